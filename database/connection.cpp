@@ -1,0 +1,193 @@
+#include "database/connection.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "database/dialect.h"
+#include "database/sqlite_extras.h"
+
+namespace kavon {
+
+namespace {
+QAtomicInt g_connection_counter;
+
+long error_number(const QSqlError& error)
+{
+    bool ok = false;
+    const long n = error.nativeErrorCode().toLong(&ok);
+    if (ok)
+        return n;
+    // PostgreSQL reports SQLSTATE codes such as "23514": keep digits when
+    // they are all digits, otherwise a fixed number for "driver error".
+    return error.type() == QSqlError::ConnectionError ? -2 : -1;
+}
+} // namespace
+
+statement::statement(QSqlQuery query, QString sql)
+    : query_(std::move(query)), sql_(std::move(sql)) {}
+
+QSqlQuery& statement::exec(const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        query_.bindValue(i, params.at(i));
+    if (!query_.exec())
+        connection::fail(query_.lastError(), sql_);
+    return query_;
+}
+
+connection::connection(connection_params params, QString name)
+    : params_(std::move(params)), name_(std::move(name)), dialect_(dialect::make(params_.engine)) {}
+
+std::unique_ptr<connection> connection::open(const connection_params& params)
+{
+    const QString name = QStringLiteral("kavon_%1").arg(g_connection_counter.fetchAndAddRelaxed(1));
+    std::unique_ptr<connection> conn(new connection(params, name));
+    const bool sqlite = params.engine == engine_kind::sqlite;
+    conn->db_ = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+    conn->db_.setDatabaseName(params.database);
+    if (sqlite) {
+        // Writers wait for each other instead of failing at once.
+        const int busy_ms = params.timeout_seconds > 0 ? params.timeout_seconds * 1000 : 30000;
+        conn->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_ms));
+    } else {
+        conn->db_.setHostName(params.host);
+        conn->db_.setPort(params.port);
+        conn->db_.setUserName(params.user);
+        conn->db_.setPassword(params.password);
+        QStringList options;
+        if (params.timeout_seconds > 0)
+            options << QStringLiteral("connect_timeout=%1").arg(params.timeout_seconds);
+        options << QStringLiteral("client_encoding=UTF8");
+        conn->db_.setConnectOptions(options.join(u';'));
+    }
+    if (!conn->db_.open()) {
+        const QSqlError error = conn->db_.lastError();
+        throw db_error(error_number(error), QStringLiteral("connection"),
+                       error.text().isEmpty() ? QStringLiteral("cannot open database") : error.text());
+    }
+    if (sqlite) {
+        install_sqlite_extras(conn->db_);
+        conn->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        conn->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        conn->exec(QStringLiteral("SET client_min_messages TO warning"));
+    }
+    return conn;
+}
+
+connection::~connection()
+{
+    if (db_.isOpen()) {
+        if (depth_ > 0)
+            db_.exec(QStringLiteral("ROLLBACK"));
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool connection::is_open() const { return db_.isOpen(); }
+
+void connection::fail(const QSqlError& error, const QString& sql)
+{
+    QString description = error.databaseText();
+    if (description.isEmpty())
+        description = error.text();
+    Q_UNUSED(sql)   // statement text may carry nothing secret, but keep logs lean
+    throw db_error(error_number(error), QStringLiteral("database"), description);
+}
+
+QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            fail(query.lastError(), sql);
+        return query;
+    }
+    if (!query.prepare(sql))
+        fail(query.lastError(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (!query.exec())
+        fail(query.lastError(), sql);
+    return query;
+}
+
+QVariant connection::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = exec(sql, params);
+    if (query.next())
+        return query.value(0);
+    return {};
+}
+
+std::vector<QVariantList> connection::rows(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = exec(sql, params);
+    std::vector<QVariantList> out;
+    const int columns = query.record().count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << query.value(i);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+statement connection::prepare(const QString& sql)
+{
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(query.lastError(), sql);
+    return statement(std::move(query), sql);
+}
+
+transaction::transaction(connection& conn) : conn_(conn)
+{
+    if (conn_.depth_ == 0) {
+        conn_.exec(conn_.is_sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        conn_.rollback_only_ = false;
+        outer_ = true;
+    }
+    ++conn_.depth_;
+}
+
+void transaction::commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --conn_.depth_;
+    if (!outer_)
+        return;
+    if (conn_.rollback_only_) {
+        conn_.rollback_only_ = false;
+        conn_.exec(QStringLiteral("ROLLBACK"));
+        throw db_error(-3, QStringLiteral("transaction"),
+                       QStringLiteral("a nested step failed; the transaction was rolled back"));
+    }
+    conn_.exec(QStringLiteral("COMMIT"));
+}
+
+transaction::~transaction()
+{
+    if (done_)
+        return;
+    --conn_.depth_;
+    if (!outer_) {
+        conn_.rollback_only_ = true;
+        return;
+    }
+    conn_.rollback_only_ = false;
+    if (conn_.db_.isOpen())
+        conn_.db_.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace kavon

@@ -1,0 +1,120 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "database/db_error.h"
+
+namespace kavon {
+
+class dialect;
+
+enum class engine_kind { sqlite, postgres };
+
+// Where a connection goes. For SQLite `database` is a file path; for
+// PostgreSQL it is the database name on host:port (host may be a socket dir).
+struct connection_params {
+    engine_kind engine = engine_kind::sqlite;
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    int timeout_seconds = 0;   // 0: the driver's default
+};
+
+// A reusable prepared statement: bind positional values and run it again and
+// again without re-parsing. Throws db_error on failure.
+class statement {
+public:
+    statement(QSqlQuery query, QString sql);
+    QSqlQuery& exec(const QVariantList& params = {});
+    QSqlQuery& query() { return query_; }
+
+private:
+    QSqlQuery query_;
+    QString sql_;
+};
+
+// One open database connection and the engine's dialect. All SQL goes
+// through exec()/prepare(); every user value is a bound parameter.
+class connection {
+public:
+    static std::unique_ptr<connection> open(const connection_params& params);
+    ~connection();
+    connection(const connection&) = delete;
+    connection& operator=(const connection&) = delete;
+
+    engine_kind engine() const { return params_.engine; }
+    bool is_sqlite() const { return params_.engine == engine_kind::sqlite; }
+    const connection_params& params() const { return params_; }
+    const dialect& sql() const { return *dialect_; }
+    QSqlDatabase& db() { return db_; }
+    bool is_open() const;
+
+    // Runs one statement with positional `?` parameters; forward-only result.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // All rows, each a list of column values.
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {});
+    // A prepared statement kept for repeated use.
+    statement prepare(const QString& sql);
+
+    // Transaction depth handled by `transaction`; depth > 0 means a caller's
+    // transaction is open and nested guards join it.
+    int transaction_depth() const { return depth_; }
+
+    // Throws db_error built from a failed query.
+    [[noreturn]] static void fail(const QSqlError& error, const QString& sql);
+
+private:
+    friend class transaction;
+    connection(connection_params params, QString name);
+    connection_params params_;
+    QString name_;
+    QSqlDatabase db_;
+    std::unique_ptr<dialect> dialect_;
+    int depth_ = 0;
+    bool rollback_only_ = false;
+};
+
+// RAII transaction. The outermost guard begins (SQLite: BEGIN IMMEDIATE, so a
+// writer holds the write lock from the start) and commits on commit(); if it
+// is destroyed without commit() — an exception, an early return — it rolls
+// back. Nested guards join the outer transaction; a nested guard left without
+// commit() marks the whole transaction for rollback.
+class transaction {
+public:
+    explicit transaction(connection& conn);
+    ~transaction();
+    transaction(const transaction&) = delete;
+    transaction& operator=(const transaction&) = delete;
+    void commit();
+
+private:
+    connection& conn_;
+    bool outer_ = false;
+    bool done_ = false;
+};
+
+// Runs `work` inside a transaction. On any failure rolls back, hands the
+// error to the installed error reporter and returns false.
+template <typename Work>
+bool run_in_transaction(connection& conn, Work&& work)
+{
+    try {
+        transaction tx(conn);
+        work();
+        tx.commit();
+        return true;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+} // namespace kavon

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace kavon {
+
+// An unexpected database failure: carries the three values the error report
+// shows and writes (number, source, description).
+class db_error : public std::runtime_error {
+public:
+    db_error(long number, QString source, QString description)
+        : std::runtime_error(description.toStdString()),
+          number_(number), source_(std::move(source)), description_(std::move(description)) {}
+    long number() const { return number_; }
+    const QString& source() const { return source_; }
+    const QString& description() const { return description_; }
+
+private:
+    long number_;
+    QString source_;
+    QString description_;
+};
+
+// Where unexpected errors go once a transaction has been rolled back. The
+// services library installs the user-facing reporter; until then errors are
+// only written to the debug log.
+using error_reporter = void (*)(const db_error&);
+void set_error_reporter(error_reporter reporter);
+void report_db_error(const db_error& error);
+
+} // namespace kavon

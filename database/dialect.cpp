@@ -1,0 +1,133 @@
+#include "database/dialect.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include "database/connection.h"
+
+namespace kavon {
+
+std::unique_ptr<dialect> make_sqlite_dialect();
+std::unique_ptr<dialect> make_postgres_dialect();
+
+std::unique_ptr<dialect> dialect::make(engine_kind engine)
+{
+    return engine == engine_kind::sqlite ? make_sqlite_dialect() : make_postgres_dialect();
+}
+
+const catalogue_column* catalogue_table::column(const QString& name) const
+{
+    for (const catalogue_column& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString dialect::index_name(const QString& table, const QString& index)
+{
+    // PostgreSQL keeps 63 bytes of an identifier; both engines use the same
+    // cut so the catalogue reads back what was created.
+    QString name = (table + QStringLiteral("__") + index).toLower();
+    if (name.toUtf8().size() > 63)
+        name.truncate(63);
+    return name;
+}
+
+QString dialect::create_index_sql(const QString& table, const index_def& index) const
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index_name(table, index.name), table,
+             index.columns.join(QStringLiteral(", ")));
+}
+
+QString dialect::normalise_default(QString text)
+{
+    text = text.trimmed();
+    // PostgreSQL wraps negative numbers in parentheses and adds casts:
+    // ('abc'::character varying), (-1), '0'::numeric.
+    static const QRegularExpression cast(QStringLiteral(R"(::[a-z ]+(\(\d+(,\d+)?\))?(\[\])?$)"));
+    for (;;) {
+        const QString before = text;
+        text.remove(cast);
+        if (text.startsWith(u'(') && text.endsWith(u')'))
+            text = text.mid(1, text.size() - 2).trimmed();
+        if (text == before)
+            break;
+    }
+    // A quoted number and a bare number are the same default.
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\'')) {
+        const QString inner = text.mid(1, text.size() - 2);
+        bool ok = false;
+        inner.toDouble(&ok);
+        if (ok && !inner.isEmpty() && !inner.contains(u' '))
+            text = inner;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok && !text.startsWith(u'\''))
+        text = QString::number(value, 'g', 17);
+    if (text.compare(QLatin1String("getdate()"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("now()"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0)
+        text = QStringLiteral("CURRENT_TIMESTAMP");
+    return text;
+}
+
+bool dialect::same_column(const column_def& declared, const catalogue_column& actual) const
+{
+    if (sql_type(declared.type).compare(actual.type, Qt::CaseInsensitive) != 0)
+        return false;
+    if (declared.not_null != actual.not_null)
+        return false;
+    const QString want = declared.has_default ? normalise_default(declared.default_sql) : QString();
+    return want == normalise_default(actual.default_sql);
+}
+
+void dialect::upsert(connection& conn, const QString& table,
+                     const std::vector<std::pair<QString, QVariant>>& keys,
+                     const std::vector<std::pair<QString, QVariant>>& values) const
+{
+    QStringList sets, where, cols, marks;
+    QVariantList update_params, insert_params;
+    for (const auto& [name, value] : values) {
+        sets << name + QStringLiteral(" = ?");
+        update_params << value;
+    }
+    for (const auto& [name, value] : keys) {
+        where << name + QStringLiteral(" = ?");
+        update_params << value;
+    }
+    for (const auto* list : {&keys, &values})
+        for (const auto& [name, value] : *list) {
+            cols << name;
+            marks << QStringLiteral("?");
+            insert_params << value;
+        }
+    transaction tx(conn);
+    // Tables carry no unique keys, so two writers must not both insert.
+    lock_scope(conn, QStringLiteral("upsert:") + table.toLower());
+    if (!values.empty()) {
+        QSqlQuery q = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                                update_params);
+        if (q.numRowsAffected() > 0) {
+            tx.commit();
+            return;
+        }
+    } else {
+        QVariantList key_params;
+        for (const auto& kv : keys)
+            key_params << kv.second;
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, where.join(QStringLiteral(" AND "))),
+                        key_params).isValid()) {
+            tx.commit();
+            return;
+        }
+    }
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              insert_params);
+    tx.commit();
+}
+
+} // namespace kavon

@@ -1,0 +1,97 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "database/schema.h"
+
+namespace kavon {
+
+class connection;
+enum class engine_kind;
+
+// One column as the engine's catalogue reports it, mapped back onto the
+// declared type vocabulary so it can be compared with a column_def.
+struct catalogue_column {
+    QString name;
+    QString type;          // the engine's type, spelled as dialect::sql_type spells it
+    bool not_null = false;
+    QString default_sql;   // normalised literal (see normalise_default), empty when none
+};
+
+struct catalogue_table {
+    QString name;
+    std::vector<catalogue_column> columns;   // in physical order
+    QStringList indexes;                     // declared index names (without table prefix)
+    const catalogue_column* column(const QString& name) const;
+};
+
+// Every table of a database, keyed by lower-case name: one bulk read.
+using catalogue = std::map<QString, catalogue_table>;
+
+// The only place that knows which engine is underneath. Everything else
+// writes portable SQL (unquoted identifiers, `?` parameters, LIMIT) and asks
+// the dialect for what differs.
+class dialect {
+public:
+    virtual ~dialect() = default;
+    static std::unique_ptr<dialect> make(engine_kind engine);
+
+    virtual engine_kind engine() const = 0;
+
+    // --- types and DDL -------------------------------------------------
+    // The engine's spelling of a declared type; the catalogue reports
+    // columns in the same spelling, so the two compare as text.
+    virtual QString sql_type(const column_type& type) const = 0;
+    // A default literal as the catalogue reports it, reduced to a form that
+    // compares with the declared literal ('' , 0, 1.5, 'abc').
+    static QString normalise_default(QString text);
+    // True when the catalogue column matches the declaration.
+    bool same_column(const column_def& declared, const catalogue_column& actual) const;
+    // Column definition for CREATE TABLE / ADD COLUMN, width checks included.
+    virtual QString column_sql(const column_def& column) const = 0;
+    virtual QStringList create_table_sql(const table_def& table) const = 0;
+    QString create_index_sql(const QString& table, const index_def& index) const;
+    // Physical index name: index names are global on both engines.
+    static QString index_name(const QString& table, const QString& index);
+    virtual QStringList add_column_sql(const table_def& table, const column_def& column) const = 0;
+    // Changes one existing column to its declared definition (widen, retype,
+    // nullability, default). SQLite rebuilds the table.
+    virtual QStringList alter_column_sql(const table_def& table, const column_def& column,
+                                         const catalogue_table& current) const = 0;
+    virtual QString rename_column_sql(const QString& table, const QString& from, const QString& to) const = 0;
+    virtual QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const = 0;
+
+    // --- catalogue -----------------------------------------------------
+    virtual catalogue read_catalogue(connection& conn) const = 0;
+    virtual bool table_exists(connection& conn, const QString& table) const = 0;
+    virtual bool column_exists(connection& conn, const QString& table, const QString& column) const = 0;
+    virtual bool index_exists(connection& conn, const QString& table, const QString& index) const = 0;
+
+    // --- runtime services ------------------------------------------------
+    // The server's local date and time in one read: "yyyy-MM-dd HH:mm:ss".
+    virtual QString server_now_sql() const = 0;
+    // The client's address as the server sees it (empty on SQLite).
+    virtual QString client_address(connection& conn) const = 0;
+    // Serialises "largest number plus one" for one scope inside the caller's
+    // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
+    // the database lock from BEGIN IMMEDIATE).
+    virtual void lock_scope(connection& conn, const QString& scope) const = 0;
+    // ORDER BY expression that sorts displayed names in Persian order.
+    virtual QString persian_order(const QString& expression) const = 0;
+    // True when the database is UTF-8 and has the Persian collation.
+    virtual bool has_persian_collation(connection& conn) const = 0;
+    // Makes what the schema relies on exist in a new database (PostgreSQL:
+    // the `persian` ICU collation). Idempotent.
+    virtual void prepare_database(connection& conn) const = 0;
+
+    // Updates the row matching `keys`, inserting it when none matched.
+    void upsert(connection& conn, const QString& table,
+                const std::vector<std::pair<QString, QVariant>>& keys,
+                const std::vector<std::pair<QString, QVariant>>& values) const;
+};
+
+} // namespace kavon

@@ -1,0 +1,219 @@
+#include <QSqlQuery>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+
+namespace kavon {
+
+namespace {
+
+class postgres_dialect final : public dialect {
+public:
+    engine_kind engine() const override { return engine_kind::postgres; }
+
+    QString sql_type(const column_type& t) const override
+    {
+        using b = column_type::base;
+        switch (t.kind) {
+        case b::bit:
+        case b::tinyint:
+        case b::smallint: return QStringLiteral("smallint");
+        case b::int_: return QStringLiteral("integer");
+        case b::bigint: return QStringLiteral("bigint");
+        case b::numeric: return QStringLiteral("numeric(%1,%2)").arg(t.width).arg(t.scale);
+        case b::money: return QStringLiteral("numeric(19,4)");
+        case b::real: return QStringLiteral("real");
+        case b::float_: return QStringLiteral("double precision");
+        // char(n) is not blank-padded here: text is stored as typed on both engines.
+        case b::char_:
+        case b::varchar:
+        case b::nvarchar: return QStringLiteral("varchar(%1)").arg(t.width);
+        case b::text: return QStringLiteral("text");
+        case b::image: return QStringLiteral("bytea");
+        case b::datetime: return QStringLiteral("timestamp");
+        }
+        return {};
+    }
+
+    static QString default_expression(const QString& literal)
+    {
+        const QString norm = normalise_default(literal);
+        if (norm == QLatin1String("CURRENT_TIMESTAMP"))
+            return QStringLiteral("CURRENT_TIMESTAMP");
+        return literal;
+    }
+
+    QString column_sql(const column_def& c) const override
+    {
+        QString sql = c.name + u' ' + sql_type(c.type);
+        if (c.has_default)
+            sql += QStringLiteral(" DEFAULT ") + default_expression(c.default_sql);
+        if (c.not_null)
+            sql += QStringLiteral(" NOT NULL");
+        return sql;
+    }
+
+    QStringList create_table_sql(const table_def& table) const override
+    {
+        QStringList cols;
+        for (const column_def& c : table.columns)
+            cols << column_sql(c);
+        QStringList out;
+        out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, cols.join(QStringLiteral(",\n  ")));
+        for (const index_def& i : table.indexes)
+            out << create_index_sql(table.name, i);
+        return out;
+    }
+
+    QStringList add_column_sql(const table_def& table, const column_def& column) const override
+    {
+        if (column.not_null && !column.has_default) {
+            // Existing rows need a value before NOT NULL can hold.
+            column_def c = column;
+            c.has_default = true;
+            c.default_sql = c.type.is_text() ? QStringLiteral("''") : QStringLiteral("0");
+            return {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, column_sql(c)),
+                    QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table.name, c.name)};
+        }
+        return {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, column_sql(column))};
+    }
+
+    QStringList alter_column_sql(const table_def& table, const column_def& c,
+                                 const catalogue_table&) const override
+    {
+        const QString type = sql_type(c.type);
+        QStringList out;
+        out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3").arg(table.name, c.name, type);
+        if (c.has_default)
+            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(table.name, c.name, default_expression(c.default_sql));
+        else
+            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table.name, c.name);
+        if (c.not_null) {
+            if (c.has_default)
+                out << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(table.name, c.name, default_expression(c.default_sql));
+            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(table.name, c.name);
+        } else {
+            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP NOT NULL").arg(table.name, c.name);
+        }
+        return out;
+    }
+
+    QString rename_column_sql(const QString& table, const QString& from, const QString& to) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, from, to);
+    }
+
+    QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const override
+    {
+        QStringList cols;
+        for (const column_def& c : columns)
+            cols << column_sql(c);
+        return QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")));
+    }
+
+    static QString engine_type(QString t)
+    {
+        t.replace(QLatin1String("character varying"), QLatin1String("varchar"));
+        t.replace(QLatin1String("timestamp without time zone"), QLatin1String("timestamp"));
+        if (t.startsWith(QLatin1String("character(")))
+            t.replace(0, 9, QStringLiteral("char"));
+        return t;
+    }
+
+    catalogue read_catalogue(connection& conn) const override
+    {
+        catalogue out;
+        QSqlQuery q = conn.exec(QStringLiteral(
+            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+            "       pg_get_expr(d.adbin, d.adrelid) "
+            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
+            "WHERE c.relkind = 'r' AND n.nspname = current_schema() "
+            "ORDER BY c.relname, a.attnum"));
+        while (q.next()) {
+            catalogue_table& t = out[q.value(0).toString().toLower()];
+            if (t.name.isEmpty())
+                t.name = q.value(0).toString();
+            catalogue_column c;
+            c.name = q.value(1).toString();
+            c.type = engine_type(q.value(2).toString());
+            c.not_null = q.value(3).toBool();
+            c.default_sql = q.value(4).isNull() ? QString() : q.value(4).toString();
+            t.columns.push_back(std::move(c));
+        }
+        QSqlQuery idx = conn.exec(QStringLiteral(
+            "SELECT tablename, indexname FROM pg_indexes WHERE schemaname = current_schema()"));
+        while (idx.next()) {
+            auto it = out.find(idx.value(0).toString().toLower());
+            if (it == out.end())
+                continue;
+            const QString prefix = it->second.name.toLower() + QStringLiteral("__");
+            QString name = idx.value(1).toString();
+            if (name.startsWith(prefix))
+                name = name.mid(prefix.size());
+            it->second.indexes << name;
+        }
+        return out;
+    }
+
+    bool table_exists(connection& conn, const QString& table) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)"),
+                           {table}).isValid();
+    }
+
+    bool column_exists(connection& conn, const QString& table, const QString& column) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                          "AND table_name = lower(?) AND column_name = lower(?)"),
+                           {table, column}).isValid();
+    }
+
+    bool index_exists(connection& conn, const QString& table, const QString& index) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"),
+                           {index_name(table, index)}).isValid();
+    }
+
+    QString server_now_sql() const override
+    {
+        return QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
+    }
+
+    QString client_address(connection& conn) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT coalesce(host(inet_client_addr()), '')")).toString();
+    }
+
+    void lock_scope(connection& conn, const QString& scope) const override
+    {
+        if (conn.transaction_depth() == 0)
+            throw db_error(-5, QStringLiteral("lock"), QStringLiteral("a numbering lock needs an open transaction"));
+        conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {scope});
+    }
+
+    QString persian_order(const QString& expression) const override
+    {
+        return expression + QStringLiteral(" COLLATE persian");
+    }
+
+    bool has_persian_collation(connection& conn) const override
+    {
+        return conn.scalar(QStringLiteral(
+                   "SELECT 1 FROM pg_database WHERE datname = current_database() "
+                   "AND pg_encoding_to_char(encoding) = 'UTF8' "
+                   "AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'persian')")).isValid();
+    }
+
+    void prepare_database(connection& conn) const override
+    {
+        conn.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS persian (provider = icu, locale = 'fa-IR')"));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<dialect> make_postgres_dialect() { return std::make_unique<postgres_dialect>(); }
+
+} // namespace kavon

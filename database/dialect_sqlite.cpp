@@ -1,0 +1,186 @@
+#include <QSqlQuery>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+
+namespace kavon {
+
+namespace {
+
+class sqlite_dialect final : public dialect {
+public:
+    engine_kind engine() const override { return engine_kind::sqlite; }
+
+    // SQLite keeps the declared type text verbatim, so the declaration's own
+    // spelling round-trips through the catalogue.
+    QString sql_type(const column_type& type) const override { return type.to_string(); }
+
+    QString column_sql(const column_def& c) const override
+    {
+        QString sql = c.name + u' ' + sql_type(c.type);
+        if (c.has_default)
+            sql += QStringLiteral(" DEFAULT ") + default_expression(c.default_sql);
+        if (c.not_null)
+            sql += QStringLiteral(" NOT NULL");
+        // The server refused over-long text; SQLite would store it.
+        if (c.type.width > 0 && (c.type.kind == column_type::base::char_ || c.type.kind == column_type::base::varchar
+                                 || c.type.kind == column_type::base::nvarchar))
+            sql += QStringLiteral(" CHECK (length(%1) <= %2)").arg(c.name).arg(c.type.width);
+        return sql;
+    }
+
+    static QString default_expression(const QString& literal)
+    {
+        const QString norm = normalise_default(literal);
+        if (norm == QLatin1String("CURRENT_TIMESTAMP"))
+            return QStringLiteral("CURRENT_TIMESTAMP");
+        // Negative numbers must be parenthesised in a SQLite DEFAULT clause.
+        if (literal.trimmed().startsWith(u'-'))
+            return u'(' + literal.trimmed() + u')';
+        return literal;
+    }
+
+    QStringList create_table_sql(const table_def& table) const override
+    {
+        QStringList cols;
+        for (const column_def& c : table.columns)
+            cols << column_sql(c);
+        QStringList out;
+        out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, cols.join(QStringLiteral(",\n  ")));
+        for (const index_def& i : table.indexes)
+            out << create_index_sql(table.name, i);
+        return out;
+    }
+
+    QStringList add_column_sql(const table_def& table, const column_def& column) const override
+    {
+        column_def c = column;
+        // SQLite cannot add a NOT NULL column without a default.
+        if (c.not_null && !c.has_default) {
+            c.has_default = true;
+            c.default_sql = c.type.is_text() ? QStringLiteral("''") : QStringLiteral("0");
+        }
+        return {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, column_sql(c))};
+    }
+
+    QStringList alter_column_sql(const table_def& table, const column_def&,
+                                 const catalogue_table& current) const override
+    {
+        // SQLite changes a column by rebuilding its table: the declared
+        // columns, then any column the database has beyond the declaration,
+        // so no data is dropped.
+        const QString tmp = table.name + QStringLiteral("__rebuild");
+        QStringList defs, common;
+        for (const column_def& c : table.columns) {
+            defs << column_sql(c);
+            if (current.column(c.name))
+                common << c.name;
+        }
+        for (const catalogue_column& c : current.columns)
+            if (!table.column(c.name)) {
+                defs << c.name + u' ' + c.type;
+                common << c.name;
+            }
+        QStringList out;
+        out << QStringLiteral("DROP TABLE IF EXISTS %1").arg(tmp);
+        out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(tmp, defs.join(QStringLiteral(",\n  ")));
+        out << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(tmp, common.join(QStringLiteral(", ")), table.name);
+        out << QStringLiteral("DROP TABLE %1").arg(table.name);
+        out << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmp, table.name);
+        for (const index_def& i : table.indexes)
+            out << create_index_sql(table.name, i);
+        return out;
+    }
+
+    QString rename_column_sql(const QString& table, const QString& from, const QString& to) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, from, to);
+    }
+
+    QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const override
+    {
+        QStringList cols;
+        for (const column_def& c : columns)
+            cols << column_sql(c);
+        return QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")));
+    }
+
+    catalogue read_catalogue(connection& conn) const override
+    {
+        catalogue out;
+        QSqlQuery q = conn.exec(QStringLiteral(
+            "SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value "
+            "FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' ORDER BY m.name, p.cid"));
+        while (q.next()) {
+            catalogue_table& t = out[q.value(0).toString().toLower()];
+            if (t.name.isEmpty())
+                t.name = q.value(0).toString();
+            catalogue_column c;
+            c.name = q.value(1).toString();
+            c.type = q.value(2).toString().toLower();
+            c.not_null = q.value(3).toInt() != 0;
+            c.default_sql = q.value(4).isNull() ? QString() : q.value(4).toString();
+            t.columns.push_back(std::move(c));
+        }
+        QSqlQuery idx = conn.exec(QStringLiteral(
+            "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+        while (idx.next()) {
+            auto it = out.find(idx.value(0).toString().toLower());
+            if (it == out.end())
+                continue;
+            const QString prefix = it->second.name.toLower() + QStringLiteral("__");
+            QString name = idx.value(1).toString();
+            if (name.startsWith(prefix, Qt::CaseInsensitive))
+                name = name.mid(prefix.size());
+            it->second.indexes << name;
+        }
+        return out;
+    }
+
+    bool table_exists(connection& conn, const QString& table) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                           {table}).isValid();
+    }
+
+    bool column_exists(connection& conn, const QString& table, const QString& column) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+                           {table, column}).isValid();
+    }
+
+    bool index_exists(connection& conn, const QString& table, const QString& index) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = ?"),
+                           {index_name(table, index)}).isValid();
+    }
+
+    QString server_now_sql() const override
+    {
+        return QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')");
+    }
+
+    QString client_address(connection&) const override { return {}; }
+
+    void lock_scope(connection& conn, const QString&) const override
+    {
+        // BEGIN IMMEDIATE already holds the database's write lock.
+        if (conn.transaction_depth() == 0)
+            throw db_error(-5, QStringLiteral("lock"), QStringLiteral("a numbering lock needs an open transaction"));
+    }
+
+    QString persian_order(const QString& expression) const override
+    {
+        return expression + QStringLiteral(" COLLATE persian");
+    }
+
+    bool has_persian_collation(connection&) const override { return true; }
+    void prepare_database(connection&) const override {}
+};
+
+} // namespace
+
+std::unique_ptr<dialect> make_sqlite_dialect() { return std::make_unique<sqlite_dialect>(); }
+
+} // namespace kavon

@@ -1,0 +1,179 @@
+#include "database/schema.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <stdexcept>
+
+static void init_schema_resource() { Q_INIT_RESOURCE(schema); }
+
+namespace kavon {
+
+column_type column_type::parse(const QString& text, bool* ok)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([a-z]+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    column_type t;
+    const auto m = re.match(text);
+    bool good = m.hasMatch();
+    if (good) {
+        const QString name = m.captured(1).toLower();
+        const QString arg = m.captured(2).toLower();
+        const bool is_max = arg == QLatin1String("max");
+        const int width = is_max ? 0 : arg.toInt();
+        t.width = width;
+        t.scale = m.captured(3).toInt();
+        if (name == QLatin1String("bit")) t.kind = base::bit;
+        else if (name == QLatin1String("tinyint")) t.kind = base::tinyint;
+        else if (name == QLatin1String("smallint")) t.kind = base::smallint;
+        else if (name == QLatin1String("int") || name == QLatin1String("integer")) t.kind = base::int_;
+        else if (name == QLatin1String("bigint")) t.kind = base::bigint;
+        else if (name == QLatin1String("numeric") || name == QLatin1String("decimal")) {
+            t.kind = base::numeric;
+            if (t.width == 0) t.width = 18;
+        }
+        else if (name == QLatin1String("money")) { t.kind = base::money; t.width = 19; t.scale = 4; }
+        else if (name == QLatin1String("real")) t.kind = base::real;
+        else if (name == QLatin1String("float")) t.kind = base::float_;
+        else if (name == QLatin1String("char") || name == QLatin1String("nchar")) { t.kind = base::char_; if (!arg.size()) t.width = 1; }
+        else if (name == QLatin1String("varchar")) t.kind = is_max ? base::text : base::varchar;
+        else if (name == QLatin1String("nvarchar")) t.kind = is_max ? base::text : base::nvarchar;
+        else if (name == QLatin1String("text") || name == QLatin1String("ntext")) t.kind = base::text;
+        else if (name == QLatin1String("image") || name == QLatin1String("varbinary")) t.kind = base::image;
+        else if (name == QLatin1String("datetime") || name == QLatin1String("smalldatetime")) t.kind = base::datetime;
+        else good = false;
+        if (is_max && t.kind != base::text && t.kind != base::image)
+            good = false;
+        if ((t.kind == base::varchar || t.kind == base::nvarchar || t.kind == base::char_) && t.width <= 0)
+            good = false;
+    }
+    if (ok)
+        *ok = good;
+    return t;
+}
+
+QString column_type::to_string() const
+{
+    switch (kind) {
+    case base::bit: return QStringLiteral("bit");
+    case base::tinyint: return QStringLiteral("tinyint");
+    case base::smallint: return QStringLiteral("smallint");
+    case base::int_: return QStringLiteral("int");
+    case base::bigint: return QStringLiteral("bigint");
+    case base::numeric: return QStringLiteral("numeric(%1,%2)").arg(width).arg(scale);
+    case base::money: return QStringLiteral("money");
+    case base::real: return QStringLiteral("real");
+    case base::float_: return QStringLiteral("float");
+    case base::char_: return QStringLiteral("char(%1)").arg(width);
+    case base::varchar: return QStringLiteral("varchar(%1)").arg(width);
+    case base::nvarchar: return QStringLiteral("nvarchar(%1)").arg(width);
+    case base::text: return QStringLiteral("varchar(max)");
+    case base::image: return QStringLiteral("image");
+    case base::datetime: return QStringLiteral("datetime");
+    }
+    return {};
+}
+
+const column_def* table_def::column(const QString& name) const
+{
+    const int i = column_index(name);
+    return i < 0 ? nullptr : &columns[size_t(i)];
+}
+
+int table_def::column_index(const QString& name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+schema schema::parse(const QString& text)
+{
+    schema out;
+    QHash<QString, size_t> seen;
+    const QStringList lines = text.split(u'\n');
+    auto fail = [](int line, const QString& why) {
+        throw std::runtime_error(QStringLiteral("schema line %1: %2").arg(line).arg(why).toStdString());
+    };
+    for (int n = 0; n < lines.size(); ++n) {
+        QString line = lines.at(n);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u'\t');
+        const QString& kind = f.at(0);
+        if (kind == QLatin1String("table")) {
+            if (f.size() < 2 || f.at(1).isEmpty())
+                fail(n + 1, QStringLiteral("table without a name"));
+            const QString key = f.at(1).toLower();
+            if (seen.contains(key))
+                fail(n + 1, QStringLiteral("table %1 declared twice").arg(f.at(1)));
+            seen.insert(key, out.tables_.size());
+            table_def t;
+            t.name = f.at(1);
+            out.tables_.push_back(std::move(t));
+        } else if (kind == QLatin1String("column")) {
+            if (out.tables_.empty() || f.size() < 5)
+                fail(n + 1, QStringLiteral("malformed column"));
+            column_def c;
+            c.name = f.at(1);
+            bool ok = false;
+            c.type = column_type::parse(f.at(2), &ok);
+            if (!ok)
+                fail(n + 1, QStringLiteral("unknown type %1").arg(f.at(2)));
+            c.has_default = f.at(3) != QLatin1String("-");
+            if (c.has_default)
+                c.default_sql = f.at(3);
+            c.not_null = f.at(4) == QLatin1String("yes");
+            table_def& t = out.tables_.back();
+            if (t.column_index(c.name) >= 0)
+                fail(n + 1, QStringLiteral("column %1 declared twice").arg(c.name));
+            t.columns.push_back(std::move(c));
+        } else if (kind == QLatin1String("index")) {
+            if (out.tables_.empty() || f.size() < 3)
+                fail(n + 1, QStringLiteral("malformed index"));
+            index_def i;
+            i.name = f.at(1);
+            i.columns = f.at(2).split(u',', Qt::SkipEmptyParts);
+            for (QString& c : i.columns)
+                c = c.trimmed();
+            i.unique = f.size() > 3 && f.at(3) == QLatin1String("unique");
+            out.tables_.back().indexes.push_back(std::move(i));
+        } else {
+            fail(n + 1, QStringLiteral("unknown item %1").arg(kind));
+        }
+    }
+    return out;
+}
+
+const schema& schema::year()
+{
+    static const schema instance = [] {
+        init_schema_resource();
+        QFile file(QStringLiteral(":/kavon/schema/year.tables"));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the year-database declarations are missing");
+        return parse(QString::fromUtf8(file.readAll()));
+    }();
+    return instance;
+}
+
+const table_def* schema::find(const QString& table) const
+{
+    for (const table_def& t : tables_)
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const table_def& schema::table(const QString& name) const
+{
+    const table_def* t = find(name);
+    if (!t)
+        throw std::runtime_error(QStringLiteral("no declared table %1").arg(name).toStdString());
+    return *t;
+}
+
+} // namespace kavon

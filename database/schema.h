@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kavon {
+
+// A column type as the layouts write it (int, varchar(50), numeric(15,3),
+// varchar(max), money, image, datetime ...), parsed once.
+struct column_type {
+    enum class base {
+        bit, tinyint, smallint, int_, bigint, numeric, money, real, float_,
+        char_, varchar, nvarchar, text, image, datetime
+    };
+    base kind = base::int_;
+    int width = 0;   // char/varchar length, numeric precision; 0 = max/none
+    int scale = 0;   // numeric scale
+
+    static column_type parse(const QString& text, bool* ok = nullptr);
+    QString to_string() const;   // back to the written form
+    bool is_text() const { return kind == base::char_ || kind == base::varchar || kind == base::nvarchar || kind == base::text; }
+    bool is_integer() const { return kind == base::bit || kind == base::tinyint || kind == base::smallint || kind == base::int_ || kind == base::bigint; }
+    bool operator==(const column_type&) const = default;
+};
+
+struct column_def {
+    QString name;
+    column_type type;
+    bool has_default = false;
+    QString default_sql;   // an SQL literal: '' , 0, '    /  /  ', 1.5
+    bool not_null = false;
+};
+
+struct index_def {
+    QString name;           // as the layout names it, unique per table only
+    QStringList columns;
+    bool unique = false;
+};
+
+struct table_def {
+    QString name;
+    std::vector<column_def> columns;
+    std::vector<index_def> indexes;
+
+    const column_def* column(const QString& name) const;
+    int column_index(const QString& name) const;   // -1 when absent
+};
+
+// The declared layout of a year database, read once from the compiled-in
+// declaration file. Lookups ignore case, as the original server did.
+class schema {
+public:
+    static const schema& year();
+    // Parses declaration text (see database/schema/README); throws
+    // std::runtime_error naming the line on a malformed declaration.
+    static schema parse(const QString& text);
+
+    const std::vector<table_def>& tables() const { return tables_; }
+    const table_def* find(const QString& table) const;
+    const table_def& table(const QString& name) const;   // throws when absent
+
+private:
+    std::vector<table_def> tables_;
+};
+
+} // namespace kavon

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "database/connection.h"
+
+namespace kavon {
+
+// One entry of the server list: `local` (the embedded store in the data
+// root) or a PostgreSQL server `host` / `host:port`.
+struct server_entry {
+    QString text;       // as typed, trimmed
+    bool local = true;
+    QString host;
+    int port = 5432;
+
+    static server_entry parse(const QString& text);
+    // Name of per-server folders: "local", else host and port made safe.
+    QString instance_name() const;
+};
+
+// Year databases are `account` followed by exactly four digits.
+class year_store {
+public:
+    static bool valid_year(const QString& year);
+    static QString database_name(const QString& year) { return QStringLiteral("account") + year; }
+    // The embedded store's file for a year.
+    static QString sqlite_path(const QString& year);
+
+    static connection_params params(const server_entry& server, const QString& year, int timeout_seconds = 0);
+    static bool exists(const server_entry& server, const QString& year, int timeout_seconds = 0);
+    // Opens a year database. On `local` a missing file is created empty when
+    // `create_local` is set (the embedded engine stands in for the
+    // administrator who made the database on the server).
+    static std::unique_ptr<connection> open(const server_entry& server, const QString& year,
+                                            int timeout_seconds = 0, bool create_local = false);
+    // Makes an empty year database (PostgreSQL: CREATE DATABASE, UTF-8, with
+    // the Persian collation; local: an empty file). Throws when it exists.
+    static void create(const server_entry& server, const QString& year, int timeout_seconds = 0);
+    // Years present on the server, ascending.
+    static QStringList years(const server_entry& server, int timeout_seconds = 0);
+    // A second connection on another year of the same server, for reads
+    // across years (no statement ever spans two years).
+    static std::unique_ptr<connection> open_other_year(const connection& current, const QString& year);
+};
+
+} // namespace kavon

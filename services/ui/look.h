@@ -1,0 +1,37 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace kavon {
+
+// Pixels per twip at the 96 dpi the forms were laid out for: every designed
+// size of the message and picker forms is given in twips.
+constexpr int twips_per_pixel = 15;
+constexpr int twips(int value) { return (value + twips_per_pixel / 2) / twips_per_pixel; }
+constexpr double twips_f(double value) { return value / twips_per_pixel; }
+
+// Colours shared by the common dialogs.
+namespace colours {
+inline QColor dialog_background() { return QColor(228, 238, 211); }
+inline QColor message_text() { return QColor(192, 0, 0); }
+inline QColor zoomed_form_background() { return QColor(224, 224, 224); }
+inline QColor label_background() { return QColor(228, 238, 211); }
+}
+
+// A Persian-capable font: "Nazli" where installed, else "DejaVu Sans".
+QFont persian_font(double point_size = 9, bool bold = false);
+
+// Right-to-left layout and the Persian font for the whole application; the
+// program calls it once at start-up.
+void apply_application_look();
+
+// Right-to-left direction and the Persian font for one top-level form.
+void apply_form_look(QWidget* form);
+
+// Fills a widget's background with a colour (palette Window + autofill).
+void set_background(QWidget* widget, const QColor& colour);
+void set_text_colour(QWidget* widget, const QColor& colour);
+
+} // namespace kavon

@@ -1,0 +1,136 @@
+#include <QSqlQuery>
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+class tst_connection : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn;
+
+    static table_def sample_table()
+    {
+        table_def t;
+        t.name = QStringLiteral("sample_log");
+        t.columns = {
+            {QStringLiteral("serial"), column_type::parse(QStringLiteral("int")), false, {}, true},
+            {QStringLiteral("name"), column_type::parse(QStringLiteral("varchar(5)")), true, QStringLiteral("''"), true},
+            {QStringLiteral("datetime"), column_type::parse(QStringLiteral("char(10)")), true, QStringLiteral("'    /  /  '"), false},
+            {QStringLiteral("amount"), column_type::parse(QStringLiteral("bigint")), true, QStringLiteral("-1"), false},
+        };
+        t.indexes = {{QStringLiteral("serial"), {QStringLiteral("serial")}, false}};
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn = test::fresh_database();
+        for (const QString& sql : conn->sql().create_table_sql(sample_table()))
+            conn->exec(sql);
+    }
+
+    void bound_values_round_trip()
+    {
+        transaction tx(*conn);
+        conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {1, QStringLiteral("ن'ام")});
+        tx.commit();
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT name FROM sample_log WHERE serial = ?"), {1}).toString(),
+                 QStringLiteral("ن'ام"));
+        // Defaults as declared, including a negative number.
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT datetime FROM sample_log WHERE serial = 1")).toString(),
+                 QStringLiteral("    /  /  "));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT amount FROM sample_log WHERE serial = 1")).toLongLong(), -1LL);
+    }
+
+    void over_long_text_is_refused()
+    {
+        QVERIFY_THROWS_EXCEPTION(db_error,
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {2, QStringLiteral("شششششش")}));
+        QVERIFY(!conn->scalar(QStringLiteral("SELECT 1 FROM sample_log WHERE serial = 2")).isValid());
+        // Exactly the width is fine, counted in characters not bytes.
+        conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {3, QStringLiteral("ششششش")});
+        conn->exec(QStringLiteral("DELETE FROM sample_log WHERE serial = 3"));
+    }
+
+    void aborted_transaction_leaves_nothing()
+    {
+        try {
+            transaction tx(*conn);
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {10, QStringLiteral("a")});
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {11, QStringLiteral("toolong")});
+            tx.commit();
+            QFAIL("the second insert must fail");
+        } catch (const db_error&) {
+        }
+        QCOMPARE(conn->transaction_depth(), 0);
+        QVERIFY(!conn->scalar(QStringLiteral("SELECT 1 FROM sample_log WHERE serial = 10")).isValid());
+    }
+
+    void nested_failure_rolls_back_outer()
+    {
+        bool ok = run_in_transaction(*conn, [&] {
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {20, QStringLiteral("a")});
+            transaction inner(*conn);
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {21, QStringLiteral("b")});
+            // inner left without commit: the whole unit must not land
+        });
+        QVERIFY(!ok);
+        QVERIFY(!conn->scalar(QStringLiteral("SELECT 1 FROM sample_log WHERE serial IN (20, 21)")).isValid());
+    }
+
+    void catalogue_matches_declaration()
+    {
+        const table_def t = sample_table();
+        const catalogue cat = conn->sql().read_catalogue(*conn);
+        const auto it = cat.find(QStringLiteral("sample_log"));
+        QVERIFY(it != cat.end());
+        QCOMPARE(int(it->second.columns.size()), int(t.columns.size()));
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            QCOMPARE(it->second.columns[i].name.toLower(), t.columns[i].name.toLower());
+            QVERIFY2(conn->sql().same_column(t.columns[i], it->second.columns[i]),
+                     qPrintable(it->second.columns[i].type + u' ' + it->second.columns[i].default_sql));
+        }
+        QVERIFY(it->second.indexes.contains(QStringLiteral("serial")));
+        QVERIFY(conn->sql().index_exists(*conn, QStringLiteral("sample_log"), QStringLiteral("serial")));
+        QVERIFY(conn->sql().column_exists(*conn, QStringLiteral("SAMPLE_LOG"), QStringLiteral("Name")));
+    }
+
+    void upsert_updates_or_inserts()
+    {
+        const dialect& d = conn->sql();
+        d.upsert(*conn, QStringLiteral("sample_log"), {{QStringLiteral("serial"), 30}}, {{QStringLiteral("name"), QStringLiteral("x")}});
+        d.upsert(*conn, QStringLiteral("sample_log"), {{QStringLiteral("serial"), 30}}, {{QStringLiteral("name"), QStringLiteral("y")}});
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM sample_log WHERE serial = 30")).toInt(), 1);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT name FROM sample_log WHERE serial = 30")).toString(), QStringLiteral("y"));
+    }
+
+    void persian_collation_orders_names()
+    {
+        QVERIFY(conn->sql().has_persian_collation(*conn));
+        // "پ" sorts after "ب" and before "ت" in Persian order, although its
+        // code point is above both.
+        for (auto [serial, name] : {std::pair{40, u"ت"}, {41, u"پ"}, {42, u"ب"}})
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {serial, QString::fromUtf16(name)});
+        const auto rows = conn->rows(QStringLiteral("SELECT name FROM sample_log WHERE serial >= 40 ORDER BY ")
+                                     + conn->sql().persian_order(QStringLiteral("name")));
+        QStringList names;
+        for (const auto& r : rows)
+            names << r.at(0).toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("ب"), QStringLiteral("پ"), QStringLiteral("ت")}));
+    }
+
+    void server_now_is_one_read()
+    {
+        const QString now = conn->scalar(conn->sql().server_now_sql()).toString();
+        QCOMPARE(now.size(), 19);
+        QVERIFY(QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_connection)
+#include "tst_connection.moc"

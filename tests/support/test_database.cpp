@@ -1,0 +1,105 @@
+#include "tests/support/test_database.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "database/data_root.h"
+#include "database/dialect.h"
+#include "database/schema.h"
+
+namespace kavon::test {
+
+namespace {
+QAtomicInt g_counter;
+
+QTemporaryDir& temp_dir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kavon-test-XXXXXX"));
+    return dir;
+}
+
+struct pg_target {
+    QString host;
+    int port = 5432;
+    QString user;
+};
+
+pg_target pg_from_env()
+{
+    const QString spec = qEnvironmentVariable("KAVON_TEST_PG");
+    if (spec.isEmpty())
+        throw db_error(-20, QStringLiteral("test"),
+                       QStringLiteral("KAVON_TEST_PG is not set; run the tests through tools/dev.sh test"));
+    pg_target t;
+    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(u'=');
+        const QString key = part.left(eq), value = part.mid(eq + 1);
+        if (key == QLatin1String("host")) t.host = value;
+        else if (key == QLatin1String("port")) t.port = value.toInt();
+        else if (key == QLatin1String("user")) t.user = value;
+    }
+    return t;
+}
+} // namespace
+
+engine_kind engine_under_test()
+{
+    return qEnvironmentVariable("KAVON_TEST_ENGINE") == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
+}
+
+QString engine_label() { return engine_under_test() == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"); }
+
+QString temp_data_root()
+{
+    const QString root = temp_dir().path() + QStringLiteral("/root");
+    QDir().mkpath(root);
+    return root;
+}
+
+connection_params fresh_database_params()
+{
+    connection_params p;
+    const int n = g_counter.fetchAndAddRelaxed(1);
+    if (engine_under_test() == engine_kind::sqlite) {
+        p.engine = engine_kind::sqlite;
+        p.database = temp_dir().path() + QStringLiteral("/db%1.sqlite").arg(n);
+        return p;
+    }
+    const pg_target t = pg_from_env();
+    p.engine = engine_kind::postgres;
+    p.host = t.host;
+    p.port = t.port;
+    p.user = t.user;
+    p.database = QStringLiteral("postgres");
+    auto admin = connection::open(p);
+    p.database = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000).arg(n);
+    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(p.database));
+    auto conn = connection::open(p);
+    conn->sql().prepare_database(*conn);
+    return p;
+}
+
+std::unique_ptr<connection> fresh_database() { return connection::open(fresh_database_params()); }
+
+void create_tables(connection& conn, const QStringList& tables)
+{
+    for (const QString& name : tables)
+        for (const QString& sql : conn.sql().create_table_sql(schema::year().table(name)))
+            conn.exec(sql);
+}
+
+QString test_server_text()
+{
+    data_root::set(temp_data_root());
+    if (engine_under_test() == engine_kind::sqlite)
+        return QStringLiteral("local");
+    const pg_target t = pg_from_env();
+    installation_settings::set_value(QStringLiteral("sql_login_name"), t.user);
+    installation_settings::set_value(QStringLiteral("sql_login_password"), QString());
+    return t.host + u':' + QString::number(t.port);
+}
+
+} // namespace kavon::test

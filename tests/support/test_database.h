@@ -1,0 +1,44 @@
+#pragma once
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+#include "database/connection.h"
+
+namespace kavon::test {
+
+// The engine a database test runs on: KAVON_TEST_ENGINE=sqlite|pg.
+engine_kind engine_under_test();
+QString engine_label();   // "sqlite" or "pg"
+
+// Parameters of a new, empty database on the engine under test (SQLite: a
+// file in a temporary folder; PostgreSQL: a new database on the cluster
+// named by KAVON_TEST_PG). Throws when the engine cannot be reached, so a
+// test never passes silently without its database.
+connection_params fresh_database_params();
+std::unique_ptr<connection> fresh_database();
+
+// Creates the named declared tables (from the year-database declarations).
+void create_tables(connection& conn, const QStringList& tables);
+
+// A temporary data root for the test process.
+QString temp_data_root();
+
+// Points the embedded store's data root and, on PostgreSQL, the server entry
+// at the test cluster; returns the server text to use ("local" or host:port).
+QString test_server_text();
+
+} // namespace kavon::test
+
+// main() for a database test: runs the class once on the engine the test
+// program was registered for.
+#define KAVON_DB_TEST_MAIN(TestClass)                                  \
+    int main(int argc, char** argv)                                    \
+    {                                                                  \
+        QApplication app(argc, argv);                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                       \
+        TestClass tc;                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                     \
+        return QTest::qExec(&tc, argc, argv);                          \
+    }
+#include <QApplication>
