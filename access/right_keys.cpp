@@ -26,10 +26,10 @@ const QStringList& grantable_right_keys()
 
 void fill_right_keys(login_state& state)
 {
-    QStringList slots = grantable_right_keys();
-    while (slots.size() < right_key_slot_count)
-        slots << QString();
-    state.right_keys = slots;
+    QStringList table = grantable_right_keys();
+    while (table.size() < right_key_slot_count)
+        table << QString();
+    state.right_keys = table;
 }
 
 const std::vector<right_effect>& right_effects()

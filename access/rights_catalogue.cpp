@@ -75,7 +75,7 @@ rights_catalogue rights_catalogue::parse(const QString& text)
                 bad_line(i + 1, QStringLiteral("a right outside a grid"));
             if (f.size() != 3)
                 bad_line(i + 1, QStringLiteral("a right line has three fields"));
-            right_row row{f[1], f[2]};
+            right_row row{f[1], f[2] == QLatin1String("-") ? QString() : f[2]};
             if (current->kind == right_grid_kind::menu) {
                 if (!row.key.startsWith(current->key_prefix))
                     bad_line(i + 1, QStringLiteral("key outside its grid's prefix"));

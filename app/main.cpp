@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFont>
+#include <QRandomGenerator>
+#include <QTime>
 
+#include "app/kavon_app.h"
 #include "database/data_root.h"
 
 int main(int argc, char** argv)
@@ -10,9 +14,12 @@ int main(int argc, char** argv)
     QApplication::setLayoutDirection(Qt::RightToLeft);
 
     QCommandLineParser parser;
-    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("data root"), QStringLiteral("DIR"));
+    parser.setApplicationDescription(QStringLiteral("kavon"));
+    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Data root folder."), QStringLiteral("DIR"));
     parser.addOption(home);
+    parser.addHelpOption();
     parser.process(app);
     kavon::data_root::init(parser.value(home));
-    return 0;
+
+    return kavon::run_kavon();
 }

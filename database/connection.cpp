@@ -23,6 +23,14 @@ long error_number(const QSqlError& error)
     // they are all digits, otherwise a fixed number for "driver error".
     return error.type() == QSqlError::ConnectionError ? -2 : -1;
 }
+// Text is never stored as NULL by accident: an empty QString that happens to
+// be null binds as ''. A deliberate NULL is an invalid QVariant.
+inline QVariant bindable(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QString(QLatin1String(""));
+    return value;
+}
 } // namespace
 
 statement::statement(QSqlQuery query, QString sql)
@@ -31,7 +39,7 @@ statement::statement(QSqlQuery query, QString sql)
 QSqlQuery& statement::exec(const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i)
-        query_.bindValue(i, params.at(i));
+        query_.bindValue(i, bindable(params.at(i)));
     if (!query_.exec())
         connection::fail(query_.lastError(), sql_);
     return query_;
@@ -95,8 +103,9 @@ void connection::fail(const QSqlError& error, const QString& sql)
     QString description = error.databaseText();
     if (description.isEmpty())
         description = error.text();
-    Q_UNUSED(sql)   // statement text may carry nothing secret, but keep logs lean
-    throw db_error(error_number(error), QStringLiteral("database"), description);
+    // Values travel as parameters, so the statement text holds nothing of
+    // the user's; its head tells which statement failed.
+    throw db_error(error_number(error), sql.simplified().left(80), description);
 }
 
 QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
@@ -111,7 +120,7 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
     if (!query.prepare(sql))
         fail(query.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
+        query.bindValue(i, bindable(params.at(i)));
     if (!query.exec())
         fail(query.lastError(), sql);
     return query;

@@ -13,7 +13,14 @@ public:
 
     // SQLite keeps the declared type text verbatim, so the declaration's own
     // spelling round-trips through the catalogue.
-    QString sql_type(const column_type& type) const override { return type.to_string(); }
+    QString sql_type(const column_type& type) const override
+    {
+        // SQLite's type names take only numbers in parentheses: "varchar(max)"
+        // is a syntax error there.
+        if (type.kind == column_type::base::text)
+            return QStringLiteral("text");
+        return type.to_string();
+    }
 
     QString column_sql(const column_def& c) const override
     {
@@ -70,21 +77,29 @@ public:
         // columns, then any column the database has beyond the declaration,
         // so no data is dropped.
         const QString tmp = table.name + QStringLiteral("__rebuild");
-        QStringList defs, common;
+        QStringList defs, common, values;
         for (const column_def& c : table.columns) {
             defs << column_sql(c);
-            if (current.column(c.name))
+            if (current.column(c.name)) {
                 common << c.name;
+                // A column that becomes NOT NULL takes its default where
+                // the old rows hold NULL, as PostgreSQL's ALTER does.
+                values << (c.not_null && c.has_default
+                               ? QStringLiteral("COALESCE(%1, %2)").arg(c.name, default_expression(c.default_sql))
+                               : c.name);
+            }
         }
         for (const catalogue_column& c : current.columns)
             if (!table.column(c.name)) {
                 defs << c.name + u' ' + c.type;
                 common << c.name;
+                values << c.name;
             }
         QStringList out;
         out << QStringLiteral("DROP TABLE IF EXISTS %1").arg(tmp);
         out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(tmp, defs.join(QStringLiteral(",\n  ")));
-        out << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(tmp, common.join(QStringLiteral(", ")), table.name);
+        out << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                   .arg(tmp, common.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), table.name);
         out << QStringLiteral("DROP TABLE %1").arg(table.name);
         out << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmp, table.name);
         for (const index_def& i : table.indexes)

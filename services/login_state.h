@@ -7,6 +7,7 @@
 namespace kavon {
 
 class connection;
+class lookup_lists;
 
 // Who is logged in, where, and with which folders: one object, built by the
 // login and by a company or fiscal-year change, handed to whatever needs it.
@@ -60,6 +61,9 @@ struct login_state {
 
     // The one shared connection of the session (null before login).
     std::shared_ptr<kavon::connection> shared_connection;
+    // The shared pick lists of the session (loaded at login and at every
+    // company or year change).
+    std::shared_ptr<kavon::lookup_lists> lookup;
 
     // Month lengths as they are after login (Esfand's length follows the
     // calendar of the fiscal year).

@@ -29,12 +29,12 @@ struct pg_target {
 
 pg_target pg_from_env()
 {
-    const QString spec = qEnvironmentVariable("KAVON_TEST_PG");
-    if (spec.isEmpty())
+    const QString setting = qEnvironmentVariable("KAVON_TEST_PG");
+    if (setting.isEmpty())
         throw db_error(-20, QStringLiteral("test"),
                        QStringLiteral("KAVON_TEST_PG is not set; run the tests through tools/dev.sh test"));
     pg_target t;
-    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& part : setting.split(u' ', Qt::SkipEmptyParts)) {
         const int eq = part.indexOf(u'=');
         const QString key = part.left(eq), value = part.mid(eq + 1);
         if (key == QLatin1String("host")) t.host = value;

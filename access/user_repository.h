@@ -1,0 +1,158 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kavon {
+
+class connection;
+
+// A granted menu right as stored: caption and key.
+struct user_menu_right {
+    QString caption;   // name_ability
+    QString key;       // menu_ability
+};
+
+// A granted report right as stored: report title and module word.
+struct user_report_right {
+    QString caption;       // name_report
+    QString module_word;   // name_latin
+};
+
+// The user's mail account and standard mail (held by the user screen,
+// written by the e-mail screen).
+struct user_mail_settings {
+    QString display_name, user_name, pass_word, server, address, port;
+    qint64 ssl = 0;
+    QString file_attach1, file_attach2, file_attach3, subject, body;
+};
+
+// The values a user repeats on every one of its rows.
+struct user_settings {
+    QString attach;                 // free note
+    short supervisor = 0;
+    QString layout_report, layout_print, backup_place, export_place;
+    short active = 0;               // 1: the user is disabled
+    short message = 1;              // 1: accepts messages from other users
+    int zarib_resize = 25;          // zoom step 0, 12, 25, 50, 75
+    QString computer_name;
+    int background = 0;
+    int background_set = 0;
+    user_mail_settings mail;
+    int dashbord = 0;               // 0: open the dashboard once at next start
+};
+
+struct user_record {
+    int serial = 0;                 // 0: not stored yet
+    QString name;
+    short company = 0;
+    user_settings settings;
+    std::vector<user_menu_right> menu_rights;     // radif order
+    std::vector<user_report_right> report_rights;
+
+    bool is_disabled() const { return settings.active == 1; }
+};
+
+enum class login_outcome {
+    accepted,   // user found and password right
+    refused,    // unknown user or wrong password: one answer for both
+    disabled    // password right but the user is disabled
+};
+
+struct login_check {
+    login_outcome outcome = login_outcome::refused;
+    std::optional<user_record> user;   // only when accepted
+};
+
+enum class save_outcome {
+    saved,
+    name_missing,       // trimmed name empty
+    password_missing,   // a new user needs a password
+    no_menu_right,      // a user is never stored without a menu right
+    name_taken,         // another user of the company has that name
+    user_missing        // a stored user vanished and no new password was given
+};
+
+// One line of a user list: a user's code, name and company.
+struct user_entry {
+    int serial = 0;
+    QString name;
+    short company = 0;
+};
+
+struct save_result {
+    save_outcome outcome = save_outcome::saved;
+    int serial = 0;
+    bool created = false;
+};
+
+// The one reader and writer of users: `carbar` (one row per granted menu
+// right, the user's own values repeated) and `carbar_report` (one row per
+// granted report right). Every value travels as a bound parameter; the
+// password is stored only as an argon2id hash, never in clear.
+class user_repository {
+public:
+    explicit user_repository(connection& conn) : conn_(conn) {}
+
+    // --- login -----------------------------------------------------------
+    // Finds the user by name within the company and checks the password.
+    // An unknown name costs as much time as a wrong password and gets the
+    // same answer.
+    login_check check_login(short company, const QString& name, const QString& password);
+    // The user's own password check (settings screen): same rules.
+    bool password_matches(int serial, short company, const QString& password);
+
+    bool any_user();
+    bool any_user_in(short company);
+
+    // --- reading -----------------------------------------------------------
+    std::optional<user_record> load(int serial);
+    std::optional<user_record> find_by_name(short company, const QString& name);
+    // Another user (serial other than `except_serial`) of the company with the
+    // same name, compared trimmed and without case.
+    bool name_taken(short company, const QString& name, int except_serial);
+
+    // Serial navigation over every user of the year database.
+    std::optional<int> first_serial();
+    std::optional<int> last_serial();
+    std::optional<int> next_serial(int after);
+    std::optional<int> previous_serial(int before);
+
+    // One line per user, ordered by name then code: every company's users,
+    // or one company's when `company` is given.
+    std::vector<user_entry> list_users(std::optional<short> company = std::nullopt);
+
+    // Stored menu keys of the user in the company, as stored.
+    QStringList menu_keys(int serial, short company);
+    // A report right, module word and title compared with both kafs removed.
+    bool has_report_right(int serial, short company, const QString& module_word,
+                          const QString& report_caption);
+    // A base-data right: a row whose caption equals `caption` (kaf-insensitive
+    // when asked) and whose key begins with `key_prefix`.
+    bool has_caption_right(int serial, short company, const QString& caption,
+                           const QString& key_prefix, bool ignore_kaf);
+
+    // --- writing -----------------------------------------------------------
+    // Stores the user as a whole (all rows of its serial replaced) in one
+    // transaction, joining the caller's when one is open. A new user
+    // (serial 0) gets the largest serial plus one, taken under the lock of
+    // the "carbar" scope so two saves never share a number. `new_password`
+    // empty keeps the stored hash of an existing user.
+    save_result save(user_record& user, const QString& new_password = {});
+    // Removes every row of the user; returns false when there was none.
+    bool remove(int serial);
+
+    // Single settings changed on every row of one user.
+    void set_password(int serial, short company, const QString& new_password);
+    void set_message(int serial, short company, short message);
+    void set_background(int serial, short company, int background, int background_set);
+    void set_zoom(int serial, int zarib_resize);
+    void set_dashbord(int serial, int dashbord);
+    void set_mail_settings(int serial, const user_mail_settings& mail);
+
+private:
+    connection& conn_;
+};
+
+} // namespace kavon

@@ -1,0 +1,137 @@
+#include "app/kavon_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRandomGenerator>
+
+#include "access/user_rights.h"
+#include "app/login/login_service.h"
+#include "app/login/pass_word.h"
+#include "app/mainwindow/form_registry.h"
+#include "app/mainwindow/main_kavon.h"
+#include "app/mainwindow/menu_state.h"
+#include "app/startup.h"
+#include "app/timers/main_timers.h"
+#include "database/connection.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/error_report.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+#if __has_include("app/admin/admin_forms.h")
+#include "app/admin/admin_forms.h"
+#define KAVON_HAS_ADMIN_FORMS 1
+#endif
+
+namespace kavon {
+
+namespace {
+
+bool grid_tool_visible(QMdiArea* area)
+{
+    for (QMdiSubWindow* w : area->subWindowList()) {
+        const QString name = w->widget() ? w->widget()->objectName() : QString();
+        if ((name == QLatin1String("find_string") || name == QLatin1String("filter_string")) && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+void open_first_run(bool company_first)
+{
+#ifdef KAVON_HAS_ADMIN_FORMS
+    open_first_run_forms(company_first);
+#else
+    Q_UNUSED(company_first)
+    msg_box(QStringLiteral("بانک اطلاعاتي هنوز شرکت يا کاربري ندارد"));
+#endif
+}
+
+} // namespace
+
+int run_kavon()
+{
+    install_error_reporter();
+    apply_application_look();
+    login_state& state = current_login();
+    prepare_before_login(state);
+
+#ifdef KAVON_HAS_ADMIN_FORMS
+    register_admin_forms();
+#endif
+    main_kavon window(state);
+    window.apply_markers({state.single_company_mode, state.cinema_marker, state.velmora_marker});
+    window.refresh_menus();
+
+    // The timers tick from now on, also while the login form is up; each
+    // does nothing until a connection is open.
+    main_timers timers(state);
+    timers.show_automation_notice = [](const QString& text) { show_wait_auto(text); };
+    timers.grid_tool_open = [&window] { return grid_tool_visible(window.mdi_area()); };
+    timers.backup_right = [&window] {
+        QAction* item = window.action(QStringLiteral("menu_amkan_backup"));
+        return item && item->isEnabled();
+    };
+    timers.open_backup_form = [] { open_form(QStringLiteral("BACKUP_system")); };
+    timers.show_big_message = [&window](const QString& text) { msg_box_big(text, &window); };
+    timers.start();
+
+    login_service service(state);
+    if (!service.load()) {
+        msg_box(login_service::missing_server_file_message());
+        return 1;
+    }
+    service.load_lookup_lists = [](connection& conn, login_state& s) {
+        if (!s.lookup)
+            s.lookup = std::make_shared<lookup_lists>();
+        s.lookup->load_lookup_lists(conn, s.current_company);
+    };
+    service.after_rights_applied = [&window](connection&, login_state&) {
+        window.apply_rights(current_rights().result());
+    };
+
+    pass_word login(service);
+    login.show_message = [&login](const QString& text) { msg_box(text, &login); };
+    login.show_notice = [](const QString& text) { show_notice(text); };
+    login.open_first_run = open_first_run;
+    if (login.exec() != QDialog::Accepted)
+        return 0;
+
+    connection& conn = *state.shared_connection;
+    window.set_active_year(state.current_fiscal_year);
+    window.set_caption(state.current_company_name, state.current_user_name);
+    window.layout_toolbar_for_zoom(state.zoom_percent);
+    read_after_login(conn, state);
+    window.set_up_background();
+    window.showMaximized();
+
+    for (const QString& reminder : occasional_reminders(state, [] { return QRandomGenerator::global()->bounded(10); }))
+        msg_box(reminder, &window);
+    timers.configure_inbox_alert(conn);
+    // The dashboard opens once per user; the flag is only spent when the
+    // dashboard screen exists to be shown.
+    if (form_registry::instance().contains(QStringLiteral("hasab_dashbord")) && dashboard_due(conn, state)) {
+        open_form(QStringLiteral("hasab_dashbord"));
+        mark_dashboard_seen(conn, state);
+    }
+
+    QObject::connect(&window, &main_kavon::exit_requested, &window, [&] {
+        if (msg_yesno(exit_question(), &window) != 1)
+            return;
+        try {
+            write_logout(*state.shared_connection, state);
+        } catch (const db_error&) {
+            // Leaving is not refused because the log could not be written.
+        }
+        state.shared_connection.reset();
+        window.end_program();
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}
+
+} // namespace kavon

@@ -1,0 +1,225 @@
+#include "app/login/login_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QSqlQuery>
+
+#include "access/right_keys.h"
+#include "access/user_repository.h"
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/dialect.h"
+#include "database/schema_builder.h"
+#include "database/year_store.h"
+#include "services/data/persian_date.h"
+#include "services/login_state.h"
+
+namespace kavon {
+
+login_service::login_service(login_state& state) : state_(state) {}
+login_service::~login_service() = default;
+
+QString login_service::missing_server_file_message()
+{
+    return QStringLiteral(" فايل sever.txt پاک شده و وجود ندارد ");
+}
+
+QString login_service::connection_failure_message()
+{
+    return QStringLiteral(" ارتباط با سرور امكان پذير نيست و يا فايل اطلاعاتي با اين نام وجود ندارد ")
+        + QStringLiteral("\n\n") + QStringLiteral(" با شركت تيروان تماس بگيريد ");
+}
+
+QString login_service::wrong_password_message()
+{
+    return QStringLiteral(" رمز عبور صحيح نميباشد ") + QStringLiteral("\n\n")
+        + QStringLiteral(" ورود به سيستم امكان پذير نيست ");
+}
+
+QString login_service::disabled_user_message()
+{
+    return QStringLiteral(" كاربر غير فعال ميباشد امكان وارد شدن با اين رمز وجود ندارد ");
+}
+
+static QString collation_refusal(bool database)
+{
+    return (database ? QStringLiteral(" بانک اطلاعاتي بايد با کاليژن Arabic_CI_AS ايجاد گردد ")
+                     : QStringLiteral(" سرور بايد با کاليژن Arabic_CI_AS نصب گردد "))
+        + QStringLiteral("\n\n") + QStringLiteral(" جتما با شرکت تيروان تماس بگيريد ")
+        + QStringLiteral("\n\n") + QStringLiteral(" امكان وارد شدن به سيستم وجود ندارد ");
+}
+
+bool login_service::load()
+{
+    state_.zoom_percent = 12;
+    press_count_ = 1;
+    const QString password_file = data_root::file(QStringLiteral("password.txt"));
+    single_company_mode_ = QFile::exists(password_file);
+    if (single_company_mode_) {
+        QFile f(password_file);
+        QString first;
+        if (f.open(QIODevice::ReadOnly))
+            first = QString::fromUtf8(f.readLine()).trimmed();
+        single_company_code_ = short(first.toInt());   // empty or unreadable: company 0
+    }
+    servers_ = read_server_file(data_root::file(QStringLiteral("SERVER.txt")));
+    if (!servers_.present)
+        return false;
+    state_.year_list_line = servers_.year_list_line;
+    state_.connect_timeout_text = servers_.timeout_text;
+    return true;
+}
+
+bool login_service::count_press()
+{
+    if (press_count_ == 5)
+        return false;
+    ++press_count_;
+    return true;
+}
+
+login_service::stage1_result login_service::stage1(const QString& server_text, const QString& year_text)
+{
+    stage1_result result;
+    state_.server_name = server_text.trimmed();
+    const QString year = year_text.trimmed();
+    const server_entry server = server_entry::parse(state_.server_name);
+    std::shared_ptr<connection> conn;
+    try {
+        if (!year_store::valid_year(year))
+            throw db_error(-10, QStringLiteral("year"), QStringLiteral("invalid year"));
+        // On the embedded store a year that the server list offers is made
+        // here when its file does not exist yet; on a server it must exist.
+        const bool create_local = server.local && servers_.years.contains(year);
+        conn = year_store::open(server, year, servers_.timeout_seconds(), create_local);
+    } catch (const db_error&) {
+        result.message = connection_failure_message();
+        return result;
+    }
+
+    state_.login_server_text = server_text;
+    state_.login_timeout_text = state_.connect_timeout_text;
+    const dialect& sql = conn->sql();
+    if (!sql.table_exists(*conn, QStringLiteral("company"))) {
+        sql.prepare_database(*conn);
+        result.tables_created = create_year_tables(*conn);
+    }
+    upgrade_table_layouts(*conn);
+    state_.current_fiscal_year = year;
+    state_.replication_present = 0;
+
+    companies_.clear();
+    QSqlQuery q = conn->exec(QStringLiteral("SELECT serial, name FROM company ORDER BY serial"));
+    while (q.next())
+        companies_.push_back({short(q.value(0).toInt()), q.value(1).toString()});
+
+    if (!sql.has_persian_collation(*conn)) {
+        result.message = collation_refusal(true);
+        return result;
+    }
+    server_text_ = server_text;
+    conn_ = std::move(conn);
+    result.ok = true;
+    return result;
+}
+
+void write_system_log(connection& conn, const login_state& state, const QString& amal,
+                      const QString& attach, const QString& farsi_saz)
+{
+    const QString stamp = server_date_time(conn);
+    conn.exec(QStringLiteral("INSERT INTO carbar_control (datetime, serial, name, amal, attach, company, farsi_saz, "
+                             "computer_name, computer_ip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {stamp, state.current_user_serial, state.current_user_name, amal, attach, state.current_company,
+               farsi_saz, QHostInfo::localHostName(), conn.sql().client_address(conn)});
+}
+
+login_service::stage2_result login_service::stage2(const QString& user_name, const QString& password,
+                                                   short company_code)
+{
+    stage2_result result;
+    connection& conn = *conn_;
+    state_.backup_server_name = server_text_.trimmed();
+    const short company = single_company_mode_ ? single_company_code_ : company_code;
+
+    user_repository users(conn);
+    const login_check check = users.check_login(company, user_name.trimmed(), password);
+    if (check.outcome == login_outcome::refused) {
+        result.message = wrong_password_message();
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM company LIMIT 1")).isValid()) {
+            state_.zoom_percent = 12;
+            result.first_run_company = result.first_run_user = true;
+        } else if (!users.any_user()) {
+            state_.zoom_percent = 12;
+            result.first_run_user = true;
+        }
+        return result;
+    }
+    if (check.outcome == login_outcome::disabled) {
+        result.result = outcome::disabled;
+        result.message = disabled_user_message();
+        return result;
+    }
+    const user_record& user = *check.user;
+
+    state_.current_fiscal_year = state_.current_fiscal_year;
+    state_.current_company = company;
+    state_.current_user_serial = user.serial;
+    state_.current_user_computer = user.settings.computer_name;
+    state_.current_user_name = user.name;
+    state_.backup_folder = user.settings.backup_place;
+    state_.zoom_percent = short(user.settings.zarib_resize);
+    state_.background_setting = short(user.settings.background_set);
+    {
+        QSqlQuery q = conn.exec(QStringLiteral("SELECT name, description1, description2, description3, arm "
+                                               "FROM company WHERE serial = ?"), {company});
+        if (q.next()) {
+            state_.current_company_name = q.value(0).toString();
+            state_.company_header_1 = q.value(1).toString();
+            state_.company_header_2 = q.value(2).toString();
+            state_.company_header_3 = q.value(3).toString();
+            state_.company_logo_path = q.value(4).toString();
+        } else {
+            state_.current_company_name.clear();
+        }
+    }
+    const QString instance = server_entry::parse(server_text_).instance_name();
+    state_.alarm_interval_minutes = short(conn.scalar(QStringLiteral(
+        "SELECT alarm_time FROM kavon_adari WHERE company = ? AND name = ? LIMIT 1"),
+        {company, state_.current_user_name}).toInt());
+    state_.alarm_tick_count = 1;
+
+    const QDir root(data_root::path());
+    state_.grid_layout_folder = root.filePath(QStringLiteral("layout_report/") + instance + u'-'
+                                              + QString::number(user.serial));
+    state_.print_layout_folder = root.filePath(QStringLiteral("layout_print/") + instance);
+    state_.file_transfer_folder = root.filePath(QStringLiteral("export_place/") + instance);
+    for (const QString& folder : {state_.grid_layout_folder, state_.print_layout_folder, state_.file_transfer_folder,
+                                  root.filePath(QStringLiteral("automation/report")),
+                                  root.filePath(QStringLiteral("automation/fish")),
+                                  root.filePath(QStringLiteral("automation/email"))})
+        QDir().mkpath(folder);
+
+    state_.shared_connection = conn_;
+    if (load_lookup_lists)
+        load_lookup_lists(conn, state_);
+    if (state_.right_keys.isEmpty())
+        fill_right_keys(state_);
+    apply_user_rights(conn, user.serial, company, state_.right_keys);
+    if (after_rights_applied)
+        after_rights_applied(conn, state_);
+
+    // The keyboard-layout probe has no counterpart here: each client may
+    // record its own setting, empty by default.
+    const QString farsi_saz = installation_settings::value(QStringLiteral("farsi_saz"));
+    state_.temp_folder = QDir::tempPath();
+    const QString stamp = server_date_time(conn);
+    state_.today_persian = stamp.left(10);
+    write_system_log(conn, state_, QStringLiteral("ورود"),
+                     QStringLiteral(" ورود به سيستم ") + QStringLiteral(" کاونخانه و پيگيري مكاتبات "), farsi_saz);
+    result.result = outcome::logged_in;
+    return result;
+}
+
+} // namespace kavon

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QMdiArea;
+class QTableView;
+class QWidget;
+
+namespace kavon {
+
+struct login_state;
+class main_toolbar;
+
+// Where the toolbar's commands look: the document area's active screen and
+// the control that has the focus on it.
+QWidget* active_screen(QMdiArea* area);
+// A screen whose name ends in "REP" is a report's preview window.
+bool is_report_window(const QWidget* screen);
+// The focused control of a data screen when it is a grid named SSDBGrid<n>
+// with n from 1 to `highest`; nullptr otherwise (report windows included).
+QTableView* focused_grid(QWidget* screen, int highest = 9);
+
+// The forms the window list offers: caption and name, leaving out the main
+// window, the user screen and the login form.
+std::vector<std::pair<QString, QString>> window_list_rows(QMdiArea* area);
+// Brings the visible form of that name forward; false when it is gone.
+bool bring_window_forward(QMdiArea* area, const QString& name);
+
+// The commands of the toolbar that this module carries. The others (print,
+// export, chart, search, filter, sort, sum, SMS, e-mail) are attached by the
+// modules that bring them.
+void install_toolbar_commands(main_toolbar& toolbar, QMdiArea* area, login_state& state);
+
+// Command bodies, callable on their own.
+void run_designer_command(QMdiArea* area, const login_state& state);
+void run_font_command(QMdiArea* area);
+void run_save_grid_layout(QMdiArea* area);
+void run_clear_grid_layout(QMdiArea* area);
+void run_help_command(QMdiArea* area);
+// The contract picker writes the picked number into the focused grid's
+// column "gharar" or into a contract box; nothing when nothing was picked.
+void run_contract_picker(QMdiArea* area);
+// Writes a picked number where the picker puts it; false when there was no
+// target. Split out so the writing can be checked without the picker.
+bool write_picked_contract(QWidget* screen, const QString& number);
+
+// The encryption report of the certificate button, supplied by the server
+// features when they are present.
+void set_certificate_report(std::function<void()> report);
+
+} // namespace kavon

@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "access/right_keys.h"
+#include "access/user_repository.h"
+#include "app/login/login_service.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "services/login_state.h"
+
+namespace kavon {
+
+QStringList program_folders()
+{
+    return {QStringLiteral("layout_report"), QStringLiteral("layout_print"), QStringLiteral("backup_place"),
+            QStringLiteral("export_place"), QStringLiteral("automation")};
+}
+
+void make_program_folders()
+{
+    const QDir root(data_root::path());
+    for (const QString& folder : program_folders())
+        if (!root.exists(folder))
+            root.mkpath(folder);
+}
+
+void prepare_before_login(login_state& state)
+{
+    state = login_state();
+    state.show_print_time = true;
+    state.single_company_mode = QFile::exists(data_root::file(QStringLiteral("password.txt")));
+    state.cinema_marker = QFile::exists(data_root::file(QStringLiteral("cinema.txt")));
+    state.velmora_marker = QFile::exists(data_root::file(QStringLiteral("velmora.txt")));
+    state.edition_code = QStringLiteral("KAVON");
+    make_program_folders();
+    fill_right_keys(state);
+}
+
+QStringList occasional_reminders(const login_state& state, const std::function<int()>& draw)
+{
+    QStringList out;
+    if (draw() != 1)
+        return out;
+    if (state.zoom_percent == 0)
+        out << QStringLiteral(" شما از ضريب بزرگنمايي استفاده نکرده ايد بخشي از امکانات سيستم با ضريب بزرگنمايي به نرم افزار اضافه ميگردد حتما به فرم تعريف کاربر رفته ضريب 12 و يا 25 را متناسب با رزولوشن مونيتور خود انتخاب نماييد و در صورت نياز به راهنمايي با شرکت تيروان تماس بگيريد ");
+    return out;
+}
+
+void read_after_login(connection& conn, login_state& state)
+{
+    state.fill_month_lengths();
+    state.backup_hour = conn.scalar(QStringLiteral("SELECT clock_backup FROM main_setup LIMIT 1")).toString();
+}
+
+bool dashboard_due(connection& conn, const login_state& state)
+{
+    user_repository users(conn);
+    const auto user = users.load(state.current_user_serial);
+    return user && user->settings.dashbord == 0;
+}
+
+void mark_dashboard_seen(connection& conn, const login_state& state)
+{
+    user_repository(conn).set_dashbord(state.current_user_serial, 1);
+}
+
+QString exit_question()
+{
+    return QStringLiteral("قيل از خروج کامل از کليه برنامه ها ، حتما backup بگيريد") + QStringLiteral("\n\n")
+        + QStringLiteral(" آيا مطمئن هستيد ..... ادامه ");
+}
+
+void write_logout(connection& conn, const login_state& state)
+{
+    write_system_log(conn, state, QStringLiteral("خروج"), QStringLiteral(" خروچ از سيستم کاونخانه و پيگيري مكاتبات "),
+                     QString());
+}
+
+} // namespace kavon

@@ -1,0 +1,140 @@
+#include "app/timers/main_timers.h"
+
+#include <QSqlQuery>
+#include <QTimer>
+
+#include "app/login/login_service.h"
+#include "database/connection.h"
+#include "services/login_state.h"
+
+namespace kavon {
+
+main_timers::main_timers(login_state& state, QObject* parent) : QObject(parent), state_(state) {}
+
+void main_timers::start()
+{
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        timer_->setInterval(60000);
+        connect(timer_, &QTimer::timeout, this, &main_timers::on_minute);
+    }
+    timer_->start();
+}
+
+bool main_timers::connected() const
+{
+    return state_.shared_connection && state_.shared_connection->is_open();
+}
+
+QString main_timers::inbox_notice_text()
+{
+    return QStringLiteral("\n") + QStringLiteral(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ");
+}
+
+QString main_timers::keyboard_warning_text()
+{
+    const QString gap = QStringLiteral("\n\n");
+    return QStringLiteral(" اخطار  اخطار  اخطار ") + gap
+        + QStringLiteral(" براي يكپارچه سازي و يكپارچه بودن اطلاعات بايد تمامي ويندوزهايي كه در شبكه نصب شده اند يا داراي فارسي ساز باشند و يا همگي بدون فارسي ساز باشند در صورتي كه اين مسئله رعايت نگردد رفتار نرم افزار بر روي حروف ي و ك غير قابل پيش بيني ميگردد و كليه محاسباتي كه در آن كلمات به هر دليلي با هم مقايسه ميگردند ممكن است صحيح نباشد كه در سيستم حقوق دستمزد اين محاسبه اشتباه بوضوح قابل مشاهده است ")
+        + gap
+        + QStringLiteral(" اين فرم زماني روي صفحه ظاهر ميگردد كه ناهماهنگي از نظر فارسي ساز روي ويندوزهاي شبكه مشاهد شود ")
+        + gap + QStringLiteral(" لطفا قبل از هر كاري براي رفع اين مشكل با شركت تيروان تماس بگيريد ");
+}
+
+void main_timers::on_minute()
+{
+    // The inbox timer may run at a longer interval than a minute.
+    if (inbox_enabled_ && ++inbox_minutes_ >= inbox_interval_) {
+        inbox_minutes_ = 0;
+        check_new_letters();
+    }
+    backup_prompt();
+    keyboard_warning();
+}
+
+void main_timers::configure_inbox_alert(connection& conn)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT alarm_time FROM kavon_adari WHERE name = ? AND active = 0 AND company = ?"),
+                                {state_.current_user_name.trimmed(), state_.current_company});
+    inbox_minutes_ = 0;
+    if (rows.size() != 1) {
+        inbox_enabled_ = false;
+        return;
+    }
+    const int alarm_time = rows.front().at(0).toInt();
+    inbox_enabled_ = true;
+    inbox_interval_ = 1;
+    if (alarm_time < 2) {
+        inbox_enabled_ = alarm_time > 0;
+        inbox_interval_ = alarm_time > 0 ? alarm_time : 1;
+    }
+}
+
+void main_timers::check_new_letters()
+{
+    if (state_.alarm_tick_count < state_.alarm_interval_minutes || state_.alarm_interval_minutes == 0) {
+        ++state_.alarm_tick_count;
+        return;
+    }
+    state_.alarm_tick_count = 1;
+    if (!connected())
+        return;
+    try {
+        connection& conn = *state_.shared_connection;
+        const auto posts = conn.rows(QStringLiteral("SELECT alarm_fori FROM kavon_adari WHERE name = ? AND active = 0 AND company = ?"),
+                                     {state_.current_user_name.trimmed(), state_.current_company});
+        if (posts.size() != 1)
+            return;
+        const bool urgent_only = posts.front().at(0).toInt() == 1;
+        QString sql = QStringLiteral("SELECT serial FROM kavon_inbox WHERE company = ? AND girandeh = ? "
+                                     "AND (pasokh IS NULL OR pasokh = '')");
+        QVariantList params{state_.current_company, state_.current_user_name.trimmed()};
+        if (urgent_only) {
+            sql += QStringLiteral(" AND olaviat = ?");
+            params << QStringLiteral("فوري");
+        }
+        sql += QStringLiteral(" LIMIT 1");
+        if (!conn.scalar(sql, params).isValid())
+            return;
+        if (grid_tool_open && grid_tool_open())
+            return;
+        if (show_automation_notice)
+            show_automation_notice(inbox_notice_text());
+    } catch (const db_error&) {
+        // A failing check only skips this minute's alert.
+    }
+}
+
+void main_timers::backup_prompt()
+{
+    if (!connected())
+        return;
+    const QTime now = clock().time();
+    const int hour = state_.backup_hour.trimmed().toInt();
+    if (now.minute() == 0 && now.hour() == hour && backup_right && backup_right() && open_backup_form)
+        open_backup_form();
+}
+
+void main_timers::keyboard_warning()
+{
+    if (!connected())
+        return;
+    const QTime now = clock().time();
+    if (now.hour() != 12 || now.minute() != 0)
+        return;
+    try {
+        connection& conn = *state_.shared_connection;
+        const QString probe = QStringLiteral("SELECT 1 FROM carbar_control WHERE company = ? AND farsi_saz = ? LIMIT 1");
+        const bool with = conn.scalar(probe, {state_.current_company, QStringLiteral("دارد")}).isValid();
+        const bool without = conn.scalar(probe, {state_.current_company, QStringLiteral("ندارد")}).isValid();
+        if (!with || !without)
+            return;
+        if (show_big_message)
+            show_big_message(keyboard_warning_text());
+        write_system_log(conn, state_, QStringLiteral("اخطار"),
+                         QStringLiteral(" کاونخانه - نا همگن بودن فارسي ساز كلاينتها "), QString());
+    } catch (const db_error&) {
+    }
+}
+
+} // namespace kavon

@@ -1,0 +1,117 @@
+// A 20-column register of many rows rendered to PDF: pages per second and
+// peak memory. Run by hand:
+//   build/bench/bench_report_pdf [rows=50000] [output.pdf]
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
+
+using namespace kavon;
+
+namespace {
+
+constexpr int column_count = 20;
+
+// Rows made on demand, so that the only copy in memory is the report's own.
+class register_model : public QAbstractTableModel {
+public:
+    explicit register_model(int rows) : rows_(rows) {}
+    int rowCount(const QModelIndex& = {}) const override { return rows_; }
+    int columnCount(const QModelIndex& = {}) const override { return column_count; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && (role == column_name_role || role == Qt::DisplayRole))
+            return QStringLiteral("c%1").arg(section);
+        return {};
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const int r = index.row();
+        switch (index.column() % 5) {
+        case 0: return qint64(r) * 7919 + index.column();                          // amount
+        case 1: return QStringLiteral("نام %1").arg(r % 997);                      // name
+        case 2: return QStringLiteral("1403/%1/%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(r % 28 + 1, 2, 10, QLatin1Char('0'));                  // date
+        case 3: return r;                                                          // code
+        default: return QStringLiteral("شرح %1").arg(r % 101);                     // text
+        }
+    }
+
+private:
+    int rows_;
+};
+
+long peak_rss_kb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 50000;
+    QTemporaryDir dir;
+    const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("register.pdf"));
+
+    print_form_def def;
+    def.name = QStringLiteral("bench_register_REP");
+    def.layout = [] {
+        register_spec decl;
+        decl.title = QStringLiteral("دفتر ثبت");
+        for (int c = 0; c < column_count; ++c) {
+            register_column col;
+            col.caption = QStringLiteral("ستون %1").arg(c + 1);
+            col.field = QStringLiteral("c%1").arg(c);
+            col.width = 780;
+            if (c % 5 == 0) {
+                col.format = QStringLiteral("###,###");
+                col.align = text_align::left;
+                col.total = true;
+            }
+            decl.columns.push_back(col);
+        }
+        return register_layout(QStringLiteral("bench_register_REP"), decl);
+    };
+    report_context context;
+    context.header_1 = QStringLiteral("شركت نمونه");
+    context.fiscal_year = QStringLiteral("1403");
+    context.print_time_text = QStringLiteral("1403/05/01  10:20:30 ");
+
+    register_model model(rows);
+    QElapsedTimer timer;
+    timer.start();
+    print_form form(def, context);
+    form.bind_rows(model);
+    const qint64 bind_ms = timer.restart();
+    const auto doc = form.run();
+    const qint64 count_ms = timer.restart();
+    QString error;
+    if (!export_pdf(*doc, out, form.title(), &error)) {
+        fprintf(stderr, "PDF export failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    const qint64 pdf_ms = std::max<qint64>(1, timer.elapsed());
+    const int pages = doc->page_count();
+    printf("rows %d, columns %d, pages %d\n", rows, column_count, pages);
+    printf("snapshot %lld ms, page count %lld ms, PDF %lld ms (%.1f MB)\n", bind_ms, count_ms, pdf_ms,
+           QFileInfo(out).size() / 1048576.0);
+    printf("pages per second: %.1f (PDF only), %.1f (whole print)\n", pages * 1000.0 / pdf_ms,
+           pages * 1000.0 / (bind_ms + count_ms + pdf_ms));
+    printf("peak memory: %.1f MB\n", peak_rss_kb() / 1024.0);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+namespace kavon {
+
+class connection;
+
+// Held while the layout of a year database is built or changed, so that two
+// clients never build one database at once.
+//
+// PostgreSQL: a session-level advisory lock that keeps every other kavon
+// client out for the whole build, across the build's many transactions.
+// SQLite: nothing beyond each transaction's own write lock (BEGIN IMMEDIATE)
+// exists, so a builder that sees spans_transactions() false re-checks each
+// change against the catalogue inside the transaction that makes it.
+class layout_lock {
+public:
+    explicit layout_lock(connection& conn);
+    ~layout_lock();
+    layout_lock(const layout_lock&) = delete;
+    layout_lock& operator=(const layout_lock&) = delete;
+
+    bool spans_transactions() const { return held_; }
+
+private:
+    connection& conn_;
+    bool held_ = false;
+};
+
+} // namespace kavon

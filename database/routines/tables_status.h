@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::routines {
+
+// The cached pick lists whose change time `tables_status` keeps. Only these
+// names are stamped, so a typo cannot create a stamp nobody reads.
+enum class status_table { stock, stock_part, file_person, center, projeh, hasab_moein, hasab_taf };
+
+// The name stored in `tables_status`.`table_name`.
+QString status_table_name(status_table table);
+// The list a stored name stands for; false in *ok for any other name.
+status_table parse_status_table(const QString& name, bool* ok);
+
+// Stamps the server's present time as the change time of `table` for
+// `company`: one row per name and company, updated in place or inserted.
+// Runs inside the caller's transaction when one is open (the save that made
+// the change), so the stamp and the change commit together.
+void update_tables_status(connection& conn, status_table table, int company);
+
+} // namespace kavon::routines

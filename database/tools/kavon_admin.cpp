@@ -1,0 +1,136 @@
+// kavon-admin: the administrator's tool for year databases, standing in for
+// the database server's own tools. It shares the program's data layer, so a
+// database it builds is the one the program would build.
+//
+//   kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR
+//   kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR
+//
+// SERVER is `local` (the embedded store in the data root) or a PostgreSQL
+// server `host` or `host:port`; YEAR has four digits.
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/schema_builder.h"
+#include "database/year_store.h"
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage()
+{
+    err() << "usage: kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR\n"
+             "       kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR\n"
+             "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
+    err().flush();
+    return 2;
+}
+
+// Prints the comparison and returns the exit status: 0 current, 1 not.
+int print_check(kavon::connection& conn, const QString& database)
+{
+    const kavon::layout_report report = kavon::check_year_layout(conn);
+    out() << database << ": " << report.present_tables << " of " << report.declared_tables << " tables\n";
+    for (const QString& line : report.lines())
+        out() << line << '\n';
+    out().flush();
+    return report.current() ? 0 : 1;
+}
+
+int create_year(const kavon::server_entry& server, const QString& year, int timeout)
+{
+    using kavon::year_store;
+    const QString database = year_store::database_name(year);
+    if (year_store::exists(server, year, timeout)) {
+        out() << database << " exists\n";
+    } else {
+        year_store::create(server, year, timeout);
+        out() << database << " created\n";
+    }
+    auto conn = year_store::open(server, year, timeout);
+    const int created = kavon::create_year_tables(*conn);
+    out() << created << " tables created\n";
+    for (const kavon::layout_step& step : kavon::upgrade_table_layouts(*conn))
+        out() << step.text() << '\n';
+    return print_check(*conn, database);
+}
+
+int check(const kavon::server_entry& server, const QString& year, int timeout)
+{
+    using kavon::year_store;
+    const QString database = year_store::database_name(year);
+    if (!year_store::exists(server, year, timeout)) {
+        err() << "no database " << database << " on " << (server.local ? QStringLiteral("local") : server.text) << '\n';
+        err().flush();
+        return 2;
+    }
+    auto conn = year_store::open(server, year, timeout);
+    return print_check(*conn, database);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString home;
+    int timeout = 0;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (args.isEmpty())
+            return usage();
+        if (option == QLatin1String("--home")) {
+            home = args.takeFirst();
+        } else if (option == QLatin1String("--timeout")) {
+            bool ok = false;
+            timeout = args.takeFirst().toInt(&ok);
+            if (!ok || timeout < 0)
+                return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (args.size() != 3)
+        return usage();
+    const QString command = args.at(0);
+    const kavon::server_entry server = kavon::server_entry::parse(args.at(1));
+    const QString year = args.at(2).trimmed();
+    if (!kavon::year_store::valid_year(year)) {
+        err() << "a fiscal year has exactly four digits: " << year << '\n';
+        err().flush();
+        return 2;
+    }
+    kavon::data_root::init(home);
+    try {
+        if (command == QLatin1String("create-year"))
+            return create_year(server, year, timeout);
+        if (command == QLatin1String("check"))
+            return check(server, year, timeout);
+    } catch (const kavon::db_error& e) {
+        out().flush();
+        err() << "error: " << e.description() << '\n';
+        err().flush();
+        return 2;
+    } catch (const std::exception& e) {
+        out().flush();
+        err() << "error: " << e.what() << '\n';
+        err().flush();
+        return 2;
+    }
+    return usage();
+}

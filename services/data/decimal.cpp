@@ -1,0 +1,185 @@
+#include "services/data/decimal.h"
+
+#include <QVariant>
+#include <limits>
+
+namespace kavon {
+
+namespace {
+
+constexpr __int128 pow10(int n)
+{
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+bool fits(__int128 v)
+{
+    return v >= std::numeric_limits<qint64>::min() && v <= std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+std::optional<decimal> decimal::from_units(qint64 units, int scale)
+{
+    if (scale < 0 || scale > max_scale)
+        return std::nullopt;
+    return decimal(units, scale);
+}
+
+std::optional<decimal> decimal::parse(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    __int128 digits = 0;
+    int fraction_digits = 0;
+    int significant = 0;
+    bool any_digit = false, point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            break;
+        any_digit = true;
+        if (significant > 0 || c != u'0')
+            ++significant;
+        if (significant > 30)
+            return std::nullopt;
+        digits = digits * 10 + (c.unicode() - u'0');
+        if (point)
+            ++fraction_digits;
+    }
+    if (!any_digit)
+        return std::nullopt;
+
+    int exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool exp_negative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            exp_negative = text[i++] == u'-';
+        bool exp_digit = false;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            exp_digit = true;
+            exponent = exponent * 10 + (text[i].unicode() - u'0');
+            if (exponent > 40)
+                return std::nullopt;
+        }
+        if (!exp_digit)
+            return std::nullopt;
+        if (exp_negative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    int scale = fraction_digits - exponent;
+    if (scale < 0) {
+        if (scale < -30)
+            return std::nullopt;
+        digits *= pow10(-scale);
+        scale = 0;
+    }
+    // Trailing zeros beyond the largest scale carry no value.
+    while (scale > max_scale && digits % 10 == 0) {
+        digits /= 10;
+        --scale;
+    }
+    if (scale > max_scale || !fits(digits))
+        return std::nullopt;
+    return decimal(qint64(negative ? -digits : digits), scale);
+}
+
+std::optional<decimal> decimal::from_variant(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return decimal();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+        return decimal(value.toLongLong(), 0);
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const qulonglong v = value.toULongLong();
+        if (v > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return decimal(qint64(v), 0);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return parse(QString::number(value.toDouble(), 'g', 15));
+    default:
+        return parse(value.toString());
+    }
+}
+
+QString decimal::to_string() const
+{
+    const bool negative = units_ < 0;
+    // Through __int128 so the smallest qint64 negates safely.
+    __int128 magnitude = units_;
+    if (negative)
+        magnitude = -magnitude;
+    QString digits = QString::number(qulonglong(magnitude));
+    if (scale_ > 0) {
+        if (digits.size() <= scale_)
+            digits = QString(scale_ - digits.size() + 1, u'0') + digits;
+        digits.insert(digits.size() - scale_, u'.');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
+std::strong_ordering operator<=>(const decimal& a, const decimal& b)
+{
+    const int scale = std::max(a.scale_, b.scale_);
+    const __int128 x = __int128(a.units_) * pow10(scale - a.scale_);
+    const __int128 y = __int128(b.units_) * pow10(scale - b.scale_);
+    return x <=> y;
+}
+
+std::optional<qint64> divide_half_even(__int128 numerator, __int128 denominator)
+{
+    if (denominator == 0)
+        return std::nullopt;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    const __int128 magnitude = negative ? -numerator : numerator;
+    __int128 quotient = magnitude / denominator;
+    const __int128 remainder = magnitude % denominator;
+    const __int128 twice = remainder * 2;
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
+        ++quotient;
+    const __int128 result = negative ? -quotient : quotient;
+    if (!fits(result))
+        return std::nullopt;
+    return qint64(result);
+}
+
+std::optional<qint64> multiply_half_even(const decimal& a, const decimal& b)
+{
+    return divide_half_even(__int128(a.units()) * b.units(), pow10(a.scale() + b.scale()));
+}
+
+std::optional<qint64> percent_half_even(qint64 amount, const decimal& percent)
+{
+    return divide_half_even(__int128(amount) * percent.units(), pow10(percent.scale()) * 100);
+}
+
+} // namespace kavon

@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+
+#include "services/data/message_hook.h"
+
+class QDate;
+
+namespace kavon {
+
+class connection;
+
+// The empty date of a masked date box, and the same box read without its
+// literals. Both mean "no date typed".
+inline const QString empty_date_text = QStringLiteral("    /  /  ");
+inline const QString empty_date_digits = QStringLiteral("        ");
+bool is_empty_date_text(const QString& text);
+
+// The refusals of a typed date, in the order they are tested.
+namespace date_messages {
+inline const QString year_digits = QStringLiteral(" خطا سال بايد چهار رقمي وارد گردد ");
+inline const QString month_range = QStringLiteral(" خطا ماه صحيح وارد نشده است ");
+inline const QString day_range = QStringLiteral(" خطا روز صحيح وارد نشده است ");
+inline const QString day_digits = QStringLiteral(" خطا روز بايد دو رقمي وارد گردد ");
+inline const QString month_digits = QStringLiteral(" خطا ماه بايد دو رقمي وارد گردد ");
+} // namespace date_messages
+
+// Why the displayed text of a date box is not acceptable: one of
+// date_messages, or the empty text when it is. An empty date is accepted
+// (whether a date is required is the screen's own check). Esfand 30 is
+// accepted only in a leap year; with a blank or partial year it is accepted.
+QString date_text_problem(const QString& text);
+
+// The check of a date box when the user leaves it: true when acceptable;
+// otherwise shows the reason through `show` and returns false.
+bool check_date_text(const QString& text, const message_hook& show);
+
+// Gregorian to Persian (solar hijri) calendar. False, with zeros out, for a
+// date that does not exist.
+bool gregorian_to_persian(int gy, int gm, int gd, int& py, int& pm, int& pd);
+
+// "yyyy/mm/dd" of a Gregorian date; empty for an invalid one.
+QString persian_date_text(const QDate& gregorian);
+
+// The date-and-time stamp of the server's "yyyy-MM-dd HH:mm:ss": the Persian
+// date, two blanks, hh:mm:ss, one blank (21 characters). Empty when the text
+// is not such a time.
+QString persian_stamp(const QString& server_now);
+
+// The server's present date and time as that stamp, read in one query so
+// the date and the time always belong to the same instant. Its first ten
+// characters are today's Persian date. Throws db_error when the server
+// cannot be read.
+QString server_date_time(connection& conn);
+
+// Month number 1..12 to its stored name, the empty text for any other number;
+// and back (0 when the name is not a month's).
+QString persian_month_name(int month);
+int persian_month_number(const QString& name);
+
+} // namespace kavon

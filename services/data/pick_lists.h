@@ -1,0 +1,94 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace kavon {
+
+class connection;
+
+// Records in `tables_status` that `table_name` (one of the shared pick lists'
+// names: "center", "projeh", "file_person", "stock", "stock_part",
+// "hasab_moein", "hasab_taf") changed for `company`. Each call leaves a
+// change time different from, and later than, the one before it, even when
+// two saves fall within one tick of the server's clock or the clock was set
+// back, so a screen comparing times never misses a change. Joins the
+// caller's transaction (the save that made the change). An unknown name is a
+// programming error and throws db_error.
+void update_tables_status(connection& conn, const QString& table_name, int company);
+
+// The change time of `table_name` for `company` as text, the empty text
+// when the table was never changed.
+QString table_change_time(connection& conn, const QString& table_name, int company);
+
+// The change time a screen saw when it loaded a shared list.
+class pick_list_stamp {
+public:
+    explicit pick_list_stamp(QString table_name) : table_name_(std::move(table_name)) {}
+
+    const QString& table_name() const { return table_name_; }
+    const QString& seen() const { return seen_; }
+
+    // Takes the present change time as seen. Call it before reading the
+    // list: a change saved while the list loads then shows as a change.
+    void take(connection& conn, int company);
+    void forget() { seen_.clear(); }
+    // True when the table changed since the time seen (one small query).
+    bool changed_since_seen(connection& conn, int company) const;
+    // The refresh rule: when the table changed, takes the new time and
+    // returns true, and the caller reads its list again.
+    bool refresh(connection& conn, int company);
+
+private:
+    QString table_name_;
+    QString seen_;
+};
+
+// The shared pick lists, loaded once per login and company and read again
+// only when their table's change time moves.
+enum class lookup_list { hasab_moein, hasab_taf, center, projeh, file_person, stock, part };
+constexpr int lookup_list_count = 7;
+
+// Rows of one list in memory, with their column names.
+struct lookup_rows {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+    int column(const QString& name) const;   // -1 when absent; case ignored
+    QVariant value(size_t row, const QString& name) const;
+};
+
+class lookup_lists {
+public:
+    lookup_lists();
+
+    // The `tables_status` name that guards a list.
+    static QString table_name(lookup_list list);
+
+    // Loads every list for `company` and takes every stamp (at login and
+    // after a change of company or fiscal year). A module's "active only"
+    // setting is read here and kept until the next load.
+    void load_lookup_lists(connection& conn, int company);
+
+    // A list ready for use: read again first when its table changed since it
+    // was loaded. Throws db_error when the database cannot be read.
+    const lookup_rows& use(connection& conn, lookup_list list);
+
+    // The list as it was last loaded, without checking.
+    const lookup_rows& rows(lookup_list list) const { return entries_[size_t(list)].data; }
+    const pick_list_stamp& stamp(lookup_list list) const { return entries_[size_t(list)].stamp; }
+    int company() const { return company_; }
+
+private:
+    struct entry {
+        pick_list_stamp stamp;
+        lookup_rows data;
+        bool active_only = false;
+    };
+    void read(connection& conn, lookup_list list);
+
+    std::vector<entry> entries_;
+    int company_ = 0;
+};
+
+} // namespace kavon

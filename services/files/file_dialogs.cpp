@@ -1,0 +1,122 @@
+#include "services/files/file_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "services/data_root.h"
+#include "services/files/path_utils.h"
+#include "services/ui/look.h"
+
+namespace kavon {
+
+remembered_folders& file_memory()
+{
+    static remembered_folders memory;
+    return memory;
+}
+
+namespace {
+
+// "description NUL pattern NUL ..." as Qt's "description (patterns)" list.
+// A "*.*" pattern means every file, dot or no dot.
+QStringList qt_name_filters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QChar(0));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        if (description.isEmpty() && patterns.isEmpty())
+            continue;
+        result << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+    }
+    return result;
+}
+
+QString start_folder_for(const QString& file_name)
+{
+    QString folder = folder_part(file_name);
+    if (folder.isEmpty())
+        folder = data_root::path();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::currentPath();
+    return folder;
+}
+
+} // namespace
+
+QString file_dialog(QWidget* owner, bool open, const QString& title, const QString& file_name,
+                    const QString& filter, int filter_index, const QString& default_extension)
+{
+    QFileDialog dialog(owner, title, start_folder_for(file_name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = qt_name_filters(filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = qBound(1, filter_index, int(filters.size())) - 1;
+        dialog.selectNameFilter(filters.at(index));
+    }
+    QString suffix = default_extension;
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    if (!suffix.isEmpty())
+        dialog.setDefaultSuffix(suffix);
+    const QString proposed = file_name_part(file_name);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+
+    // A cancelled dialog chose nothing: callers act only on a non-empty
+    // result, so handing back the name they passed in would make them act on
+    // a file (or a folder) the user never chose.
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : cut_at_nul(chosen.first());
+}
+
+QString browse_for_folder(QWidget* owner, const QString& start_folder, const QString& title)
+{
+    QFileDialog dialog(owner, title, start_folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || !QFileInfo(chosen.first()).isDir())
+        return {};
+    return QDir::cleanPath(chosen.first());
+}
+
+QString pick_attachment_file(QWidget* owner)
+{
+    const QString chosen = file_dialog(owner, true, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
+                                       file_memory().last_attach_folder,
+                                       add_file_filter({}, QStringLiteral("All files (*.*)"), QStringLiteral("*.*")),
+                                       1, QStringLiteral(".txt"));
+    if (!chosen.isEmpty())
+        file_memory().last_attach_folder = folder_part(chosen);
+    return chosen;
+}
+
+QString pick_folder(QWidget* owner)
+{
+    const QString chosen = browse_for_folder(owner, file_memory().last_browse_folder,
+                                             QStringLiteral("لطفا محل را مشخص نماييد"));
+    if (!chosen.isEmpty())
+        file_memory().last_browse_folder = chosen;
+    return chosen;
+}
+
+} // namespace kavon

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace kavon {
+
+// The two folders the file dialogs remember for the whole run: where the
+// folder dialog was last left, and the folder (with a trailing '/') of the
+// file last chosen as an attachment.
+struct remembered_folders {
+    QString last_browse_folder;
+    QString last_attach_folder;
+};
+remembered_folders& file_memory();
+
+// The open (`open` true) or save dialog. `filter` is a list built with
+// add_file_filter; `file_name` gives the start folder and the proposed name.
+// Returns the chosen full path, or an empty text when the user cancels.
+QString file_dialog(QWidget* owner, bool open = true, const QString& title = {},
+                    const QString& file_name = {}, const QString& filter = {},
+                    int filter_index = 1, const QString& default_extension = {});
+
+// The folder dialog opening at `start_folder`; the chosen folder's path, or
+// an empty text when the user cancels.
+QString browse_for_folder(QWidget* owner, const QString& start_folder, const QString& title);
+
+// The way every attachment screen asks for a file: opens at the last
+// attachment folder and remembers the folder of the choice. Empty on cancel.
+QString pick_attachment_file(QWidget* owner);
+// The way export, import and backup screens ask for a folder: opens at the
+// last folder and remembers a choice. Empty on cancel.
+QString pick_folder(QWidget* owner);
+
+} // namespace kavon

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+class QFont;
+
+namespace kavon {
+
+struct font_spec;
+
+// Fonts of report layouts. The layouts name the fonts of the machines they
+// were drawn on ("selka", "selkaSELKA", "MS Sans Serif", "Tahoma" ...);
+// Persian-capable fonts of the system stand for them: "Nazli"
+// (fonts-farsiweb) where installed, else "DejaVu Sans". A family that is
+// installed is used as it is.
+QString report_font_family(const QString& layout_family);
+
+// The font of a report control in twips: its pixel size is the point size
+// in twips, so it scales with the painter like every other measure.
+QFont report_font(const font_spec& font);
+
+// Taking the original's bitmap system fonts out of use was needed only on
+// its platform; here there is nothing to remove.
+void remove_system_fonts();
+
+} // namespace kavon

@@ -1,0 +1,55 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <vector>
+
+#include "services/reports/report_layout.h"
+
+namespace kavon {
+
+// One thing drawn on a page, in twips from the paper's top left corner.
+// A rendered page is a list of these; painters, the HTML and text exports
+// and saved report documents all work from it.
+struct page_item {
+    enum class kind : quint8 { text, line, box, image, barcode };
+    kind type = kind::text;
+    quint8 align = 0;        // text_align
+    quint8 border = 0;       // border_side bits (text and box)
+    bool wrap = false;
+    bool rtl = true;
+    quint16 font = 0;        // index into page_resources::fonts
+    qint32 image = -1;       // index into page_resources::images
+    qint32 line_width = 15;  // twips
+    QRgb fore = 0xff000000;
+    QRgb back = 0;           // alpha 0: no background
+    QRect rect;              // line: from top-left to bottom-right corner
+    QString text;            // text; barcode: the encoded text
+    // Band instance the item belongs to on its page (rows of the text export).
+    qint32 band = 0;
+};
+
+struct page_resources {
+    std::vector<font_spec> fonts;
+    std::vector<QImage> images;
+};
+
+struct rendered_page {
+    int width = 0;    // twips
+    int height = 0;
+    std::vector<page_item> items;
+};
+
+// Pages to show, print, export or save, produced one at a time.
+class page_source {
+public:
+    virtual ~page_source() = default;
+    virtual int page_count() const = 0;
+    virtual rendered_page page(int index) const = 0;
+    virtual const page_resources& resources() const = 0;
+    // Paper size of page `index` in twips (as it lies).
+    virtual QSize page_size(int index) const = 0;
+};
+
+} // namespace kavon

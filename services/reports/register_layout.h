@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "services/reports/report_layout.h"
+
+namespace kavon {
+
+// The standard layout of a register print: the company lines, title, logo,
+// fiscal year and print time in the page header over a row of column
+// captions; one bordered cell per column in the detail; the page number in
+// the footer; totals where columns ask for them. Columns run from the right
+// in the order given, the row number first. Measures in twips.
+struct register_column {
+    QString caption;
+    QString field;                        // bound column
+    int width = 1500;
+    text_align align = text_align::right;
+    QString format;                       // "###,###"
+    bool total = false;                   // page and report totals under it
+};
+
+struct header_field {                     // a text the calling screen fills
+    QString name;                         // "Text1"
+    int left = 0, top = 0, width = 0, height = 285;
+    text_align align = text_align::right;
+};
+
+struct register_spec {
+    QString title;                        // the built-in title ("ليست اشخاص حقيقي")
+    std::vector<register_column> columns;
+    int print_width = 0;                  // 0: the columns' width and the left edge
+    int left_edge = 150;                  // where the leftmost column starts
+    int row_number_width = 436;           // 0: no row-number column
+    int detail_height = 350;
+    int header_height = 2715;
+    std::vector<header_field> header_fields;
+    bool page_totals = true;              // "جمع صفحه" when a column has a total
+    bool report_totals = true;            // "جمع گزارش" when a column has a total
+    QString group_field;                  // a group band per value of this column (optional)
+    QString header_font = QStringLiteral("MS Dialog");
+    QString detail_font = QStringLiteral("MS Sans Serif");
+};
+
+report_layout register_layout(const QString& name, const register_spec& decl);
+
+} // namespace kavon

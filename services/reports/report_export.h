@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+
+namespace kavon {
+
+class page_source;
+
+// Exports of rendered pages. Each draws one page at a time, so memory does
+// not grow with the number of pages. Each returns false with `error` set
+// when the file cannot be written.
+bool export_pdf(const page_source& pages, const QString& path, const QString& title = {},
+                QString* error = nullptr);
+// All pages in one multi-page TIFF file.
+bool export_tiff(const page_source& pages, const QString& path, int dpi = 200,
+                 QString* error = nullptr);
+// One PNG per page: `<base>_1.png`, `<base>_2.png` ... (`base` without suffix).
+bool export_png(const page_source& pages, const QString& base, int dpi = 150,
+                QStringList* files = nullptr, QString* error = nullptr);
+// One HTML file, the pages one under the other, texts as text.
+bool export_html(const page_source& pages, const QString& path, const QString& title = {},
+                 QString* error = nullptr);
+// Plain UTF-8 text: one line per printed band (a detail row, a header line),
+// its texts in reading order separated by ";"; pages separated by a form feed.
+bool export_text(const page_source& pages, const QString& path, QString* error = nullptr);
+
+// Prints pages `from`..`to` (1-based; 0 for all) on a printer.
+bool print_pages(const page_source& pages, QPrinter& printer, int from = 0, int to = 0);
+
+} // namespace kavon

@@ -1,0 +1,175 @@
+#include "services/reports/tiff_file.h"
+
+#include <QtEndian>
+#include <cmath>
+
+namespace kavon {
+
+namespace {
+
+enum : quint16 { type_short = 3, type_long = 4, type_rational = 5 };
+
+struct tag {
+    quint16 id, type;
+    quint32 count, value;
+};
+
+QByteArray le16(quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; }
+QByteArray le32(quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; }
+
+} // namespace
+
+tiff_writer::tiff_writer(const QString& path) : file_(path) {}
+
+tiff_writer::~tiff_writer()
+{
+    if (file_.isOpen())
+        file_.close();
+}
+
+bool tiff_writer::open()
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    file_.write("II*\0", 4);
+    file_.write(le32(0));   // first page offset, set when the page is written
+    return true;
+}
+
+bool tiff_writer::add_page(const QImage& source, int dpi)
+{
+    const QImage page = source.convertToFormat(QImage::Format_Grayscale8);
+    const int w = page.width(), h = page.height();
+    QByteArray raw;
+    raw.reserve(w * h);
+    for (int y = 0; y < h; ++y)
+        raw.append(reinterpret_cast<const char*>(page.constScanLine(y)), w);
+    // qCompress gives a zlib stream behind a 4-byte length: TIFF wants the stream.
+    const QByteArray packed = qCompress(raw, 6).mid(4);
+    raw.clear();
+
+    auto align = [&] { if (file_.pos() & 1) file_.write("\0", 1); };
+    align();
+    const quint32 strip_offset = static_cast<quint32>(file_.pos());
+    file_.write(packed);
+    align();
+    const quint32 resolution_offset = static_cast<quint32>(file_.pos());
+    file_.write(le32(static_cast<quint32>(dpi)));
+    file_.write(le32(1));
+
+    const std::vector<tag> tags = {
+        {254, type_long, 1, 2},                      // one page of many
+        {256, type_long, 1, static_cast<quint32>(w)},
+        {257, type_long, 1, static_cast<quint32>(h)},
+        {258, type_short, 1, 8},
+        {259, type_short, 1, 8},                     // Deflate
+        {262, type_short, 1, 1},                     // black is zero
+        {273, type_long, 1, strip_offset},
+        {277, type_short, 1, 1},
+        {278, type_long, 1, static_cast<quint32>(h)},
+        {279, type_long, 1, static_cast<quint32>(packed.size())},
+        {282, type_rational, 1, resolution_offset},
+        {283, type_rational, 1, resolution_offset},
+        {296, type_short, 1, 2},                     // inch
+        {297, type_short, 2, static_cast<quint32>(pages_)},   // page number (total unknown: 0)
+    };
+    align();
+    const quint32 ifd_offset = static_cast<quint32>(file_.pos());
+    file_.write(le16(static_cast<quint16>(tags.size())));
+    for (const auto& t : tags) {
+        file_.write(le16(t.id));
+        file_.write(le16(t.type));
+        file_.write(le32(t.count));
+        if (t.type == type_short && t.count == 1)
+            file_.write(le16(static_cast<quint16>(t.value)) + le16(0));
+        else if (t.type == type_short && t.count == 2)
+            file_.write(le16(static_cast<quint16>(t.value)) + le16(0));
+        else
+            file_.write(le32(t.value));
+    }
+    const qint64 next_at = file_.pos();
+    file_.write(le32(0));
+    // Link this page from the previous one.
+    const qint64 end = file_.pos();
+    file_.seek(last_next_offset_);
+    file_.write(le32(ifd_offset));
+    file_.seek(end);
+    last_next_offset_ = next_at;
+    ++pages_;
+    if (file_.error() != QFileDevice::NoError) {
+        error_ = file_.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool tiff_writer::close()
+{
+    if (!file_.isOpen())
+        return false;
+    file_.close();
+    if (file_.error() != QFileDevice::NoError) {
+        error_ = file_.errorString();
+        return false;
+    }
+    return pages_ > 0;
+}
+
+std::vector<QImage> read_tiff_pages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    auto u16 = [&](qint64 at) -> quint32 { return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + at) : 0; };
+    auto u32 = [&](qint64 at) -> quint32 { return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.constData() + at) : 0; };
+    if (!data.startsWith(QByteArray("II*\0", 4)))
+        return {};
+    std::vector<QImage> pages;
+    quint32 ifd = u32(4);
+    int guard = 0;
+    while (ifd != 0 && ifd + 2 <= static_cast<quint32>(data.size()) && guard++ < 100000) {
+        const quint32 n = u16(ifd);
+        quint32 w = 0, h = 0, bits = 1, compression = 1, offset = 0, count = 0;
+        for (quint32 i = 0; i < n; ++i) {
+            const qint64 at = ifd + 2 + i * 12;
+            const quint32 id = u16(at), type = u16(at + 2);
+            const quint32 value = type == type_short ? u16(at + 8) : u32(at + 8);
+            switch (id) {
+            case 256: w = value; break;
+            case 257: h = value; break;
+            case 258: bits = value; break;
+            case 259: compression = value; break;
+            case 273: offset = value; break;
+            case 279: count = value; break;
+            default: break;
+            }
+        }
+        if (w == 0 || h == 0 || w > 30000 || h > 30000 || offset + count > static_cast<quint32>(data.size()))
+            return {};
+        QByteArray strip = data.mid(offset, count);
+        if (compression == 8) {
+            QByteArray framed = le32(0);
+            qToBigEndian<quint32>((bits == 8 ? w : (w + 7) / 8) * h, framed.data());
+            strip = qUncompress(framed + strip);
+        } else if (compression != 1) {
+            return {};
+        }
+        const quint32 stride = bits == 8 ? w : (w + 7) / 8;
+        if (static_cast<quint32>(strip.size()) < stride * h)
+            return {};
+        QImage img(static_cast<int>(w), static_cast<int>(h),
+                   bits == 8 ? QImage::Format_Grayscale8 : QImage::Format_Mono);
+        for (quint32 y = 0; y < h; ++y)
+            memcpy(img.scanLine(static_cast<int>(y)), strip.constData() + y * stride, stride);
+        if (bits == 1)
+            img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        pages.push_back(img);
+        ifd = u32(ifd + 2 + n * 12);
+    }
+    return pages;
+}
+
+} // namespace kavon

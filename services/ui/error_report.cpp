@@ -1,0 +1,65 @@
+#include "services/ui/error_report.h"
+
+#include <QSaveFile>
+
+#include "database/db_error.h"
+#include "services/data_root.h"
+#include "services/ui/busy.h"
+#include "services/ui/messages.h"
+
+namespace kavon {
+
+QString error_message_text(long number, const QString& source, const QString& description)
+{
+    return QStringLiteral(" اشكالي بوجود آمده است لطفا دوباره سعي نماييد در صورت بروز مجدد اشكال فوق با شركت نرم افزاري تيروان تماس بگيريد  شماره خطا ") + QString::number(number) + QLatin1Char('\n') + source
+        + QLatin1Char('\n') + description;
+}
+
+QByteArray error_file_bytes(long number, const QString& source, const QString& description)
+{
+    const QString text = QString::number(number) + QLatin1String("\r\n") + source + QLatin1String("\r\n")
+        + description + QLatin1String("\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bytes.append(char(u & 0xFF));
+        bytes.append(char(u >> 8));
+    }
+    return bytes;
+}
+
+bool write_error_file(const QString& path, long number, const QString& source, const QString& description)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(error_file_bytes(number, source, description));
+    return file.commit();
+}
+
+void report_error(long number, const QString& source, const QString& description)
+{
+    end_busy();
+    if (!data_root::path().isEmpty())
+        write_error_file(data_root::file(QStringLiteral("Error.txt")), number, source, description);
+    msg_box(error_message_text(number, source, description));
+}
+
+void report_error(const db_error& error)
+{
+    report_error(error.number(), error.source(), error.description());
+}
+
+namespace {
+void report_db_failure(const db_error& error)
+{
+    report_error(error);
+}
+}
+
+void install_error_reporter()
+{
+    set_error_reporter(&report_db_failure);
+}
+
+} // namespace kavon

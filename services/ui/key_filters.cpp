@@ -1,0 +1,69 @@
+#include "services/ui/key_filters.h"
+
+#include <QLineEdit>
+
+#include "services/ui/beep.h"
+
+namespace kavon {
+
+QChar to_ascii_digit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9)
+        return QChar(char16_t(u'0' + (u - 0x06F0)));
+    if (u >= 0x0660 && u <= 0x0669)
+        return QChar(char16_t(u'0' + (u - 0x0660)));
+    return c;
+}
+
+bool is_number_char(QChar c, bool allow_percent)
+{
+    const char16_t u = to_ascii_digit(c).unicode();
+    if (u >= '0' && u <= '9')
+        return true;
+    if (u == 8 || u == '.' || u == ',')
+        return true;
+    return allow_percent && u == '%';
+}
+
+bool is_number_key(char16_t code)
+{
+    if (is_number_char(QChar(code), false))
+        return true;
+    beep();
+    return false;
+}
+
+bool is_percent_key(char16_t code)
+{
+    if (is_number_char(QChar(code), true))
+        return true;
+    beep();
+    return false;
+}
+
+number_validator::number_validator(bool allow_percent, QObject* parent)
+    : QValidator(parent), allow_percent_(allow_percent)
+{
+}
+
+QValidator::State number_validator::validate(QString& input, int&) const
+{
+    for (const QChar c : input) {
+        // Backspace never reaches a text; a control character here came in by paste.
+        if (c.unicode() < 0x20 || !is_number_char(c, allow_percent_)) {
+            beep();
+            return Invalid;
+        }
+    }
+    for (QChar& c : input)
+        c = to_ascii_digit(c);
+    return Acceptable;
+}
+
+void attach_number_filter(QLineEdit* edit, bool allow_percent)
+{
+    edit->setValidator(new number_validator(allow_percent, edit));
+}
+
+} // namespace kavon

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kavon {
+
+// The program's dialogue with the user outside the screens. Each shows its
+// modal form through show_form and returns when the user has closed it.
+// Lines of a text are separated by '\n' (a '\r' counts as one too).
+
+void msg_box(const QString& text, QWidget* parent = nullptr);
+void msg_box_big(const QString& text, QWidget* parent = nullptr);
+// 1 when the user confirmed, 0 for any other way of closing; the answer is
+// also left in the login state's `dialog_answer`.
+short msg_yesno(const QString& question, QWidget* parent = nullptr);
+short msg_yesno_big(const QString& question, QWidget* parent = nullptr);
+
+// A one-line notice. While a notice is on the screen a second one only
+// beeps and returns at once; its text is dropped.
+void show_notice(const QString& text);
+// The column-sum window with the formatted sum.
+void show_column_sum(const QString& text);
+
+// The inbox alert: a child window of the main window at the top of its
+// document area. Shown again while open, it only comes to the front.
+// Clicking it closes it and calls the personal-cartable opener, which
+// decides itself whether the user has a post to open the cartable for.
+void show_wait_auto(const QString& text);
+void set_personal_cartable_opener(std::function<void()> opener);
+void open_personal_cartable();
+
+// Headless runs (tests, batch tools) answer the dialogue through a hook
+// instead of forms: it receives the kind and the text, and its result is the
+// answer of a question. An empty hook restores the forms.
+enum class message_kind { box, box_big, yesno, yesno_big, notice, column_sum };
+using dialogue_hook = std::function<short(message_kind, const QString&)>;
+void set_dialogue_hook(dialogue_hook hook);
+
+} // namespace kavon

@@ -1,0 +1,531 @@
+#include "services/ui/show_form.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSet>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+#include <QLineEdit>
+#include <optional>
+#include <vector>
+
+#include "services/login_state.h"
+#include "services/ui/form_host.h"
+#include "services/ui/grid_layout.h"
+#include "services/ui/look.h"
+#include "services/ui/zoom_rules.h"
+
+namespace kavon {
+
+namespace {
+
+constexpr char child_property[] = "kavon_child_form";
+constexpr char resized_property[] = "kavon_be_resized";
+constexpr char designed_size_property[] = "kavon_designed_size";
+constexpr char designed_geometry_property[] = "kavon_designed_geometry";
+constexpr char designed_min_property[] = "kavon_designed_min";
+constexpr char designed_max_property[] = "kavon_designed_max";
+constexpr char designed_font_property[] = "kavon_designed_font";
+constexpr char designed_header_font_property[] = "kavon_designed_header_font";
+
+QMdiSubWindow* sub_window_of(QWidget* form)
+{
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+bool layout_contains(QLayout* layout, QWidget* widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return true;
+        if (QLayout* inner = item->layout(); inner && layout_contains(inner, widget))
+            return true;
+    }
+    return false;
+}
+
+// A control placed by coordinates (no layout manages it) is moved and sized
+// by the zoom; one inside a layout keeps the layout's placement and only has
+// its minimum and maximum sizes scaled.
+bool placed_by_layout(QWidget* widget)
+{
+    QWidget* parent = widget->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    return layout && layout_contains(layout, widget);
+}
+
+QSize designed_form_size(QWidget* form)
+{
+    const QVariant recorded = form->property(designed_size_property);
+    if (recorded.isValid())
+        return recorded.toSize();
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    const QSize size = form->size();
+    form->setProperty(designed_size_property, size);
+    return size;
+}
+
+void set_form_size(QWidget* form, const QSize& size)
+{
+    if (QMdiSubWindow* sub = sub_window_of(form)) {
+        const QSize frame = sub->size() - form->size();
+        sub->resize(size + frame);
+    } else {
+        form->resize(size);
+    }
+}
+
+QFont designed_font(QWidget* widget, const char* property = designed_font_property)
+{
+    const QVariant recorded = widget->property(property);
+    if (recorded.isValid())
+        return recorded.value<QFont>();
+    widget->setProperty(property, widget->font());
+    return widget->font();
+}
+
+void set_font_size(QWidget* widget, double size, std::optional<bool> bold = std::nullopt)
+{
+    QFont font = designed_font(widget);
+    if (font.pointSizeF() <= 0 || size <= 0)
+        return;
+    font.setPointSizeF(size);
+    if (bold)
+        font.setBold(*bold);
+    widget->setFont(font);
+}
+
+// Position and size from the designed values; `height_factor` differs for
+// buttons and `width_only` leaves the height to the control (lists, combos).
+void place(QWidget* widget, int zoom_percent, double height_factor, bool width_only = false)
+{
+    const double f = zoom::factor(zoom_percent);
+    if (placed_by_layout(widget)) {
+        QVariant min = widget->property(designed_min_property);
+        QVariant max = widget->property(designed_max_property);
+        if (!min.isValid()) {
+            min = widget->minimumSize();
+            max = widget->maximumSize();
+            widget->setProperty(designed_min_property, min);
+            widget->setProperty(designed_max_property, max);
+        }
+        const QSize designed_min = min.toSize();
+        const QSize designed_max = max.toSize();
+        auto grow = [](int value, double factor) {
+            return value <= 0 || value >= QWIDGETSIZE_MAX ? value : zoom::scaled(value, factor);
+        };
+        widget->setMinimumSize(grow(designed_min.width(), f),
+                               width_only ? designed_min.height() : grow(designed_min.height(), height_factor));
+        widget->setMaximumSize(grow(designed_max.width(), f),
+                               width_only ? designed_max.height() : grow(designed_max.height(), height_factor));
+        return;
+    }
+    QVariant recorded = widget->property(designed_geometry_property);
+    if (!recorded.isValid()) {
+        recorded = widget->geometry();
+        widget->setProperty(designed_geometry_property, recorded);
+    }
+    const QRect designed = recorded.toRect();
+    widget->setGeometry(zoom::scaled(designed.x(), f), zoom::scaled(designed.y(), f),
+                        zoom::scaled(designed.width(), f),
+                        width_only ? designed.height() : zoom::scaled(designed.height(), height_factor));
+}
+
+// Columns bound to these fields are centred and a date column is at least
+// as wide as a date.
+const QSet<QString>& centred_fields()
+{
+    static const QSet<QString> fields{"center", "center_code", "projeh", "projeh_code", "serial",
+                                      "date", "vahead", "unit", "tolid", "factor", "dollar",
+                                      "person", "no_dollar"};
+    return fields;
+}
+
+QString column_field(const QTableView* grid, int column)
+{
+    const QAbstractItemModel* model = grid->model();
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
+        model = proxy->sourceModel();
+    if (const auto* query = qobject_cast<const QSqlQueryModel*>(model))
+        return query->record().fieldName(column).toLower();
+    return grid->model() ? grid->model()->headerData(column, Qt::Horizontal, Qt::UserRole).toString().toLower()
+                         : QString();
+}
+
+class centred_column_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+void apply_grid_rules(QTableView* grid, int zoom_percent)
+{
+    QAbstractItemModel* model = grid->model();
+    const int columns = model ? model->columnCount() : 0;
+
+    // 1, 3, 4: colours; even rows white, odd rows by the grid's name.
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    const QColor odd = zoom::grid_odd_row_colour(grid->objectName(), columns);
+    if (odd.isValid()) {
+        palette.setColor(QPalette::AlternateBase, odd);
+        grid->setAlternatingRowColors(true);
+    }
+    grid->setPalette(palette);
+    QPalette header_palette = grid->horizontalHeader()->palette();
+    header_palette.setColor(QPalette::Button, colours::label_background());
+    header_palette.setColor(QPalette::ButtonText, Qt::black);
+    grid->horizontalHeader()->setPalette(header_palette);
+
+    // 5: well-known columns centred, date columns at least 800 twips wide.
+    const bool plain_delegate = grid->itemDelegate()
+        && grid->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
+    for (int column = 0; column < columns; ++column) {
+        const QString field = column_field(grid, column);
+        if (!centred_fields().contains(field))
+            continue;
+        if (plain_delegate && !grid->itemDelegateForColumn(column))
+            grid->setItemDelegateForColumn(column, new centred_column_delegate(grid));
+        if (field == QLatin1String("date") && grid->columnWidth(column) < twips(800))
+            grid->setColumnWidth(column, twips(800));
+    }
+
+    // 6: position and size.
+    place(grid, zoom_percent, zoom::factor(zoom_percent));
+
+    // 7: fonts and the smallest row height.
+    const zoom::grid_fonts fonts = zoom::grid_fonts_for(zoom_percent);
+    set_font_size(grid, fonts.body);
+    QHeaderView* header = grid->horizontalHeader();
+    QFont header_font = designed_font(header, designed_header_font_property);
+    if (header_font.pointSizeF() > 0) {
+        header_font.setPointSizeF(fonts.header);
+        header_font.setBold(fonts.header_bold);
+        header->setFont(header_font);
+    }
+    if (grid->verticalHeader()->defaultSectionSize() < fonts.min_row_height)
+        grid->verticalHeader()->setDefaultSectionSize(fonts.min_row_height);
+
+    // 8: a grid met for the first time gets its columns widened, the last
+    // one a little more. A laid-out grid keeps its columns as they are.
+    if (!is_grid_laid_out(grid) && columns > 0) {
+        const double f = zoom::factor(zoom_percent);
+        int last_visible = -1;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical))
+                continue;
+            header->resizeSection(logical, zoom::scaled(header->sectionSize(logical), f));
+            last_visible = logical;
+        }
+        if (last_visible >= 0) {
+            const double extra = zoom::last_column_extra(zoom_percent, columns);
+            header->resizeSection(last_visible, zoom::scaled(header->sectionSize(last_visible) + extra, 1.0));
+        }
+    }
+}
+
+// Fit to the grid's width: column 0 takes up the room the columns leave.
+void fit_grid_columns(QTableView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    if (header->count() == 0)
+        return;
+    int total = 0;
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (!header->isSectionHidden(logical))
+            total += header->sectionSize(logical);
+    const int first = header->logicalIndex(0);
+    const int change = zoom::fit_first_column_change(grid->width(), total, !grid->verticalHeader()->isHidden());
+    if (change != 0 && !header->isSectionHidden(first))
+        header->resizeSection(first, std::max(header->minimumSectionSize(), header->sectionSize(first) + change));
+}
+
+bool is_check_or_option(QWidget* widget)
+{
+    return qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+}
+
+void apply_label_rules(QLabel* label, int zoom_percent)
+{
+    const QFont font = designed_font(label);
+    const bool window_coloured = label->autoFillBackground()
+        && label->palette().color(QPalette::Window) == QApplication::palette().color(QPalette::Base);
+    if (font.pointSizeF() > 0 && zoom_percent != 12) {
+        const zoom::label_font rule = zoom::label_font_for(font.pointSizeF(), font.bold(), zoom_percent, window_coloured);
+        set_font_size(label, rule.size, rule.bold);
+    }
+    if (window_coloured)
+        label->setAlignment(Qt::AlignCenter);
+    set_text_colour(label, Qt::black);
+    if (!label->objectName().toUpper().contains(QLatin1String("SUM")))
+        set_background(label, colours::label_background());
+}
+
+struct zoom_pass {
+    int zoom_percent;
+    std::vector<QTableView*> grids;
+};
+
+void apply_rules(QWidget* widget, zoom_pass& pass)
+{
+    const int zoom_percent = pass.zoom_percent;
+    const double f = zoom::factor(zoom_percent);
+
+    if (auto* grid = qobject_cast<QTableView*>(widget)) {
+        apply_grid_rules(grid, zoom_percent);
+        pass.grids.push_back(grid);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        place(tabs, zoom_percent, f);
+        tabs->setCurrentIndex(0);
+        if (zoom_percent == 50)
+            set_font_size(tabs, 8);
+        else if (zoom_percent == 75)
+            set_font_size(tabs, 9);
+    } else if (qobject_cast<QComboBox*>(widget)) {
+        place(widget, zoom_percent, f, true);
+    } else if (qobject_cast<QListView*>(widget) && !qobject_cast<QTreeView*>(widget)) {
+        place(widget, zoom_percent, f, true);   // drive, folder and file lists
+    } else if (qobject_cast<QTreeView*>(widget)) {
+        place(widget, zoom_percent, f);
+        set_font_size(widget, zoom::tree_font_size(designed_font(widget).pointSizeF(), zoom_percent));
+    } else if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget)) {
+        place(widget, zoom_percent, zoom::button_height_factor(zoom_percent));
+        set_font_size(widget, zoom::button_font_size(designed_font(widget).pointSizeF(), zoom_percent));
+    } else if (is_check_or_option(widget)) {
+        place(widget, zoom_percent, f);
+        set_font_size(widget, zoom::general_font_size(designed_font(widget).pointSizeF(), zoom_percent, true));
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        place(widget, zoom_percent, f);   // a picture is scaled once, like any control
+        if (label->pixmap().isNull())
+            apply_label_rules(label, zoom_percent);
+    } else if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
+               || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+               || qobject_cast<QGroupBox*>(widget) || qobject_cast<QFrame*>(widget)) {
+        place(widget, zoom_percent, f);
+        set_font_size(widget, zoom::general_font_size(designed_font(widget).pointSizeF(), zoom_percent, false));
+    }
+}
+
+void visit_children(QWidget* container, zoom_pass& pass);
+
+// Only plain containers are entered: the inner parts of composite controls
+// (a grid's headers, a combo's editor, a tab bar) are the control's own.
+void descend(QWidget* widget, zoom_pass& pass)
+{
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            visit_children(tabs->widget(i), pass);
+    } else if (auto* stack = qobject_cast<QStackedWidget*>(widget)) {
+        for (int i = 0; i < stack->count(); ++i)
+            visit_children(stack->widget(i), pass);
+    } else if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
+        if (scroll->widget())
+            visit_children(scroll->widget(), pass);
+    } else if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QSplitter*>(widget)) {
+        visit_children(widget, pass);
+    } else {
+        const QMetaObject* meta = widget->metaObject();
+        if (meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject)
+            visit_children(widget, pass);
+    }
+}
+
+void visit_children(QWidget* container, zoom_pass& pass)
+{
+    for (QObject* object : container->children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget || widget->isWindow())
+            continue;
+        apply_rules(widget, pass);
+        descend(widget, pass);
+    }
+}
+
+void run_modal(QWidget* form)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(form)) {
+        dialog->exec();
+        return;
+    }
+    if (!form->isWindow())
+        form->setWindowFlags(form->windowFlags() | Qt::Dialog);
+    form->setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> guard(form);
+    QEventLoop loop;
+    struct closer : QObject {
+        QEventLoop* loop;
+        explicit closer(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+                loop->quit();
+            return false;
+        }
+    } watcher(&loop);
+    form->installEventFilter(&watcher);
+    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form->show();
+    if (form->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
+QRect screen_rect(QWidget* form)
+{
+    QScreen* screen = form->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+void set_child_form(QWidget* form, bool child)
+{
+    form->setProperty(child_property, child);
+}
+
+bool is_child_form(const QWidget* form)
+{
+    return form->property(child_property).toBool();
+}
+
+void resize_form_by_zoom(QWidget* form)
+{
+    resize_form_by_zoom(form, current_login().zoom_percent);
+}
+
+void resize_form_by_zoom(QWidget* form, int zoom_percent)
+{
+    if (!zoom::is_valid(zoom_percent) || zoom_percent == 0)
+        return;
+
+    // 1. The form itself.
+    set_form_size(form, zoom::scaled_form_size(designed_form_size(form), zoom_percent));
+    set_background(form, colours::zoomed_form_background());
+
+    // 2. Every control, from its designed values.
+    zoom_pass pass{zoom_percent, {}};
+    visit_children(form, pass);
+    if (QLayout* layout = form->layout())
+        layout->activate();
+    for (QTableView* grid : pass.grids)
+        fit_grid_columns(grid);
+
+    // Repaint.
+    form->update();
+
+    // 3. Grids met for the first time are marked and their layout written.
+    const QString folder = current_login().grid_layout_folder;
+    for (QTableView* grid : pass.grids) {
+        if (is_grid_laid_out(grid))
+            continue;
+        set_grid_laid_out(grid);
+        if (!folder.isEmpty() && !form->objectName().isEmpty())
+            save_grid_layout(grid, grid_layout_file(folder, form->objectName(), grid->objectName()));
+    }
+}
+
+void show_form(QWidget* form, short /*mode*/)
+{
+    if (!form)
+        return;
+    const int zoom_percent = current_login().zoom_percent;
+
+    if (!is_child_form(form)) {
+        designed_form_size(form);
+        if (zoom_percent != 0)
+            resize_form_by_zoom(form, zoom_percent);
+        run_modal(form);
+        return;
+    }
+
+    QMdiArea* host = form_host();
+    QMdiSubWindow* sub = sub_window_of(form);
+    if (form->property(resized_property).toBool()) {
+        if (sub && host) {
+            sub->showNormal();
+            host->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            form->show();
+            form->raise();
+            form->activateWindow();
+        }
+        return;
+    }
+
+    // Shown at its designed size first, then grown.
+    const QSize designed = designed_form_size(form);
+    if (host) {
+        if (!sub)
+            sub = host->addSubWindow(form);
+        sub->show();
+        set_form_size(form, designed);
+        host->setActiveSubWindow(sub);
+    } else {
+        if (!form->isWindow())
+            form->setWindowFlags(form->windowFlags() | Qt::Window);
+        form->show();
+    }
+    if (zoom_percent != 0)
+        resize_form_by_zoom(form, zoom_percent);
+    form->setProperty(resized_property, true);
+}
+
+void close_form(QWidget* form)
+{
+    if (!form)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(form))
+        dialog->reject();
+    else if (QMdiSubWindow* sub = sub_window_of(form))
+        sub->close();
+    else
+        form->close();
+}
+
+void place_dialog(QWidget* form, double top_share)
+{
+    const QSize designed = designed_form_size(form);
+    form->move(zoom::dialog_position(screen_rect(form), designed, current_login().zoom_percent, top_share));
+}
+
+} // namespace kavon

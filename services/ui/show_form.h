@@ -1,0 +1,45 @@
+#pragma once
+
+class QWidget;
+
+namespace kavon {
+
+// A form's own "child window" property: a child form opens modeless in the
+// main window's document area, every other form opens modal. Forms set it
+// in their constructor.
+void set_child_form(QWidget* form, bool child = true);
+bool is_child_form(const QWidget* form);
+
+// Shows a form the way its child-window property decides, enlarged by the
+// user's zoom (login state `zoom_percent`):
+// - a modal form is enlarged and then run modally; the call returns when it
+//   closes;
+// - a child form not yet shown is shown, then enlarged, then marked;
+// - a child form already shown is only brought to the front.
+// `mode` is accepted for the callers' sake and not read.
+void show_form(QWidget* form, short mode = 1);
+
+// Enlarges a form and its controls by the current zoom. Every size, position
+// and font is taken from the form's designed values, recorded the first
+// time, so enlarging a form again gives it the same geometry instead of
+// growing it once more. Grids met for the first time have their columns
+// widened and their layout written to the grid layout file.
+void resize_form_by_zoom(QWidget* form);
+void resize_form_by_zoom(QWidget* form, int zoom_percent);
+
+} // namespace kavon
+
+namespace kavon {
+
+// Closes a form the way its kind wants: a dialog is rejected (so a question
+// closed this way counts as cancelled), a child form closes its sub-window,
+// any other form closes.
+void close_form(QWidget* form);
+
+// Places a dialog of its designed size so that it is still centred after
+// show_form has enlarged it: left = (screen − form) / 2 − form × zoom / 200,
+// top = (screen height − form height) × top_share. Call it once the form has
+// its designed size, before show_form.
+void place_dialog(QWidget* form, double top_share);
+
+} // namespace kavon

@@ -1,0 +1,236 @@
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "access/user_repository.h"
+#include "app/login/login_service.h"
+#include "app/login/server_file.h"
+#include "app/startup.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/year_store.h"
+#include "services/login_state.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+void write_file(const QString& name, const QByteArray& bytes)
+{
+    QFile f(data_root::file(name));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A year no other test program uses at the same time on the shared cluster.
+QString private_year(int offset)
+{
+    return QString::number(2000 + (QCoreApplication::applicationPid() * 7 + offset) % 7000);
+}
+
+} // namespace
+
+class tst_login : public QObject {
+    Q_OBJECT
+
+    QString server;
+    login_state state;
+
+    // A year database with one company and two users, one disabled.
+    std::shared_ptr<connection> logged_in_year(login_service& service, const QString& year)
+    {
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n100\r\n").toUtf8());
+        if (!server_entry::parse(server).local)
+            year_store::create(server_entry::parse(server), year);
+        [&] { QVERIFY(service.load()); }();
+        const auto r1 = service.stage1(server, year);
+        [&] { QVERIFY2(r1.ok, qPrintable(r1.message)); }();
+        auto conn = service.shared_connection();
+        conn->exec(QStringLiteral("INSERT INTO company (serial, name, description1) VALUES (1, ?, ?)"),
+                   {QStringLiteral("شرکت نمونه"), QStringLiteral("سربرگ")});
+        user_repository users(*conn);
+        for (auto [name, active] : {std::pair{u"مدير", 0}, {u"غيرفعال", 1}}) {
+            user_record u;
+            u.name = QString::fromUtf16(name);
+            u.company = 1;
+            u.settings.active = short(active);
+            u.menu_rights.push_back({QStringLiteral("تعريف کاربران"), QStringLiteral("MENU_AMKAN_CARBAR")});
+            users.save(u, QStringLiteral("secret-1234"));
+        }
+        return conn;
+    }
+
+private slots:
+    void initTestCase() { server = test::test_server_text(); }
+
+    void server_file_lines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<QStringList>("years");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("two servers, short year dropped")
+            << "srv1;srv2\r\n1402;1403;99\r\n30\r\n" << QStringList{"srv1", "srv2"} << QStringList{"1402", "1403"} << 30;
+        QTest::newRow("fifth keeps the rest")
+            << "e1;e2;e3;e4;e5;e6;e7\r\n1403\r\n\r\n" << QStringList{"e1", "e2", "e3", "e4", "e5;e6;e7"}
+            << QStringList{"1403"} << 0;
+        QTest::newRow("blank entries skipped, bad time-out")
+            << "local; ;\n 1404 ;14055\nabc" << QStringList{"local"} << QStringList{"1404"} << 0;
+        QTest::newRow("missing lines") << "local" << QStringList{"local"} << QStringList{} << 0;
+    }
+
+    void server_file_lines()
+    {
+        QFETCH(QString, text);
+        const server_file f = parse_server_file(text);
+        QTEST(f.servers, "servers");
+        QTEST(f.years, "years");
+        QTEST(f.timeout_seconds(), "timeout");
+    }
+
+    void missing_server_file_stops()
+    {
+        QFile::remove(data_root::file(QStringLiteral("SERVER.txt")));
+        login_service service(state);
+        QVERIFY(!service.load());
+    }
+
+    void fifth_press_ends()
+    {
+        login_service service(state);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(service.count_press());
+        QVERIFY(!service.count_press());
+    }
+
+    void missing_year_database()
+    {
+        const QString year = private_year(1);
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n\r\n").toUtf8());
+        login_service service(state);
+        QVERIFY(service.load());
+        // A year the server list does not offer is never made.
+        const QString other = private_year(2);
+        auto r = service.stage1(server, other);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, login_service::connection_failure_message());
+
+        r = service.stage1(server, year);
+        if (server_entry::parse(server).local) {
+            // The embedded store stands in for the administrator: the listed
+            // year is created and given every table.
+            QVERIFY2(r.ok, qPrintable(r.message));
+            QVERIFY(r.tables_created > 300);
+            QVERIFY(QFile::exists(year_store::sqlite_path(year)));
+            login_service again(state);
+            QVERIFY(again.load());
+            const auto second = again.stage1(server, year);
+            QVERIFY(second.ok);
+            QCOMPARE(second.tables_created, 0);
+        } else {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.message, login_service::connection_failure_message());
+        }
+    }
+
+    void first_run_is_detected()
+    {
+        const QString year = private_year(3);
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n").toUtf8());
+        if (!server_entry::parse(server).local)
+            year_store::create(server_entry::parse(server), year);
+        login_service service(state);
+        QVERIFY(service.load());
+        QVERIFY(service.stage1(server, year).ok);
+        QVERIFY(service.companies().empty());
+        auto r = service.stage2(QStringLiteral("x"), QStringLiteral("y"), 0);
+        QCOMPARE(r.result, login_service::outcome::refused);
+        QCOMPARE(r.message, login_service::wrong_password_message());
+        QVERIFY(r.first_run_company);
+        QVERIFY(r.first_run_user);
+
+        service.shared_connection()->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'a')"));
+        r = service.stage2(QStringLiteral("x"), QStringLiteral("y"), 1);
+        QVERIFY(!r.first_run_company);
+        QVERIFY(r.first_run_user);
+    }
+
+    void refusals_look_alike()
+    {
+        login_service service(state);
+        auto conn = logged_in_year(service, private_year(4));
+        const auto unknown = service.stage2(QStringLiteral("کسي"), QStringLiteral("secret-1234"), 1);
+        const auto wrong = service.stage2(QStringLiteral("مدير"), QStringLiteral("wrong"), 1);
+        const auto other_company = service.stage2(QStringLiteral("مدير"), QStringLiteral("secret-1234"), 2);
+        for (const auto& r : {unknown, wrong, other_company}) {
+            QCOMPARE(r.result, login_service::outcome::refused);
+            QCOMPARE(r.message, login_service::wrong_password_message());
+            QVERIFY(!r.first_run_company && !r.first_run_user);
+        }
+        const auto disabled = service.stage2(QStringLiteral("غيرفعال"), QStringLiteral("secret-1234"), 1);
+        QCOMPARE(disabled.result, login_service::outcome::disabled);
+        QCOMPARE(disabled.message, login_service::disabled_user_message());
+        QVERIFY(!conn->scalar(QStringLiteral("SELECT 1 FROM carbar_control")).isValid());
+        // No clear password anywhere in the users' rows.
+        QVERIFY(!conn->scalar(QStringLiteral("SELECT 1 FROM carbar WHERE pass_word LIKE ?"), {QStringLiteral("%secret%")}).isValid());
+    }
+
+    void login_fills_state_and_logs()
+    {
+        login_service service(state);
+        auto conn = logged_in_year(service, private_year(5));
+        login_service::stage2_result r;
+        try { r = service.stage2(QStringLiteral(" مدير "), QStringLiteral("secret-1234 "), 1); } catch (const db_error& e) { QFAIL(qPrintable(e.source() + u' ' + e.description())); }
+        QCOMPARE(r.result, login_service::outcome::logged_in);
+        QCOMPARE(state.current_company, short(1));
+        QCOMPARE(state.current_user_name, QStringLiteral("مدير"));
+        QCOMPARE(state.current_company_name, QStringLiteral("شرکت نمونه"));
+        QCOMPARE(state.company_header_1, QStringLiteral("سربرگ"));
+        QCOMPARE(state.today_persian.size(), 10);
+        const QString instance = server_entry::parse(server).instance_name();
+        QCOMPARE(state.print_layout_folder, data_root::file(QStringLiteral("layout_print/") + instance));
+        QVERIFY(QDir(state.grid_layout_folder).exists());
+        QVERIFY(state.grid_layout_folder.endsWith(u'-' + QString::number(state.current_user_serial)));
+        QVERIFY(QDir(data_root::file(QStringLiteral("automation/email"))).exists());
+
+        auto rows = conn->rows(QStringLiteral("SELECT amal, attach, name, company, computer_name FROM carbar_control"));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("ورود"));
+        QCOMPARE(rows[0][1].toString(), QStringLiteral(" ورود به سيستم  کاونخانه و پيگيري مكاتبات "));
+        QCOMPARE(rows[0][3].toInt(), 1);
+        QVERIFY(!rows[0][4].toString().isEmpty());
+
+        write_logout(*conn, state);
+        rows = conn->rows(QStringLiteral("SELECT amal FROM carbar_control ORDER BY amal"));
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("خروج"));
+    }
+
+    void marker_files_and_folders()
+    {
+        QFile::remove(data_root::file(QStringLiteral("cinema.txt")));
+        write_file(QStringLiteral("velmora.txt"), "");
+        QDir(data_root::file(QStringLiteral("backup_place"))).removeRecursively();
+        prepare_before_login(state);
+        QVERIFY(!state.cinema_marker);
+        QVERIFY(state.velmora_marker);
+        QVERIFY(!state.right_keys.isEmpty());
+        for (const QString& folder : program_folders())
+            QVERIFY2(QDir(data_root::file(folder)).exists(), qPrintable(folder));
+    }
+
+    void reminder_one_in_ten()
+    {
+        login_state s;
+        s.zoom_percent = 0;
+        QCOMPARE(occasional_reminders(s, [] { return 1; }).size(), 1);
+        QVERIFY(occasional_reminders(s, [] { return 0; }).isEmpty());
+        s.zoom_percent = 25;
+        QVERIFY(occasional_reminders(s, [] { return 1; }).isEmpty());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_login)
+#include "tst_login.moc"

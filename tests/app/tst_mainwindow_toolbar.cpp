@@ -1,0 +1,286 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "access/right_keys.h"
+#include "access/user_rights.h"
+#include "app/mainwindow/form_registry.h"
+#include "app/mainwindow/main_kavon.h"
+#include "app/mainwindow/main_toolbar.h"
+#include "app/mainwindow/toolbar_commands.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+using namespace kavon;
+
+namespace {
+
+// A screen with a grid named as the toolbar expects.
+QWidget* make_screen(const QString& name, const QString& grid_name = QStringLiteral("SSDBGrid1"))
+{
+    auto* screen = new QWidget;
+    screen->setObjectName(name);
+    screen->setWindowTitle(QStringLiteral("عنوان ") + name);
+    auto* grid = new QTableView(screen);
+    grid->setObjectName(grid_name);
+    auto* model = new QStandardItemModel(2, 2, grid);
+    model->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("شرح")));
+    auto* gharar = new QStandardItem(QStringLiteral("قرارداد"));
+    gharar->setData(QStringLiteral("gharar"), Qt::UserRole);
+    model->setHorizontalHeaderItem(1, gharar);
+    model->setData(model->index(0, 1), QStringLiteral("old"));
+    grid->setModel(model);
+    grid->setCurrentIndex(model->index(0, 0));
+    auto* box = new QLineEdit(screen);
+    box->setObjectName(QStringLiteral("mgharar"));
+    box->setText(QStringLiteral("old"));
+    set_child_form(screen, true);
+    return screen;
+}
+
+struct message_log {
+    QList<QPair<int, QString>> shown;
+    short answer = 1;
+};
+
+} // namespace
+
+class tst_mainwindow_toolbar : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    message_log log_;
+
+private slots:
+    void init()
+    {
+        log_ = {};
+        set_dialogue_hook([this](message_kind kind, const QString& text) {
+            log_.shown.append({int(kind), text});
+            return log_.answer;
+        });
+    }
+    void cleanup() { set_dialogue_hook({}); }
+
+    void controls_stand_in_design_order()
+    {
+        const auto& designs = toolbar_controls();
+        QCOMPARE(int(designs.size()), 30);
+        QCOMPARE(designs.front().name, QStringLiteral("active_year"));
+        QCOMPARE(designs.back().name, QStringLiteral("dashbord"));
+        for (size_t i = 1; i < designs.size(); ++i)
+            QVERIFY(designs[i].left > designs[i - 1].left);
+        main_toolbar bar;
+        for (const auto& s : designs) {
+            QWidget* w = bar.control(s.name);
+            QVERIFY2(w, qPrintable(s.name));
+            QCOMPARE(w->objectName(), s.name);
+            QCOMPARE(w->toolTip(), s.tool_tip);
+        }
+    }
+
+    void zoom_layout_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("0") << 0;
+        QTest::newRow("25") << 25;
+        QTest::newRow("50") << 50;
+        QTest::newRow("75") << 75;
+    }
+
+    void zoom_layout()
+    {
+        QFETCH(int, zoom);
+        const toolbar_layout design = toolbar_layout_for_zoom(0);
+        const toolbar_layout l = toolbar_layout_for_zoom(zoom);
+        if (zoom != 50 && zoom != 75) {
+            QCOMPARE(l.panel_height, 405);
+            for (size_t i = 0; i < l.controls.size(); ++i) {
+                QCOMPARE(l.controls[i].left, design.controls[i].left);
+                QCOMPARE(l.controls[i].width, design.controls[i].width);
+            }
+            return;
+        }
+        QCOMPARE(l.panel_height, qRound(405 * 1.3));
+        QCOMPARE(l.controls[0].left, 120 + (zoom == 50 ? 100 : 300));
+        QCOMPARE(l.controls[0].font_delta, 1);
+        for (size_t i = 1; i < l.controls.size(); ++i) {
+            const auto& g = l.controls[i];
+            QCOMPARE(g.left, l.controls[i - 1].left + l.controls[i - 1].width + 100);
+            QCOMPARE(g.top, 60);
+            const bool wide = g.name == QLatin1String("rec_count") || g.name == QLatin1String("rec_no");
+            QCOMPARE(g.width, qRound(design.controls[i].width * (wide ? 1.5 : 1.3)));
+            QCOMPARE(g.height, qRound(design.controls[i].height * 1.3));
+            const bool grows = wide || g.name == QLatin1String("report_export") || g.name == QLatin1String("list_form");
+            QCOMPARE(g.font_delta, grows ? (zoom == 50 ? 1 : 2) : 0);
+        }
+    }
+
+    void boxes_take_no_typing()
+    {
+        main_toolbar bar;
+        bar.set_rec_count(QStringLiteral("12"));
+        auto* box = static_cast<QLineEdit*>(bar.control(QStringLiteral("rec_count")));
+        QTest::keyClicks(box, QStringLiteral("99"));
+        QCOMPARE(bar.rec_count(), QStringLiteral("12"));
+    }
+
+    void contract_picker_writes_only_a_picked_number_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("grid_value");
+        QTest::addColumn<QString>("box_value");
+        QTest::newRow("grid, picked") << "SSDBGrid1" << "1402/17" << "1402/17" << "old";
+        QTest::newRow("grid, nothing picked") << "SSDBGrid1" << "" << "old" << "old";
+        QTest::newRow("box, picked") << "mgharar" << "88" << "old" << "88";
+        QTest::newRow("box, nothing picked") << "mgharar" << "" << "old" << "old";
+    }
+
+    void contract_picker_writes_only_a_picked_number()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, picked);
+        QFETCH(QString, grid_value);
+        QFETCH(QString, box_value);
+        login_state state;
+        main_kavon w(state);
+        w.show();
+        QWidget* screen = make_screen(QStringLiteral("gharar_sanad"));
+        w.mdi_area()->addSubWindow(screen)->show();
+        w.mdi_area()->setActiveSubWindow(w.mdi_area()->subWindowList().first());
+        screen->findChild<QWidget*>(focus)->setFocus();
+        form_registry::instance().add(QStringLiteral("hasab_gharar"), [picked](const form_args&) {
+            auto* picker = new QWidget;
+            picker->setProperty("picked_contract_number", picked);
+            return picker;
+        });
+        // The picker is modal: shown and closed again at once off screen.
+        QTimer::singleShot(0, [] {
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+        });
+        w.toolbar()->trigger(QStringLiteral("gharar"));
+        form_registry::instance().remove(QStringLiteral("hasab_gharar"));
+        auto* grid = screen->findChild<QTableView*>(QStringLiteral("SSDBGrid1"));
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), grid_value);
+        QCOMPARE(screen->findChild<QLineEdit*>(QStringLiteral("mgharar"))->text(), box_value);
+    }
+
+    void window_list_leaves_out_main_forms()
+    {
+        login_state state;
+        main_kavon w(state);
+        w.show();
+        for (const QString& n : {QStringLiteral("payam"), QStringLiteral("carbar"), QStringLiteral("CENTER")})
+            w.mdi_area()->addSubWindow(make_screen(n))->show();
+        const auto rows = window_list_rows(w.mdi_area());
+        QStringList names;
+        for (const auto& r : rows)
+            names << r.second;
+        QCOMPARE(names, (QStringList{"payam", "CENTER"}));
+        QCOMPARE(rows.front().first, QStringLiteral("عنوان payam"));
+        QVERIFY(bring_window_forward(w.mdi_area(), QStringLiteral("payam")));
+        QCOMPARE(active_screen(w.mdi_area())->objectName(), QStringLiteral("payam"));
+        QVERIFY(!bring_window_forward(w.mdi_area(), QStringLiteral("gone")));
+    }
+
+    void designer_deletes_the_screens_layout()
+    {
+        login_state state;
+        state.print_layout_folder = dir_.path();
+        main_kavon w(state);
+        w.show();
+        w.mdi_area()->addSubWindow(make_screen(QStringLiteral("kavon_nameh_in")))->show();
+        const QString layout = QDir(dir_.path()).filePath(QStringLiteral("kavon_nameh_in_REP.rpx"));
+
+        // No layout file: the message says so.
+        w.toolbar()->trigger(QStringLiteral("designer"));
+        QCOMPARE(log_.shown.size(), 1);
+        QCOMPARE(log_.shown[0].second, QStringLiteral(" فايل LAYOUT فرم فعال وجود ندارد "));
+
+        QFile(layout).open(QIODevice::WriteOnly);
+        log_ = {};
+        log_.answer = 0;   // cancelled: the file stays
+        w.toolbar()->trigger(QStringLiteral("designer"));
+        QVERIFY(QFile::exists(layout));
+        log_ = {};
+        log_.answer = 1;
+        w.toolbar()->trigger(QStringLiteral("designer"));
+        QVERIFY(!QFile::exists(layout));
+        QCOMPARE(log_.shown.last(), qMakePair(int(message_kind::notice), QStringLiteral(" حذف شد ")));
+    }
+
+    void clearing_a_grid_layout_closes_the_screen()
+    {
+        login_state& state = current_login();
+        const QString saved_folder = state.grid_layout_folder;
+        state.grid_layout_folder = dir_.path();
+        main_kavon w(state);
+        w.show();
+        QWidget* screen = make_screen(QStringLiteral("file_real"), QStringLiteral("SSDBGrid2"));
+        w.mdi_area()->addSubWindow(screen)->show();
+        w.mdi_area()->setActiveSubWindow(w.mdi_area()->subWindowList().first());
+        screen->findChild<QTableView*>()->setFocus();
+        const QString file = QDir(dir_.path()).filePath(QStringLiteral("file_real1.grd"));
+
+        w.toolbar()->trigger(QStringLiteral("save_attrib_grid"));
+        QVERIFY(QFile::exists(file));
+        w.toolbar()->trigger(QStringLiteral("clear_attrib_grid"));
+        QVERIFY(!QFile::exists(file));
+        QTRY_VERIFY(w.mdi_area()->subWindowList().isEmpty() || !w.mdi_area()->subWindowList().first()->isVisible());
+        state.grid_layout_folder = saved_folder;
+    }
+
+    void help_names_the_active_screen()
+    {
+        login_state state;
+        main_kavon w(state);
+        w.show();
+        form_args seen;
+        form_registry::instance().add(QStringLiteral("help_system"), [&seen](const form_args& args) {
+            seen = args;
+            return nullptr;
+        });
+        w.toolbar()->trigger(QStringLiteral("help"));
+        QCOMPARE(seen.value(QStringLiteral("help_form_name")).toString(), QStringLiteral("main"));
+        QCOMPARE(seen.value(QStringLiteral("help_form_caption")).toString(), QStringLiteral("راهنماي عمومي سيستم"));
+        w.mdi_area()->addSubWindow(make_screen(QStringLiteral("monshi_tel")))->show();
+        w.toolbar()->trigger(QStringLiteral("help"));
+        QCOMPARE(seen.value(QStringLiteral("help_form_name")).toString(), QStringLiteral("monshi_tel"));
+        form_registry::instance().remove(QStringLiteral("help_system"));
+    }
+
+    void flagged_buttons_check_their_right()
+    {
+        login_state state;
+        main_kavon w(state);
+        current_rights().clear();
+        w.toolbar()->trigger(QStringLiteral("Certificate"));
+        w.toolbar()->trigger(QStringLiteral("replication"));
+        w.toolbar()->trigger(QStringLiteral("dashbord"));
+        w.toolbar()->trigger(QStringLiteral("fax"));
+        QCOMPARE(log_.shown.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(log_.shown[i].second, QStringLiteral(" امکان دسترسي نداريد "));
+        QCOMPARE(log_.shown[3].second, QStringLiteral(" در اين برنامه امکان استفاده از اين قابليت وجود ندارد "));
+
+        login_state keys;
+        fill_right_keys(keys);
+        current_rights().set(compute_rights(keys.right_keys, {QStringLiteral("menu_amkan_replication")}));
+        log_ = {};
+        w.toolbar()->trigger(QStringLiteral("replication"));
+        QVERIFY(log_.shown.isEmpty());
+        current_rights().clear();
+    }
+};
+
+QTEST_MAIN(tst_mainwindow_toolbar)
+#include "tst_mainwindow_toolbar.moc"

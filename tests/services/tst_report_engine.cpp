@@ -1,0 +1,746 @@
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "services/reports/code39.h"
+#include "services/reports/layout_editor.h"
+#include "services/reports/layout_file.h"
+#include "services/reports/number_format.h"
+#include "services/reports/page_painter.h"
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/saved_report.h"
+#include "services/reports/tiff_file.h"
+
+using namespace kavon;
+
+namespace {
+
+// A register of people with an amount, as a screen would hold it.
+std::unique_ptr<QStandardItemModel> people(int count)
+{
+    auto m = std::make_unique<QStandardItemModel>(count, 3);
+    const char* names[] = {"serial", "name", "amount"};
+    const char* captions[] = {"سريال", "نام", "مبلغ"};
+    for (int c = 0; c < 3; ++c) {
+        m->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(captions[c]), Qt::DisplayRole);
+        m->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(names[c]), column_name_role);
+    }
+    for (int r = 0; r < count; ++r) {
+        m->setData(m->index(r, 0), 1000 + r);
+        m->setData(m->index(r, 1), QStringLiteral("شخص شماره %1").arg(r + 1));
+        m->setData(m->index(r, 2), qint64(1000) * (r + 1));
+    }
+    return m;
+}
+
+print_form_def fixture_form()
+{
+    print_form_def def;
+    def.name = QStringLiteral("people_list_REP");
+    def.layout = [] {
+        register_spec decl;
+        decl.title = QStringLiteral("ليست اشخاص");
+        decl.columns = {{QStringLiteral("سريال"), QStringLiteral("serial"), 945},
+                        {QStringLiteral("نام"), QStringLiteral("name"), 2942},
+                        {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1800, text_align::left,
+                         QStringLiteral("###,###"), true}};
+        decl.header_fields = {{QStringLiteral("Text1"), 2565, 1755, 4000, 285}};
+        return register_layout(QStringLiteral("people_list_REP"), decl);
+    };
+    return def;
+}
+
+report_context fixture_context(const QString& folder)
+{
+    report_context c;
+    c.layout_folder = folder;
+    c.header_1 = QStringLiteral("شركت نمونه");
+    c.header_2 = QStringLiteral("دفتر مركزي");
+    c.header_3 = QStringLiteral("تهران");
+    c.fiscal_year = QStringLiteral("1403");
+    c.print_time_text = QStringLiteral("1403/05/01  10:20:30 ");
+    return c;
+}
+
+QStringList texts_of(const rendered_page& page)
+{
+    QStringList out;
+    for (const auto& it : page.items)
+        if (it.type == page_item::kind::text)
+            out << it.text;
+    return out;
+}
+
+const page_item* item_named_text(const rendered_page& page, const QString& text)
+{
+    for (const auto& it : page.items)
+        if (it.type == page_item::kind::text && it.text == text)
+            return &it;
+    return nullptr;
+}
+
+QString read_all(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+class tst_report_engine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void number_formats_data();
+    void number_formats();
+    void code39_round_trip();
+    void layout_file_round_trip();
+    void layout_file_refuses_foreign_xml();
+    void snapshot_keeps_sort_and_filter();
+    void fixture_renders_header_rows_and_footer();
+    void pdf_export_holds_every_row();
+    void layout_file_written_then_read();
+    void page_and_report_totals();
+    void group_totals();
+    void restyle_data();
+    void restyle();
+    void exports_write_their_files();
+    void saved_report_reopens_with_same_pages();
+    void saved_report_names_are_one_safe_component();
+    void designer_move_shows_in_next_render();
+    void paper_numbers_map_to_sizes_data();
+    void paper_numbers_map_to_sizes();
+    void custom_paper_is_taken_as_typed();
+    void wrapped_text_grows_the_row();
+    void logo_shown_or_hidden();
+    void prints_through_a_printer();
+};
+
+void tst_report_engine::number_formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("grouped") << QVariant(qint64(1234567)) << "###,###" << "1,234,567";
+    QTest::newRow("zero blank") << QVariant(0) << "###,###" << "";
+    QTest::newRow("zero shown") << QVariant(0) << "#,##0" << "0";
+    QTest::newRow("negative") << QVariant(-1234) << "###,###" << "-1,234";
+    QTest::newRow("rounds away") << QVariant(2.5) << "###,###" << "3";
+    QTest::newRow("rounds away neg") << QVariant(-2.5) << "#,##0" << "-3";
+    QTest::newRow("decimals") << QVariant(1234.5) << "#,##0.00" << "1,234.50";
+    QTest::newRow("optional decimals") << QVariant(1.5) << "0.##" << "1.5";
+    QTest::newRow("big exact") << QVariant(qint64(9007199254740993)) << "###,###" << "9,007,199,254,740,993";
+    QTest::newRow("text digits") << QVariant(QStringLiteral("1500000")) << "###,###" << "1,500,000";
+    QTest::newRow("text kept") << QVariant(QStringLiteral("1403/05/01")) << "###,###" << "1403/05/01";
+    QTest::newRow("no format") << QVariant(QStringLiteral("متن")) << "" << "متن";
+    QTest::newRow("whole double") << QVariant(1e6) << "" << "1000000";
+    QTest::newRow("sections") << QVariant(-5) << "#,##0;(#,##0)" << "(5)";
+    QTest::newRow("null") << QVariant() << "###,###" << "";
+}
+
+void tst_report_engine::number_formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(format_value(value, format), expected);
+}
+
+void tst_report_engine::code39_round_trip()
+{
+    const auto bars = code39_elements(QStringLiteral("a12-34"));
+    QVERIFY(!bars.empty());
+    // 8 characters with the frame, 9 elements each, 7 gaps.
+    QCOMPARE(bars.size(), std::size_t(8 * 9 + 7));
+    QCOMPARE(code39_decode(bars), QStringLiteral("A12-34"));
+    QVERIFY(code39_elements(QStringLiteral("ب")).empty());
+    QVERIFY(code39_elements(QStringLiteral("A*B")).empty());
+
+    // Drawn and read back from the pixels of one scan line.
+    rendered_page page;
+    page.width = 6000;
+    page.height = 1000;
+    page_item it;
+    it.type = page_item::kind::barcode;
+    it.text = QStringLiteral("00417");
+    it.rect = QRect(0, 0, 6000, 1000);
+    page.items.push_back(it);
+    struct one_page : page_source {
+        rendered_page p;
+        page_resources r;
+        int page_count() const override { return 1; }
+        rendered_page page(int) const override { return p; }
+        const page_resources& resources() const override { return r; }
+        QSize page_size(int) const override { return {p.width, p.height}; }
+    } src;
+    src.p = page;
+    const QImage img = render_page_image(src, 0, 1440, QImage::Format_RGB32);
+    std::vector<int> runs;
+    bool dark = true;
+    int run = 0;
+    const int y = img.height() / 2;
+    for (int x = 0; x < img.width(); ++x) {
+        const bool d = qGray(img.pixel(x, y)) < 128;
+        if (runs.empty() && run == 0 && !d)
+            continue;
+        if (d == dark) {
+            ++run;
+        } else {
+            runs.push_back(run);
+            run = 1;
+            dark = d;
+        }
+    }
+    if (dark)
+        runs.push_back(run);
+    const int narrow = *std::min_element(runs.begin(), runs.end());
+    std::vector<int> modules;
+    for (int r : runs)
+        modules.push_back(r > 2 * narrow ? 3 : 1);
+    QCOMPARE(code39_decode(modules), QStringLiteral("00417"));
+}
+
+void tst_report_engine::layout_file_round_trip()
+{
+    report_layout l = fixture_form().layout();
+    auto* title = l.control(QStringLiteral("Label11"));
+    title->fore = QColor(200, 0, 0);
+    title->back = QColor(240, 240, 200);
+    title->word_wrap = true;
+    report_control bar;
+    bar.kind = control_kind::barcode;
+    bar.name = QStringLiteral("Barcode1");
+    bar.data_field = QStringLiteral("serial");
+    l.band(band_kind::detail)->controls.push_back(bar);
+    report_control pic;
+    pic.kind = control_kind::picture;
+    pic.name = QStringLiteral("Picture1");
+    pic.image = QByteArray("\x89PNG fake", 9);
+    l.band(band_kind::page_header)->controls.push_back(pic);
+
+    report_layout back;
+    QString error;
+    QVERIFY2(layout_from_xml(layout_to_xml(l), back, &error), qPrintable(error));
+    QCOMPARE(back.bands.size(), l.bands.size());
+    QCOMPARE(layout_to_xml(back), layout_to_xml(l));
+    QCOMPARE(back.control(QStringLiteral("Label11"))->text, QStringLiteral("ليست اشخاص"));
+    QCOMPARE(back.control(QStringLiteral("amount"))->format, QStringLiteral("###,###"));
+    QCOMPARE(back.control(QStringLiteral("Picture1"))->image, pic.image);
+}
+
+void tst_report_engine::layout_file_refuses_foreign_xml()
+{
+    report_layout out;
+    QString error;
+    QVERIFY(!layout_from_xml("<html><body/></html>", out, &error));
+    QVERIFY(!layout_from_xml("<!DOCTYPE x [<!ENTITY a \"b\">]><kavon-report version=\"1\"/>", out, &error));
+    QVERIFY(!layout_from_xml("<kavon-report version=\"1\"><band kind=\"detail\" height=\"x\"/></kavon-report>", out,
+                             &error));
+    QVERIFY(!layout_from_xml("<kavon-report version=\"9\"/>", out, &error));
+    QVERIFY(layout_file_path(QStringLiteral("/tmp"), QStringLiteral("../etc/x")).isEmpty());
+}
+
+void tst_report_engine::snapshot_keeps_sort_and_filter()
+{
+    auto model = people(10);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(model.get());
+    proxy.setFilterKeyColumn(1);
+    proxy.setFilterRegularExpression(QStringLiteral("[13579]$"));   // odd numbers
+    proxy.sort(0, Qt::DescendingOrder);
+    const report_rows rows = report_rows::snapshot(proxy);
+    QCOMPARE(rows.row_count(), 5);
+    QCOMPARE(rows.column(QStringLiteral("SERIAL")), 0);
+    QCOMPARE(rows.value(0, 0).toInt(), 1008);
+    QCOMPARE(rows.value(4, 0).toInt(), 1000);
+    // A later change on the screen leaves the copy alone.
+    model->setData(model->index(8, 1), QStringLiteral("تغيير"));
+    QCOMPARE(rows.value(0, 1).toString(), QStringLiteral("شخص شماره 9"));
+}
+
+void tst_report_engine::fixture_renders_header_rows_and_footer()
+{
+    QTemporaryDir dir;
+    auto model = people(45);
+    print_form form(fixture_form(), fixture_context(dir.path()));
+    form.set_text(QStringLiteral("Text1"), QStringLiteral("توضيحات گزارش"));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    QVERIFY(doc->page_count() >= 2);
+
+    QStringList numbers;
+    for (int p = 0; p < doc->page_count(); ++p) {
+        const rendered_page page = doc->page(p);
+        const QStringList t = texts_of(page);
+        QVERIFY(t.contains(QStringLiteral("شركت نمونه")));
+        QVERIFY(t.contains(QStringLiteral("دفتر مركزي")));
+        QVERIFY(t.contains(QStringLiteral("تهران")));
+        QVERIFY(t.contains(QStringLiteral(" سال مالي 1403")));
+        QVERIFY(t.contains(QStringLiteral("1403/05/01  10:20:30 ")));
+        QVERIFY(t.contains(QStringLiteral("توضيحات گزارش")));
+        QVERIFY(t.contains(QStringLiteral("صفحه")));
+        QVERIFY(t.contains(QString::number(p + 1)));
+        // The footer shows the page number alone: "از" and the count are hidden.
+        QVERIFY(!t.contains(QStringLiteral("از")));
+        // Footer at the bottom margin, header at the top.
+        const page_item* footer = item_named_text(page, QStringLiteral("صفحه"));
+        QVERIFY(footer->rect.bottom() <= page.height - 150);
+        QVERIFY(footer->rect.bottom() > page.height - 150 - 800);
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && it.rect.width() == 436 && it.rect.top() >= 2715 + 150)
+                numbers << it.text;
+    }
+    QStringList expected;
+    for (int i = 1; i <= 45; ++i)
+        expected << QString::number(i);
+    QCOMPARE(numbers, expected);
+}
+
+void tst_report_engine::pdf_export_holds_every_row()
+{
+    QTemporaryDir dir;
+    auto model = people(45);
+    print_form form(fixture_form(), fixture_context(dir.path()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    const QString pdf = dir.filePath(QStringLiteral("people.pdf"));
+    QString error;
+    QVERIFY2(export_pdf(*doc, pdf, form.title(), &error), qPrintable(error));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ")
+                 + bytes.count("/Type /Page>")),
+             doc->page_count());
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed: the PDF's text cannot be read here");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY(text.contains(QStringLiteral("1403/05/01")));
+    QVERIFY(text.contains(QStringLiteral("1403")));
+    for (int i = 1; i <= 45; ++i)
+        QVERIFY2(text.contains(QString::number(1000 + i - 1)), qPrintable(QString::number(i)));
+    QVERIFY(text.contains(QStringLiteral("45,000")));
+}
+
+void tst_report_engine::layout_file_written_then_read()
+{
+    QTemporaryDir dir;
+    auto model = people(3);
+    {
+        print_form first(fixture_form(), fixture_context(dir.path()));
+        QCOMPARE(first.origin(), layout_origin::written);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("people_list_REP.rpx"))));
+    }
+    // An edit to the file shows in the next print; the file was written
+    // before the restyling, so it keeps the layout's own fonts.
+    const QString path = dir.filePath(QStringLiteral("people_list_REP.rpx"));
+    report_layout l;
+    QVERIFY(read_layout_file(path, l));
+    QCOMPARE(l.control(QStringLiteral("name"))->font.family, QStringLiteral("MS Sans Serif"));
+    l.control(QStringLiteral("Label11"))->text = QStringLiteral("عنوان ويرايش شده");
+    QVERIFY(write_layout_file(path, l));
+
+    // File names compare without regard to case.
+    QVERIFY(QFile::rename(path, dir.filePath(QStringLiteral("PEOPLE_list_rep.rpx"))));
+    print_form second(fixture_form(), fixture_context(dir.path()));
+    QCOMPARE(second.origin(), layout_origin::file);
+    second.bind_rows(*model);
+    QVERIFY(texts_of(second.run()->page(0)).contains(QStringLiteral("عنوان ويرايش شده")));
+
+    // A damaged file is left alone and the print uses the built-in layout.
+    QFile damaged(dir.filePath(QStringLiteral("PEOPLE_list_rep.rpx")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<kavon-report version=\"1\"><band");
+    damaged.close();
+    print_form third(fixture_form(), fixture_context(dir.path()));
+    QCOMPARE(third.origin(), layout_origin::built_in);
+    QVERIFY(!third.layout_error().isEmpty());
+    QCOMPARE(third.title(), QStringLiteral("ليست اشخاص"));
+    QCOMPARE(QFileInfo(damaged.fileName()).size(), qint64(31));
+}
+
+void tst_report_engine::page_and_report_totals()
+{
+    auto model = people(45);
+    print_form form(fixture_form(), fixture_context(QString()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    qint64 all = 0;
+    const report_layout& l = doc->layout();
+    const int detail_h = l.band(band_kind::detail)->controls.front().height;
+    int row = 0;
+    for (int p = 0; p < doc->page_count(); ++p) {
+        const rendered_page page = doc->page(p);
+        const page_item* label = item_named_text(page, QStringLiteral("جمع صفحه"));
+        QVERIFY(label);
+        // The page's rows are those between header and footer.
+        qint64 expected = 0;
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && it.rect.width() == 436 && it.rect.height() == detail_h
+                && it.rect.top() > 2715)
+                expected += qint64(1000) * it.text.toInt(), ++row;
+        all += expected;
+        const QString sum = format_value(expected, QStringLiteral("###,###"));
+        QVERIFY2(item_named_text(page, sum), qPrintable(sum));
+    }
+    QCOMPARE(row, 45);
+    const rendered_page last = doc->page(doc->page_count() - 1);
+    QVERIFY(item_named_text(last, QStringLiteral("جمع گزارش")));
+    QVERIFY(item_named_text(last, format_value(all, QStringLiteral("###,###"))));
+    QCOMPARE(all, qint64(1000) * 45 * 46 / 2);
+}
+
+void tst_report_engine::group_totals()
+{
+    register_spec decl;
+    decl.columns = {{QStringLiteral("گروه"), QStringLiteral("kind"), 1500},
+                    {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1500, text_align::left, QString(), true}};
+    decl.group_field = QStringLiteral("kind");
+    auto rows = std::make_shared<report_rows>(
+        QStringList{QStringLiteral("kind"), QStringLiteral("amount")},
+        std::vector<QVariant>{QStringLiteral("الف"), 1, QStringLiteral("الف"), 2, QStringLiteral("ب"), 10,
+                              QStringLiteral("ب"), 20, QStringLiteral("ب"), 30});
+    report_document doc(register_layout(QStringLiteral("g_REP"), decl), rows, page_geometry_for({}));
+    QCOMPARE(doc.page_count(), 1);
+    const QStringList t = texts_of(doc.page(0));
+    QCOMPARE(t.count(QStringLiteral("جمع گروه")), 2);
+    QVERIFY(t.contains(QStringLiteral("3")));
+    QVERIFY(t.contains(QStringLiteral("60")));
+    QVERIFY(t.contains(QStringLiteral("63")));   // report total
+    // Group header before its rows, footer after them.
+    const int first_b = t.indexOf(QStringLiteral("ب"));
+    QVERIFY(t.indexOf(QStringLiteral("3")) < first_b);
+}
+
+void tst_report_engine::restyle_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("with_radif");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("height");
+    QTest::newRow("no radif: raised to 400") << "a_REP" << false << "Arial" << 400;
+    QTest::newRow("radif 350: raised to 400") << "a_REP" << true << "MS Sans Serif" << 400;
+    QTest::newRow("H report: 500") << "h_rep" << true << "MS Dialog" << 500;
+    QTest::newRow("other font untouched") << "h_rep" << true << "Tahoma" << 200;
+}
+
+void tst_report_engine::restyle()
+{
+    QFETCH(QString, report);
+    QFETCH(bool, with_radif);
+    QFETCH(QString, font);
+    QFETCH(int, height);
+    register_spec decl;
+    decl.row_number_width = with_radif ? 436 : 0;
+    decl.detail_height = 200;
+    decl.columns = {{QStringLiteral("تاريخ"), QStringLiteral("date"), 1000},
+                    {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1000, text_align::left, QStringLiteral("###,###")}};
+    report_layout l = register_layout(report, decl);
+    for (auto& c : l.band(band_kind::detail)->controls)
+        c.font.family = font;
+    if (with_radif)
+        l.band(band_kind::detail)->control(QStringLiteral("radif"))->height = 350;
+    report_control line;
+    line.kind = control_kind::line;
+    line.name = QStringLiteral("Line1");
+    line.width = 3000;
+    l.band(band_kind::detail)->controls.push_back(line);
+    const int footer_before = l.band(band_kind::page_footer)->height;
+
+    restyle_report(report, l);
+    const report_band& d = *l.band(band_kind::detail);
+    QVERIFY(d.keep_together && d.can_grow && d.can_shrink);
+    const report_control* date = d.control(QStringLiteral("date"));
+    const report_control* amount = d.control(QStringLiteral("amount"));
+    QCOMPARE(date->height, height);
+    QCOMPARE(d.control(QStringLiteral("Line1"))->height, 0);
+    if (font == QLatin1String("Tahoma")) {
+        QCOMPARE(date->font.family, QStringLiteral("Tahoma"));
+        QCOMPARE(date->align, text_align::right);
+    } else {
+        QCOMPARE(date->font.family, QStringLiteral("selkaSELKA"));
+        QVERIFY(date->font.bold);
+        QCOMPARE(date->font.size, 8.0);
+        QCOMPARE(amount->font.size, 9.0);
+        QCOMPARE(date->align, text_align::center);
+    }
+    const report_band& f = *l.band(band_kind::page_footer);
+    QCOMPARE(f.height, footer_before + (report.startsWith(QLatin1Char('h')) ? 200 : 0));
+    QVERIFY(!f.control(QStringLiteral("pagenum2"))->visible);
+    QVERIFY(!f.control(QStringLiteral("from"))->visible);
+    QCOMPARE(l.control(QStringLiteral("company_name1"))->font.family, QStringLiteral("selka"));
+    QCOMPARE(l.control(QStringLiteral("daftar"))->align, text_align::center);
+}
+
+void tst_report_engine::exports_write_their_files()
+{
+    QTemporaryDir dir;
+    auto model = people(45);
+    print_form form(fixture_form(), fixture_context(dir.path()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    const int pages = doc->page_count();
+    QString error;
+
+    const QString txt = dir.filePath(QStringLiteral("people.txt"));
+    QVERIFY2(export_text(*doc, txt, &error), qPrintable(error));
+    const QString text = read_all(txt);
+    for (int i = 1; i <= 45; ++i) {
+        // One line per row: number, serial, name, amount, read from the right.
+        const QString line = QStringLiteral("%1;%2;شخص شماره %1;%3")
+                                 .arg(i).arg(1000 + i - 1).arg(format_value(qint64(1000) * i, QStringLiteral("###,###")));
+        QVERIFY2(text.contains(line + QLatin1Char('\n')), qPrintable(line));
+    }
+    QCOMPARE(text.count(QLatin1Char('\f')), pages - 1);
+
+    const QString html = dir.filePath(QStringLiteral("people.htm"));
+    QVERIFY2(export_html(*doc, html, form.title(), &error), qPrintable(error));
+    const QString h = read_all(html);
+    QCOMPARE(h.count(QStringLiteral("class=\"page\"")), pages);
+    QVERIFY(h.contains(QStringLiteral("شخص شماره 45")));
+    QVERIFY(h.contains(QStringLiteral("dir=\"rtl\"")));
+
+    const QString tiff = dir.filePath(QStringLiteral("people.tiff"));
+    QVERIFY2(export_tiff(*doc, tiff, 100, &error), qPrintable(error));
+    const auto images = read_tiff_pages(tiff);
+    QCOMPARE(int(images.size()), pages);
+    const QImage first = render_page_image(*doc, 0, 100, QImage::Format_Grayscale8);
+    QCOMPARE(images[0].size(), first.size());
+    QCOMPARE(images[0], first);
+
+    QStringList files;
+    QVERIFY2(export_png(*doc, dir.filePath(QStringLiteral("people")), 96, &files, &error), qPrintable(error));
+    QCOMPARE(files.size(), pages);
+    QImage png(files.last());
+    QVERIFY(!png.isNull());
+    QCOMPARE(png.size(), QSize(qRound(16838 / 15.0), qRound(11906 / 15.0)));   // A4 landscape at 96 dpi
+}
+
+void tst_report_engine::saved_report_reopens_with_same_pages()
+{
+    QTemporaryDir dir;
+    auto model = people(45);
+    print_form form(fixture_form(), fixture_context(dir.path()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    const QString path = saved_report_path(dir.path(), QStringLiteral("گزارش اشخاص"));
+    QString error;
+    QVERIFY2(save_report_document(*doc, path, &error), qPrintable(error));
+    QFile::copy(path, dir.filePath(QStringLiteral("other.txt")));
+    QFile garbage(dir.filePath(QStringLiteral("garbage.rdf")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write("KAVONRDF not really");
+    garbage.close();
+    QCOMPARE(list_saved_reports(dir.path()),
+             (QStringList{QStringLiteral("garbage.rdf"), QStringLiteral("گزارش اشخاص.RDF")}));
+
+    auto saved = saved_report::open(path, &error);
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(saved->page_count(), doc->page_count());
+    for (int p = 0; p < doc->page_count(); ++p) {
+        QCOMPARE(saved->page_size(p), doc->page_size(p));
+        QCOMPARE(texts_of(saved->page(p)), texts_of(doc->page(p)));
+        QCOMPARE(render_page_image(*saved, p, 72), render_page_image(*doc, p, 72));
+    }
+    QVERIFY(!saved_report::open(dir.filePath(QStringLiteral("garbage.rdf")), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_report_engine::saved_report_names_are_one_safe_component()
+{
+    const QString folder = QStringLiteral("/x/export_place/local");
+    QCOMPARE(saved_report_path(folder, QStringLiteral("../../etc/passwd")).section(QLatin1Char('/'), 0, -2), folder);
+    QCOMPARE(saved_report_path(folder, QStringLiteral("  "), QStringLiteral("file_real1_REP")),
+             folder + QStringLiteral("/file_real1_REP.RDF"));
+    QCOMPARE(saved_report_path(folder, QStringLiteral("گزارش")), folder + QStringLiteral("/گزارش.RDF"));
+}
+
+void tst_report_engine::designer_move_shows_in_next_render()
+{
+    QTemporaryDir dir;
+    auto model = people(3);
+    QPoint before;
+    {
+        print_form form(fixture_form(), fixture_context(dir.path()));
+        form.bind_rows(*model);
+        before = item_named_text(form.run()->page(0), QStringLiteral("ليست اشخاص"))->rect.topLeft();
+    }
+    const QString path = dir.filePath(QStringLiteral("people_list_REP.rpx"));
+    report_layout l;
+    QVERIFY(read_layout_file(path, l));
+    layout_editor editor(l);
+    // Click on the title where the designer shows it, then drag it.
+    const auto* title = l.control(QStringLiteral("Label11"));
+    QVERIFY(editor.select_at(QPoint(title->left + 100, editor.band_top(0) + title->top + 100)));
+    QCOMPARE(editor.current()->name, QStringLiteral("Label11"));
+    editor.move_selected(-1000, 300);
+    editor.set_text(QStringLiteral("عنوان تازه"));
+    QVERIFY(editor.modified());
+    QVERIFY(editor.save(path));
+
+    print_form again(fixture_form(), fixture_context(dir.path()));
+    again.bind_rows(*model);
+    const page_item* moved = item_named_text(again.run()->page(0), QStringLiteral("عنوان تازه"));
+    QVERIFY(moved);
+    QCOMPARE(moved->rect.topLeft(), before + QPoint(-1000, 300));
+
+    // Added and deleted controls survive the file too.
+    editor.add_control(2, control_kind::label, QPoint(200, editor.band_top(2) + 10));
+    const QString added = editor.current()->name;
+    QVERIFY(editor.select(QStringLiteral("Text1")));
+    QVERIFY(editor.delete_selected());
+    QVERIFY(editor.save(path));
+    QVERIFY(read_layout_file(path, l));
+    QVERIFY(l.control(added));
+    QVERIFY(!l.control(QStringLiteral("Text1")));
+
+    QCOMPARE(designer_file_name(QStringLiteral("people_list_rep")), QStringLiteral("people_list_rep.rpx"));
+    QCOMPARE(designer_file_name(QStringLiteral("stock_part")), QStringLiteral("stock_part_rep.rpx"));
+}
+
+void tst_report_engine::paper_numbers_map_to_sizes_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<double>("width_mm");
+    QTest::addColumn<double>("height_mm");
+    QTest::newRow("letter") << 1 << 215.9 << 279.4;
+    QTest::newRow("ledger lies across") << 4 << 431.8 << 279.4;
+    QTest::newRow("A3") << 8 << 297.0 << 420.0;
+    QTest::newRow("A4") << 9 << 210.0 << 297.0;
+    QTest::newRow("B4 as listed") << 12 << 250.0 << 354.0;
+    QTest::newRow("folio") << 14 << 215.9 << 330.2;
+    QTest::newRow("C size sheet") << 24 << 431.8 << 558.8;
+    QTest::newRow("envelope C3 as listed") << 28 << 324.0 << 458.0;
+    QTest::newRow("german legal fanfold") << 41 << 215.9 << 330.2;
+    QTest::newRow("not listed: A4") << 70 << 210.0 << 297.0;
+}
+
+void tst_report_engine::paper_numbers_map_to_sizes()
+{
+    QFETCH(int, number);
+    QFETCH(double, width_mm);
+    QFETCH(double, height_mm);
+    const QSize t = paper_twips(number);
+    QVERIFY(std::abs(t.width() / 1440.0 * 25.4 - width_mm) < 0.1);
+    QVERIFY(std::abs(t.height() / 1440.0 * 25.4 - height_mm) < 0.1);
+    QCOMPARE(paper_list().size(), std::size_t(42));
+    QCOMPARE(paper_list().back().number, 256);
+    print_settings s;
+    s.paper_size = number;
+    s.orientation = 2;
+    const page_geometry g = page_geometry_for(s);
+    QCOMPARE(QSize(g.height, g.width), t);   // landscape turns the paper
+    QCOMPARE(g.content(), QRect(150, 150, g.width - 300, g.height - 300));
+    s.orientation = 1;
+    QCOMPARE(QSize(page_geometry_for(s).width, page_geometry_for(s).height), t);
+}
+
+void tst_report_engine::custom_paper_is_taken_as_typed()
+{
+    print_settings s;
+    s.paper_size = custom_paper;
+    s.paper_width = 8000;
+    s.paper_height = 12000;
+    s.orientation = 2;
+    const page_geometry g = page_geometry_for(s);
+    QCOMPARE(g.width, 8000);
+    QCOMPARE(g.height, 12000);
+    report_document doc(fixture_form().layout(), std::make_shared<report_rows>(), g);
+    QCOMPARE(doc.page_size(0), QSize(8000, 12000));
+    QTemporaryDir dir;
+    QVERIFY(export_pdf(doc, dir.filePath(QStringLiteral("c.pdf"))));
+    QFile f(dir.filePath(QStringLiteral("c.pdf")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    const int at = pdf.indexOf("/MediaBox [");
+    QVERIFY(at > 0);
+    const QList<QByteArray> box = pdf.mid(at + 11, pdf.indexOf(']', at) - at - 11).split(' ');
+    QCOMPARE(box.size(), 4);
+    QCOMPARE(box[2].toDouble(), 400.0);
+    QCOMPARE(box[3].toDouble(), 600.0);
+}
+
+void tst_report_engine::wrapped_text_grows_the_row()
+{
+    register_spec decl;
+    decl.columns = {{QStringLiteral("شرح"), QStringLiteral("desc"), 1500}};
+    report_layout l = register_layout(QStringLiteral("w_REP"), decl);
+    l.band(band_kind::detail)->control(QStringLiteral("desc"))->word_wrap = true;
+    restyle_report(l.name, l);
+    const QString long_text = QStringLiteral("متن بلند ").repeated(20);
+    auto rows = std::make_shared<report_rows>(QStringList{QStringLiteral("desc")},
+                                              std::vector<QVariant>{QStringLiteral("كوتاه"), long_text});
+    report_document doc(l, rows, page_geometry_for({}));
+    const rendered_page page = doc.page(0);
+    const page_item* short_cell = item_named_text(page, QStringLiteral("كوتاه"));
+    const page_item* long_cell = item_named_text(page, long_text);
+    QVERIFY(short_cell && long_cell);
+    QCOMPARE(short_cell->rect.height(), 400);
+    QVERIFY(long_cell->rect.height() > 1000);
+    QCOMPARE(long_cell->rect.top(), short_cell->rect.bottom() + 1);
+}
+
+void tst_report_engine::logo_shown_or_hidden()
+{
+    QTemporaryDir dir;
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QVERIFY(logo.save(path));
+    report_context ctx = fixture_context(QString());
+    ctx.logo_path = path;
+    auto model = people(1);
+    auto images_on_first_page = [&](const report_context& c) {
+        print_form form(fixture_form(), c);
+        form.bind_rows(*model);
+        const auto doc = form.run();
+        int n = 0;
+        for (const auto& it : doc->page(0).items)
+            n += it.type == page_item::kind::image;
+        return n;
+    };
+    QCOMPARE(images_on_first_page(ctx), 1);
+    ctx.logo_path = dir.filePath(QStringLiteral("missing.png"));
+    QCOMPARE(images_on_first_page(ctx), 0);
+    ctx.logo_path.clear();
+    QCOMPARE(images_on_first_page(ctx), 0);
+}
+
+void tst_report_engine::prints_through_a_printer()
+{
+    QTemporaryDir dir;
+    auto model = people(45);
+    print_form form(fixture_form(), fixture_context(QString()));
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    QVERIFY(print_pages(*doc, printer, 2, 3));
+    QFile f(printer.outputFileName());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    QCOMPARE(int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ")
+                 + pdf.count("/Type /Page>")),
+             2);
+    QVERIFY(!print_pages(*doc, printer, 5, 4));
+}
+
+QTEST_MAIN(tst_report_engine)
+#include "tst_report_engine.moc"

@@ -1,0 +1,383 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "services/reports/page_settings.h"
+#include "services/reports/print_form.h"
+#include "services/reports/printer_driver_form.h"
+#include "services/ui/messages.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "tests/support/test_database.h"
+
+#include <stdexcept>
+
+using namespace kavon;
+
+namespace {
+
+void insert_row(connection& conn, int company, const QString& name, int orientation, int paper, int margin,
+                int omit = 0)
+{
+    conn.exec(QStringLiteral("insert into printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
+                             "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                             "printer_width, report_name, carbar_name, print_date_time, company) "
+                             "values (?, ?, ?, ?, ?, ?, 1000, 1000, ?, '', ?, ?)"),
+              {orientation, paper, margin, margin, margin, margin, name, omit, company});
+}
+
+int row_count(connection& conn)
+{
+    return conn.scalar(QStringLiteral("select count(*) from printer_driver")).toInt();
+}
+
+print_form_def simple_form(const QString& name, bool restyle = true)
+{
+    print_form_def def;
+    def.name = name;
+    def.restyle = restyle;
+    def.layout = [name] {
+        register_spec decl;
+        decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}};
+        return register_layout(name, decl);
+    };
+    return def;
+}
+
+} // namespace
+
+class tst_report_page_settings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void own_row_then_main_then_defaults();
+    void rows_with_margins_out_of_range_are_not_used();
+    void save_replaces_the_row();
+    void save_refuses_margins_out_of_range_data();
+    void save_refuses_margins_out_of_range();
+    void custom_paper_prints_as_typed();
+    void form_without_restyle_keeps_its_own_settings();
+    void omitted_print_time();
+    void screen_status_data();
+    void screen_status();
+    void screen_saves_the_active_forms_row();
+    void screen_refuses_out_of_range_and_no();
+    void screen_deletes_the_layout_file();
+    void box_values_data();
+    void box_values();
+
+private:
+    QStringList messages_;
+    short answer_ = 1;
+    std::unique_ptr<connection> conn_;
+};
+
+void tst_report_page_settings::init()
+{
+    messages_.clear();
+    answer_ = 1;
+    set_dialogue_hook([this](message_kind, const QString& text) -> short {
+        messages_ << text;
+        return answer_;
+    });
+    conn_ = test::fresh_database();
+    test::create_tables(*conn_, {QStringLiteral("printer_driver")});
+}
+
+void tst_report_page_settings::own_row_then_main_then_defaults()
+{
+    printer_driver_store store(*conn_);
+    settings_lookup l = store.settings_for(1, QStringLiteral("file_real1_REP"));
+    QCOMPARE(l.source, settings_source::defaults);
+    QCOMPARE(l.settings, print_settings{});
+    QCOMPARE(l.settings.orientation, 2);
+    QCOMPARE(l.settings.paper_size, 9);
+    QCOMPARE(l.settings.top_margin, 150);
+
+    insert_row(*conn_, 2, QStringLiteral("main"), 1, 8, 300);   // another company's
+    QCOMPARE(store.settings_for(1, QStringLiteral("file_real1_REP")).source, settings_source::defaults);
+
+    insert_row(*conn_, 1, QStringLiteral("main"), 1, 11, 200);
+    l = store.settings_for(1, QStringLiteral("file_real1_REP"));
+    QCOMPARE(l.source, settings_source::main);
+    QCOMPARE(l.settings.paper_size, 11);
+    QCOMPARE(l.settings.left_margin, 200);
+
+    insert_row(*conn_, 1, QStringLiteral("file_real1_REP"), 2, 8, 100);
+    l = store.settings_for(1, QStringLiteral("file_real1_REP"));
+    QCOMPARE(l.source, settings_source::own);
+    QCOMPARE(l.settings.paper_size, 8);
+    QCOMPARE(l.settings.bottom_margin, 100);
+    // Names compare trimmed and without regard to case.
+    QCOMPARE(store.settings_for(1, QStringLiteral(" FILE_REAL1_rep ")).source, settings_source::own);
+    QCOMPARE(store.settings_for(1, QStringLiteral("file_real2_REP")).source, settings_source::main);
+}
+
+void tst_report_page_settings::rows_with_margins_out_of_range_are_not_used()
+{
+    insert_row(*conn_, 1, QStringLiteral("main"), 1, 11, 200);
+    insert_row(*conn_, 1, QStringLiteral("a_REP"), 1, 8, 1200);
+    insert_row(*conn_, 3, QStringLiteral("a_REP"), 1, 8, -5);
+    printer_driver_store store(*conn_);
+    const settings_lookup l = store.settings_for(1, QStringLiteral("a_REP"));
+    QCOMPARE(l.source, settings_source::main);
+    QCOMPARE(l.settings.paper_size, 11);
+    QCOMPARE(store.settings_for(3, QStringLiteral("a_REP")).source, settings_source::defaults);
+    // Nothing of any company is deleted for it.
+    QCOMPARE(row_count(*conn_), 3);
+}
+
+void tst_report_page_settings::save_replaces_the_row()
+{
+    printer_driver_store store(*conn_);
+    insert_row(*conn_, 2, QStringLiteral("a_REP"), 1, 8, 10);
+    print_settings s;
+    s.orientation = 1;
+    s.paper_size = 5;
+    s.top_margin = 0;
+    s.bottom_margin = 999;
+    s.omit_date_time = 1;
+    store.save(1, QStringLiteral("a_REP"), s);
+    s.paper_size = 1;
+    store.save(1, QStringLiteral("a_REP "), s);
+    QCOMPARE(row_count(*conn_), 2);
+    const settings_lookup l = store.settings_for(1, QStringLiteral("a_REP"));
+    QCOMPARE(l.source, settings_source::own);
+    QCOMPARE(l.settings, s);
+    const auto row = conn_->rows(QStringLiteral("select report_name, carbar_name, company from printer_driver "
+                                               "where company = 1"));
+    QCOMPARE(row.size(), std::size_t(1));
+    QCOMPARE(row[0][0].toString(), QStringLiteral("a_REP"));
+    QCOMPARE(row[0][1].toString(), QString());
+    // No report name: the company's general row.
+    store.save(1, QString(), s);
+    QCOMPARE(store.settings_for(1, QStringLiteral("b_REP")).source, settings_source::main);
+    // The other company's row is untouched.
+    QCOMPARE(store.settings_for(2, QStringLiteral("a_REP")).settings.top_margin, 10);
+}
+
+void tst_report_page_settings::save_refuses_margins_out_of_range_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1000") << 1000 << 150 << true;
+    QTest::newRow("negative") << 150 << -1 << true;
+    QTest::newRow("999 and 0") << 999 << 0 << false;
+}
+
+void tst_report_page_settings::save_refuses_margins_out_of_range()
+{
+    QFETCH(int, top);
+    QFETCH(int, left);
+    QFETCH(bool, refused);
+    printer_driver_store store(*conn_);
+    insert_row(*conn_, 1, QStringLiteral("a_REP"), 1, 8, 100);
+    print_settings s;
+    s.top_margin = top;
+    s.left_margin = left;
+    QCOMPARE(!page_settings_problem(s).isEmpty(), refused);
+    bool threw = false;
+    try {
+        store.save(1, QStringLiteral("a_REP"), s);
+    } catch (const std::invalid_argument&) {
+        threw = true;
+    }
+    QCOMPARE(threw, refused);
+    // A refused save leaves the row as it was.
+    QCOMPARE(store.settings_for(1, QStringLiteral("a_REP")).settings.top_margin, refused ? 100 : top);
+    QCOMPARE(row_count(*conn_), 1);
+}
+
+void tst_report_page_settings::custom_paper_prints_as_typed()
+{
+    printer_driver_store store(*conn_);
+    print_settings s;
+    s.paper_size = custom_paper;
+    s.paper_width = 9000;
+    s.paper_height = 6000;
+    store.save(1, QStringLiteral("label_REP"), s);
+    report_context ctx;
+    ctx.conn = conn_.get();
+    ctx.company = 1;
+    print_form form(simple_form(QStringLiteral("label_REP")), ctx);
+    QCOMPARE(form.settings().paper_size, 256);
+    form.bind_rows(std::make_shared<report_rows>());
+    QCOMPARE(form.run()->page_size(0), QSize(9000, 6000));
+}
+
+void tst_report_page_settings::form_without_restyle_keeps_its_own_settings()
+{
+    insert_row(*conn_, 1, QStringLiteral("main"), 2, 9, 150);
+    insert_row(*conn_, 1, QStringLiteral("first_REP"), 1, 8, 400);
+    report_context ctx;
+    ctx.conn = conn_.get();
+    ctx.company = 1;
+    print_form first(simple_form(QStringLiteral("first_REP")), ctx);
+    QCOMPARE(first.settings().paper_size, 8);
+    // The next form skips the restyling and has no row: it prints with the
+    // company's general settings, not with what the first form left.
+    print_form second(simple_form(QStringLiteral("second_REP"), false), ctx);
+    QCOMPARE(second.settings_origin(), settings_source::main);
+    QCOMPARE(second.settings().paper_size, 9);
+    QCOMPARE(second.settings().top_margin, 150);
+    // And it keeps the fonts of its layout.
+    QCOMPARE(second.layout().control(QStringLiteral("name"))->font.family, QStringLiteral("MS Sans Serif"));
+}
+
+void tst_report_page_settings::omitted_print_time()
+{
+    insert_row(*conn_, 1, QStringLiteral("a_REP"), 1, 9, 150, 1);
+    report_context ctx;
+    ctx.conn = conn_.get();
+    ctx.company = 1;
+    ctx.print_time_text = QStringLiteral("1403/05/01  10:20:30 ");
+    print_form omitted(simple_form(QStringLiteral("a_REP")), ctx);
+    QCOMPARE(omitted.layout().control(QStringLiteral("date_time"))->text, QString());
+    print_form shown(simple_form(QStringLiteral("b_REP")), ctx);
+    QCOMPARE(shown.layout().control(QStringLiteral("date_time"))->text, ctx.print_time_text);
+}
+
+void tst_report_page_settings::screen_status_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("own_row");
+    QTest::addColumn<QString>("form_name");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("no report window") << "stock_part" << true << ""
+        << " فرم چاپي فعال وجود ندارد اطلاعات عمومي تنظيمات گزارشات چاپي نمايش داده ميشود " << 11;
+    QTest::newRow("report window with row") << "a_rep" << true << "a_rep"
+        << " فرم چاپي فعال وجود دارد اطلاعات تنظيمات گزارشات چاپي فرم فعال نمايش داده ميشود " << 8;
+    QTest::newRow("report window without row") << "b_REP" << false << "b_REP"
+        << " فرم چاپي فعال وجود دارد اطلاعات تنظيمات گزارشات چاپي فرم فعال وجود ندارد اطلاعات عمومي تنظيمات گزارشات چاپي نمايش داده ميشود "
+        << 11;
+}
+
+void tst_report_page_settings::screen_status()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, own_row);
+    QFETCH(QString, form_name);
+    QFETCH(QString, status);
+    QFETCH(int, paper);
+    insert_row(*conn_, 1, QStringLiteral("main"), 1, 11, 200);
+    if (own_row)
+        insert_row(*conn_, 1, QStringLiteral("a_rep"), 2, 8, 100);
+    printer_driver_form screen(conn_.get(), 1, QString(), window);
+    QCOMPARE(screen.windowTitle(), QStringLiteral("تنظيم فرم چاپي"));
+    QCOMPARE(screen.form_name(), form_name);
+    QCOMPARE(screen.status_text(), status);
+    QCOMPARE(screen.boxes().paper_size, paper);
+    auto* list = screen.findChild<QComboBox*>(QStringLiteral("list_paper_size"));
+    QCOMPARE(list->count(), 42);
+    QCOMPARE(list->itemText(8), QStringLiteral("A4, 210 x 297 mm"));
+    QCOMPARE(list->itemData(41).toInt(), 256);
+}
+
+void tst_report_page_settings::screen_saves_the_active_forms_row()
+{
+    insert_row(*conn_, 1, QStringLiteral("main"), 1, 11, 200);
+    printer_driver_form screen(conn_.get(), 1, QString(), QStringLiteral("b_REP"));
+    screen.findChild<QRadioButton*>(QStringLiteral("SSOption2"))->setChecked(true);
+    screen.findChild<QLineEdit*>(QStringLiteral("m_top_margin"))->setText(QStringLiteral("300.5"));
+    screen.findChild<QCheckBox*>(QStringLiteral("m_print_date_time"))->setChecked(true);
+    auto* list = screen.findChild<QComboBox*>(QStringLiteral("list_paper_size"));
+    list->setCurrentIndex(list->findData(custom_paper));
+    screen.findChild<QLineEdit*>(QStringLiteral("m_width"))->setText(QStringLiteral("9000"));
+    QVERIFY(screen.save_page_settings());
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_[0].contains(QStringLiteral("اطلاعات اختصاصي")));
+    printer_driver_store store(*conn_);
+    const settings_lookup own = store.settings_for(1, QStringLiteral("b_REP"));
+    QCOMPARE(own.source, settings_source::own);
+    QCOMPARE(own.settings.orientation, 2);
+    QCOMPARE(own.settings.top_margin, 300);   // halves go to the even neighbour
+    QCOMPARE(own.settings.omit_date_time, 1);
+    QCOMPARE(own.settings.paper_size, 256);
+    QCOMPARE(own.settings.paper_width, 9000);
+    // 'main' was not touched.
+    QCOMPARE(store.settings_for(1, QStringLiteral("c_REP")).settings.paper_size, 11);
+
+    // Without a report window the general row is written.
+    printer_driver_form general(conn_.get(), 1, QString(), QString());
+    general.findChild<QLineEdit*>(QStringLiteral("m_left_margin"))->setText(QStringLiteral("50"));
+    QVERIFY(general.save_page_settings());
+    QCOMPARE(store.settings_for(1, QStringLiteral("c_REP")).settings.left_margin, 50);
+}
+
+void tst_report_page_settings::screen_refuses_out_of_range_and_no()
+{
+    insert_row(*conn_, 1, QStringLiteral("a_REP"), 1, 8, 100);
+    {
+        printer_driver_form screen(conn_.get(), 1, QString(), QStringLiteral("a_REP"));
+        screen.findChild<QLineEdit*>(QStringLiteral("m_bottom_margin"))->setText(QStringLiteral("1000"));
+        QVERIFY(!screen.save_page_settings());
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains(QStringLiteral("999")));
+    }
+    {
+        answer_ = 0;
+        printer_driver_form screen(conn_.get(), 1, QString(), QStringLiteral("a_REP"));
+        screen.findChild<QLineEdit*>(QStringLiteral("m_bottom_margin"))->setText(QStringLiteral("20"));
+        QVERIFY(!screen.save_page_settings());
+        // Closed by cancel: nothing in use changes either.
+        screen.findChild<QPushButton*>(QStringLiteral("anseraf"))->click();
+    }
+    printer_driver_store store(*conn_);
+    QCOMPARE(store.settings_for(1, QStringLiteral("a_REP")).settings.bottom_margin, 100);
+    report_context ctx;
+    ctx.conn = conn_.get();
+    ctx.company = 1;
+    QCOMPARE(print_form(simple_form(QStringLiteral("a_REP")), ctx).settings().bottom_margin, 100);
+}
+
+void tst_report_page_settings::screen_deletes_the_layout_file()
+{
+    QTemporaryDir dir;
+    report_context ctx;
+    ctx.layout_folder = dir.path();
+    print_form form(simple_form(QStringLiteral("a_REP")), ctx);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a_REP.rpx"))));
+    printer_driver_form none(conn_.get(), 1, dir.path(), QStringLiteral("stock_part"));
+    QVERIFY(!none.delete_layout_file());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a_REP.rpx"))));
+    printer_driver_form screen(conn_.get(), 1, dir.path(), QStringLiteral("a_REP"));
+    QVERIFY(screen.delete_layout_file());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a_REP.rpx"))));
+    QCOMPARE(messages_, QStringList{QStringLiteral(" حذف شد ")});
+    QVERIFY(!screen.delete_layout_file());
+    // The next print writes the built-in layout again.
+    QCOMPARE(print_form(simple_form(QStringLiteral("a_REP")), ctx).origin(), layout_origin::written);
+}
+
+void tst_report_page_settings::box_values_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "150" << 150;
+    QTest::newRow("half to even down") << "150.5" << 150;
+    QTest::newRow("half to even up") << "151.5" << 152;
+    QTest::newRow("leading number") << "120abc" << 120;
+    QTest::newRow("negative") << "-20" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("grouped") << "1,000" << 1000;
+    QTest::newRow("too big") << "40000" << -1;
+}
+
+void tst_report_page_settings::box_values()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(settings_box_value(text), value);
+}
+
+KAVON_DB_TEST_MAIN(tst_report_page_settings)
+#include "tst_report_page_settings.moc"

@@ -1,0 +1,222 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "services/reports/designer_report.h"
+#include "services/reports/layout_file.h"
+#include "services/reports/namodar.h"
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
+#include "services/reports/saved_report.h"
+#include "services/ui/messages.h"
+
+using namespace kavon;
+
+namespace {
+
+std::unique_ptr<QStandardItemModel> rows(int count)
+{
+    auto m = std::make_unique<QStandardItemModel>(count, 1);
+    m->setHeaderData(0, Qt::Horizontal, QStringLiteral("name"), column_name_role);
+    for (int r = 0; r < count; ++r)
+        m->setData(m->index(r, 0), QStringLiteral("رديف %1").arg(r + 1));
+    return m;
+}
+
+print_form_def form_def()
+{
+    print_form_def def;
+    def.name = QStringLiteral("list_names_rep");
+    def.layout = [] {
+        register_spec decl;
+        decl.title = QStringLiteral("فهرست نامها");
+        decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 3000}};
+        return register_layout(QStringLiteral("list_names_rep"), decl);
+    };
+    return def;
+}
+
+const page_item* find_text(const rendered_page& page, const QString& text)
+{
+    for (const auto& it : page.items)
+        if (it.text == text)
+            return &it;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_report_windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void preview_is_a_report_window();
+    void designer_drag_moves_and_preview_rereads();
+    void save_report_name_data();
+    void save_report_name();
+    void load_report_opens_one_viewer();
+    void namodar_offers_captions_and_takes_choices();
+    void namodar_refuses_bad_row_count();
+
+private:
+    QStringList messages_;
+};
+
+void tst_report_windows::initTestCase()
+{
+    set_dialogue_hook([this](message_kind, const QString& text) -> short {
+        messages_ << text;
+        return 1;
+    });
+}
+
+void tst_report_windows::preview_is_a_report_window()
+{
+    QTemporaryDir dir;
+    report_context ctx;
+    ctx.layout_folder = dir.path();
+    ctx.fiscal_year = QStringLiteral("1403");
+    auto model = rows(60);
+    report_preview* preview = show_print_form(form_def(), ctx, *model, {});
+    QVERIFY(preview->objectName().endsWith(QLatin1String("REP"), Qt::CaseInsensitive));
+    QCOMPARE(preview->objectName(), QStringLiteral("list_names_rep"));
+    QCOMPARE(preview->windowTitle(), QStringLiteral("فهرست نامها"));
+    QVERIFY(preview->document()->page_count() >= 2);
+    QCOMPARE(preview->view()->current_page(), 0);
+    preview->findChild<QPushButton*>(QStringLiteral("m_last"))->click();
+    QCOMPARE(preview->view()->current_page(), preview->document()->page_count() - 1);
+    // A change on the screen after the print does not reach the preview.
+    model->setData(model->index(0, 0), QStringLiteral("تغيير"));
+    QVERIFY(find_text(preview->document()->page(0), QStringLiteral("رديف 1")));
+    QPointer<report_preview> guard(preview);
+    preview->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+void tst_report_windows::designer_drag_moves_and_preview_rereads()
+{
+    QTemporaryDir dir;
+    report_context ctx;
+    ctx.layout_folder = dir.path();
+    auto model = rows(3);
+    report_preview* preview = show_print_form(form_def(), ctx, *model, {});
+    const QPoint before = find_text(preview->document()->page(0), QStringLiteral("فهرست نامها"))->rect.topLeft();
+
+    designer_report designer(dir.path(), preview->objectName());
+    QVERIFY(designer.is_open());
+    QCOMPARE(designer.windowTitle(), QStringLiteral("list_names_rep.rpx"));
+    designer.show();
+    auto* canvas = designer.canvas();
+    const report_control* title = designer.editor().layout().control(QStringLiteral("Label11"));
+    const int s = designer_canvas::twips_per_px;
+    const QPoint at((title->left + 300) / s, (designer.editor().band_top(0) + title->top + 150) / s);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+    QCOMPARE(designer.editor().current()->name, QStringLiteral("Label11"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(40, 20)), canvas->mapToGlobal(QPointF(at + QPoint(40, 20))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &move);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, at + QPoint(40, 20));
+    QVERIFY(designer.save());
+
+    // The open preview read the file again.
+    const QPoint after = find_text(preview->document()->page(0), QStringLiteral("فهرست نامها"))->rect.topLeft();
+    QCOMPARE(after, before + QPoint(40 * s, 20 * s));
+    preview->close();
+}
+
+void tst_report_windows::save_report_name_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("typed and confirmed") << " گزارش من " << true << "گزارش من";
+    QTest::newRow("cleared and confirmed") << "  " << true << "list_names_rep";
+    QTest::newRow("cancelled") << "ديگر" << false << "list_names_rep";
+}
+
+void tst_report_windows::save_report_name()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, expected);
+    save_report_dialog d(QStringLiteral("list_names_rep"));
+    QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("list_names_rep"));
+    d.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(typed);
+    d.setResult(confirmed ? QDialog::Accepted : QDialog::Rejected);
+    QCOMPARE(d.chosen_name(), expected);
+}
+
+void tst_report_windows::load_report_opens_one_viewer()
+{
+    QTemporaryDir dir;
+    auto model = rows(30);
+    report_context ctx;
+    print_form form(form_def(), ctx);
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    QVERIFY(save_report_document(*doc, saved_report_path(dir.path(), QStringLiteral("نامها"))));
+    QVERIFY(save_report_document(*doc, saved_report_path(dir.path(), QStringLiteral("second"))));
+    QFile other(dir.filePath(QStringLiteral("list.htm")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    load_report_form list(dir.path());
+    QCOMPARE(list.list()->count(), 2);
+    list.open_selected();   // nothing chosen: nothing happens
+    QVERIFY(!viewer_form::instance());
+    list.list()->setCurrentRow(1);
+    list.open_selected();
+    viewer_form* viewer = viewer_form::instance();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->view()->source()->page_count(), doc->page_count());
+    list.list()->setCurrentRow(0);
+    list.open_selected();
+    QCOMPARE(viewer_form::instance(), viewer);
+    viewer->close();
+}
+
+void tst_report_windows::namodar_offers_captions_and_takes_choices()
+{
+    QStringList captions(101);
+    captions[0] = QStringLiteral("نام");
+    captions[2] = QStringLiteral("مبلغ");
+    captions[3] = QStringLiteral("  ");
+    captions[51] = QStringLiteral("ستون دور");
+    namodar d(captions, QStringLiteral("فهرست"));
+    QCOMPARE(d.rows()->count(), 2);
+    QCOMPARE(d.cols()->count(), 2);
+    QCOMPARE(d.row_count_box()->text(), QStringLiteral("10"));
+    QCOMPARE(d.title_box()->text(), QStringLiteral("فهرست"));
+    d.rows()->setCurrentIndex(0);
+    d.cols()->setCurrentIndex(1);
+    d.title_box()->setText(QStringLiteral("نمودار فروش"));
+    QVERIFY(d.take_chart_choices());
+    QCOMPARE(d.choices().row_count, 10);
+    QCOMPARE(d.choices().category_column, 0);
+    QCOMPARE(d.choices().value_column, 2);
+    QCOMPARE(d.choices().value_caption, QStringLiteral("مبلغ"));
+    QCOMPARE(d.choices().title, QStringLiteral("نمودار فروش"));
+    QVERIFY(namodar(QStringList{QString(), QStringLiteral(" ")}, QString()).rows()->count() == 0);
+}
+
+void tst_report_windows::namodar_refuses_bad_row_count()
+{
+    namodar d(QStringList{QStringLiteral("نام")}, QString());
+    messages_.clear();
+    for (const char* bad : {"0", "40000", "abc", "2.5"}) {
+        d.row_count_box()->setText(QString::fromLatin1(bad));
+        QVERIFY(!d.take_chart_choices());
+    }
+    QCOMPARE(messages_.size(), 4);
+}
+
+QTEST_MAIN(tst_report_windows)
+#include "tst_report_windows.moc"

@@ -1,0 +1,274 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "services/login_state.h"
+#include "services/ui/beep.h"
+#include "services/ui/escape.h"
+#include "services/ui/form_host.h"
+#include "services/ui/message_forms.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+using namespace kavon;
+
+namespace {
+
+void when_modal(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start(5);
+}
+
+QString label_of(QWidget* form, const char* name)
+{
+    auto* label = form->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<no label>");
+}
+
+int top_levels_named(const QString& name)
+{
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            ++count;
+    return count;
+}
+
+} // namespace
+
+class tst_ui_messages : public QObject {
+    Q_OBJECT
+
+    int beeps_ = 0;
+
+private slots:
+    void initTestCase()
+    {
+        install_escape_closer();
+        set_beep_hook([this] { ++beeps_; });
+    }
+    void init()
+    {
+        beeps_ = 0;
+        current_login().zoom_percent = 0;
+        set_dialogue_hook({});
+        set_form_host(nullptr);
+    }
+
+    // While a notice is up a second notice only beeps; its text never shows.
+    void second_notice_only_beeps()
+    {
+        QString shown;
+        int notices_while_up = -1;
+        bool second_returned = false;
+        when_modal([&](QWidget* notice) {
+            shown = label_of(notice, "label1");
+            show_notice(QStringLiteral("دوم"));
+            second_returned = true;
+            notices_while_up = top_levels_named(QStringLiteral("wait"));
+            static_cast<QDialog*>(notice)->reject();
+        });
+        show_notice(QStringLiteral("ثبت شد"));
+        QVERIFY(second_returned);
+        QCOMPARE(shown, QStringLiteral("\nثبت شد"));   // on the label's second line
+        QCOMPARE(notices_while_up, 1);
+        QCOMPARE(beeps_, 2);   // the notice's own beep as it opens, then the refused one
+
+        // Once it is closed the next notice shows again.
+        when_modal([&](QWidget* notice) {
+            shown = label_of(notice, "label1");
+            static_cast<QDialog*>(notice)->reject();
+        });
+        show_notice(QStringLiteral("حذف شد"));
+        QCOMPARE(shown, QStringLiteral("\nحذف شد"));
+    }
+
+    void notice_closes_when_the_mouse_moves_over_it()
+    {
+        bool closed_by_mouse = false;
+        when_modal([&](QWidget* notice) {
+            QTest::mouseMove(notice, QPoint(2, 2));
+            QTRY_VERIFY(!notice->isVisible());
+            closed_by_mouse = true;
+        });
+        show_notice(QStringLiteral("x"));
+        QVERIFY(closed_by_mouse);
+    }
+
+    void question_answers_data()
+    {
+        QTest::addColumn<bool>("big");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        for (const bool big : {false, true}) {
+            const char* prefix = big ? "msg_yesno_big " : "msg_yesno ";
+            QTest::newRow(QByteArray(prefix).append("confirm").constData()) << big << "ok" << 1;
+            QTest::newRow(QByteArray(prefix).append("cancel").constData()) << big << "anseraf" << 0;
+            QTest::newRow(QByteArray(prefix).append("escape").constData()) << big << "escape" << 0;
+            QTest::newRow(QByteArray(prefix).append("close box").constData()) << big << "close" << 0;
+            QTest::newRow(QByteArray(prefix).append("enter").constData()) << big << "enter" << 1;
+        }
+    }
+    void question_answers()
+    {
+        QFETCH(bool, big);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        current_login().dialog_answer = 7;
+        QString name;
+        when_modal([&](QWidget* form) {
+            name = form->objectName();
+            QCOMPARE(current_login().dialog_answer, short(0));   // set to 0 at load
+            if (how == QLatin1String("escape"))
+                QTest::keyClick(form, Qt::Key_Escape);
+            else if (how == QLatin1String("close"))
+                form->close();
+            else if (how == QLatin1String("enter"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                QTest::mouseClick(form->findChild<QPushButton*>(how), Qt::LeftButton);
+        });
+        const short given = big ? msg_yesno_big(QStringLiteral("ادامه ميدهيد؟"))
+                                : msg_yesno(QStringLiteral("ادامه ميدهيد؟"));
+        QCOMPARE(name, QString(big ? "msg_yesno_big" : "msg_yesno"));
+        QCOMPARE(int(given), answer);
+        QCOMPARE(int(current_login().dialog_answer), answer);
+    }
+
+    void message_box_leaves_answer_zero()
+    {
+        current_login().dialog_answer = 1;
+        when_modal([](QWidget* form) {
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("ansaraf")), Qt::LeftButton);
+        });
+        msg_box(QStringLiteral("متن"));
+        QCOMPARE(current_login().dialog_answer, short(0));
+    }
+
+    // Each showing and each activation shows the text with exactly one empty
+    // line above it.
+    void one_leading_line_break_however_often_shown()
+    {
+        QStringList seen;
+        for (int round = 0; round < 2; ++round) {
+            when_modal([&](QWidget* form) {
+                QEvent activation(QEvent::ActivationChange);
+                for (int i = 0; i < 3; ++i) {
+                    QApplication::sendEvent(form, &activation);
+                    form->hide();
+                    form->show();
+                }
+                seen << label_of(form, "label");
+                static_cast<QDialog*>(form)->reject();
+            });
+            msg_box(QStringLiteral("خط اول\rخط دوم"));
+        }
+        QCOMPARE(seen, QStringList({QStringLiteral("\nخط اول\nخط دوم"), QStringLiteral("\nخط اول\nخط دوم")}));
+    }
+
+    // At zoom 25 a message form opens a quarter larger, still centred, in the
+    // upper quarter of the screen.
+    void message_form_is_centred_after_its_enlargement()
+    {
+        current_login().zoom_percent = 25;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QSize size;
+        QPoint at;
+        when_modal([&](QWidget* form) {
+            size = form->size();
+            at = form->pos();   // the outer frame, as the placement rule sets it
+            static_cast<QDialog*>(form)->reject();
+        });
+        msg_box(QStringLiteral("بزرگ"));
+        QCOMPARE(size, QSize(500, 239));   // 6000 × 2910 twips, × 1.25 wide and × 1.23 high
+        QVERIFY(qAbs(at.x() + size.width() / 2 - screen.center().x()) <= 1);
+        QCOMPARE(at.y() - screen.top(), qRound((screen.height() - 194) / 4.0));
+    }
+
+    void hook_answers_without_forms()
+    {
+        QStringList asked;
+        set_dialogue_hook([&](message_kind kind, const QString& text) -> short {
+            asked << QString::number(int(kind)) + QLatin1Char(':') + text;
+            return 1;
+        });
+        QCOMPARE(msg_yesno(QStringLiteral("q")), short(1));
+        QCOMPARE(current_login().dialog_answer, short(1));
+        msg_box(QStringLiteral("m"));
+        QCOMPARE(current_login().dialog_answer, short(0));
+        show_notice(QStringLiteral("n"));
+        QCOMPARE(asked, QStringList({"2:q", "0:m", "4:n"}));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void column_sum_shows_the_sum()
+    {
+        QString shown;
+        when_modal([&](QWidget* form) {
+            shown = label_of(form, "Label1");
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("SSCommand1")), Qt::LeftButton);
+        });
+        show_column_sum(QStringLiteral("1,250"));
+        QCOMPARE(shown, QStringLiteral("1,250"));
+        QCOMPARE(beeps_, 1);
+    }
+
+    // The inbox alert: a child window at the top of the document area;
+    // shown again it only comes to the front; a click closes it and opens
+    // the cartable.
+    void inbox_alert()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        set_form_host(area);
+        int opened = 0;
+        set_personal_cartable_opener([&] { ++opened; });
+
+        show_wait_auto(QStringLiteral("\n پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است "));
+        QCOMPARE(area->subWindowList().size(), 1);
+        QMdiSubWindow* sub = area->subWindowList().first();
+        QPointer<QWidget> alert = sub->widget();
+        QCOMPARE(alert->objectName(), QStringLiteral("wait_auto"));
+        QCOMPARE(sub->y(), 0);
+        QCOMPARE(beeps_, 1);
+
+        show_wait_auto(QStringLiteral("again"));
+        QCOMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(beeps_, 1);
+
+        QTest::mouseClick(alert->findChild<QLabel*>(QStringLiteral("label1")), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        QTRY_VERIFY(!alert);
+
+        // Moving the mouse across it closes it and opens nothing.
+        show_wait_auto(QStringLiteral("x"));
+        QPointer<QWidget> second = area->subWindowList().first()->widget();
+        QTest::mouseMove(second, QPoint(1, 1));
+        QTRY_VERIFY(!second);
+        QCOMPARE(opened, 1);
+        set_personal_cartable_opener({});
+        set_form_host(nullptr);
+    }
+};
+
+QTEST_MAIN(tst_ui_messages)
+#include "tst_ui_messages.moc"
