@@ -18,6 +18,7 @@
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
+#include "services/ui/escape.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -57,6 +58,7 @@ int run_kavon()
 {
     install_error_reporter();
     apply_application_look();
+    install_escape_closer();
     login_state& state = current_login();
     prepare_before_login(state);
 

@@ -1,6 +1,7 @@
 #include "database/connection.h"
 
 #include <QAtomicInt>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -77,7 +78,18 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
     }
     if (sqlite) {
         install_sqlite_extras(conn->db_);
-        conn->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Switching a brand-new file to WAL can meet another client doing
+        // the same at that moment; the busy handler does not cover it.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                conn->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+                break;
+            } catch (const db_error&) {
+                if (attempt >= 100)
+                    throw;
+                QThread::msleep(20);
+            }
+        }
         conn->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
         conn->exec(QStringLiteral("SET client_min_messages TO warning"));

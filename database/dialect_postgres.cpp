@@ -50,6 +50,10 @@ public:
             sql += QStringLiteral(" DEFAULT ") + default_expression(c.default_sql);
         if (c.not_null)
             sql += QStringLiteral(" NOT NULL");
+        // A tinyint held 0..255 on the original server; out-of-range codes
+        // (a company 256) are refused here as they were there.
+        if (c.type.kind == column_type::base::tinyint)
+            sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(c.name);
         return sql;
     }
 

@@ -33,6 +33,10 @@ public:
         if (c.type.width > 0 && (c.type.kind == column_type::base::char_ || c.type.kind == column_type::base::varchar
                                  || c.type.kind == column_type::base::nvarchar))
             sql += QStringLiteral(" CHECK (length(%1) <= %2)").arg(c.name).arg(c.type.width);
+        // A tinyint held 0..255 on the original server; out-of-range codes
+        // (a company 256) are refused here as they were there.
+        if (c.type.kind == column_type::base::tinyint)
+            sql += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(c.name);
         return sql;
     }
 

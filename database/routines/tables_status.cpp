@@ -1,5 +1,8 @@
 #include "database/routines/tables_status.h"
 
+#include <QDateTime>
+#include <QSqlQuery>
+
 #include "database/connection.h"
 #include "database/dialect.h"
 
@@ -43,13 +46,62 @@ status_table parse_status_table(const QString& name, bool* ok)
     return status_table::stock;
 }
 
+const QString stamp_format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QDateTime parse_status_stamp(const QVariant& value)
+{
+    QDateTime moment;
+    if (value.typeId() == QMetaType::QDateTime) {
+        moment = value.toDateTime();
+    } else {
+        const QString text = value.toString().trimmed();
+        moment = QDateTime::fromString(text, stamp_format);
+        if (!moment.isValid())
+            moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (!moment.isValid())
+            moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    }
+    if (!moment.isValid())
+        return {};
+    // The wall-clock reading as written: no time zone, no daylight jumps.
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
 void update_tables_status(connection& conn, status_table table, int company)
 {
+    const QString name = status_table_name(table);
+    transaction tx(conn);
+    // Two clients stamping one name at once must not both read the old time.
+    conn.sql().lock_scope(conn, QStringLiteral("tables_status"));
     // One server read, so every client stamps on the same clock.
-    const QString now = conn.scalar(conn.sql().server_now_sql()).toString();
-    conn.sql().upsert(conn, QStringLiteral("tables_status"),
-                      {{QStringLiteral("table_name"), status_table_name(table)}, {QStringLiteral("company"), company}},
-                      {{QStringLiteral("date_time"), now}});
+    const QDateTime now = parse_status_stamp(conn.scalar(conn.sql().server_now_sql()));
+    if (!now.isValid())
+        throw db_error(-1, QStringLiteral("update_tables_status"), QStringLiteral("the server's time could not be read"));
+
+    QDateTime latest;
+    bool found = false;
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT date_time FROM tables_status WHERE table_name = ? AND company = ?"),
+                            {name, company});
+    while (q.next()) {
+        found = true;
+        const QDateTime t = parse_status_stamp(q.value(0));
+        if (t.isValid() && (!latest.isValid() || t > latest))
+            latest = t;
+    }
+    // The server's clock counts in whole seconds: a second change within the
+    // same second, or after the clock was set back, moves the time one second
+    // past the last one, so a screen comparing times never misses a change.
+    QDateTime stamp = now;
+    if (latest.isValid() && stamp <= latest)
+        stamp = latest.addSecs(1);
+    const QString text = stamp.toString(stamp_format);
+    if (found)
+        conn.exec(QStringLiteral("UPDATE tables_status SET date_time = ? WHERE table_name = ? AND company = ?"),
+                  {text, name, company});
+    else
+        conn.exec(QStringLiteral("INSERT INTO tables_status (table_name, company, date_time) VALUES (?, ?, ?)"),
+                  {name, company, text});
+    tx.commit();
 }
 
 } // namespace kavon::routines

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace kavon {
 class connection;
@@ -18,8 +20,14 @@ status_table parse_status_table(const QString& name, bool* ok);
 
 // Stamps the server's present time as the change time of `table` for
 // `company`: one row per name and company, updated in place or inserted.
-// Runs inside the caller's transaction when one is open (the save that made
-// the change), so the stamp and the change commit together.
+// Each call leaves a time later than the one before, even within one tick
+// of the server's clock. Runs inside the caller's transaction when one is
+// open (the save that made the change), so the stamp and the change commit
+// together.
 void update_tables_status(connection& conn, status_table table, int company);
+
+// A stored change time (text or timestamp, as the engine returns it) as a
+// wall-clock reading; invalid when unreadable.
+QDateTime parse_status_stamp(const QVariant& value);
 
 } // namespace kavon::routines

@@ -4,10 +4,13 @@
 //
 //   kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR
 //   kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR
+//   kavon-admin persian-year        (the current Persian year, for set-up scripts)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
 // server `host` or `host:port`; YEAR has four digits.
+#include <QCalendar>
 #include <QCoreApplication>
+#include <QDate>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
@@ -35,6 +38,7 @@ int usage()
 {
     err() << "usage: kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR\n"
              "       kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR\n"
+             "       kavon-admin persian-year\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
     return 2;
@@ -104,6 +108,11 @@ int main(int argc, char** argv)
         } else {
             return usage();
         }
+    }
+    if (args.size() == 1 && args.first() == QLatin1String("persian-year")) {
+        out() << QDate::currentDate().year(QCalendar(QCalendar::System::Jalali)) << '\n';
+        out().flush();
+        return 0;
     }
     if (args.size() != 3)
         return usage();

@@ -14,25 +14,7 @@ namespace {
 
 const QString stamp_format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// A stored time as the wall-clock reading it is (no time zone, no daylight
-// saving jumps), so two readings compare as written.
-QDateTime parse_stamp(const QVariant& value)
-{
-    QDateTime moment;
-    if (value.typeId() == QMetaType::QDateTime) {
-        moment = value.toDateTime();
-    } else {
-        const QString text = value.toString().trimmed();
-        moment = QDateTime::fromString(text, stamp_format);
-        if (!moment.isValid())
-            moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        if (!moment.isValid())
-            moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    }
-    if (!moment.isValid())
-        return {};
-    return QDateTime(moment.date(), moment.time(), Qt::UTC);
-}
+QDateTime parse_stamp(const QVariant& value) { return routines::parse_status_stamp(value); }
 
 // One spelling of a change time on both engines (one returns a timestamp,
 // the other the stored text).
@@ -113,40 +95,7 @@ void update_tables_status(connection& conn, const QString& table_name, int compa
     if (!known)
         throw db_error(-1, QStringLiteral("update_tables_status"),
                        QStringLiteral("no shared list is named \"%1\"").arg(table_name));
-    const QString name = routines::status_table_name(table);
-
-    transaction tx(conn);
-    // Two clients stamping one name at once must not both read the old time.
-    conn.sql().lock_scope(conn, QStringLiteral("tables_status"));
-    const QDateTime now = parse_stamp(conn.scalar(conn.sql().server_now_sql()));
-    if (!now.isValid())
-        throw db_error(-1, QStringLiteral("update_tables_status"), QStringLiteral("the server's time could not be read"));
-
-    QDateTime latest;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT date_time FROM tables_status WHERE table_name = ? AND company = ?"),
-                            {name, company});
-    bool found = false;
-    while (q.next()) {
-        found = true;
-        const QDateTime t = parse_stamp(q.value(0));
-        if (t.isValid() && (!latest.isValid() || t > latest))
-            latest = t;
-    }
-    // The server's clock counts in whole seconds here: a second change in the
-    // same second, or after the clock was set back, moves the time one second
-    // past the last one so it still reads as a change.
-    QDateTime stamp = now;
-    if (latest.isValid() && stamp <= latest)
-        stamp = latest.addSecs(1);
-    const QString text = stamp.toString(stamp_format);
-
-    if (found)
-        conn.exec(QStringLiteral("UPDATE tables_status SET date_time = ? WHERE table_name = ? AND company = ?"),
-                  {text, name, company});
-    else
-        conn.exec(QStringLiteral("INSERT INTO tables_status (table_name, company, date_time) VALUES (?, ?, ?)"),
-                  {name, company, text});
-    tx.commit();
+    routines::update_tables_status(conn, table, company);
 }
 
 QString table_change_time(connection& conn, const QString& table_name, int company)

@@ -27,10 +27,6 @@ void show_form(QWidget* form, short mode = 1);
 void resize_form_by_zoom(QWidget* form);
 void resize_form_by_zoom(QWidget* form, int zoom_percent);
 
-} // namespace kavon
-
-namespace kavon {
-
 // Closes a form the way its kind wants: a dialog is rejected (so a question
 // closed this way counts as cancelled), a child form closes its sub-window,
 // any other form closes.

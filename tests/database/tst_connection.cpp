@@ -21,6 +21,7 @@ class tst_connection : public QObject {
             {QStringLiteral("name"), column_type::parse(QStringLiteral("varchar(5)")), true, QStringLiteral("''"), true},
             {QStringLiteral("datetime"), column_type::parse(QStringLiteral("char(10)")), true, QStringLiteral("'    /  /  '"), false},
             {QStringLiteral("amount"), column_type::parse(QStringLiteral("bigint")), true, QStringLiteral("-1"), false},
+            {QStringLiteral("company"), column_type::parse(QStringLiteral("tinyint")), true, QStringLiteral("0"), false},
         };
         t.indexes = {{QStringLiteral("serial"), {QStringLiteral("serial")}, false}};
         return t;
@@ -55,6 +56,16 @@ private slots:
         // Exactly the width is fine, counted in characters not bytes.
         conn->exec(QStringLiteral("INSERT INTO sample_log (serial, name) VALUES (?, ?)"), {3, QStringLiteral("ششششش")});
         conn->exec(QStringLiteral("DELETE FROM sample_log WHERE serial = 3"));
+    }
+
+    void tinyint_range_is_enforced()
+    {
+        QVERIFY_THROWS_EXCEPTION(db_error,
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, company) VALUES (?, ?)"), {4, 256}));
+        QVERIFY_THROWS_EXCEPTION(db_error,
+            conn->exec(QStringLiteral("INSERT INTO sample_log (serial, company) VALUES (?, ?)"), {4, -1}));
+        conn->exec(QStringLiteral("INSERT INTO sample_log (serial, company) VALUES (?, ?)"), {4, 255});
+        conn->exec(QStringLiteral("DELETE FROM sample_log WHERE serial = 4"));
     }
 
     void aborted_transaction_leaves_nothing()
