@@ -40,6 +40,31 @@ QString dialect::create_index_sql(const QString& table, const index_def& index) 
              index.columns.join(QStringLiteral(", ")));
 }
 
+QStringList dialect::create_table_sql(const table_def& table) const
+{
+    QStringList cols;
+    for (const column_def& c : table.columns)
+        cols << column_sql(c);
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, cols.join(QStringLiteral(",\n  ")));
+    for (const index_def& i : table.indexes)
+        out << create_index_sql(table.name, i);
+    return out;
+}
+
+QString dialect::create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const
+{
+    QStringList cols;
+    for (const column_def& c : columns)
+        cols << column_sql(c);
+    return QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")));
+}
+
+QString dialect::rename_column_sql(const QString& table, const QString& from, const QString& to) const
+{
+    return QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, from, to);
+}
+
 QString dialect::normalise_default(QString text)
 {
     text = text.trimmed();

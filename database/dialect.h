@@ -53,7 +53,8 @@ public:
     bool same_column(const column_def& declared, const catalogue_column& actual) const;
     // Column definition for CREATE TABLE / ADD COLUMN, width checks included.
     virtual QString column_sql(const column_def& column) const = 0;
-    virtual QStringList create_table_sql(const table_def& table) const = 0;
+    // CREATE TABLE with every declared column, then its indexes.
+    QStringList create_table_sql(const table_def& table) const;
     QString create_index_sql(const QString& table, const index_def& index) const;
     // Physical index name: index names are global on both engines.
     static QString index_name(const QString& table, const QString& index);
@@ -62,8 +63,8 @@ public:
     // nullability, default). SQLite rebuilds the table.
     virtual QStringList alter_column_sql(const table_def& table, const column_def& column,
                                          const catalogue_table& current) const = 0;
-    virtual QString rename_column_sql(const QString& table, const QString& from, const QString& to) const = 0;
-    virtual QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const = 0;
+    QString rename_column_sql(const QString& table, const QString& from, const QString& to) const;
+    QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const;
 
     // --- catalogue -----------------------------------------------------
     virtual catalogue read_catalogue(connection& conn) const = 0;

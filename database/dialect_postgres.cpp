@@ -57,18 +57,6 @@ public:
         return sql;
     }
 
-    QStringList create_table_sql(const table_def& table) const override
-    {
-        QStringList cols;
-        for (const column_def& c : table.columns)
-            cols << column_sql(c);
-        QStringList out;
-        out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, cols.join(QStringLiteral(",\n  ")));
-        for (const index_def& i : table.indexes)
-            out << create_index_sql(table.name, i);
-        return out;
-    }
-
     QStringList add_column_sql(const table_def& table, const column_def& column) const override
     {
         if (column.not_null && !column.has_default) {
@@ -100,19 +88,6 @@ public:
             out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP NOT NULL").arg(table.name, c.name);
         }
         return out;
-    }
-
-    QString rename_column_sql(const QString& table, const QString& from, const QString& to) const override
-    {
-        return QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, from, to);
-    }
-
-    QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const override
-    {
-        QStringList cols;
-        for (const column_def& c : columns)
-            cols << column_sql(c);
-        return QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")));
     }
 
     static QString engine_type(QString t)

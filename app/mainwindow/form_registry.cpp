@@ -62,8 +62,22 @@ QWidget* open_child(const QString& name)
 
 } // namespace
 
+namespace {
+form_gate& gate()
+{
+    static form_gate g;
+    return g;
+}
+} // namespace
+
+void set_form_gate(form_gate g) { gate() = std::move(g); }
+
+bool may_open_form(const QString& name) { return !gate() || gate()(name); }
+
 bool open_form(const QString& name, const form_args& args)
 {
+    if (!may_open_form(name))
+        return false;
     if (QWidget* open = open_child(name)) {
         show_form(open);
         return true;

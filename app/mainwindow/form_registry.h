@@ -31,9 +31,18 @@ private:
     QHash<QString, form_factory> factories_;
 };
 
+// Decides whether the current user may open a screen; the main window
+// installs one that asks its menu items (a screen that a menu item opens
+// needs that item enabled). Without a gate every screen may open.
+using form_gate = std::function<bool(const QString& name)>;
+void set_form_gate(form_gate gate);
+bool may_open_form(const QString& name);
+
 // Opens a screen by name through show_form: a child screen already open is
 // brought to the front instead of opening a second copy; a modal screen
-// runs and is gone when the call returns. False when no factory exists.
+// runs and is gone when the call returns. False when no factory exists or
+// the gate refuses the screen: the right is checked here, where the screen
+// opens, not only by a disabled menu item.
 bool open_form(const QString& name, const form_args& args = {});
 
 } // namespace kavon

@@ -66,12 +66,26 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
     build_menus();
     sync_menus();
     set_form_host(area_);
+    // Screens opened from anywhere need the right of the menu item that
+    // opens them, as choosing the item itself does.
+    set_form_gate([this](const QString& form) {
+        bool governed = false;
+        for (const menu_entry& e : menu_tree::get().entries()) {
+            if (e.opens.isEmpty() || e.opens.compare(form, Qt::CaseInsensitive) != 0)
+                continue;
+            governed = true;
+            if (state_->enabled(e.name))
+                return true;
+        }
+        return !governed;
+    });
 }
 
 main_kavon::~main_kavon()
 {
     if (form_host() == area_)
         set_form_host(nullptr);
+    set_form_gate({});
 }
 
 void main_kavon::build_menus()

@@ -217,6 +217,10 @@ private slots:
         QVERIFY(!w.action(QStringLiteral("menu_monshi_gharar"))->isEnabled());   // screen exists, right missing
         w.action(QStringLiteral("menu_monshi_tel"))->trigger();
         QCOMPARE(opened, 1);
+        // Opened from another screen, the right is checked all the same.
+        open_form(QStringLiteral("monshi_tel"));
+        QCOMPARE(opened, 2);
+        QVERIFY(!open_form(QStringLiteral("monshi_gharar")));
 
         QVERIFY(w.toolbar()->control(QStringLiteral("filter"))->isEnabled());
         QVERIFY(!w.toolbar()->control(QStringLiteral("printer"))->isEnabled());
