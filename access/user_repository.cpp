@@ -213,11 +213,13 @@ std::optional<int> user_repository::previous_serial(int before)
 std::vector<user_entry> user_repository::list_users(std::optional<short> company)
 {
     std::vector<user_entry> out;
-    const auto rows = company
-        ? conn_.rows(QStringLiteral("SELECT DISTINCT serial, name, company FROM carbar WHERE company = ? "
-                                    "ORDER BY name, serial"),
-                     {*company})
-        : conn_.rows(QStringLiteral("SELECT DISTINCT serial, name, company FROM carbar ORDER BY name, serial"));
+    // Names in Persian order; one line per user however many rows it has.
+    const QString order = conn_.sql().persian_order(QStringLiteral("name")) + QStringLiteral(", serial");
+    const QString users = company
+        ? QStringLiteral("SELECT DISTINCT serial, name, company FROM carbar WHERE company = ?")
+        : QStringLiteral("SELECT DISTINCT serial, name, company FROM carbar");
+    const auto rows = conn_.rows(QStringLiteral("SELECT serial, name, company FROM (%1) u ORDER BY %2").arg(users, order),
+                                 company ? QVariantList{*company} : QVariantList{});
     for (const QVariantList& r : rows)
         out.push_back({r[0].toInt(), text(r[1]), short(r[2].toInt())});
     return out;

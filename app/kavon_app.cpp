@@ -24,7 +24,9 @@
 #include "services/ui/show_form.h"
 
 #if __has_include("app/admin/admin_forms.h")
+#include "access/session/session_switch.h"
 #include "app/admin/admin_forms.h"
+#include "app/admin/session_forms.h"
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
 
@@ -87,11 +89,18 @@ int run_kavon()
         msg_box(login_service::missing_server_file_message());
         return 1;
     }
-    service.load_lookup_lists = [](connection& conn, login_state& s) {
+    const auto load_lists = [](connection& conn, login_state& s) {
         if (!s.lookup)
             s.lookup = std::make_shared<lookup_lists>();
         s.lookup->load_lookup_lists(conn, s.current_company);
     };
+    service.load_lookup_lists = load_lists;
+#ifdef KAVON_HAS_ADMIN_FORMS
+    // A company or year change reloads the shared lists as the login does.
+    session::switch_hooks hooks = admin::session_hooks();
+    hooks.load_lookup_lists = load_lists;
+    admin::set_session_hooks(hooks);
+#endif
     service.after_rights_applied = [&window](connection&, login_state&) {
         window.apply_rights(current_rights().result());
     };

@@ -110,19 +110,28 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
     state_.current_fiscal_year = year;
     state_.replication_present = 0;
 
-    companies_.clear();
-    QSqlQuery q = conn->exec(QStringLiteral("SELECT serial, name FROM company ORDER BY serial"));
-    while (q.next())
-        companies_.push_back({short(q.value(0).toInt()), q.value(1).toString()});
-
     if (!sql.has_persian_collation(*conn)) {
         result.message = collation_refusal(true);
         return result;
     }
     server_text_ = server_text;
     conn_ = std::move(conn);
+    // From here the session's connection is open on the working database:
+    // the first-run screens of the password stage work on it.
+    state_.shared_connection = conn_;
+    read_companies();
     result.ok = true;
     return result;
+}
+
+void login_service::read_companies()
+{
+    companies_.clear();
+    if (!conn_)
+        return;
+    QSqlQuery q = conn_->exec(QStringLiteral("SELECT serial, name FROM company ORDER BY serial"));
+    while (q.next())
+        companies_.push_back({short(q.value(0).toInt()), q.value(1).toString()});
 }
 
 void write_system_log(connection& conn, const login_state& state, const QString& amal,

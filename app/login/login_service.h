@@ -43,6 +43,8 @@ public:
     // layout current, lists the companies, checks the collation.
     stage1_result stage1(const QString& server_text, const QString& year_text);
     const std::vector<company_item>& companies() const { return companies_; }
+    // Reads the company list again (after the first-run screens made one).
+    void read_companies();
 
     enum class outcome { logged_in, refused, disabled };
     struct stage2_result {

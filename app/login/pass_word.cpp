@@ -60,9 +60,13 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
 
     ok = new QPushButton(QStringLiteral("تاييد"), this);
     ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
+    // Enter moves between the boxes as the form lays down; it confirms only
+    // from the company box or on the confirm button itself.
+    ok->setAutoDefault(false);
+    ok->installEventFilter(this);
     anseraf = new QPushButton(QStringLiteral("انصراف"), this);
     anseraf->setObjectName(QStringLiteral("anseraf"));
+    anseraf->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &pass_word::confirm);
     connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
     connect(user_name, &QLineEdit::returnPressed, password, qOverload<>(&QWidget::setFocus));
@@ -101,6 +105,13 @@ void pass_word::fill_lists()
         daftar->setCurrentText(f.years.first());
 }
 
+void pass_word::fill_companies()
+{
+    list_company->clear();
+    for (const company_item& c : service_.companies())
+        list_company->addItem(c.name, int(c.serial));
+}
+
 bool pass_word::in_stage_two() const { return !Picture1->isEnabled(); }
 
 void pass_word::message(const QString& text)
@@ -131,9 +142,7 @@ void pass_word::run_stage1()
         ServerName->setFocus();
         return;
     }
-    list_company->clear();
-    for (const company_item& c : service_.companies())
-        list_company->addItem(c.name, int(c.serial));
+    fill_companies();
     Picture1->setEnabled(false);
     Picture2->setEnabled(true);
     Picture2->setStyleSheet(QStringLiteral("QLineEdit, QComboBox { background: rgb(192, 255, 255); }"));
@@ -161,8 +170,13 @@ void pass_word::run_stage2()
     case login_service::outcome::refused:
         message(result.message);
         password->setFocus();
-        if ((result.first_run_company || result.first_run_user) && open_first_run)
+        if ((result.first_run_company || result.first_run_user) && open_first_run) {
             open_first_run(result.first_run_company);
+            // The company just defined can be chosen at once.
+            service_.read_companies();
+            fill_companies();
+            user_name->setFocus();
+        }
         return;
     }
 }
@@ -185,7 +199,7 @@ bool pass_word::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (watched == daftar || watched == list_company)) {
+        if (enter && (watched == daftar || watched == list_company || watched == ok)) {
             confirm();
             return true;
         }

@@ -37,6 +37,7 @@ protected:
 
 private:
     void fill_lists();
+    void fill_companies();
     void run_stage1();
     void run_stage2();
     void message(const QString& text);

@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
 
 #include "access/user_repository.h"
 #include "app/login/login_service.h"
+#include "app/login/pass_word.h"
 #include "app/login/server_file.h"
 #include "app/startup.h"
 #include "database/connection.h"
@@ -152,6 +154,8 @@ private slots:
         QVERIFY(r.first_run_user);
 
         service.shared_connection()->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'a')"));
+        service.read_companies();
+        QCOMPARE(int(service.companies().size()), 1);
         r = service.stage2(QStringLiteral("x"), QStringLiteral("y"), 1);
         QVERIFY(!r.first_run_company);
         QVERIFY(r.first_run_user);
@@ -219,6 +223,28 @@ private slots:
         QVERIFY(!state.right_keys.isEmpty());
         for (const QString& folder : program_folders())
             QVERIFY2(QDir(data_root::file(folder)).exists(), qPrintable(folder));
+    }
+
+    void enter_moves_between_boxes()
+    {
+        login_service service(state);
+        auto conn = logged_in_year(service, private_year(6));
+        pass_word form(service);
+        int messages = 0;
+        form.show_message = [&](const QString&) { ++messages; };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* user = form.findChild<QLineEdit*>(QStringLiteral("user_name"));
+        auto* password = form.findChild<QLineEdit*>(QStringLiteral("password"));
+        form.confirm();
+        QVERIFY(form.in_stage_two());
+        user->setFocus();
+        QTest::keyClick(user, Qt::Key_Return);
+        QTRY_VERIFY(password->hasFocus());
+        QTest::keyClick(password, Qt::Key_Return);
+        // Neither Enter confirmed the form: no refusal was shown.
+        QCOMPARE(messages, 0);
+        QVERIFY(form.isVisible());
     }
 
     void reminder_one_in_ten()

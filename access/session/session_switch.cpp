@@ -1,0 +1,268 @@
+#include "access/session/session_switch.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "access/right_keys.h"
+#include "access/user_repository.h"
+#include "access/user_rights.h"
+#include "database/companies/system_log.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/schema_builder.h"
+#include "database/year_store.h"
+#include "services/login_state.h"
+
+namespace kavon::session {
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+void step(const switch_hooks& hooks, const QString& name)
+{
+    if (hooks.before_step)
+        hooks.before_step(name);
+}
+
+void upgrade(const switch_hooks& hooks, connection& conn)
+{
+    if (hooks.upgrade) {
+        hooks.upgrade(conn);
+        return;
+    }
+    create_year_tables(conn);
+    upgrade_table_layouts(conn);
+}
+
+struct company_row {
+    QString name, header_1, header_2, header_3, logo;
+};
+
+std::optional<company_row> read_company(connection& conn, short company)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT name, description1, description2, description3, arm "
+                                               "FROM company WHERE serial = ? ORDER BY name"),
+                                {company});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList& r = rows.front();
+    return company_row{text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4])};
+}
+
+// The user's alert interval: the first post of the user in the company
+// whose alert is on.
+short alarm_interval(connection& conn, short company, const QString& user_name)
+{
+    const QVariant minutes = conn.scalar(
+        QStringLiteral("SELECT alarm_time FROM kavon_adari WHERE company = ? AND name = ? AND alarm_time <> 0 "
+                       "AND (alarm_all = 1 OR alarm_fori = 1) ORDER BY serial LIMIT 1"),
+        {company, user_name});
+    return minutes.isValid() ? short(minutes.toInt()) : short(0);
+}
+
+// The session for `user` in `company`, built apart from the current one.
+login_state session_for(const login_state& current, connection& conn, short company, const company_row& row,
+                        const user_record& user)
+{
+    login_state next = current;
+    next.current_company = company;
+    next.current_company_name = row.name;
+    next.company_header_1 = row.header_1;
+    next.company_header_2 = row.header_2;
+    next.company_header_3 = row.header_3;
+    next.company_logo_path = row.logo;
+    next.current_user_serial = user.serial;
+    next.current_user_name = user.name;
+    next.current_user_computer = user.settings.computer_name;
+    next.backup_folder = user.settings.backup_place;
+    next.zoom_percent = short(user.settings.zarib_resize);
+    next.background_setting = short(user.settings.background_set);
+    next.alarm_interval_minutes = alarm_interval(conn, company, user.name);
+    next.alarm_tick_count = 1;
+
+    const QString instance = server_entry::parse(current.server_name).instance_name();
+    const QDir root(data_root::path());
+    next.grid_layout_folder = root.filePath(QStringLiteral("layout_report/") + instance + u'-'
+                                            + QString::number(user.serial));
+    next.print_layout_folder = root.filePath(QStringLiteral("layout_print/") + instance);
+    next.file_transfer_folder = root.filePath(QStringLiteral("export_place/") + instance);
+    for (const QString& folder : {next.grid_layout_folder, next.print_layout_folder, next.file_transfer_folder})
+        QDir().mkpath(folder);
+    if (next.right_keys.isEmpty())
+        fill_right_keys(next);
+    return next;
+}
+
+switch_result refusal(switch_result::outcome why, const QString& message)
+{
+    switch_result r;
+    r.result = why;
+    r.message = message;
+    return r;
+}
+
+// After every step succeeded: the new session takes over.
+void take_over(login_state& state, login_state next, rights_result rights, const switch_hooks& hooks)
+{
+    state = std::move(next);
+    current_rights().set(rights);
+    if (hooks.apply_rights_to_window)
+        hooks.apply_rights_to_window(rights);
+    // The lists are caches of the new session: a failure to read them is
+    // reported, and the change stands.
+    if (hooks.load_lookup_lists && state.shared_connection) {
+        try {
+            hooks.load_lookup_lists(*state.shared_connection, state);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<company_choice> companies(connection& conn)
+{
+    std::vector<company_choice> out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, name FROM company ORDER BY serial")))
+        out.push_back({short(r[0].toInt()), text(r[1])});
+    return out;
+}
+
+QStringList year_list(const login_state& state)
+{
+    QStringList years;
+    const server_entry server = server_entry::parse(state.server_name);
+    try {
+        for (const QString& year : year_store::years(server, state.connect_timeout_text.toInt()))
+            if (year_store::valid_year(year) && year.toInt() > 0)
+                years << year;
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    std::sort(years.begin(), years.end(), std::greater<>());
+    return years;
+}
+
+switch_result change_company(login_state& state, short company, const QString& user_name, const QString& password,
+                             const switch_hooks& hooks)
+{
+    if (company <= 0 || !state.shared_connection)
+        return refusal(switch_result::outcome::no_company, texts::no_company);
+    connection& conn = *state.shared_connection;
+    try {
+        step(hooks, QStringLiteral("check"));
+        user_repository users(conn);
+        const login_check check = users.check_login(company, user_name.trimmed(), password);
+        if (check.outcome == login_outcome::refused)
+            return refusal(switch_result::outcome::refused, texts::wrong_password);
+        if (check.outcome == login_outcome::disabled)
+            return refusal(switch_result::outcome::disabled, texts::disabled_user);
+        const std::optional<company_row> row = read_company(conn, company);
+        if (!row)
+            return refusal(switch_result::outcome::no_company, texts::no_company);
+
+        step(hooks, QStringLiteral("state"));
+        login_state next = session_for(state, conn, company, *row, *check.user);
+
+        step(hooks, QStringLiteral("rights"));
+        rights_result rights = compute_rights(next.right_keys, users.menu_keys(check.user->serial, company));
+
+        step(hooks, QStringLiteral("upgrade"));
+        upgrade(hooks, conn);
+
+        step(hooks, QStringLiteral("log"));
+        {
+            transaction tx(conn);
+            const companies::log_actor actor{next.current_user_serial, next.current_user_name, next.current_company};
+            companies::write_log_row(conn, actor, companies::log_words::change,
+                                     QStringLiteral(" تغيير شركت فعال از ") + state.current_company_name.trimmed()
+                                         + QStringLiteral(" به شركت ") + row->name.trimmed());
+            tx.commit();
+        }
+        take_over(state, std::move(next), std::move(rights), hooks);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return refusal(switch_result::outcome::failed, {});
+    }
+    switch_result done;
+    done.result = switch_result::outcome::switched;
+    done.message = texts::company_changed;
+    return done;
+}
+
+switch_result change_fiscal_year(login_state& state, const QString& year_text, short company,
+                                 const QString& user_name, const QString& password, const switch_hooks& hooks)
+{
+    const QString year = year_text.trimmed();
+    if (year.isEmpty())
+        return company <= 0 ? refusal(switch_result::outcome::no_company, texts::no_company) : switch_result{};
+    const server_entry server = server_entry::parse(state.server_name);
+    const int timeout = state.connect_timeout_text.toInt();
+    try {
+        if (!year_store::valid_year(year) || !year_store::exists(server, year, timeout))
+            return refusal(switch_result::outcome::no_year, texts::no_year);
+    } catch (const db_error&) {
+        return refusal(switch_result::outcome::no_year, texts::no_year);
+    }
+    if (company <= 0)
+        return refusal(switch_result::outcome::no_company, texts::no_company);
+
+    std::shared_ptr<connection> target;
+    try {
+        target = year_store::open(server, year, timeout);
+    } catch (const db_error&) {
+        return refusal(switch_result::outcome::no_year, texts::no_year);
+    }
+    try {
+        // The target is brought current before it is read, as the login
+        // does with the year it opens.
+        step(hooks, QStringLiteral("upgrade"));
+        upgrade(hooks, *target);
+
+        step(hooks, QStringLiteral("check"));
+        user_repository users(*target);
+        const login_check check = users.check_login(company, user_name.trimmed(), password);
+        if (check.outcome == login_outcome::refused)
+            return refusal(switch_result::outcome::refused, texts::no_user_in_year);
+        if (check.outcome == login_outcome::disabled)
+            return refusal(switch_result::outcome::disabled, texts::disabled_user);
+        const std::optional<company_row> row = read_company(*target, company);
+        if (!row)
+            return refusal(switch_result::outcome::no_company, texts::no_company);
+
+        step(hooks, QStringLiteral("state"));
+        login_state next = session_for(state, *target, company, *row, *check.user);
+        next.current_fiscal_year = year;
+        next.shared_connection = target;
+        next.replication_present = 0;
+        next.fill_month_lengths();
+
+        step(hooks, QStringLiteral("rights"));
+        rights_result rights = compute_rights(next.right_keys, users.menu_keys(check.user->serial, company));
+
+        step(hooks, QStringLiteral("log"));
+        {
+            transaction tx(*target);
+            const companies::log_actor actor{next.current_user_serial, next.current_user_name, next.current_company};
+            companies::write_log_row(*target, actor, companies::log_words::change,
+                                     QStringLiteral(" تغيير شركت و سال فعال از ") + state.current_company_name.trimmed()
+                                         + QStringLiteral(" - ") + state.current_fiscal_year.trimmed()
+                                         + QStringLiteral(" به شركت و سال ") + row->name.trimmed()
+                                         + QStringLiteral(" - ") + year);
+            tx.commit();
+        }
+        switch_result done;
+        done.retired_connection = state.shared_connection;
+        take_over(state, std::move(next), std::move(rights), hooks);
+        done.result = switch_result::outcome::switched;
+        done.message = texts::year_changed;
+        return done;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return refusal(switch_result::outcome::failed, {});
+    }
+}
+
+} // namespace kavon::session

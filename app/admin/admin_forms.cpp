@@ -1,0 +1,72 @@
+#include "app/admin/admin_forms.h"
+
+#include <memory>
+
+#include "access/user_repository.h"
+#include "app/admin/carbar_control_form.h"
+#include "app/admin/carbar_form.h"
+#include "app/admin/company_collection_form.h"
+#include "app/admin/company_form.h"
+#include "app/admin/session_forms.h"
+#include "app/mainwindow/form_registry.h"
+#include "database/companies/company_register.h"
+#include "database/connection.h"
+#include "database/year_store.h"
+#include "services/login_state.h"
+#include "services/ui/show_form.h"
+
+namespace kavon {
+
+void register_admin_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(QStringLiteral("company"), [](const form_args&) -> QWidget* {
+        return new admin::company_form(current_login());
+    });
+    r.add(QStringLiteral("company_collection"), [](const form_args&) -> QWidget* {
+        auto* form = new admin::company_collection_form(current_login());
+        set_child_form(form);
+        return form;
+    });
+    r.add(QStringLiteral("carbar"), [](const form_args&) -> QWidget* {
+        return new admin::carbar_form(current_login());
+    });
+    r.add(QStringLiteral("carbar_control"), [](const form_args&) -> QWidget* {
+        return new admin::carbar_control_form(current_login());
+    });
+    r.add(QStringLiteral("company_change"), [](const form_args&) -> QWidget* {
+        return new admin::company_change_form(current_login());
+    });
+    r.add(QStringLiteral("new_daftar"), [](const form_args&) -> QWidget* {
+        return new admin::new_daftar_form(current_login());
+    });
+}
+
+void open_first_run_forms(bool company_first)
+{
+    // Before a user exists there is no session: the screens work on a state
+    // of their own, on the session's connection when the login has opened
+    // one, else on a connection to the server and year the login chose.
+    login_state state = current_login();
+    try {
+        if (!state.shared_connection)
+            state.shared_connection = year_store::open(server_entry::parse(state.server_name),
+                                                       state.current_fiscal_year,
+                                                       state.connect_timeout_text.toInt());
+        connection& conn = *state.shared_connection;
+        if (company_first) {
+            admin::admin_access access;
+            access.first_run = !companies::company_register(conn).any();
+            auto form = std::make_unique<admin::company_form>(state, access);
+            show_form(form.get());
+        }
+        admin::admin_access access;
+        access.first_run = !user_repository(conn).any_user();
+        auto form = std::make_unique<admin::carbar_form>(state, access);
+        show_form(form.get());
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+} // namespace kavon

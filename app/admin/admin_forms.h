@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kavon {
+
+// Registers the administration screens with the main window's form
+// registry: "company", "company_collection", "carbar", "carbar_control",
+// "company_change" and "new_daftar".
+void register_admin_forms();
+
+// The first run of a year database, called by the login on the session's
+// connection: with no company yet the company screen, then the user screen,
+// each modal; with companies but no user only the user screen. The screens
+// may change what they show without any right only while the database has
+// no company (company screen) or no user (user screen).
+void open_first_run_forms(bool company_first);
+
+} // namespace kavon

@@ -1,0 +1,583 @@
+#include "app/admin/carbar_form.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/admin/user_rules.h"
+#include "database/companies/company_register.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "services/files/file_dialogs.h"
+#include "services/login_state.h"
+#include "services/ui/key_filters.h"
+#include "services/ui/record/record_prompts.h"
+
+namespace kavon::admin {
+
+using record::show_message;
+
+// One right grid of the user screen over the screen's ticks: the tick, the
+// caption and the hidden key.
+class right_grid_model : public QAbstractTableModel {
+public:
+    right_grid_model(rights_ticks& ticks, const right_grid& grid, int index, QObject* parent)
+        : QAbstractTableModel(parent), ticks_(ticks), grid_(grid), index_(index) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(grid_.rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        switch (section) {
+        case 0: return QStringLiteral("انتخاب");
+        case 1:
+            return grid_.kind == right_grid_kind::menu ? QStringLiteral("ليست امكانات") : QStringLiteral("ليست گزارشات");
+        default: return QStringLiteral("list2");
+        }
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const right_row& row = grid_.rows[size_t(index.row())];
+        if (index.column() == 0 && role == Qt::CheckStateRole)
+            return tick(index.row()) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole && index.column() == 1)
+            return row.caption;
+        if (role == Qt::DisplayRole && index.column() == 2)
+            return row.key;
+        if (role == Qt::ForegroundRole && rights_ticks::highlights(grid_, row))
+            return QColor(0, 0, 255);
+        return {};
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (index.column() != 0 || role != Qt::CheckStateRole)
+            return false;
+        const bool on = value.toInt() == Qt::Checked;
+        if (grid_.kind == right_grid_kind::menu)
+            ticks_.set_menu_tick(index_, index.row(), on);
+        else
+            ticks_.set_report_tick(index_, index.row(), on);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() == 0)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    void refresh()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    bool tick(int row) const
+    {
+        return grid_.kind == right_grid_kind::menu ? ticks_.menu_tick(index_, row) : ticks_.report_tick(index_, row);
+    }
+
+    rights_ticks& ticks_;
+    const right_grid& grid_;
+    int index_;
+};
+
+namespace {
+
+// Users in the order of their code, over every company.
+class user_source : public record::record_source {
+public:
+    explicit user_source(connection& conn) : users_(conn) {}
+    std::optional<QVariant> first_key() override { return wrap(users_.first_serial()); }
+    std::optional<QVariant> last_key() override { return wrap(users_.last_serial()); }
+    std::optional<QVariant> key_after(const QVariant& key) override { return wrap(users_.next_serial(key.toInt())); }
+    std::optional<QVariant> key_before(const QVariant& key) override
+    {
+        return wrap(users_.previous_serial(key.toInt()));
+    }
+    bool exists(const QVariant& key) override
+    {
+        return key.isValid() && users_.next_serial(key.toInt() - 1) == key.toInt();
+    }
+
+private:
+    static std::optional<QVariant> wrap(const std::optional<int>& v)
+    {
+        return v ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
+    }
+    user_repository users_;
+};
+
+// A combo that refills its list each time the list drops down.
+class refreshing_combo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_popup;
+    void showPopup() override
+    {
+        if (before_popup)
+            before_popup();
+        QComboBox::showPopup();
+    }
+};
+
+QTableView* make_grid(QWidget* parent, const QString& name, right_grid_model* model)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setColumnHidden(2, true);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    return view;
+}
+
+const QStringList zoom_steps{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"),
+                             QStringLiteral("75")};
+
+} // namespace
+
+record::record_screen_declaration carbar_form::declaration()
+{
+    record::record_screen_declaration d;
+    d.form_name = QStringLiteral("carbar");
+    d.caption = user_texts::caption;
+    d.has_list_tab = false;
+    return d;
+}
+
+carbar_form::carbar_form(login_state& state, admin_access access, QWidget* parent)
+    : record_screen(declaration(), parent), state_(state), access_(access)
+{
+    QWidget* fields = entry_fields();
+    auto* outer = new QHBoxLayout(fields);
+
+    auto* user_frame = new QGroupBox(fields);
+    user_frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* form = new QFormLayout(user_frame);
+    mserial = text_box(user_frame, "mserial", 50);
+    mserial->setReadOnly(true);
+    mserial->setAlignment(Qt::AlignCenter);
+    auto* names = new refreshing_combo(user_frame);
+    names->before_popup = [this] { fill_user_list(); };
+    mname = names;
+    mname->setObjectName(QStringLiteral("mname"));
+    mname->setEditable(true);
+    mname->lineEdit()->setMaxLength(50);
+    mname->setInsertPolicy(QComboBox::NoInsert);
+    {
+        // The list shows each user's name, company and code; the box takes
+        // the name.
+        auto* model = new QStandardItemModel(0, 3, mname);
+        model->setHorizontalHeaderLabels({QStringLiteral("نام کاربر"), QStringLiteral("نام شرکت"),
+                                          QStringLiteral("کد کاربر")});
+        auto* view = new QTableView(mname);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setMinimumWidth(360);
+        mname->setModel(model);
+        mname->setView(view);
+        mname->setModelColumn(0);
+    }
+    mpass_word = text_box(user_frame, "mpass_word", 20);
+    mpass_word->setEchoMode(QLineEdit::Password);
+    attach_number_filter(mpass_word);
+    auto* companies_combo = new refreshing_combo(user_frame);
+    companies_combo->before_popup = [this] { fill_company_list(); };
+    list_company = companies_combo;
+    list_company->setObjectName(QStringLiteral("list_company"));
+    mcomputer_name = text_box(user_frame, "mcomputer_name", 20);
+    mzarib_resize = new QComboBox(user_frame);
+    mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
+    mzarib_resize->addItems(zoom_steps);
+    mzarib_resize->setCurrentText(QStringLiteral("25"));
+    mactive = new QCheckBox(QStringLiteral("غير فعال"), user_frame);
+    mactive->setObjectName(QStringLiteral("mactive"));
+    SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), user_frame);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    form->addRow(QStringLiteral("کد كاربر"), mserial);
+    form->addRow(QStringLiteral("نام كاربر"), mname);
+    form->addRow(QStringLiteral("رمز عبور"), mpass_word);
+    form->addRow(QStringLiteral("نام شركت"), list_company);
+    form->addRow(QStringLiteral("نام کامپيوتر"), mcomputer_name);
+    form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize);
+    form->addRow(mactive);
+    form->addRow(SSCommand1);
+    outer->addWidget(user_frame, 1);
+
+    auto* side = new QVBoxLayout;
+    auto* backup_frame = new QGroupBox(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), fields);
+    backup_frame->setObjectName(QStringLiteral("SSFrame2"));
+    auto* backup_layout = new QHBoxLayout(backup_frame);
+    mbackup_place = note_box(backup_frame, "mbackup_place", 250);
+    mbackup_place->setToolTip(QStringLiteral("مسير پشتيباني بايد مسير موجود در کامپيوتر شبکه باشد"));
+    mbackup_place->setMaximumHeight(60);
+    mfind21 = new QPushButton(QStringLiteral("انتخاب"), backup_frame);
+    mfind21->setObjectName(QStringLiteral("mfind21"));
+    backup_layout->addWidget(mbackup_place, 1);
+    backup_layout->addWidget(mfind21);
+    side->addWidget(backup_frame);
+    auto* notes = new QGroupBox(QStringLiteral("ملاحظات"), fields);
+    notes->setObjectName(QStringLiteral("Picture1"));
+    auto* notes_layout = new QVBoxLayout(notes);
+    mattach = note_box(notes, "mattach", 500);
+    notes_layout->addWidget(mattach);
+    side->addWidget(notes, 1);
+    outer->addLayout(side, 1);
+
+    connect(SSCommand1, &QPushButton::clicked, this, &carbar_form::tick_all_rights);
+    connect(mfind21, &QPushButton::clicked, this, &carbar_form::pick_backup_folder);
+    connect(mname, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        // While a new user is typed the list only names it.
+        if (machine().adding() || index < 0)
+            return;
+        pick_user(mname->itemData(index).toInt());
+    });
+
+    // Menu rights.
+    auto* menu_page = new QWidget;
+    auto* menu_layout = new QVBoxLayout(menu_page);
+    SSTab2 = new QTabWidget(menu_page);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    const auto& catalogue = ticks_.catalogue();
+    for (size_t g = 0; g < catalogue.menu_grids().size(); ++g) {
+        const right_grid& grid = catalogue.menu_grids()[g];
+        auto* model = new right_grid_model(ticks_, grid, int(g), this);
+        menu_models_.push_back(model);
+        QTableView* view = make_grid(SSTab2, grid.name, model);
+        menu_views_.push_back(view);
+        SSTab2->addTab(view, grid.tab_caption);
+    }
+    menu_layout->addWidget(SSTab2, 1);
+    auto* menu_buttons = new QHBoxLayout;
+    auto* tick_menu = new QPushButton(QStringLiteral("تاييد کليه گزينه هاي مورد انتخاب شده"), menu_page);
+    tick_menu->setObjectName(QStringLiteral("SSoleDBCommand2"));
+    auto* clear_menu = new QPushButton(QStringLiteral(" عدم تاييد کليه گزينه هاي مورد انتخاب شده"), menu_page);
+    clear_menu->setObjectName(QStringLiteral("SSoleDBCommand1"));
+    menu_buttons->addWidget(tick_menu);
+    menu_buttons->addWidget(clear_menu);
+    menu_buttons->addStretch(1);
+    menu_layout->addLayout(menu_buttons);
+    connect(tick_menu, &QPushButton::clicked, this, [this] { tick_menu_tab(true); });
+    connect(clear_menu, &QPushButton::clicked, this, [this] { tick_menu_tab(false); });
+    add_tab(menu_page, QStringLiteral("دسترسي ها"));
+
+    // Report rights; the last tab of the strip has no grid.
+    auto* report_page = new QWidget;
+    auto* report_layout = new QVBoxLayout(report_page);
+    SSTab3 = new QTabWidget(report_page);
+    SSTab3->setObjectName(QStringLiteral("SSTab3"));
+    const QStringList& report_tabs = catalogue.report_tab_captions();
+    size_t next_grid = 0;
+    for (const QString& caption : report_tabs) {
+        if (next_grid < catalogue.report_grids().size() && catalogue.report_grids()[next_grid].tab_caption == caption) {
+            const right_grid& grid = catalogue.report_grids()[next_grid];
+            auto* model = new right_grid_model(ticks_, grid, int(next_grid), this);
+            report_models_.push_back(model);
+            QTableView* view = make_grid(SSTab3, grid.name, model);
+            report_views_.push_back(view);
+            SSTab3->addTab(view, caption);
+            ++next_grid;
+        } else {
+            SSTab3->addTab(new QWidget(SSTab3), caption);
+        }
+    }
+    report_layout->addWidget(SSTab3, 1);
+    auto* report_buttons = new QHBoxLayout;
+    auto* tick_reports = new QPushButton(QStringLiteral("تاييد کليه گزارشات"), report_page);
+    tick_reports->setObjectName(QStringLiteral("SSDBCommand2"));
+    auto* clear_reports = new QPushButton(QStringLiteral(" عدم تاييد کليه گزارشات"), report_page);
+    clear_reports->setObjectName(QStringLiteral("SSDBCommand1"));
+    report_buttons->addWidget(tick_reports);
+    report_buttons->addWidget(clear_reports);
+    report_buttons->addStretch(1);
+    report_layout->addLayout(report_buttons);
+    connect(tick_reports, &QPushButton::clicked, this, [this] { tick_report_tab(true); });
+    connect(clear_reports, &QPushButton::clicked, this, [this] { tick_report_tab(false); });
+    add_tab(report_page, QStringLiteral("دسترسي به گزارشات"));
+
+    resize(900, 560);
+    open();
+}
+
+carbar_form::~carbar_form() = default;
+
+QTableView* carbar_form::menu_grid(int tab) const
+{
+    return tab >= 0 && tab < int(menu_views_.size()) ? menu_views_[size_t(tab)] : nullptr;
+}
+
+QTableView* carbar_form::report_grid(int tab) const
+{
+    return tab >= 0 && tab < int(report_views_.size()) ? report_views_[size_t(tab)] : nullptr;
+}
+
+void carbar_form::refresh_grids()
+{
+    for (right_grid_model* m : menu_models_)
+        m->refresh();
+    for (right_grid_model* m : report_models_)
+        m->refresh();
+}
+
+void carbar_form::tick_all_rights()
+{
+    ticks_.set_all(true);
+    refresh_grids();
+}
+
+void carbar_form::tick_menu_tab(bool on)
+{
+    const int tab = SSTab2->currentIndex();
+    ticks_.set_menu_grid(tab, on);
+    if (tab >= 0 && tab < int(menu_models_.size()))
+        menu_models_[size_t(tab)]->refresh();
+}
+
+void carbar_form::tick_report_tab(bool on)
+{
+    // The tab without a grid changes nothing.
+    const int tab = SSTab3->currentIndex();
+    if (tab < 0 || tab >= int(report_models_.size()))
+        return;
+    ticks_.set_report_grid(tab, on);
+    report_models_[size_t(tab)]->refresh();
+}
+
+record::record_source& carbar_form::source()
+{
+    if (!source_)
+        source_ = std::make_unique<user_source>(session_connection(state_));
+    return *source_;
+}
+
+std::optional<QVariant> carbar_form::opening_key()
+{
+    // The logged-in user is shown first, whichever company it belongs to.
+    if (!user_repository(session_connection(state_)).any_user())
+        return std::nullopt;
+    return QVariant(state_.current_user_serial);
+}
+
+void carbar_form::fill_user_list()
+{
+    const QString typed = mname->currentText();
+    connection& conn = session_connection(state_);
+    QHash<int, QString> company_names;
+    for (const companies::company_record& c : companies::company_register(conn).list())
+        company_names.insert(c.serial, c.name.trimmed());
+    const QSignalBlocker block(mname);
+    auto* model = static_cast<QStandardItemModel*>(mname->model());
+    model->removeRows(0, model->rowCount());
+    // A user whose company code has no company row is not listed.
+    for (const user_entry& u : user_repository(conn).list_users()) {
+        if (!company_names.contains(u.company))
+            continue;
+        auto* name = new QStandardItem(u.name.trimmed());
+        name->setData(u.serial, Qt::UserRole);
+        model->appendRow({name, new QStandardItem(company_names.value(u.company)),
+                          new QStandardItem(QString::number(u.serial))});
+    }
+    mname->setCurrentIndex(-1);
+    mname->setEditText(typed);
+}
+
+void carbar_form::fill_company_list()
+{
+    const short chosen = chosen_company();
+    const QSignalBlocker block(list_company);
+    list_company->clear();
+    list_company->addItem(QString(), 0);
+    for (const companies::company_record& c : companies::company_register(session_connection(state_)).list())
+        list_company->addItem(c.name.trimmed(), int(c.serial));
+    const int at = list_company->findData(int(chosen));
+    list_company->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+short carbar_form::chosen_company() const
+{
+    return short(list_company->currentData().toInt());
+}
+
+bool carbar_form::choose_company(short company)
+{
+    fill_company_list();
+    const int at = list_company->findData(int(company));
+    if (at < 0)
+        return false;
+    list_company->setCurrentIndex(at);
+    return true;
+}
+
+void carbar_form::pick_user(int serial)
+{
+    if (machine().adding())
+        return;
+    display(QVariant(serial));
+}
+
+void carbar_form::pick_backup_folder()
+{
+    QString& last = file_memory().last_browse_folder;
+    const QString folder = browse_for_folder(this, last, QStringLiteral("لطفا محل را مشخص نماييد"));
+    if (folder.isEmpty())
+        return;
+    mbackup_place->setPlainText(folder);
+    last = folder;
+}
+
+bool carbar_form::show_record(const QVariant& key)
+{
+    const std::optional<user_record> user = user_repository(session_connection(state_)).load(key.toInt());
+    if (!user)
+        return false;
+    loaded_ = user;
+    mserial->setText(QString::number(user->serial));
+    {
+        const QSignalBlocker block(mname);
+        mname->setCurrentIndex(-1);
+        mname->setEditText(user->name.trimmed());
+    }
+    // The stored password is never shown: an empty box keeps it.
+    mpass_word->clear();
+    if (!choose_company(user->company)) {
+        // A company code without a company row leaves the list as it was.
+    }
+    mcomputer_name->setText(user->settings.computer_name);
+    const int zoom = mzarib_resize->findText(QString::number(user->settings.zarib_resize));
+    if (zoom >= 0)
+        mzarib_resize->setCurrentIndex(zoom);
+    mactive->setChecked(user->settings.active == 1);
+    mattach->setPlainText(user->settings.attach.trimmed());
+    // Shown as stored: a path keeps its letter case.
+    mbackup_place->setPlainText(user->settings.backup_place);
+    ticks_.load(*user);
+    refresh_grids();
+    SSTab3->setCurrentIndex(0);
+    return true;
+}
+
+void carbar_form::clear_fields()
+{
+    mserial->setText(QStringLiteral("0"));
+    {
+        const QSignalBlocker block(mname);
+        mname->setCurrentIndex(-1);
+        mname->setEditText(QString());
+    }
+    mpass_word->clear();
+    mattach->clear();
+    mcomputer_name->clear();
+    mactive->setChecked(false);
+    if (machine().adding()) {
+        // A new user starts with no right, no company and the program's
+        // backup folder; the zoom stays as shown.
+        ticks_.set_all(false);
+        refresh_grids();
+        SSTab2->setCurrentIndex(0);
+        SSTab3->setCurrentIndex(0);
+        fill_company_list();
+        list_company->setCurrentIndex(0);
+        mbackup_place->setPlainText(QDir(data_root::path()).filePath(QStringLiteral("backup_place")));
+    } else {
+        loaded_.reset();
+    }
+}
+
+void carbar_form::set_fields_enabled(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{mactive, mcomputer_name, mname, mpass_word, mattach, list_company})
+        w->setEnabled(on);
+}
+
+void carbar_form::prepare_new()
+{
+    mname->setFocus();
+}
+
+std::optional<QVariant> carbar_form::save_record()
+{
+    user_form f;
+    f.name = mname->currentText();
+    f.password = mpass_word->text();
+    f.company = chosen_company();
+    f.computer_name = mcomputer_name->text();
+    f.zarib_resize = mzarib_resize->currentText().toInt();
+    f.active = mactive->isChecked();
+    f.backup_place = mbackup_place->toPlainText();
+    f.attach = mattach->toPlainText();
+
+    const bool adding = machine().adding() || !loaded_;
+    user_rules rules(session_connection(state_), actor_of(state_));
+    const user_rules::save_result r = rules.save(f, ticks_, adding ? std::nullopt : loaded_);
+    switch (r.result) {
+    case user_rules::outcome::saved:
+        mpass_word->clear();
+        fill_user_list();
+        return QVariant(r.serial);
+    case user_rules::outcome::changed:
+        display(navigator().reshow(QVariant(loaded_->serial)));
+        return std::nullopt;
+    case user_rules::outcome::refused:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool carbar_form::may_delete(const QVariant& key)
+{
+    const QString used = user_rules(session_connection(state_), actor_of(state_)).history(key.toInt());
+    if (!used.isEmpty()) {
+        show_message(used);
+        return false;
+    }
+    return true;
+}
+
+bool carbar_form::delete_record(const QVariant&)
+{
+    if (!loaded_)
+        return false;
+    const user_rules::outcome r = user_rules(session_connection(state_), actor_of(state_)).remove(*loaded_);
+    if (r == user_rules::outcome::saved) {
+        fill_user_list();
+        return true;
+    }
+    if (r == user_rules::outcome::changed)
+        display(navigator().reshow(QVariant(loaded_->serial)));
+    return false;
+}
+
+record::record_rights carbar_form::rights_now()
+{
+    const bool admin = may(access_, QStringLiteral("menu_amkan_carbar"));
+    return {admin, admin};
+}
+
+} // namespace kavon::admin

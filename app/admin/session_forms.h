@@ -1,0 +1,76 @@
+#pragma once
+#include <QDialog>
+
+#include "access/session/session_switch.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kavon {
+struct login_state;
+}
+
+namespace kavon::admin {
+
+// What a company or year change does to the rest of the program besides the
+// session: the main window's shared pick lists. The screens add the main
+// window's rights, caption and year themselves.
+void set_session_hooks(session::switch_hooks hooks);
+session::switch_hooks session_hooks();
+
+// After a change: the main window shows the new session and every other
+// screen closes.
+void show_new_session(login_state& state);
+
+// The company change `company_change`: another company of the same year,
+// for a user of that company (name and password).
+class company_change_form : public QDialog {
+    Q_OBJECT
+public:
+    explicit company_change_form(login_state& state, QWidget* parent = nullptr);
+
+    QComboBox* company_list() const { return list_company; }
+    QLineEdit* user_box() const { return muser_name; }
+    QLineEdit* password_box() const { return mpassword; }
+    // "ok": the change; true when the session moved.
+    bool change();
+
+private:
+    login_state& state_;
+    QLineEdit* mcompany_old = nullptr;
+    QComboBox* list_company = nullptr;
+    QLineEdit* muser_name = nullptr;
+    QLineEdit* mpassword = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* anseraf = nullptr;
+};
+
+// The fiscal-year change `new_daftar`: a company of another year database
+// of the same server, for a user of that year and company.
+class new_daftar_form : public QDialog {
+    Q_OBJECT
+public:
+    explicit new_daftar_form(login_state& state, QWidget* parent = nullptr);
+
+    QComboBox* year_list() const { return mnew_year; }
+    QComboBox* company_list() const { return list_company; }
+    QLineEdit* user_box() const { return muser_name; }
+    QLineEdit* password_box() const { return mpassword; }
+    // Refills the company list from the chosen year's database.
+    void fill_companies();
+    bool change();
+
+private:
+    login_state& state_;
+    QLineEdit* mactive_year = nullptr;
+    QLineEdit* mactive_company_name = nullptr;
+    QComboBox* mnew_year = nullptr;
+    QComboBox* list_company = nullptr;
+    QLineEdit* muser_name = nullptr;
+    QLineEdit* mpassword = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* anseraf = nullptr;
+};
+
+} // namespace kavon::admin

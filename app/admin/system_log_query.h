@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::admin {
+
+// Which rows of the system log to list: the days between two Persian dates
+// "yyyy/mm/dd", both included (an empty date leaves that end open), and one
+// user's rows in every company, or every user's.
+struct log_filter {
+    QString from;
+    QString to;
+    std::optional<int> serial;
+};
+
+struct log_line {
+    QString farsi_saz;
+    QString attach;
+    QString amal;
+    int serial = 0;
+    QString name;
+    QString datetime;
+    QString computer_name;
+    QString computer_ip;
+};
+
+// The day after a Persian date "yyyy/mm/dd" in the same form (Esfand 30 of
+// a leap year included); empty for a text that is no date.
+QString day_after(const QString& persian_date);
+
+// The rows of `carbar_control` under the filter, oldest first. The date
+// range is asked as `datetime` from the first day up to (not including) the
+// day after the last, which the log's `datetime` index serves; every value
+// is bound.
+std::vector<log_line> read_system_log(connection& conn, const log_filter& filter);
+
+} // namespace kavon::admin

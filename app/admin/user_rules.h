@@ -1,0 +1,92 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+#include "access/user_repository.h"
+#include "database/companies/system_log.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::admin {
+
+class rights_ticks;
+
+namespace user_texts {
+inline const QString caption = QStringLiteral("تعريف كاربر & امكانات");
+inline const QString name_missing = QStringLiteral(" نام كاربر وارد نشده است .... ");
+inline const QString company_missing = QStringLiteral(" نام شركت وارد نشده است .... ");
+inline const QString no_right = QStringLiteral(" دسترسي انتخاب نشده است .... ");
+inline const QString short_password_1 = QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ");
+inline const QString short_password_2 = QStringLiteral(" امكان ذخيره آن وجود ندارد ");
+inline const QString name_taken_1 = QStringLiteral(" كاربري با اين نام در اين شركت تعريف شده است ");
+inline const QString name_taken_2 = QStringLiteral(" امكان تعريف مجدد با اين نام وجود ندارد ");
+inline const QString history_1 = QStringLiteral(" كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد ");
+inline const QString history_2 = QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
+inline const QString stale_1 = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
+inline const QString stale_2 = QStringLiteral(" آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+inline const QString log_text = QStringLiteral(" تعريف كاربر با نام ");
+} // namespace user_texts
+
+// The shortest password the user screen sets (trimmed).
+constexpr int shortest_password = 5;
+
+// What the user screen's boxes hold.
+struct user_form {
+    QString name;
+    QString password;        // empty: a stored user keeps its password
+    short company = 0;
+    QString computer_name;
+    int zarib_resize = 25;
+    bool active = false;
+    QString backup_place;    // stored as typed
+    QString attach;
+};
+
+// The user screen's rules, free of widgets: the history check, the checks
+// before a save, the save and the delete, each in one transaction with its
+// log row, all through the user repository. Refusals and questions go
+// through the message forms (tests answer them with the dialogue hook).
+class user_rules {
+public:
+    user_rules(connection& conn, companies::log_actor actor) : conn_(conn), actor_(std::move(actor)) {}
+
+    // The message of the first module log that holds a row of the user, in
+    // their fixed order; empty when the user has no history. The system log
+    // and the mail, fax and SMS logs do not count.
+    QString history(int serial);
+
+    enum class outcome {
+        saved,
+        refused,   // a check failed or a question was declined (shown)
+        changed    // the stored user changed at another station (shown; reload)
+    };
+    struct save_result {
+        outcome result = outcome::refused;
+        int serial = 0;
+        bool created = false;
+        QString name;   // the name stored (a user with history keeps its name)
+    };
+
+    // Saves the form and the ticked rights: a new user when `loaded` is
+    // empty, else the loaded user. The serial of a new user is taken under
+    // the lock inside the saving transaction; a stored user's save first
+    // checks, inside that transaction, that the rows of its serial are still
+    // the user it loaded, and offers to save the screen as a new user when
+    // they are not. The columns other screens own (mail account, background,
+    // message flag) keep their stored values.
+    save_result save(const user_form& form, const rights_ticks& ticks, const std::optional<user_record>& loaded);
+
+    // Deletes the loaded user (after the caller's confirmation): refused for
+    // a user with history; nothing happens when the stored user is no longer
+    // the one loaded.
+    outcome remove(const user_record& loaded);
+
+private:
+    save_result save_new(const user_form& form, user_record& record, const QString& password);
+    connection& conn_;
+    companies::log_actor actor_;
+};
+
+} // namespace kavon::admin

@@ -1,0 +1,190 @@
+#include "database/companies/company_collections.h"
+
+#include <QSet>
+
+#include "database/connection.h"
+#include "database/next_number.h"
+
+namespace kavon::companies {
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// An empty text is stored as '', never as NULL.
+QString not_null(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+bool same_name(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// What identifies the stored state of a collection: its texts and member
+// codes in line order (names of members are read from `company`).
+bool same_stored(const company_collection& a, const company_collection& b)
+{
+    if (a.name.trimmed() != b.name.trimmed() || a.attach.trimmed() != b.attach.trimmed()
+        || a.members.size() != b.members.size())
+        return false;
+    for (size_t i = 0; i < a.members.size(); ++i)
+        if (a.members[i].company != b.members[i].company)
+            return false;
+    return true;
+}
+
+bool has_storable_member(const company_collection& c)
+{
+    for (const collection_member& m : c.members)
+        if (m.company != 0 && !m.name.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<collection_entry> company_collections::list()
+{
+    std::vector<collection_entry> out;
+    for (const QVariantList& r :
+         conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM company_collection ORDER BY serial, name")))
+        out.push_back({r[0].toInt(), text(r[1])});
+    return out;
+}
+
+std::optional<company_collection> company_collections::read(int serial, bool with_names)
+{
+    const auto rows = conn_.rows(
+        QStringLiteral("SELECT c.name, c.attach, c.company, %1 FROM company_collection c%2 WHERE c.serial = ? "
+                       "ORDER BY c.radif, c.company")
+            .arg(with_names ? QStringLiteral("s.name") : QStringLiteral("NULL"),
+                 with_names ? QStringLiteral(" LEFT JOIN company s ON s.serial = c.company") : QString()),
+        {serial});
+    if (rows.empty())
+        return std::nullopt;
+    company_collection c;
+    c.serial = serial;
+    c.name = text(rows.front()[0]).trimmed();
+    c.attach = text(rows.front()[1]).trimmed();
+    for (const QVariantList& r : rows)
+        c.members.push_back({short(r[2].toInt()), text(r[3]).trimmed()});
+    return c;
+}
+
+std::optional<company_collection> company_collections::load(int serial)
+{
+    return read(serial, true);
+}
+
+bool company_collections::name_taken(const QString& name, int except_serial)
+{
+    for (const QVariantList& r : conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM company_collection")))
+        if (r[0].toInt() != except_serial && same_name(text(r[1]), name))
+            return true;
+    return false;
+}
+
+void company_collections::insert_rows(int serial, const company_collection& collection)
+{
+    QSet<int> companies;
+    for (const QVariantList& r : conn_.rows(QStringLiteral("SELECT serial FROM company")))
+        companies.insert(r[0].toInt());
+    statement insert = conn_.prepare(
+        QStringLiteral("INSERT INTO company_collection (serial, radif, company, name, attach) VALUES (?, ?, ?, ?, ?)"));
+    for (size_t line = 0; line < collection.members.size(); ++line) {
+        const collection_member& m = collection.members[line];
+        // A line without a code or a name is not stored; its position is
+        // skipped, so the stored lines keep their places in the grid.
+        if (m.company == 0 || m.name.trimmed().isEmpty() || !companies.contains(m.company))
+            continue;
+        insert.exec({serial, qint64(line), m.company, collection.name.trimmed(), not_null(collection.attach.trimmed())});
+    }
+}
+
+collection_result company_collections::create(const company_collection& collection, const log_actor& actor)
+{
+    collection_result result;
+    if (collection.name.trimmed().isEmpty()) {
+        result.outcome = collection_outcome::name_missing;
+        return result;
+    }
+    if (!has_storable_member(collection)) {
+        result.outcome = collection_outcome::no_member;
+        return result;
+    }
+    transaction tx(conn_);
+    const int serial = int(next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial")));
+    if (name_taken(collection.name)) {
+        tx.commit();
+        result.outcome = collection_outcome::name_taken;
+        return result;
+    }
+    insert_rows(serial, collection);
+    write_log_row(conn_, actor, log_words::insert, collection_texts::save_log_text + QString::number(serial));
+    tx.commit();
+    result.serial = serial;
+    return result;
+}
+
+collection_result company_collections::update(const company_collection& collection,
+                                              const company_collection& loaded, const log_actor& actor)
+{
+    collection_result result;
+    result.serial = loaded.serial;
+    if (collection.name.trimmed().isEmpty()) {
+        result.outcome = collection_outcome::name_missing;
+        return result;
+    }
+    if (!has_storable_member(collection)) {
+        result.outcome = collection_outcome::no_member;
+        return result;
+    }
+    transaction tx(conn_);
+    // Taking the numbering lock keeps deletes (which renumber) and creates
+    // out while the code is compared and rewritten.
+    next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial"));
+    auto stop = [&](collection_outcome why) {
+        tx.commit();
+        result.outcome = why;
+        return result;
+    };
+    const std::optional<company_collection> stored = read(loaded.serial, false);
+    if (!stored || !same_name(stored->name, loaded.name))
+        return stop(collection_outcome::vanished);
+    if (!same_stored(*stored, loaded))
+        return stop(collection_outcome::changed);
+    if (name_taken(collection.name, loaded.serial))
+        return stop(collection_outcome::name_taken);
+    conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
+    insert_rows(loaded.serial, collection);
+    write_log_row(conn_, actor, log_words::update, collection_texts::save_log_text + QString::number(loaded.serial));
+    tx.commit();
+    return result;
+}
+
+collection_result company_collections::remove(const company_collection& loaded, const log_actor& actor)
+{
+    collection_result result;
+    result.serial = loaded.serial;
+    transaction tx(conn_);
+    next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial"));
+    auto stop = [&](collection_outcome why) {
+        tx.commit();
+        result.outcome = why;
+        return result;
+    };
+    const std::optional<company_collection> stored = read(loaded.serial, false);
+    if (!stored || !same_name(stored->name, loaded.name))
+        return stop(collection_outcome::vanished);
+    if (!same_stored(*stored, loaded))
+        return stop(collection_outcome::changed);
+    conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
+    // Later codes move down by one in two steps through negative numbers, so
+    // no code is ever held twice midway.
+    conn_.exec(QStringLiteral("UPDATE company_collection SET serial = -(serial - 1) WHERE serial > ?"), {loaded.serial});
+    conn_.exec(QStringLiteral("UPDATE company_collection SET serial = -serial WHERE serial < 0"));
+    write_log_row(conn_, actor, log_words::remove, collection_texts::delete_log_text + QString::number(loaded.serial));
+    tx.commit();
+    return result;
+}
+
+} // namespace kavon::companies

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+namespace kavon::record {
+
+// How a record screen talks to the user: the message form for a refusal,
+// the question form (true: confirmed) and the short notice. Headless runs
+// answer them through the dialogue hook of services/ui/messages.h.
+void show_message(const QString& text);
+bool ask_question(const QString& text);
+void show_notice_text(const QString& text);
+
+// The common texts of the record screens.
+namespace texts {
+inline const QString first = QStringLiteral("اولين");
+inline const QString previous = QStringLiteral("قبلي");
+inline const QString next = QStringLiteral("بعدي");
+inline const QString last = QStringLiteral("آخرين");
+inline const QString append = QStringLiteral("جديد");
+inline const QString update = QStringLiteral("ذخيره");
+inline const QString cancel = QStringLiteral("برگشت");
+inline const QString remove = QStringLiteral("حذف");
+inline const QString exit = QStringLiteral("خروج");
+inline const QString entry_tab = QStringLiteral("ورود اطلاعات");
+inline const QString list_tab = QStringLiteral("ليست اطلاعات");
+inline const QString delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+inline const QString saved = QStringLiteral(" ذخيره شد ");
+inline const QString deleted = QStringLiteral(" حذف شد ");
+// A change saved after another station deleted the shown record.
+inline const QString save_as_new_question = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+// Questions and messages of two parts are joined by two line breaks.
+inline QString two_part(const QString& a, const QString& b) { return a + QStringLiteral("\n\n") + b; }
+} // namespace texts
+
+} // namespace kavon::record

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "services/ui/record/record_navigator.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::record {
+
+// The keys of a register kept in one declared table: the distinct values of
+// its key column among the rows that match the scope (the company, a
+// document kind). A register whose rows belong to no company has an empty
+// scope. Table and columns must be declared; they are the only text spliced
+// into the statements, every value is bound.
+class table_record_source : public record_source {
+public:
+    using scope = std::vector<std::pair<QString, QVariant>>;
+
+    // Throws db_error for an undeclared table or column.
+    table_record_source(connection& conn, const QString& table, const QString& key_column, scope where = {});
+
+    std::optional<QVariant> first_key() override;
+    std::optional<QVariant> last_key() override;
+    std::optional<QVariant> key_after(const QVariant& key) override;
+    std::optional<QVariant> key_before(const QVariant& key) override;
+    bool exists(const QVariant& key) override;
+
+private:
+    std::optional<QVariant> single(const QString& select, const QString& extra, const QVariantList& extra_params);
+
+    connection& conn_;
+    QString table_;
+    QString key_;
+    bool numeric_key_ = true;
+    QString where_;
+    QVariantList params_;
+};
+
+} // namespace kavon::record

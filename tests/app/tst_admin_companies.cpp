@@ -1,0 +1,372 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "app/admin/admin_forms.h"
+#include "app/admin/carbar_form.h"
+#include "app/admin/company_collection_form.h"
+#include "app/admin/company_form.h"
+#include "database/companies/company_collections.h"
+#include "database/companies/company_register.h"
+#include "access/user_repository.h"
+#include "database/connection.h"
+#include "database/schema_builder.h"
+#include "database/year_store.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QRandomGenerator>
+#include <QTimer>
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+#include "services/ui/record/record_prompts.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::admin;
+using record::record_button;
+using record::record_state;
+
+namespace {
+
+const QStringList tables_used{
+    QStringLiteral("company"), QStringLiteral("company_collection"), QStringLiteral("carbar"),
+    QStringLiteral("carbar_control"), QStringLiteral("Printer_driver"), QStringLiteral("file_person"),
+    QStringLiteral("person_carbar_control"), QStringLiteral("tolid_carbar_control"),
+    QStringLiteral("hasab_carbar_control"), QStringLiteral("nagad_carbar_control"),
+    QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_carbar_control"),
+    QStringLiteral("anbar_carbar_control"), QStringLiteral("sale_carbar_control"),
+    QStringLiteral("kharid_carbar_control"), QStringLiteral("amval_carbar_control"),
+    QStringLiteral("kavon_carbar_control")};
+
+int count(connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    return conn.scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class tst_admin_companies : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    login_state state_;
+    QStringList shown_;
+    short answer_ = 1;
+
+    void add_company(company_form& form, const QString& name)
+    {
+        form.append();
+        form.box(QStringLiteral("Mname"))->setText(name);
+        form.update();
+    }
+
+    QString shown_code(company_form& form) { return form.box(QStringLiteral("mserial"))->text(); }
+
+    static void grant(bool updateable)
+    {
+        rights_result r;
+        r.held.insert(QStringLiteral("MENU_AMKAN_COMPANYS"));
+        r.held.insert(QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION"));
+        r.flags.right_amkan_updateable = updateable;
+        current_rights().set(r);
+    }
+
+private slots:
+    void init()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, tables_used + companies::company_register::settings_tables());
+        state_ = login_state();
+        state_.shared_connection = conn_;
+        state_.current_user_serial = 5;
+        state_.current_user_name = QStringLiteral("مدير");
+        state_.current_company = 1;
+        grant(true);
+        shown_.clear();
+        answer_ = 1;
+        set_dialogue_hook([this](message_kind, const QString& text) -> short {
+            shown_ << text;
+            return answer_;
+        });
+    }
+
+    void cleanup()
+    {
+        set_dialogue_hook({});
+        conn_.reset();
+    }
+
+    void first_company_from_an_empty_register()
+    {
+        company_form form(state_);
+        QCOMPARE(form.machine().state(), record_state::empty);
+        QVERIFY(!form.box(QStringLiteral("Mname"))->isEnabled());
+        QVERIFY(form.button(record_button::append)->isEnabled());
+        QVERIFY(!form.button(record_button::remove)->isEnabled());
+
+        form.append();
+        // While a new company is typed no other tab can be shown.
+        form.tabs()->setCurrentIndex(2);
+        QCOMPARE(form.tabs()->currentIndex(), 0);
+        form.box(QStringLiteral("Mname"))->setText(QStringLiteral(" شركت نمونه "));
+        form.box(QStringLiteral("mdescription1"))->setText(QStringLiteral("سرفصل"));
+        form.update();
+        QCOMPARE(shown_, QStringList{record::texts::saved});
+        QCOMPARE(shown_code(form), QStringLiteral("1"));
+        QCOMPARE(form.machine().state(), record_state::showing);
+        QVERIFY(!form.button(record_button::cancel)->isEnabled());
+        QVERIFY(form.button(record_button::update)->isEnabled());
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM kavon_setup WHERE company = 1")), 1);
+
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QCOMPARE(form.list_grid()->model()->rowCount(), 1);
+        QCOMPARE(form.list_grid()->model()->index(0, 0).data().toString(), QStringLiteral("شركت نمونه"));
+    }
+
+    void browsing_stays_at_the_ends()
+    {
+        company_form form(state_);
+        for (const char* n : {"الف", "ب", "ج"})
+            add_company(form, QString::fromUtf8(n));
+        form.first();
+        form.previous();
+        QCOMPARE(shown_code(form), QStringLiteral("1"));
+        form.last();
+        form.next();
+        QCOMPARE(shown_code(form), QStringLiteral("3"));
+        // A fresh screen opens on the largest code.
+        company_form again(state_);
+        QCOMPARE(again.box(QStringLiteral("mserial"))->text(), QStringLiteral("3"));
+    }
+
+    void duplicate_name_is_refused()
+    {
+        company_form form(state_);
+        add_company(form, QStringLiteral("آلفا"));
+        shown_.clear();
+        add_company(form, QStringLiteral("آلفا "));
+        QCOMPARE(shown_, QStringList{record::texts::two_part(companies::company_texts::name_taken_1,
+                                                             companies::company_texts::name_taken_2)});
+        QCOMPARE(form.machine().state(), record_state::adding);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
+    }
+
+    // A company in use keeps its name; its other columns may change.
+    void a_used_company_keeps_its_name()
+    {
+        company_form form(state_);
+        add_company(form, QStringLiteral("قديمي"));
+        conn_->exec(QStringLiteral("INSERT INTO kavon_carbar_control (datetime, name, company, attach, amal, serial) "
+                                   "VALUES ('1403/01/01', 'u', 1, '', 'درج', 1)"));
+        const QString use = QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ");
+
+        form.box(QStringLiteral("Mname"))->setText(QStringLiteral("جديد"));
+        form.box(QStringLiteral("MTEL"))->setText(QStringLiteral("021"));
+        shown_.clear();
+        form.update();
+        QCOMPARE(shown_.at(0), use);
+        QCOMPARE(shown_.at(1), companies::company_texts::in_use_1 + QStringLiteral("\n") + companies::company_texts::in_use_2);
+        auto row = conn_->rows(QStringLiteral("SELECT name, tel FROM company WHERE serial = 1"));
+        QCOMPARE(row[0][0].toString(), QStringLiteral("قديمي"));
+        QCOMPARE(row[0][1].toString(), QStringLiteral("021"));
+        QCOMPARE(form.box(QStringLiteral("Mname"))->text(), QStringLiteral("قديمي"));
+
+        // ... and cannot be deleted: the reason alone, no question.
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, QStringList{use});
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
+    }
+
+    void delete_shows_the_next_larger_code()
+    {
+        company_form form(state_);
+        for (const char* n : {"الف", "ب", "ج"})
+            add_company(form, QString::fromUtf8(n));
+        form.first();
+        form.next();
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, record::texts::deleted}));
+        QCOMPARE(shown_code(form), QStringLiteral("3"));
+        form.remove();
+        QCOMPARE(shown_code(form), QStringLiteral("1"));
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM hasab_setup")), 1);
+    }
+
+    void without_the_tools_right_nothing_changes()
+    {
+        grant(false);
+        {
+            company_form form(state_);
+            QVERIFY(!form.button(record_button::append)->isEnabled());
+            form.append();
+            QCOMPARE(form.machine().state(), record_state::empty);
+        }
+        // The first run needs no right.
+        admin_access first_run;
+        first_run.first_run = true;
+        company_form setup(state_, first_run);
+        add_company(setup, QStringLiteral("اولين"));
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
+    }
+
+    void collections_are_kept_and_renumbered()
+    {
+        {
+            company_form companies_form(state_);
+            for (const char* n : {"الف", "ب"})
+                add_company(companies_form, QString::fromUtf8(n));
+        }
+        company_collection_form form(state_);
+        QCOMPARE(form.machine().state(), record_state::empty);
+        for (int i = 1; i <= 3; ++i) {
+            form.append();
+            form.name_box()->setText(QStringLiteral("مجموعه %1").arg(i));
+            QVERIFY(form.set_member(0, 2));
+            QVERIFY(form.set_member(1, 1));
+            form.update();
+            QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QString::number(i));
+        }
+        // The grid keeps an empty line for the next member.
+        QCOMPARE(form.members()->rowCount(), 3);
+        QCOMPARE(form.members()->item(0, 1)->text(), QStringLiteral("ب"));
+
+        shown_.clear();
+        QVERIFY(!form.set_member(2, 9));
+        QCOMPARE(shown_, QStringList{state_.invalid_value_message});
+
+        form.first();
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, record::texts::deleted}));
+        // The collection that followed now holds code 1 and is shown.
+        QCOMPARE(form.name_box()->text(), QStringLiteral("مجموعه 2"));
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("1"));
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT MAX(serial) FROM company_collection")), 2);
+    }
+
+    // Another station deleted the shown collection and renumbered: the save
+    // asks before it stores the screen as a new collection.
+    void a_renumbered_collection_is_not_overwritten()
+    {
+        {
+            company_form companies_form(state_);
+            add_company(companies_form, QStringLiteral("الف"));
+        }
+        company_collection_form form(state_);
+        for (int i = 1; i <= 2; ++i) {
+            form.append();
+            form.name_box()->setText(QStringLiteral("گروه %1").arg(i));
+            QVERIFY(form.set_member(0, 1));
+            form.update();
+        }
+        companies::company_collections other(*conn_);
+        other.remove(*other.load(1), {1, QStringLiteral("ديگري"), 1});
+        // The screen still shows "گروه 2" under code 2; code 1 holds it now.
+        form.name_box()->setText(QStringLiteral("گروه دوم"));
+        shown_.clear();
+        answer_ = 0;
+        form.update();
+        QCOMPARE(shown_, QStringList{record::texts::save_as_new_question});
+        QCOMPARE(other.load(1)->name, QStringLiteral("گروه 2"));
+
+        answer_ = 1;
+        form.update();
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("2"));
+        QCOMPARE(other.load(1)->name, QStringLiteral("گروه 2"));
+        QCOMPARE(other.load(2)->name, QStringLiteral("گروه دوم"));
+    }
+
+    void deleting_member_lines_asks_first()
+    {
+        {
+            company_form companies_form(state_);
+            for (const char* n : {"الف", "ب"})
+                add_company(companies_form, QString::fromUtf8(n));
+        }
+        company_collection_form form(state_);
+        form.append();
+        form.set_member(0, 1);
+        form.set_member(1, 2);
+        form.members()->selectRow(0);
+        answer_ = 0;
+        form.delete_selected_lines();
+        QCOMPARE(form.members()->rowCount(), 3);
+        answer_ = 1;
+        form.delete_selected_lines();
+        QCOMPARE(form.members()->rowCount(), 2);
+        QCOMPARE(form.members()->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(shown_.last(), companies::collection_texts::delete_rows_question);
+    }
+
+    // The login found no company: the company screen, then the user screen,
+    // each modal, on the year the login chose, before anybody can hold a
+    // right.
+    void first_run_leads_through_company_then_user_form()
+    {
+        const QString server = test::test_server_text();
+        const server_entry entry = server_entry::parse(server);
+        QString year;
+        do
+            year = QString::number(5000 + QRandomGenerator::global()->bounded(4000));
+        while (year_store::exists(entry, year));
+        year_store::create(entry, year);
+        std::shared_ptr<connection> conn = year_store::open(entry, year);
+        create_year_tables(*conn);
+
+        login_state& session = current_login();
+        session = login_state();
+        session.server_name = server;
+        session.current_fiscal_year = year;
+        current_rights().clear();
+
+        QStringList seen;
+        QTimer driver;
+        driver.setInterval(50);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || seen.contains(w->objectName()))
+                    continue;
+                if (auto* form = qobject_cast<company_form*>(w)) {
+                    seen << w->objectName();
+                    form->append();
+                    form->box(QStringLiteral("Mname"))->setText(QStringLiteral("نخستين"));
+                    form->update();
+                    form->close();
+                } else if (auto* form = qobject_cast<carbar_form*>(w)) {
+                    seen << w->objectName();
+                    form->append();
+                    form->name_list()->setEditText(QStringLiteral("مدير"));
+                    form->findChild<QLineEdit*>(QStringLiteral("mpass_word"))->setText(QStringLiteral("55555"));
+                    form->choose_company(1);
+                    form->ticks().set_menu_grid(16, true);
+                    form->update();
+                    form->close();
+                }
+            }
+        });
+        driver.start();
+        open_first_run_forms(true);
+        driver.stop();
+        QCOMPARE(seen, (QStringList{QStringLiteral("company"), QStringLiteral("carbar")}));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT name FROM company WHERE serial = 1")).toString(),
+                 QStringLiteral("نخستين"));
+        QCOMPARE(user_repository(*conn).check_login(1, QStringLiteral("مدير"), QStringLiteral("55555")).outcome,
+                 login_outcome::accepted);
+        QVERIFY(!session.shared_connection);   // the session itself is left to the login
+        conn.reset();
+        if (!entry.local) {
+            connection_params p = year_store::params(entry, QStringLiteral("0000"));
+            p.database = QStringLiteral("postgres");
+            connection::open(p)->exec(QStringLiteral("DROP DATABASE %1").arg(year_store::database_name(year)));
+        }
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_admin_companies)
+#include "tst_admin_companies.moc"

@@ -1,0 +1,420 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include "access/user_repository.h"
+#include "access/user_rights.h"
+#include "app/admin/carbar_form.h"
+#include "app/admin/rights_ticks.h"
+#include "app/admin/user_rules.h"
+#include "database/companies/company_register.h"
+#include "database/connection.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+#include "services/ui/record/record_prompts.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::admin;
+
+namespace {
+
+const QStringList tables_used{
+    QStringLiteral("company"), QStringLiteral("carbar"), QStringLiteral("carbar_report"),
+    QStringLiteral("carbar_control"), QStringLiteral("Printer_driver"), QStringLiteral("hasab_carbar_control"),
+    QStringLiteral("nagad_carbar_control"), QStringLiteral("bojeh_carbar_control"),
+    QStringLiteral("stock_carbar_control"), QStringLiteral("anbar_carbar_control"),
+    QStringLiteral("sale_carbar_control"), QStringLiteral("kharid_carbar_control"),
+    QStringLiteral("amval_carbar_control"), QStringLiteral("kavon_carbar_control"),
+    QStringLiteral("tolid_carbar_control"), QStringLiteral("person_carbar_control"),
+    QStringLiteral("gharar_carbar_control")};
+
+constexpr int amkan_grid = 16;
+
+int count(connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    return conn.scalar(sql, params).toInt();
+}
+
+QLineEdit* line(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
+QPlainTextEdit* note(QWidget* form, const char* name) { return form->findChild<QPlainTextEdit*>(QLatin1String(name)); }
+
+} // namespace
+
+class tst_admin_users : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    login_state state_;
+    QStringList shown_;
+    short answer_ = 1;
+
+    // Types a new user into the screen: name, password, company and the
+    // first `menus` rights of the tools grid.
+    void type_new_user(carbar_form& form, const QString& name, const QString& password, short company, int menus)
+    {
+        form.append();
+        form.name_list()->setEditText(name);
+        line(&form, "mpass_word")->setText(password);
+        QVERIFY(form.choose_company(company));
+        for (int row = 0; row < menus; ++row)
+            form.ticks().set_menu_tick(amkan_grid, row, true);
+        form.refresh_grids();
+    }
+
+    int saved_serial(carbar_form& form) { return line(&form, "mserial")->text().toInt(); }
+
+private slots:
+    void init()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, tables_used + companies::company_register::settings_tables());
+        const companies::log_actor setup{1, QStringLiteral("نصب"), 1};
+        companies::company_record c;
+        c.name = QStringLiteral("شركت اول");
+        companies::company_register(*conn_).create(c, setup);
+        c.name = QStringLiteral("شركت دوم");
+        companies::company_register(*conn_).create(c, setup);
+        state_ = login_state();
+        state_.shared_connection = conn_;
+        state_.current_user_serial = 99;
+        state_.current_user_name = QStringLiteral("مدير");
+        state_.current_company = 2;
+        rights_result admin;
+        admin.held.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
+        current_rights().set(admin);
+        shown_.clear();
+        answer_ = 1;
+        set_dialogue_hook([this](message_kind, const QString& text) -> short {
+            shown_ << text;
+            return answer_;
+        });
+    }
+
+    void cleanup()
+    {
+        set_dialogue_hook({});
+        conn_.reset();
+    }
+
+    void save_with_rights_then_untick()
+    {
+        carbar_form form(state_);
+        QCOMPARE(form.machine().state(), record::record_state::empty);
+        type_new_user(form, QStringLiteral(" مريم "), QStringLiteral("12345"), 1, 3);
+        form.ticks().set_report_tick(0, 0, true);
+        form.ticks().set_report_tick(0, 1, true);
+        form.update();
+        QCOMPARE(shown_.last(), record::texts::saved);
+        const int serial = saved_serial(form);
+        QCOMPARE(serial, 1);
+        QCOMPARE(form.machine().state(), record::record_state::showing);
+
+        auto rows = conn_->rows(QStringLiteral("SELECT radif, name, company, dashbord FROM carbar ORDER BY radif"));
+        QCOMPARE(int(rows.size()), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rows[size_t(i)][0].toInt(), i);
+            QCOMPARE(rows[size_t(i)][1].toString(), QStringLiteral("مريم"));
+            QCOMPARE(rows[size_t(i)][2].toInt(), 1);
+        }
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_report WHERE serial = 1 AND name_latin = 'hasab'")), 2);
+        // The log row names the administrator and the administrator's company.
+        auto log = conn_->rows(QStringLiteral("SELECT serial, amal, attach, company FROM carbar_control WHERE amal = 'درج' "
+                                              "AND attach LIKE ?"), {QStringLiteral(" تعريف كاربر%")});
+        QCOMPARE(int(log.size()), 1);
+        QCOMPARE(log[0][0].toInt(), 99);
+        QCOMPARE(log[0][2].toString(), QStringLiteral(" تعريف كاربر با نام مريم"));
+        QCOMPARE(log[0][3].toInt(), 2);
+
+        // The password box never shows the stored password; empty, it keeps it.
+        QVERIFY(line(&form, "mpass_word")->text().isEmpty());
+        form.ticks().set_menu_tick(amkan_grid, 1, false);
+        form.update();
+        rows = conn_->rows(QStringLiteral("SELECT radif, menu_ability FROM carbar WHERE serial = 1 ORDER BY radif"));
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[1][0].toInt(), 1);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = 'بروزآوري'")), 1);
+        const login_check check = user_repository(*conn_).check_login(1, QStringLiteral("مريم"), QStringLiteral("12345"));
+        QCOMPARE(check.outcome, login_outcome::accepted);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("company");
+        QTest::addColumn<int>("menus");
+        QTest::addColumn<QString>("message");
+        const QString short_password = record::texts::two_part(user_texts::short_password_1, user_texts::short_password_2);
+        QTest::newRow("four characters") << "علي" << "1234" << 1 << 1 << short_password;
+        QTest::newRow("no password") << "علي" << "" << 1 << 1 << short_password;
+        QTest::newRow("blanks do not count") << "علي" << " 123 " << 1 << 1 << short_password;
+        QTest::newRow("no name") << " " << "12345" << 1 << 1 << user_texts::name_missing;
+        QTest::newRow("no company") << "علي" << "12345" << 0 << 1 << user_texts::company_missing;
+        QTest::newRow("no menu right") << "علي" << "12345" << 1 << 0 << user_texts::no_right;
+        QTest::newRow("name taken in the company")
+            << "سارا" << "12345" << 1 << 1
+            << record::texts::two_part(user_texts::name_taken_1, user_texts::name_taken_2);
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(int, company);
+        QFETCH(int, menus);
+        QFETCH(QString, message);
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 1, 1);
+        form.update();
+        const int before = count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar"));
+        type_new_user(form, name, password, short(company), menus);
+        if (company == 0)
+            form.findChild<QComboBox*>(QStringLiteral("list_company"))->setCurrentIndex(0);
+        shown_.clear();
+        form.update();
+        QCOMPARE(shown_, QStringList{message});
+        QCOMPARE(form.machine().state(), record::record_state::adding);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar")), before);
+    }
+
+    // The same name in another company is another user.
+    void a_name_may_stand_in_two_companies()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 1, 1);
+        form.update();
+        type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 2, 1);
+        form.update();
+        QCOMPARE(saved_serial(form), 2);
+    }
+
+    // Changing a stored password applies the same minimum.
+    void a_stored_users_new_password_is_measured()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("رضا"), QStringLiteral("55555"), 1, 1);
+        form.update();
+        line(&form, "mpass_word")->setText(QStringLiteral("123"));
+        shown_.clear();
+        form.update();
+        QCOMPARE(shown_.first(), record::texts::two_part(user_texts::short_password_1, user_texts::short_password_2));
+        QCOMPARE(user_repository(*conn_).check_login(1, QStringLiteral("رضا"), QStringLiteral("55555")).outcome,
+                 login_outcome::accepted);
+    }
+
+    void no_clear_password_is_stored_anywhere()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("پنهان"), QStringLiteral("90817"), 1, 2);
+        form.ticks().set_report_tick(1, 0, true);
+        form.update();
+        line(&form, "mpass_word")->setText(QStringLiteral("71809"));
+        form.update();
+        for (const QString& table : {QStringLiteral("carbar"), QStringLiteral("carbar_report"),
+                                     QStringLiteral("carbar_control")})
+            for (const QVariantList& row : conn_->rows(QStringLiteral("SELECT * FROM %1").arg(table)))
+                for (const QVariant& value : row) {
+                    QVERIFY2(!value.toString().contains(QStringLiteral("90817")), qPrintable(table));
+                    QVERIFY2(!value.toString().contains(QStringLiteral("71809")), qPrintable(table));
+                }
+        QCOMPARE(user_repository(*conn_).check_login(1, QStringLiteral("پنهان"), QStringLiteral("71809")).outcome,
+                 login_outcome::accepted);
+    }
+
+    void a_user_with_history_keeps_its_name_and_cannot_go()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("فروشنده"), QStringLiteral("55555"), 1, 1);
+        form.update();
+        conn_->exec(QStringLiteral("INSERT INTO sale_carbar_control (datetime, name, company, attach, amal, serial) "
+                                   "VALUES ('1403/01/01', 'x', 1, '', 'درج', 1)"));
+        const QString history = QStringLiteral(" كاربر در اسناد فروش  داراي گردش ميباشد ");
+
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, QStringList{history});
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = 1")), 1);
+
+        // Saving asks, and a yes keeps the stored name.
+        form.name_list()->setEditText(QStringLiteral("نام ديگر"));
+        line(&form, "mcomputer_name")->setText(QStringLiteral("pc-9"));
+        shown_.clear();
+        form.update();
+        QCOMPARE(shown_.at(0), history);
+        QCOMPARE(shown_.at(1), record::texts::two_part(user_texts::history_1, user_texts::history_2));
+        auto rows = conn_->rows(QStringLiteral("SELECT DISTINCT name, computer_name FROM carbar WHERE serial = 1"));
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("فروشنده"));
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("pc-9"));
+        // A no changes nothing.
+        answer_ = 0;
+        line(&form, "mcomputer_name")->setText(QStringLiteral("pc-10"));
+        form.update();
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT computer_name FROM carbar WHERE serial = 1")).toString(),
+                 QStringLiteral("pc-9"));
+    }
+
+    // What the user's own screens changed meanwhile survives a save here;
+    // the backup folder is stored as typed.
+    void other_screens_values_survive_a_save()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("نگار"), QStringLiteral("55555"), 1, 1);
+        note(&form, "mbackup_place")->setPlainText(QStringLiteral("/Srv/Backup/Negar"));
+        form.update();
+        user_repository users(*conn_);
+        user_mail_settings mail;
+        mail.server = QStringLiteral("smtp.example");
+        mail.subject = QStringLiteral("گزارش");
+        users.set_mail_settings(1, mail);
+        users.set_background(1, 1, 4, 7);
+
+        line(&form, "mcomputer_name")->setText(QStringLiteral("pc-1"));
+        form.update();
+        const auto stored = users.load(1);
+        QCOMPARE(stored->settings.mail.server, QStringLiteral("smtp.example"));
+        QCOMPARE(stored->settings.mail.subject, QStringLiteral("گزارش"));
+        QCOMPARE(stored->settings.background, 4);
+        QCOMPARE(stored->settings.background_set, 7);
+        QCOMPARE(stored->settings.computer_name, QStringLiteral("pc-1"));
+        QCOMPARE(stored->settings.backup_place, QStringLiteral("/Srv/Backup/Negar"));
+        QCOMPARE(note(&form, "mbackup_place")->toPlainText(), QStringLiteral("/Srv/Backup/Negar"));
+    }
+
+    // The rows of the serial are gone (or are another user's now): the save
+    // offers to store the screen as a new user.
+    void a_user_deleted_elsewhere_is_saved_as_new()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("الف"), QStringLiteral("55555"), 1, 1);
+        form.update();
+        type_new_user(form, QStringLiteral("ب"), QStringLiteral("55555"), 1, 1);
+        form.update();
+        QCOMPARE(saved_serial(form), 2);
+        user_repository(*conn_).remove(2);
+
+        shown_.clear();
+        answer_ = 0;
+        form.update();
+        QCOMPARE(shown_, QStringList{record::texts::two_part(user_texts::stale_1, user_texts::stale_2)});
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = 2")), 0);
+
+        answer_ = 1;
+        line(&form, "mpass_word")->setText(QStringLiteral("66666"));
+        form.update();
+        QCOMPARE(saved_serial(form), 2);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = 2 AND name = 'ب'")), 1);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = 'درج' AND attach LIKE ?"),
+                       {QStringLiteral(" تعريف كاربر%")}),
+                 3);
+    }
+
+    void delete_shows_the_next_user_or_the_empty_screen()
+    {
+        carbar_form form(state_);
+        for (const char* n : {"يك", "دو", "سه"}) {
+            type_new_user(form, QString::fromUtf8(n), QStringLiteral("55555"), 1, 1);
+            form.update();
+        }
+        form.first();
+        form.next();
+        QCOMPARE(saved_serial(form), 2);
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, record::texts::deleted}));
+        QCOMPARE(saved_serial(form), 3);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_report WHERE serial = 2")), 0);
+        form.remove();
+        QCOMPARE(saved_serial(form), 1);
+        shown_.clear();
+        form.remove();
+        QCOMPARE(form.machine().state(), record::record_state::empty);
+        QCOMPARE(shown_, QStringList{record::texts::delete_question});
+        QCOMPARE(line(&form, "mserial")->text(), QStringLiteral("0"));
+    }
+
+    // Loading a user shows its ticks and no tick of the user shown before.
+    void loading_replaces_the_ticks()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("زياد"), QStringLiteral("55555"), 1, 5);
+        form.update();
+        type_new_user(form, QStringLiteral("کم"), QStringLiteral("55555"), 2, 1);
+        form.update();
+        form.first();
+        QCOMPARE(int(form.ticks().ticked_menu_rights().size()), 5);
+        form.next();
+        QCOMPARE(int(form.ticks().ticked_menu_rights().size()), 1);
+        // The list names every user of every company.
+        form.findChild<QComboBox*>(QStringLiteral("mname"))->showPopup();
+        QCOMPARE(form.name_list()->count(), 2);
+        form.name_list()->hidePopup();
+        form.pick_user(1);
+        QCOMPARE(form.name_list()->currentText(), QStringLiteral("زياد"));
+    }
+
+    void the_administrator_right_governs_the_screen()
+    {
+        current_rights().clear();
+        carbar_form form(state_);
+        QVERIFY(!form.button(record::record_button::append)->isEnabled());
+        form.append();
+        QCOMPARE(form.machine().state(), record::record_state::empty);
+
+        // The first run, with no user at all, needs no right.
+        admin_access first_run;
+        first_run.first_run = true;
+        carbar_form setup(state_, first_run);
+        type_new_user(setup, QStringLiteral("مدير"), QStringLiteral("55555"), 1, 1);
+        setup.update();
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar")), 1);
+    }
+
+    // Two administrators save new users at the same moment: the second
+    // waits for the first's lock and takes the next serial.
+    void two_administrators_get_different_serials()
+    {
+        const connection_params params = conn_->params();
+        rights_ticks ticks;
+        ticks.set_menu_tick(amkan_grid, 0, true);
+        user_form first;
+        first.name = QStringLiteral("اول");
+        first.password = QStringLiteral("55555");
+        first.company = 1;
+        user_form second = first;
+        second.name = QStringLiteral("دوم");
+
+        transaction tx(*conn_);
+        user_rules rules(*conn_, {99, QStringLiteral("مدير"), 2});
+        QCOMPARE(rules.save(first, ticks, std::nullopt).serial, 1);
+        QSemaphore started;
+        int other_serial = -1;
+        QString failure;
+        QThread* other = QThread::create([&] {
+            try {
+                auto conn2 = connection::open(params);
+                user_rules rules2(*conn2, {98, QStringLiteral("مدير دوم"), 2});
+                started.release();
+                other_serial = rules2.save(second, ticks, std::nullopt).serial;
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+                started.release();
+            }
+        });
+        other->start();
+        started.acquire();
+        QThread::msleep(300);
+        tx.commit();
+        QVERIFY(other->wait(60000));
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(other_serial, 2);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_admin_users)
+#include "tst_admin_users.moc"

@@ -1,0 +1,396 @@
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include "database/companies/company_collections.h"
+#include "database/companies/company_register.h"
+#include "database/connection.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::companies;
+
+namespace {
+
+const QStringList tables_used{
+    QStringLiteral("company"), QStringLiteral("company_collection"), QStringLiteral("carbar"),
+    QStringLiteral("carbar_control"), QStringLiteral("Printer_driver"), QStringLiteral("file_person"),
+    QStringLiteral("person_carbar_control"), QStringLiteral("tolid_carbar_control"),
+    QStringLiteral("hasab_carbar_control"), QStringLiteral("nagad_carbar_control"),
+    QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_carbar_control"),
+    QStringLiteral("anbar_carbar_control"), QStringLiteral("sale_carbar_control"),
+    QStringLiteral("kharid_carbar_control"), QStringLiteral("amval_carbar_control"),
+    QStringLiteral("kavon_carbar_control"), QStringLiteral("gharar_carbar_control")};
+
+const log_actor admin{7, QStringLiteral("مدير"), 3};
+
+company_record named(const QString& name)
+{
+    company_record c;
+    c.name = name;
+    c.description1 = QStringLiteral("  سرفصل يك ");
+    c.address = QStringLiteral("تهران");
+    return c;
+}
+
+int count(connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    return conn.scalar(sql, params).toInt();
+}
+
+int settings_rows(connection& conn, short company)
+{
+    int n = 0;
+    for (const QString& table : company_register::settings_tables())
+        n += count(conn, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE company = ?").arg(table), {company});
+    return n;
+}
+
+company_collection collection(const QString& name, std::vector<collection_member> members)
+{
+    company_collection c;
+    c.name = name;
+    c.members = std::move(members);
+    return c;
+}
+
+} // namespace
+
+class tst_companies : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+
+private slots:
+    void init()
+    {
+        conn_ = test::fresh_database();
+        QStringList tables = tables_used + company_register::settings_tables();
+        test::create_tables(*conn_, tables);
+    }
+    void cleanup() { conn_.reset(); }
+
+    void first_company_gets_code_one_with_its_rows()
+    {
+        company_register reg(*conn_);
+        const company_result r = reg.create(named(QStringLiteral(" شركت نمونه ")), admin);
+        QCOMPARE(r.outcome, company_outcome::done);
+        QCOMPARE(r.serial, short(1));
+
+        const auto stored = reg.load(1);
+        QVERIFY(stored);
+        QCOMPARE(stored->name, QStringLiteral("شركت نمونه"));            // trimmed
+        QCOMPARE(stored->description1, QStringLiteral("سرفصل يك"));
+        QCOMPARE(settings_rows(*conn_, 1), 12);
+        for (const QString& table : company_register::settings_tables())
+            QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
+        const auto printer = conn_->rows(QStringLiteral(
+            "SELECT printer_no_form, printer_no_paper, printer_topmargin, printer_height, printer_width, "
+            "Report_name, carbar_name, print_date_time FROM Printer_driver WHERE company = 1"));
+        QCOMPARE(int(printer.size()), 1);
+        QCOMPARE(printer[0][0].toInt(), 1);
+        QCOMPARE(printer[0][1].toInt(), 9);
+        QCOMPARE(printer[0][2].toInt(), 150);
+        QCOMPARE(printer[0][3].toInt(), 1000);
+        QCOMPARE(printer[0][5].toString(), QStringLiteral("main"));
+        QCOMPARE(printer[0][6].toString(), QString());
+        QCOMPARE(printer[0][7].toInt(), 0);
+
+        // The log row names the acting user and the acting user's company.
+        const auto log = conn_->rows(QStringLiteral("SELECT serial, name, amal, attach, company, datetime FROM carbar_control"));
+        QCOMPARE(int(log.size()), 1);
+        QCOMPARE(log[0][0].toInt(), 7);
+        QCOMPARE(log[0][2].toString(), QStringLiteral("درج"));
+        QCOMPARE(log[0][3].toString(), QStringLiteral(" تعريف شركت يا موسسه به شماره 1"));
+        QCOMPARE(log[0][4].toInt(), 3);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}  \\d{2}:\\d{2}:\\d{2} $"))
+                    .match(log[0][5].toString()).hasMatch());
+    }
+
+    // Delete removes what creation inserted; a reused code starts from one
+    // fresh row per settings table, also when an older row was left behind.
+    void delete_then_create_leaves_one_settings_row_each()
+    {
+        company_register reg(*conn_);
+        QCOMPARE(reg.create(named(QStringLiteral("الف")), admin).serial, short(1));
+        QCOMPARE(reg.create(named(QStringLiteral("ب")), admin).serial, short(2));
+        conn_->exec(QStringLiteral("UPDATE Kavon_setup SET first_in = 500 WHERE company = 2"));
+
+        const auto loaded = *reg.load(2);
+        QCOMPARE(reg.remove(loaded, admin).outcome, company_outcome::done);
+        QVERIFY(!reg.load(2));
+        QCOMPARE(settings_rows(*conn_, 2), 0);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM Printer_driver WHERE company = 2")), 0);
+        QCOMPARE(settings_rows(*conn_, 1), 12);
+
+        // A row an older program left behind for the freed code.
+        conn_->exec(QStringLiteral("INSERT INTO person_setup (company) VALUES (2)"));
+        QCOMPARE(reg.create(named(QStringLiteral("ج")), admin).serial, short(2));
+        QCOMPARE(settings_rows(*conn_, 2), 12);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM Printer_driver WHERE company = 2")), 1);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT first_in FROM Kavon_setup WHERE company = 2")), 1);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = 'حذف'")), 1);
+    }
+
+    void code_past_255_is_refused_and_nothing_is_written()
+    {
+        company_register reg(*conn_);
+        conn_->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (255, 'آخر')"));
+        const company_result r = reg.create(named(QStringLiteral("بيشتر")), admin);
+        QCOMPARE(r.outcome, company_outcome::codes_used_up);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
+        QCOMPARE(settings_rows(*conn_, 0), 0);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control")), 0);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM Printer_driver")), 0);
+    }
+
+    void duplicate_and_missing_names_are_refused()
+    {
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("آلفا")), admin);
+        QCOMPARE(reg.create(named(QStringLiteral("  آلفا ")), admin).outcome, company_outcome::name_taken);
+        QCOMPARE(reg.create(named(QStringLiteral("   ")), admin).outcome, company_outcome::name_missing);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
+        QCOMPARE(settings_rows(*conn_, 2), 0);
+    }
+
+    // Two stations create companies at the same moment: the second waits for
+    // the first's numbering lock and gets the following code.
+    void two_connections_get_consecutive_codes()
+    {
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("پايه")), admin);
+        const connection_params params = conn_->params();
+
+        transaction tx(*conn_);
+        QCOMPARE(reg.create(named(QStringLiteral("اول")), admin).serial, short(2));
+        QSemaphore started;
+        short second = -1;
+        QString failure;
+        QThread* other = QThread::create([&] {
+            try {
+                auto conn2 = connection::open(params);
+                company_register reg2(*conn2);
+                started.release();
+                second = reg2.create(named(QStringLiteral("دوم")), admin).serial;
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+                started.release();
+            }
+        });
+        other->start();
+        started.acquire();
+        QThread::msleep(300);
+        tx.commit();
+        QVERIFY(other->wait(60000));
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(second, short(3));
+        QCOMPARE(settings_rows(*conn_, 3), 12);
+    }
+
+    void use_check_data()
+    {
+        QTest::addColumn<QStringList>("used_in");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("users first") << QStringList{QStringLiteral("sale_carbar_control"), QStringLiteral("carbar")}
+                                     << QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد ");
+        QTest::newRow("personnel before production")
+            << QStringList{QStringLiteral("tolid_carbar_control"), QStringLiteral("person_carbar_control")}
+            << QStringLiteral(" كد شركت در سيستم پرسنلي داراي گردش ميباشد ");
+        QTest::newRow("persons before stock")
+            << QStringList{QStringLiteral("stock_carbar_control"), QStringLiteral("file_person")}
+            << QStringLiteral(" كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد ");
+        QTest::newRow("secretariat log") << QStringList{QStringLiteral("kavon_carbar_control")}
+                                         << QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ");
+        QTest::newRow("collection membership last")
+            << QStringList{QStringLiteral("company_collection")}
+            << QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 4");
+        QTest::newRow("contract log is no use") << QStringList{QStringLiteral("gharar_carbar_control")} << QString();
+    }
+
+    void use_check()
+    {
+        QFETCH(QStringList, used_in);
+        QFETCH(QString, message);
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("مورد")), admin);
+        for (const QString& table : used_in) {
+            if (table == QLatin1String("carbar"))
+                conn_->exec(QStringLiteral("INSERT INTO carbar (serial, active, company, name, pass_word, radif, supervisor, "
+                                           "name_ability, menu_ability, layout_report, layout_print, backup_place, "
+                                           "export_place, computer_name, attach) VALUES (1, 0, 1, 'u', 'h', 0, 0, 'c', 'k', '', '', '', '', '', '')"));
+            else if (table == QLatin1String("file_person"))
+                conn_->exec(QStringLiteral("INSERT INTO file_person (serial, company) VALUES ('00001', 1)"));
+            else if (table == QLatin1String("company_collection"))
+                conn_->exec(QStringLiteral("INSERT INTO company_collection (serial, name, company) VALUES (4, 'گروه', 1)"));
+            else
+                conn_->exec(QStringLiteral("INSERT INTO %1 (datetime, name, company, attach, amal, serial) "
+                                           "VALUES ('1403/01/01', 'u', 1, '', 'درج', 1)").arg(table));
+        }
+        const company_use use = reg.use_of(1);
+        QCOMPARE(use.used, !message.isEmpty());
+        QCOMPARE(use.message, message);
+
+        // A used company cannot be deleted, and nothing of it goes.
+        const company_result r = reg.remove(*reg.load(1), admin);
+        if (message.isEmpty()) {
+            QCOMPARE(r.outcome, company_outcome::done);
+        } else {
+            QCOMPARE(r.outcome, company_outcome::in_use);
+            QCOMPARE(r.use.message, message);
+            QVERIFY(reg.load(1));
+            QCOMPARE(settings_rows(*conn_, 1), 12);
+        }
+    }
+
+    // A save changes the shown columns in place: the columns other screens
+    // own keep their values.
+    void update_keeps_other_columns_and_can_keep_the_name()
+    {
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("قديم")), admin);
+        conn_->exec(QStringLiteral("UPDATE company SET moein = '1101', taf = '22' WHERE serial = 1"));
+        const company_record loaded = *reg.load(1);
+
+        company_record edited = loaded;
+        edited.name = QStringLiteral("جديد");
+        edited.tel = QStringLiteral(" 021-555 ");
+        QCOMPARE(reg.update(edited, loaded, false, admin).outcome, company_outcome::done);
+        auto row = conn_->rows(QStringLiteral("SELECT name, tel, moein, taf FROM company WHERE serial = 1"));
+        QCOMPARE(row[0][0].toString(), QStringLiteral("جديد"));
+        QCOMPARE(row[0][1].toString(), QStringLiteral("021-555"));
+        QCOMPARE(row[0][2].toString(), QStringLiteral("1101"));
+        QCOMPARE(row[0][3].toString(), QStringLiteral("22"));
+
+        const company_record again = *reg.load(1);
+        company_record renamed = again;
+        renamed.name = QStringLiteral("ديگر");
+        renamed.fax = QStringLiteral("88");
+        QCOMPARE(reg.update(renamed, again, true, admin).outcome, company_outcome::done);
+        row = conn_->rows(QStringLiteral("SELECT name, fax FROM company WHERE serial = 1"));
+        QCOMPARE(row[0][0].toString(), QStringLiteral("جديد"));
+        QCOMPARE(row[0][1].toString(), QStringLiteral("88"));
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = 'بروزآوري'")), 2);
+    }
+
+    // A station saves a company that another station deleted, or whose code
+    // now holds another company, or that another station changed.
+    void stale_saves_are_recognised()
+    {
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("يك")), admin);
+        reg.create(named(QStringLiteral("دو")), admin);
+        const company_record shown = *reg.load(2);
+        const company_record first = *reg.load(1);
+
+        // Another station changes company 1.
+        conn_->exec(QStringLiteral("UPDATE company SET tel = '999' WHERE serial = 1"));
+        QCOMPARE(reg.update(first, first, false, admin).outcome, company_outcome::changed);
+        QCOMPARE(reg.remove(first, admin).outcome, company_outcome::changed);
+        QVERIFY(reg.load(1));
+
+        // Another station deletes company 2 and creates a new company 2.
+        reg.remove(shown, admin);
+        QCOMPARE(reg.update(shown, shown, false, admin).outcome, company_outcome::vanished);
+        reg.create(named(QStringLiteral("سه")), admin);
+        QCOMPARE(reg.update(shown, shown, false, admin).outcome, company_outcome::vanished);
+        QCOMPARE(reg.remove(shown, admin).outcome, company_outcome::vanished);
+        QCOMPARE(reg.load(2)->name, QStringLiteral("سه"));
+    }
+
+    void collection_codes_and_renumbering_on_delete()
+    {
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("الف")), admin);
+        reg.create(named(QStringLiteral("ب")), admin);
+        company_collections col(*conn_);
+        for (int i = 1; i <= 4; ++i) {
+            const collection_result r = col.create(
+                collection(QStringLiteral("مجموعه %1").arg(i), {{1, QStringLiteral("الف")}}), admin);
+            QCOMPARE(r.outcome, collection_outcome::done);
+            QCOMPARE(r.serial, i);
+        }
+        const company_collection third = *col.load(3);
+        const company_collection second = *col.load(2);
+        QCOMPARE(col.remove(second, admin).outcome, collection_outcome::done);
+
+        const auto entries = col.list();
+        QCOMPARE(int(entries.size()), 3);
+        QCOMPARE(entries[0].serial, 1);
+        QCOMPARE(entries[1].serial, 2);
+        QCOMPARE(entries[1].name, QStringLiteral("مجموعه 3"));
+        QCOMPARE(entries[2].serial, 3);
+        QCOMPARE(entries[2].name, QStringLiteral("مجموعه 4"));
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = 'حذف' AND attach = ?"),
+                       {QStringLiteral(" تعريف مجموع شركت به شماره 2")}),
+                 1);
+
+        // A station still showing the old collection 3 must not overwrite
+        // what code 3 holds now.
+        company_collection edited = third;
+        edited.attach = QStringLiteral("يادداشت");
+        QCOMPARE(col.update(edited, third, admin).outcome, collection_outcome::vanished);
+        QCOMPARE(col.remove(third, admin).outcome, collection_outcome::vanished);
+        QCOMPARE(col.load(3)->name, QStringLiteral("مجموعه 4"));
+        // After the delete a new collection continues after the last code.
+        QCOMPARE(col.create(collection(QStringLiteral("پنجم"), {{2, QStringLiteral("ب")}}), admin).serial, 4);
+    }
+
+    void collection_members_keep_grid_order_and_skip_empty_lines()
+    {
+        company_register reg(*conn_);
+        for (const char* n : {"الف", "ب", "ج"})
+            reg.create(named(QString::fromUtf8(n)), admin);
+        company_collections col(*conn_);
+        const collection_result r = col.create(
+            collection(QStringLiteral("گروه"), {{3, QStringLiteral("ج")},
+                                                 {0, QString()},
+                                                 {9, QStringLiteral("ناموجود")},
+                                                 {1, QStringLiteral("الف")}}),
+            admin);
+        QCOMPARE(r.outcome, collection_outcome::done);
+        const auto radif = conn_->rows(QStringLiteral("SELECT company, radif FROM company_collection ORDER BY radif"));
+        QCOMPARE(int(radif.size()), 2);
+        QCOMPARE(radif[0][0].toInt(), 3);
+        QCOMPARE(radif[0][1].toInt(), 0);
+        QCOMPARE(radif[1][0].toInt(), 1);
+        QCOMPARE(radif[1][1].toInt(), 3);
+
+        // A member whose company is gone loads with an empty name.
+        conn_->exec(QStringLiteral("DELETE FROM company WHERE serial = 3"));
+        const company_collection loaded = *col.load(1);
+        QCOMPARE(int(loaded.members.size()), 2);
+        QCOMPARE(loaded.members[0].company, short(3));
+        QCOMPARE(loaded.members[0].name, QString());
+        QCOMPARE(loaded.members[1].name, QStringLiteral("الف"));
+        // ... and the next save drops it.
+        QCOMPARE(col.update(loaded, loaded, admin).outcome, collection_outcome::done);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company_collection")), 1);
+    }
+
+    void collection_names_and_members_are_required()
+    {
+        company_register reg(*conn_);
+        reg.create(named(QStringLiteral("الف")), admin);
+        company_collections col(*conn_);
+        QCOMPARE(col.create(collection(QStringLiteral("گروه"), {{1, QStringLiteral("الف")}}), admin).serial, 1);
+        QCOMPARE(col.create(collection(QStringLiteral(" گروه "), {{1, QStringLiteral("الف")}}), admin).outcome,
+                 collection_outcome::name_taken);
+        QCOMPARE(col.create(collection(QStringLiteral(" "), {{1, QStringLiteral("الف")}}), admin).outcome,
+                 collection_outcome::name_missing);
+        QCOMPARE(col.create(collection(QStringLiteral("خالي"), {{0, QString()}}), admin).outcome,
+                 collection_outcome::no_member);
+        // A renamed collection can be saved again at once.
+        company_collection loaded = *col.load(1);
+        company_collection renamed = loaded;
+        renamed.name = QStringLiteral("گروه نو");
+        QCOMPARE(col.update(renamed, loaded, admin).outcome, collection_outcome::done);
+        loaded = *col.load(1);
+        QCOMPARE(col.update(loaded, loaded, admin).outcome, collection_outcome::done);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company_collection")), 1);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_companies)
+#include "tst_companies.moc"
