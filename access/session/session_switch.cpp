@@ -35,20 +35,6 @@ void upgrade(const switch_hooks& hooks, connection& conn)
     upgrade_table_layouts(conn);
 }
 
-struct company_row {
-    QString name, header_1, header_2, header_3, logo;
-};
-
-std::optional<company_row> read_company(connection& conn, short company)
-{
-    const auto rows = conn.rows(QStringLiteral("SELECT name, description1, description2, description3, arm "
-                                               "FROM company WHERE serial = ? ORDER BY name"),
-                                {company});
-    if (rows.empty())
-        return std::nullopt;
-    const QVariantList& r = rows.front();
-    return company_row{text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4])};
-}
 
 // The user's alert interval: the first post of the user in the company
 // whose alert is on.
@@ -61,36 +47,11 @@ short alarm_interval(connection& conn, short company, const QString& user_name)
     return minutes.isValid() ? short(minutes.toInt()) : short(0);
 }
 
-// The session for `user` in `company`, built apart from the current one.
 login_state session_for(const login_state& current, connection& conn, short company, const company_row& row,
                         const user_record& user)
 {
-    login_state next = current;
-    next.current_company = company;
-    next.current_company_name = row.name;
-    next.company_header_1 = row.header_1;
-    next.company_header_2 = row.header_2;
-    next.company_header_3 = row.header_3;
-    next.company_logo_path = row.logo;
-    next.current_user_serial = user.serial;
-    next.current_user_name = user.name;
-    next.current_user_computer = user.settings.computer_name;
-    next.backup_folder = user.settings.backup_place;
-    next.zoom_percent = short(user.settings.zarib_resize);
-    next.background_setting = short(user.settings.background_set);
+    login_state next = session_for_user(current, company, row, user);
     next.alarm_interval_minutes = alarm_interval(conn, company, user.name);
-    next.alarm_tick_count = 1;
-
-    const QString instance = server_entry::parse(current.server_name).instance_name();
-    const QDir root(data_root::path());
-    next.grid_layout_folder = root.filePath(QStringLiteral("layout_report/") + instance + u'-'
-                                            + QString::number(user.serial));
-    next.print_layout_folder = root.filePath(QStringLiteral("layout_print/") + instance);
-    next.file_transfer_folder = root.filePath(QStringLiteral("export_place/") + instance);
-    for (const QString& folder : {next.grid_layout_folder, next.print_layout_folder, next.file_transfer_folder})
-        QDir().mkpath(folder);
-    if (next.right_keys.isEmpty())
-        fill_right_keys(next);
     return next;
 }
 
@@ -121,6 +82,49 @@ void take_over(login_state& state, login_state next, rights_result rights, const
 }
 
 } // namespace
+
+std::optional<company_row> read_company(connection& conn, short company)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT name, description1, description2, description3, arm "
+                                               "FROM company WHERE serial = ? ORDER BY name"),
+                                {company});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList& r = rows.front();
+    return company_row{text(r[0]), text(r[1]), text(r[2]), text(r[3]), text(r[4])};
+}
+
+login_state session_for_user(const login_state& current, short company, const company_row& row,
+                             const user_record& user)
+{
+    login_state next = current;
+    next.current_company = company;
+    next.current_company_name = row.name;
+    next.company_header_1 = row.header_1;
+    next.company_header_2 = row.header_2;
+    next.company_header_3 = row.header_3;
+    next.company_logo_path = row.logo;
+    next.current_user_serial = user.serial;
+    next.current_user_name = user.name;
+    next.current_user_computer = user.settings.computer_name;
+    next.backup_folder = user.settings.backup_place;
+    next.zoom_percent = short(user.settings.zarib_resize);
+    next.background_setting = short(user.settings.background_set);
+    next.alarm_interval_minutes = 0;
+    next.alarm_tick_count = 1;
+
+    const QString instance = server_entry::parse(current.server_name).instance_name();
+    const QDir root(data_root::path());
+    next.grid_layout_folder = root.filePath(QStringLiteral("layout_report/") + instance + u'-'
+                                            + QString::number(user.serial));
+    next.print_layout_folder = root.filePath(QStringLiteral("layout_print/") + instance);
+    next.file_transfer_folder = root.filePath(QStringLiteral("export_place/") + instance);
+    for (const QString& folder : {next.grid_layout_folder, next.print_layout_folder, next.file_transfer_folder})
+        QDir().mkpath(folder);
+    if (next.right_keys.isEmpty())
+        fill_right_keys(next);
+    return next;
+}
 
 std::vector<company_choice> companies(connection& conn)
 {

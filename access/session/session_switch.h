@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kavon {
@@ -10,8 +11,22 @@ namespace kavon {
 class connection;
 class rights_result;
 struct login_state;
+struct user_record;
 
 namespace session {
+
+// The company's name and report header lines as a session shows them.
+struct company_row {
+    QString name, header_1, header_2, header_3, logo;
+};
+std::optional<company_row> read_company(connection& conn, short company);
+
+// The login state of `user` in `company`: company name and report headers,
+// the user's own values, the per-server and per-user folders (made when
+// missing). Built apart from `current`, which is left as it is; the alert
+// interval is the caller's to set, since login and change read it apart.
+login_state session_for_user(const login_state& current, short company, const company_row& row,
+                             const user_record& user);
 
 // A company as the change screens offer it.
 struct company_choice {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "access/right_keys.h"
+#include "access/session/session_switch.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -172,43 +173,18 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     }
     const user_record& user = *check.user;
 
-    state_.current_fiscal_year = state_.current_fiscal_year;
-    state_.current_company = company;
-    state_.current_user_serial = user.serial;
-    state_.current_user_computer = user.settings.computer_name;
-    state_.current_user_name = user.name;
-    state_.backup_folder = user.settings.backup_place;
-    state_.zoom_percent = short(user.settings.zarib_resize);
-    state_.background_setting = short(user.settings.background_set);
-    {
-        QSqlQuery q = conn.exec(QStringLiteral("SELECT name, description1, description2, description3, arm "
-                                               "FROM company WHERE serial = ?"), {company});
-        if (q.next()) {
-            state_.current_company_name = q.value(0).toString();
-            state_.company_header_1 = q.value(1).toString();
-            state_.company_header_2 = q.value(2).toString();
-            state_.company_header_3 = q.value(3).toString();
-            state_.company_logo_path = q.value(4).toString();
-        } else {
-            state_.current_company_name.clear();
-        }
-    }
-    const QString instance = server_entry::parse(server_text_).instance_name();
-    state_.alarm_interval_minutes = short(conn.scalar(QStringLiteral(
+    const auto company_header = session::read_company(conn, company);
+    login_state next = session::session_for_user(state_, company, company_header.value_or(session::company_row{}), user);
+    // The alert interval is the user's first post in the company.
+    next.alarm_interval_minutes = short(conn.scalar(QStringLiteral(
         "SELECT alarm_time FROM kavon_adari WHERE company = ? AND name = ? LIMIT 1"),
-        {company, state_.current_user_name}).toInt());
-    state_.alarm_tick_count = 1;
+        {company, next.current_user_name}).toInt());
+    state_ = std::move(next);
 
     const QDir root(data_root::path());
-    state_.grid_layout_folder = root.filePath(QStringLiteral("layout_report/") + instance + u'-'
-                                              + QString::number(user.serial));
-    state_.print_layout_folder = root.filePath(QStringLiteral("layout_print/") + instance);
-    state_.file_transfer_folder = root.filePath(QStringLiteral("export_place/") + instance);
-    for (const QString& folder : {state_.grid_layout_folder, state_.print_layout_folder, state_.file_transfer_folder,
-                                  root.filePath(QStringLiteral("automation/report")),
-                                  root.filePath(QStringLiteral("automation/fish")),
-                                  root.filePath(QStringLiteral("automation/email"))})
-        QDir().mkpath(folder);
+    for (const QString& folder : {QStringLiteral("automation/report"), QStringLiteral("automation/fish"),
+                                  QStringLiteral("automation/email")})
+        root.mkpath(folder);
 
     state_.shared_connection = conn_;
     if (load_lookup_lists)
