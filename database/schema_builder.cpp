@@ -1,5 +1,6 @@
 #include "database/schema_builder.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <map>
 
@@ -117,11 +118,51 @@ void create_table(connection& conn, const table_def& table)
             conn.exec(QString::fromLatin1(s.sql));
 }
 
-// Runs the changes of one existing table (already inside its transaction).
-void change_table(connection& conn, const table_def& table, const catalogue_table& current,
-                  const std::vector<layout_step>& steps)
+// Unique indexes that the stored rows would break: such an index is left out
+// (and stays reported as missing) rather than failing the whole upgrade.
+QStringList blocked_unique_indexes(connection& conn, const table_def& table, const catalogue_table& current)
+{
+    QStringList blocked;
+    for (const index_def& i : table.indexes) {
+        if (!i.unique || has_index(table, current, i))
+            continue;
+        bool all_present = true;
+        for (const QString& c : i.columns)
+            all_present = all_present && current.column(c);
+        const QString probe = all_present
+            ? QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING count(*) > 1 LIMIT 1").arg(table.name, i.columns.join(u','))
+            // A column still to be added holds one default in every row.
+            : QStringLiteral("SELECT 1 FROM %1 HAVING count(*) > 1").arg(table.name);
+        if (conn.scalar(probe).isValid()) {
+            qWarning().noquote() << "duplicate keys in" << table.name << "(" << i.columns.join(u',')
+                                 << "): unique index" << i.name << "left out";
+            blocked << conn.sql().create_index_sql(table.name, i);
+        }
+    }
+    return blocked;
+}
+
+// Runs the changes of one existing table (already inside its transaction)
+// and returns those that were made.
+std::vector<layout_step> change_table(connection& conn, const table_def& table, const catalogue_table& current,
+                                      const std::vector<layout_step>& steps)
 {
     const dialect& sql = conn.sql();
+    const QStringList blocked = blocked_unique_indexes(conn, table, current);
+    auto run = [&](const QStringList& statements) {
+        for (const QString& statement : statements)
+            if (!blocked.contains(statement))
+                conn.exec(statement);
+    };
+    std::vector<layout_step> done;
+    for (const layout_step& s : steps) {
+        const bool left_out = s.what == layout_step::kind::create_index
+            && std::any_of(table.indexes.begin(), table.indexes.end(), [&](const index_def& i) {
+                   return i.name == s.item && blocked.contains(sql.create_index_sql(table.name, i));
+               });
+        if (!left_out)
+            done.push_back(s);
+    }
     bool rebuild = false;
     if (conn.is_sqlite())
         for (const layout_step& s : steps)
@@ -132,9 +173,8 @@ void change_table(connection& conn, const table_def& table, const catalogue_tabl
         const layout_step& first = *std::find_if(steps.begin(), steps.end(), [](const layout_step& s) {
             return s.what == layout_step::kind::alter_column;
         });
-        for (const QString& statement : sql.alter_column_sql(table, *table.column(first.item), current))
-            conn.exec(statement);
-        return;
+        run(sql.alter_column_sql(table, *table.column(first.item), current));
+        return done;
     }
     for (const layout_step& s : steps) {
         QStringList statements;
@@ -153,9 +193,9 @@ void change_table(connection& conn, const table_def& table, const catalogue_tabl
         case layout_step::kind::create_table:
             break;
         }
-        for (const QString& statement : statements)
-            conn.exec(statement);
+        run(statements);
     }
+    return done;
 }
 
 std::vector<layout_step> apply(connection& conn, const schema& layout, bool tables_only)
@@ -209,8 +249,8 @@ std::vector<layout_step> apply(connection& conn, const schema& layout, bool tabl
                 current = &it->second;
                 plan_table(sql, table, *current, table_steps);
             }
-            change_table(conn, table, *current, table_steps);
-            done.insert(done.end(), table_steps.begin(), table_steps.end());
+            const std::vector<layout_step> made = change_table(conn, table, *current, table_steps);
+            done.insert(done.end(), made.begin(), made.end());
         }
         tx.commit();
         i = end;

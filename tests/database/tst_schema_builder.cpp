@@ -73,6 +73,7 @@ private slots:
     void upgrade_adds_what_is_missing();
     void upgrade_keeps_wider_columns();
     void layout_change_refused_inside_a_transaction();
+    void unique_key_left_out_while_duplicates_exist();
 
 private:
     std::unique_ptr<connection> built_;
@@ -436,6 +437,29 @@ void tst_schema_builder::layout_change_refused_inside_a_transaction()
     QVERIFY_THROWS_EXCEPTION(db_error, upgrade_table_layouts(*conn, small));
     tx.commit();
     QVERIFY(!conn->sql().table_exists(*conn, QStringLiteral("company")));
+}
+
+void tst_schema_builder::unique_key_left_out_while_duplicates_exist()
+{
+    const char* layout =
+        "table\tcompany\n"
+        "column\tserial\tint\t-\tno\n"
+        "column\tname\tvarchar(50)\t''\tyes\n"
+        "index\tserial_unique\tserial\tunique\n";
+    const schema with_key = schema::parse(QString::fromLatin1(layout));
+    auto conn = test::fresh_database();
+    conn->exec(QStringLiteral("CREATE TABLE company (serial int, name varchar(50) DEFAULT '' NOT NULL)"));
+    conn->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'a'), (1, 'b')"));
+
+    // The stored rows break the key: the upgrade goes on without the index.
+    QVERIFY(step_texts(upgrade_table_layouts(*conn, with_key)).isEmpty());
+    QCOMPARE(check_year_layout(*conn, with_key).lines(),
+             QStringList{QStringLiteral("missing index company.serial_unique (serial)")});
+
+    conn->exec(QStringLiteral("DELETE FROM company WHERE name = 'b'"));
+    QCOMPARE(step_texts(upgrade_table_layouts(*conn, with_key)),
+             QStringList{QStringLiteral("create index company.serial_unique (serial)")});
+    QVERIFY_THROWS_EXCEPTION(db_error, conn->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'c')")));
 }
 
 KAVON_DB_TEST_MAIN(tst_schema_builder)

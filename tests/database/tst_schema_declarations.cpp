@@ -29,14 +29,21 @@ void tst_schema_declarations::whole_layout()
 {
     const schema& s = schema::year();
     int columns = 0, indexes = 0;
+    QStringList unique;
     for (const table_def& t : s.tables()) {
         columns += int(t.columns.size());
-        indexes += int(t.indexes.size());
+        for (const index_def& i : t.indexes)
+            if (i.unique)
+                unique << t.name + u'.' + i.columns.join(u',');
+            else
+                ++indexes;
         QVERIFY2(!t.columns.empty(), qPrintable(t.name));
     }
     QCOMPARE(int(s.tables().size()), 339);
     QCOMPARE(columns, 5319);
     QCOMPARE(indexes, 426);
+    // Numbered keys that the program keeps unique are guarded by the engine too.
+    QCOMPARE(unique, QStringList{QStringLiteral("company.serial")});
 }
 
 void tst_schema_declarations::company_column()
@@ -75,7 +82,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 426);
+    QCOMPARE(seen.size(), 427);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
