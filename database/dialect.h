@@ -85,6 +85,8 @@ public:
     virtual QString persian_order(const QString& expression) const = 0;
     // True when the database is UTF-8 and has the Persian collation.
     virtual bool has_persian_collation(connection& conn) const = 0;
+    // True when the database stores text as UTF-8.
+    virtual bool has_unicode_encoding(connection& conn) const = 0;
     // Makes what the schema relies on exist in a new database (PostgreSQL:
     // the `persian` ICU collation). Idempotent.
     virtual void prepare_database(connection& conn) const = 0;

@@ -185,6 +185,12 @@ public:
                    "AND EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'persian')")).isValid();
     }
 
+    bool has_unicode_encoding(connection& conn) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = current_database() "
+                                          "AND pg_encoding_to_char(encoding) = 'UTF8'")).isValid();
+    }
+
     void prepare_database(connection& conn) const override
     {
         conn.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS persian (provider = icu, locale = 'fa-IR')"));

@@ -170,6 +170,7 @@ public:
     }
 
     bool has_persian_collation(connection&) const override { return true; }
+    bool has_unicode_encoding(connection&) const override { return true; }
     void prepare_database(connection&) const override {}
 };
 

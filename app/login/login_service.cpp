@@ -44,7 +44,7 @@ QString login_service::disabled_user_message()
     return QStringLiteral(" كاربر غير فعال ميباشد امكان وارد شدن با اين رمز وجود ندارد ");
 }
 
-static QString collation_refusal(bool database)
+QString login_service::collation_refusal(bool database)
 {
     return (database ? QStringLiteral(" بانک اطلاعاتي بايد با کاليژن Arabic_CI_AS ايجاد گردد ")
                      : QStringLiteral(" سرور بايد با کاليژن Arabic_CI_AS نصب گردد "))
@@ -103,18 +103,31 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
     state_.login_server_text = server_text;
     state_.login_timeout_text = state_.connect_timeout_text;
     const dialect& sql = conn->sql();
-    if (!sql.table_exists(*conn, QStringLiteral("company"))) {
-        sql.prepare_database(*conn);
-        result.tables_created = create_year_tables(*conn);
+    try {
+        // Persian order is the engine's own collation: a database that lacks
+        // it is given it here where the login may, and refused otherwise.
+        if (!sql.has_persian_collation(*conn)) {
+            try {
+                sql.prepare_database(*conn);
+            } catch (const db_error&) {
+            }
+            if (!sql.has_persian_collation(*conn)) {
+                result.message = collation_refusal(!sql.has_unicode_encoding(*conn));
+                return result;
+            }
+        }
+        if (!sql.table_exists(*conn, QStringLiteral("company")))
+            result.tables_created = create_year_tables(*conn);
+        upgrade_table_layouts(*conn);
+    } catch (const db_error& e) {
+        // The database could not be brought to its layout: the error report
+        // has said why, and the login stays at its first stage.
+        report_db_error(e);
+        return result;
     }
-    upgrade_table_layouts(*conn);
     state_.current_fiscal_year = year;
     state_.replication_present = 0;
 
-    if (!sql.has_persian_collation(*conn)) {
-        result.message = collation_refusal(true);
-        return result;
-    }
     server_text_ = server_text;
     conn_ = std::move(conn);
     // From here the session's connection is open on the working database:

@@ -69,6 +69,8 @@ public:
     static QString connection_failure_message();
     static QString wrong_password_message();
     static QString disabled_user_message();
+    // The refusal of a database (or a server) without UTF-8 and Persian order.
+    static QString collation_refusal(bool database);
 
 private:
     login_state& state_;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/login/login_service.h"
+#include "database/db_error.h"
 #include "services/login_state.h"
 
 namespace kavon {
@@ -128,17 +129,25 @@ void pass_word::confirm()
         reject();
         return;
     }
-    if (in_stage_two())
-        run_stage2();
-    else
-        run_stage1();
+    try {
+        if (in_stage_two())
+            run_stage2();
+        else
+            run_stage1();
+    } catch (const db_error& e) {
+        // A lost connection or a failing statement: reported, and the form
+        // stays where it was.
+        report_db_error(e);
+        ok->setEnabled(true);
+    }
 }
 
 void pass_word::run_stage1()
 {
     const auto result = service_.stage1(ServerName->currentText(), daftar->currentText());
     if (!result.ok) {
-        message(result.message);
+        if (!result.message.isEmpty())
+            message(result.message);
         ServerName->setFocus();
         return;
     }

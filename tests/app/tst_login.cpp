@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
+#include "database/dialect.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
 #include "tests/support/test_database.h"
@@ -135,6 +136,29 @@ private slots:
             QVERIFY(!r.ok);
             QCOMPARE(r.message, login_service::connection_failure_message());
         }
+    }
+
+    void database_without_unicode_is_refused()
+    {
+        if (server_entry::parse(server).local)
+            QSKIP("the embedded store is always UTF-8");
+        const QString year = private_year(7);
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n").toUtf8());
+        {
+            connection_params p = year_store::params(server_entry::parse(server), year);
+            p.database = QStringLiteral("postgres");
+            auto admin = connection::open(p);
+            admin->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'SQL_ASCII' "
+                                       "LC_COLLATE 'C' LC_CTYPE 'C'").arg(year));
+        }
+        login_service service(state);
+        QVERIFY(service.load());
+        const auto r = service.stage1(server, year);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, login_service::collation_refusal(true));
+        // Nothing was built in the refused database.
+        auto conn = year_store::open(server_entry::parse(server), year);
+        QVERIFY(!conn->sql().table_exists(*conn, QStringLiteral("company")));
     }
 
     void first_run_is_detected()
