@@ -38,7 +38,7 @@ do_build() {
   fi
   local jobs
   jobs=$(nproc)
-  ninja -C "$build" -j "$jobs"
+  ninja -C "$build" -j "$jobs" "$@"
 }
 
 persian_year() {
@@ -51,7 +51,8 @@ case "${1:-}" in
     do_build
     ;;
   run)
-    do_build
+    # The program and its admin tool only; the tests are built by "test".
+    do_build kavon kavon-admin
     home="${KAVON_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/kavon}"
     mkdir -p "$home"
     if [ ! -f "$home/SERVER.txt" ]; then
