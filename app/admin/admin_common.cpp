@@ -55,6 +55,21 @@ QPlainTextEdit* note_box(QWidget* parent, const char* name, int max_length)
     return box;
 }
 
+QLineEdit* code_box(QWidget* parent, int max_length)
+{
+    QLineEdit* box = text_box(parent, "mserial", max_length);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QPlainTextEdit* remarks_box(QWidget* parent, int max_length)
+{
+    QPlainTextEdit* box = note_box(parent, "mattach", max_length);
+    box->setToolTip(QStringLiteral("ملاحظات"));
+    return box;
+}
+
 QLabel* caption_label(const QString& text, QWidget* parent)
 {
     return new QLabel(text, parent);

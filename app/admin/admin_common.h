@@ -37,6 +37,10 @@ connection& session_connection(login_state& state);
 QLineEdit* text_box(QWidget* parent, const char* name, int max_length);
 // A several-line box; its longest entry is kept by cutting what is typed.
 QPlainTextEdit* note_box(QWidget* parent, const char* name, int max_length);
+// The record's code `mserial`: shown centred, never typed.
+QLineEdit* code_box(QWidget* parent, int max_length);
+// The remarks `mattach`, a note box that names itself in its tip.
+QPlainTextEdit* remarks_box(QWidget* parent, int max_length);
 QLabel* caption_label(const QString& text, QWidget* parent);
 
 } // namespace kavon::admin

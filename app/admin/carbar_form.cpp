@@ -24,6 +24,7 @@
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/record/record_prompts.h"
+#include "services/ui/refilling_combo.h"
 
 namespace kavon::admin {
 
@@ -132,19 +133,6 @@ private:
     user_repository users_;
 };
 
-// A combo that refills its list each time the list drops down.
-class refreshing_combo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> before_popup;
-    void showPopup() override
-    {
-        if (before_popup)
-            before_popup();
-        QComboBox::showPopup();
-    }
-};
-
 QTableView* make_grid(QWidget* parent, const QString& name, right_grid_model* model)
 {
     auto* view = new QTableView(parent);
@@ -180,10 +168,8 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
     auto* user_frame = new QGroupBox(fields);
     user_frame->setObjectName(QStringLiteral("SSFrame1"));
     auto* form = new QFormLayout(user_frame);
-    mserial = text_box(user_frame, "mserial", 50);
-    mserial->setReadOnly(true);
-    mserial->setAlignment(Qt::AlignCenter);
-    auto* names = new refreshing_combo(user_frame);
+    mserial = code_box(user_frame, 50);
+    auto* names = new refilling_combo(user_frame);
     names->before_popup = [this] { fill_user_list(); };
     mname = names;
     mname->setObjectName(QStringLiteral("mname"));
@@ -208,7 +194,7 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
     mpass_word = text_box(user_frame, "mpass_word", 20);
     mpass_word->setEchoMode(QLineEdit::Password);
     attach_number_filter(mpass_word);
-    auto* companies_combo = new refreshing_combo(user_frame);
+    auto* companies_combo = new refilling_combo(user_frame);
     companies_combo->before_popup = [this] { fill_company_list(); };
     list_company = companies_combo;
     list_company->setObjectName(QStringLiteral("list_company"));

@@ -86,12 +86,9 @@ company_collection_form::company_collection_form(login_state& state, admin_acces
     QWidget* fields = entry_fields();
     auto* outer = new QVBoxLayout(fields);
     auto* form = new QFormLayout;
-    mserial = text_box(fields, "mserial", 10);
-    mserial->setReadOnly(true);
-    mserial->setAlignment(Qt::AlignCenter);
+    mserial = code_box(fields, 10);
     mname = text_box(fields, "mname", 30);
-    mattach = note_box(fields, "mattach", 1000);
-    mattach->setToolTip(QStringLiteral("ملاحظات"));
+    mattach = remarks_box(fields, 1000);
     mattach->setMaximumHeight(80);
     form->addRow(QStringLiteral("كد مجموعه"), mserial);
     form->addRow(QStringLiteral("نام مجموعه"), mname);

@@ -30,12 +30,9 @@ company_form::company_form(login_state& state, admin_access access, QWidget* par
 {
     QWidget* fields = entry_fields();
     auto* form = new QFormLayout(fields);
-    mserial = text_box(fields, "mserial", 10);
-    mserial->setReadOnly(true);
-    mserial->setAlignment(Qt::AlignCenter);
+    mserial = code_box(fields, 10);
     Mname = text_box(fields, "Mname", 50);
-    mattach = note_box(fields, "mattach", 500);
-    mattach->setToolTip(QStringLiteral("ملاحظات"));
+    mattach = remarks_box(fields, 500);
     mdescription1 = text_box(fields, "mdescription1", 50);
     mdescription2 = text_box(fields, "mdescription2", 50);
     mdescription3 = text_box(fields, "mdescription3", 50);

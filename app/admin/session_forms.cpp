@@ -118,22 +118,17 @@ void show_new_session(login_state& state)
         }
 }
 
-// ---------------------------------------------------------------- company
+// ---------------------------------------------------------------- shared
 
-company_change_form::company_change_form(login_state& state, QWidget* parent) : QDialog(parent), state_(state)
+session_change_form::session_change_form(login_state& state, QWidget* parent) : QDialog(parent), state_(state) {}
+
+void session_change_form::add_company_and_user_rows(QVBoxLayout* outer, QFormLayout* form)
 {
-    setObjectName(QStringLiteral("company_change"));
-    setWindowTitle(QStringLiteral(" تغيير شركت فعال & امكانات"));
-    auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    mcompany_old = text_box(this, "mcompany_old", 50);
-    mcompany_old->setReadOnly(true);
     list_company = new QComboBox(this);
     list_company->setObjectName(QStringLiteral("list_company"));
     muser_name = text_box(this, "muser_name", 50);
     mpassword = text_box(this, "mpassword", 20);
     mpassword->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("شركت جاري"), mcompany_old);
     form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
     form->addRow(QStringLiteral("نام کاربر"), muser_name);
     form->addRow(QStringLiteral("رمز عبور"), mpassword);
@@ -150,15 +145,49 @@ company_change_form::company_change_form(login_state& state, QWidget* parent) : 
     next_on_enter(mpassword, ok);
     connect(ok, &QPushButton::clicked, this, [this] { change(); });
     connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void session_change_form::list_session_companies()
+{
+    if (!state_.shared_connection)
+        return;
+    try {
+        fill_company_combo(list_company, session::companies(*state_.shared_connection), state_.current_company);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+bool session_change_form::finish(const session::switch_result& r)
+{
+    if (r.result != session::switch_result::outcome::switched) {
+        show_refusal(r);
+        if (r.result == session::switch_result::outcome::no_company)
+            list_company->setFocus();
+        return false;
+    }
+    mpassword->clear();
+    show_new_session(state_);
+    record::show_notice_text(r.message);
+    accept();
+    return true;
+}
+
+// ---------------------------------------------------------------- company
+
+company_change_form::company_change_form(login_state& state, QWidget* parent) : session_change_form(state, parent)
+{
+    setObjectName(QStringLiteral("company_change"));
+    setWindowTitle(QStringLiteral(" تغيير شركت فعال & امكانات"));
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    mcompany_old = text_box(this, "mcompany_old", 50);
+    mcompany_old->setReadOnly(true);
+    form->addRow(QStringLiteral("شركت جاري"), mcompany_old);
+    add_company_and_user_rows(outer, form);
 
     mcompany_old->setText(state_.current_company_name);
-    if (state_.shared_connection) {
-        try {
-            fill_company_combo(list_company, session::companies(*state_.shared_connection), state_.current_company);
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-    }
+    list_session_companies();
 }
 
 bool company_change_form::change()
@@ -173,24 +202,12 @@ bool company_change_form::change()
         return false;
     }
     const short company = short(list_company->currentData().toInt());
-    const session::switch_result r =
-        session::change_company(state_, company, muser_name->text(), mpassword->text(), hooks_for_change());
-    if (r.result != session::switch_result::outcome::switched) {
-        show_refusal(r);
-        if (r.result == session::switch_result::outcome::no_company)
-            list_company->setFocus();
-        return false;
-    }
-    mpassword->clear();
-    show_new_session(state_);
-    record::show_notice_text(r.message);
-    accept();
-    return true;
+    return finish(session::change_company(state_, company, muser_name->text(), mpassword->text(), hooks_for_change()));
 }
 
 // ---------------------------------------------------------------- year
 
-new_daftar_form::new_daftar_form(login_state& state, QWidget* parent) : QDialog(parent), state_(state)
+new_daftar_form::new_daftar_form(login_state& state, QWidget* parent) : session_change_form(state, parent)
 {
     setObjectName(QStringLiteral("new_daftar"));
     setWindowTitle(QStringLiteral("فرم تغيير سال مالي & امكانات"));
@@ -202,43 +219,17 @@ new_daftar_form::new_daftar_form(login_state& state, QWidget* parent) : QDialog(
     mactive_company_name->setReadOnly(true);
     mnew_year = new QComboBox(this);
     mnew_year->setObjectName(QStringLiteral("mnew_year"));
-    list_company = new QComboBox(this);
-    list_company->setObjectName(QStringLiteral("list_company"));
-    muser_name = text_box(this, "muser_name", 50);
-    mpassword = text_box(this, "mpassword", 20);
-    mpassword->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("سال مالي جاري"), mactive_year);
     form->addRow(QStringLiteral("شركت جاري"), mactive_company_name);
     form->addRow(QStringLiteral("سال مورد نظر"), mnew_year);
-    form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
-    form->addRow(QStringLiteral("نام کاربر"), muser_name);
-    form->addRow(QStringLiteral("رمز عبور"), mpassword);
-    outer->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    ok = plain_button(QStringLiteral("تاييد"), "ok", this);
-    anseraf = plain_button(QStringLiteral("انصراف"), "anseraf", this);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(anseraf);
-    outer->addLayout(buttons);
-    set_background(this, colours::dialog_background());
-    next_on_enter(muser_name, mpassword);
-    next_on_enter(mpassword, ok);
-    connect(ok, &QPushButton::clicked, this, [this] { change(); });
-    connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
+    add_company_and_user_rows(outer, form);
 
     mactive_year->setText(state_.current_fiscal_year);
     mactive_company_name->setText(state_.current_company_name);
     // Only a listed year can be chosen: the list is not editable.
     mnew_year->addItem(QString());
     mnew_year->addItems(session::year_list(state_));
-    if (state_.shared_connection) {
-        try {
-            fill_company_combo(list_company, session::companies(*state_.shared_connection), state_.current_company);
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-    }
+    list_session_companies();
     connect(mnew_year, &QComboBox::currentTextChanged, this, [this] { fill_companies(); });
 }
 
@@ -268,21 +259,13 @@ bool new_daftar_form::change()
     const session::switch_result r = session::change_fiscal_year(state_, mnew_year->currentText(), company,
                                                                  muser_name->text(), mpassword->text(),
                                                                  hooks_for_change());
-    if (r.result != session::switch_result::outcome::switched) {
-        show_refusal(r);
-        if (r.result == session::switch_result::outcome::no_company)
-            list_company->setFocus();
-        return false;
+    if (r.result == session::switch_result::outcome::switched) {
+        // The former year's connection stays open until the next change, so
+        // a screen that has not closed yet never holds a closed connection.
+        static std::shared_ptr<connection> retired;
+        retired = r.retired_connection;
     }
-    mpassword->clear();
-    // The former year's connection stays open until the next change, so a
-    // screen that has not closed yet never holds a closed connection.
-    static std::shared_ptr<connection> retired;
-    retired = r.retired_connection;
-    show_new_session(state_);
-    record::show_notice_text(r.message);
-    accept();
-    return true;
+    return finish(r);
 }
 
 } // namespace kavon::admin

@@ -107,14 +107,16 @@ constexpr int path_role = Qt::UserRole;
 // --- shared lists ------------------------------------------------------
 
 picker_base::picker_base(QWidget* parent)
-    : QDialog(parent)
+    : activation_dialog(parent)
 {
     apply_form_look(this);
     current_login().dialog_answer = 0;
 }
 
-void picker_base::build_drive_and_folder_lists(QWidget* frame)
+QWidget* picker_base::build_drive_and_folder_lists()
 {
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
     drive_list_ = new QComboBox(frame);
     drive_list_->setObjectName(QStringLiteral("Drive1"));
     drive_list_->addItems(available_drives());
@@ -130,6 +132,21 @@ void picker_base::build_drive_and_folder_lists(QWidget* frame)
     // Only a double-click (or Enter) opens a folder; a single click highlights it.
     connect(folder_list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { open_folder(item->data(path_role).toString()); });
+    return frame;
+}
+
+QPushButton* picker_base::add_ok_and_cancel(QVBoxLayout* layout)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* ok_button = picture_button(this, "ok", QStyle::SP_DialogOkButton, QStringLiteral("تاييد / قبول"));
+    QPushButton* cancel = picture_button(this, "ansaraf", QStyle::SP_DialogCancelButton, QStringLiteral("انصراف / خروج"));
+    buttons->addWidget(ok_button);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return ok_button;
 }
 
 QString picker_base::current_drive() const
@@ -202,19 +219,6 @@ void picker_base::activation_steps()
         open_folder(memory.last_folder_path);
 }
 
-void picker_base::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        activation_steps();
-}
-
-void picker_base::showEvent(QShowEvent* event)
-{
-    activation_steps();
-    QDialog::showEvent(event);
-}
-
 // --- file pickers ------------------------------------------------------
 
 file_picker::file_picker(file_picker_kind kind, QWidget* parent)
@@ -228,9 +232,7 @@ file_picker::file_picker(file_picker_kind kind, QWidget* parent)
     setWindowTitle(QStringLiteral("انتخاب فايل"));
 
     auto* layout = new QVBoxLayout(this);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("SSFrame1"));
-    build_drive_and_folder_lists(frame);
+    QWidget* frame = build_drive_and_folder_lists();
     file_list_ = new QListWidget(frame);
     file_list_->setObjectName(QStringLiteral("File1"));
     file_list_->setLayoutDirection(Qt::LeftToRight);
@@ -250,17 +252,7 @@ file_picker::file_picker(file_picker_kind kind, QWidget* parent)
     grid->addLayout(folders, 1);
     grid->addLayout(files, 1);
     layout->addWidget(frame, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok_button = picture_button(this, "ok", QStyle::SP_DialogOkButton, QStringLiteral("تاييد / قبول"));
-    QPushButton* cancel = picture_button(this, "ansaraf", QStyle::SP_DialogCancelButton, QStringLiteral("انصراف / خروج"));
-    buttons->addWidget(ok_button);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(ok_button, &QPushButton::clicked, this, &file_picker::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(add_ok_and_cancel(layout), &QPushButton::clicked, this, &file_picker::ok);
 
     // Typing or choosing a pattern takes effect at once.
     connect(pattern_box_, &QComboBox::editTextChanged, this, &file_picker::set_pattern);
@@ -372,25 +364,13 @@ folder_picker::folder_picker(QWidget* parent)
     setObjectName(QStringLiteral("find_dir"));
     setWindowTitle(QStringLiteral("انتخاب مسير"));
     auto* layout = new QVBoxLayout(this);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("SSFrame1"));
-    build_drive_and_folder_lists(frame);
+    QWidget* frame = build_drive_and_folder_lists();
     auto* lists = new QVBoxLayout(frame);
     lists->addWidget(drive_list_);
     lists->addWidget(folder_label_);
     lists->addWidget(folder_list_, 1);
     layout->addWidget(frame, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* ok_button = picture_button(this, "ok", QStyle::SP_DialogOkButton, QStringLiteral("تاييد / قبول"));
-    QPushButton* cancel = picture_button(this, "ansaraf", QStyle::SP_DialogCancelButton, QStringLiteral("انصراف / خروج"));
-    buttons->addWidget(ok_button);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(ok_button, &QPushButton::clicked, this, &folder_picker::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(add_ok_and_cancel(layout), &QPushButton::clicked, this, &folder_picker::ok);
 
     open_folder(start_folder());
     activation_steps();

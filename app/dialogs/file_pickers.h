@@ -1,13 +1,16 @@
 #pragma once
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "services/ui/activation_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QVBoxLayout;
 
 namespace kavon {
 
@@ -43,7 +46,7 @@ QString drive_of(const QString& path);
 // Shared part of the pickers: drive list `Drive1`, folder list `Dir1` (a
 // double-click opens a folder; ".." goes up) and the buttons `ok` and
 // `ansaraf`.
-class picker_base : public QDialog {
+class picker_base : public activation_dialog {
     Q_OBJECT
 public:
     QString current_folder() const { return folder_; }
@@ -56,11 +59,14 @@ public:
 
 protected:
     explicit picker_base(QWidget* parent);
-    void build_drive_and_folder_lists(QWidget* frame);
+    // The frame `SSFrame1` holding the drive list, the folder's path and
+    // the folder list; the caller lays them out.
+    QWidget* build_drive_and_folder_lists();
+    // `ok` and `ansaraf` centred under the lists; `ansaraf` cancels.
+    // Returns `ok`.
+    QPushButton* add_ok_and_cancel(QVBoxLayout* layout);
     virtual void folder_opened() {}
-    virtual void activation_steps();
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void activation_steps() override;
 
     QComboBox* drive_list_ = nullptr;
     QListWidget* folder_list_ = nullptr;

@@ -37,6 +37,29 @@ QPushButton* text_button(QWidget* parent, const char* name, const QString& capti
     button->setObjectName(QLatin1String(name));
     return button;
 }
+
+enum class canvas_use { drawing, viewing };
+
+// The start both note forms share: the Esc closer leaves them alone (a stray
+// key never loses a drawing), and the note sits on its canvas, framed, at
+// the top.
+note_canvas* start_note_form(QDialog* form, QVBoxLayout* layout, const QString& note_file_path, canvas_use use)
+{
+    apply_form_look(form);
+    set_escape_exempt(form);
+    auto* frame = new QGroupBox(form);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* frame_layout = new QVBoxLayout(frame);
+    auto* canvas = new note_canvas(frame);
+    if (use == canvas_use::viewing) {
+        canvas->set_read_only(true);
+        canvas->setCursor(Qt::ArrowCursor);
+    }
+    canvas->load(note_file_path);
+    frame_layout->addWidget(canvas, 0, Qt::AlignCenter);
+    layout->addWidget(frame);
+    return canvas;
+}
 }
 
 // --- canvas ------------------------------------------------------------
@@ -121,17 +144,8 @@ sign_pad::sign_pad(const QString& note_file_path, QWidget* parent)
 {
     setObjectName(QStringLiteral("sign"));
     setWindowTitle(QStringLiteral("ثبت يادداشت"));
-    apply_form_look(this);
-    set_escape_exempt(this);
-
     auto* layout = new QVBoxLayout(this);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("SSFrame1"));
-    auto* frame_layout = new QVBoxLayout(frame);
-    canvas_ = new note_canvas(frame);
-    canvas_->load(note_file_path);
-    frame_layout->addWidget(canvas_, 0, Qt::AlignCenter);
-    layout->addWidget(frame);
+    canvas_ = start_note_form(this, layout, note_file_path, canvas_use::drawing);
 
     auto* pens = new QGroupBox(this);
     pens->setObjectName(QStringLiteral("SSFrame2"));
@@ -216,18 +230,8 @@ sign_view::sign_view(const QString& note_file_path, QWidget* parent)
 {
     setObjectName(QStringLiteral("sign_view"));
     setWindowTitle(QStringLiteral("نمايش يادداشت"));
-    apply_form_look(this);
-    set_escape_exempt(this);
     auto* layout = new QVBoxLayout(this);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("SSFrame1"));
-    auto* frame_layout = new QVBoxLayout(frame);
-    canvas_ = new note_canvas(frame);
-    canvas_->set_read_only(true);
-    canvas_->setCursor(Qt::ArrowCursor);
-    canvas_->load(note_file_path);
-    frame_layout->addWidget(canvas_, 0, Qt::AlignCenter);
-    layout->addWidget(frame);
+    canvas_ = start_note_form(this, layout, note_file_path, canvas_use::viewing);
     set_background(this, colours::dialog_background());
     adjustSize();
     place_dialog(this, 0.5);

@@ -92,6 +92,8 @@ pass_word::pass_word(login_service& service, QWidget* parent) : QDialog(parent),
         list_company->hide();
     }
     fill_lists();
+    // Enter in the year box confirms the first stage.
+    daftar->setFocus();
     setStyleSheet(QStringLiteral("QLabel { background: rgb(228, 238, 211); color: black; }"));
 }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "services/ui/look.h"
+#include "services/ui/refilling_combo.h"
 
 namespace kavon {
 
@@ -78,19 +79,6 @@ QIcon glyph_icon(const QString& glyph)
     p.end();
     return QIcon(pm);
 }
-
-// A list that asks for its rows each time it is opened.
-class refilling_combo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> before_popup;
-    void showPopup() override
-    {
-        if (before_popup)
-            before_popup();
-        QComboBox::showPopup();
-    }
-};
 
 } // namespace
 

@@ -40,6 +40,25 @@ bool has_storable_member(const company_collection& c)
     return false;
 }
 
+// What keeps a collection from being written at all.
+std::optional<collection_outcome> unwritable(const company_collection& c)
+{
+    if (c.name.trimmed().isEmpty())
+        return collection_outcome::name_missing;
+    if (!has_storable_member(c))
+        return collection_outcome::no_member;
+    return std::nullopt;
+}
+
+// A change refused inside its transaction: nothing was written, the lock
+// is let go.
+collection_result refused(transaction& tx, collection_result result, collection_outcome why)
+{
+    tx.commit();
+    result.outcome = why;
+    return result;
+}
+
 } // namespace
 
 std::vector<collection_entry> company_collections::list()
@@ -75,6 +94,17 @@ std::optional<company_collection> company_collections::load(int serial)
     return read(serial, true);
 }
 
+std::optional<collection_outcome> company_collections::lock_loaded(const company_collection& loaded)
+{
+    next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial"));
+    const std::optional<company_collection> stored = read(loaded.serial, false);
+    if (!stored || !same_name(stored->name, loaded.name))
+        return collection_outcome::vanished;
+    if (!same_stored(*stored, loaded))
+        return collection_outcome::changed;
+    return std::nullopt;
+}
+
 bool company_collections::name_taken(const QString& name, int except_serial)
 {
     for (const QVariantList& r : conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM company_collection")))
@@ -103,21 +133,14 @@ void company_collections::insert_rows(int serial, const company_collection& coll
 collection_result company_collections::create(const company_collection& collection, const log_actor& actor)
 {
     collection_result result;
-    if (collection.name.trimmed().isEmpty()) {
-        result.outcome = collection_outcome::name_missing;
-        return result;
-    }
-    if (!has_storable_member(collection)) {
-        result.outcome = collection_outcome::no_member;
+    if (const auto why = unwritable(collection)) {
+        result.outcome = *why;
         return result;
     }
     transaction tx(conn_);
     const int serial = int(next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial")));
-    if (name_taken(collection.name)) {
-        tx.commit();
-        result.outcome = collection_outcome::name_taken;
-        return result;
-    }
+    if (name_taken(collection.name))
+        return refused(tx, result, collection_outcome::name_taken);
     insert_rows(serial, collection);
     write_log_row(conn_, actor, log_words::insert, collection_texts::save_log_text + QString::number(serial));
     tx.commit();
@@ -130,30 +153,15 @@ collection_result company_collections::update(const company_collection& collecti
 {
     collection_result result;
     result.serial = loaded.serial;
-    if (collection.name.trimmed().isEmpty()) {
-        result.outcome = collection_outcome::name_missing;
-        return result;
-    }
-    if (!has_storable_member(collection)) {
-        result.outcome = collection_outcome::no_member;
+    if (const auto why = unwritable(collection)) {
+        result.outcome = *why;
         return result;
     }
     transaction tx(conn_);
-    // Taking the numbering lock keeps deletes (which renumber) and creates
-    // out while the code is compared and rewritten.
-    next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial"));
-    auto stop = [&](collection_outcome why) {
-        tx.commit();
-        result.outcome = why;
-        return result;
-    };
-    const std::optional<company_collection> stored = read(loaded.serial, false);
-    if (!stored || !same_name(stored->name, loaded.name))
-        return stop(collection_outcome::vanished);
-    if (!same_stored(*stored, loaded))
-        return stop(collection_outcome::changed);
+    if (const auto why = lock_loaded(loaded))
+        return refused(tx, result, *why);
     if (name_taken(collection.name, loaded.serial))
-        return stop(collection_outcome::name_taken);
+        return refused(tx, result, collection_outcome::name_taken);
     conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
     insert_rows(loaded.serial, collection);
     write_log_row(conn_, actor, log_words::update, collection_texts::save_log_text + QString::number(loaded.serial));
@@ -166,17 +174,8 @@ collection_result company_collections::remove(const company_collection& loaded, 
     collection_result result;
     result.serial = loaded.serial;
     transaction tx(conn_);
-    next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial"));
-    auto stop = [&](collection_outcome why) {
-        tx.commit();
-        result.outcome = why;
-        return result;
-    };
-    const std::optional<company_collection> stored = read(loaded.serial, false);
-    if (!stored || !same_name(stored->name, loaded.name))
-        return stop(collection_outcome::vanished);
-    if (!same_stored(*stored, loaded))
-        return stop(collection_outcome::changed);
+    if (const auto why = lock_loaded(loaded))
+        return refused(tx, result, *why);
     conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
     // Later codes move down by one in two steps through negative numbers, so
     // no code is ever held twice midway.

@@ -88,6 +88,10 @@ public:
 
 private:
     std::optional<company_collection> read(int serial, bool with_names);
+    // Takes the numbering lock, which keeps deletes (they renumber) and
+    // creates out, then compares: `vanished` or `changed` when the code no
+    // longer holds the collection as it was loaded, none when it does.
+    std::optional<collection_outcome> lock_loaded(const company_collection& loaded);
     void insert_rows(int serial, const company_collection& collection);
     connection& conn_;
 };

@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon {
 
@@ -29,16 +30,6 @@ const QCalendar& jalali()
 QString field(const QString& text, int from, int length)
 {
     return from < text.size() ? text.mid(from, length) : QString();
-}
-
-QString trim_blanks(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // The number a short field of a masked box holds: blanks are skipped and

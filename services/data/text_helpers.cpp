@@ -9,8 +9,6 @@
 
 namespace kavon {
 
-namespace {
-
 QString trim_blanks(const QString& text)
 {
     qsizetype begin = 0, end = text.size();
@@ -20,6 +18,8 @@ QString trim_blanks(const QString& text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+namespace {
 
 // SQL LIKE over case-folded text: "%" any run, "_" any one character.
 bool like_match(QStringView value, QStringView pattern)

@@ -13,6 +13,10 @@ class connection;
 struct catalogue_table;
 using catalogue = std::map<QString, catalogue_table>;
 
+// Cuts the blanks (spaces only) from both ends; other white space stays,
+// unlike QString::trimmed().
+QString trim_blanks(const QString& text);
+
 // Removes every blank from a code and puts zeros in front up to `width`; a
 // code already that long or longer is never cut.
 QString zero_pad(const QString& text, int width);

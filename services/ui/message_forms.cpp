@@ -57,12 +57,44 @@ void paint_white_label(QLabel* label, const QColor& text, double points)
     set_text_colour(label, text);
 }
 
+// The short notices: a white panel with the one text on the right and a
+// small picture at its left.
+struct notice_parts {
+    QFrame* panel;
+    QLabel* label;
+    QLabel* picture;
+};
+
+notice_parts add_notice_panel(QWidget* form, QVBoxLayout* layout, QStyle::StandardPixmap which)
+{
+    layout->setContentsMargins(6, 4, 6, 4);
+    QFrame* panel = make_panel(form);
+    auto* panel_layout = new QHBoxLayout(panel);
+    panel_layout->setContentsMargins(4, 0, 4, 0);
+    auto* label = new QLabel(panel);
+    label->setObjectName(QStringLiteral("label1"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    panel_layout->addWidget(label, 1);
+    QLabel* picture = make_picture(panel, which, 20);
+    panel_layout->addWidget(picture);
+    layout->addWidget(panel);
+    return {panel, label, picture};
+}
+
+void paint_notice(QWidget* form, QFrame* panel, QLabel* label)
+{
+    set_background(form, colours::dialog_background());
+    set_background(panel, Qt::white);
+    paint_white_label(label, colours::message_text(), 8);
+}
+
 } // namespace
 
 // --- msg_box, msg_box_big, msg_yesno, msg_yesno_big ---------------------
 
 msg_form::msg_form(message_kind kind, const QString& text, QWidget* parent)
-    : QDialog(parent), text_(with_plain_line_breaks(text))
+    : activation_dialog(parent), text_(with_plain_line_breaks(text))
 {
     const bool question = kind == message_kind::yesno || kind == message_kind::yesno_big;
     const bool big = kind == message_kind::box_big || kind == message_kind::yesno_big;
@@ -141,7 +173,7 @@ msg_form::msg_form(message_kind kind, const QString& text, QWidget* parent)
         resize(twips(6165), twips(3210));
     if (big)
         label_->setMinimumHeight(twips(big && !question ? 3500 : 2200));
-    apply_activation_look();
+    activation_steps();
     place_dialog(this, 0.25);
     (ok_ ? ok_ : cancel_)->setFocus();
 }
@@ -151,7 +183,7 @@ QString msg_form::label_text() const
     return label_->text();
 }
 
-void msg_form::apply_activation_look()
+void msg_form::activation_steps()
 {
     // The label is set from the caller's text each time, so the one empty
     // line above the text never turns into two.
@@ -160,23 +192,10 @@ void msg_form::apply_activation_look()
     set_background(this, colours::dialog_background());
 }
 
-void msg_form::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        apply_activation_look();
-}
-
-void msg_form::showEvent(QShowEvent* event)
-{
-    apply_activation_look();
-    QDialog::showEvent(event);
-}
-
 // --- wait, wait_sum ----------------------------------------------------
 
 wait_form::wait_form(kind which, const QString& label_text, QWidget* parent)
-    : QDialog(parent), kind_(which)
+    : activation_dialog(parent), kind_(which)
 {
     apply_form_look(this);
     setMouseTracking(true);
@@ -184,17 +203,9 @@ wait_form::wait_form(kind which, const QString& label_text, QWidget* parent)
     if (which == kind::notice) {
         setObjectName(QStringLiteral("wait"));
         setWindowTitle(QStringLiteral(" پيغام "));
-        layout->setContentsMargins(6, 4, 6, 4);
-        panel_ = make_panel(this);
-        auto* panel_layout = new QHBoxLayout(panel_);
-        panel_layout->setContentsMargins(4, 0, 4, 0);
-        label_ = new QLabel(panel_);
-        label_->setObjectName(QStringLiteral("label1"));
-        label_->setAlignment(Qt::AlignCenter);
-        label_->setTextFormat(Qt::PlainText);
-        panel_layout->addWidget(label_, 1);
-        panel_layout->addWidget(make_picture(panel_, QStyle::SP_MessageBoxInformation, 20));
-        layout->addWidget(panel_);
+        const notice_parts notice = add_notice_panel(this, layout, QStyle::SP_MessageBoxInformation);
+        panel_ = notice.panel;
+        label_ = notice.label;
         label_->setText(with_plain_line_breaks(label_text));
         resize(twips(5250), twips(885));
         place_dialog(this, 0.25);
@@ -220,7 +231,7 @@ wait_form::wait_form(kind which, const QString& label_text, QWidget* parent)
         resize(twips(7305), twips(855));
         place_dialog(this, 0.5);
     }
-    apply_activation_look();
+    activation_steps();
     beep();
 }
 
@@ -229,13 +240,12 @@ QString wait_form::label_text() const
     return label_->text();
 }
 
-void wait_form::apply_activation_look()
+void wait_form::activation_steps()
 {
-    set_background(this, colours::dialog_background());
     if (kind_ == kind::notice) {
-        set_background(panel_, Qt::white);
-        paint_white_label(label_, colours::message_text(), 8);
+        paint_notice(this, panel_, label_);
     } else {
+        set_background(this, colours::dialog_background());
         label_->setFont(persian_font(24, true));
     }
 }
@@ -244,19 +254,6 @@ void wait_form::mouseMoveEvent(QMouseEvent* event)
 {
     QDialog::mouseMoveEvent(event);
     reject();
-}
-
-void wait_form::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        apply_activation_look();
-}
-
-void wait_form::showEvent(QShowEvent* event)
-{
-    apply_activation_look();
-    QDialog::showEvent(event);
 }
 
 // --- wait_auto ---------------------------------------------------------
@@ -271,20 +268,11 @@ wait_auto_form::wait_auto_form(QWidget* parent)
     apply_form_look(this);
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
-    panel_ = make_panel(this);
-    auto* panel_layout = new QHBoxLayout(panel_);
-    panel_layout->setContentsMargins(4, 0, 4, 0);
-    label_ = new QLabel(panel_);
-    label_->setObjectName(QStringLiteral("label1"));
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setTextFormat(Qt::PlainText);
-    panel_layout->addWidget(label_, 1);
-    QLabel* picture = make_picture(panel_, QStyle::SP_DriveFDIcon, 20);
-    panel_layout->addWidget(picture);
-    layout->addWidget(panel_);
+    const notice_parts notice = add_notice_panel(this, layout, QStyle::SP_DriveFDIcon);
+    panel_ = notice.panel;
+    label_ = notice.label;
     // The whole alert answers a click, as its caption asks.
-    for (QWidget* part : {static_cast<QWidget*>(panel_), static_cast<QWidget*>(label_), static_cast<QWidget*>(picture)})
+    for (QWidget* part : {static_cast<QWidget*>(panel_), static_cast<QWidget*>(label_), static_cast<QWidget*>(notice.picture)})
         part->installEventFilter(this);
     resize(twips(5070), twips(810));
     beep();
@@ -328,9 +316,7 @@ bool wait_auto_form::eventFilter(QObject* watched, QEvent* event)
 
 void wait_auto_form::showEvent(QShowEvent* event)
 {
-    set_background(this, colours::dialog_background());
-    set_background(panel_, Qt::white);
-    paint_white_label(label_, colours::message_text(), 8);
+    paint_notice(this, panel_, label_);
     QWidget::showEvent(event);
 }
 

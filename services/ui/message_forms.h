@@ -1,6 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <QString>
+
+#include "services/ui/activation_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +15,7 @@ enum class message_kind;
 // `msg_yesno_big`). The text always has exactly one empty line above it,
 // however often the form is activated. The answer is 0 at load and becomes
 // 1 only by the confirm button.
-class msg_form : public QDialog {
+class msg_form : public activation_dialog {
     Q_OBJECT
 public:
     msg_form(message_kind kind, const QString& text, QWidget* parent = nullptr);
@@ -24,11 +25,9 @@ public:
     QPushButton* cancel_button() const { return cancel_; }
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void activation_steps() override;
 
 private:
-    void apply_activation_look();
     QString text_;
     QFrame* panel_ = nullptr;
     QLabel* label_ = nullptr;
@@ -40,7 +39,7 @@ private:
 // The notice window `wait` and the column-sum window `wait_sum`: they beep
 // as they open and close when the mouse moves over their free surface or on
 // Esc.
-class wait_form : public QDialog {
+class wait_form : public activation_dialog {
     Q_OBJECT
 public:
     enum class kind { notice, column_sum };
@@ -49,11 +48,9 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void activation_steps() override;
 
 private:
-    void apply_activation_look();
     kind kind_;
     QFrame* panel_ = nullptr;
     QLabel* label_ = nullptr;

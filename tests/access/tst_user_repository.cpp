@@ -1,4 +1,3 @@
-#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
@@ -7,6 +6,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "services/login_state.h"
+#include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -245,25 +245,14 @@ private slots:
         QCOMPARE(users.save(first, QStringLiteral("12345")).outcome, save_outcome::saved);
         QCOMPARE(first.serial, 2);
 
-        QSemaphore started;
         int second_serial = -1;
         QString failure;
-        QThread* other = QThread::create([&] {
-            try {
-                auto conn2 = connection::open(params);
-                user_repository users2(*conn2);
-                auto second = make_user(QStringLiteral("second"), 2, {QStringLiteral("menu_kavon")});
-                started.release();
-                users2.save(second, QStringLiteral("12345"));
-                second_serial = second.serial;
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-                started.release();
-            }
+        QThread* other = test::start_second_station(params, failure, [&](connection& conn2) {
+            user_repository users2(conn2);
+            auto second = make_user(QStringLiteral("second"), 2, {QStringLiteral("menu_kavon")});
+            users2.save(second, QStringLiteral("12345"));
+            second_serial = second.serial;
         });
-        other->start();
-        started.acquire();
-        QThread::msleep(300);   // let the second save reach the lock
         tx.commit();
         QVERIFY(other->wait(60000));
         delete other;

@@ -23,6 +23,8 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/record/record_prompts.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/company_database.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -30,24 +32,7 @@ using namespace kavon::admin;
 using record::record_button;
 using record::record_state;
 
-namespace {
-
-const QStringList tables_used{
-    QStringLiteral("company"), QStringLiteral("company_collection"), QStringLiteral("carbar"),
-    QStringLiteral("carbar_control"), QStringLiteral("Printer_driver"), QStringLiteral("file_person"),
-    QStringLiteral("person_carbar_control"), QStringLiteral("tolid_carbar_control"),
-    QStringLiteral("hasab_carbar_control"), QStringLiteral("nagad_carbar_control"),
-    QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_carbar_control"),
-    QStringLiteral("anbar_carbar_control"), QStringLiteral("sale_carbar_control"),
-    QStringLiteral("kharid_carbar_control"), QStringLiteral("amval_carbar_control"),
-    QStringLiteral("kavon_carbar_control")};
-
-int count(connection& conn, const QString& sql, const QVariantList& params = {})
-{
-    return conn.scalar(sql, params).toInt();
-}
-
-} // namespace
+using test::count;
 
 class tst_admin_companies : public QObject {
     Q_OBJECT
@@ -78,25 +63,15 @@ class tst_admin_companies : public QObject {
 private slots:
     void init()
     {
-        conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables_used + companies::company_register::settings_tables());
-        state_ = login_state();
-        state_.shared_connection = conn_;
-        state_.current_user_serial = 5;
-        state_.current_user_name = QStringLiteral("مدير");
-        state_.current_company = 1;
+        conn_ = test::company_database(test::company_register_tables());
+        state_ = test::admin_session(conn_, 5, 1);
         grant(true);
-        shown_.clear();
-        answer_ = 1;
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            shown_ << text;
-            return answer_;
-        });
+        test::record_dialogues(shown_, answer_);
     }
 
     void cleanup()
     {
-        set_dialogue_hook({});
+        test::stop_recording_dialogues();
         conn_.reset();
     }
 

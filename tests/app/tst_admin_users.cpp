@@ -2,7 +2,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
@@ -16,6 +15,9 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/record/record_prompts.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/company_database.h"
+#include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -23,22 +25,14 @@ using namespace kavon::admin;
 
 namespace {
 
-const QStringList tables_used{
-    QStringLiteral("company"), QStringLiteral("carbar"), QStringLiteral("carbar_report"),
-    QStringLiteral("carbar_control"), QStringLiteral("Printer_driver"), QStringLiteral("hasab_carbar_control"),
-    QStringLiteral("nagad_carbar_control"), QStringLiteral("bojeh_carbar_control"),
-    QStringLiteral("stock_carbar_control"), QStringLiteral("anbar_carbar_control"),
-    QStringLiteral("sale_carbar_control"), QStringLiteral("kharid_carbar_control"),
-    QStringLiteral("amval_carbar_control"), QStringLiteral("kavon_carbar_control"),
-    QStringLiteral("tolid_carbar_control"), QStringLiteral("person_carbar_control"),
-    QStringLiteral("gharar_carbar_control")};
+const QStringList tables_used = QStringList{QStringLiteral("company"), QStringLiteral("carbar"),
+                                             QStringLiteral("carbar_report"), QStringLiteral("carbar_control"),
+                                             QStringLiteral("Printer_driver")}
+    + test::module_log_tables();
 
 constexpr int amkan_grid = 16;
 
-int count(connection& conn, const QString& sql, const QVariantList& params = {})
-{
-    return conn.scalar(sql, params).toInt();
-}
+using test::count;
 
 QLineEdit* line(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
 QPlainTextEdit* note(QWidget* form, const char* name) { return form->findChild<QPlainTextEdit*>(QLatin1String(name)); }
@@ -71,33 +65,19 @@ class tst_admin_users : public QObject {
 private slots:
     void init()
     {
-        conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables_used + companies::company_register::settings_tables());
-        const companies::log_actor setup{1, QStringLiteral("نصب"), 1};
-        companies::company_record c;
-        c.name = QStringLiteral("شركت اول");
-        companies::company_register(*conn_).create(c, setup);
-        c.name = QStringLiteral("شركت دوم");
-        companies::company_register(*conn_).create(c, setup);
-        state_ = login_state();
-        state_.shared_connection = conn_;
-        state_.current_user_serial = 99;
-        state_.current_user_name = QStringLiteral("مدير");
-        state_.current_company = 2;
+        conn_ = test::company_database(tables_used);
+        test::add_company(*conn_, QStringLiteral("شركت اول"));
+        test::add_company(*conn_, QStringLiteral("شركت دوم"));
+        state_ = test::admin_session(conn_, 99, 2);
         rights_result admin;
         admin.held.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
         current_rights().set(admin);
-        shown_.clear();
-        answer_ = 1;
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            shown_ << text;
-            return answer_;
-        });
+        test::record_dialogues(shown_, answer_);
     }
 
     void cleanup()
     {
-        set_dialogue_hook({});
+        test::stop_recording_dialogues();
         conn_.reset();
     }
 
@@ -391,23 +371,12 @@ private slots:
         transaction tx(*conn_);
         user_rules rules(*conn_, {99, QStringLiteral("مدير"), 2});
         QCOMPARE(rules.save(first, ticks, std::nullopt).serial, 1);
-        QSemaphore started;
         int other_serial = -1;
         QString failure;
-        QThread* other = QThread::create([&] {
-            try {
-                auto conn2 = connection::open(params);
-                user_rules rules2(*conn2, {98, QStringLiteral("مدير دوم"), 2});
-                started.release();
-                other_serial = rules2.save(second, ticks, std::nullopt).serial;
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-                started.release();
-            }
+        QThread* other = test::start_second_station(params, failure, [&](connection& conn2) {
+            user_rules rules2(conn2, {98, QStringLiteral("مدير دوم"), 2});
+            other_serial = rules2.save(second, ticks, std::nullopt).serial;
         });
-        other->start();
-        started.acquire();
-        QThread::msleep(300);
         tx.commit();
         QVERIFY(other->wait(60000));
         delete other;

@@ -5,40 +5,29 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "app/dialogs/file_pickers.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
+#include "tests/support/gui_test.h"
 
 using namespace kavon;
 
 namespace {
 
+using test::click;
+
 void when_modal(std::function<void(QWidget*)> act)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            QCoreApplication::processEvents();   // let the picker's activation run first
-            act(modal);
-        }
-    });
-    poll->start(5);
+    // The picker's activation runs before the test acts on it.
+    test::when_modal(std::move(act), test::modal_wait::after_pending_events);
 }
 
 void touch(const QString& path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-void click(QWidget* picker, const char* button)
-{
-    QTest::mouseClick(picker->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include "app/dialogs/sign_pad.h"
 #include "services/data_root.h"
 #include "services/ui/messages.h"
+#include "tests/support/gui_test.h"
 
 using namespace kavon;
 
 namespace {
+
+using test::click;
 
 QString write_note(const QString& path, const QColor& colour)
 {
@@ -33,11 +36,6 @@ void stroke(QWidget* canvas, const QPoint& from, const QPoint& to)
     QTest::mouseMove(canvas, (from + to) / 2);
     QTest::mouseMove(canvas, to);
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-}
-
-void click(QWidget* pad, const char* button)
-{
-    QTest::mouseClick(pad->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
 }
 
 } // namespace

@@ -1,26 +1,17 @@
-#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
 #include "database/companies/company_collections.h"
 #include "database/companies/company_register.h"
 #include "database/connection.h"
+#include "tests/support/company_database.h"
+#include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::companies;
 
 namespace {
-
-const QStringList tables_used{
-    QStringLiteral("company"), QStringLiteral("company_collection"), QStringLiteral("carbar"),
-    QStringLiteral("carbar_control"), QStringLiteral("Printer_driver"), QStringLiteral("file_person"),
-    QStringLiteral("person_carbar_control"), QStringLiteral("tolid_carbar_control"),
-    QStringLiteral("hasab_carbar_control"), QStringLiteral("nagad_carbar_control"),
-    QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_carbar_control"),
-    QStringLiteral("anbar_carbar_control"), QStringLiteral("sale_carbar_control"),
-    QStringLiteral("kharid_carbar_control"), QStringLiteral("amval_carbar_control"),
-    QStringLiteral("kavon_carbar_control"), QStringLiteral("gharar_carbar_control")};
 
 const log_actor admin{7, QStringLiteral("مدير"), 3};
 
@@ -33,10 +24,7 @@ company_record named(const QString& name)
     return c;
 }
 
-int count(connection& conn, const QString& sql, const QVariantList& params = {})
-{
-    return conn.scalar(sql, params).toInt();
-}
+using test::count;
 
 int settings_rows(connection& conn, short company)
 {
@@ -64,9 +52,7 @@ class tst_companies : public QObject {
 private slots:
     void init()
     {
-        conn_ = test::fresh_database();
-        QStringList tables = tables_used + company_register::settings_tables();
-        test::create_tables(*conn_, tables);
+        conn_ = test::company_database(test::company_register_tables());
     }
     void cleanup() { conn_.reset(); }
 
@@ -164,23 +150,12 @@ private slots:
 
         transaction tx(*conn_);
         QCOMPARE(reg.create(named(QStringLiteral("اول")), admin).serial, short(2));
-        QSemaphore started;
         short second = -1;
         QString failure;
-        QThread* other = QThread::create([&] {
-            try {
-                auto conn2 = connection::open(params);
-                company_register reg2(*conn2);
-                started.release();
-                second = reg2.create(named(QStringLiteral("دوم")), admin).serial;
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-                started.release();
-            }
+        QThread* other = test::start_second_station(params, failure, [&](connection& conn2) {
+            company_register reg2(conn2);
+            second = reg2.create(named(QStringLiteral("دوم")), admin).serial;
         });
-        other->start();
-        started.acquire();
-        QThread::msleep(300);
         tx.commit();
         QVERIFY(other->wait(60000));
         delete other;

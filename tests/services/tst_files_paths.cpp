@@ -4,32 +4,16 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "services/data_root.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 #include "services/files/safe_name.h"
+#include "tests/support/gui_test.h"
 
 using namespace kavon;
 
-namespace {
-
-void when_modal(std::function<void(QWidget*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-        }
-    });
-    poll->start(5);
-}
-
-} // namespace
+using test::when_modal;
 
 class tst_files_paths : public QObject {
     Q_OBJECT

@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "services/login_state.h"
 #include "services/ui/beep.h"
@@ -17,23 +15,13 @@
 #include "services/ui/message_forms.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "tests/support/gui_test.h"
 
 using namespace kavon;
 
 namespace {
 
-void when_modal(std::function<void(QWidget*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-        }
-    });
-    poll->start(5);
-}
+using test::when_modal;
 
 QString label_of(QWidget* form, const char* name)
 {
@@ -139,8 +127,13 @@ private slots:
                 QTest::keyClick(form, Qt::Key_Escape);
             else if (how == QLatin1String("close"))
                 form->close();
-            else if (how == QLatin1String("enter"))
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else if (how == QLatin1String("enter")) {
+                // The form's own focus widget: under load the window may not
+                // be active yet, and the application's focus still empty.
+                QWidget* focused = form->focusWidget();
+                QVERIFY(focused);
+                QTest::keyClick(focused, Qt::Key_Return);
+            }
             else
                 QTest::mouseClick(form->findChild<QPushButton*>(how), Qt::LeftButton);
         });
@@ -235,11 +228,7 @@ private slots:
     void inbox_alert()
     {
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(900, 700);
-        main.show();
-        set_form_host(area);
+        QMdiArea* area = test::make_form_host(main, QSize(900, 700));
         int opened = 0;
         set_personal_cartable_opener([&] { ++opened; });
 

@@ -13,9 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <functional>
 
 #include "services/login_state.h"
 #include "services/ui/escape.h"
@@ -23,25 +21,13 @@
 #include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
 #include "services/ui/zoom_rules.h"
+#include "tests/support/gui_test.h"
 
 using namespace kavon;
 
 namespace {
 
-// Runs `act` on the modal form as soon as it is up (a modal show blocks
-// the test until the form closes).
-void when_modal(std::function<void(QWidget*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-        }
-    });
-    poll->start(5);
-}
+using test::when_modal;
 
 QTableView* make_grid(QWidget* parent, const QString& name, int columns, const QRect& geometry)
 {
@@ -164,11 +150,7 @@ private slots:
     {
         current_login().zoom_percent = 25;
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(1000, 800);
-        main.show();
-        set_form_host(area);
+        QMdiArea* area = test::make_form_host(main, QSize(1000, 800));
 
         auto* form = new QWidget;
         form->setObjectName(QStringLiteral("child"));
@@ -282,12 +264,8 @@ private slots:
     {
         install_escape_closer();
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(800, 600);
-        main.show();
+        test::make_form_host(main, QSize(800, 600));
         QApplication::setActiveWindow(&main);
-        set_form_host(area);
 
         QPointer<QWidget> form = new QWidget;
         set_child_form(form);
@@ -314,12 +292,8 @@ private slots:
     {
         install_escape_closer();
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(800, 600);
-        main.show();
+        test::make_form_host(main, QSize(800, 600));
         QApplication::setActiveWindow(&main);
-        set_form_host(area);
 
         QPointer<QWidget> exempt = new QWidget;
         set_child_form(exempt);

@@ -1,0 +1,37 @@
+#pragma once
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSize>
+#include <functional>
+
+#include "services/ui/form_host.h"
+
+namespace kavon::test {
+
+// What happens between a modal form coming up and the test acting on it.
+enum class modal_wait {
+    act_at_once,
+    after_pending_events,   // the form's own activation steps run first
+};
+
+// Runs `act` on the modal form as soon as it is up: a modal show blocks the
+// test until the form closes, so the test acts from the event loop.
+void when_modal(std::function<void(QWidget*)> act, modal_wait wait = modal_wait::act_at_once);
+
+// Clicks the form's push button of that object name.
+void click(QWidget* form, const char* button);
+
+// Gives `main` an MDI area as its central widget, shows it at `size` and
+// makes the area the host of the child forms. Inline: the form host lives
+// in the services library, which only the GUI tests link.
+inline QMdiArea* make_form_host(QMainWindow& main, const QSize& size)
+{
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(size);
+    main.show();
+    set_form_host(area);
+    return area;
+}
+
+} // namespace kavon::test
