@@ -1,4 +1,5 @@
 #include "access/right_keys.h"
+#include "database/data_lines.h"
 #include "access/access_resources.h"
 
 #include "services/login_state.h"
@@ -36,14 +37,9 @@ const std::vector<right_effect>& right_effects()
 {
     static const std::vector<right_effect> effects = [] {
         std::vector<right_effect> out;
-        const QStringList lines = read_access_resource(QStringLiteral("effects.tsv")).split(QLatin1Char('\n'));
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString line = lines[i].trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            const QStringList f = line.split(QLatin1Char('\t'));
+        for_each_data_line(read_access_resource(QStringLiteral("effects.tsv")), [&](int n, const QStringList& f) {
             if (f.size() != 3)
-                throw std::runtime_error("effects line " + std::to_string(i + 1) + ": three fields expected");
+                throw std::runtime_error("effects line " + std::to_string(n) + ": three fields expected");
             right_target_kind kind;
             if (f[1] == QLatin1String("item"))
                 kind = right_target_kind::menu_item;
@@ -54,9 +50,9 @@ const std::vector<right_effect>& right_effects()
             else if (f[1] == QLatin1String("flag"))
                 kind = right_target_kind::flag;
             else
-                throw std::runtime_error("effects line " + std::to_string(i + 1) + ": unknown kind");
-            out.push_back({f[0].toUpper(), kind, f[2]});
-        }
+                throw std::runtime_error("effects line " + std::to_string(n) + ": unknown kind");
+            out.push_back({f[0].trimmed().toUpper(), kind, f[2].trimmed()});
+        });
         return out;
     }();
     return effects;

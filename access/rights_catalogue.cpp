@@ -1,5 +1,6 @@
 #include "access/rights_catalogue.h"
 #include "access/access_resources.h"
+#include "database/data_lines.h"
 
 #include <QFile>
 #include <QSet>
@@ -35,23 +36,16 @@ rights_catalogue rights_catalogue::parse(const QString& text)
 {
     rights_catalogue result;
     right_grid* current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
+    for_each_data_line(text, [&](int n, const QStringList& f) {
         const QString& type = f[0];
         if (type == QLatin1String("menu_grid") || type == QLatin1String("report_grid")) {
             if (f.size() != 5)
-                bad_line(i + 1, QStringLiteral("a grid line has five fields"));
+                bad_line(n, QStringLiteral("a grid line has five fields"));
             bool ok = false;
             right_grid grid;
             grid.tab = f[1].toInt(&ok);
             if (!ok)
-                bad_line(i + 1, QStringLiteral("tab is not a number"));
+                bad_line(n, QStringLiteral("tab is not a number"));
             grid.name = f[2];
             grid.tab_caption = f[3];
             if (type == QLatin1String("menu_grid")) {
@@ -64,7 +58,7 @@ rights_catalogue rights_catalogue::parse(const QString& text)
                 result.report_tabs_ << grid.tab_caption;
                 if (grid.name == QLatin1String("-")) {
                     current = nullptr;   // a tab without a grid
-                    continue;
+                    return;
                 }
                 grid.module_word = f[4];
                 result.report_.push_back(grid);
@@ -72,21 +66,21 @@ rights_catalogue rights_catalogue::parse(const QString& text)
             }
         } else if (type == QLatin1String("right")) {
             if (!current)
-                bad_line(i + 1, QStringLiteral("a right outside a grid"));
+                bad_line(n, QStringLiteral("a right outside a grid"));
             if (f.size() != 3)
-                bad_line(i + 1, QStringLiteral("a right line has three fields"));
+                bad_line(n, QStringLiteral("a right line has three fields"));
             right_row row{f[1], f[2] == QLatin1String("-") ? QString() : f[2]};
             if (current->kind == right_grid_kind::menu) {
                 if (!row.key.startsWith(current->key_prefix))
-                    bad_line(i + 1, QStringLiteral("key outside its grid's prefix"));
+                    bad_line(n, QStringLiteral("key outside its grid's prefix"));
             } else if (!row.key.isEmpty()) {
-                bad_line(i + 1, QStringLiteral("report rights have no key"));
+                bad_line(n, QStringLiteral("report rights have no key"));
             }
             current->rows.push_back(row);
         } else {
-            bad_line(i + 1, QStringLiteral("unknown line type"));
+            bad_line(n, QStringLiteral("unknown line type"));
         }
-    }
+    });
     return result;
 }
 

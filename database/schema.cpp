@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "database/data_lines.h"
+
 static void init_schema_resource() { Q_INIT_RESOURCE(schema); }
 
 namespace kavon {
@@ -92,48 +94,41 @@ schema schema::parse(const QString& text)
 {
     schema out;
     QHash<QString, size_t> seen;
-    const QStringList lines = text.split(u'\n');
     auto fail = [](int line, const QString& why) {
         throw std::runtime_error(QStringLiteral("schema line %1: %2").arg(line).arg(why).toStdString());
     };
-    for (int n = 0; n < lines.size(); ++n) {
-        QString line = lines.at(n);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList f = line.split(u'\t');
+    for_each_data_line(text, [&](int n, const QStringList& f) {
         const QString& kind = f.at(0);
         if (kind == QLatin1String("table")) {
             if (f.size() < 2 || f.at(1).isEmpty())
-                fail(n + 1, QStringLiteral("table without a name"));
+                fail(n, QStringLiteral("table without a name"));
             const QString key = f.at(1).toLower();
             if (seen.contains(key))
-                fail(n + 1, QStringLiteral("table %1 declared twice").arg(f.at(1)));
+                fail(n, QStringLiteral("table %1 declared twice").arg(f.at(1)));
             seen.insert(key, out.tables_.size());
             table_def t;
             t.name = f.at(1);
             out.tables_.push_back(std::move(t));
         } else if (kind == QLatin1String("column")) {
             if (out.tables_.empty() || f.size() < 5)
-                fail(n + 1, QStringLiteral("malformed column"));
+                fail(n, QStringLiteral("malformed column"));
             column_def c;
             c.name = f.at(1);
             bool ok = false;
             c.type = column_type::parse(f.at(2), &ok);
             if (!ok)
-                fail(n + 1, QStringLiteral("unknown type %1").arg(f.at(2)));
+                fail(n, QStringLiteral("unknown type %1").arg(f.at(2)));
             c.has_default = f.at(3) != QLatin1String("-");
             if (c.has_default)
                 c.default_sql = f.at(3);
             c.not_null = f.at(4) == QLatin1String("yes");
             table_def& t = out.tables_.back();
             if (t.column_index(c.name) >= 0)
-                fail(n + 1, QStringLiteral("column %1 declared twice").arg(c.name));
+                fail(n, QStringLiteral("column %1 declared twice").arg(c.name));
             t.columns.push_back(std::move(c));
         } else if (kind == QLatin1String("index")) {
             if (out.tables_.empty() || f.size() < 3)
-                fail(n + 1, QStringLiteral("malformed index"));
+                fail(n, QStringLiteral("malformed index"));
             index_def i;
             i.name = f.at(1);
             i.columns = f.at(2).split(u',', Qt::SkipEmptyParts);
@@ -142,9 +137,9 @@ schema schema::parse(const QString& text)
             i.unique = f.size() > 3 && f.at(3) == QLatin1String("unique");
             out.tables_.back().indexes.push_back(std::move(i));
         } else {
-            fail(n + 1, QStringLiteral("unknown item %1").arg(kind));
+            fail(n, QStringLiteral("unknown item %1").arg(kind));
         }
-    }
+    });
     return out;
 }
 

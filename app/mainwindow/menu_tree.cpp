@@ -1,4 +1,5 @@
 #include "app/mainwindow/menu_tree.h"
+#include "database/data_lines.h"
 
 #include <QFile>
 #include <QHash>
@@ -29,25 +30,18 @@ menu_tree menu_tree::parse(const QString& text)
 {
     menu_tree tree;
     QHash<QString, int> by_name;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
+    for_each_data_line(text, [&](int line_number, const QStringList& f) {
         if (f.size() != 8)
-            bad_line(i + 1, "eight fields expected");
+            bad_line(line_number, "eight fields expected");
         menu_entry e;
         e.index = int(tree.entries_.size());
         if (f[0] != QLatin1String("-")) {
             const int parent = by_name.value(f[0].toLower(), -1);
             if (parent < 0)
-                bad_line(i + 1, "parent not declared before");
+                bad_line(line_number, "parent not declared before");
             const menu_kind pk = tree.entries_[parent].kind;
             if (pk != menu_kind::module_menu && pk != menu_kind::submenu)
-                bad_line(i + 1, "parent is not a menu");
+                bad_line(line_number, "parent is not a menu");
             e.parent = parent;
         }
         const QString& kind = f[1];
@@ -56,20 +50,20 @@ menu_tree menu_tree::parse(const QString& text)
         else if (kind == QLatin1String("item")) e.kind = menu_kind::item;
         else if (kind == QLatin1String("separator")) e.kind = menu_kind::separator;
         else if (kind == QLatin1String("command")) e.kind = menu_kind::command;
-        else bad_line(i + 1, "unknown kind");
+        else bad_line(line_number, "unknown kind");
         e.name = field(f[2]);
         e.caption = field(f[3]);
         e.opens = field(f[4]);
         const QString shown = field(f[5]);
         if (!shown.isEmpty() && shown != QLatin1String("child") && shown != QLatin1String("modal"))
-            bad_line(i + 1, "shown as is child or modal");
+            bad_line(line_number, "shown as is child or modal");
         e.modal = shown == QLatin1String("modal");
         e.right_key = field(f[6]);
         if (f[7] != QLatin1String("shown") && f[7] != QLatin1String("hidden"))
-            bad_line(i + 1, "design is shown or hidden");
+            bad_line(line_number, "design is shown or hidden");
         e.design_hidden = f[7] == QLatin1String("hidden");
         if (e.kind == menu_kind::item && e.name.isEmpty())
-            bad_line(i + 1, "an item needs a name");
+            bad_line(line_number, "an item needs a name");
         if (e.name.isEmpty()) {
             const QString parent_name = e.parent < 0 ? QStringLiteral("bar") : tree.entries_[e.parent].name;
             int n = 1;
@@ -78,12 +72,12 @@ menu_tree menu_tree::parse(const QString& text)
             e.name = QStringLiteral("%1#%2").arg(parent_name).arg(n);
         }
         if (by_name.contains(e.name.toLower()))
-            bad_line(i + 1, "duplicate name");
+            bad_line(line_number, "duplicate name");
         by_name.insert(e.name.toLower(), e.index);
         if (e.parent >= 0)
             tree.entries_[e.parent].children.push_back(e.index);
         tree.entries_.push_back(e);
-    }
+    });
     return tree;
 }
 
