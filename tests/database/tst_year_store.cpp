@@ -1,0 +1,104 @@
+#include <QCoreApplication>
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/year_store.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+class tst_year_store : public QObject {
+    Q_OBJECT
+
+    server_entry server;
+
+    // Years no other test program uses at the same time on the shared cluster.
+    static QString private_year(int offset)
+    {
+        return QString::number(2000 + (QCoreApplication::applicationPid() * 11 + offset) % 7000);
+    }
+
+private slots:
+    void initTestCase() { server = server_entry::parse(test::test_server_text()); }
+
+    void server_entries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("instance");
+        QTest::newRow("embedded") << " local " << true << "" << 5432 << "local";
+        QTest::newRow("empty is embedded") << "" << true << "" << 5432 << "local";
+        QTest::newRow("host") << "db.office" << false << "db.office" << 5432 << "db.office_5432";
+        QTest::newRow("host and port") << "10.0.0.5:6543" << false << "10.0.0.5" << 6543 << "10.0.0.5_6543";
+        QTest::newRow("not a port") << "srv:abc" << false << "srv:abc" << 5432 << "srv_abc_5432";
+        QTest::newRow("path-like name made safe") << "../x/y" << false << "../x/y" << 5432 << "_.._x_y_5432";
+    }
+
+    void server_entries()
+    {
+        QFETCH(QString, text);
+        const server_entry e = server_entry::parse(text);
+        QTEST(e.local, "local");
+        if (!e.local) {
+            QTEST(e.host, "host");
+            QTEST(e.port, "port");
+        }
+        QTEST(e.instance_name(), "instance");
+    }
+
+    void year_names_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("four digits") << "1403" << true;
+        QTest::newRow("two digits") << "03" << false;
+        QTest::newRow("five digits") << "14033" << false;
+        QTest::newRow("not digits") << "14a3" << false;
+        QTest::newRow("spliced") << "1403; DROP" << false;
+    }
+
+    void year_names()
+    {
+        QFETCH(QString, year);
+        QTEST(year_store::valid_year(year), "valid");
+    }
+
+    void missing_year_is_not_made_unasked()
+    {
+        const QString year = private_year(1);
+        QVERIFY(!year_store::exists(server, year));
+        QVERIFY_THROWS_EXCEPTION(db_error, year_store::open(server, year));
+        QVERIFY(!year_store::exists(server, year));
+    }
+
+    void years_are_listed_and_read_apart()
+    {
+        const QString first = private_year(2), second = private_year(3);
+        for (const QString& year : {first, second})
+            year_store::create(server, year);
+        QVERIFY_THROWS_EXCEPTION(db_error, year_store::create(server, first));
+        const QStringList years = year_store::years(server);
+        QVERIFY(years.contains(first));
+        QVERIFY(years.contains(second));
+
+        auto conn = year_store::open(server, first);
+        conn->exec(QStringLiteral("CREATE TABLE probe (year varchar(4))"));
+        conn->exec(QStringLiteral("INSERT INTO probe (year) VALUES (?)"), {first});
+        {
+            auto other = year_store::open(server, second);
+            other->exec(QStringLiteral("CREATE TABLE probe (year varchar(4))"));
+            other->exec(QStringLiteral("INSERT INTO probe (year) VALUES (?)"), {second});
+        }
+        // The other year is read on its own connection, never joined in one
+        // statement with the current year.
+        auto other = year_store::open_other_year(*conn, second);
+        QCOMPARE(other->scalar(QStringLiteral("SELECT year FROM probe")).toString(), second);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT year FROM probe")).toString(), first);
+        QVERIFY_THROWS_EXCEPTION(db_error, year_store::open_other_year(*conn, private_year(4)));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_year_store)
+#include "tst_year_store.moc"
