@@ -149,9 +149,9 @@ void login_service::read_companies()
 }
 
 void write_system_log(connection& conn, const login_state& state, const QString& amal,
-                      const QString& attach, const QString& farsi_saz)
+                      const QString& attach, const QString& farsi_saz, const QString& given_stamp)
 {
-    const QString stamp = server_date_time(conn);
+    const QString stamp = given_stamp.isEmpty() ? server_date_time(conn) : given_stamp;
     conn.exec(QStringLiteral("INSERT INTO carbar_control (datetime, serial, name, amal, attach, company, farsi_saz, "
                              "computer_name, computer_ip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {stamp, state.current_user_serial, state.current_user_name, amal, attach, state.current_company,
@@ -212,10 +212,12 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     // record its own setting, empty by default.
     const QString farsi_saz = installation_settings::value(QStringLiteral("farsi_saz"));
     state_.temp_folder = QDir::tempPath();
+    // Today's date and the login row's stamp come from one server read.
     const QString stamp = server_date_time(conn);
     state_.today_persian = stamp.left(10);
     write_system_log(conn, state_, QStringLiteral("ورود"),
-                     QStringLiteral(" ورود به سيستم ") + QStringLiteral(" کاونخانه و پيگيري مكاتبات "), farsi_saz);
+                     QStringLiteral(" ورود به سيستم ") + QStringLiteral(" کاونخانه و پيگيري مكاتبات "), farsi_saz,
+                     stamp);
     result.result = outcome::logged_in;
     return result;
 }

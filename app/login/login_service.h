@@ -83,8 +83,9 @@ private:
     std::vector<company_item> companies_;
 };
 
-// The login and logout rows of the system log.
+// The login and logout rows of the system log, stamped with `stamp` (a
+// `server_date_time` text) or, when it is empty, with a fresh server read.
 void write_system_log(connection& conn, const login_state& state, const QString& amal,
-                      const QString& attach, const QString& farsi_saz);
+                      const QString& attach, const QString& farsi_saz, const QString& stamp = {});
 
 } // namespace kavon

@@ -223,8 +223,10 @@ private slots:
         QVERIFY(state.grid_layout_folder.endsWith(u'-' + QString::number(state.current_user_serial)));
         QVERIFY(QDir(data_root::file(QStringLiteral("automation/email"))).exists());
 
-        auto rows = conn->rows(QStringLiteral("SELECT amal, attach, name, company, computer_name FROM carbar_control"));
+        auto rows = conn->rows(QStringLiteral("SELECT amal, attach, name, company, computer_name, datetime FROM carbar_control"));
         QCOMPARE(int(rows.size()), 1);
+        // The login row's date is the session's date.
+        QCOMPARE(rows[0][5].toString().left(10), state.today_persian);
         QCOMPARE(rows[0][0].toString(), QStringLiteral("ورود"));
         QCOMPARE(rows[0][1].toString(), QStringLiteral(" ورود به سيستم  کاونخانه و پيگيري مكاتبات "));
         QCOMPARE(rows[0][3].toInt(), 1);
