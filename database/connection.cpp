@@ -194,7 +194,15 @@ void transaction::commit()
         throw db_error(-3, QStringLiteral("transaction"),
                        QStringLiteral("a nested step failed; the transaction was rolled back"));
     }
-    conn_.exec(QStringLiteral("COMMIT"));
+    try {
+        conn_.exec(QStringLiteral("COMMIT"));
+    } catch (const db_error&) {
+        // A commit that failed must not leave the engine inside the
+        // transaction (SQLite keeps it open on a failed COMMIT).
+        if (conn_.db_.isOpen())
+            conn_.db_.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 transaction::~transaction()
