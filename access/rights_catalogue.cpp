@@ -106,16 +106,6 @@ int rights_catalogue::report_row_count() const
     return n;
 }
 
-std::vector<const right_row*> rights_catalogue::menu_rows_with_key(const QString& key) const
-{
-    std::vector<const right_row*> found;
-    for (const auto& g : menu_)
-        for (const auto& r : g.rows)
-            if (r.key == key)
-                found.push_back(&r);
-    return found;
-}
-
 const right_grid* rights_catalogue::menu_grid(const QString& name) const
 {
     for (const auto& g : menu_)

@@ -42,8 +42,6 @@ public:
     int menu_row_count() const;
     int report_row_count() const;
 
-    // Every menu row carrying exactly this key (two rows may share one).
-    std::vector<const right_row*> menu_rows_with_key(const QString& key) const;
     const right_grid* menu_grid(const QString& name) const;
     const right_grid* report_grid_for_word(const QString& module_word) const;
     // Distinct keys of all menu grids.

@@ -135,14 +135,6 @@ QString stored_hash(connection& conn, int serial, const std::optional<short>& co
 
 } // namespace
 
-std::optional<user_record> user_repository::find_by_name(short company, const QString& name)
-{
-    const int serial = serial_by_name(conn_, company, name);
-    if (serial == 0)
-        return std::nullopt;
-    return load(serial);
-}
-
 bool user_repository::name_taken(short company, const QString& name, int except_serial)
 {
     return serial_by_name(conn_, company, name, except_serial) != 0;
@@ -156,7 +148,14 @@ login_check user_repository::check_login(short company, const QString& name, con
         burn_password_check(password);
         return check;
     }
-    if (!verify_password(stored_hash(conn_, serial, company), password))
+    const QString hash = stored_hash(conn_, serial, company);
+    if (hash.isEmpty()) {
+        // Same cost as a wrong password, so the answer time does not tell
+        // that the name exists.
+        burn_password_check(password);
+        return check;
+    }
+    if (!verify_password(hash, password))
         return check;
     auto user = load(serial);
     if (!user)
@@ -183,11 +182,6 @@ bool user_repository::password_matches(int serial, short company, const QString&
 bool user_repository::any_user()
 {
     return conn_.scalar(QStringLiteral("SELECT serial FROM carbar LIMIT 1")).isValid();
-}
-
-bool user_repository::any_user_in(short company)
-{
-    return conn_.scalar(QStringLiteral("SELECT serial FROM carbar WHERE company = ? LIMIT 1"), {company}).isValid();
 }
 
 std::optional<int> user_repository::first_serial()
@@ -244,20 +238,6 @@ bool user_repository::has_report_right(int serial, short company, const QString&
              {company, serial}))
         if (same_caption(text(r[0]), module_word) && same_caption(text(r[1]), report_caption))
             return true;
-    return false;
-}
-
-bool user_repository::has_caption_right(int serial, short company, const QString& caption,
-                                        const QString& key_prefix, bool ignore_kaf)
-{
-    for (const QVariantList& r : conn_.rows(
-             QStringLiteral("SELECT name_ability, menu_ability FROM carbar WHERE company = ? AND serial = ?"),
-             {company, serial})) {
-        const QString stored = text(r[0]);
-        const bool same = ignore_kaf ? same_caption(stored, caption) : stored == caption;
-        if (same && text(r[1]).startsWith(key_prefix))
-            return true;
-    }
     return false;
 }
 

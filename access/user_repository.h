@@ -104,11 +104,9 @@ public:
     bool password_matches(int serial, short company, const QString& password);
 
     bool any_user();
-    bool any_user_in(short company);
 
     // --- reading -----------------------------------------------------------
     std::optional<user_record> load(int serial);
-    std::optional<user_record> find_by_name(short company, const QString& name);
     // Another user (serial other than `except_serial`) of the company with the
     // same name, compared trimmed and without case.
     bool name_taken(short company, const QString& name, int except_serial);
@@ -128,10 +126,6 @@ public:
     // A report right, module word and title compared with both kafs removed.
     bool has_report_right(int serial, short company, const QString& module_word,
                           const QString& report_caption);
-    // A base-data right: a row whose caption equals `caption` (kaf-insensitive
-    // when asked) and whose key begins with `key_prefix`.
-    bool has_caption_right(int serial, short company, const QString& caption,
-                           const QString& key_prefix, bool ignore_kaf);
 
     // --- writing -----------------------------------------------------------
     // Stores the user as a whole (all rows of its serial replaced) in one

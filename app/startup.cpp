@@ -56,6 +56,7 @@ void read_after_login(connection& conn, login_state& state)
 
 bool dashboard_due(connection& conn, const login_state& state)
 {
+    // Once per login: the user repository stays the only reader of users.
     user_repository users(conn);
     const auto user = users.load(state.current_user_serial);
     return user && user->settings.dashbord == 0;

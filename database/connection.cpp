@@ -115,6 +115,12 @@ void connection::fail(const QSqlError& error, const QString& sql)
     QString description = error.databaseText();
     if (description.isEmpty())
         description = error.text();
+    // The engine may append the failing row's values ("DETAIL: Failing row
+    // contains ..."), hashes and ciphertexts among them; the report keeps
+    // the message and drops the detail.
+    const int detail = description.indexOf(QLatin1String("DETAIL:"));
+    if (detail >= 0)
+        description = description.left(detail).trimmed();
     // Values travel as parameters, so the statement text holds nothing of
     // the user's; its head tells which statement failed.
     throw db_error(error_number(error), sql.simplified().left(80), description);

@@ -93,7 +93,7 @@ int table_def::column_index(const QString& name) const
 schema schema::parse(const QString& text)
 {
     schema out;
-    QHash<QString, size_t> seen;
+    QHash<QString, size_t>& seen = out.by_name_;
     auto fail = [](int line, const QString& why) {
         throw std::runtime_error(QStringLiteral("schema line %1: %2").arg(line).arg(why).toStdString());
     };
@@ -157,10 +157,8 @@ const schema& schema::year()
 
 const table_def* schema::find(const QString& table) const
 {
-    for (const table_def& t : tables_)
-        if (t.name.compare(table, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
+    const auto it = by_name_.constFind(table.toLower());
+    return it == by_name_.cend() ? nullptr : &tables_[*it];
 }
 
 const table_def& schema::table(const QString& name) const

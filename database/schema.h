@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -61,6 +62,9 @@ public:
 
 private:
     std::vector<table_def> tables_;
+    // Lower-case name -> position in tables_: lookups run on every save and
+    // every record step, and a scan over some 340 tables each time is waste.
+    QHash<QString, size_t> by_name_;
 };
 
 } // namespace kavon

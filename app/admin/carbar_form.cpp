@@ -425,7 +425,12 @@ void carbar_form::pick_user(int serial)
 {
     if (machine().adding())
         return;
-    display(QVariant(serial));
+    // Reached from the name list's signal: a failed read must not leave the slot.
+    try {
+        display(QVariant(serial));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
 }
 
 void carbar_form::pick_backup_folder()

@@ -40,8 +40,13 @@ public:
     {
         auto* combo = new QComboBox(parent);
         combo->addItem(QString(), 0);
-        for (const company_record& c : company_register(session_connection(state_)).list())
-            combo->addItem(QString::number(c.serial) + QStringLiteral(" - ") + c.name.trimmed(), int(c.serial));
+        // Called from the view's event handling: a failed read leaves only the blank choice.
+        try {
+            for (const company_record& c : company_register(session_connection(state_)).list())
+                combo->addItem(QString::number(c.serial) + QStringLiteral(" - ") + c.name.trimmed(), int(c.serial));
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
         return combo;
     }
 
@@ -55,7 +60,11 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         auto* combo = static_cast<QComboBox*>(editor);
-        form_->set_member(index.row(), short(combo->currentData().toInt()));
+        try {
+            form_->set_member(index.row(), short(combo->currentData().toInt()));
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
     }
 
 private:

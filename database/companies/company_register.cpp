@@ -1,6 +1,7 @@
 #include "database/companies/company_register.h"
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "database/next_number.h"
 
 namespace kavon::companies {
@@ -84,6 +85,15 @@ const std::vector<use_probe>& use_probes()
         {"kavon_carbar_control", QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")},
     };
     return probes;
+}
+
+// Held by every write of the register for its transaction: the checks made
+// before writing (name taken, row unchanged since loaded, company unused)
+// hold only while no other station writes in between. SQLite's BEGIN
+// IMMEDIATE already serialises writers; PostgreSQL needs the lock.
+void lock_register(connection& conn)
+{
+    conn.sql().lock_scope(conn, QStringLiteral("company_register"));
 }
 
 const QString collection_use_message =
@@ -189,6 +199,7 @@ company_result company_register::create(const company_record& record, const log_
         return result;
     }
     transaction tx(conn_);
+    lock_register(conn_);
     // Taken under the numbering lock; the code must still fit the one-byte
     // company columns of every other table.
     const qint64 code = next_number(conn_, QStringLiteral("company"), QStringLiteral("serial"));
@@ -240,6 +251,7 @@ company_result company_register::update(const company_record& record, const comp
         return result;
     }
     transaction tx(conn_);
+    lock_register(conn_);
     const std::optional<company_record> current = read(loaded.serial);
     auto stop = [&](company_outcome why) {
         tx.commit();
@@ -272,6 +284,7 @@ company_result company_register::remove(const company_record& loaded, const log_
     company_result result;
     result.serial = loaded.serial;
     transaction tx(conn_);
+    lock_register(conn_);
     auto stop = [&](company_outcome why) {
         tx.commit();
         result.outcome = why;

@@ -27,12 +27,6 @@ void write_file(const QString& name, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// A year no other test program uses at the same time on the shared cluster.
-QString private_year(int offset)
-{
-    return QString::number(2000 + (QCoreApplication::applicationPid() * 7 + offset) % 7000);
-}
-
 } // namespace
 
 class tst_login : public QObject {
@@ -42,11 +36,18 @@ class tst_login : public QObject {
     login_state state;
 
     // A year database with one company and two users, one disabled.
-    std::shared_ptr<connection> logged_in_year(login_service& service, const QString& year)
+    // On a server the year database is made first, as an administrator
+    // would; the embedded store makes a listed year itself.
+    QString year_for_login()
     {
+        const server_entry entry = server_entry::parse(server);
+        return test::private_year(entry, !entry.local);
+    }
+
+    std::shared_ptr<connection> logged_in_year(login_service& service)
+    {
+        const QString year = year_for_login();
         write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n100\r\n").toUtf8());
-        if (!server_entry::parse(server).local)
-            year_store::create(server_entry::parse(server), year);
         [&] { QVERIFY(service.load()); }();
         const auto r1 = service.stage1(server, year);
         [&] { QVERIFY2(r1.ok, qPrintable(r1.message)); }();
@@ -110,12 +111,16 @@ private slots:
 
     void missing_year_database()
     {
-        const QString year = private_year(1);
+        const server_entry entry = server_entry::parse(server);
+        const QString year = test::private_year(entry, false);
         write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n\r\n").toUtf8());
         login_service service(state);
         QVERIFY(service.load());
         // A year the server list does not offer is never made.
-        const QString other = private_year(2);
+        QString other;
+        do
+            other = test::private_year(entry, false);
+        while (other == year);
         auto r = service.stage1(server, other);
         QVERIFY(!r.ok);
         QCOMPARE(r.message, login_service::connection_failure_message());
@@ -142,7 +147,7 @@ private slots:
     {
         if (server_entry::parse(server).local)
             QSKIP("the embedded store is always UTF-8");
-        const QString year = private_year(7);
+        const QString year = test::private_year(server_entry::parse(server), false);
         write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n").toUtf8());
         {
             connection_params p = year_store::params(server_entry::parse(server), year);
@@ -163,10 +168,8 @@ private slots:
 
     void first_run_is_detected()
     {
-        const QString year = private_year(3);
+        const QString year = year_for_login();
         write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n").toUtf8());
-        if (!server_entry::parse(server).local)
-            year_store::create(server_entry::parse(server), year);
         login_service service(state);
         QVERIFY(service.load());
         QVERIFY(service.stage1(server, year).ok);
@@ -188,7 +191,7 @@ private slots:
     void refusals_look_alike()
     {
         login_service service(state);
-        auto conn = logged_in_year(service, private_year(4));
+        auto conn = logged_in_year(service);
         const auto unknown = service.stage2(QStringLiteral("کسي"), QStringLiteral("secret-1234"), 1);
         const auto wrong = service.stage2(QStringLiteral("مدير"), QStringLiteral("wrong"), 1);
         const auto other_company = service.stage2(QStringLiteral("مدير"), QStringLiteral("secret-1234"), 2);
@@ -208,7 +211,7 @@ private slots:
     void login_fills_state_and_logs()
     {
         login_service service(state);
-        auto conn = logged_in_year(service, private_year(5));
+        auto conn = logged_in_year(service);
         login_service::stage2_result r;
         try { r = service.stage2(QStringLiteral(" مدير "), QStringLiteral("secret-1234 "), 1); } catch (const db_error& e) { QFAIL(qPrintable(e.source() + u' ' + e.description())); }
         QCOMPARE(r.result, login_service::outcome::logged_in);
@@ -254,7 +257,7 @@ private slots:
     void enter_moves_between_boxes()
     {
         login_service service(state);
-        auto conn = logged_in_year(service, private_year(6));
+        auto conn = logged_in_year(service);
         pass_word form(service);
         int messages = 0;
         form.show_message = [&](const QString&) { ++messages; };

@@ -111,6 +111,23 @@ private slots:
         QVERIFY(conn->sql().column_exists(*conn, QStringLiteral("SAMPLE_LOG"), QStringLiteral("Name")));
     }
 
+    void temp_table_and_rename()
+    {
+        const dialect& d = conn->sql();
+        const table_def t = sample_table();
+        conn->exec(d.create_temp_table_sql(QStringLiteral("work_sample"), t.columns));
+        conn->exec(QStringLiteral("INSERT INTO work_sample (serial, name) VALUES (?, ?)"), {1, QStringLiteral("a")});
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM work_sample")).toInt(), 1);
+        // A staged row obeys the same widths as a stored one.
+        QVERIFY_THROWS_EXCEPTION(db_error,
+            conn->exec(QStringLiteral("INSERT INTO work_sample (serial, name) VALUES (?, ?)"), {2, QStringLiteral("toolong")}));
+
+        conn->exec(QStringLiteral("CREATE TABLE renamed_probe (old_name int)"));
+        conn->exec(d.rename_column_sql(QStringLiteral("renamed_probe"), QStringLiteral("old_name"), QStringLiteral("new_name")));
+        QVERIFY(d.column_exists(*conn, QStringLiteral("renamed_probe"), QStringLiteral("new_name")));
+        QVERIFY(!d.column_exists(*conn, QStringLiteral("renamed_probe"), QStringLiteral("old_name")));
+    }
+
     void upsert_updates_or_inserts()
     {
         const dialect& d = conn->sql();

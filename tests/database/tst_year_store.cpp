@@ -12,12 +12,6 @@ class tst_year_store : public QObject {
 
     server_entry server;
 
-    // Years no other test program uses at the same time on the shared cluster.
-    static QString private_year(int offset)
-    {
-        return QString::number(2000 + (QCoreApplication::applicationPid() * 11 + offset) % 7000);
-    }
-
 private slots:
     void initTestCase() { server = server_entry::parse(test::test_server_text()); }
 
@@ -67,7 +61,7 @@ private slots:
 
     void missing_year_is_not_made_unasked()
     {
-        const QString year = private_year(1);
+        const QString year = test::private_year(server, false);
         QVERIFY(!year_store::exists(server, year));
         QVERIFY_THROWS_EXCEPTION(db_error, year_store::open(server, year));
         QVERIFY(!year_store::exists(server, year));
@@ -75,9 +69,7 @@ private slots:
 
     void years_are_listed_and_read_apart()
     {
-        const QString first = private_year(2), second = private_year(3);
-        for (const QString& year : {first, second})
-            year_store::create(server, year);
+        const QString first = test::private_year(server, true), second = test::private_year(server, true);
         QVERIFY_THROWS_EXCEPTION(db_error, year_store::create(server, first));
         const QStringList years = year_store::years(server);
         QVERIFY(years.contains(first));
@@ -96,7 +88,7 @@ private slots:
         auto other = year_store::open_other_year(*conn, second);
         QCOMPARE(other->scalar(QStringLiteral("SELECT year FROM probe")).toString(), second);
         QCOMPARE(conn->scalar(QStringLiteral("SELECT year FROM probe")).toString(), first);
-        QVERIFY_THROWS_EXCEPTION(db_error, year_store::open_other_year(*conn, private_year(4)));
+        QVERIFY_THROWS_EXCEPTION(db_error, year_store::open_other_year(*conn, test::private_year(server, false)));
     }
 };
 

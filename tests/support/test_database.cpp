@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "database/data_root.h"
@@ -89,6 +90,24 @@ void create_tables(connection& conn, const QStringList& tables)
     for (const QString& name : tables)
         for (const QString& sql : conn.sql().create_table_sql(schema::year().table(name)))
             conn.exec(sql);
+}
+
+QString private_year(const server_entry& server, bool create)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString year = QString::number(2000 + QRandomGenerator::global()->bounded(7999));
+        if (year_store::exists(server, year))
+            continue;
+        if (!create)
+            return year;
+        try {
+            year_store::create(server, year);
+            return year;
+        } catch (const db_error&) {
+            // Taken by another program between the look and the create.
+        }
+    }
+    throw db_error(-21, QStringLiteral("test"), QStringLiteral("no free fiscal year for the test"));
 }
 
 QString test_server_text()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "database/connection.h"
+#include "database/year_store.h"
 
 namespace kavon::test {
 
@@ -27,6 +28,12 @@ QString temp_data_root();
 // Points the embedded store's data root and, on PostgreSQL, the server entry
 // at the test cluster; returns the server text to use ("local" or host:port).
 QString test_server_text();
+
+// A fiscal year that no other test program running at the same time
+// touches. With `create` its (empty) database is made here, trying another
+// year when a concurrent program took the name first; without, the year has
+// no database.
+QString private_year(const server_entry& server, bool create);
 
 } // namespace kavon::test
 
