@@ -19,7 +19,7 @@
 #include "services/login_state.h"
 #include "services/ui/busy.h"
 #include "services/ui/grid_layout.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::admin {

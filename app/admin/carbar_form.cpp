@@ -23,7 +23,7 @@
 #include "services/files/file_dialogs.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 #include "services/ui/refilling_combo.h"
 
 namespace kavon::admin {

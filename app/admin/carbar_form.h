@@ -6,7 +6,7 @@
 #include "access/user_repository.h"
 #include "app/admin/admin_common.h"
 #include "app/admin/rights_ticks.h"
-#include "services/ui/record/record_screen.h"
+#include "kit/record/record_screen.h"
 
 class QCheckBox;
 class QComboBox;

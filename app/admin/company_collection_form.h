@@ -4,7 +4,7 @@
 
 #include "app/admin/admin_common.h"
 #include "database/companies/company_collections.h"
-#include "services/ui/record/record_screen.h"
+#include "kit/record/record_screen.h"
 
 class QLineEdit;
 class QPlainTextEdit;

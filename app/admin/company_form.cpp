@@ -6,8 +6,8 @@
 
 #include "database/connection.h"
 #include "services/login_state.h"
-#include "services/ui/record/record_prompts.h"
-#include "services/ui/record/table_record_source.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/table_record_source.h"
 
 namespace kavon::admin {
 

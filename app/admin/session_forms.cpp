@@ -18,7 +18,7 @@
 #include "services/ui/beep.h"
 #include "services/ui/form_host.h"
 #include "services/ui/look.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 
 namespace kavon::admin {
 

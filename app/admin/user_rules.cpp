@@ -4,7 +4,7 @@
 #include "database/companies/company_register.h"
 #include "database/connection.h"
 #include "database/dialect.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 
 namespace kavon::admin {
 

@@ -22,7 +22,7 @@
 #include <QTimer>
 #include "services/login_state.h"
 #include "services/ui/messages.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/company_database.h"
 #include "tests/support/test_database.h"

@@ -14,7 +14,7 @@
 #include "database/connection.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/company_database.h"
 #include "tests/support/second_station.h"

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "services/ui/messages.h"
-#include "services/ui/record/record_prompts.h"
-#include "services/ui/record/record_screen.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/record_screen.h"
 
 using namespace kavon;
 using namespace kavon::record;

@@ -1,4 +1,4 @@
-#include "services/ui/record/record_navigator.h"
+#include "kit/record/record_navigator.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "services/ui/record/record_machine.h"
+#include "kit/record/record_machine.h"
 
 namespace kavon::record {
 

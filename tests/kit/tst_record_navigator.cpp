@@ -1,8 +1,8 @@
 #include <QtTest>
 #include <set>
 
-#include "services/ui/record/record_machine.h"
-#include "services/ui/record/record_navigator.h"
+#include "kit/record/record_machine.h"
+#include "kit/record/record_navigator.h"
 
 using namespace kavon::record;
 

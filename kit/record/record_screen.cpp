@@ -1,4 +1,4 @@
-#include "services/ui/record/record_screen.h"
+#include "kit/record/record_screen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 
 #include "database/db_error.h"
 #include "services/ui/grid_layout.h"
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 
 namespace kavon::record {
 

@@ -1,4 +1,4 @@
-#include "services/ui/record/record_prompts.h"
+#include "kit/record/record_prompts.h"
 
 #include "services/ui/messages.h"
 

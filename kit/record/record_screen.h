@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "services/ui/record/record_machine.h"
-#include "services/ui/record/record_navigator.h"
+#include "kit/record/record_machine.h"
+#include "kit/record/record_navigator.h"
 
 class QPushButton;
 class QStandardItemModel;

@@ -1,4 +1,4 @@
-#include "services/ui/record/table_record_source.h"
+#include "kit/record/table_record_source.h"
 
 #include <QStringList>
 

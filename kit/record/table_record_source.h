@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/ui/record/record_navigator.h"
+#include "kit/record/record_navigator.h"
 
 namespace kavon {
 class connection;
