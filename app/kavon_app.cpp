@@ -23,10 +23,10 @@
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
-#if __has_include("app/admin/admin_forms.h")
-#include "access/session/session_switch.h"
-#include "app/admin/admin_forms.h"
-#include "app/admin/session_forms.h"
+#if __has_include("admin/admin_forms.h")
+#include "admin/session_switch.h"
+#include "admin/admin_forms.h"
+#include "admin/session_forms.h"
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
 

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "access/right_keys.h"
-#include "access/session/session_switch.h"
+#include "admin/session_switch.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"

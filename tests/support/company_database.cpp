@@ -1,6 +1,6 @@
 #include "tests/support/company_database.h"
 
-#include "database/companies/company_register.h"
+#include "admin/company_register.h"
 #include "tests/support/test_database.h"
 
 namespace kavon::test {

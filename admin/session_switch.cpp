@@ -1,4 +1,4 @@
-#include "access/session/session_switch.h"
+#include "admin/session_switch.h"
 
 #include <QDir>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include "access/right_keys.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
-#include "database/companies/system_log.h"
+#include "database/system_log.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/schema_builder.h"

@@ -3,10 +3,10 @@
 #include <QtTest>
 
 #include "access/right_keys.h"
-#include "access/session/session_switch.h"
+#include "admin/session_switch.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
-#include "database/companies/company_register.h"
+#include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/schema_builder.h"

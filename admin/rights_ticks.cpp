@@ -1,4 +1,4 @@
-#include "app/admin/rights_ticks.h"
+#include "admin/rights_ticks.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/admin/system_log_query.h"
+#include "admin/system_log_query.h"
 
 #include <QCalendar>
 #include <QDate>

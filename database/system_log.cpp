@@ -1,4 +1,4 @@
-#include "database/companies/system_log.h"
+#include "database/system_log.h"
 
 #include <QCalendar>
 #include <QDateTime>

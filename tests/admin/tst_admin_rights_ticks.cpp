@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "access/rights_catalogue.h"
-#include "app/admin/rights_ticks.h"
+#include "admin/rights_ticks.h"
 
 using namespace kavon;
 using namespace kavon::admin;

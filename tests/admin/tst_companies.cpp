@@ -1,8 +1,8 @@
 #include <QThread>
 #include <QtTest>
 
-#include "database/companies/company_collections.h"
-#include "database/companies/company_register.h"
+#include "admin/company_collections.h"
+#include "admin/company_register.h"
 #include "database/connection.h"
 #include "tests/support/company_database.h"
 #include "tests/support/second_station.h"

@@ -2,8 +2,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/admin/admin_common.h"
-#include "database/companies/company_collections.h"
+#include "admin/admin_common.h"
+#include "admin/company_collections.h"
 #include "kit/record/record_screen.h"
 
 class QLineEdit;

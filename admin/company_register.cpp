@@ -1,4 +1,4 @@
-#include "database/companies/company_register.h"
+#include "admin/company_register.h"
 
 #include "database/connection.h"
 #include "database/dialect.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "access/user_repository.h"
-#include "database/companies/system_log.h"
+#include "database/system_log.h"
 
 namespace kavon {
 class connection;

@@ -1,4 +1,4 @@
-#include "app/admin/admin_common.h"
+#include "admin/admin_common.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "app/admin/user_rules.h"
+#include "admin/user_rules.h"
 
-#include "app/admin/rights_ticks.h"
-#include "database/companies/company_register.h"
+#include "admin/rights_ticks.h"
+#include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "kit/record/record_prompts.h"

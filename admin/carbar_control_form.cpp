@@ -1,4 +1,4 @@
-#include "app/admin/carbar_control_form.h"
+#include "admin/carbar_control_form.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "access/user_repository.h"
-#include "app/admin/admin_common.h"
-#include "app/admin/system_log_query.h"
+#include "admin/admin_common.h"
+#include "admin/system_log_query.h"
 #include "database/connection.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"

@@ -1,4 +1,4 @@
-#include "app/admin/carbar_form.h"
+#include "admin/carbar_form.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/admin/user_rules.h"
-#include "database/companies/company_register.h"
+#include "admin/user_rules.h"
+#include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "services/files/file_dialogs.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "access/user_repository.h"
-#include "app/admin/admin_common.h"
-#include "app/admin/rights_ticks.h"
+#include "admin/admin_common.h"
+#include "admin/rights_ticks.h"
 #include "kit/record/record_screen.h"
 
 class QCheckBox;

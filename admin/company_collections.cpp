@@ -1,4 +1,4 @@
-#include "database/companies/company_collections.h"
+#include "admin/company_collections.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "app/admin/company_form.h"
+#include "admin/company_form.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/admin/session_forms.h"
+#include "admin/session_forms.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "access/user_rights.h"
-#include "app/admin/admin_common.h"
+#include "admin/admin_common.h"
 #include "app/mainwindow/main_kavon.h"
 #include "database/connection.h"
 #include "database/year_store.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "database/companies/system_log.h"
+#include "database/system_log.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "app/admin/company_collection_form.h"
+#include "admin/company_collection_form.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "database/companies/company_register.h"
+#include "admin/company_register.h"
 #include "database/connection.h"
 #include "services/login_state.h"
 #include "services/ui/grid_layout.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "database/companies/system_log.h"
+#include "database/system_log.h"
 
 namespace kavon {
 class connection;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "access/session/session_switch.h"
+#include "admin/session_switch.h"
 
 class QComboBox;
 class QFormLayout;

@@ -2,8 +2,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/admin/admin_common.h"
-#include "database/companies/company_register.h"
+#include "admin/admin_common.h"
+#include "admin/company_register.h"
 #include "kit/record/record_screen.h"
 
 class QLineEdit;

@@ -4,8 +4,8 @@
 #include <QtTest>
 
 #include "access/user_repository.h"
-#include "app/admin/carbar_control_form.h"
-#include "app/admin/system_log_query.h"
+#include "admin/carbar_control_form.h"
+#include "admin/system_log_query.h"
 #include "database/connection.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"

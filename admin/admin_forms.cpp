@@ -1,15 +1,15 @@
-#include "app/admin/admin_forms.h"
+#include "admin/admin_forms.h"
 
 #include <memory>
 
 #include "access/user_repository.h"
-#include "app/admin/carbar_control_form.h"
-#include "app/admin/carbar_form.h"
-#include "app/admin/company_collection_form.h"
-#include "app/admin/company_form.h"
-#include "app/admin/session_forms.h"
+#include "admin/carbar_control_form.h"
+#include "admin/carbar_form.h"
+#include "admin/company_collection_form.h"
+#include "admin/company_form.h"
+#include "admin/session_forms.h"
 #include "app/mainwindow/form_registry.h"
-#include "database/companies/company_register.h"
+#include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/year_store.h"
 #include "services/login_state.h"

@@ -6,12 +6,12 @@
 #include <QtTest>
 
 #include "access/user_rights.h"
-#include "app/admin/admin_forms.h"
-#include "app/admin/carbar_form.h"
-#include "app/admin/company_collection_form.h"
-#include "app/admin/company_form.h"
-#include "database/companies/company_collections.h"
-#include "database/companies/company_register.h"
+#include "admin/admin_forms.h"
+#include "admin/carbar_form.h"
+#include "admin/company_collection_form.h"
+#include "admin/company_form.h"
+#include "admin/company_collections.h"
+#include "admin/company_register.h"
 #include "access/user_repository.h"
 #include "database/connection.h"
 #include "database/schema_builder.h"
