@@ -1,12 +1,73 @@
 #include "services/reports/report_title.h"
 
+#include <QFile>
+
+#include "database/connection.h"
+#include "database/data_lines.h"
+
+static void init_report_resources()
+{
+    Q_INIT_RESOURCE(reports);
+}
+
 namespace kavon {
 
-// Report titles are kept per company once the titles screen exists; until
-// then every report keeps the plain heading.
-QString report_title(connection*, short, const QString&)
+const std::vector<report_title_row>& title_catalogue()
 {
-    return {};
+    static const std::vector<report_title_row> rows = [] {
+        init_report_resources();
+        std::vector<report_title_row> out;
+        QFile f(QStringLiteral(":/kavon/reports/title_catalogue.tsv"));
+        if (f.open(QIODevice::ReadOnly))
+            for_each_data_line(QString::fromUtf8(f.readAll()), [&](int, const QStringList& fields) {
+                out.push_back({fields.value(0), fields.value(1), QString(), fields.value(2)});
+            });
+        return out;
+    }();
+    return rows;
+}
+
+QString report_title(connection* conn, short company, const QString& report_key)
+{
+    if (!conn)
+        return {};
+    // Keys are stored in mixed case; the match ignores case on every engine.
+    const auto rows = conn->rows(QStringLiteral("SELECT name2, name3 FROM tittle_report WHERE company = ? "
+                                                "AND upper(name1) = ? ORDER BY radif"),
+                                 {int(company), report_key.trimmed().toUpper()});
+    if (rows.empty())
+        return {};
+    const QString user = rows.front().value(1).toString().trimmed();
+    return user.isEmpty() ? rows.front().value(0).toString().trimmed() : user;
+}
+
+bool has_report_titles(connection& conn, short company)
+{
+    return conn.scalar(QStringLiteral("SELECT 1 FROM tittle_report WHERE company = ? LIMIT 1"), {int(company)}).isValid();
+}
+
+std::vector<report_title_row> load_report_titles(connection& conn, short company)
+{
+    std::vector<report_title_row> out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT name1, name2, name3, category FROM tittle_report "
+                                                          "WHERE company = ? ORDER BY radif, category"),
+                                           {int(company)}))
+        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(),
+                       r.value(2).toString().trimmed(), r.value(3).toString().trimmed()});
+    return out;
+}
+
+void save_report_titles(connection& conn, short company, const std::vector<report_title_row>& rows)
+{
+    transaction tx(conn);
+    conn.exec(QStringLiteral("DELETE FROM tittle_report WHERE company = ?"), {int(company)});
+    statement insert = conn.prepare(QStringLiteral("INSERT INTO tittle_report (name1, name2, name3, company, category, "
+                                                "radif) VALUES (?, ?, ?, ?, ?, ?)"));
+    int radif = 0;
+    for (const report_title_row& r : rows)
+        insert.exec({r.key.trimmed(), r.default_title.trimmed().left(50), r.user_title.trimmed(), int(company),
+                     r.heading.trimmed(), radif++});
+    tx.commit();
 }
 
 } // namespace kavon
