@@ -1,0 +1,136 @@
+#include <QBuffer>
+#include <QtTest>
+
+#include "services/files/recordset_xml.h"
+
+using namespace kavon;
+
+namespace {
+
+std::vector<recordset_field> sample_fields()
+{
+    return {{QStringLiteral("serial"), field_type::integer, 0, 0, 0, false},
+            {QStringLiteral("name"), field_type::text, 50},
+            {QStringLiteral("amount"), field_type::number, 0, 18, 2},
+            {QStringLiteral("done"), field_type::boolean},
+            {QStringLiteral("picture"), field_type::binary},
+            {QStringLiteral("سال مالي"), field_type::text, 4}};
+}
+
+QByteArray write(const std::vector<recordset_field>& fields, const std::vector<QVariantList>& rows)
+{
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    recordset_writer w(buf, fields);
+    for (const QVariantList& r : rows)
+        w.write_row(r);
+    w.finish();
+    return buf.data();
+}
+
+recordset_read_result read(const QByteArray& bytes, const QStringList& accepted = {})
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    return read_recordset(buf, accepted);
+}
+
+} // namespace
+
+class tst_files_recordset_xml : public QObject {
+    Q_OBJECT
+private slots:
+    // Values of every kind come back as written: apostrophes, line breaks,
+    // Persian text, exact decimals, nulls (absent attributes) and bytes.
+    void round_trip()
+    {
+        const std::vector<QVariantList> rows{
+            {7, QStringLiteral("O'Neil & \"sons\"\nline two"), QStringLiteral("52308.61"), true,
+             QByteArray("\x00\x01\xff", 3), QStringLiteral("1404")},
+            {8, QVariant(), QStringLiteral("-0.50"), false, QVariant(), QStringLiteral("شرکت")},
+        };
+        const recordset_read_result r = read(write(sample_fields(), rows));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(int(r.fields.size()), 6);
+        QCOMPARE(r.fields[5].name, QStringLiteral("سال مالي"));
+        QCOMPARE(r.fields[1].max_length, 50);
+        QCOMPARE(r.fields[2].type, field_type::number);
+        QCOMPARE(r.fields[2].scale, 2);
+        QVERIFY(!r.fields[0].nullable);
+        QCOMPARE(int(r.rows.size()), 2);
+        QCOMPARE(r.rows[0][0].toLongLong(), 7);
+        QCOMPARE(r.rows[0][1].toString(), rows[0][1].toString());
+        QCOMPARE(r.rows[0][2].toString(), QStringLiteral("52308.61"));
+        QCOMPARE(r.rows[0][3].toBool(), true);
+        QCOMPARE(r.rows[0][4].toByteArray(), QByteArray("\x00\x01\xff", 3));
+        QVERIFY(!r.rows[1][1].isValid());
+        QCOMPARE(r.rows[1][5].toString(), QStringLiteral("شرکت"));
+    }
+
+    // The schema and rows keep the shape peers read.
+    void file_shape()
+    {
+        const QByteArray bytes = write({{QStringLiteral("serial"), field_type::integer}}, {{5}});
+        QVERIFY(bytes.startsWith("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'"));
+        QVERIFY(bytes.contains("<s:AttributeType name='serial' rs:number='1' rs:nullable='true' rs:writeunknown='true'>"));
+        QVERIFY(bytes.contains("<s:datatype dt:type='int'/>"));
+        QVERIFY(bytes.contains("<rs:data>\n\t<z:row serial='5'/>\n</rs:data>"));
+    }
+
+    // Names map onto the declared columns without regard to case; a name the
+    // caller does not accept refuses the whole file.
+    void accepted_names()
+    {
+        const QByteArray bytes = write(sample_fields(), {{1, QStringLiteral("a")}});
+        const QStringList ok{QStringLiteral("SERIAL"), QStringLiteral("Name"), QStringLiteral("amount"),
+                             QStringLiteral("done"), QStringLiteral("picture"), QStringLiteral("سال مالي")};
+        const recordset_read_result r = read(bytes, ok);
+        QVERIFY(r.ok());
+        QCOMPARE(r.fields[0].name, QStringLiteral("SERIAL"));
+        const recordset_read_result refused = read(bytes, {QStringLiteral("serial")});
+        QVERIFY(!refused.ok());
+        QVERIFY(refused.rows.empty());
+    }
+
+    void refused_files_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = write({{QStringLiteral("a"), field_type::text}}, {{QStringLiteral("x")}});
+        QTest::newRow("truncated") << good.left(good.size() - 20);
+        QTest::newRow("entity declaration")
+            << QByteArray("<!DOCTYPE xml [<!ENTITY e 'boom'>]>") + good;
+        QTest::newRow("row attribute not in schema")
+            << QByteArray(good).replace("<z:row a='x'/>", "<z:row a='x' b='y'/>");
+        QTest::newRow("not xml") << QByteArray("serial,name\n1,a\n");
+    }
+
+    void refused_files()
+    {
+        QFETCH(QByteArray, bytes);
+        const recordset_read_result r = read(bytes);
+        QVERIFY(!r.ok());
+        QVERIFY(r.rows.empty());
+    }
+
+    // Rows can be taken one by one, and the read stops when asked to.
+    void streaming_rows()
+    {
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.push_back({i});
+        QBuffer buf;
+        buf.setData(write({{QStringLiteral("n"), field_type::integer}}, rows));
+        buf.open(QIODevice::ReadOnly);
+        int seen = 0;
+        const recordset_read_result r = read_recordset(buf, {}, [&](const QVariantList& row) {
+            return row[0].toInt() == seen++ && seen < 4;
+        });
+        QVERIFY(r.ok());
+        QCOMPARE(seen, 4);
+        QVERIFY(r.rows.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_files_recordset_xml)
+#include "tst_files_recordset_xml.moc"
