@@ -4,6 +4,9 @@
 //
 //   kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR
 //   kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR
+//   kavon-admin [--home DIR] [--parts K] [--plain] backup SERVER YEAR FOLDER NAME
+//   kavon-admin verify FILE...
+//   kavon-admin [--home DIR] restore SERVER YEAR FILE...   (YEAR must not exist yet)
 //   kavon-admin persian-year        (the current Persian year, for set-up scripts)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
@@ -15,6 +18,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/schema_builder.h"
@@ -38,6 +42,9 @@ int usage()
 {
     err() << "usage: kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR\n"
              "       kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR\n"
+             "       kavon-admin [--home DIR] [--parts K] [--plain] backup SERVER YEAR FOLDER NAME\n"
+             "       kavon-admin verify FILE...\n"
+             "       kavon-admin [--home DIR] restore SERVER YEAR FILE...\n"
              "       kavon-admin persian-year\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
@@ -86,6 +93,50 @@ int check(const kavon::server_entry& server, const QString& year, int timeout)
     return print_check(*conn, database);
 }
 
+int report(const kavon::backup_outcome& r, const QString& what)
+{
+    if (!r.ok) {
+        err() << "error: " << r.error << '\n';
+        err().flush();
+        return 1;
+    }
+    out() << what << ": " << r.tables << " tables";
+    if (r.bytes > 0)
+        out() << ", " << r.bytes << " bytes";
+    out() << '\n';
+    for (const QString& f : r.files)
+        out() << f << '\n';
+    out().flush();
+    return 0;
+}
+
+int backup(const kavon::server_entry& server, const QString& year, int timeout, const QStringList& rest, int parts,
+           bool compress)
+{
+    if (rest.size() != 2)
+        return usage();
+    auto conn = kavon::year_store::open(server, year, timeout);
+    // The administrator's tool acts for no user of any company.
+    const kavon::companies::log_actor actor{0, QStringLiteral("kavon-admin"), 0};
+    return report(kavon::back_up_year(*conn, {rest.at(0), rest.at(1), parts, compress}, actor), QStringLiteral("backup"));
+}
+
+int restore(const kavon::server_entry& server, const QString& year, int timeout, const QStringList& files)
+{
+    using kavon::year_store;
+    if (files.isEmpty())
+        return usage();
+    if (year_store::exists(server, year, timeout)) {
+        err() << year_store::database_name(year) << " exists: restore only into a year that has no database\n";
+        err().flush();
+        return 2;
+    }
+    // The target is made empty first; a failed restore removes nothing else.
+    if (!server.local)
+        year_store::create(server, year, timeout);
+    return report(kavon::restore_backup(files, year_store::params(server, year, timeout)), QStringLiteral("restore"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,11 +145,22 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString home;
     int timeout = 0;
+    int parts = 0;
+    bool compress = true;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
+        if (option == QLatin1String("--plain")) {
+            compress = false;
+            continue;
+        }
         if (args.isEmpty())
             return usage();
-        if (option == QLatin1String("--home")) {
+        if (option == QLatin1String("--parts")) {
+            bool ok = false;
+            parts = args.takeFirst().toInt(&ok);
+            if (!ok || parts < 0 || parts > 10)
+                return usage();
+        } else if (option == QLatin1String("--home")) {
             home = args.takeFirst();
         } else if (option == QLatin1String("--timeout")) {
             bool ok = false;
@@ -114,9 +176,12 @@ int main(int argc, char** argv)
         out().flush();
         return 0;
     }
-    if (args.size() != 3)
+    if (args.size() >= 2 && args.first() == QLatin1String("verify"))
+        return report(kavon::verify_backup(args.mid(1)), QStringLiteral("verified"));
+    const QString command = args.value(0);
+    const bool long_form = command == QLatin1String("backup") || command == QLatin1String("restore");
+    if (long_form ? args.size() < 4 : args.size() != 3)
         return usage();
-    const QString command = args.at(0);
     const kavon::server_entry server = kavon::server_entry::parse(args.at(1));
     const QString year = args.at(2).trimmed();
     if (!kavon::year_store::valid_year(year)) {
@@ -130,6 +195,10 @@ int main(int argc, char** argv)
             return create_year(server, year, timeout);
         if (command == QLatin1String("check"))
             return check(server, year, timeout);
+        if (command == QLatin1String("backup"))
+            return backup(server, year, timeout, args.mid(3), parts, compress);
+        if (command == QLatin1String("restore"))
+            return restore(server, year, timeout, args.mid(3));
     } catch (const kavon::db_error& e) {
         out().flush();
         err() << "error: " << e.description() << '\n';

@@ -1,0 +1,429 @@
+#include "database/backup/year_backup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/dialect_extra_backup.h"
+
+namespace kavon {
+
+namespace {
+
+// A backup is one stream, split into parts by size: a header line naming the
+// engine and whether the payload is compressed, the payload (the engine's
+// own copy, gzip-compressed or as it is), and a trailer holding the SHA-256
+// of everything before it, so a damaged or missing part is always found.
+const QByteArray magic = "KAVON-BACKUP 1 ";
+const QByteArray trailer_tag = "\nKAVON-END ";
+constexpr qsizetype trailer_size = 11 + 64 + 1;
+constexpr qint64 chunk = 1 << 20;
+
+struct failure {
+    QString text;
+};
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw failure{text};
+}
+
+QString system_reason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes a file beside its target under a temporary name, checking every
+// write and syncing before it is closed.
+class part_file {
+public:
+    explicit part_file(const QString& target) : target_(target), temp_(target + QStringLiteral(".partial"))
+    {
+        file_.setFileName(temp_);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+        file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    void write(const char* data, qint64 size)
+    {
+        if (file_.write(data, size) != size)
+            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+    }
+    void close()
+    {
+        if (!file_.flush() || ::fsync(file_.handle()) != 0)
+            fail(QStringLiteral("%1: %2").arg(temp_, system_reason()));
+        file_.close();
+        if (file_.error() != QFileDevice::NoError)
+            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+    }
+    const QString& temp() const { return temp_; }
+    const QString& target() const { return target_; }
+
+private:
+    QString target_;
+    QString temp_;
+    QFile file_;
+};
+
+engine_kind engine_from(const QByteArray& word)
+{
+    if (word == "sqlite")
+        return engine_kind::sqlite;
+    if (word == "postgres")
+        return engine_kind::postgres;
+    fail(QStringLiteral("پشتيبان ناشناخته است"));
+}
+
+// Makes the stream from the engine's copy into `out`.
+void write_stream(const QString& copy, engine_kind engine, bool compress, QFile& out)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto put = [&](const char* data, qint64 size) {
+        hash.addData(QByteArrayView(data, size));
+        if (out.write(data, size) != size)
+            fail(QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+    };
+    const QByteArray head = magic + (engine == engine_kind::sqlite ? "sqlite" : "postgres") + ' '
+                            + (compress ? 'z' : '-') + '\n';
+    put(head.constData(), head.size());
+
+    QFile in(copy);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("%1: %2").arg(copy, in.errorString()));
+    QByteArray buf(chunk, Qt::Uninitialized);
+    if (!compress) {
+        for (qint64 n; (n = in.read(buf.data(), chunk)) > 0;)
+            put(buf.constData(), n);
+    } else {
+        z_stream z{};
+        if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            fail(QStringLiteral("compression cannot start"));
+        QByteArray zout(chunk, Qt::Uninitialized);
+        int flush = Z_NO_FLUSH;
+        do {
+            const qint64 n = in.read(buf.data(), chunk);
+            if (n < 0) {
+                deflateEnd(&z);
+                fail(QStringLiteral("%1: %2").arg(copy, in.errorString()));
+            }
+            flush = n < chunk ? Z_FINISH : Z_NO_FLUSH;
+            z.next_in = reinterpret_cast<Bytef*>(buf.data());
+            z.avail_in = uInt(n);
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(zout.data());
+                z.avail_out = uInt(chunk);
+                deflate(&z, flush);
+                put(zout.constData(), chunk - z.avail_out);
+            } while (z.avail_out == 0);
+        } while (flush != Z_FINISH);
+        deflateEnd(&z);
+    }
+    const QByteArray tail = trailer_tag + hash.result().toHex() + '\n';
+    if (out.write(tail) != tail.size())
+        fail(QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+}
+
+// Joins the parts, checks the stream and writes the engine's copy to
+// `copy`; returns the engine the backup was made on.
+engine_kind read_stream(const QStringList& parts, const QString& copy)
+{
+    qint64 total = 0;
+    for (const QString& p : parts) {
+        const QFileInfo fi(p);
+        if (!fi.exists())
+            fail(QStringLiteral("فايل %1 وجود ندارد").arg(p));
+        total += fi.size();
+    }
+    if (total < qint64(magic.size()) + trailer_size)
+        fail(QStringLiteral("پشتيبان ناقص است"));
+
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray tail;   // the last bytes seen, which hold the trailer
+    QByteArray head;
+    bool compressed = false;
+    engine_kind engine = engine_kind::sqlite;
+    bool in_payload = false;
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+    z_stream z{};
+    bool z_open = false;
+    bool z_done = false;
+    QByteArray zout(chunk, Qt::Uninitialized);
+    qint64 payload_left = total - trailer_size;
+
+    auto payload = [&](const char* data, qint64 size) {
+        if (!compressed) {
+            if (out.write(data, size) != size)
+                fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+            return;
+        }
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = uInt(size);
+        while (z.avail_in > 0 && !z_done) {
+            z.next_out = reinterpret_cast<Bytef*>(zout.data());
+            z.avail_out = uInt(chunk);
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                fail(QStringLiteral("پشتيبان خراب است"));
+            if (out.write(zout.constData(), chunk - z.avail_out) != qint64(chunk - z.avail_out))
+                fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+            z_done = rc == Z_STREAM_END;
+        }
+    };
+
+    QByteArray buf(chunk, Qt::Uninitialized);
+    try {
+        for (const QString& p : parts) {
+            QFile in(p);
+            if (!in.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("%1: %2").arg(p, in.errorString()));
+            for (qint64 n; (n = in.read(buf.data(), chunk)) > 0;) {
+                const char* data = buf.constData();
+                // Bytes past the payload belong to the trailer.
+                const qint64 body = std::min(n, std::max<qint64>(payload_left, 0));
+                tail.append(data + body, n - body);
+                payload_left -= body;
+                hash.addData(QByteArrayView(data, body));
+                qint64 at = 0;
+                if (!in_payload) {
+                    const qsizetype nl = QByteArrayView(data, body).indexOf('\n');
+                    head.append(data, nl < 0 ? body : nl + 1);
+                    if (nl < 0) {
+                        if (head.size() > 64)
+                            fail(QStringLiteral("پشتيبان ناشناخته است"));
+                        continue;
+                    }
+                    if (!head.startsWith(magic))
+                        fail(QStringLiteral("پشتيبان ناشناخته است"));
+                    const QList<QByteArray> words = head.trimmed().split(' ');
+                    engine = engine_from(words.value(2));
+                    compressed = words.value(3) == "z";
+                    if (compressed) {
+                        if (inflateInit2(&z, 15 + 16) != Z_OK)
+                            fail(QStringLiteral("decompression cannot start"));
+                        z_open = true;
+                    }
+                    in_payload = true;
+                    at = nl + 1;
+                }
+                payload(data + at, body - at);
+            }
+        }
+    } catch (...) {
+        if (z_open)
+            inflateEnd(&z);
+        throw;
+    }
+    if (z_open)
+        inflateEnd(&z);
+    if (tail != trailer_tag + hash.result().toHex() + '\n')
+        fail(QStringLiteral("پشتيبان خراب است يا بخشي از آن جا به جا شده است"));
+    if (compressed && !z_done)
+        fail(QStringLiteral("پشتيبان ناقص است"));
+    if (!out.flush())
+        fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+    out.close();
+    return engine;
+}
+
+void check_dir(const QTemporaryDir& dir)
+{
+    if (!dir.isValid())
+        fail(dir.errorString());
+}
+
+QString engine_message(const db_error& e)
+{
+    return e.description();
+}
+
+} // namespace
+
+QStringList backup_file_names(const backup_request& request)
+{
+    const QString base = QDir(request.folder.trimmed()).filePath(request.base_name.trimmed());
+    if (request.parts <= 1)
+        return {base + QStringLiteral(".bak")};
+    QStringList out;
+    for (int i = 1; i <= request.parts; ++i)
+        out << base + QStringLiteral("_%1.bak").arg(i, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+QString default_backup_name(const QString& instance, const QString& year, const QString& persian_date,
+                            const QTime& clock)
+{
+    const QString prefix = instance.isEmpty() ? QStringLiteral("Default_") : instance + QLatin1Char('_');
+    return prefix + QStringLiteral("Backup_Vexil") + year.trimmed() + QLatin1Char('_')
+           + QString(persian_date).remove(QLatin1Char('/')) + QLatin1Char('_') + QString::number(clock.hour())
+           + QLatin1Char('_') + QString::number(clock.minute());
+}
+
+backup_outcome back_up_year(connection& conn, const backup_request& request, const companies::log_actor& actor)
+{
+    backup_outcome result;
+    if (request.folder.trimmed().isEmpty()) {
+        result.error = backup_texts::folder_missing;
+        return result;
+    }
+    if (request.base_name.trimmed().isEmpty()) {
+        result.error = backup_texts::name_missing;
+        return result;
+    }
+    const QStringList targets = backup_file_names(request);
+    std::vector<std::unique_ptr<part_file>> written;
+    try {
+        if (request.parts < 0 || request.parts > 10)
+            fail(QStringLiteral("تعداد قطعه بايد بين 1 تا 10 باشد"));
+        if (!QFileInfo(request.folder.trimmed()).isDir())
+            fail(QStringLiteral("%1: %2").arg(request.folder.trimmed(), QStringLiteral("مسير وجود ندارد")));
+        QTemporaryDir work;
+        check_dir(work);
+        const QString copy = work.filePath(QStringLiteral("copy"));
+        write_engine_backup(conn, copy);
+
+        // The whole stream first, then its parts by size.
+        const QString stream_path = work.filePath(QStringLiteral("stream"));
+        {
+            QFile stream(stream_path);
+            if (!stream.open(QIODevice::WriteOnly))
+                fail(stream.errorString());
+            write_stream(copy, conn.engine(), request.compress, stream);
+            stream.close();
+        }
+        QFile::remove(copy);
+        QFile stream(stream_path);
+        if (!stream.open(QIODevice::ReadOnly))
+            fail(stream.errorString());
+        const qint64 total = stream.size();
+        const qint64 per_part = (total + targets.size() - 1) / targets.size();
+        QByteArray buf(chunk, Qt::Uninitialized);
+        for (const QString& target : targets) {
+            written.push_back(std::make_unique<part_file>(target));
+            for (qint64 left = per_part; left > 0;) {
+                const qint64 n = stream.read(buf.data(), std::min(left, chunk));
+                if (n <= 0)
+                    break;
+                written.back()->write(buf.constData(), n);
+                left -= n;
+            }
+            written.back()->close();
+        }
+        stream.close();
+        QFile::remove(stream_path);
+
+        QStringList temps;
+        for (const auto& w : written)
+            temps << w->temp();
+        const backup_outcome check = verify_backup(temps);
+        if (!check.ok)
+            fail(check.error);
+        // Verified: the parts replace the files of the same names.
+        for (const auto& w : written)
+            if (::rename(QFile::encodeName(w->temp()).constData(), QFile::encodeName(w->target()).constData()) != 0)
+                fail(QStringLiteral("%1: %2").arg(w->target(), system_reason()));
+        written.clear();
+        result.files = targets;
+        for (const QString& t : targets)
+            result.bytes += QFileInfo(t).size();
+        result.tables = check.tables;
+        transaction tx(conn);
+        companies::write_log_row(conn, actor, backup_texts::log_word,
+                                 QStringLiteral(" پشتيباني از اطلاعات در محل ") + request.folder.trimmed()
+                                     + QStringLiteral(" با نام ") + request.base_name.trimmed());
+        tx.commit();
+        result.ok = true;
+    } catch (const failure& f) {
+        result.error = f.text;
+    } catch (const db_error& e) {
+        result.error = engine_message(e);
+    }
+    for (const auto& w : written)
+        QFile::remove(w->temp());
+    return result;
+}
+
+backup_outcome verify_backup(const QStringList& files)
+{
+    backup_outcome result;
+    try {
+        QTemporaryDir work;
+        check_dir(work);
+        const QString copy = work.filePath(QStringLiteral("copy"));
+        const engine_kind engine = read_stream(files, copy);
+        result.tables = verify_engine_backup(engine, copy);
+        result.files = files;
+        result.ok = true;
+    } catch (const failure& f) {
+        result.error = f.text;
+    } catch (const db_error& e) {
+        result.error = engine_message(e);
+    }
+    return result;
+}
+
+backup_outcome restore_backup(const QStringList& files, const connection_params& target)
+{
+    backup_outcome result;
+    try {
+        QTemporaryDir work;
+        check_dir(work);
+        const QString copy = work.filePath(QStringLiteral("copy"));
+        const engine_kind engine = read_stream(files, copy);
+        if (engine != target.engine)
+            fail(QStringLiteral("پشتيبان براي موتور پايگاه داده ديگري تهيه شده است"));
+        result.tables = verify_engine_backup(engine, copy);
+        restore_engine_backup(engine, copy, target);
+        result.files = files;
+        result.ok = true;
+    } catch (const failure& f) {
+        result.error = f.text;
+    } catch (const db_error& e) {
+        result.error = engine_message(e);
+    }
+    return result;
+}
+
+QString store_backup_hour(connection& conn, const QString& hour)
+{
+    QString text = hour.trimmed();
+    if (text.toInt() == 0)
+        text = QStringLiteral("0");
+    conn.exec(QStringLiteral("UPDATE main_setup SET clock_backup = ?"), {text});
+    return text;
+}
+
+QString backup_hour(connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT clock_backup FROM main_setup")).toString().trimmed();
+}
+
+int purge_save_logs(connection& conn, const companies::log_actor& actor)
+{
+    static const char* const logs[] = {"hasab_sanad_save", "nagad_sanad_save", "stock_sanad_save",
+                                       "anbar_sanad_save", "kharid_sanad_save", "forosh_sanad_save",
+                                       "amval_sanad_save", "pas_sanad_save",   "file_sanad_save"};
+    transaction tx(conn);
+    int removed = 0;
+    for (const char* table : logs)
+        removed += conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(QLatin1String(table)),
+                             {int(actor.company)})
+                       .numRowsAffected();
+    companies::write_log_row(conn, actor, companies::log_words::remove,
+                             QStringLiteral(" حذف رديفهاي ثبت اسناد: %1 رديف ").arg(removed));
+    tx.commit();
+    return removed;
+}
+
+} // namespace kavon

@@ -1,0 +1,193 @@
+#include "database/dialect_extra_backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDriver>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+
+namespace kavon {
+
+namespace {
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw db_error(-1, QStringLiteral("backup"), text);
+}
+
+sqlite3* raw_handle(connection& conn)
+{
+    const QVariant handle = conn.db().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        fail(QStringLiteral("unexpected SQLite driver handle"));
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// An SQLite file opened apart from the program's connections.
+class sqlite_file {
+public:
+    sqlite_file(const QString& path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+    }
+    ~sqlite_file() { sqlite3_close(db_); }
+    sqlite3* get() const { return db_; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+QString first_text(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    QString out;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else if (rc != SQLITE_DONE)
+        out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The server's tools, newest installed version first.
+QString pg_tool(const QString& name)
+{
+    QStringList dirs = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(dirs.begin(), dirs.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& d : dirs) {
+        const QString p = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(d, name);
+        if (QFileInfo(p).isExecutable())
+            return p;
+    }
+    const QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty())
+        fail(QStringLiteral("%1 is not installed").arg(name));
+    return found;
+}
+
+QString pass_field(QString s)
+{
+    return s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char(':'), QLatin1String("\\:"));
+}
+
+// Runs one of the server's tools: arguments as a vector, the password
+// through a private password file that is gone when the run ends.
+QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_params& p,
+                       const QString& positional = {})
+{
+    QTemporaryDir secret;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!p.password.isEmpty()) {
+        const QString pass_path = secret.filePath(QStringLiteral("pgpass"));
+        QFile f(pass_path);
+        if (!f.open(QIODevice::WriteOnly))
+            fail(f.errorString());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write(QStringLiteral("*:*:*:%1:%2\n").arg(pass_field(p.user), pass_field(p.password)).toUtf8());
+        f.close();
+        env.insert(QStringLiteral("PGPASSFILE"), pass_path);
+    }
+    if (!p.host.isEmpty())
+        args << QStringLiteral("--host=") + p.host << QStringLiteral("--port=") + QString::number(p.port);
+    if (!p.user.isEmpty())
+        args << QStringLiteral("--username=") + p.user;
+    args << QStringLiteral("--no-password");
+    if (!positional.isEmpty())
+        args << positional;
+    QProcess proc;
+    proc.setProcessEnvironment(env);
+    proc.start(pg_tool(tool), args);
+    if (!proc.waitForStarted())
+        fail(QStringLiteral("%1: %2").arg(tool, proc.errorString()));
+    proc.closeWriteChannel();
+    proc.waitForFinished(-1);   // a backup has no time limit
+    const QByteArray output = proc.readAllStandardOutput();
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+        fail(QStringLiteral("%1: %2").arg(tool, QString::fromLocal8Bit(proc.readAllStandardError()).trimmed()));
+    return output;
+}
+
+} // namespace
+
+void write_engine_backup(connection& conn, const QString& path)
+{
+    if (conn.engine() == engine_kind::sqlite) {
+        QFile::remove(path);
+        sqlite_file dest(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", raw_handle(conn), "main");
+        if (!b)
+            fail(dest.error());
+        int rc;
+        do {
+            rc = sqlite3_backup_step(b, 4096);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(20);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            fail(dest.error());
+        // The copy stands alone: no journal beside it.
+        first_text(dest.get(), "PRAGMA journal_mode=DELETE");
+        return;
+    }
+    const connection_params& p = conn.params();
+    run_pg_tool(QStringLiteral("pg_dump"),
+                {QStringLiteral("--format=custom"), QStringLiteral("--compress=0"), QStringLiteral("--no-owner"),
+                 QStringLiteral("--file=") + path, QStringLiteral("--dbname=") + p.database},
+                p);
+}
+
+int verify_engine_backup(engine_kind engine, const QString& path)
+{
+    if (engine == engine_kind::sqlite) {
+        sqlite_file f(path, SQLITE_OPEN_READONLY);
+        const QString check = first_text(f.get(), "PRAGMA integrity_check");
+        if (check != QLatin1String("ok"))
+            fail(check.isEmpty() ? f.error() : check);
+        return first_text(f.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt();
+    }
+    connection_params none;
+    const QByteArray list = run_pg_tool(QStringLiteral("pg_restore"), {QStringLiteral("--list")}, none, path);
+    int tables = 0;
+    for (const QByteArray& line : list.split('\n'))
+        if (!line.startsWith(';') && line.contains(" TABLE DATA "))
+            ++tables;
+    return tables;
+}
+
+void restore_engine_backup(engine_kind engine, const QString& path, const connection_params& target)
+{
+    if (engine == engine_kind::sqlite) {
+        const QString temp = target.database + QStringLiteral(".restore");
+        QFile::remove(temp);
+        if (!QFile::copy(path, temp))
+            fail(QStringLiteral("%1: cannot be written").arg(temp));
+        QFile(temp).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(target.database + QStringLiteral("-wal"));
+        QFile::remove(target.database + QStringLiteral("-shm"));
+        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.database).constData()) != 0)
+            fail(QStringLiteral("%1: %2").arg(target.database, QString::fromLocal8Bit(strerror(errno))));
+        return;
+    }
+    run_pg_tool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                 QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                 QStringLiteral("--dbname=") + target.database},
+                target, path);
+}
+
+} // namespace kavon

@@ -1,0 +1,193 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "database/backup/year_backup.h"
+#include "database/connection.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+const QStringList save_logs{"hasab_sanad_save", "nagad_sanad_save", "stock_sanad_save",  "anbar_sanad_save",
+                            "kharid_sanad_save", "forosh_sanad_save", "amval_sanad_save", "pas_sanad_save",
+                            "file_sanad_save",  "gharar_sanad_save"};
+
+int count(connection& conn, const QString& table, const QString& where = {})
+{
+    return conn.scalar(QStringLiteral("select count(*) from %1 %2").arg(table, where)).toInt();
+}
+
+const companies::log_actor actor{3, QStringLiteral("مدير"), 1};
+
+} // namespace
+
+class tst_year_backup : public QObject {
+    Q_OBJECT
+    std::unique_ptr<connection> conn_;
+    QTemporaryDir folder_;
+    QStringList tables_;
+
+    int log_rows() { return count(*conn_, QStringLiteral("carbar_control")); }
+
+private slots:
+    void init()
+    {
+        conn_ = test::fresh_database();
+        tables_ = save_logs;
+        tables_ << QStringLiteral("main_setup") << QStringLiteral("carbar_control") << QStringLiteral("company");
+        test::create_tables(*conn_, tables_);
+        conn_->exec(QStringLiteral("insert into main_setup (clock_backup) values ('')"));
+        for (const QString& t : save_logs)
+            for (int company = 1; company <= 2; ++company)
+                for (int i = 0; i < 3; ++i)
+                    conn_->exec(QStringLiteral("insert into %1 (sanad, no_sanad, carbar, datetime, amal, company) "
+                                               "values (?, ?, 'u', '1404/01/01', 'درج', ?)")
+                                    .arg(t),
+                                {i, i, company});
+        for (int i = 1; i <= 200; ++i)
+            conn_->exec(QStringLiteral("insert into company (serial, name) values (?, ?)"),
+                        {i, QStringLiteral("شرکت نمونه با نامي بلند %1").arg(i)});
+    }
+
+    void file_names_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("empty") << 0 << QStringList{"N.bak"};
+        QTest::newRow("one") << 1 << QStringList{"N.bak"};
+        QTest::newRow("two") << 2 << QStringList{"N_01.bak", "N_02.bak"};
+        QStringList ten;
+        for (int i = 1; i <= 10; ++i)
+            ten << QStringLiteral("N_%1.bak").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("ten") << 10 << ten;
+    }
+
+    void file_names()
+    {
+        QFETCH(int, parts);
+        QFETCH(QStringList, names);
+        QStringList got;
+        for (const QString& f : backup_file_names({QStringLiteral("/b/"), QStringLiteral(" N "), parts, true}))
+            got << QFileInfo(f).fileName();
+        QCOMPARE(got, names);
+    }
+
+    void default_name()
+    {
+        QCOMPARE(default_backup_name({}, QStringLiteral("1402 "), QStringLiteral("1402/07/05"), QTime(9, 7)),
+                 QStringLiteral("Default_Backup_Vexil1402_14020705_9_7"));
+        QCOMPARE(default_backup_name(QStringLiteral("srv"), QStringLiteral("1403"), QStringLiteral("1403/12/30"),
+                                     QTime(23, 0)),
+                 QStringLiteral("srv_Backup_Vexil1403_14031230_23_0"));
+    }
+
+    // Every split, compressed or not, verifies, and restores to the same rows.
+    void back_up_and_restore_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<bool>("compress");
+        QTest::newRow("one file compressed") << 0 << true;
+        QTest::newRow("one file plain") << 1 << false;
+        QTest::newRow("two parts") << 2 << true;
+        QTest::newRow("ten parts plain") << 10 << false;
+    }
+
+    void back_up_and_restore()
+    {
+        QFETCH(int, parts);
+        QFETCH(bool, compress);
+        const int logs_before = log_rows();
+        const backup_request request{folder_.path(), QStringLiteral("year_%1").arg(parts), parts, compress};
+        const backup_outcome out = back_up_year(*conn_, request, actor);
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QCOMPARE(out.files, backup_file_names(request));
+        for (const QString& f : out.files) {
+            QVERIFY(QFile::exists(f));
+            QVERIFY(!QFile::exists(f + QStringLiteral(".partial")));
+        }
+        QCOMPARE(out.tables, tables_.size());
+        QCOMPARE(log_rows(), logs_before + 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("select amal from carbar_control")).toString(),
+                 QStringLiteral("پشتيباني"));
+
+        const connection_params target = test::fresh_database_params();
+        const backup_outcome restored = restore_backup(out.files, target);
+        QVERIFY2(restored.ok, qPrintable(restored.error));
+        auto back = connection::open(target);
+        for (const QString& t : tables_)
+            QCOMPARE(count(*back, t), count(*conn_, t) - (t == QLatin1String("carbar_control") ? 1 : 0));
+    }
+
+    // A damaged or missing part is found; a backup that cannot be made writes
+    // no log row and leaves an earlier backup of that name as it was.
+    void damaged_backups()
+    {
+        const backup_request request{folder_.path(), QStringLiteral("damaged"), 3, true};
+        const backup_outcome out = back_up_year(*conn_, request, actor);
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QVERIFY(verify_backup(out.files).ok);
+
+        QFile middle(out.files[1]);
+        QVERIFY(middle.open(QIODevice::ReadWrite));
+        middle.seek(middle.size() / 2);
+        const char flipped = char(middle.peek(1).at(0) ^ 0x5a);
+        middle.write(&flipped, 1);
+        middle.close();
+        QVERIFY(!verify_backup(out.files).ok);
+        QVERIFY(!verify_backup({out.files[0], out.files[2]}).ok);
+        QVERIFY(!restore_backup(out.files, test::fresh_database_params()).ok);
+
+        const QByteArray old_bytes = [&] { QFile f(out.files[0]); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const int logs = log_rows();
+        const backup_outcome refused =
+            back_up_year(*conn_, {folder_.filePath(QStringLiteral("no such folder")), QStringLiteral("x"), 0, true}, actor);
+        QVERIFY(!refused.ok);
+        QVERIFY(!refused.error.isEmpty());
+        QCOMPARE(log_rows(), logs);
+        QFile again(out.files[0]);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), old_bytes);
+
+        QCOMPARE(back_up_year(*conn_, {QString(), QStringLiteral("x"), 0, true}, actor).error,
+                 backup_texts::folder_missing);
+        QCOMPARE(back_up_year(*conn_, {folder_.path(), QStringLiteral(" "), 0, true}, actor).error,
+                 backup_texts::name_missing);
+    }
+
+    void reminder_hour_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("seven") << "7" << "7";
+        QTest::newRow("blanks") << " 23 " << "23";
+        QTest::newRow("zero") << "0" << "0";
+    }
+
+    void reminder_hour()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(store_backup_hour(*conn_, typed), stored);
+        QCOMPARE(backup_hour(*conn_), stored);
+    }
+
+    // The purge empties the nine save logs of the current company only; the
+    // contracts' log and the other company keep their rows.
+    void purge_is_confined()
+    {
+        QCOMPARE(purge_save_logs(*conn_, actor), 9 * 3);
+        for (const QString& t : save_logs) {
+            const bool kept = t == QLatin1String("gharar_sanad_save");
+            QCOMPARE(count(*conn_, t, QStringLiteral("where company = 1")), kept ? 3 : 0);
+            QCOMPARE(count(*conn_, t, QStringLiteral("where company = 2")), 3);
+        }
+        QVERIFY(conn_->scalar(QStringLiteral("select attach from carbar_control")).toString().contains(QLatin1String("27")));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_year_backup)
+#include "tst_year_backup.moc"
