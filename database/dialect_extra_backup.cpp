@@ -128,20 +128,21 @@ void write_engine_backup(connection& conn, const QString& path)
     if (conn.engine() == engine_kind::sqlite) {
         QFile::remove(path);
         sqlite_file dest(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // The copy is a private temporary file: no journal, no syncing.
+        first_text(dest.get(), "PRAGMA journal_mode=OFF");
+        first_text(dest.get(), "PRAGMA synchronous=OFF");
         sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", raw_handle(conn), "main");
         if (!b)
             fail(dest.error());
         int rc;
         do {
-            rc = sqlite3_backup_step(b, 4096);
+            rc = sqlite3_backup_step(b, -1);
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 sqlite3_sleep(20);
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
             fail(dest.error());
-        // The copy stands alone: no journal beside it.
-        first_text(dest.get(), "PRAGMA journal_mode=DELETE");
         return;
     }
     const connection_params& p = conn.params();

@@ -1,6 +1,7 @@
 #include "database/backup/year_backup.h"
 
 #include <QCryptographicHash>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,17 +85,64 @@ engine_kind engine_from(const QByteArray& word)
     fail(QStringLiteral("پشتيبان ناشناخته است"));
 }
 
+QByteArray stream_head(engine_kind engine, bool compress)
+{
+    return magic + (engine == engine_kind::sqlite ? "sqlite" : "postgres") + ' ' + (compress ? 'z' : '-') + '\n';
+}
+
+// Where the stream goes: one file after the other, each holding at most
+// `per_part` bytes (the last one takes the rest).
+class part_sink {
+public:
+    part_sink(const QStringList& targets, qint64 per_part) : targets_(targets), per_part_(per_part) {}
+    void write(const char* data, qint64 size)
+    {
+        while (size > 0) {
+            if (!current_ || (written_ == per_part_ && parts_.size() < size_t(targets_.size()))) {
+                if (current_)
+                    current_->close();
+                parts_.push_back(std::make_unique<part_file>(targets_.at(qsizetype(parts_.size()))));
+                current_ = parts_.back().get();
+                written_ = 0;
+            }
+            const qint64 room = parts_.size() < size_t(targets_.size()) ? per_part_ - written_ : size;
+            const qint64 n = std::min(size, room);
+            current_->write(data, n);
+            written_ += n;
+            data += n;
+            size -= n;
+        }
+    }
+    void close()
+    {
+        if (current_)
+            current_->close();
+        // A part left without bytes is still written, so every name exists.
+        while (parts_.size() < size_t(targets_.size())) {
+            parts_.push_back(std::make_unique<part_file>(targets_.at(qsizetype(parts_.size()))));
+            parts_.back()->close();
+        }
+    }
+    std::vector<std::unique_ptr<part_file>>& parts() { return parts_; }
+
+private:
+    QStringList targets_;
+    qint64 per_part_;
+    std::vector<std::unique_ptr<part_file>> parts_;
+    part_file* current_ = nullptr;
+    qint64 written_ = 0;
+};
+
 // Makes the stream from the engine's copy into `out`.
-void write_stream(const QString& copy, engine_kind engine, bool compress, QFile& out)
+void write_stream(const QString& copy, engine_kind engine, bool compress,
+                  const std::function<void(const char*, qint64)>& out)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     auto put = [&](const char* data, qint64 size) {
         hash.addData(QByteArrayView(data, size));
-        if (out.write(data, size) != size)
-            fail(QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+        out(data, size);
     };
-    const QByteArray head = magic + (engine == engine_kind::sqlite ? "sqlite" : "postgres") + ' '
-                            + (compress ? 'z' : '-') + '\n';
+    const QByteArray head = stream_head(engine, compress);
     put(head.constData(), head.size());
 
     QFile in(copy);
@@ -129,12 +177,12 @@ void write_stream(const QString& copy, engine_kind engine, bool compress, QFile&
         deflateEnd(&z);
     }
     const QByteArray tail = trailer_tag + hash.result().toHex() + '\n';
-    if (out.write(tail) != tail.size())
-        fail(QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+    out(tail.constData(), tail.size());
 }
 
 // Joins the parts, checks the stream and writes the engine's copy to
-// `copy`; returns the engine the backup was made on.
+// `copy` (nothing is written when `copy` is empty: the checksum alone is
+// checked); returns the engine the backup was made on.
 engine_kind read_stream(const QStringList& parts, const QString& copy)
 {
     qint64 total = 0;
@@ -153,8 +201,9 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     bool compressed = false;
     engine_kind engine = engine_kind::sqlite;
     bool in_payload = false;
+    const bool keep = !copy.isEmpty();
     QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (keep && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
     z_stream z{};
     bool z_open = false;
@@ -163,6 +212,8 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     qint64 payload_left = total - trailer_size;
 
     auto payload = [&](const char* data, qint64 size) {
+        if (!keep)
+            return;
         if (!compressed) {
             if (out.write(data, size) != size)
                 fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
@@ -209,7 +260,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
                     const QList<QByteArray> words = head.trimmed().split(' ');
                     engine = engine_from(words.value(2));
                     compressed = words.value(3) == "z";
-                    if (compressed) {
+                    if (compressed && keep) {
                         if (inflateInit2(&z, 15 + 16) != Z_OK)
                             fail(QStringLiteral("decompression cannot start"));
                         z_open = true;
@@ -229,6 +280,8 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
         inflateEnd(&z);
     if (tail != trailer_tag + hash.result().toHex() + '\n')
         fail(QStringLiteral("پشتيبان خراب است يا بخشي از آن جا به جا شده است"));
+    if (!keep)
+        return engine;
     if (compressed && !z_done)
         fail(QStringLiteral("پشتيبان ناقص است"));
     if (!out.flush())
@@ -292,43 +345,45 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         write_engine_backup(conn, copy);
+        // The engine checks its copy; the checksum then proves that the
+        // parts on disk hold exactly that copy.
+        result.tables = verify_engine_backup(conn.engine(), copy);
 
-        // The whole stream first, then its parts by size.
-        const QString stream_path = work.filePath(QStringLiteral("stream"));
-        {
+        const qint64 copy_size = QFileInfo(copy).size();
+        const qint64 head_size = stream_head(conn.engine(), request.compress).size();
+        if (!request.compress || targets.size() == 1) {
+            // The stream's size is known (or irrelevant): straight into the parts.
+            const qint64 total = head_size + copy_size + trailer_size;
+            part_sink sink(targets, (total + targets.size() - 1) / targets.size());
+            write_stream(copy, conn.engine(), request.compress,
+                         [&](const char* d, qint64 n) { sink.write(d, n); });
+            sink.close();
+            written = std::move(sink.parts());
+        } else {
+            // A compressed stream is measured first, then cut into parts.
+            const QString stream_path = work.filePath(QStringLiteral("stream"));
             QFile stream(stream_path);
-            if (!stream.open(QIODevice::WriteOnly))
+            if (!stream.open(QIODevice::ReadWrite))
                 fail(stream.errorString());
-            write_stream(copy, conn.engine(), request.compress, stream);
-            stream.close();
+            write_stream(copy, conn.engine(), true, [&](const char* d, qint64 n) {
+                if (stream.write(d, n) != n)
+                    fail(QStringLiteral("%1: %2").arg(stream_path, stream.errorString()));
+            });
+            const qint64 total = stream.size();
+            stream.seek(0);
+            part_sink sink(targets, (total + targets.size() - 1) / targets.size());
+            QByteArray buf(chunk, Qt::Uninitialized);
+            for (qint64 n; (n = stream.read(buf.data(), chunk)) > 0;)
+                sink.write(buf.constData(), n);
+            sink.close();
+            written = std::move(sink.parts());
         }
         QFile::remove(copy);
-        QFile stream(stream_path);
-        if (!stream.open(QIODevice::ReadOnly))
-            fail(stream.errorString());
-        const qint64 total = stream.size();
-        const qint64 per_part = (total + targets.size() - 1) / targets.size();
-        QByteArray buf(chunk, Qt::Uninitialized);
-        for (const QString& target : targets) {
-            written.push_back(std::make_unique<part_file>(target));
-            for (qint64 left = per_part; left > 0;) {
-                const qint64 n = stream.read(buf.data(), std::min(left, chunk));
-                if (n <= 0)
-                    break;
-                written.back()->write(buf.constData(), n);
-                left -= n;
-            }
-            written.back()->close();
-        }
-        stream.close();
-        QFile::remove(stream_path);
 
         QStringList temps;
         for (const auto& w : written)
             temps << w->temp();
-        const backup_outcome check = verify_backup(temps);
-        if (!check.ok)
-            fail(check.error);
+        read_stream(temps, QString());
         // Verified: the parts replace the files of the same names.
         for (const auto& w : written)
             if (::rename(QFile::encodeName(w->temp()).constData(), QFile::encodeName(w->target()).constData()) != 0)
@@ -337,7 +392,6 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
         result.files = targets;
         for (const QString& t : targets)
             result.bytes += QFileInfo(t).size();
-        result.tables = check.tables;
         transaction tx(conn);
         companies::write_log_row(conn, actor, backup_texts::log_word,
                                  QStringLiteral(" پشتيباني از اطلاعات در محل ") + request.folder.trimmed()
