@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "access/user_repository.h"
+#include "admin/backup_form.h"
 #include "admin/carbar_control_form.h"
 #include "admin/carbar_form.h"
 #include "admin/company_collection_form.h"
@@ -39,6 +40,9 @@ void register_admin_forms()
     });
     r.add(QStringLiteral("new_daftar"), [](const form_args&) -> QWidget* {
         return new admin::new_daftar_form(current_login());
+    });
+    r.add(QStringLiteral("BACKUP_system"), [](const form_args&) -> QWidget* {
+        return new admin::backup_form(current_login());
     });
 }
 

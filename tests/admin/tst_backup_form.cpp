@@ -1,0 +1,98 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "admin/backup_form.h"
+#include "database/backup/year_backup.h"
+#include "database/connection.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+class tst_backup_form : public QObject {
+    Q_OBJECT
+    std::shared_ptr<connection> conn_;
+    QStringList shown_;
+    short answer_ = 1;
+    QTemporaryDir folder_;
+
+private slots:
+    void init()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("main_setup"), QStringLiteral("carbar_control"),
+                                     QStringLiteral("hasab_sanad_save")});
+        conn_->exec(QStringLiteral("insert into main_setup (clock_backup) values ('9')"));
+        test::record_dialogues(shown_, answer_);
+    }
+    void cleanup() { test::stop_recording_dialogues(); }
+
+    // The form opens with the stored hour, the default name of the year and
+    // the session's backup folder.
+    void opening()
+    {
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_fiscal_year = QStringLiteral("1404");
+        s.backup_folder = folder_.path();
+        admin::backup_form form(s);
+        QCOMPARE(form.hour_box()->currentText(), QStringLiteral("9"));
+        QCOMPARE(form.folder_box()->text(), folder_.path());
+        // The year, then the server's Persian date in eight digits.
+        QVERIFY(QRegularExpression(QStringLiteral("^Default_Backup_Vexil1404_1[34][0-9]{6}_[0-9]+_[0-9]+$"))
+                    .match(form.name_box()->text())
+                    .hasMatch());
+        QVERIFY(form.compress_box()->isChecked());
+    }
+
+    // Confirming backs up into the chosen parts and says so; a missing name
+    // is refused before any question; declining the question does nothing.
+    void back_up_from_the_form()
+    {
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_fiscal_year = QStringLiteral("1404");
+        admin::backup_form form(s);
+        form.folder_box()->setText(folder_.path());
+        form.name_box()->setText(QStringLiteral(" "));
+        form.back_up();
+        QCOMPARE(shown_, QStringList{backup_texts::name_missing});
+
+        form.name_box()->setText(QStringLiteral("from_form"));
+        form.parts_box()->setCurrentText(QStringLiteral("2"));
+        answer_ = 0;
+        shown_.clear();
+        form.back_up();
+        QCOMPARE(shown_.size(), 1);   // the first question only
+        QVERIFY(!QFile::exists(QDir(folder_.path()).filePath(QStringLiteral("from_form_01.bak"))));
+
+        answer_ = 1;
+        shown_.clear();
+        form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCOMPARE(shown_.last(), backup_texts::done);
+        QVERIFY(QFile::exists(QDir(folder_.path()).filePath(QStringLiteral("from_form_01.bak"))));
+        QVERIFY(QFile::exists(QDir(folder_.path()).filePath(QStringLiteral("from_form_02.bak"))));
+    }
+
+    // Leaving the hour box stores the hour at once, for the running program
+    // too; an empty hour is stored as 0.
+    void hour_is_stored()
+    {
+        login_state s = test::admin_session(conn_, 1, 1);
+        admin::backup_form form(s);
+        form.hour_box()->setCurrentText(QString());
+        form.store_hour();
+        QCOMPARE(backup_hour(*conn_), QStringLiteral("0"));
+        QCOMPARE(s.backup_hour, QStringLiteral("0"));
+        form.hour_box()->setCurrentText(QStringLiteral("7"));
+        form.store_hour();
+        QCOMPARE(backup_hour(*conn_), QStringLiteral("7"));
+        QCOMPARE(s.backup_hour, QStringLiteral("7"));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_backup_form)
+#include "tst_backup_form.moc"
