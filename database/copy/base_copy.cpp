@@ -1,0 +1,283 @@
+#include "database/copy/base_copy.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+#include "database/connection.h"
+#include "database/data_lines.h"
+#include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/schema_builder.h"
+
+static void init_copy_resources()
+{
+    Q_INIT_RESOURCE(copy);
+}
+
+namespace kavon {
+
+namespace {
+
+copy_kind kind_of(const QString& word)
+{
+    if (word == QLatin1String("year"))
+        return copy_kind::year;
+    if (word == QLatin1String("company"))
+        return copy_kind::company;
+    return copy_kind::server;
+}
+
+copy_entry entry_from(const QStringList& f)
+{
+    copy_entry e;
+    e.table = f.value(2);
+    const QString rows = f.value(3);
+    if (rows == QLatin1String("*")) {
+        e.every_company = true;
+    } else if (!rows.isEmpty()) {
+        for (const QString& part : rows.split(QLatin1Char(';'))) {
+            QVariantList values;
+            for (const QString& v : part.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+                values << v.toInt();
+            e.rows_where.emplace_back(part.section(QLatin1Char('='), 0, 0), values);
+        }
+    }
+    if (!f.value(4).isEmpty())
+        e.zeroed = f.value(4).split(QLatin1Char(','));
+    return e;
+}
+
+std::vector<base_group> read_catalogue_file()
+{
+    init_copy_resources();
+    QFile file(QStringLiteral(":/kavon/copy/base_groups.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("base-data groups missing");
+    std::vector<base_group> groups;
+    for_each_data_line(QString::fromUtf8(file.readAll()), [&](int, const QStringList& f) {
+        if (f.value(0) == QLatin1String("group")) {
+            base_group g;
+            g.key = f.value(1);
+            g.captions = {f.value(2), f.value(6), f.value(7)};
+            for (int k = 0; k < 3; ++k)
+                g.positions[size_t(k)] = f.value(3 + k).toInt();   // "-" reads as 0
+            groups.push_back(std::move(g));
+            return;
+        }
+        const copy_kind kind = kind_of(f.value(0));
+        base_group& g = groups.back();
+        g.entries[size_t(kind)].push_back(entry_from(f));
+        if (f.value(5) == QLatin1String("prepare"))
+            g.prepare_items[size_t(kind)] = true;
+    });
+    return groups;
+}
+
+// The copy of one group's tables, on one target transaction.
+class group_copier {
+public:
+    group_copier(connection& source, connection& target, const copy_request& request)
+        : source_(source), target_(target), request_(request), same_(&source == &target),
+          source_tables_(source.sql().read_catalogue(source)),
+          target_tables_(same_ ? catalogue() : target.sql().read_catalogue(target))
+    {
+    }
+
+    qint64 copy(const base_group& group)
+    {
+        qint64 rows = 0;
+        if (group.prepare_items[size_t(request_.kind)])
+            source_.exec(QStringLiteral("UPDATE stock_part SET name1 = '' WHERE name1 IS NULL"));
+        for (const copy_entry& e : group.tables(request_.kind))
+            rows += copy_entry_rows(e);
+        return rows;
+    }
+
+private:
+    const catalogue& target_catalogue() const { return same_ ? source_tables_ : target_tables_; }
+
+    static const catalogue_table& table_in(const catalogue& c, const QString& table, const char* where)
+    {
+        const auto it = c.find(table.toLower());
+        if (it == c.end())
+            throw db_error(-1, QStringLiteral("copy"), QStringLiteral("table %1 missing in the %2 database")
+                                                             .arg(table, QLatin1String(where)));
+        return it->second;
+    }
+
+    // The source's columns, without the replication key: each copied row
+    // gets a new one from the target's default.
+    QStringList columns_of(const copy_entry& e) const
+    {
+        const catalogue_table& src = table_in(source_tables_, e.table, "source");
+        const catalogue_table& dst = table_in(target_catalogue(), e.table, "target");
+        QStringList cols;
+        for (const catalogue_column& c : src.columns) {
+            if (c.name.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (!dst.column(c.name))
+                throw db_error(-1, QStringLiteral("copy"),
+                               QStringLiteral("column %1.%2 missing in the target database").arg(e.table, c.name));
+            cols << c.name;
+        }
+        return cols;
+    }
+
+    bool one_company(const copy_entry& e) const { return !e.every_company && !request_.all_companies; }
+
+    // The entry's row condition on the company `company`.
+    QString where(const copy_entry& e, QVariantList& params, short company) const
+    {
+        QStringList parts;
+        if (one_company(e)) {
+            parts << QStringLiteral("company = ?");
+            params << int(company);
+        }
+        for (const auto& [column, values] : e.rows_where) {
+            parts << QStringLiteral("%1 IN (%2)").arg(column, QStringList(values.size(), QStringLiteral("?"))
+                                                                  .join(QStringLiteral(", ")));
+            params << values;
+        }
+        return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    }
+
+    short target_company() const
+    {
+        return request_.kind == copy_kind::year ? request_.source_company : request_.target_company;
+    }
+
+    // What the copy selects: the company re-stamped, the zeroed columns 0.
+    QString select_list(const QStringList& cols, const copy_entry& e, QVariantList& params) const
+    {
+        QStringList out;
+        for (const QString& c : cols) {
+            if (one_company(e) && c.compare(QLatin1String("company"), Qt::CaseInsensitive) == 0) {
+                out << QStringLiteral("?");
+                params << int(target_company());
+            } else if (e.zeroed.contains(c, Qt::CaseInsensitive)) {
+                out << QStringLiteral("0");
+            } else {
+                out << c;
+            }
+        }
+        return out.join(QStringLiteral(", "));
+    }
+
+    qint64 copy_entry_rows(const copy_entry& e)
+    {
+        const QStringList cols = columns_of(e);
+        QVariantList delete_params;
+        const QString delete_where = where(e, delete_params, target_company());
+        target_.exec(QStringLiteral("DELETE FROM %1%2").arg(e.table, delete_where), delete_params);
+
+        QVariantList select_params;
+        const QString list = select_list(cols, e, select_params);
+        const QString source_where = where(e, select_params, request_.source_company);
+        if (same_) {
+            QSqlQuery q = target_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1%4")
+                                           .arg(e.table, cols.join(QStringLiteral(", ")), list, source_where),
+                                       select_params);
+            return q.numRowsAffected();
+        }
+        // Across databases: read on the source, stream into the target.
+        QSqlQuery read(source_.db());
+        read.setForwardOnly(true);
+        read.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(list, e.table, source_where);
+        if (!read.prepare(sql))
+            connection::fail(read.lastError(), sql);
+        for (const QVariant& p : select_params)
+            read.addBindValue(p);
+        if (!read.exec())
+            connection::fail(read.lastError(), sql);
+        bulk_inserter insert(target_, e.table, cols);
+        qint64 rows = 0;
+        QVariantList row(cols.size());
+        while (read.next()) {
+            for (qsizetype i = 0; i < cols.size(); ++i)
+                row[i] = read.value(int(i));
+            insert.add(row);
+            ++rows;
+        }
+        if (read.lastError().isValid())
+            connection::fail(read.lastError(), sql);
+        insert.finish();
+        return rows;
+    }
+
+    connection& source_;
+    connection& target_;
+    const copy_request& request_;
+    bool same_;
+    catalogue source_tables_;
+    catalogue target_tables_;
+};
+
+} // namespace
+
+const std::vector<base_group>& base_groups()
+{
+    static const std::vector<base_group> groups = read_catalogue_file();
+    return groups;
+}
+
+const base_group* find_base_group(const QString& key)
+{
+    for (const base_group& g : base_groups())
+        if (g.key == key.trimmed())
+            return &g;
+    return nullptr;
+}
+
+std::vector<const base_group*> offered_groups(copy_kind kind)
+{
+    std::vector<const base_group*> out;
+    for (const base_group& g : base_groups())
+        if (g.positions[size_t(kind)] > 0)
+            out.push_back(&g);
+    std::stable_sort(out.begin(), out.end(), [kind](const base_group* a, const base_group* b) {
+        return a->positions[size_t(kind)] < b->positions[size_t(kind)];
+    });
+    return out;
+}
+
+copy_report copy_base_data(connection& source, connection& target, const copy_request& request)
+{
+    copy_report report;
+    // A database that is written to is first brought to the current layout.
+    if (&source != &target && request.bring_target_current)
+        upgrade_table_layouts(target);
+    group_copier copier(source, target, request);
+    transaction tx(target);
+    for (const QString& key : request.keys) {
+        const base_group* group = find_base_group(key);
+        if (!group || group->positions[size_t(request.kind)] == 0)
+            continue;   // nothing to copy, nothing to report
+        target.exec(QStringLiteral("SAVEPOINT copy_group"));
+        try {
+            report.rows += copier.copy(*group);
+            target.exec(QStringLiteral("RELEASE SAVEPOINT copy_group"));
+        } catch (const db_error& e) {
+            // The group goes whole or not at all.
+            target.exec(QStringLiteral("ROLLBACK TO SAVEPOINT copy_group"));
+            target.exec(QStringLiteral("RELEASE SAVEPOINT copy_group"));
+            report.failed << group->caption(request.kind);
+            report.reasons << e.description();
+        }
+    }
+    tx.commit();
+    return report;
+}
+
+QString failure_text(const QStringList& failed)
+{
+    QString out;
+    for (const QString& caption : failed)
+        out += QStringLiteral(" / ") + caption;
+    return out;
+}
+
+} // namespace kavon

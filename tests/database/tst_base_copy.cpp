@@ -1,0 +1,189 @@
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/copy/base_copy.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+int count(connection& conn, const QString& table, const QString& where = {}, const QVariantList& params = {})
+{
+    return conn.scalar(QStringLiteral("select count(*) from %1 %2").arg(table, where), params).toInt();
+}
+
+QStringList keys_of(copy_kind kind)
+{
+    QStringList out;
+    for (const base_group* g : offered_groups(kind))
+        out << g->key;
+    return out;
+}
+
+const QStringList tables{"hasab_hasab", "hasab_moein_taf", "center",            "pictures",
+                         "company",     "stock_part",      "stock_part_similar", "stock_part_place",
+                         "stock_part_shakhes"};
+
+// Accounts, centres, pictures of three kinds and items for a company.
+void fill(connection& c, short company, const QString& tag)
+{
+    for (int i = 1; i <= 3; ++i) {
+        c.exec(QStringLiteral("insert into hasab_hasab (number, name, debit, credit, company) values (?, ?, 500, 700, ?)"),
+               {QStringLiteral("%1%2").arg(tag).arg(i), QStringLiteral("حساب %1 %2").arg(tag).arg(i), company});
+        c.exec(QStringLiteral("insert into hasab_moein_taf (company, moein, taf) values (?, ?, ?)"),
+               {company, tag, QString::number(i)});
+        c.exec(QStringLiteral("insert into center (center_code, center_name, center_debit, company) values (?, ?, 9, ?)"),
+               {QStringLiteral("%1%2").arg(tag).arg(i), QStringLiteral("مرکز ") + tag, company});
+    }
+    for (int kind : {6, 7, 99})
+        for (int radif : {1, 2, 3})
+            c.exec(QStringLiteral("insert into pictures (company, sanad, no_sanad, radif, picture, person) "
+                                  "values (?, 1, ?, ?, ?, ?)"),
+                   {company, kind, radif, QByteArray("\x00\x01pic", 5), tag});
+    c.exec(QStringLiteral("insert into stock_part (number, name, name1, quantity, last_sale, company) "
+                          "values (?, ?, '', 40, 12, ?)"),
+           {tag + QStringLiteral("1"), QStringLiteral("کالا"), company});
+}
+
+} // namespace
+
+class tst_base_copy : public QObject {
+    Q_OBJECT
+    std::unique_ptr<connection> conn_;
+
+private slots:
+    void init()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, tables);
+    }
+
+    // Each screen offers its own subset in its own order.
+    void catalogue()
+    {
+        QCOMPARE(int(base_groups().size()), 56);
+        QCOMPARE(int(offered_groups(copy_kind::year).size()), 54);
+        QCOMPARE(int(offered_groups(copy_kind::company).size()), 52);
+        QCOMPARE(int(offered_groups(copy_kind::server).size()), 48);
+        const QStringList year = keys_of(copy_kind::year), company = keys_of(copy_kind::company),
+                          server = keys_of(copy_kind::server);
+        QCOMPARE(year.first(), QStringLiteral("hasab_hasab"));
+        QCOMPARE(year.last(), QStringLiteral("base"));
+        QVERIFY(year.contains("tolid_center_mali") && !company.contains("tolid_center_mali"));
+        QCOMPARE(company.indexOf("person_vam"), company.indexOf("person_base") + 1);
+        QCOMPARE(company.indexOf("gharar_sanad"), company.indexOf("kavon_setup") + 1);
+        for (const char* k : {"company", "company_collection", "carbar"})
+            QVERIFY(!company.contains(k) && year.contains(k) && server.contains(k));
+        for (const char* k : {"sale_pas_person", "sale_masir", "sale_price", "sale_takhfif", "bojeh_stock"})
+            QVERIFY(!server.contains(k));
+        QCOMPARE(find_base_group("sale_porsant")->caption(copy_kind::server),
+                 QStringLiteral(" فروش - تعريف نحوه پورسانت فروش "));
+        // The keys that copy nothing on the server copy are offered there but take no tables.
+        QVERIFY(find_base_group("carbar")->tables(copy_kind::server).empty());
+    }
+
+    // Company to company: the target's rows become the source's, re-stamped,
+    // with the amounts zeroed; other companies and other picture kinds stay;
+    // copying twice gives what copying once gives.
+    void company_copy()
+    {
+        fill(*conn_, 1, "a");
+        fill(*conn_, 2, "b");
+        fill(*conn_, 3, "c");
+        copy_request r;
+        r.kind = copy_kind::company;
+        r.keys = QStringList{"hasab_hasab", "center", "file_person", "stock_part", "no_such_key"};
+        r.source_company = 1;
+        r.target_company = 2;
+        for (int round = 0; round < 2; ++round) {
+            const copy_report rep = copy_base_data(*conn_, *conn_, r);
+            // file_person's own tables are absent here: that group alone is listed.
+            QCOMPARE(rep.failed, QStringList{find_base_group("file_person")->caption(copy_kind::company)});
+        }
+        QCOMPARE(count(*conn_, "hasab_hasab", "where company = 2"), 3);
+        QCOMPARE(count(*conn_, "hasab_hasab", "where company = 2 and number like 'a%' and debit = 0 and credit = 0"), 3);
+        QCOMPARE(count(*conn_, "hasab_hasab", "where company = 1 and debit = 500"), 3);
+        QCOMPARE(count(*conn_, "center", "where company = 2 and center_code like 'a%' and center_debit = 9"), 3);
+        QCOMPARE(count(*conn_, "hasab_hasab", "where company = 3 and number like 'c%' and debit = 500"), 3);
+        // The failed group left the target's pictures as they were.
+        QCOMPARE(count(*conn_, "pictures", "where company = 2 and person = 'b'"), 9);
+        QCOMPARE(count(*conn_, "stock_part", "where company = 2 and number = 'a1' and quantity = 0 and last_sale = 0"), 1);
+        QCOMPARE(count(*conn_, "stock_part", "where company = 1 and quantity = 40"), 1);
+    }
+
+    // Into another year: the current company's rows (or every company's),
+    // the company list replaced whole, pictures only of the kinds named.
+    void year_copy_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("current company") << false;
+        QTest::newRow("every company") << true;
+    }
+
+    void year_copy()
+    {
+        QFETCH(bool, all);
+        fill(*conn_, 1, "a");
+        fill(*conn_, 2, "b");
+        conn_->exec(QStringLiteral("insert into company (serial, name) values (1, 'x'), (2, 'y')"));
+        auto target = test::fresh_database();
+        test::create_tables(*target, tables);
+        fill(*target, 1, "old");
+        fill(*target, 2, "keep");
+        target->exec(QStringLiteral("insert into company (serial, name) values (9, 'z')"));
+        copy_request r;
+        r.kind = copy_kind::year;
+        r.keys = QStringList{"hasab_hasab", "company", "center"};
+        r.source_company = 1;
+        r.all_companies = all;
+        r.bring_target_current = false;
+        const copy_report rep = copy_base_data(*conn_, *target, r);
+        QVERIFY2(rep.failed.isEmpty(), qPrintable(rep.reasons.join(" | ")));
+        QCOMPARE(count(*target, "hasab_hasab", "where company = 1 and number like 'a%' and debit = 0"), 3);
+        QCOMPARE(count(*target, "hasab_hasab", "where company = 1 and number like 'old%'"), 0);
+        QCOMPARE(count(*target, "hasab_hasab", "where company = 2 and number like 'keep%'"), all ? 0 : 3);
+        QCOMPARE(count(*target, "hasab_hasab", "where company = 2 and number like 'b%'"), all ? 3 : 0);
+        QCOMPARE(count(*target, "company"), 2);
+        QCOMPARE(count(*target, "company", "where serial = 9"), 0);
+        QCOMPARE(count(*target, "center", "where company = 1 and center_name = ?", {QStringLiteral("مرکز a")}), 3);
+    }
+
+    // A target that lacks a table of a group: that group is listed and left
+    // as it was, though its first table had been copied; the others commit.
+    void failing_group_rolls_back()
+    {
+        fill(*conn_, 1, "a");
+        auto target = test::fresh_database();
+        test::create_tables(*target, {"hasab_hasab", "center"});
+        target->exec(QStringLiteral("insert into hasab_hasab (number, name, company) values ('old', 'old', 1)"));
+        copy_request r;
+        r.kind = copy_kind::year;
+        r.keys = QStringList{"hasab_hasab", "center"};
+        r.source_company = 1;
+        r.bring_target_current = false;
+        const copy_report rep = copy_base_data(*conn_, *target, r);
+        QCOMPARE(rep.failed, QStringList{find_base_group("hasab_hasab")->caption(copy_kind::year)});
+        QCOMPARE(count(*target, "hasab_hasab"), 1);
+        QCOMPARE(count(*target, "hasab_hasab", "where number = 'old'"), 1);
+        QCOMPARE(count(*target, "center", "where company = 1"), 3);
+        QCOMPARE(failure_text(rep.failed), QStringLiteral(" / ") + rep.failed.first());
+    }
+
+    // A target of an older layout is brought current before it is written.
+    void target_brought_current()
+    {
+        fill(*conn_, 1, "a");
+        auto target = test::fresh_database();
+        copy_request r;
+        r.kind = copy_kind::year;
+        r.keys = QStringList{"center"};
+        r.source_company = 1;
+        const copy_report rep = copy_base_data(*conn_, *target, r);
+        QVERIFY2(rep.failed.isEmpty(), qPrintable(rep.reasons.join(" | ")));
+        QCOMPARE(count(*target, "center"), 3);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_base_copy)
+#include "tst_base_copy.moc"
