@@ -4,6 +4,7 @@
 
 #include "access/user_repository.h"
 #include "admin/backup_form.h"
+#include "admin/base_copy_form.h"
 #include "admin/carbar_control_form.h"
 #include "admin/carbar_form.h"
 #include "admin/company_collection_form.h"
@@ -44,6 +45,12 @@ void register_admin_forms()
     r.add(QStringLiteral("BACKUP_system"), [](const form_args&) -> QWidget* {
         return new admin::backup_form(current_login());
     });
+    for (const copy_kind kind : {copy_kind::year, copy_kind::company, copy_kind::server})
+        r.add(admin::copy_form_name(kind), [kind](const form_args&) -> QWidget* {
+            auto* form = new admin::base_copy_form(kind, current_login());
+            set_child_form(form);
+            return form;
+        });
 }
 
 void open_first_run_forms(bool company_first)

@@ -17,6 +17,8 @@
 #include "database/db_error.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
+#include "access/user_rights.h"
+#include "services/ui/beep.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
 
@@ -158,8 +160,21 @@ void backup_form::store_hour()
     }
 }
 
+namespace {
+// The screen's right, checked where its actions run.
+bool may_back_up()
+{
+    if (has_right(QStringLiteral("menu_amkan_backup")))
+        return true;
+    beep();
+    return false;
+}
+} // namespace
+
 void backup_form::back_up()
 {
+    if (!may_back_up())
+        return;
     if (Text1->text().trimmed().isEmpty()) {
         show_notice(backup_texts::folder_missing);
         Text1->setFocus();
@@ -188,6 +203,8 @@ void backup_form::back_up()
 
 void backup_form::purge()
 {
+    if (!may_back_up())
+        return;
     if (!msg_yesno(purge_question, this) || !state_.shared_connection)
         return;
     try {

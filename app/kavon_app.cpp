@@ -9,6 +9,8 @@
 #include "access/user_rights.h"
 #include "app/login/login_service.h"
 #include "app/login/pass_word.h"
+#include "app/login/server_file.h"
+#include "database/data_root.h"
 #include "app/mainwindow/form_registry.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
@@ -26,6 +28,7 @@
 #if __has_include("admin/admin_forms.h")
 #include "admin/session_switch.h"
 #include "admin/admin_forms.h"
+#include "admin/base_copy_rules.h"
 #include "admin/session_forms.h"
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
@@ -66,6 +69,8 @@ int run_kavon()
 
 #ifdef KAVON_HAS_ADMIN_FORMS
     register_admin_forms();
+    // The server copy offers the servers of the server list.
+    admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
     main_kavon window(state);
     window.apply_markers({state.single_company_mode, state.cinema_marker, state.velmora_marker});

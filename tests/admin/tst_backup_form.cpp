@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "access/user_rights.h"
 #include "admin/backup_form.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
@@ -29,8 +30,29 @@ private slots:
                                      QStringLiteral("hasab_sanad_save")});
         conn_->exec(QStringLiteral("insert into main_setup (clock_backup) values ('9')"));
         test::record_dialogues(shown_, answer_);
+        rights_result rights;
+        rights.held << QStringLiteral("MENU_AMKAN_BACKUP");
+        current_rights().set(rights);
     }
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup()
+    {
+        test::stop_recording_dialogues();
+        current_rights().clear();
+    }
+
+    // Without the screen's right nothing is backed up or purged.
+    void right_checked_where_it_runs()
+    {
+        current_rights().clear();
+        login_state s = test::admin_session(conn_, 1, 1);
+        admin::backup_form form(s);
+        form.folder_box()->setText(folder_.path());
+        form.name_box()->setText(QStringLiteral("no_right"));
+        form.back_up();
+        form.purge();
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(!QFile::exists(QDir(folder_.path()).filePath(QStringLiteral("no_right.bak"))));
+    }
 
     // The form opens with the stored hour, the default name of the year and
     // the session's backup folder.
