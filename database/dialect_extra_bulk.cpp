@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -23,21 +24,67 @@ namespace {
     throw db_error(-1, QStringLiteral("bulk insert into ") + table, text);
 }
 
+// One statement prepared on the engine itself, bound and stepped per row:
+// no driver layer between the values and the engine.
 class sqlite_bulk final : public bulk_inserter::engine {
 public:
-    sqlite_bulk(connection& conn, const QString& table, const QStringList& columns)
-        : table_(table), statement_(conn.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                     .arg(table, columns.join(QStringLiteral(", ")),
-                                                          QStringList(columns.size(), QStringLiteral("?"))
-                                                              .join(QStringLiteral(", ")))))
+    sqlite_bulk(connection& conn, const QString& table, const QStringList& columns) : table_(table)
     {
+        const QVariant handle = conn.db().driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            fail(table, QStringLiteral("unexpected SQLite driver handle"));
+        db_ = *static_cast<sqlite3* const*>(handle.constData());
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, columns.join(QStringLiteral(", ")),
+                                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement_, nullptr) != SQLITE_OK)
+            fail(table, QString::fromUtf8(sqlite3_errmsg(db_)));
     }
-    void add(const QVariantList& row) override { statement_.exec(row); }
+    ~sqlite_bulk() override { sqlite3_finalize(statement_); }
+    void add(const QVariantList& row) override
+    {
+        sqlite3_reset(statement_);
+        for (int i = 0; i < int(row.size()); ++i) {
+            const QVariant& v = row[i];
+            int rc;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(statement_, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int64(statement_, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(statement_, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(statement_, i + 1, b.constData(), sqlite3_uint64(b.size()),
+                                             SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString t = v.toString();
+                    rc = sqlite3_bind_text16(statement_, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+        if (sqlite3_step(statement_) != SQLITE_DONE)
+            fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
     void finish() override {}
 
 private:
     QString table_;
-    statement statement_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 // COPY ... FROM STDIN in the text format: tab between values, \N for NULL,
