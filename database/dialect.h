@@ -81,6 +81,10 @@ public:
     // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
     // the database lock from BEGIN IMMEDIATE).
     virtual void lock_scope(connection& conn, const QString& scope) const = 0;
+    // A "contains" condition on a text column with one `?` for the pattern:
+    // `%` and `_` are wildcards and no character escapes them; letters
+    // compare without regard to case, as SQLite's LIKE does.
+    virtual QString like_sql(const QString& column) const = 0;
     // ORDER BY expression that sorts displayed names in Persian order.
     virtual QString persian_order(const QString& expression) const = 0;
     // True when the database is UTF-8 and has the Persian collation.

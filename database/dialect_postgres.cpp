@@ -172,6 +172,13 @@ public:
         conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {scope});
     }
 
+    QString like_sql(const QString& column) const override
+    {
+        // A backslash escapes by default here: ESCAPE '' takes typed text as
+        // it is, as SQLite does.
+        return column + QStringLiteral(" ILIKE ? ESCAPE ''");
+    }
+
     QString persian_order(const QString& expression) const override
     {
         return expression + QStringLiteral(" COLLATE persian");

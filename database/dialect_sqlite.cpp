@@ -164,6 +164,12 @@ public:
             throw db_error(-5, QStringLiteral("lock"), QStringLiteral("a numbering lock needs an open transaction"));
     }
 
+    QString like_sql(const QString& column) const override
+    {
+        // SQLite's LIKE has no escape character unless one is named.
+        return column + QStringLiteral(" LIKE ?");
+    }
+
     QString persian_order(const QString& expression) const override
     {
         return expression + QStringLiteral(" COLLATE persian");
