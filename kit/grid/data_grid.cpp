@@ -1,0 +1,160 @@
+#include "kit/grid/data_grid.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "kit/grid/grid_positions.h"
+#include "kit/grid/grid_proxy.h"
+#include "services/ui/grid_layout.h"
+
+namespace kavon::kit {
+
+data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent), proxy_(new grid_proxy(this))
+{
+    setObjectName(name);
+    setLayoutDirection(Qt::RightToLeft);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSortingEnabled(false);   // the toolbar's sort buttons order the rows
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setHighlightSections(true);
+    QTableView::setModel(proxy_);
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { report_position(); });
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, [this] {
+        restore_once();
+        report_position();
+    });
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, [this] { report_position(); });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] {
+        restore_once();
+        report_position();
+    });
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { report_position(); });
+}
+
+void data_grid::set_source(QAbstractItemModel* model)
+{
+    proxy_->setSourceModel(model);
+    restore_once();
+    report_position();
+}
+
+QAbstractItemModel* data_grid::source() const
+{
+    return proxy_->sourceModel();
+}
+
+int data_grid::source_row(int view_row) const
+{
+    if (view_row < 0 || view_row >= proxy_->rowCount())
+        return -1;
+    return proxy_->mapToSource(proxy_->index(view_row, 0)).row();
+}
+
+int data_grid::current_row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int data_grid::row_count() const
+{
+    return proxy_->rowCount();
+}
+
+int data_grid::chosen_column() const
+{
+    if (proxy_->rowCount() == 0)
+        return -1;
+    const QItemSelectionModel* selection = selectionModel();
+    for (int c = 0; c < proxy_->columnCount(); ++c)
+        if (selection->isColumnSelected(c, QModelIndex()))
+            return c;
+    return -1;
+}
+
+QString data_grid::column_field(int column) const
+{
+    const QString field = proxy_->headerData(column, Qt::Horizontal, Qt::UserRole).toString();
+    return field.isEmpty() ? column_caption(column) : field;
+}
+
+QString data_grid::column_caption(int column) const
+{
+    return proxy_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+int data_grid::column_of_field(const QString& field) const
+{
+    for (int c = 0; c < proxy_->columnCount(); ++c)
+        if (column_field(c).compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void data_grid::add_selected_row(int view_row)
+{
+    if (view_row < 0 || view_row >= proxy_->rowCount())
+        return;
+    const QModelIndex first = proxy_->index(view_row, 0);
+    const int keep = qMax(0, currentIndex().column());
+    selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(proxy_->index(view_row, keep), QItemSelectionModel::NoUpdate);
+    scrollTo(proxy_->index(view_row, keep));
+}
+
+QString data_grid::layout_path() const
+{
+    return grid_layout_path(const_cast<data_grid*>(this));
+}
+
+bool data_grid::save_layout()
+{
+    const QString path = layout_path();
+    return !path.isEmpty() && save_grid_layout(this, path);
+}
+
+bool data_grid::restore_layout()
+{
+    return load_saved_grid_layout(this);
+}
+
+void data_grid::restore_once()
+{
+    if (layout_tried_ || proxy_->columnCount() == 0 || proxy_->rowCount() == 0)
+        return;
+    // Before the grid sits on its form the file cannot be named yet.
+    if (layout_path().isEmpty())
+        return;
+    layout_tried_ = true;
+    restore_layout();
+}
+
+void data_grid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    restore_once();
+}
+
+void data_grid::report_position()
+{
+    const int row = current_row();
+    const int count = row_count();
+    if (row == last_row_ && count == last_count_)
+        return;
+    last_row_ = row;
+    last_count_ = count;
+    emit position_changed(row, count);
+    emit grid_positions::instance().changed(this, row, count);
+}
+
+void data_grid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // The toolbar shows the grid the user works in.
+    emit grid_positions::instance().changed(this, current_row(), row_count());
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <QTableView>
+
+namespace kavon::kit {
+
+class grid_proxy;
+
+// The data grid every screen uses: a table over a source model (rows bound
+// to a query, or rows the screen fills) seen through a grid_proxy. Named
+// SSDBGrid<n> on its screen; right to left; its layout file
+// "<form>[n].grd" is loaded back the first time it has rows and is saved
+// by the toolbar. It reports its current row and row count as they change.
+class data_grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit data_grid(const QString& name = QStringLiteral("SSDBGrid1"), QWidget* parent = nullptr);
+
+    // The rows to show; the grid does not take ownership. nullptr empties it.
+    void set_source(QAbstractItemModel* model);
+    grid_proxy* proxy() const { return proxy_; }
+    QAbstractItemModel* source() const;
+    // The source row behind a row of the grid; -1 for none.
+    int source_row(int view_row) const;
+
+    // The current row of the grid (-1 for none) and the number of rows shown.
+    int current_row() const;
+    int row_count() const;
+
+    // The column the user chose by its header: the lowest column that is
+    // selected as a whole; -1 when none is.
+    int chosen_column() const;
+    // The field a column shows: the header's Qt::UserRole text, else its
+    // caption.
+    QString column_field(int column) const;
+    QString column_caption(int column) const;
+    // The column whose field is `field` (case ignored); -1 when none.
+    int column_of_field(const QString& field) const;
+
+    // Adds a row to the selected rows, keeping the rows selected before, and
+    // makes it current.
+    void add_selected_row(int view_row);
+
+    // The layout file of this grid on its form ("" when the folder or the
+    // form's name is unknown), written and read through the grid layout
+    // service.
+    QString layout_path() const;
+    bool save_layout();
+    bool restore_layout();
+
+signals:
+    // `row` counts from 0 (-1 without a current row); `count` is the number
+    // of rows shown.
+    void position_changed(int row, int count);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void report_position();
+    void restore_once();
+
+    grid_proxy* proxy_ = nullptr;
+    bool layout_tried_ = false;
+    int last_row_ = -2;
+    int last_count_ = -1;
+};
+
+} // namespace kavon::kit

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+namespace kavon::kit {
+
+// True for a value that the grid tools compare and add up as a number.
+bool is_number(const QVariant& value);
+
+// The number a text starts with: blanks are skipped, the number ends at the
+// first character that cannot belong to it (so a thousands comma ends it),
+// and a text without a leading number gives 0.
+double leading_number(const QString& text);
+
+// The value of a cell as the sum and the chart count it: a number as it is,
+// any other value by its leading number.
+double cell_number(const QVariant& value);
+
+// A total as the column sum shows it ("###,##0.0#").
+QString format_total(double total);
+
+} // namespace kavon::kit
