@@ -5,7 +5,7 @@
 //
 //   build/bench/bench_referral            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_referral
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +62,7 @@ void figure(const QString& name, double ms, double goal)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     try {
         auto conn = test::fresh_database();
         test::create_tables(*conn, {QStringLiteral("Kavon_inbox"), QStringLiteral("kavon_arja"), QStringLiteral("kavon_sanad"),

@@ -66,10 +66,12 @@ int referral_service::largest_radif(const referral_lines& lines, qint64 number)
     return v.isNull() ? -1 : v.toInt();
 }
 
+const QString log_sql = QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)");
+
 void referral_service::log(const QString& stamp, const QString& amal, const QString& attach)
 {
-    conn_.exec(QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
+    conn_.exec(log_sql,
                {stamp, actor_.user_serial, text(actor_.user_name), text(amal), text(attach.left(500)), actor_.company});
 }
 
@@ -97,6 +99,15 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         "INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, pasokh, mozoh, "
         "faras, olaviat, aghdam, zaman_arja, status, person_pasokh, pasokh2) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')");
+    // Prepared once for the batch: a referral of fifty lines should not
+    // parse its three statements fifty times.
+    statement insert_line = conn_.prepare(referral_sql);
+    statement insert_item = conn_.prepare(item_sql);
+    statement insert_log = conn_.prepare(log_sql);
+    // One moment for the batch: the server's clock stands still inside a
+    // transaction on PostgreSQL anyway.
+    const QString stamp = companies::server_stamp(conn_);
+    const QString now = stamp.trimmed();
     for (const referral_line& line : lines_in) {
         if (line.sent)
             continue;
@@ -104,8 +115,6 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         if (radif >= next_radif)
             next_radif = radif + 1;
         const qint64 serial = next_serial_++;
-        const QString stamp = companies::server_stamp(conn_);
-        const QString now = stamp.trimmed();
         const QString recipient = line.recipient.trimmed();
         const QString action = or_default(line.action, referral_texts::default_action);
         const QString priority = or_default(line.priority, referral_texts::normal);
@@ -115,11 +124,13 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
                          sender, priority, serial, text(lines.status), now};
         if (lines.code)
             row << *lines.code;
-        conn_.exec(referral_sql, row);
-        conn_.exec(item_sql, {serial, number, radif, text(actor_.today), referral_texts::blank_date, recipient,
+        insert_line.exec(row);
+        insert_item.exec({serial, number, radif, text(actor_.today), referral_texts::blank_date, recipient,
                               actor_.company, text(code), text(subject.trimmed()), text(actor_.user_name.trimmed()),
                               priority, action, now, text(lines.item_status)});
-        log(stamp, log_word, kind.refer_prefix + QString::number(number) + lines.refer_joiner + recipient);
+        insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
+                         text((kind.refer_prefix + QString::number(number) + lines.refer_joiner + recipient).left(500)),
+                         actor_.company});
         out.serials.push_back(serial);
         out.radifs.push_back(radif);
     }
