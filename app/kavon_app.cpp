@@ -18,6 +18,7 @@
 #include "app/timers/main_timers.h"
 #include "database/connection.h"
 #include "services/data/pick_lists.h"
+#include "secretariat/kinds/document_kinds.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
@@ -66,6 +67,14 @@ int run_kavon()
     install_escape_closer();
     login_state& state = current_login();
     prepare_before_login(state);
+    // The document kinds' codes are stored data: a build whose declarations
+    // give one code to two kinds must not touch a database.
+    try {
+        secretariat::document_kinds::registry();
+    } catch (const std::exception& e) {
+        msg_box(QString::fromUtf8(e.what()));
+        return 1;
+    }
 
 #ifdef KAVON_HAS_ADMIN_FORMS
     register_admin_forms();

@@ -5,6 +5,7 @@
 
 #include "app/login/login_service.h"
 #include "database/connection.h"
+#include "secretariat/referral/referral_service.h"
 #include "services/login_state.h"
 
 namespace kavon {
@@ -72,29 +73,12 @@ void main_timers::configure_inbox_alert(connection& conn)
 
 void main_timers::check_new_letters()
 {
-    if (state_.alarm_tick_count < state_.alarm_interval_minutes || state_.alarm_interval_minutes == 0) {
-        ++state_.alarm_tick_count;
+    if (!secretariat::alarm_tick(state_.alarm_tick_count, state_.alarm_interval_minutes))
         return;
-    }
-    state_.alarm_tick_count = 1;
     if (!connected())
         return;
     try {
-        connection& conn = *state_.shared_connection;
-        const auto posts = conn.rows(QStringLiteral("SELECT alarm_fori FROM kavon_adari WHERE name = ? AND active = 0 AND company = ?"),
-                                     {state_.current_user_name.trimmed(), state_.current_company});
-        if (posts.size() != 1)
-            return;
-        const bool urgent_only = posts.front().at(0).toInt() == 1;
-        QString sql = QStringLiteral("SELECT serial FROM kavon_inbox WHERE company = ? AND girandeh = ? "
-                                     "AND (pasokh IS NULL OR pasokh = '')");
-        QVariantList params{state_.current_company, state_.current_user_name.trimmed()};
-        if (urgent_only) {
-            sql += QStringLiteral(" AND olaviat = ?");
-            params << QStringLiteral("فوري");
-        }
-        sql += QStringLiteral(" LIMIT 1");
-        if (!conn.scalar(sql, params).isValid())
+        if (!secretariat::alarm_waiting(*state_.shared_connection, state_.current_company, state_.current_user_name))
             return;
         if (grid_tool_open && grid_tool_open())
             return;

@@ -41,7 +41,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 339);
     QCOMPARE(columns, 5319);
-    QCOMPARE(indexes, 426);
+    QCOMPARE(indexes, 428);   // the cartable's two look-up indexes included
     // Numbered keys that the program keeps unique are guarded by the engine too.
     QCOMPARE(unique, QStringList{QStringLiteral("company.serial")});
 }
@@ -82,7 +82,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 427);
+    QCOMPARE(seen.size(), 429);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()

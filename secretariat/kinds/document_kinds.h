@@ -1,0 +1,104 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "database/renumber.h"
+
+namespace kavon::secretariat {
+
+// A table that tells document kinds apart by a code column (the cartable,
+// the attachment stores, the shared referral table, histories).
+struct kind_store {
+    QString name;            // "inbox", "pictures", ...
+    QString table;
+    QString number_column;   // the document number
+    QString code_column;     // the kind code
+    bool text_code = false;  // the code column holds text ('1', not 1)
+};
+
+// One table of referral lines of a kind.
+struct referral_lines {
+    QString name;            // "arja" (referrals) or "copy" (copies)
+    QString table;
+    std::optional<int> code; // `no` of the table; none: the table is the kind's own
+    QString status;          // line status written when sent
+    QString item_status;     // `status` of the cartable item ('' for most kinds)
+    int voice_no = 2;        // `no` of the line's voice and note rows
+    QString refer_word;      // log word of a referral ("ارجاع", "رونوشت")
+    QString refer_joiner;    // " ارجاع به " / " ارسال به "
+    QString answer_word;     // log word of an answer
+};
+
+// A place where another module quotes a kind's numbers.
+struct quote_place {
+    QString table;
+    QString number_column;
+    QString key_column;      // names the quoting row in the refusal
+    QString label;
+    number_scope filter;
+};
+
+struct store_code {
+    QString store;
+    QString code;            // as declared; bound as a number unless the store holds text
+};
+
+struct document_kind {
+    QString name;
+    QString cartable_text;
+    QString post_text;       // the kind's text in a post's kind list
+    // The kind's own document rows: table, number column, kind column and value.
+    QString document_table;
+    QString number_column;
+    QString kind_column;
+    QVariant kind_value;
+    std::vector<store_code> codes;
+    std::vector<referral_lines> lines;
+    QString refer_prefix;
+    QString answer_prefix;
+    QString answer_joiner;
+    QString reply_prefix;
+    QString reply_tail;
+    QString seen_prefix;
+    std::vector<numbered_rows> hanging;   // further rows declared with `hang` (company added)
+    std::vector<quote_place> quotes;
+
+    // The kind's code in a store (the first when it has several), empty when none.
+    QString code_in(const QString& store) const;
+    QString inbox_code() const { return code_in(QStringLiteral("inbox")); }
+    // The line table that holds a cartable item of this kind with `item_status`
+    // (kinds with one line table ignore it); null when the kind has none.
+    const referral_lines* lines_for_item(const QString& item_status) const;
+    const referral_lines* lines_named(const QString& name) const;
+};
+
+// The registry of document kinds, read from its declaration file. The codes
+// are stored data: two kinds owning one code in one store are refused when
+// the registry is read.
+class document_kinds {
+public:
+    // The compiled-in registry, read and checked on first use; throws
+    // std::runtime_error naming the clash or the malformed line.
+    static const document_kinds& registry();
+    static document_kinds parse(const QString& text);
+
+    const std::vector<document_kind>& kinds() const { return kinds_; }
+    const std::vector<kind_store>& stores() const { return stores_; }
+    const document_kind* find(const QString& name) const;
+    const document_kind& kind(const QString& name) const;   // throws when absent
+    const document_kind* by_inbox_code(const QString& code) const;
+    const kind_store* store(const QString& name) const;
+
+    // Every set of rows that carries a document number of `kind` in `company`:
+    // the document rows, the referral lines, the kind's codes in every store
+    // and its further hanging rows.
+    std::vector<numbered_rows> dependent_rows(const document_kind& kind, short company) const;
+
+private:
+    std::vector<kind_store> stores_;
+    std::vector<document_kind> kinds_;
+};
+
+} // namespace kavon::secretariat

@@ -1,0 +1,126 @@
+#include "secretariat/numbering/document_numbering.h"
+
+#include <limits>
+
+#include "database/connection.h"
+#include "database/next_number.h"
+#include "database/renumber.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+number_scope document_scope(const document_kind& kind, short company)
+{
+    number_scope scope{{QStringLiteral("company"), company}};
+    if (!kind.kind_column.isEmpty())
+        scope.push_back({kind.kind_column, kind.kind_value});
+    return scope;
+}
+
+void require_document(const document_kind& kind)
+{
+    if (kind.document_table.isEmpty())
+        throw db_error(-43, QStringLiteral("document_numbering"),
+                       QStringLiteral("kind %1 has no numbered documents").arg(kind.name));
+}
+
+} // namespace
+
+document_numbering::document_numbering(connection& conn, const document_kinds& kinds) : conn_(conn), kinds_(kinds) {}
+
+qint64 document_numbering::next_number(const document_kind& kind, short company, qint64 first)
+{
+    require_document(kind);
+    const number_scope scope = document_scope(kind, company);
+    const qint64 next = kavon::next_number(conn_, kind.document_table, kind.number_column, scope);
+    if (next != 1)
+        return next;
+    QString where;
+    QVariantList params;
+    for (const auto& [c, v] : scope) {
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + c + QStringLiteral(" = ?");
+        params << v;
+    }
+    const bool empty = !conn_.scalar(QStringLiteral("SELECT 1 FROM %1").arg(kind.document_table) + where
+                                         + QStringLiteral(" LIMIT 1"),
+                                     params)
+                            .isValid();
+    return empty ? first : next;
+}
+
+void document_numbering::lock_scope(const document_kind& kind, short company)
+{
+    // The same lock as a new number of the scope takes: a renumbering and a
+    // save of a new document never interleave.
+    kavon::next_number(conn_, kind.document_table, kind.number_column, document_scope(kind, company));
+}
+
+QString document_numbering::quoting_row(const document_kind& kind, short company, qint64 low, qint64 high,
+                                        const QString& tail)
+{
+    for (const auto& q : kind.quotes) {
+        QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE company = ? AND %2 >= ?")
+                          .arg(q.key_column, q.number_column, q.table);
+        QVariantList params{company, low};
+        if (high != std::numeric_limits<qint64>::max()) {
+            sql += QStringLiteral(" AND %1 <= ?").arg(q.number_column);
+            params << high;
+        }
+        for (const auto& [c, v] : q.filter) {
+            sql += QStringLiteral(" AND ") + c + QStringLiteral(" = ?");
+            params << v;
+        }
+        sql += QStringLiteral(" ORDER BY %1 LIMIT 1").arg(q.number_column);
+        const auto rows = conn_.rows(sql, params);
+        if (!rows.empty())
+            return numbering_texts::quoted_head + rows.front().at(1).toString() + numbering_texts::quoted_in + q.label
+                + numbering_texts::quoted_key + rows.front().at(0).toString().trimmed() + tail;
+    }
+    return {};
+}
+
+numbering_outcome document_numbering::delete_document(const document_kind& kind, short company, qint64 number,
+                                                      const std::vector<std::pair<QString, QVariant>>& loaded)
+{
+    require_document(kind);
+    numbering_outcome out;
+    transaction tx(conn_);
+    lock_scope(kind, company);
+    number_scope key = document_scope(kind, company);
+    key.push_back({kind.number_column, number});
+    if (!row_as_loaded(conn_, kind.document_table, key, loaded)) {
+        out.refusal = numbering_texts::changed;
+        tx.commit();   // nothing written; an outer transaction stays usable
+        return out;
+    }
+    out.refusal = quoting_row(kind, company, number, std::numeric_limits<qint64>::max(),
+                              numbering_texts::quoted_delete_tail);
+    if (!out.refusal.isEmpty()) {
+        tx.commit();
+        return out;
+    }
+    delete_and_close_gap(conn_, kinds_.dependent_rows(kind, company), number);
+    tx.commit();
+    out.done = true;
+    return out;
+}
+
+numbering_outcome document_numbering::move_document(const document_kind& kind, short company, qint64 from, qint64 to)
+{
+    require_document(kind);
+    numbering_outcome out;
+    transaction tx(conn_);
+    lock_scope(kind, company);
+    out.refusal = quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
+    if (!out.refusal.isEmpty()) {
+        tx.commit();
+        return out;
+    }
+    move_number(conn_, kinds_.dependent_rows(kind, company), from, to);
+    tx.commit();
+    out.done = true;
+    return out;
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+#include "secretariat/kinds/document_kinds.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::secretariat {
+
+struct numbering_outcome {
+    bool done = false;
+    QString refusal;   // the message shown when not done
+};
+
+// Refusal texts of the numbering.
+namespace numbering_texts {
+// The document was changed or deleted by another station since it was loaded.
+inline const QString changed = QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+// Quoted by another module: " سند شماره " + number + " در " + label + " شماره " + key + tail.
+inline const QString quoted_head = QStringLiteral(" سند شماره ");
+inline const QString quoted_in = QStringLiteral(" در ");
+inline const QString quoted_key = QStringLiteral(" شماره ");
+inline const QString quoted_delete_tail = QStringLiteral(" ثبت شده است .... حذف امكان پذير نيست ");
+inline const QString quoted_move_tail = QStringLiteral(" ثبت شده است .... جابجايي امكان پذير نيست ");
+} // namespace numbering_texts
+
+// Numbering and renumbering of documents over the kind registry: every row
+// that hangs on a document number moves with it. Each call runs inside the
+// caller's transaction when one is open, else in its own.
+class document_numbering {
+public:
+    explicit document_numbering(connection& conn, const document_kinds& kinds = document_kinds::registry());
+
+    // The number a new document of `kind` gets: the largest of the company's
+    // documents of the kind plus one, or `first` itself while the kind has
+    // none. Taken under the scope's lock; must run inside the saving
+    // transaction.
+    qint64 next_number(const document_kind& kind, short company, qint64 first = 1);
+
+    // Deletes document `number` with every row hanging on it and lowers the
+    // later documents of the kind and their rows by one. `loaded` holds the
+    // document's columns as the screen loaded them: a document changed or
+    // deleted meanwhile is refused. Refused too, naming the quoting row, when
+    // another module quotes this number or a later one of the kind.
+    numbering_outcome delete_document(const document_kind& kind, short company, qint64 number,
+                                      const std::vector<std::pair<QString, QVariant>>& loaded);
+
+    // Moves document `from` to position `to` (rows parked at 0 are removed
+    // first; the documents between move by one toward `from`). Refused when a
+    // quoted number would move.
+    numbering_outcome move_document(const document_kind& kind, short company, qint64 from, qint64 to);
+
+    // The first row of another module that quotes a number of the kind in
+    // [low, high], as the refusal names it; empty when none.
+    QString quoting_row(const document_kind& kind, short company, qint64 low, qint64 high, const QString& tail);
+
+private:
+    void lock_scope(const document_kind& kind, short company);
+    connection& conn_;
+    const document_kinds& kinds_;
+};
+
+} // namespace kavon::secretariat

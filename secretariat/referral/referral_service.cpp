@@ -1,0 +1,432 @@
+#include "secretariat/referral/referral_service.h"
+
+#include <stdexcept>
+
+#include "database/connection.h"
+#include "database/next_number.h"
+#include "database/system_log.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+// A refusal inside a transaction: rolls the action back and becomes the
+// outcome's message.
+struct refused {
+    QString message;
+};
+
+QString or_default(const QString& text, const QString& fallback)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? fallback : t;
+}
+
+cartable_item item_from(const QVariantList& r)
+{
+    cartable_item i;
+    i.serial = r.at(0).toLongLong();
+    i.sanad = r.at(1).toLongLong();
+    i.radif = r.at(2).toInt();
+    i.no = r.at(3).toString().trimmed();
+    i.girandeh = r.at(4).toString();
+    i.faras = r.at(5).toString();
+    i.pasokh = r.at(6).toString();
+    i.mozoh = r.at(7).toString();
+    i.status = r.at(8).toString();
+    i.olaviat = r.at(9).toString();
+    return i;
+}
+
+const QString item_columns = QStringLiteral("serial, sanad, radif, no, girandeh, faras, pasokh, mozoh, status, olaviat");
+
+bool unanswered(const QString& pasokh) { return pasokh.trimmed().isEmpty(); }
+
+// An empty text bound as '' (a null QString would be bound as NULL).
+QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+} // namespace
+
+referral_service::referral_service(connection& conn, referral_actor actor, const document_kinds& kinds)
+    : conn_(conn), actor_(std::move(actor)), kinds_(kinds)
+{
+}
+
+QString referral_service::where_lines(const referral_lines& lines) const
+{
+    return lines.code ? QStringLiteral(" AND no = %1").arg(*lines.code) : QString();
+}
+
+int referral_service::largest_radif(const referral_lines& lines, qint64 number)
+{
+    const QVariant v = conn_.scalar(QStringLiteral("SELECT MAX(radif) FROM %1 WHERE company = ? AND daftar_num = ?")
+                                            .arg(lines.table)
+                                        + where_lines(lines),
+                                    {actor_.company, number});
+    return v.isNull() ? -1 : v.toInt();
+}
+
+const QString log_sql = QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)");
+
+void referral_service::log(const QString& stamp, const QString& amal, const QString& attach)
+{
+    conn_.exec(log_sql,
+               {stamp, actor_.user_serial, text(actor_.user_name), text(amal), text(attach.left(500)), actor_.company});
+}
+
+std::optional<cartable_item> referral_service::item(qint64 serial)
+{
+    const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM Kavon_inbox WHERE company = ? AND serial = ?").arg(item_columns),
+                                 {actor_.company, serial});
+    if (rows.empty())
+        return std::nullopt;
+    return item_from(rows.front());
+}
+
+void referral_service::send_lines(const document_kind& kind, const referral_lines& lines, qint64 number,
+                                  const QString& subject, const std::vector<referral_line>& lines_in,
+                                  const QString& log_word, referral_outcome& out)
+{
+    const QString code = kind.inbox_code();
+    int next_radif = largest_radif(lines, number) + 1;
+    const QString referral_sql =
+        QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, company, "
+                       "faras, olaviat, inbox, status, zaman_arja%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%3)")
+            .arg(lines.table, lines.code ? QStringLiteral(", no") : QString(),
+                 lines.code ? QStringLiteral(", ?") : QString());
+    const QString item_sql = QStringLiteral(
+        "INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, pasokh, mozoh, "
+        "faras, olaviat, aghdam, zaman_arja, status, person_pasokh, pasokh2) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')");
+    // Prepared once for the batch: a referral of fifty lines should not
+    // parse its three statements fifty times.
+    statement insert_line = conn_.prepare(referral_sql);
+    statement insert_item = conn_.prepare(item_sql);
+    statement insert_log = conn_.prepare(log_sql);
+    // One moment for the batch: the server's clock stands still inside a
+    // transaction on PostgreSQL anyway.
+    const QString stamp = companies::server_stamp(conn_);
+    const QString now = stamp.trimmed();
+    for (const referral_line& line : lines_in) {
+        if (line.sent)
+            continue;
+        const int radif = line.radif >= 0 ? line.radif : next_radif++;
+        if (radif >= next_radif)
+            next_radif = radif + 1;
+        const qint64 serial = next_serial_++;
+        const QString recipient = line.recipient.trimmed();
+        const QString action = or_default(line.action, referral_texts::default_action);
+        const QString priority = or_default(line.priority, referral_texts::normal);
+        const QString sender = or_default(line.sender, actor_.user_name);
+        const QString date = line.date.trimmed().isEmpty() ? actor_.today : line.date;
+        QVariantList row{number, radif, recipient, text(date), text({}), action, text({}), actor_.company,
+                         sender, priority, serial, text(lines.status), now};
+        if (lines.code)
+            row << *lines.code;
+        insert_line.exec(row);
+        insert_item.exec({serial, number, radif, text(actor_.today), referral_texts::blank_date, recipient,
+                              actor_.company, text(code), text(subject.trimmed()), text(actor_.user_name.trimmed()),
+                              priority, action, now, text(lines.item_status)});
+        insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
+                         text((kind.refer_prefix + QString::number(number) + lines.refer_joiner + recipient).left(500)),
+                         actor_.company});
+        out.serials.push_back(serial);
+        out.radifs.push_back(radif);
+    }
+}
+
+referral_outcome referral_service::refer(const refer_request& request)
+{
+    if (!request.kind)
+        throw std::invalid_argument("refer needs a document kind");
+    const document_kind& kind = *request.kind;
+    const referral_lines* lines = request.line_table.isEmpty()
+        ? (kind.lines.empty() ? nullptr : &kind.lines.front())
+        : kind.lines_named(request.line_table);
+    if (!lines)
+        throw std::invalid_argument("the document kind has no such referral lines");
+    referral_outcome out;
+    try {
+        transaction tx(conn_);
+        bool any = false;
+        for (size_t i = 0; i < request.lines.size(); ++i) {
+            const referral_line& l = request.lines[i];
+            if (l.sent)
+                continue;
+            any = true;
+            if (l.recipient.trimmed().isEmpty())
+                throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_missing};
+        }
+        if (any && document_void(kind, request.number))
+            throw refused{referral_texts::void_refer};
+        if (any) {
+            next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+                                       {{QStringLiteral("company"), actor_.company}});
+            send_lines(kind, *lines, request.number, request.subject, request.lines, lines->refer_word, out);
+        }
+        tx.commit();
+        out.done = true;
+    } catch (const refused& r) {
+        out = referral_outcome{};
+        out.refusal = r.message;
+    }
+    return out;
+}
+
+bool referral_service::seen(qint64 serial)
+{
+    transaction tx(conn_);
+    const auto it = item(serial);
+    const bool markable = it && unanswered(it->pasokh)
+        && (it->no == QLatin1String("0") || it->no == QLatin1String("7") || it->no == QLatin1String("9"));
+    if (!markable) {
+        tx.commit();   // nothing written
+        return false;
+    }
+    const QString stamp = companies::server_stamp(conn_);
+    const QString now = stamp.trimmed();
+    auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
+                                       "WHERE company = ? AND serial = ? AND pasokh = ''"),
+                        {referral_texts::seen, text(actor_.today), text(actor_.user_name), now, actor_.company, serial});
+    if (q.numRowsAffected() < 1) {
+        tx.commit();
+        return false;
+    }
+    if (it->no == QLatin1String("7")) {
+        const document_kind* kind = kinds_.by_inbox_code(it->no);
+        const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
+        if (lines) {
+            conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
+                                      "WHERE company = ? AND daftar_num = ? AND inbox = ?")
+                               .arg(lines->table)
+                           + where_lines(*lines),
+                       {referral_texts::seen, actor_.today, actor_.user_name, now, actor_.company, it->sanad, serial});
+        }
+        log(stamp, referral_texts::seen_word,
+            (kind ? kind->seen_prefix : QString()) + QString::number(it->sanad) + referral_texts::seen_joiner + it->faras.trimmed());
+    }
+    tx.commit();
+    return true;
+}
+
+void referral_service::replace_media(const document_kind& kind, const QString& store, qint64 number, int no, int radif,
+                                     const QByteArray& bytes)
+{
+    const QString code = kind.code_in(store);
+    const kind_store* s = kinds_.store(store);
+    if (code.isEmpty() || !s)
+        return;
+    conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND no = ? AND radif = ?").arg(s->table),
+               {actor_.company, code.toInt(), number, no, radif});
+    conn_.exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, path, attach) "
+                              "VALUES (?, ?, ?, ?, ?, ?, '', '')")
+                   .arg(s->table),
+               {actor_.company, code.toInt(), number, no, radif, bytes});
+}
+
+referral_outcome referral_service::answer(const answer_request& request)
+{
+    referral_outcome out;
+    const QString answer = request.answer.trimmed();
+    if (answer.isEmpty()) {
+        out.refusal = referral_texts::blank_answer;
+        return out;
+    }
+    try {
+        transaction tx(conn_);
+        const auto it = item(request.serial);
+        if (!it)
+            throw refused{referral_texts::item_gone};
+        if (!unanswered(it->pasokh))
+            throw refused{referral_texts::answered_no_answer};
+        const document_kind* kind = kinds_.by_inbox_code(it->no);
+        const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
+        const bool rerefer = !request.re_referrals.empty();
+        if (rerefer) {
+            if (!lines || lines->name == QLatin1String("copy"))
+                throw std::invalid_argument("only referral lines are referred again");
+            for (size_t i = 0; i < request.re_referrals.size(); ++i)
+                if (request.re_referrals[i].recipient.trimmed().isEmpty())
+                    throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
+                                  + referral_texts::recipient_missing};
+            if (document_void(*kind, it->sanad))
+                throw refused{referral_texts::void_rerefer};
+        }
+        const QString stamp = companies::server_stamp(conn_);
+        const QString now = stamp.trimmed();
+        next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+                                   {{QStringLiteral("company"), actor_.company}});
+        if (lines) {
+            // The answer goes only onto a line still unanswered.
+            auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
+                                               "WHERE company = ? AND daftar_num = ? AND inbox = ? "
+                                               "AND (pasokh IS NULL OR pasokh = '')")
+                                        .arg(lines->table)
+                                    + where_lines(*lines),
+                                {answer, text(actor_.today), text(actor_.user_name), now, actor_.company, it->sanad, it->serial});
+            if (q.numRowsAffected() < 1
+                && conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ?")
+                                        .arg(lines->table)
+                                    + where_lines(*lines),
+                                {actor_.company, it->sanad, it->serial})
+                       .isValid())
+                throw refused{referral_texts::answered_no_answer};
+            const QString files = kind->code_in(QStringLiteral("referral_files"));
+            if (!files.isEmpty())
+                conn_.exec(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? AND daftar_num = ? "
+                                          "AND inbox = ? AND no = ?"),
+                           {answer, actor_.company, it->sanad, it->serial, files.toInt()});
+        }
+        auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
+                                           "WHERE company = ? AND serial = ? AND (pasokh IS NULL OR pasokh = '')"),
+                            {answer, text(actor_.today), now, text(actor_.user_name), actor_.company, it->serial});
+        if (q.numRowsAffected() < 1)
+            throw refused{referral_texts::answered_no_answer};
+
+        const QString number = QString::number(it->sanad);
+        const QString sentence = kind && !kind->reply_prefix.isEmpty()
+            ? kind->reply_prefix + number + kind->reply_tail
+            : (kind ? kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + number
+                + QStringLiteral(" پاسخ داده شد ");
+        out.reply_serial = next_serial_++;
+        conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
+                                  "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
+                                  "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
+                   {out.reply_serial, it->sanad, text(actor_.today), referral_texts::blank_date, text(it->faras), actor_.company,
+                    referral_texts::reply_code, text(it->mozoh), text(actor_.user_name.trimmed()), referral_texts::urgent,
+                    sentence, answer, now});
+
+        if (rerefer) {
+            std::vector<referral_line> fresh = request.re_referrals;
+            for (auto& l : fresh) {
+                l.radif = -1;   // numbered after the document's largest line
+                l.sent = false;
+                l.sender = actor_.user_name;
+            }
+            send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word, out);
+        }
+        if (kind && lines) {
+            if (request.voice)
+                replace_media(*kind, QStringLiteral("Data_wav"), it->sanad, lines->voice_no, it->radif, *request.voice);
+            if (request.note)
+                replace_media(*kind, QStringLiteral("Data_sign"), it->sanad, lines->voice_no, it->radif, *request.note);
+        }
+        if (kind && lines)
+            log(stamp, lines->answer_word, kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed());
+        tx.commit();
+        out.done = true;
+    } catch (const refused& r) {
+        out = referral_outcome{};
+        out.refusal = r.message;
+    }
+    return out;
+}
+
+referral_outcome referral_service::delete_sent_item(qint64 serial)
+{
+    referral_outcome out;
+    try {
+        transaction tx(conn_);
+        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ?")
+                                         .arg(item_columns),
+                                     {actor_.company, serial, actor_.user_name});
+        if (rows.empty())
+            throw refused{referral_texts::item_gone};
+        const cartable_item it = item_from(rows.front());
+        if (!item_deletable(it))
+            throw refused{referral_texts::answered_no_delete};
+        auto q = conn_.exec(QStringLiteral("DELETE FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ? "
+                                           "AND (pasokh IS NULL OR pasokh = '')"),
+                            {actor_.company, serial, actor_.user_name});
+        if (q.numRowsAffected() < 1)
+            throw refused{referral_texts::answered_no_delete};
+        if (const document_kind* kind = kinds_.by_inbox_code(it.no)) {
+            for (const referral_lines& l : kind->lines)
+                conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ? AND faras = ?")
+                                   .arg(l.table)
+                               + where_lines(l),
+                           {actor_.company, it.sanad, serial, actor_.user_name});
+            const QString files = kind->code_in(QStringLiteral("referral_files"));
+            if (!files.isEmpty())
+                conn_.exec(QStringLiteral("DELETE FROM kavon_auto_arja_radif WHERE company = ? AND daftar_num = ? "
+                                          "AND inbox = ? AND no = ?"),
+                           {actor_.company, it.sanad, serial, files.toInt()});
+        }
+        tx.commit();
+        out.done = true;
+    } catch (const refused& r) {
+        out.refusal = r.message;
+    }
+    return out;
+}
+
+bool referral_service::document_void(const document_kind& kind, qint64 number)
+{
+    if (kind.document_table.isEmpty())
+        return false;
+    QString sql = QStringLiteral("SELECT batel FROM %1 WHERE company = ? AND %2 = ?").arg(kind.document_table, kind.number_column);
+    QVariantList params{actor_.company, number};
+    if (!kind.kind_column.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);
+        params << kind.kind_value;
+    }
+    return conn_.scalar(sql + QStringLiteral(" LIMIT 1"), params).toInt() == 1;
+}
+
+bool referral_service::has_lines(const document_kind& kind, qint64 number)
+{
+    for (const referral_lines& l : kind.lines)
+        if (conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ?").arg(l.table) + where_lines(l)
+                             + QStringLiteral(" LIMIT 1"),
+                         {actor_.company, number})
+                .isValid())
+            return true;
+    return false;
+}
+
+bool referral_service::has_answered_line(const document_kind& kind, qint64 number)
+{
+    for (const referral_lines& l : kind.lines)
+        if (conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ? AND pasokh <> ''").arg(l.table)
+                             + where_lines(l) + QStringLiteral(" LIMIT 1"),
+                         {actor_.company, number})
+                .isValid())
+            return true;
+    return false;
+}
+
+bool referral_service::line_removable(const referral_lines& lines, const QString& line_status)
+{
+    return line_status.trimmed() != lines.status;
+}
+
+bool referral_service::item_deletable(const cartable_item& item) { return unanswered(item.pasokh); }
+
+bool alarm_tick(short& tick_count, short interval_minutes)
+{
+    if (tick_count < interval_minutes || interval_minutes == 0) {
+        ++tick_count;
+        return false;
+    }
+    tick_count = 1;
+    return true;
+}
+
+bool alarm_waiting(connection& conn, short company, const QString& user_name)
+{
+    const QString name = user_name.trimmed();
+    const auto posts = conn.rows(QStringLiteral("SELECT alarm_fori FROM Kavon_adari WHERE name = ? AND active = 0 AND company = ?"),
+                                 {name, company});
+    if (posts.size() != 1)
+        return false;
+    QString sql = QStringLiteral("SELECT 1 FROM Kavon_inbox WHERE company = ? AND girandeh = ? AND (pasokh = '' OR pasokh IS NULL)");
+    QVariantList params{company, name};
+    if (posts.front().at(0).toInt() == 1) {
+        sql += QStringLiteral(" AND olaviat = ?");
+        params << referral_texts::urgent;
+    }
+    return conn.scalar(sql + QStringLiteral(" LIMIT 1"), params).isValid();
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,158 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "secretariat/kinds/document_kinds.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::secretariat {
+
+// Who acts: the logged-in user of the company and the session's date.
+struct referral_actor {
+    short company = 1;
+    int user_serial = 0;
+    QString user_name;
+    QString today;   // Persian date "yyyy/mm/dd" of the session
+};
+
+// Fixed texts of referrals and the cartable.
+namespace referral_texts {
+inline const QString default_action = QStringLiteral("ارسال جهت اطلاع");
+inline const QString normal = QStringLiteral("عادي");
+inline const QString urgent = QStringLiteral("فوري");
+inline const QString seen = QStringLiteral("رويت شد");
+inline const QString blank_date = QStringLiteral("    /  /  ");
+inline const QString reply_code = QStringLiteral("0");
+inline const QString rerefer_word = QStringLiteral("ارجاع مجدد");
+inline const QString seen_word = QStringLiteral("پاسخ ارجاع");
+inline const QString seen_joiner = QStringLiteral(" ارجاع شده از ");
+inline const QString void_refer = QStringLiteral("سند باطل شده است ....  امکان ارجاع آن وجود ندارد ");
+inline const QString void_rerefer = QStringLiteral("سند باطل شده است ....  امکان ارجاع مجدد آن وجود ندارد ");
+// "خطا در خط " + line number from 1 + carriage return + recipient_missing
+inline const QString line_error = QStringLiteral("خطا در خط ");
+inline const QString recipient_missing = QStringLiteral(" گيرنده بايد وارد گردد ");
+inline const QString blank_answer = QStringLiteral(" متن پاسخ وارد نشده است ....  ثبت امكان پذير نيست");
+inline const QString answered_no_answer = QStringLiteral(" ارجاع داراي پاسخ ميباشد .... ثبت امكان پذير نيست ");
+inline const QString answered_no_delete = QStringLiteral(" ارجاع داراي پاسخ ميباشد .... حذف امكان پذير نيست ");
+inline const QString item_gone = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
+inline const QString answered_pages_save = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ");
+inline const QString answered_pages_delete = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... حذف امكان پذير نيست ");
+inline const QString alarm_notice = QStringLiteral("\r") + QStringLiteral(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ");
+} // namespace referral_texts
+
+// One referral line as a document screen holds it.
+struct referral_line {
+    int radif = -1;       // the stored line number; -1 for a line not stored yet
+    QString recipient;    // the post's name
+    QString action;       // blank: "ارسال جهت اطلاع"
+    QString priority;     // blank: "عادي"
+    QString date;         // referral date; blank: today
+    QString sender;       // blank: the user
+    bool sent = false;    // stored lines are never sent again
+};
+
+struct refer_request {
+    const document_kind* kind = nullptr;
+    QString line_table;   // "arja" or "copy"; empty: the kind's first line table
+    qint64 number = 0;    // the document's number
+    QString subject;
+    std::vector<referral_line> lines;
+};
+
+struct referral_outcome {
+    bool done = false;
+    QString refusal;                 // the message when not done
+    std::vector<qint64> serials;     // cartable items written, in line order
+    std::vector<int> radifs;         // their line numbers
+    qint64 reply_serial = 0;         // ANSWER: the reply message
+};
+
+// A cartable item as stored.
+struct cartable_item {
+    qint64 serial = 0;
+    qint64 sanad = 0;
+    int radif = 0;
+    QString no;
+    QString girandeh;
+    QString faras;
+    QString pasokh;
+    QString mozoh;
+    QString status;
+    QString olaviat;
+};
+
+struct answer_request {
+    qint64 serial = 0;                       // the item answered
+    QString answer;
+    std::vector<referral_line> re_referrals; // sent after the answer (referral lines only)
+    std::optional<QByteArray> voice;         // replaces the line's voice row
+    std::optional<QByteArray> note;          // replaces the line's note row
+};
+
+// The referral and cartable service: every document kind refers, answers
+// and deletes through it. Each action is one transaction (joining the
+// caller's when one is open); refusals change nothing.
+class referral_service {
+public:
+    referral_service(connection& conn, referral_actor actor,
+                     const document_kinds& kinds = document_kinds::registry());
+
+    // REFER: sends the unsent lines of one document. Each line gets a
+    // referral row, a cartable item and a log row; the items' serials are
+    // consecutive after the company's largest, taken under its lock. A line
+    // keeps its stored number; a new line takes the document's largest plus
+    // one. Refused for a void document or a line without recipient.
+    referral_outcome refer(const refer_request& request);
+
+    // SEEN: marks an unanswered item of kind 0, 7 or 9 as seen; kind 7 also
+    // marks its referral row and logs. False when nothing was marked.
+    bool seen(qint64 serial);
+
+    // ANSWER: the answer onto an unanswered item and its referral line, the
+    // reply message to the sender, re-referrals, the line's voice and note,
+    // and a log row.
+    referral_outcome answer(const answer_request& request);
+
+    // The sender deletes a sent item with its referral row, only while it is
+    // unanswered.
+    referral_outcome delete_sent_item(qint64 serial);
+
+    std::optional<cartable_item> item(qint64 serial);
+
+    // LOCKS.
+    bool document_void(const document_kind& kind, qint64 number);
+    bool has_lines(const document_kind& kind, qint64 number);           // a document with lines is not deleted
+    bool has_answered_line(const document_kind& kind, qint64 number);   // pages and files locked
+    static bool line_removable(const referral_lines& lines, const QString& line_status);
+    static bool item_deletable(const cartable_item& item);
+
+private:
+    void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,
+                    const std::vector<referral_line>& lines_in, const QString& log_word, referral_outcome& out);
+    int largest_radif(const referral_lines& lines, qint64 number);
+    QString where_lines(const referral_lines& lines) const;
+    void log(const QString& stamp, const QString& amal, const QString& attach);
+    void replace_media(const document_kind& kind, const QString& store, qint64 number, int no, int radif,
+                       const QByteArray& bytes);
+
+    connection& conn_;
+    referral_actor actor_;
+    const document_kinds& kinds_;
+    qint64 next_serial_ = 0;
+};
+
+// ALARM, once a minute: the tick counter of the session (step 1-2 of the
+// check). True when this tick checks the cartable; an interval of 0 never does.
+bool alarm_tick(short& tick_count, short interval_minutes);
+
+// The cartable check of the alarm: the user's one active post decides
+// whether only urgent items count; true when an unanswered item waits.
+// False when the user has no active post or more than one.
+bool alarm_waiting(connection& conn, short company, const QString& user_name);
+
+} // namespace kavon::secretariat
