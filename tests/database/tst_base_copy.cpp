@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(int(base_groups().size()), 56);
         QCOMPARE(int(offered_groups(copy_kind::year).size()), 54);
         QCOMPARE(int(offered_groups(copy_kind::company).size()), 52);
-        QCOMPARE(int(offered_groups(copy_kind::server).size()), 48);
+        // The server copy leaves out the three groups it would copy nothing for.
+        QCOMPARE(int(offered_groups(copy_kind::server).size()), 45);
         const QStringList year = keys_of(copy_kind::year), company = keys_of(copy_kind::company),
                           server = keys_of(copy_kind::server);
         QCOMPARE(year.first(), QStringLiteral("hasab_hasab"));
@@ -74,12 +75,11 @@ private slots:
         QCOMPARE(company.indexOf("person_vam"), company.indexOf("person_base") + 1);
         QCOMPARE(company.indexOf("gharar_sanad"), company.indexOf("kavon_setup") + 1);
         for (const char* k : {"company", "company_collection", "carbar"})
-            QVERIFY(!company.contains(k) && year.contains(k) && server.contains(k));
+            QVERIFY(!company.contains(k) && year.contains(k) && !server.contains(k));
         for (const char* k : {"sale_pas_person", "sale_masir", "sale_price", "sale_takhfif", "bojeh_stock"})
             QVERIFY(!server.contains(k));
         QCOMPARE(find_base_group("sale_porsant")->caption(copy_kind::server),
                  QStringLiteral(" فروش - تعريف نحوه پورسانت فروش "));
-        // The keys that copy nothing on the server copy are offered there but take no tables.
         QVERIFY(find_base_group("carbar")->tables(copy_kind::server).empty());
     }
 
@@ -138,8 +138,11 @@ private slots:
         r.source_company = 1;
         r.all_companies = all;
         r.bring_target_current = false;
-        const copy_report rep = copy_base_data(*conn_, *target, r);
-        QVERIFY2(rep.failed.isEmpty(), qPrintable(rep.reasons.join(" | ")));
+        // Copying twice leaves what copying once leaves.
+        for (int round = 0; round < 2; ++round) {
+            const copy_report rep = copy_base_data(*conn_, *target, r);
+            QVERIFY2(rep.failed.isEmpty(), qPrintable(rep.reasons.join(" | ")));
+        }
         QCOMPARE(count(*target, "hasab_hasab", "where company = 1 and number like 'a%' and debit = 0"), 3);
         QCOMPARE(count(*target, "hasab_hasab", "where company = 1 and number like 'old%'"), 0);
         QCOMPARE(count(*target, "hasab_hasab", "where company = 2 and number like 'keep%'"), all ? 0 : 3);
@@ -168,6 +171,29 @@ private slots:
         QCOMPARE(count(*target, "hasab_hasab", "where number = 'old'"), 1);
         QCOMPARE(count(*target, "center", "where company = 1"), 3);
         QCOMPARE(failure_text(rep.failed), QStringLiteral(" / ") + rep.failed.first());
+    }
+
+    // Into a company of a year database elsewhere: the rows re-stamped with
+    // the target company, the source untouched.
+    void server_copy()
+    {
+        fill(*conn_, 1, "a");
+        auto target = test::fresh_database();
+        test::create_tables(*target, tables);
+        fill(*target, 5, "old");
+        fill(*target, 6, "keep");
+        copy_request r;
+        r.kind = copy_kind::server;
+        r.keys = QStringList{"hasab_hasab", "center", "carbar"};
+        r.source_company = 1;
+        r.target_company = 5;
+        r.bring_target_current = false;
+        const copy_report rep = copy_base_data(*conn_, *target, r);
+        QVERIFY2(rep.failed.isEmpty(), qPrintable(rep.reasons.join(" | ")));
+        QCOMPARE(count(*target, "hasab_hasab", "where company = 5 and number like 'a%' and debit = 0"), 3);
+        QCOMPARE(count(*target, "hasab_hasab", "where company = 5 and number like 'old%'"), 0);
+        QCOMPARE(count(*target, "center", "where company = 6 and center_code like 'keep%'"), 3);
+        QCOMPARE(count(*conn_, "hasab_hasab", "where company = 1 and debit = 500"), 3);
     }
 
     // A target of an older layout is brought current before it is written.
