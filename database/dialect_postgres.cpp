@@ -195,7 +195,7 @@ public:
             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "WHERE c.relkind = 'r' AND n.nspname = current_schema() "
-            "ORDER BY c.relname, a.attnum"));
+            "ORDER BY c.oid, a.attnum"));
         while (q.next()) {
             catalogue_table& t = out[q.value(0).toString().toLower()];
             if (t.name.isEmpty())
@@ -207,8 +207,12 @@ public:
             c.default_sql = q.value(4).isNull() ? QString() : q.value(4).toString();
             t.columns.push_back(std::move(c));
         }
+        // The catalogue itself rather than the pg_indexes view, which
+        // deparses every index definition.
         QSqlQuery idx = conn.exec(QStringLiteral(
-            "SELECT tablename, indexname FROM pg_indexes WHERE schemaname = current_schema()"));
+            "SELECT t.relname, i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+            "WHERE n.nspname = current_schema()"));
         while (idx.next()) {
             auto it = out.find(idx.value(0).toString().toLower());
             if (it == out.end())
