@@ -71,7 +71,9 @@ QString dialect::normalise_default(QString text)
     // PostgreSQL wraps negative numbers in parentheses and adds casts:
     // ('abc'::character varying), (-1), '0'::numeric.
     static const QRegularExpression cast(QStringLiteral(R"(::[a-z ]+(\(\d+(,\d+)?\))?(\[\])?$)"));
-    for (;;) {
+    // Most defaults carry neither (every login compares some 4,000).
+    const bool wrapped = text.contains(QLatin1String("::")) || text.startsWith(u'(');
+    for (; wrapped;) {
         const QString before = text;
         text.remove(cast);
         if (text.startsWith(u'(') && text.endsWith(u')'))

@@ -325,6 +325,21 @@ save_outcome declared_store::insert(declared_row row, const numbering& number, c
             tx.commit();
             return *stop;
         }
+    if (steps.write)
+        steps.write(row);
+    else
+        insert_row(row);
+    if (steps.after)
+        steps.after(row);
+    const QVariantList keys = key_values(row);
+    const QVariant key = keys.size() > 1 ? QVariant(keys) : keys.front();
+    log(companies::log_words::insert, view_.log_save_text, key);
+    tx.commit();
+    return save_outcome::done(key);
+}
+
+void declared_store::insert_row(const declared_row& row)
+{
     QStringList columns, marks;
     QVariantList values;
     for (int i = 0; i < row.size(); ++i) {
@@ -341,13 +356,6 @@ save_outcome declared_store::insert(declared_row row, const numbering& number, c
     conn_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(table_->name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                values);
-    if (steps.after)
-        steps.after(row);
-    const QVariantList keys = key_values(row);
-    const QVariant key = keys.size() > 1 ? QVariant(keys) : keys.front();
-    log(companies::log_words::insert, view_.log_save_text, key);
-    tx.commit();
-    return save_outcome::done(key);
 }
 
 save_outcome declared_store::update(declared_row row, const declared_row& loaded, const save_steps& steps)
@@ -379,7 +387,9 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
         sets << column + QStringLiteral(" = ?");
         values << written(column, row.value(column));
     }
-    if (!sets.isEmpty()) {
+    if (steps.write) {
+        steps.write(row);
+    } else if (!sets.isEmpty()) {
         const QString where = key_where(values, keys);
         conn_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_->name, sets.join(QStringLiteral(", ")), where),
                    values);

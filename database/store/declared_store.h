@@ -91,10 +91,14 @@ struct numbering {
 //  - check: after the lock and the stale-row check, before anything is
 //    written; `stored` is the stored row (none on insert); may adjust the
 //    row to write; a returned outcome stops the write with nothing written.
+//  - write: replaces the store's own INSERT or UPDATE, for a record kept
+//    as several rows of one key (a collection's member lines): it gets the
+//    row to write, numbered and scoped.
 //  - after: once the row is written or deleted, before the log row (the
 //    rows that go with the record: settings, lines).
 struct save_steps {
     std::function<std::optional<save_outcome>(const declared_row* stored, declared_row& row)> check;
+    std::function<void(const declared_row& row)> write;
     std::function<void(const declared_row& row)> after;
 };
 
@@ -152,6 +156,7 @@ private:
     QString key_where(QVariantList& params, const QVariantList& keys) const;
     std::optional<save_outcome> stale(const declared_row& loaded, std::optional<declared_row>& stored);
     void lock();
+    void insert_row(const declared_row& row);
     void log(const QString& amal, const QString& text, const QVariant& key);
     QVariant written(const QString& column, const QVariant& value) const;
 
