@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "app/gridtools/grid_search.h"
@@ -52,9 +53,24 @@ private:
     std::vector<double> amounts_;
 };
 
-void figure(const char* name, qint64 ms, qint64 goal_ms)
+// Wall time, and the processor time of this program beside it: on a
+// machine shared with other work the two differ.
+struct span {
+    QElapsedTimer wall;
+    std::clock_t cpu = 0;
+    void start()
+    {
+        wall.start();
+        cpu = std::clock();
+    }
+    qint64 wall_ms() const { return wall.elapsed(); }
+    qint64 cpu_ms() const { return qint64((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC); }
+};
+
+void figure(const char* name, qint64 ms, qint64 cpu_ms, qint64 goal_ms)
 {
     printf("%s: %lld ms, goal < %lld ms: %s\n", name, ms, goal_ms, ms < goal_ms ? "met" : "missed");
+    printf("  (processor time %lld ms)\n", cpu_ms);
 }
 
 } // namespace
@@ -70,26 +86,26 @@ int main(int argc, char** argv)
     gridtools::search_state state;
     state.phrase = gridtools::normalise_phrase(QStringLiteral("کتاب 12"));
     const gridtools::phrase_match match = gridtools::match_for(QString(), state);
-    QElapsedTimer timer;
+    span timer;
     timer.start();
     proxy.set_row_filter([&match](const QAbstractItemModel& m, int row) {
         return gridtools::filter_matches(match, m.data(m.index(row, 1), Qt::EditRole));
     });
     const int kept = proxy.rowCount();
-    const qint64 filter_ms = timer.elapsed();
+    const qint64 filter_ms = timer.wall_ms(), filter_cpu = timer.cpu_ms();
     proxy.clear_row_filter();
 
-    timer.restart();
+    timer.start();
     proxy.sort_by(2, Qt::AscendingOrder);
-    const qint64 number_sort_ms = timer.elapsed();
-    timer.restart();
+    const qint64 number_sort_ms = timer.wall_ms(), number_sort_cpu = timer.cpu_ms();
+    timer.start();
     proxy.sort_by(1, Qt::DescendingOrder);
-    const qint64 text_sort_ms = timer.elapsed();
+    const qint64 text_sort_ms = timer.wall_ms(), text_sort_cpu = timer.cpu_ms();
 
     printf("rows %d, kept by the filter %d\n", rows, kept);
     printf("(rows are generated in memory: the figures do not depend on the database engine)\n");
-    figure("filter of the rows (text contains)", filter_ms, 1000);
-    figure("sort of the rows by a number column", number_sort_ms, 1000);
-    figure("sort of the rows by a text column (Persian collation)", text_sort_ms, 1000);
+    figure("filter of the rows (text contains)", filter_ms, filter_cpu, 1000);
+    figure("sort of the rows by a number column", number_sort_ms, number_sort_cpu, 1000);
+    figure("sort of the rows by a text column (Persian order)", text_sort_ms, text_sort_cpu, 1000);
     return 0;
 }

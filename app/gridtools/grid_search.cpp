@@ -48,14 +48,18 @@ phrase_match match_for(const QVariant& sample, const search_state& state)
     match.words = phrase_words(state.phrase);
     match.combined = state.combined;
     match.all_words = state.all_words;
+    match.phrase_pattern = u'%' + match.phrase.toCaseFolded() + u'%';
+    for (const QString& word : match.words)
+        match.word_patterns << u'%' + word.toCaseFolded() + u'%';
     return match;
 }
 
 namespace {
 
+// `pattern` is already "%...%" and case folded.
 bool like_contains(const QString& text, const QString& pattern)
 {
-    return like_match(text.toCaseFolded(), QString(u'%' + pattern.toCaseFolded() + u'%'));
+    return like_match(text.toCaseFolded(), pattern);
 }
 
 } // namespace
@@ -65,7 +69,7 @@ bool search_matches(const phrase_match& match, const QVariant& cell)
     if (match.number)
         return !cell.isNull() && kit::cell_number(cell) == match.value;
     if (!match.combined)
-        return !cell.isNull() && like_contains(cell.toString(), match.phrase);
+        return !cell.isNull() && like_contains(cell.toString(), match.phrase_pattern);
     const QString text = cell.toString().trimmed();
     int found = 0;
     for (const QString& word : match.words) {
@@ -85,13 +89,13 @@ bool filter_matches(const phrase_match& match, const QVariant& cell)
         return kit::cell_number(cell) == match.value;
     const QString text = cell.toString();
     if (!match.combined)
-        return like_contains(text, match.phrase);
-    bool result = like_contains(text, match.words.value(0));
+        return like_contains(text, match.phrase_pattern);
+    const QString folded = text.toCaseFolded();
+    bool result = like_match(folded, match.word_patterns.value(0));
     for (int i = 1; i < match.words.size(); ++i) {
-        const QString& word = match.words[i];
-        if (word.isEmpty())
+        if (match.words[i].isEmpty())
             continue;
-        const bool here = like_contains(text, word);
+        const bool here = like_match(folded, match.word_patterns[i]);
         result = match.all_words ? (result && here) : (result || here);
     }
     return result;

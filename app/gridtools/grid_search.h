@@ -43,6 +43,9 @@ struct phrase_match {
     QStringList words;           // text, word by word: three words
     bool combined = false;
     bool all_words = false;
+    // The LIKE patterns, case folded: "%phrase%" and "%word%".
+    QString phrase_pattern;
+    QStringList word_patterns;
 };
 phrase_match match_for(const QVariant& sample, const search_state& state);
 
