@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "access/user_rights.h"
+#include "app/gridtools/grid_tools.h"
 #include "app/mainwindow/background.h"
 #include "app/mainwindow/form_registry.h"
 #include "app/mainwindow/main_toolbar.h"
@@ -50,6 +51,7 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
     strip->addWidget(toolbar_);
     addToolBar(Qt::TopToolBarArea, strip);
     install_toolbar_commands(*toolbar_, area_, login_);
+    gridtools::install_grid_tools(*toolbar_, area_, login_);
     toolbar_->set_active_year(QStringLiteral("80"));
 
     auto* status = new QStatusBar(this);

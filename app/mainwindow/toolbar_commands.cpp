@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTableView>
 
 #include "access/user_rights.h"
@@ -27,13 +26,6 @@ namespace {
 
 const QString no_access = QStringLiteral(" امکان دسترسي نداريد ");
 
-int grid_number(const QWidget* w)
-{
-    static const QRegularExpression re(QStringLiteral("^SSDBGrid([1-9])$"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(w->objectName());
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
 std::function<void()>& certificate_report()
 {
     static std::function<void()> report;
@@ -41,39 +33,6 @@ std::function<void()>& certificate_report()
 }
 
 } // namespace
-
-QWidget* active_screen(QMdiArea* area)
-{
-    if (!area)
-        return nullptr;
-    QMdiSubWindow* sub = area->activeSubWindow();
-    if (!sub) {
-        // Off screen there is no active window; the window at the top counts.
-        const auto list = area->subWindowList(QMdiArea::StackingOrder);
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if ((*it)->isVisible()) {
-                sub = *it;
-                break;
-            }
-    }
-    return sub ? sub->widget() : nullptr;
-}
-
-bool is_report_window(const QWidget* screen)
-{
-    return screen && screen->objectName().toUpper().endsWith(QLatin1String("REP"));
-}
-
-QTableView* focused_grid(QWidget* screen, int highest)
-{
-    if (!screen || is_report_window(screen))
-        return nullptr;
-    auto* grid = qobject_cast<QTableView*>(screen->focusWidget());
-    if (!grid)
-        return nullptr;
-    const int n = grid_number(grid);
-    return n >= 1 && n <= highest ? grid : nullptr;
-}
 
 std::vector<std::pair<QString, QString>> window_list_rows(QMdiArea* area)
 {

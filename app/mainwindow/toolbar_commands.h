@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/grid/screen_view.h"
+
 class QMdiArea;
 class QTableView;
 class QWidget;
@@ -13,14 +15,10 @@ namespace kavon {
 struct login_state;
 class main_toolbar;
 
-// Where the toolbar's commands look: the document area's active screen and
-// the control that has the focus on it.
-QWidget* active_screen(QMdiArea* area);
-// A screen whose name ends in "REP" is a report's preview window.
-bool is_report_window(const QWidget* screen);
-// The focused control of a data screen when it is a grid named SSDBGrid<n>
-// with n from 1 to `highest`; nullptr otherwise (report windows included).
-QTableView* focused_grid(QWidget* screen, int highest = 9);
+// Where the toolbar's commands look: the screen interface of the kit.
+using kit::active_screen;
+using kit::focused_grid;
+using kit::is_report_window;
 
 // The forms the window list offers: caption and name, leaving out the main
 // window, the user screen and the login form.

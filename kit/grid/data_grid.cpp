@@ -21,6 +21,7 @@ data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent),
     horizontalHeader()->setHighlightSections(true);
     QTableView::setModel(proxy_);
 
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int column) { header_choice_ = column; });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { report_position(); });
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, [this] {
         restore_once();
@@ -64,10 +65,21 @@ int data_grid::row_count() const
     return proxy_->rowCount();
 }
 
+void data_grid::choose_column(int column)
+{
+    if (column < 0 || column >= proxy_->columnCount())
+        return;
+    header_choice_ = column;
+    const int row = current_row();
+    selectColumn(column);
+    if (row >= 0)
+        selectionModel()->setCurrentIndex(proxy_->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
 int data_grid::chosen_column() const
 {
     if (proxy_->rowCount() == 0)
-        return -1;
+        return header_choice_ < proxy_->columnCount() ? header_choice_ : -1;
     const QItemSelectionModel* selection = selectionModel();
     for (int c = 0; c < proxy_->columnCount(); ++c)
         if (selection->isColumnSelected(c, QModelIndex()))

@@ -28,8 +28,11 @@ public:
     int row_count() const;
 
     // The column the user chose by its header: the lowest column that is
-    // selected as a whole; -1 when none is.
+    // selected as a whole; in a grid without rows the column whose header
+    // was clicked last; -1 when none is.
     int chosen_column() const;
+    // Chooses a column as a click on its header does.
+    void choose_column(int column);
     // The field a column shows: the header's Qt::UserRole text, else its
     // caption.
     QString column_field(int column) const;
@@ -63,6 +66,7 @@ private:
 
     grid_proxy* proxy_ = nullptr;
     bool layout_tried_ = false;
+    int header_choice_ = -1;
     int last_row_ = -2;
     int last_count_ = -1;
 };

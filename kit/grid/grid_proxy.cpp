@@ -2,10 +2,12 @@
 
 #include "kit/grid/grid_values.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace kavon::kit {
 
-grid_proxy::grid_proxy(QObject* parent)
-    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::Persian, QLocale::Iran))
+grid_proxy::grid_proxy(QObject* parent) : QSortFilterProxyModel(parent)
 {
     // Rows are ordered only when the user asks; edits do not move them.
     setDynamicSortFilter(false);
@@ -53,11 +55,12 @@ void grid_proxy::clear_sort()
 
 void grid_proxy::sort(int column, Qt::SortOrder order)
 {
-    if (column != key_column_)
-        drop_keys();
     key_column_ = column;
-    if (column >= 0)
+    drop_keys();
+    if (column >= 0 && sourceModel()) {
         fetch_all();
+        rank_rows(column);
+    }
     QSortFilterProxyModel::sort(column, order);
 }
 
@@ -95,43 +98,94 @@ bool grid_proxy::filterAcceptsRow(int source_row, const QModelIndex& source_pare
 
 void grid_proxy::drop_keys()
 {
-    keys_.clear();
+    ranks_.clear();
 }
 
-const grid_proxy::sort_key& grid_proxy::key_of(int source_row) const
+namespace {
+
+// The Persian alphabet; a letter's key is its place here.
+const QString& alphabet()
 {
-    if (keys_.size() != static_cast<size_t>(sourceModel()->rowCount()))
-        keys_.assign(static_cast<size_t>(sourceModel()->rowCount()), sort_key{});
-    sort_key& key = keys_[static_cast<size_t>(source_row)];
-    if (!key.filled) {
-        const QVariant v = sourceModel()->data(sourceModel()->index(source_row, key_column_), Qt::EditRole);
-        key.filled = true;
-        key.null = v.isNull();
-        key.number = is_number(v);
-        if (key.number)
-            key.num = v.toDouble();
-        else if (!key.null)
-            key.text = collator_.sortKey(v.toString());
+    static const QString letters = QStringLiteral("آاأإءبپتثجچحخدذرزژسشصضطظعغفقکگلمنوؤهةیئ");
+    return letters;
+}
+
+struct text_key {
+    int kind = 0;   // 0 empty, 1 number, 2 text
+    double number = 0;
+    QString text;
+};
+
+} // namespace
+
+QString persian_order_key(const QString& text)
+{
+    static const QHash<char16_t, char16_t> rank = [] {
+        QHash<char16_t, char16_t> m;
+        const QString& a = alphabet();
+        for (int i = 0; i < a.size(); ++i)
+            m.insert(a[i].unicode(), char16_t(0x0600 + i));
+        m.insert(u'\u0643', m.value(u'\u06A9'));   // Arabic kaf as keheh
+        m.insert(u'\u064A', m.value(u'\u06CC'));   // Arabic yeh as Farsi yeh
+        m.insert(u'\u0649', m.value(u'\u06CC'));   // alef maksura
+        return m;
+    }();
+    QString key(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x0600) {
+            out[i] = c;
+        } else {
+            const auto it = rank.constFind(c);
+            // Letters of the alphabet first within the block, then the rest.
+            out[i] = it != rank.constEnd() ? *it : char16_t(c < 0xFF00 ? c + 0x40 : c);
+        }
     }
     return key;
 }
 
+void grid_proxy::rank_rows(int column)
+{
+    QAbstractItemModel* source = sourceModel();
+    const int rows = source->rowCount();
+    std::vector<text_key> keys(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        const QVariant v = source->data(source->index(r, column), Qt::EditRole);
+        text_key& k = keys[size_t(r)];
+        if (v.isNull() || !v.isValid())
+            continue;
+        if (is_number(v)) {
+            k.kind = 1;
+            k.number = v.toDouble();
+        } else {
+            k.kind = 2;
+            k.text = persian_order_key(v.toString());
+        }
+    }
+    std::vector<int> order(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        order[size_t(r)] = r;
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        const text_key& x = keys[size_t(a)];
+        const text_key& y = keys[size_t(b)];
+        if (x.kind != y.kind)
+            return x.kind < y.kind;
+        if (x.kind == 1)
+            return x.number < y.number;
+        return x.kind == 2 && x.text < y.text;
+    });
+    ranks_.assign(static_cast<size_t>(rows), 0);
+    for (int place = 0; place < rows; ++place)
+        ranks_[size_t(order[size_t(place)])] = place;
+}
+
 bool grid_proxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    if (left.column() != key_column_ || right.column() != key_column_)
-        return QSortFilterProxyModel::lessThan(left, right);
-    const sort_key& a = key_of(left.row());
-    const sort_key& b = key_of(right.row());
-    // Empty values first, then numbers, then texts.
-    if (a.null != b.null)
-        return a.null;
-    if (a.null)
-        return false;
-    if (a.number != b.number)
-        return a.number;
-    if (a.number)
-        return a.num < b.num;
-    return a.text->compare(*b.text) < 0;
+    const size_t a = size_t(left.row()), b = size_t(right.row());
+    if (left.column() == key_column_ && a < ranks_.size() && b < ranks_.size())
+        return ranks_[a] < ranks_[b];
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 } // namespace kavon::kit

@@ -1,9 +1,7 @@
 #pragma once
-#include <QCollator>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace kavon::kit {
@@ -27,8 +25,8 @@ public:
     void clear_row_filter();
     bool has_row_filter() const { return static_cast<bool>(predicate_); }
 
-    // Orders the rows by one column's underlying values: numbers as numbers,
-    // texts in the Persian collation;
+    // Orders the rows by one column's underlying values: empty values first,
+    // then numbers as numbers, then texts in the Persian alphabet's order;
     // a new sort replaces the previous one and keeps the filter.
     void sort_by(int column, Qt::SortOrder order);
     // Back to the source model's order.
@@ -51,20 +49,19 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    struct sort_key {
-        bool filled = false;
-        bool null = true;
-        bool number = false;
-        double num = 0;
-        std::optional<QCollatorSortKey> text;
-    };
-    const sort_key& key_of(int source_row) const;
+    void rank_rows(int column);
     void drop_keys();
 
     row_predicate predicate_;
-    mutable std::vector<sort_key> keys_;
+    // Every source row's place in the sort order, computed once per sort so
+    // that the comparisons are between two whole numbers.
+    std::vector<int> ranks_;
     int key_column_ = -1;
-    QCollator collator_;
 };
+
+// A text's key for ordering displayed names: the Persian letters in the
+// order of the alphabet (Arabic kaf and yeh as their Persian forms), other
+// characters after them in code order; compared as plain text.
+QString persian_order_key(const QString& text);
 
 } // namespace kavon::kit

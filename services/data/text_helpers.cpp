@@ -19,9 +19,6 @@ QString trim_blanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-namespace {
-
-// SQL LIKE over case-folded text: "%" any run, "_" any one character.
 bool like_match(QStringView value, QStringView pattern)
 {
     qsizetype v = 0, p = 0, star_p = -1, star_v = 0;
@@ -44,7 +41,6 @@ bool like_match(QStringView value, QStringView pattern)
     return p == pattern.size();
 }
 
-} // namespace
 
 QString zero_pad(const QString& text, int width)
 {

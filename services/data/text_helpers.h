@@ -17,6 +17,11 @@ using catalogue = std::map<QString, catalogue_table>;
 // unlike QString::trimmed().
 QString trim_blanks(const QString& text);
 
+// SQL LIKE: "%" matches any run of characters, "_" any one character,
+// everything else itself (fold the case of both sides first for a test that
+// ignores case).
+bool like_match(QStringView value, QStringView pattern);
+
 // Removes every blank from a code and puts zeros in front up to `width`; a
 // code already that long or longer is never cut.
 QString zero_pad(const QString& text, int width);

@@ -1,3 +1,5 @@
+#include <QMap>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -6,9 +8,15 @@
 #include <QVBoxLayout>
 
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_print.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/grid/grid_values.h"
 #include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -52,6 +60,7 @@ private slots:
     void chosen_column_is_lowest_whole_column();
     void added_rows_stay_selected();
     void layout_saved_and_restored();
+    void print_takes_the_rows_as_shown();
     void leading_number_data();
     void leading_number();
     void total_format_data();
@@ -187,6 +196,36 @@ void tst_data_grid::layout_saved_and_restored()
     QCOMPARE(grid->horizontalHeader()->sectionSize(0), 171);
     QCOMPARE(grid->horizontalHeader()->visualIndex(1), 0);
     current_login().grid_layout_folder.clear();
+}
+
+void tst_data_grid::print_takes_the_rows_as_shown()
+{
+    QStandardItemModel model;
+    fill(model);
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("name"), column_name_role);
+    data_grid grid;
+    grid.set_source(&model);
+    grid.proxy()->set_row_filter([](const QAbstractItemModel& m, int row) { return m.index(row, 0).data().toString() != QStringLiteral("ج"); });
+    grid.proxy()->sort_by(0, Qt::DescendingOrder);
+    print_form_def def;
+    def.name = QStringLiteral("kala_list_rep");
+    def.layout = [] {
+        register_spec decl;
+        decl.title = QStringLiteral("فهرست");
+        decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 3000}};
+        return register_layout(QStringLiteral("kala_list_rep"), decl);
+    };
+    QTemporaryDir dir;
+    report_context context;
+    context.layout_folder = dir.path();
+    QPointer<report_preview> preview = show_grid_print_form(def, context, grid);
+    QVERIFY(preview);
+    QMap<int, QString> by_height;   // the rows from the top of the page down
+    for (const auto& item : preview->document()->page(0).items)
+        if (QStringList({"الف", "ب", "ج", "د", "ه"}).contains(item.text))
+            by_height.insert(item.rect.top(), item.text);
+    QCOMPARE(by_height.values(), QStringList({"ه", "د", "ب", "الف"}));
+    delete preview.data();
 }
 
 void tst_data_grid::leading_number_data()

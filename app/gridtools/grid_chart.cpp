@@ -1,0 +1,135 @@
+#include "app/gridtools/grid_chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <xlsxwriter.h>
+
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
+#include "kit/grid/grid_values.h"
+#include "services/reports/namodar.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::gridtools {
+
+chart_data chart_rows(const kit::data_grid& grid, const chart_choices& choices)
+{
+    chart_data data;
+    data.title = choices.title;
+    data.category_caption = choices.category_caption;
+    data.value_caption = choices.value_caption;
+    const kit::grid_proxy* proxy = grid.proxy();
+    proxy->fetch_all();
+    int rows = proxy->rowCount();
+    if (choices.row_count > 0)
+        rows = qMin(rows, choices.row_count);
+    for (int r = 0; r < rows; ++r) {
+        data.categories << proxy->value(r, choices.category_column).toString().trimmed();
+        data.values.push_back(kit::cell_number(proxy->value(r, choices.value_column)));
+    }
+    return data;
+}
+
+bool write_chart_workbook(const QString& path, const chart_data& data)
+{
+    // Written beside the target and moved over it only when complete.
+    const QFileInfo target(path);
+    QTemporaryDir scratch(target.absolutePath() + QStringLiteral("/.chart-XXXXXX"));
+    if (!scratch.isValid())
+        return false;
+    const QString draft = scratch.filePath(QStringLiteral("chart.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(draft).constData());
+    if (!book)
+        return false;
+    const QByteArray sheet_name = "Sheet1";
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name.constData());
+    worksheet_write_string(sheet, 1, 0, data.value_caption.toUtf8().constData(), nullptr);
+    const int n = int(data.values.size());
+    for (int k = 0; k < n; ++k) {
+        worksheet_write_string(sheet, 0, lxw_col_t(k + 1), data.categories.value(k).toUtf8().constData(), nullptr);
+        worksheet_write_number(sheet, 1, lxw_col_t(k + 1), data.values[size_t(k)], nullptr);
+    }
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+    if (n > 0) {
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(series, sheet_name.constData(), 0, 1, 0, lxw_col_t(n));
+        chart_series_set_values(series, sheet_name.constData(), 1, 1, 1, lxw_col_t(n));
+        chart_series_set_name_range(series, sheet_name.constData(), 1, 0);
+    }
+    const QByteArray title = data.title.toUtf8();
+    chart_title_set_name(chart, title.constData());
+    lxw_chartsheet* chart_sheet = workbook_add_chartsheet(book, nullptr);
+    chartsheet_set_chart(chart_sheet, chart);
+    chartsheet_activate(chart_sheet);
+    if (workbook_close(book) != LXW_NO_ERROR)
+        return false;
+    QFile::remove(path);
+    return QFile::rename(draft, path);
+}
+
+chart_window::chart_window(chart_data data, QWidget* parent) : QWidget(parent), data_(std::move(data))
+{
+    setObjectName(QStringLiteral("grid_chart"));
+    setWindowTitle(data_.title);
+    setLayoutDirection(Qt::RightToLeft);
+    set_child_form(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* set = new QBarSet(data_.value_caption);
+    for (double v : data_.values)
+        *set << v;
+    auto* series = new QBarSeries;
+    series->append(set);
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->setTitle(data_.title);
+    auto* categories = new QBarCategoryAxis;
+    categories->append(data_.categories);
+    categories->setTitleText(data_.category_caption);
+    chart->addAxis(categories, Qt::AlignBottom);
+    series->attachAxis(categories);
+    auto* values = new QValueAxis;
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* view = new QChartView(chart, this);
+    view->setObjectName(QStringLiteral("chart_view"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(560, 360);
+
+    auto* save = new QPushButton(QStringLiteral("ذخيره در فايل اکسل"), this);
+    save->setObjectName(QStringLiteral("save_xlsx"));
+    connect(save, &QPushButton::clicked, this, &chart_window::save_workbook);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(view);
+    auto* row = new QHBoxLayout;
+    row->addWidget(save);
+    row->addStretch();
+    box->addLayout(row);
+}
+
+void chart_window::save_workbook()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("ذخيره نمودار"), QDir::homePath(),
+                                                      QStringLiteral("Excel (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    const QString file = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".xlsx");
+    if (!write_chart_workbook(file, data_))
+        msg_box(QStringLiteral(" فايل ذخيره نشد "));
+}
+
+} // namespace kavon::gridtools
