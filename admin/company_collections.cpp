@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "database/next_number.h"
 
@@ -16,7 +17,7 @@ QString not_null(const QString& s) { return s.isNull() ? QStringLiteral("") : s;
 
 bool same_name(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return same_text(a, b);
 }
 
 // What identifies the stored state of a collection: its texts and member

@@ -1,5 +1,6 @@
 #include "admin/company_register.h"
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/next_number.h"
@@ -56,7 +57,7 @@ QVariantList detail_values(const company_record& record)
 
 bool same_name(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return same_text(a, b);
 }
 
 // The use check: each probe asks for one row of the company; the first that
