@@ -4,33 +4,23 @@
 
 #include "services/data/text_helpers.h"
 #include "database/connection.h"
-#include "database/next_number.h"
+#include "database/store/declared_store.h"
 
 namespace kavon::companies {
 
 namespace {
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using store::declared_row;
+using store::declared_store;
+using store::save_outcome;
 
-// An empty text is stored as '', never as NULL.
-QString not_null(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+const QString serial_column = QStringLiteral("serial");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 bool same_name(const QString& a, const QString& b)
 {
     return same_text(a, b);
-}
-
-// What identifies the stored state of a collection: its texts and member
-// codes in line order (names of members are read from `company`).
-bool same_stored(const company_collection& a, const company_collection& b)
-{
-    if (a.name.trimmed() != b.name.trimmed() || a.attach.trimmed() != b.attach.trimmed()
-        || a.members.size() != b.members.size())
-        return false;
-    for (size_t i = 0; i < a.members.size(); ++i)
-        if (a.members[i].company != b.members[i].company)
-            return false;
-    return true;
 }
 
 bool has_storable_member(const company_collection& c)
@@ -51,13 +41,32 @@ std::optional<collection_outcome> unwritable(const company_collection& c)
     return std::nullopt;
 }
 
-// A change refused inside its transaction: nothing was written, the lock
-// is let go.
-collection_result refused(transaction& tx, collection_result result, collection_outcome why)
+// One collection is several rows of one code, one per member line; the
+// store reads and compares the texts every line repeats (the name telling
+// one collection from another), and numbers, locks and logs the writes.
+declared_store collection_store(connection& conn, const log_actor& actor)
 {
-    tx.commit();
-    result.outcome = why;
-    return result;
+    declared_store s(conn, QStringLiteral("company_collection"), {serial_column});
+    s.set_columns({serial_column, QStringLiteral("name"), QStringLiteral("attach")})
+        .set_identity({QStringLiteral("name")})
+        .set_log(actor, collection_texts::save_log_text, collection_texts::delete_log_text);
+    return s;
+}
+
+declared_row head_of(const company_collection& c)
+{
+    return {{serial_column, c.serial}, {QStringLiteral("name"), c.name}, {QStringLiteral("attach"), c.attach}};
+}
+
+collection_outcome outcome_of(const save_outcome& out)
+{
+    switch (out.what) {
+    case save_outcome::kind::done: return collection_outcome::done;
+    case save_outcome::kind::vanished: return collection_outcome::vanished;
+    case save_outcome::kind::changed: return collection_outcome::changed;
+    case save_outcome::kind::refused: break;
+    }
+    return collection_outcome::name_taken;
 }
 
 } // namespace
@@ -97,12 +106,14 @@ std::optional<company_collection> company_collections::load(int serial)
 
 std::optional<collection_outcome> company_collections::lock_loaded(const company_collection& loaded)
 {
-    next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial"));
+    // The store has compared the texts; the member codes, line by line,
+    // are the rest of what was loaded.
     const std::optional<company_collection> stored = read(loaded.serial, false);
-    if (!stored || !same_name(stored->name, loaded.name))
-        return collection_outcome::vanished;
-    if (!same_stored(*stored, loaded))
+    if (!stored || stored->members.size() != loaded.members.size())
         return collection_outcome::changed;
+    for (size_t i = 0; i < loaded.members.size(); ++i)
+        if (stored->members[i].company != loaded.members[i].company)
+            return collection_outcome::changed;
     return std::nullopt;
 }
 
@@ -127,7 +138,7 @@ void company_collections::insert_rows(int serial, const company_collection& coll
         // skipped, so the stored lines keep their places in the grid.
         if (m.company == 0 || m.name.trimmed().isEmpty() || !companies.contains(m.company))
             continue;
-        insert.exec({serial, qint64(line), m.company, collection.name.trimmed(), not_null(collection.attach.trimmed())});
+        insert.exec({serial, qint64(line), m.company, collection.name.trimmed(), collection.attach.trimmed()});
     }
 }
 
@@ -138,14 +149,21 @@ collection_result company_collections::create(const company_collection& collecti
         result.outcome = *why;
         return result;
     }
-    transaction tx(conn_);
-    const int serial = int(next_number(conn_, QStringLiteral("company_collection"), QStringLiteral("serial")));
-    if (name_taken(collection.name))
-        return refused(tx, result, collection_outcome::name_taken);
-    insert_rows(serial, collection);
-    write_log_row(conn_, actor, log_words::insert, collection_texts::save_log_text + QString::number(serial));
-    tx.commit();
-    result.serial = serial;
+    store::save_steps steps;
+    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
+        if (name_taken(collection.name))
+            return save_outcome::refused(collection_texts::name_taken_1);
+        return std::nullopt;
+    };
+    // The member lines are the collection's rows, under the code the store
+    // numbered.
+    steps.write = [&](const declared_row& row) { insert_rows(row.value(serial_column).toInt(), collection); };
+    declared_row head = head_of(collection);
+    head.remove(serial_column);
+    const save_outcome out = collection_store(conn_, actor).insert(head, {serial_column}, steps);
+    result.outcome = outcome_of(out);
+    if (out.ok())
+        result.serial = out.key.toInt();
     return result;
 }
 
@@ -158,15 +176,20 @@ collection_result company_collections::update(const company_collection& collecti
         result.outcome = *why;
         return result;
     }
-    transaction tx(conn_);
-    if (const auto why = lock_loaded(loaded))
-        return refused(tx, result, *why);
-    if (name_taken(collection.name, loaded.serial))
-        return refused(tx, result, collection_outcome::name_taken);
-    conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
-    insert_rows(loaded.serial, collection);
-    write_log_row(conn_, actor, log_words::update, collection_texts::save_log_text + QString::number(loaded.serial));
-    tx.commit();
+    store::save_steps steps;
+    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
+        if (const auto why = lock_loaded(loaded))
+            return save_outcome::changed();
+        if (name_taken(collection.name, loaded.serial))
+            return save_outcome::refused(collection_texts::name_taken_1);
+        return std::nullopt;
+    };
+    // The lines are rewritten whole: this screen owns every column of them.
+    steps.write = [&](const declared_row&) {
+        conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
+        insert_rows(loaded.serial, collection);
+    };
+    result.outcome = outcome_of(collection_store(conn_, actor).update(head_of(collection), head_of(loaded), steps));
     return result;
 }
 
@@ -174,16 +197,15 @@ collection_result company_collections::remove(const company_collection& loaded, 
 {
     collection_result result;
     result.serial = loaded.serial;
-    transaction tx(conn_);
-    if (const auto why = lock_loaded(loaded))
-        return refused(tx, result, *why);
-    conn_.exec(QStringLiteral("DELETE FROM company_collection WHERE serial = ?"), {loaded.serial});
-    // Later codes move down by one in two steps through negative numbers, so
-    // no code is ever held twice midway.
-    conn_.exec(QStringLiteral("UPDATE company_collection SET serial = -(serial - 1) WHERE serial > ?"), {loaded.serial});
-    conn_.exec(QStringLiteral("UPDATE company_collection SET serial = -serial WHERE serial < 0"));
-    write_log_row(conn_, actor, log_words::remove, collection_texts::delete_log_text + QString::number(loaded.serial));
-    tx.commit();
+    store::save_steps steps;
+    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
+        if (lock_loaded(loaded))
+            return save_outcome::changed();
+        return std::nullopt;
+    };
+    // Later codes move down by one, through negative numbers, so no code is
+    // ever held twice midway.
+    result.outcome = outcome_of(collection_store(conn_, actor).remove(head_of(loaded), true, steps));
     return result;
 }
 

@@ -2,57 +2,57 @@
 
 #include "services/data/text_helpers.h"
 #include "database/connection.h"
-#include "database/dialect.h"
-#include "database/next_number.h"
+#include "database/store/declared_store.h"
+#include "database/store/usage_registry.h"
 
 namespace kavon::companies {
 
 namespace {
 
-const char* const shown_columns =
-    "serial, name, attach, description1, description2, description3, arm, economy, activity, address, "
-    "sabat, tel, fax, post, ostan, cityastan, city, shenaseh, nagash";
+using store::declared_row;
+using store::declared_store;
+using store::save_outcome;
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// The columns of `company` this screen shows and owns, in record order;
+// `moein` and `taf` belong to other screens.
+const QStringList& shown_columns()
+{
+    static const QStringList columns{
+        QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("attach"), QStringLiteral("description1"),
+        QStringLiteral("description2"), QStringLiteral("description3"), QStringLiteral("arm"),
+        QStringLiteral("economy"), QStringLiteral("activity"), QStringLiteral("address"), QStringLiteral("sabat"),
+        QStringLiteral("tel"), QStringLiteral("fax"), QStringLiteral("post"), QStringLiteral("ostan"),
+        QStringLiteral("cityastan"), QStringLiteral("city"), QStringLiteral("shenaseh"), QStringLiteral("nagash")};
+    return columns;
+}
 
-company_record from_row(const QVariantList& r)
+// The record's texts in the order of shown_columns() after `serial`.
+std::vector<QString*> texts_of(company_record& c)
+{
+    return {&c.name, &c.attach, &c.description1, &c.description2, &c.description3, &c.arm, &c.economy,
+            &c.activity, &c.address, &c.sabat, &c.tel, &c.fax, &c.post, &c.ostan, &c.cityastan, &c.city,
+            &c.shenaseh, &c.nagash};
+}
+
+company_record from_row(const declared_row& row)
 {
     company_record c;
-    c.serial = short(r[0].toInt());
-    c.name = text(r[1]);
-    c.attach = text(r[2]);
-    c.description1 = text(r[3]);
-    c.description2 = text(r[4]);
-    c.description3 = text(r[5]);
-    c.arm = text(r[6]);
-    c.economy = text(r[7]);
-    c.activity = text(r[8]);
-    c.address = text(r[9]);
-    c.sabat = text(r[10]);
-    c.tel = text(r[11]);
-    c.fax = text(r[12]);
-    c.post = text(r[13]);
-    c.ostan = text(r[14]);
-    c.cityastan = text(r[15]);
-    c.city = text(r[16]);
-    c.shenaseh = text(r[17]);
-    c.nagash = text(r[18]);
+    c.serial = short(row.value(QStringLiteral("serial")).toInt());
+    const std::vector<QString*> texts = texts_of(c);
+    for (size_t i = 0; i < texts.size(); ++i)
+        *texts[i] = row.text(shown_columns().at(qsizetype(i) + 1));
     return c;
 }
 
-// An empty text is stored as '', never as NULL.
-QString stored(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
-// The columns after `name`, in the order of shown_columns.
-QVariantList detail_values(const company_record& record)
+declared_row to_row(const company_record& record)
 {
     company_record c = record;
-    for (QString* s : {&c.attach, &c.description1, &c.description2, &c.description3, &c.arm, &c.economy,
-                       &c.activity, &c.address, &c.sabat, &c.tel, &c.fax, &c.post, &c.ostan, &c.cityastan, &c.city,
-                       &c.shenaseh, &c.nagash})
-        *s = stored(*s);
-    return {c.attach, c.description1, c.description2, c.description3, c.arm, c.economy, c.activity,
-            c.address, c.sabat, c.tel, c.fax, c.post, c.ostan, c.cityastan, c.city, c.shenaseh, c.nagash};
+    declared_row row;
+    row.set(QStringLiteral("serial"), c.serial);
+    const std::vector<QString*> texts = texts_of(c);
+    for (size_t i = 0; i < texts.size(); ++i)
+        row.set(shown_columns().at(qsizetype(i) + 1), *texts[i]);
+    return row;
 }
 
 bool same_name(const QString& a, const QString& b)
@@ -60,49 +60,36 @@ bool same_name(const QString& a, const QString& b)
     return same_text(a, b);
 }
 
-// The use check: each probe asks for one row of the company; the first that
-// finds one decides the message. A row in a module's activity log counts as
-// use by that module.
-struct use_probe {
-    const char* table;
-    QString message;
-};
-
-const std::vector<use_probe>& use_probes()
+// The register's store: the shown columns, the name telling one company
+// from another, and one lock for every write of the register, so the checks
+// made before writing (name taken, row unchanged since loaded, company
+// unused) hold until the write commits.
+declared_store company_store(connection& conn, const std::optional<log_actor>& actor = std::nullopt)
 {
-    static const std::vector<use_probe> probes{
-        {"carbar", QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد ")},
-        {"person_carbar_control", QStringLiteral(" كد شركت در سيستم پرسنلي داراي گردش ميباشد ")},
-        {"tolid_carbar_control", QStringLiteral(" كد شركت در سيستم توليد داراي گردش ميباشد ")},
-        {"hasab_carbar_control", QStringLiteral(" كد شركت در حسابداري مالي داراي گردش ميباشد ")},
-        {"nagad_carbar_control", QStringLiteral(" كد شركت در نقدينگي داراي گردش ميباشد ")},
-        {"bojeh_carbar_control", QStringLiteral(" كد شركت در بودجه و اعتبارات داراي گردش ميباشد ")},
-        {"file_person", QStringLiteral(" كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد ")},
-        {"stock_carbar_control", QStringLiteral(" كد شركت در اسناد انبارداري داراي گردش ميباشد ")},
-        {"anbar_carbar_control", QStringLiteral(" كد شركت در اسناد حسابداري انبار داراي گردش ميباشد ")},
-        {"sale_carbar_control", QStringLiteral(" كد شركت در اسناد فروش  داراي گردش ميباشد ")},
-        {"kharid_carbar_control", QStringLiteral(" كد شركت در اسناد خريد  داراي گردش ميباشد ")},
-        {"amval_carbar_control", QStringLiteral(" كد شركت در اسناد اموال داراي گردش ميباشد ")},
-        {"kavon_carbar_control", QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")},
-    };
-    return probes;
+    declared_store s(conn, QStringLiteral("company"), {QStringLiteral("serial")});
+    s.set_columns(shown_columns()).set_identity({QStringLiteral("name")}).set_lock(QStringLiteral("company_register"));
+    if (actor)
+        s.set_log(*actor, company_texts::log_text);
+    return s;
 }
 
-// Held by every write of the register for its transaction: the checks made
-// before writing (name taken, row unchanged since loaded, company unused)
-// hold only while no other station writes in between. SQLite's BEGIN
-// IMMEDIATE already serialises writers; PostgreSQL needs the lock.
-void lock_register(connection& conn)
+company_outcome outcome_of(const save_outcome& out)
 {
-    conn.sql().lock_scope(conn, QStringLiteral("company_register"));
+    switch (out.what) {
+    case save_outcome::kind::done: return company_outcome::done;
+    case save_outcome::kind::vanished: return company_outcome::vanished;
+    case save_outcome::kind::changed: return company_outcome::changed;
+    case save_outcome::kind::refused: break;
+    }
+    return company_outcome::in_use;
 }
 
-const QString collection_use_message =
-    QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه ");
-
-QString log_attach(short serial)
+// What a company's creation inserts besides its row, and its delete removes.
+void remove_company_rows(connection& conn, short serial)
 {
-    return company_texts::log_text + QString::number(serial);
+    for (const QString& table : company_register::settings_tables())
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(table), {serial});
+    conn.exec(QStringLiteral("DELETE FROM Printer_driver WHERE company = ? AND Report_name = 'main'"), {serial});
 }
 
 } // namespace
@@ -110,9 +97,7 @@ QString log_attach(short serial)
 company_record company_record::trimmed() const
 {
     company_record c = *this;
-    for (QString* s : {&c.name, &c.attach, &c.description1, &c.description2, &c.description3, &c.arm, &c.economy,
-                       &c.activity, &c.address, &c.sabat, &c.tel, &c.fax, &c.post, &c.ostan, &c.cityastan, &c.city,
-                       &c.shenaseh, &c.nagash})
+    for (QString* s : texts_of(c))
         *s = s->trimmed();
     return c;
 }
@@ -130,20 +115,22 @@ const QStringList& company_register::settings_tables()
 std::vector<company_record> company_register::list()
 {
     std::vector<company_record> out;
-    for (const QVariantList& r : conn_.rows(
-             QStringLiteral("SELECT %1 FROM company ORDER BY serial").arg(QLatin1String(shown_columns))))
-        out.push_back(from_row(r));
+    const routines::record_set rows = company_store(conn_).query().order_by(QStringLiteral("serial")).rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        declared_row row;
+        for (const QString& column : rows.columns())
+            row.set(column, rows.value(r, column));
+        out.push_back(from_row(row));
+    }
     return out;
 }
 
 std::optional<company_record> company_register::read(short serial)
 {
-    const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM company WHERE serial = ? ORDER BY name")
-                                     .arg(QLatin1String(shown_columns)),
-                                 {serial});
-    if (rows.empty())
+    const std::optional<declared_row> row = company_store(conn_).load(serial);
+    if (!row)
         return std::nullopt;
-    return from_row(rows.front());
+    return from_row(*row);
 }
 
 std::optional<company_record> company_register::load(short serial)
@@ -153,13 +140,15 @@ std::optional<company_record> company_register::load(short serial)
 
 bool company_register::any()
 {
-    return conn_.scalar(QStringLiteral("SELECT serial FROM company LIMIT 1")).isValid();
+    return store::declared_query(conn_, QStringLiteral("company")).exists();
 }
 
 bool company_register::name_taken(const QString& name, short except_serial)
 {
-    for (const QVariantList& r : conn_.rows(QStringLiteral("SELECT serial, name FROM company")))
-        if (short(r[0].toInt()) != except_serial && same_name(text(r[1]), name))
+    const routines::record_set rows =
+        store::declared_query(conn_, QStringLiteral("company")).select({QStringLiteral("serial"), QStringLiteral("name")}).rows();
+    for (const QVariantList& r : rows.rows())
+        if (short(r[0].toInt()) != except_serial && same_name(r[1].isNull() ? QString() : r[1].toString(), name))
             return true;
     return false;
 }
@@ -167,21 +156,9 @@ bool company_register::name_taken(const QString& name, short except_serial)
 company_use company_register::use_of_locked(short serial)
 {
     company_use use;
-    for (const use_probe& probe : use_probes()) {
-        if (conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? LIMIT 1").arg(QLatin1String(probe.table)),
-                         {serial})
-                .isValid()) {
-            use.used = true;
-            use.message = probe.message;
-            return use;
-        }
-    }
-    const QVariant collection =
-        conn_.scalar(QStringLiteral("SELECT serial FROM company_collection WHERE company = ? ORDER BY serial LIMIT 1"),
-                     {serial});
-    if (collection.isValid()) {
+    if (const std::optional<QString> message = store::first_use(conn_, QStringLiteral("company"), serial)) {
         use.used = true;
-        use.message = collection_use_message + collection.toString();
+        use.message = *message;
     }
     return use;
 }
@@ -199,45 +176,38 @@ company_result company_register::create(const company_record& record, const log_
         result.outcome = company_outcome::name_missing;
         return result;
     }
-    transaction tx(conn_);
-    lock_register(conn_);
-    // Taken under the numbering lock; the code must still fit the one-byte
-    // company columns of every other table.
-    const qint64 code = next_number(conn_, QStringLiteral("company"), QStringLiteral("serial"));
-    if (code > largest_company_code) {
-        tx.commit();
-        result.outcome = company_outcome::codes_used_up;
-        return result;
-    }
+    store::save_steps steps;
     // The name is checked under the lock, so two stations cannot both
     // create one name.
-    if (name_taken(c.name)) {
-        tx.commit();
-        result.outcome = company_outcome::name_taken;
-        return result;
-    }
-    const short serial = short(code);
-    QVariantList values{serial, c.name};
-    values += detail_values(c);
-    conn_.exec(QStringLiteral("INSERT INTO company (%1, file_person) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                              "?, ?, ?, ?, ?, ?, '')")
-                   .arg(QLatin1String(shown_columns)),
-               values);
+    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
+        if (name_taken(c.name))
+            return save_outcome::refused(company_texts::name_taken_1);
+        return std::nullopt;
+    };
     // A reused code starts from fresh settings: rows an earlier company of
     // this code left behind are replaced, never doubled.
-    for (const QString& table : settings_tables()) {
-        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(table), {serial});
-        conn_.exec(QStringLiteral("INSERT INTO %1 (company) VALUES (?)").arg(table), {serial});
+    steps.after = [&](const declared_row& row) {
+        const short serial = short(row.value(QStringLiteral("serial")).toInt());
+        remove_company_rows(conn_, serial);
+        for (const QString& table : settings_tables())
+            conn_.exec(QStringLiteral("INSERT INTO %1 (company) VALUES (?)").arg(table), {serial});
+        conn_.exec(QStringLiteral("INSERT INTO Printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
+                                  "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                                  "printer_width, company, Report_name, carbar_name, print_date_time) "
+                                  "VALUES (1, 9, 150, 150, 150, 150, 1000, 1000, ?, 'main', '', 0)"),
+                   {serial});
+    };
+    declared_row row = to_row(c);
+    row.remove(QStringLiteral("serial"));
+    // The code must still fit the one-byte company columns of every other table.
+    const save_outcome out = company_store(conn_, actor).insert(
+        row, {QStringLiteral("serial"), largest_company_code, company_texts::codes_used_up}, steps);
+    if (out.what == save_outcome::kind::refused) {
+        result.outcome = out.message == company_texts::codes_used_up ? company_outcome::codes_used_up
+                                                                      : company_outcome::name_taken;
+        return result;
     }
-    conn_.exec(QStringLiteral("DELETE FROM Printer_driver WHERE company = ? AND Report_name = 'main'"), {serial});
-    conn_.exec(QStringLiteral("INSERT INTO Printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
-                              "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
-                              "printer_width, company, Report_name, carbar_name, print_date_time) "
-                              "VALUES (1, 9, 150, 150, 150, 150, 1000, 1000, ?, 'main', '', 0)"),
-               {serial});
-    write_log_row(conn_, actor, log_words::insert, log_attach(serial));
-    tx.commit();
-    result.serial = serial;
+    result.serial = short(out.key.toInt());
     return result;
 }
 
@@ -246,37 +216,23 @@ company_result company_register::update(const company_record& record, const comp
 {
     company_result result;
     result.serial = loaded.serial;
-    company_record c = record.trimmed();
+    const company_record c = record.trimmed();
     if (!keep_name && c.name.isEmpty()) {
         result.outcome = company_outcome::name_missing;
         return result;
     }
-    transaction tx(conn_);
-    lock_register(conn_);
-    const std::optional<company_record> current = read(loaded.serial);
-    auto stop = [&](company_outcome why) {
-        tx.commit();
-        result.outcome = why;
-        return result;
+    store::save_steps steps;
+    steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
+        if (keep_name)
+            row.set(QStringLiteral("name"), stored->value(QStringLiteral("name")));
+        else if (name_taken(c.name, loaded.serial))
+            return save_outcome::refused(company_texts::name_taken_1);
+        return std::nullopt;
     };
-    if (!current || !same_name(current->name, loaded.name))
-        return stop(company_outcome::vanished);
-    if (current->trimmed() != loaded.trimmed())
-        return stop(company_outcome::changed);
-    if (keep_name)
-        c.name = current->name;
-    else if (name_taken(c.name, loaded.serial))
-        return stop(company_outcome::name_taken);
-    QVariantList values{c.name};
-    values += detail_values(c);
-    values << loaded.serial;
-    conn_.exec(QStringLiteral("UPDATE company SET name = ?, attach = ?, description1 = ?, description2 = ?, "
-                              "description3 = ?, arm = ?, economy = ?, activity = ?, address = ?, sabat = ?, "
-                              "tel = ?, fax = ?, post = ?, ostan = ?, cityastan = ?, city = ?, shenaseh = ?, "
-                              "nagash = ? WHERE serial = ?"),
-               values);
-    write_log_row(conn_, actor, log_words::update, log_attach(loaded.serial));
-    tx.commit();
+    declared_row row = to_row(c);
+    row.set(QStringLiteral("serial"), loaded.serial);
+    const save_outcome out = company_store(conn_, actor).update(row, to_row(loaded), steps);
+    result.outcome = out.what == save_outcome::kind::refused ? company_outcome::name_taken : outcome_of(out);
     return result;
 }
 
@@ -284,29 +240,17 @@ company_result company_register::remove(const company_record& loaded, const log_
 {
     company_result result;
     result.serial = loaded.serial;
-    transaction tx(conn_);
-    lock_register(conn_);
-    auto stop = [&](company_outcome why) {
-        tx.commit();
-        result.outcome = why;
-        return result;
+    store::save_steps steps;
+    // In use is checked again inside the transaction, under the lock.
+    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
+        result.use = use_of_locked(loaded.serial);
+        if (result.use.used)
+            return save_outcome::refused(result.use.message);
+        return std::nullopt;
     };
-    const std::optional<company_record> current = read(loaded.serial);
-    if (!current || !same_name(current->name, loaded.name))
-        return stop(company_outcome::vanished);
-    if (current->trimmed() != loaded.trimmed())
-        return stop(company_outcome::changed);
-    result.use = use_of_locked(loaded.serial);
-    if (result.use.used)
-        return stop(company_outcome::in_use);
-    const short serial = loaded.serial;
-    conn_.exec(QStringLiteral("DELETE FROM company WHERE serial = ?"), {serial});
     // What creation inserted goes with the company.
-    for (const QString& table : settings_tables())
-        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(table), {serial});
-    conn_.exec(QStringLiteral("DELETE FROM Printer_driver WHERE company = ? AND Report_name = 'main'"), {serial});
-    write_log_row(conn_, actor, log_words::remove, log_attach(serial));
-    tx.commit();
+    steps.after = [&](const declared_row&) { remove_company_rows(conn_, loaded.serial); };
+    result.outcome = outcome_of(company_store(conn_, actor).remove(to_row(loaded), false, steps));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/store/usage_registry.h"
 #include "kit/record/record_prompts.h"
 #include "services/data/text_helpers.h"
 
@@ -12,32 +13,6 @@ namespace kavon::admin {
 namespace {
 
 using record::texts::two_part;
-
-// A user has history when a module's activity log holds a row of its
-// serial; the first log found, in this order, names the module.
-struct history_probe {
-    const char* table;
-    QString message;
-};
-
-const std::vector<history_probe>& history_probes()
-{
-    static const std::vector<history_probe> probes{
-        {"hasab_carbar_control", QStringLiteral(" كاربر در حسابداري مالي داراي گردش ميباشد ")},
-        {"nagad_carbar_control", QStringLiteral(" كاربر در نقدينگي داراي گردش ميباشد ")},
-        {"bojeh_carbar_control", QStringLiteral(" كاربر در کنترلهاي مالي و اعتبارات داراي گردش ميباشد ")},
-        {"stock_carbar_control", QStringLiteral(" كاربر در اسناد انبارداري داراي گردش ميباشد ")},
-        {"anbar_carbar_control", QStringLiteral(" كاربر در اسناد حسابداري انبار داراي گردش ميباشد ")},
-        {"sale_carbar_control", QStringLiteral(" كاربر در اسناد فروش  داراي گردش ميباشد ")},
-        {"kharid_carbar_control", QStringLiteral(" كاربر در اسناد خريد  داراي گردش ميباشد ")},
-        {"amval_carbar_control", QStringLiteral(" كاربر در اسناد اموال داراي گردش ميباشد ")},
-        {"kavon_carbar_control", QStringLiteral(" كاربر در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")},
-        {"tolid_carbar_control", QStringLiteral(" كاربر در ساخت و توليد داراي گردش ميباشد ")},
-        {"person_carbar_control", QStringLiteral(" كاربر در پرسنلي و حقوق دستمزد داراي گردش ميباشد ")},
-        {"gharar_carbar_control", QStringLiteral(" كاربر در قراردادها داراي گردش ميباشد ")},
-    };
-    return probes;
-}
 
 // The rows of a serial are still the user the screen loaded.
 bool same_user(const user_record& stored, const user_record& loaded)
@@ -106,12 +81,9 @@ std::optional<store::save_outcome> refusal_of(kavon::save_outcome outcome)
 
 QString user_rules::history(int serial)
 {
-    for (const history_probe& probe : history_probes())
-        if (conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE serial = ? LIMIT 1").arg(QLatin1String(probe.table)),
-                         {serial})
-                .isValid())
-            return probe.message;
-    return {};
+    // A module's activity log holding a row of the user's code; the first
+    // log found, in the user domain's order, names the module.
+    return store::first_use(conn_, QStringLiteral("user"), serial).value_or(QString());
 }
 
 bool user_rules::last_admin_of(short company, int serial)

@@ -5,7 +5,7 @@
 //   bench_create_year [sqlite] [pg]
 // PostgreSQL needs KAVON_TEST_PG (tools/pg-test-cluster.sh start DIR).
 // Goal: within 1.5x of the plain script; under 2 s on SQLite.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -37,13 +37,11 @@ double build_once()
     return ms;
 }
 
-QString ddl_script(const dialect& sql, bool sqlite)
+QString ddl_script(const dialect& sql)
 {
-    QStringList statements;
-    // The same journal settings as the program's own connections, so the
+    // The same session settings as the program's own connections, so the
     // script and the builder write the same way.
-    if (sqlite)
-        statements << QStringLiteral("PRAGMA journal_mode=WAL") << QStringLiteral("PRAGMA synchronous=NORMAL");
+    QStringList statements = sql.session_sql();
     for (const table_def& t : schema::year().tables())
         statements << sql.create_table_sql(t);
     return statements.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
@@ -85,7 +83,7 @@ void bench(const QString& engine)
         QFile f(script_path);
         if (!f.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the script");
-        f.write(ddl_script(*sql, sqlite).toUtf8());
+        f.write(ddl_script(*sql).toUtf8());
     }
     std::vector<double> built, plain;
     for (int i = 0; i < runs; ++i) {
@@ -95,16 +93,19 @@ void bench(const QString& engine)
     std::sort(built.begin(), built.end());
     std::sort(plain.begin(), plain.end());
     const double b = built[runs / 2], s = plain[runs / 2];
-    std::printf("%-7s create_year_tables %8.1f ms   plain script %8.1f ms   ratio %.2f (goal <= 1.50%s)\n",
-                qPrintable(engine), b, s, b / s, sqlite ? ", and < 2000 ms" : "");
-    std::printf("        %zu tables, %d runs each, medians\n", schema::year().tables().size(), runs);
+    std::printf("%s: create_year_tables %.1f ms, plain script %.1f ms (%zu tables, %d runs each, medians)\n",
+                qPrintable(engine), b, s, schema::year().tables().size(), runs);
+    std::printf("create year over plain script (%s): %.2f x, goal <= 1.5 x: %s\n", qPrintable(engine), b / s,
+                b / s <= 1.5 ? "met" : "missed");
+    if (sqlite)
+        std::printf("create year (sqlite): %.1f ms, goal < 2000 ms: %s\n", b, b < 2000 ? "met" : "missed");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList engines = app.arguments().mid(1);
     if (engines.isEmpty()) {
         engines << QStringLiteral("sqlite");

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -56,11 +57,23 @@ qint64 with_layer(connection& conn)
     return t.elapsed();
 }
 
-qint64 plain(QSqlDatabase db)
+bool run(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    std::printf("%s failed: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+// The same work in plain QSqlQuery calls; the transaction opens with the
+// engine's own begin statement, as the layer's does.
+qint64 plain(QSqlDatabase db, const dialect& sql)
 {
     QElapsedTimer t;
     t.start();
-    QSqlQuery(QStringLiteral("BEGIN IMMEDIATE"), db);
+    if (!run(db, sql.begin_sql()))
+        std::exit(1);
     QSqlQuery insert(db);
     insert.prepare(insert_sql);
     for (int i = 0; i < rows; ++i) {
@@ -70,7 +83,8 @@ qint64 plain(QSqlDatabase db)
         if (!insert.exec())
             std::printf("insert failed: %s\n", qPrintable(insert.lastError().text()));
     }
-    QSqlQuery(QStringLiteral("COMMIT"), db);
+    if (!run(db, QStringLiteral("COMMIT")))
+        std::exit(1);
     if (qEnvironmentVariableIsSet("BENCH_SPLIT"))
         std::printf("plain insert %lld\n", t.elapsed());
     qint64 sum = 0;
@@ -101,11 +115,11 @@ int main(int argc, char** argv)
         // Alternate the order so neither side always runs on a warmer cache.
         qint64 p = 0, l = 0;
         if (round % 2) {
-            p = plain(layer_conn->db());
+            p = plain(layer_conn->db(), layer_conn->sql());
             l = with_layer(*plain_conn);
         } else {
             l = with_layer(*plain_conn);
-            p = plain(layer_conn->db());
+            p = plain(layer_conn->db(), layer_conn->sql());
         }
         if (round > 0) {
             best_layer = std::min(best_layer, l);
@@ -113,7 +127,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("engine %s, %d rows inserted and read back\n", qPrintable(test::engine_label()), rows);
-    std::printf("data layer: %lld ms\nplain QSqlQuery: %lld ms\nratio: %.3f\n", best_layer, best_plain,
-                double(best_layer) / double(best_plain));
+    std::printf("data layer: %lld ms, plain QSqlQuery: %lld ms\n", best_layer, best_plain);
+    const double overhead = (double(best_layer) / double(best_plain) - 1.0) * 100.0;
+    std::printf("data layer overhead: %.1f %%, goal < 10 %%: %s\n", overhead, overhead < 10.0 ? "met" : "missed");
     return 0;
 }

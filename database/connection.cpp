@@ -1,13 +1,11 @@
 #include "database/connection.h"
 
 #include <QAtomicInt>
-#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include "database/dialect.h"
-#include "database/sqlite_extras.h"
 
 namespace kavon {
 
@@ -53,47 +51,15 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
 {
     const QString name = QStringLiteral("kavon_%1").arg(g_connection_counter.fetchAndAddRelaxed(1));
     std::unique_ptr<connection> conn(new connection(params, name));
-    const bool sqlite = params.engine == engine_kind::sqlite;
-    conn->db_ = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
-    conn->db_.setDatabaseName(params.database);
-    if (sqlite) {
-        // Writers wait for each other instead of failing at once.
-        const int busy_ms = params.timeout_seconds > 0 ? params.timeout_seconds * 1000 : 30000;
-        conn->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_ms));
-    } else {
-        conn->db_.setHostName(params.host);
-        conn->db_.setPort(params.port);
-        conn->db_.setUserName(params.user);
-        conn->db_.setPassword(params.password);
-        QStringList options;
-        if (params.timeout_seconds > 0)
-            options << QStringLiteral("connect_timeout=%1").arg(params.timeout_seconds);
-        options << QStringLiteral("client_encoding=UTF8");
-        conn->db_.setConnectOptions(options.join(u';'));
-    }
+    const dialect& sql = *conn->dialect_;
+    conn->db_ = QSqlDatabase::addDatabase(sql.driver_name(), name);
+    sql.configure(conn->db_, params);
     if (!conn->db_.open()) {
         const QSqlError error = conn->db_.lastError();
         throw db_error(error_number(error), QStringLiteral("connection"),
                        error.text().isEmpty() ? QStringLiteral("cannot open database") : error.text());
     }
-    if (sqlite) {
-        install_sqlite_extras(conn->db_);
-        // Switching a brand-new file to WAL can meet another client doing
-        // the same at that moment; the busy handler does not cover it.
-        for (int attempt = 0;; ++attempt) {
-            try {
-                conn->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-                break;
-            } catch (const db_error&) {
-                if (attempt >= 100)
-                    throw;
-                QThread::msleep(20);
-            }
-        }
-        conn->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    } else {
-        conn->exec(QStringLiteral("SET client_min_messages TO warning"));
-    }
+    sql.set_up_session(*conn);
     return conn;
 }
 
@@ -179,7 +145,7 @@ statement connection::prepare(const QString& sql)
 transaction::transaction(connection& conn) : conn_(conn)
 {
     if (conn_.depth_ == 0) {
-        conn_.exec(conn_.is_sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        conn_.exec(conn_.sql().begin_sql());
         conn_.rollback_only_ = false;
         outer_ = true;
     }

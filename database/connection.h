@@ -49,7 +49,6 @@ public:
     connection& operator=(const connection&) = delete;
 
     engine_kind engine() const { return params_.engine; }
-    bool is_sqlite() const { return params_.engine == engine_kind::sqlite; }
     const connection_params& params() const { return params_; }
     const dialect& sql() const { return *dialect_; }
     QSqlDatabase& db() { return db_; }
@@ -82,8 +81,9 @@ private:
     bool rollback_only_ = false;
 };
 
-// RAII transaction. The outermost guard begins (SQLite: BEGIN IMMEDIATE, so a
-// writer holds the write lock from the start) and commits on commit(); if it
+// RAII transaction. The outermost guard begins (with the dialect's begin
+// statement: on SQLite a writer holds the write lock from the start) and
+// commits on commit(); if it
 // is destroyed without commit() — an exception, an early return — it rolls
 // back. Nested guards join the outer transaction; a nested guard left without
 // commit() marks the whole transaction for rollback.

@@ -6,12 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "database/connection.h"
 #include "database/schema.h"
 
 namespace kavon {
-
-class connection;
-enum class engine_kind;
 
 // One column as the engine's catalogue reports it, mapped back onto the
 // declared type vocabulary so it can be compared with a column_def.
@@ -41,6 +39,46 @@ public:
     static std::unique_ptr<dialect> make(engine_kind engine);
 
     virtual engine_kind engine() const = 0;
+
+    // --- connection and session ------------------------------------------
+    // The Qt driver for this engine.
+    virtual QString driver_name() const = 0;
+    // Sets the driver's connection options (and, for a server, where it is
+    // and who connects) before the connection opens.
+    virtual void configure(QSqlDatabase& db, const connection_params& params) const = 0;
+    // Statements every new connection runs once, in order.
+    virtual QStringList session_sql() const = 0;
+    // Makes a freshly opened connection ready: functions the schema relies
+    // on, then session_sql().
+    virtual void set_up_session(connection& conn) const = 0;
+    // The statement that opens a transaction. SQLite takes the write lock
+    // at once, so two writers never meet halfway through.
+    virtual QString begin_sql() const = 0;
+
+    // --- layout lock -----------------------------------------------------
+    // Takes the lock held while a year database's layout is built or
+    // changed, across that work's many transactions. False when the engine
+    // has no such lock: the builder then re-checks each change against the
+    // catalogue inside the transaction that makes it.
+    virtual bool lock_layout(connection& conn) const = 0;
+    virtual void unlock_layout(connection& conn) const = 0;
+    // True when a column's type, default or nullability is changed by
+    // rebuilding its table (one rebuild covers all of a table's changes).
+    virtual bool alters_by_rebuilding() const = 0;
+
+    // --- databases of a server ---------------------------------------------
+    // `params` names one database (SQLite: its file; PostgreSQL: its name on
+    // the server, reached through the server's maintenance database).
+    virtual bool database_exists(const connection_params& params) const = 0;
+    // Creates the empty database; throws db_error when it exists. The name
+    // must be the system's own (it is spliced on a server).
+    virtual void create_database(const connection_params& params) const = 0;
+    // Names of the databases beside the one `params` names (SQLite: files
+    // of its folder, without the suffix), sorted.
+    virtual QStringList database_names(const connection_params& params) const = 0;
+    // The parameters of database `name` beside the one `current` names;
+    // throws db_error when it is missing and opening it would create it.
+    virtual connection_params sibling_database(const connection_params& current, const QString& name) const = 0;
 
     // --- types and DDL -------------------------------------------------
     // The engine's spelling of a declared type; the catalogue reports
@@ -81,6 +119,10 @@ public:
     // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
     // the database lock from BEGIN IMMEDIATE).
     virtual void lock_scope(connection& conn, const QString& scope) const = 0;
+    // A "contains" condition on a text column with one `?` for the pattern:
+    // `%` and `_` are wildcards and no character escapes them; letters
+    // compare without regard to case, as SQLite's LIKE does.
+    virtual QString like_sql(const QString& column) const = 0;
     // ORDER BY expression that sorts displayed names in Persian order.
     virtual QString persian_order(const QString& expression) const = 0;
     // True when the database is UTF-8 and has the Persian collation.

@@ -1,22 +1,13 @@
 #include "database/dialect_extra_layout_lock.h"
 
 #include "database/connection.h"
+#include "database/dialect.h"
 
 namespace kavon {
 
-namespace {
-// One fixed key for every year database of a server: databases are separate,
-// but advisory locks are per database anyway, so the key never collides
-// across years.
-const QString layout_key = QStringLiteral("kavon.layout");
-} // namespace
-
 layout_lock::layout_lock(connection& conn) : conn_(conn)
 {
-    if (conn_.is_sqlite())
-        return;
-    conn_.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {layout_key});
-    held_ = true;
+    held_ = conn_.sql().lock_layout(conn_);
 }
 
 layout_lock::~layout_lock()
@@ -24,7 +15,7 @@ layout_lock::~layout_lock()
     if (!held_)
         return;
     try {
-        conn_.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {layout_key});
+        conn_.sql().unlock_layout(conn_);
     } catch (const db_error&) {
         // A broken connection releases its session locks by itself.
     }

@@ -8,11 +8,10 @@ class connection;
 // Held while the layout of a year database is built or changed, so that two
 // clients never build one database at once.
 //
-// PostgreSQL: a session-level advisory lock that keeps every other kavon
-// client out for the whole build, across the build's many transactions.
-// SQLite: nothing beyond each transaction's own write lock (BEGIN IMMEDIATE)
-// exists, so a builder that sees spans_transactions() false re-checks each
-// change against the catalogue inside the transaction that makes it.
+// The dialect takes the lock (dialect::lock_layout). Where the engine has no
+// lock that spans transactions, spans_transactions() is false and the
+// builder re-checks each change against the catalogue inside the
+// transaction that makes it.
 class layout_lock {
 public:
     explicit layout_lock(connection& conn);

@@ -11,6 +11,92 @@ class postgres_dialect final : public dialect {
 public:
     engine_kind engine() const override { return engine_kind::postgres; }
 
+    QString driver_name() const override { return QStringLiteral("QPSQL"); }
+
+    void configure(QSqlDatabase& db, const connection_params& params) const override
+    {
+        db.setDatabaseName(params.database);
+        db.setHostName(params.host);
+        db.setPort(params.port);
+        db.setUserName(params.user);
+        db.setPassword(params.password);
+        QStringList options;
+        if (params.timeout_seconds > 0)
+            options << QStringLiteral("connect_timeout=%1").arg(params.timeout_seconds);
+        options << QStringLiteral("client_encoding=UTF8");
+        db.setConnectOptions(options.join(u';'));
+    }
+
+    QStringList session_sql() const override { return {QStringLiteral("SET client_min_messages TO warning")}; }
+
+    void set_up_session(connection& conn) const override
+    {
+        for (const QString& statement : session_sql())
+            conn.exec(statement);
+    }
+
+    QString begin_sql() const override { return QStringLiteral("BEGIN"); }
+
+    // One fixed key for every year database of a server: advisory locks are
+    // per database, so the key never collides across years.
+    static QString layout_key() { return QStringLiteral("kavon.layout"); }
+
+    bool lock_layout(connection& conn) const override
+    {
+        // A session-level lock: it keeps every other client out for the
+        // whole build, across the build's many transactions.
+        conn.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {layout_key()});
+        return true;
+    }
+
+    void unlock_layout(connection& conn) const override
+    {
+        conn.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {layout_key()});
+    }
+
+    bool alters_by_rebuilding() const override { return false; }
+
+    static connection_params maintenance(const connection_params& params)
+    {
+        connection_params p = params;
+        p.database = QStringLiteral("postgres");
+        return p;
+    }
+
+    bool database_exists(const connection_params& params) const override
+    {
+        auto conn = connection::open(maintenance(params));
+        return conn->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {params.database}).isValid();
+    }
+
+    void create_database(const connection_params& params) const override
+    {
+        {
+            auto admin = connection::open(maintenance(params));
+            admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                            .arg(params.database));
+        }
+        auto conn = connection::open(params);
+        prepare_database(*conn);
+    }
+
+    QStringList database_names(const connection_params& params) const override
+    {
+        QStringList out;
+        auto conn = connection::open(maintenance(params));
+        QSqlQuery q = conn->exec(QStringLiteral("SELECT datname FROM pg_database ORDER BY datname"));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    connection_params sibling_database(const connection_params& current, const QString& name) const override
+    {
+        connection_params p = current;
+        p.database = name;
+        return p;
+    }
+
     QString sql_type(const column_type& t) const override
     {
         using b = column_type::base;
@@ -104,7 +190,7 @@ public:
         catalogue out;
         QSqlQuery q = conn.exec(QStringLiteral(
             "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-            "       pg_get_expr(d.adbin, d.adrelid) "
+            "       pg_get_expr(d.adbin, 0) "
             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
@@ -170,6 +256,13 @@ public:
         if (conn.transaction_depth() == 0)
             throw db_error(-5, QStringLiteral("lock"), QStringLiteral("a numbering lock needs an open transaction"));
         conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {scope});
+    }
+
+    QString like_sql(const QString& column) const override
+    {
+        // A backslash escapes by default here: ESCAPE '' takes typed text as
+        // it is, as SQLite does.
+        return column + QStringLiteral(" ILIKE ? ESCAPE ''");
     }
 
     QString persian_order(const QString& expression) const override

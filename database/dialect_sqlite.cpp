@@ -1,7 +1,12 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QThread>
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/sqlite_extras.h"
 
 namespace kavon {
 
@@ -10,6 +15,81 @@ namespace {
 class sqlite_dialect final : public dialect {
 public:
     engine_kind engine() const override { return engine_kind::sqlite; }
+
+    QString driver_name() const override { return QStringLiteral("QSQLITE"); }
+
+    void configure(QSqlDatabase& db, const connection_params& params) const override
+    {
+        db.setDatabaseName(params.database);
+        // Writers wait for each other instead of failing at once.
+        const int busy_ms = params.timeout_seconds > 0 ? params.timeout_seconds * 1000 : 30000;
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_ms));
+    }
+
+    QStringList session_sql() const override
+    {
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};
+    }
+
+    void set_up_session(connection& conn) const override
+    {
+        install_sqlite_extras(conn.db());
+        const QStringList statements = session_sql();
+        // Switching a brand-new file to WAL can meet another client doing
+        // the same at that moment; the busy handler does not cover it.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                conn.exec(statements.front());
+                break;
+            } catch (const db_error&) {
+                if (attempt >= 100)
+                    throw;
+                QThread::msleep(20);
+            }
+        }
+        for (qsizetype i = 1; i < statements.size(); ++i)
+            conn.exec(statements.at(i));
+    }
+
+    QString begin_sql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+    // Each transaction's own write lock is all SQLite has.
+    bool lock_layout(connection&) const override { return false; }
+    void unlock_layout(connection&) const override {}
+    bool alters_by_rebuilding() const override { return true; }
+
+    bool database_exists(const connection_params& params) const override
+    {
+        return QFile::exists(params.database);
+    }
+
+    void create_database(const connection_params& params) const override
+    {
+        if (QFile::exists(params.database))
+            throw db_error(-12, QStringLiteral("create"),
+                           QStringLiteral("database %1 exists").arg(QFileInfo(params.database).completeBaseName()));
+        // Opening the file creates it with the session's journal.
+        connection::open(params);
+    }
+
+    QStringList database_names(const connection_params& params) const override
+    {
+        QStringList out;
+        const QDir folder = QFileInfo(params.database).absoluteDir();
+        for (const QString& f : folder.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name))
+            out << QFileInfo(f).completeBaseName();
+        return out;
+    }
+
+    connection_params sibling_database(const connection_params& current, const QString& name) const override
+    {
+        connection_params p = current;
+        p.database = QFileInfo(current.database).absolutePath() + u'/' + name + QStringLiteral(".sqlite");
+        // Opening a missing file would make an empty database.
+        if (!QFile::exists(p.database))
+            throw db_error(-11, QStringLiteral("connection"), QStringLiteral("database %1 does not exist").arg(name));
+        return p;
+    }
 
     // SQLite keeps the declared type text verbatim, so the declaration's own
     // spelling round-trips through the catalogue.
@@ -162,6 +242,12 @@ public:
         // BEGIN IMMEDIATE already holds the database's write lock.
         if (conn.transaction_depth() == 0)
             throw db_error(-5, QStringLiteral("lock"), QStringLiteral("a numbering lock needs an open transaction"));
+    }
+
+    QString like_sql(const QString& column) const override
+    {
+        // SQLite's LIKE has no escape character unless one is named.
+        return column + QStringLiteral(" LIKE ?");
     }
 
     QString persian_order(const QString& expression) const override

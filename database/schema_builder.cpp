@@ -164,12 +164,12 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
             done.push_back(s);
     }
     bool rebuild = false;
-    if (conn.is_sqlite())
+    if (sql.alters_by_rebuilding())
         for (const layout_step& s : steps)
             rebuild = rebuild || s.what == layout_step::kind::alter_column;
     if (rebuild) {
-        // SQLite changes a column by rebuilding the table with every declared
-        // column and index; one rebuild covers all of the table's changes.
+        // The engine changes a column by rebuilding the table with every
+        // declared column and index; one rebuild covers all of its changes.
         const layout_step& first = *std::find_if(steps.begin(), steps.end(), [](const layout_step& s) {
             return s.what == layout_step::kind::alter_column;
         });

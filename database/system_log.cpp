@@ -30,4 +30,29 @@ void write_log_row(connection& conn, const log_actor& actor, const QString& amal
               {server_stamp(conn), actor.serial, actor.name, amal, attach.left(500), actor.company});
 }
 
+void write_log_row(connection& conn, const log_actor& actor, const QString& amal, const QString& attach,
+                   const log_row_extra& extra)
+{
+    conn.exec(QStringLiteral("INSERT INTO carbar_control (datetime, serial, name, amal, attach, company, farsi_saz, "
+                             "computer_name, computer_ip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {extra.stamp.isEmpty() ? server_stamp(conn) : extra.stamp, actor.serial, actor.name, amal,
+               attach.left(500), actor.company, extra.farsi_saz, extra.computer_name, extra.computer_ip});
+}
+
+int advance_log_background(connection& conn, short company, int serial, int count)
+{
+    transaction tx(conn);
+    int next = 1;
+    const QVariant last = conn.scalar(
+        QStringLiteral("SELECT MAX(background) FROM carbar_control WHERE company = ? AND serial = ?"), {company, serial});
+    if (last.isValid() && !last.isNull())
+        next = last.toInt() + 1;
+    if (next > count || next < 1)
+        next = 1;
+    conn.exec(QStringLiteral("UPDATE carbar_control SET background = ? WHERE company = ? AND serial = ?"),
+              {next, company, serial});
+    tx.commit();
+    return next;
+}
+
 } // namespace kavon::companies

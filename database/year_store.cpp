@@ -76,20 +76,11 @@ connection_params year_store::params(const server_entry& server, const QString& 
     return p;
 }
 
-static connection_params maintenance_params(const server_entry& server, int timeout_seconds)
-{
-    connection_params p = year_store::params(server, QStringLiteral("0000"), timeout_seconds);
-    p.database = QStringLiteral("postgres");
-    return p;
-}
-
 bool year_store::exists(const server_entry& server, const QString& year, int timeout_seconds)
 {
     require_year(year);
-    if (server.local)
-        return QFile::exists(sqlite_path(year));
-    auto conn = connection::open(maintenance_params(server, timeout_seconds));
-    return conn->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {database_name(year)}).isValid();
+    const connection_params p = params(server, year, timeout_seconds);
+    return dialect::make(p.engine)->database_exists(p);
 }
 
 std::unique_ptr<connection> year_store::open(const server_entry& server, const QString& year,
@@ -108,42 +99,20 @@ std::unique_ptr<connection> year_store::open(const server_entry& server, const Q
 void year_store::create(const server_entry& server, const QString& year, int timeout_seconds)
 {
     require_year(year);
-    if (server.local) {
-        const QString path = sqlite_path(year);
-        if (QFile::exists(path))
-            throw db_error(-12, QStringLiteral("create"), QStringLiteral("database %1 exists").arg(database_name(year)));
-        auto conn = connection::open(params(server, year, timeout_seconds));
-        return;
-    }
-    {
-        auto admin = connection::open(maintenance_params(server, timeout_seconds));
-        // The name is ours (`account` + four digits, checked above), never
-        // user text, so it may be spliced.
-        admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                        .arg(database_name(year)));
-    }
-    auto conn = connection::open(params(server, year, timeout_seconds));
-    conn->sql().prepare_database(*conn);
+    // The name is ours (`account` + four digits, checked above), never user
+    // text, so a server may have it spliced.
+    const connection_params p = params(server, year, timeout_seconds);
+    dialect::make(p.engine)->create_database(p);
 }
 
 QStringList year_store::years(const server_entry& server, int timeout_seconds)
 {
     QStringList out;
-    static const QRegularExpression name(QStringLiteral("^account([0-9]{4})(\\.sqlite)?$"));
-    if (server.local) {
-        const QStringList files = QDir(data_root::path()).entryList({QStringLiteral("account*.sqlite")}, QDir::Files, QDir::Name);
-        for (const QString& f : files) {
-            const auto m = name.match(f);
-            if (m.hasMatch())
-                out << m.captured(1);
-        }
-        return out;
-    }
-    auto conn = connection::open(maintenance_params(server, timeout_seconds));
-    QSqlQuery q = conn->exec(QStringLiteral("SELECT datname FROM pg_database ORDER BY datname"));
-    while (q.next()) {
-        const auto m = name.match(q.value(0).toString());
-        if (m.hasMatch() && m.captured(2).isEmpty())
+    static const QRegularExpression name(QStringLiteral("^account([0-9]{4})$"));
+    const connection_params p = params(server, QStringLiteral("0000"), timeout_seconds);
+    for (const QString& database : dialect::make(p.engine)->database_names(p)) {
+        const auto m = name.match(database);
+        if (m.hasMatch())
             out << m.captured(1);
     }
     return out;
@@ -152,15 +121,7 @@ QStringList year_store::years(const server_entry& server, int timeout_seconds)
 std::unique_ptr<connection> year_store::open_other_year(const connection& current, const QString& year)
 {
     require_year(year);
-    connection_params p = current.params();
-    if (p.engine == engine_kind::sqlite) {
-        p.database = QFileInfo(p.database).absolutePath() + u'/' + database_name(year) + QStringLiteral(".sqlite");
-        if (!QFile::exists(p.database))
-            throw db_error(-11, QStringLiteral("connection"), QStringLiteral("database %1 does not exist").arg(database_name(year)));
-    } else {
-        p.database = database_name(year);
-    }
-    return connection::open(p);
+    return connection::open(current.sql().sibling_database(current.params(), database_name(year)));
 }
 
 } // namespace kavon

@@ -10,6 +10,7 @@
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/system_log.h"
 #include "database/data_root.h"
 #include "database/dialect.h"
 #include "database/schema_builder.h"
@@ -152,10 +153,9 @@ void write_system_log(connection& conn, const login_state& state, const QString&
                       const QString& attach, const QString& farsi_saz, const QString& given_stamp)
 {
     const QString stamp = given_stamp.isEmpty() ? server_date_time(conn) : given_stamp;
-    conn.exec(QStringLiteral("INSERT INTO carbar_control (datetime, serial, name, amal, attach, company, farsi_saz, "
-                             "computer_name, computer_ip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {stamp, state.current_user_serial, state.current_user_name, amal, attach, state.current_company,
-               farsi_saz, QHostInfo::localHostName(), conn.sql().client_address(conn)});
+    companies::write_log_row(conn, {state.current_user_serial, state.current_user_name, state.current_company}, amal,
+                             attach,
+                             {stamp, farsi_saz, QHostInfo::localHostName(), conn.sql().client_address(conn)});
 }
 
 login_service::stage2_result login_service::stage2(const QString& user_name, const QString& password,

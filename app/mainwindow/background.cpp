@@ -11,6 +11,7 @@
 
 #include "access/user_repository.h"
 #include "database/connection.h"
+#include "database/system_log.h"
 #include "database/data_root.h"
 #include "services/ui/look.h"
 
@@ -277,20 +278,7 @@ std::unique_ptr<mdi_background> set_up_background(QMdiArea* area, connection& co
         const int count = source.count();
         if (count <= 0)
             return plain(area);
-        int next = 1;
-        {
-            transaction tx(conn);
-            const QVariant last = conn.scalar(
-                QStringLiteral("SELECT MAX(background) FROM carbar_control WHERE company = ? AND serial = ?"),
-                {company, user_serial});
-            if (last.isValid() && !last.isNull())
-                next = last.toInt() + 1;
-            if (next > count || next < 1)
-                next = 1;
-            conn.exec(QStringLiteral("UPDATE carbar_control SET background = ? WHERE company = ? AND serial = ?"),
-                      {next, company, user_serial});
-            tx.commit();
-        }
+        const int next = companies::advance_log_background(conn, short(company), user_serial, count);
         const QImage picture = QImage::fromData(source.picture(next));
         return picture.isNull() ? plain(area) : attach_picture(area, picture);
     }

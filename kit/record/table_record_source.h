@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/store/declared_query.h"
 #include "kit/record/record_navigator.h"
 
 namespace kavon {
@@ -14,8 +15,8 @@ namespace kavon::record {
 // The keys of a register kept in one declared table: the distinct values of
 // its key column among the rows that match the scope (the company, a
 // document kind). A register whose rows belong to no company has an empty
-// scope. Table and columns must be declared; they are the only text spliced
-// into the statements, every value is bound.
+// scope. The steps are navigations of a declared query, so table and
+// columns must be declared and every value is bound.
 class table_record_source : public record_source {
 public:
     using scope = std::vector<std::pair<QString, QVariant>>;
@@ -30,14 +31,10 @@ public:
     bool exists(const QVariant& key) override;
 
 private:
-    std::optional<QVariant> single(const QString& select, const QString& extra, const QVariantList& extra_params);
+    store::declared_query scoped() const;
 
-    connection& conn_;
-    QString table_;
+    store::declared_query base_;
     QString key_;
-    bool numeric_key_ = true;
-    QString where_;
-    QVariantList params_;
 };
 
 } // namespace kavon::record

@@ -1,30 +1,55 @@
-// The routines of companies, company collections and users, with their
-// filters and navigation, and the change stamps of cached lists, on the
-// engine under test.
+// The register reads of companies, company collections and users through the
+// declared query builder, with their filters and navigation, and the change
+// stamps of cached lists, on the engine under test.
 #include <QApplication>
 #include <QDateTime>
 #include <QtTest>
 
 #include "database/connection.h"
-#include "database/routines/companies.h"
 #include "database/routines/tables_status.h"
-#include "database/routines/users.h"
 #include "database/schema.h"
+#include "database/store/declared_query.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::routines;
+using kavon::store::declared_query;
 
 namespace {
 
-// Navigation as a table cell: kind and key.
-navigation nav_of(const QString& kind, int key)
+// Navigation as a table cell: kind and key, along `serial`.
+declared_query& navigate(declared_query& q, const QString& kind, int key)
 {
-    if (kind == QLatin1String("first")) return navigation::first();
-    if (kind == QLatin1String("last")) return navigation::last();
-    if (kind == QLatin1String("next")) return navigation::next_after(key);
-    if (kind == QLatin1String("previous")) return navigation::previous_before(key);
-    return {};
+    const QString k = QStringLiteral("serial");
+    if (kind == QLatin1String("first")) return q.first(k);
+    if (kind == QLatin1String("last")) return q.last(k);
+    if (kind == QLatin1String("next")) return q.next_after(k, key);
+    if (kind == QLatin1String("previous")) return q.previous_before(k, key);
+    return q;
+}
+
+// The register reads as the screens make them: a filter on the code (and a
+// member or company), a navigation, a fixed order.
+record_set company_list(connection& conn, int serial, const QString& step = {}, int key = 0)
+{
+    declared_query q(conn, QStringLiteral("company"));
+    if (serial)
+        q.equal(QStringLiteral("serial"), serial);
+    return navigate(q, step, key).order_by(QStringLiteral("serial")).rows();
+}
+
+record_set by_code_and_company(connection& conn, const QString& table, int serial, int company, const QString& step,
+                               int key, const QStringList& order)
+{
+    declared_query q(conn, table);
+    if (serial)
+        q.equal(QStringLiteral("serial"), serial);
+    if (company)
+        q.equal(QStringLiteral("company"), company);
+    navigate(q, step, key);
+    for (const QString& o : order)
+        q.order_by(o);
+    return q.rows();
 }
 
 // "serial/company/radif" of each row, in the order returned.
@@ -118,15 +143,12 @@ void tst_routines_companies_users::company_list_rows()
     QFETCH(QString, step);
     QFETCH(int, key);
     QFETCH(QStringList, expected);
-    company_filter filter;
-    if (serial)
-        filter.serial = serial;
-    QCOMPARE(keys(company_list(*conn_, filter, nav_of(step, key)), {QStringLiteral("serial")}), expected);
+    QCOMPARE(keys(company_list(*conn_, serial, step, key), {QStringLiteral("serial")}), expected);
 }
 
 void tst_routines_companies_users::company_list_returns_declared_columns()
 {
-    const record_set rows = company_list(*conn_, {5});
+    const record_set rows = company_list(*conn_, 5);
     QStringList declared;
     for (const column_def& c : schema::year().table(QStringLiteral("company")).columns)
         declared << c.name;
@@ -162,12 +184,8 @@ void tst_routines_companies_users::company_collection_sp_rows()
     QFETCH(QString, step);
     QFETCH(int, key);
     QFETCH(QStringList, expected);
-    company_collection_filter filter;
-    if (serial)
-        filter.serial = serial;
-    if (company)
-        filter.company = company;
-    const record_set rows = company_collection_sp(*conn_, filter, nav_of(step, key));
+    const record_set rows = by_code_and_company(*conn_, QStringLiteral("company_collection"), serial, company, step,
+                                                key, {QStringLiteral("serial"), QStringLiteral("radif")});
     QCOMPARE(keys(rows, {QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("company")}), expected);
 }
 
@@ -200,12 +218,9 @@ void tst_routines_companies_users::carbar_list_rows()
     QFETCH(QString, step);
     QFETCH(int, key);
     QFETCH(QStringList, expected);
-    user_filter filter;
-    if (serial)
-        filter.serial = serial;
-    if (company)
-        filter.company = company;
-    const record_set rows = carbar_list(*conn_, filter, nav_of(step, key));
+    const record_set rows = by_code_and_company(*conn_, QStringLiteral("carbar"), serial, company, step, key,
+                                                {QStringLiteral("serial"), QStringLiteral("company"),
+                                                 QStringLiteral("radif")});
     QCOMPARE(keys(rows, {QStringLiteral("serial"), QStringLiteral("company"), QStringLiteral("radif")}), expected);
 }
 

@@ -1,0 +1,147 @@
+// The declared store against hand-written SQL, and the paged list model over
+// a register of 1,000,000 rows, on the engine under test.
+//
+//   build/bench/bench_store            (SQLite)
+//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_store
+//
+// Figures:
+//   list first page: building the model over 1,000,000 rows with its first
+//     page and headers, goal < 0.3 s;
+//   store load and save: reading a record by key and saving it back (the
+//     stale-row check and the update in one transaction) through the
+//     declared store, against the same statements written by hand, goal
+//     within 10 %.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/store/declared_store.h"
+#include "database/store/query_model.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::store;
+
+namespace {
+
+constexpr int register_rows = 1000000;
+constexpr int records = 200;
+constexpr int rounds = 7;
+
+const QString table = QStringLiteral("person_pos");
+
+void fill_register(connection& conn)
+{
+    // One statement both engines run: a counting recursive query.
+    transaction tx(conn);
+    conn.exec(QStringLiteral("INSERT INTO person_pos (serial, name, moein, taf, attach, company) "
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "SELECT i, 'نام ' || i, 'm', 't', 'attach', 1 FROM n")
+                  .arg(register_rows));
+    tx.commit();
+}
+
+double first_page_seconds(connection& conn)
+{
+    QElapsedTimer t;
+    t.start();
+    declared_query q(conn, table);
+    q.equal(QStringLiteral("company"), 1).order_by(QStringLiteral("serial"));
+    query_model model(q);
+    model.set_headers({QStringLiteral("کد"), QStringLiteral("نام")});
+    if (model.rowCount() == 0 || model.headerData(1, Qt::Horizontal).toString().isEmpty())
+        std::puts("unexpected: no first page");
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+const QStringList columns{QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("attach")};
+
+qint64 through_store(connection& conn)
+{
+    QElapsedTimer t;
+    t.start();
+    declared_store s(conn, table, {QStringLiteral("serial")}, {{QStringLiteral("company"), 1}});
+    s.set_columns(columns);
+    for (int k = 1; k <= records; ++k) {
+        const declared_row loaded = *s.load(k);
+        declared_row edited = loaded;
+        edited.set(QStringLiteral("attach"), QStringLiteral("attach %1").arg(k));
+        if (!s.update(edited, loaded).ok())
+            std::puts("unexpected: not saved");
+    }
+    return t.nsecsElapsed();
+}
+
+qint64 by_hand(connection& conn)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString read = QStringLiteral(
+        "SELECT serial, name, attach FROM person_pos WHERE company = ? AND serial = ? LIMIT 1");
+    for (int k = 1; k <= records; ++k) {
+        const auto loaded = conn.rows(read, {1, k});
+        transaction tx(conn);
+        conn.sql().lock_scope(conn, QStringLiteral("store:person_pos"));
+        const auto stored = conn.rows(read, {1, k});
+        if (stored.empty() || stored.front().at(1).toString().trimmed() != loaded.front().at(1).toString().trimmed()
+            || stored.front().at(2).toString().trimmed() != loaded.front().at(2).toString().trimmed())
+            std::puts("unexpected: changed");
+        conn.exec(QStringLiteral("UPDATE person_pos SET name = ?, attach = ? WHERE serial = ? AND company = ?"),
+                  {loaded.front().at(1).toString().trimmed(), QStringLiteral("attach %1").arg(k), k, 1});
+        tx.commit();
+    }
+    return t.nsecsElapsed();
+}
+
+void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
+{
+    std::printf("%s: %.3f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        auto conn = test::fresh_database();
+        test::create_tables(*conn, {table});
+        QElapsedTimer fill;
+        fill.start();
+        fill_register(*conn);
+        if (conn->engine() == engine_kind::postgres)
+            conn->exec(QStringLiteral("ANALYZE person_pos"));
+        std::printf("engine %s: %d rows filled in %.1f s\n", qPrintable(test::engine_label()), register_rows,
+                    double(fill.elapsed()) / 1000.0);
+
+        std::vector<double> pages;
+        for (int i = 0; i < rounds; ++i)
+            pages.push_back(first_page_seconds(*conn));
+        std::sort(pages.begin(), pages.end());
+
+        // Alternate the order so neither side always runs on a warmer cache;
+        // keep the best of each.
+        qint64 best_store = LLONG_MAX, best_hand = LLONG_MAX;
+        for (int i = 0; i < rounds; ++i) {
+            if (i % 2) {
+                best_hand = std::min(best_hand, by_hand(*conn));
+                best_store = std::min(best_store, through_store(*conn));
+            } else {
+                best_store = std::min(best_store, through_store(*conn));
+                best_hand = std::min(best_hand, by_hand(*conn));
+            }
+        }
+        const double overhead = (double(best_store) / double(best_hand) - 1.0) * 100.0;
+        std::printf("store %.1f ms, hand-written %.1f ms for %d loads and saves\n", double(best_store) / 1e6,
+                    double(best_hand) / 1e6, records);
+        figure("list first page of 1,000,000 rows", pages[rounds / 2], "s", "<", 0.3, pages[rounds / 2] < 0.3);
+        figure("store load and save over hand-written SQL", overhead, "%", "<=", 10, overhead <= 10.0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,289 @@
+#include "database/store/declared_query.h"
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/schema.h"
+
+namespace kavon::store {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& why)
+{
+    throw db_error(-41, QStringLiteral("declared_query"), why);
+}
+
+const QString and_word = QStringLiteral(" AND ");
+
+} // namespace
+
+declared_query::declared_query(connection& conn, const QString& table) : conn_(&conn)
+{
+    table_ = schema::year().find(table);
+    if (!table_)
+        refuse(QStringLiteral("no declared table %1").arg(table));
+}
+
+const column_def& declared_query::column(const QString& name) const
+{
+    const column_def* c = table_->column(name);
+    if (!c)
+        refuse(QStringLiteral("no declared column %1.%2").arg(table_->name, name));
+    return *c;
+}
+
+QVariant declared_query::bound(const column_def& c, const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return value;
+    if (c.type.is_integer()) {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        // A value that is not a number binds as NULL: it matches no row of a
+        // number column, and it never makes the engine refuse the statement.
+        return ok ? QVariant(n) : QVariant(QMetaType::fromType<qint64>());
+    }
+    if (c.type.is_text())
+        return QVariant(value.toString());
+    return value;
+}
+
+declared_query& declared_query::select(const QStringList& columns)
+{
+    columns_.clear();
+    for (const QString& name : columns)
+        columns_ << column(name).name;
+    return *this;
+}
+
+QStringList declared_query::columns() const
+{
+    if (!columns_.isEmpty())
+        return columns_;
+    QStringList out;
+    for (const column_def& c : table_->columns)
+        out << c.name;
+    return out;
+}
+
+declared_query& declared_query::equal(const QString& name, const QVariant& value)
+{
+    const column_def& c = column(name);
+    if (!value.isValid() || value.isNull()) {
+        conditions_ << c.name + QStringLiteral(" IS NULL");
+        return *this;
+    }
+    conditions_ << c.name + QStringLiteral(" = ?");
+    values_ << bound(c, value);
+    return *this;
+}
+
+declared_query& declared_query::not_equal(const QString& name, const QVariant& value)
+{
+    const column_def& c = column(name);
+    if (!value.isValid() || value.isNull()) {
+        conditions_ << c.name + QStringLiteral(" IS NOT NULL");
+        return *this;
+    }
+    // A NULL in the column is "not equal" too, as a reader of the row means it.
+    conditions_ << QStringLiteral("(%1 <> ? OR %1 IS NULL)").arg(c.name);
+    values_ << bound(c, value);
+    return *this;
+}
+
+declared_query& declared_query::range(const QString& name, const QVariant& from, const QVariant& to)
+{
+    const column_def& c = column(name);
+    if (from.isValid() && !from.isNull()) {
+        conditions_ << c.name + QStringLiteral(" >= ?");
+        values_ << bound(c, from);
+    }
+    if (to.isValid() && !to.isNull()) {
+        conditions_ << c.name + QStringLiteral(" <= ?");
+        values_ << bound(c, to);
+    }
+    return *this;
+}
+
+declared_query& declared_query::contains(const QString& name, const QString& text)
+{
+    const column_def& c = column(name);
+    if (!c.type.is_text())
+        refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+    if (text.isEmpty())
+        return *this;
+    conditions_ << conn_->sql().like_sql(c.name);
+    values_ << QVariant(u'%' + text + u'%');
+    return *this;
+}
+
+declared_query& declared_query::in_list(const QString& name, const QVariantList& values)
+{
+    const column_def& c = column(name);
+    if (values.isEmpty()) {
+        conditions_ << QStringLiteral("1 = 0");
+        return *this;
+    }
+    QStringList marks;
+    marks.reserve(values.size());
+    for (const QVariant& v : values) {
+        marks << QStringLiteral("?");
+        values_ << bound(c, v);
+    }
+    conditions_ << QStringLiteral("%1 IN (%2)").arg(c.name, marks.join(QStringLiteral(", ")));
+    return *this;
+}
+
+declared_query& declared_query::order_by(const QString& name, bool descending)
+{
+    order_ << column(name).name + (descending ? QStringLiteral(" DESC") : QString());
+    return *this;
+}
+
+declared_query& declared_query::limit(int count, int offset)
+{
+    limit_ = count < 0 ? -1 : count;
+    offset_ = offset < 0 ? 0 : offset;
+    return *this;
+}
+
+declared_query& declared_query::first(const QString& key_column)
+{
+    nav_ = nav_step::first;
+    nav_column_ = column(key_column).name;
+    nav_key_ = QVariant();
+    return *this;
+}
+
+declared_query& declared_query::last(const QString& key_column)
+{
+    nav_ = nav_step::last;
+    nav_column_ = column(key_column).name;
+    nav_key_ = QVariant();
+    return *this;
+}
+
+declared_query& declared_query::next_after(const QString& key_column, const QVariant& key)
+{
+    const column_def& c = column(key_column);
+    nav_ = nav_step::next;
+    nav_column_ = c.name;
+    nav_key_ = bound(c, key);
+    return *this;
+}
+
+declared_query& declared_query::previous_before(const QString& key_column, const QVariant& key)
+{
+    const column_def& c = column(key_column);
+    nav_ = nav_step::previous;
+    nav_column_ = c.name;
+    nav_key_ = bound(c, key);
+    return *this;
+}
+
+QString declared_query::where_sql(QVariantList& params, bool with_navigation) const
+{
+    QStringList parts = conditions_;
+    params << values_;
+    if (with_navigation && nav_ != nav_step::none) {
+        QVariantList nav_params;
+        parts << QStringLiteral("%1 = (%2)").arg(nav_column_, navigation_sql(nav_params));
+        params << nav_params;
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(and_word);
+}
+
+// The one key the navigation picks among the rows the conditions select.
+QString declared_query::navigation_sql(QVariantList& params) const
+{
+    QStringList parts = conditions_;
+    params << values_;
+    QString pick;
+    switch (nav_) {
+    case nav_step::first: pick = QStringLiteral("MIN"); break;
+    case nav_step::last: pick = QStringLiteral("MAX"); break;
+    case nav_step::next:
+        pick = QStringLiteral("MIN");
+        parts << nav_column_ + QStringLiteral(" > ?");
+        params << nav_key_;
+        break;
+    case nav_step::previous:
+        pick = QStringLiteral("MAX");
+        parts << nav_column_ + QStringLiteral(" < ?");
+        params << nav_key_;
+        break;
+    case nav_step::none: break;
+    }
+    QString sql = QStringLiteral("SELECT %1(%2) FROM %3").arg(pick, nav_column_, table_->name);
+    if (!parts.isEmpty())
+        sql += QStringLiteral(" WHERE ") + parts.join(and_word);
+    return sql;
+}
+
+QString declared_query::from_where(QVariantList& params) const
+{
+    return QStringLiteral(" FROM ") + table_->name + where_sql(params, true);
+}
+
+QString declared_query::sql() const
+{
+    QVariantList ignored;
+    QString sql = QStringLiteral("SELECT ") + columns().join(QStringLiteral(", ")) + from_where(ignored);
+    if (!order_.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "));
+    if (limit_ >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit_);
+    if (offset_ > 0)
+        // Both engines take an OFFSET after a LIMIT; "no limit" is the
+        // largest count.
+        sql += (limit_ >= 0 ? QString() : QStringLiteral(" LIMIT 9223372036854775807"))
+            + QStringLiteral(" OFFSET %1").arg(offset_);
+    return sql;
+}
+
+QVariantList declared_query::params() const
+{
+    QVariantList out;
+    where_sql(out, true);
+    return out;
+}
+
+routines::record_set declared_query::rows() const
+{
+    return routines::record_set(columns(), conn_->rows(sql(), params()));
+}
+
+qint64 declared_query::count() const
+{
+    QVariantList p;
+    const QString sql = QStringLiteral("SELECT COUNT(*)") + from_where(p);
+    return conn_->scalar(sql, p).toLongLong();
+}
+
+bool declared_query::exists() const
+{
+    QVariantList p;
+    const QString sql = QStringLiteral("SELECT 1") + from_where(p) + QStringLiteral(" LIMIT 1");
+    return conn_->scalar(sql, p).isValid();
+}
+
+QVariant declared_query::scalar() const
+{
+    QSqlQuery q = conn_->exec(sql(), params());
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+std::optional<QVariant> declared_query::navigated_key() const
+{
+    if (nav_ == nav_step::none)
+        return std::nullopt;
+    QVariantList p;
+    const QVariant key = conn_->scalar(navigation_sql(p), p);
+    if (!key.isValid() || key.isNull())
+        return std::nullopt;
+    return bound(column(nav_column_), key);
+}
+
+} // namespace kavon::store

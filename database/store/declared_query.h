@@ -1,0 +1,108 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "database/routines/routine.h"
+
+namespace kavon {
+class connection;
+struct table_def;
+struct column_def;
+}
+
+namespace kavon::store {
+
+// A query over one declared table, built from typed parts: every value is a
+// bound parameter and every identifier comes from the declarations, so no
+// text of a caller ever reaches the statement. Throws db_error for an
+// undeclared table or column (when the part naming it is added).
+//
+//   declared_query(conn, "company").equal("company", 3).contains("name", typed)
+//       .order_by("serial").rows();
+//
+// Values are bound in the declared column's kind: a whole-number column
+// binds its value as a number, a text column as text, whatever the caller
+// holds (a key read from a box arrives as text).
+class declared_query {
+public:
+    declared_query(connection& conn, const QString& table);
+
+    // The columns returned, in this order; no call (or an empty list) means
+    // every declared column in declared order.
+    declared_query& select(const QStringList& columns = {});
+
+    // Conditions, all of which a row must meet. An invalid QVariant in
+    // equal/not_equal means NULL.
+    declared_query& equal(const QString& column, const QVariant& value);
+    declared_query& not_equal(const QString& column, const QVariant& value);
+    // from <= column <= to; an invalid bound leaves that side open.
+    declared_query& range(const QString& column, const QVariant& from, const QVariant& to);
+    // The column holds `text` anywhere (text columns only). The user's `%`
+    // and `_` keep their wildcard meaning; the value is bound. An empty text
+    // adds no condition.
+    declared_query& contains(const QString& column, const QString& text);
+    // The column holds one of the values; an empty list matches no row.
+    declared_query& in_list(const QString& column, const QVariantList& values);
+
+    // Sort order; several calls sort by each in turn.
+    declared_query& order_by(const QString& column, bool descending = false);
+    // At most `count` rows after skipping `offset`.
+    declared_query& limit(int count, int offset = 0);
+
+    // Navigation along a key column: narrows the rows to those holding one
+    // key among the rows the conditions select — the smallest, the largest,
+    // the nearest after `key` or the nearest before it. No row comes back
+    // when there is no such key. A later navigation replaces an earlier one.
+    declared_query& first(const QString& key_column);
+    declared_query& last(const QString& key_column);
+    declared_query& next_after(const QString& key_column, const QVariant& key);
+    declared_query& previous_before(const QString& key_column, const QVariant& key);
+
+    // The rows, with the selected column names.
+    routines::record_set rows() const;
+    // How many rows meet the conditions (navigation included; order and
+    // limit aside).
+    qint64 count() const;
+    bool exists() const;
+    // First column of the first row; an invalid QVariant when there is none.
+    QVariant scalar() const;
+    // The key the navigation steps to, without reading the rows; nullopt
+    // when there is none (or no navigation was given).
+    std::optional<QVariant> navigated_key() const;
+
+    // The statement and its parameters as rows() runs them.
+    QString sql() const;
+    QVariantList params() const;
+
+    connection& conn() const { return *conn_; }
+    const table_def& table() const { return *table_; }
+    // The selected columns' declared names, in the order returned.
+    QStringList columns() const;
+    // The declaration of a column of this table; throws when undeclared.
+    const column_def& column(const QString& name) const;
+    // `value` converted to the kind the column binds (see above).
+    QVariant bound(const column_def& column, const QVariant& value) const;
+
+private:
+    enum class nav_step { none, first, last, next, previous };
+    QString where_sql(QVariantList& params, bool with_navigation) const;
+    QString navigation_sql(QVariantList& params) const;
+    QString from_where(QVariantList& params) const;
+
+    connection* conn_;
+    const table_def* table_;
+    QStringList columns_;
+    QStringList conditions_;   // one SQL piece per condition, `?` for values
+    QVariantList values_;      // their values in order
+    QStringList order_;
+    int limit_ = -1;
+    int offset_ = 0;
+    nav_step nav_ = nav_step::none;
+    QString nav_column_;
+    QVariant nav_key_;
+};
+
+} // namespace kavon::store

@@ -1,0 +1,168 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "database/next_number.h"
+#include "database/store/declared_query.h"
+#include "database/store/save_outcome.h"
+#include "database/system_log.h"
+
+namespace kavon {
+class connection;
+struct table_def;
+}
+
+namespace kavon::store {
+
+// One row as a store reads and writes it: declared column names with their
+// values, in order. Names compare without regard to case.
+class declared_row {
+public:
+    declared_row() = default;
+    declared_row(std::initializer_list<std::pair<QString, QVariant>> values);
+
+    // The value of a column; an invalid QVariant when the row has none.
+    QVariant value(const QString& column) const;
+    // The value as text: NULL and absent read as an empty text.
+    QString text(const QString& column) const;
+    bool contains(const QString& column) const { return index(column) >= 0; }
+    // Sets a column's value, adding the column at the end when it is new.
+    void set(const QString& column, const QVariant& value);
+    void remove(const QString& column);
+
+    const QStringList& columns() const { return columns_; }
+    const QVariantList& values() const { return values_; }
+    int size() const { return int(columns_.size()); }
+    bool empty() const { return columns_.isEmpty(); }
+    bool operator==(const declared_row&) const = default;
+
+private:
+    int index(const QString& column) const;
+    QStringList columns_;
+    QVariantList values_;
+};
+
+// What a store is declared over.
+//  - table, key_columns: the declared table and the columns that name one
+//    record (usually its number);
+//  - scope: column = value pairs every row of this store holds (the
+//    company, a document kind); bound into every statement and written into
+//    every inserted row;
+//  - columns: what load() reads (empty: every declared column);
+//  - owned: what this store writes on update and compares in the stale-row
+//    check (empty: the read columns); other columns keep what other
+//    screens gave them;
+//  - identity: owned columns whose difference means the key now holds
+//    another record (vanished) rather than the same record changed;
+//  - trim: text values are written and compared trimmed;
+//  - lock: the scope of the lock every write holds for its transaction
+//    (empty: one per table), so checks made before writing still hold;
+//  - log_actor, log_texts: who writes the system-log row each write adds,
+//    and the text before the key in its attach column (insert and update
+//    share `log_save_text`); no log row when `log_actor` is unset.
+struct table_decl_view {
+    QString table;
+    QStringList key_columns;
+    number_scope scope;
+    QStringList columns;
+    QStringList owned;
+    QStringList identity;
+    bool trim = true;
+    QString lock;
+    std::optional<companies::log_actor> log_actor;
+    QString log_save_text;
+    QString log_remove_text;
+};
+
+// How a new record gets its number: largest plus one of `column` within the
+// store's scope, taken under the lock inside the saving transaction. With
+// `column` empty the row brings its own key. A number past `largest` (0: the
+// column type's limit) refuses the save with `used_up_message`.
+struct numbering {
+    QString column;
+    qint64 largest = 0;
+    QString used_up_message;
+};
+
+// What a register adds to a write, inside its transaction.
+//  - check: after the lock and the stale-row check, before anything is
+//    written; `stored` is the stored row (none on insert); may adjust the
+//    row to write; a returned outcome stops the write with nothing written.
+//  - write: replaces the store's own INSERT or UPDATE, for a record kept
+//    as several rows of one key (a collection's member lines): it gets the
+//    row to write, numbered and scoped.
+//  - after: once the row is written or deleted, before the log row (the
+//    rows that go with the record: settings, lines).
+struct save_steps {
+    std::function<std::optional<save_outcome>(const declared_row* stored, declared_row& row)> check;
+    std::function<void(const declared_row& row)> write;
+    std::function<void(const declared_row& row)> after;
+};
+
+// The store of one declared register: read by key, insert with the next
+// number, update in place after the stale-row check, delete with optional
+// gap-closing renumbering, each write one transaction with its log row
+// written through the system-log writer.
+class declared_store {
+public:
+    using scope = number_scope;
+
+    declared_store(connection& conn, QString table, QStringList key_columns, scope where = {});
+    declared_store(connection& conn, table_decl_view view);
+
+    declared_store& set_columns(const QStringList& columns);
+    declared_store& set_owned(const QStringList& columns);
+    declared_store& set_identity(const QStringList& columns);
+    declared_store& set_trim(bool trim);
+    declared_store& set_lock(const QString& lock);
+    declared_store& set_log(const companies::log_actor& actor, const QString& save_text,
+                            const QString& remove_text = {});
+
+    // The record of a key (a QVariantList when there are several key
+    // columns), with the read columns; nullopt when none is stored.
+    std::optional<declared_row> load(const QVariant& key);
+    // A query over this store's rows and read columns (scope applied).
+    declared_query query() const;
+
+    save_outcome insert(declared_row row, const numbering& number = {}, const save_steps& steps = {});
+    // Inside the transaction: the stored row of the loaded key must still be
+    // the loaded record (vanished otherwise) with the owned values as loaded
+    // (changed otherwise); then the owned columns are updated in place.
+    save_outcome update(declared_row row, const declared_row& loaded, const save_steps& steps = {});
+    // Deletes the rows of the loaded key after the same check. With
+    // `renumber`, every later number of the scope moves one down, in two
+    // steps through negative numbers so no number is held twice midway.
+    save_outcome remove(const declared_row& loaded, bool renumber = false, const save_steps& steps = {});
+
+    // The two rows hold the same owned values (text trimmed when the store
+    // trims; NULL reads as empty text or zero).
+    bool same_owned(const declared_row& a, const declared_row& b) const;
+    // The row with its text values trimmed (as the store writes them).
+    declared_row trimmed(declared_row row) const;
+
+    const table_decl_view& view() const { return view_; }
+    const table_def& table() const { return *table_; }
+    connection& conn() const { return conn_; }
+
+private:
+    void declare(QStringList& names) const;
+    QStringList read_columns() const;
+    QStringList owned_columns() const;
+    QVariantList key_values(const declared_row& row) const;
+    QVariantList key_values(const QVariant& key) const;
+    QString key_where(QVariantList& params, const QVariantList& keys) const;
+    std::optional<save_outcome> stale(const declared_row& loaded, std::optional<declared_row>& stored);
+    void lock();
+    void insert_row(const declared_row& row);
+    void log(const QString& amal, const QString& text, const QVariant& key);
+    QVariant written(const QString& column, const QVariant& value) const;
+
+    connection& conn_;
+    const table_def* table_;
+    table_decl_view view_;
+};
+
+} // namespace kavon::store

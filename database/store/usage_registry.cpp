@@ -1,0 +1,54 @@
+#include "database/store/usage_registry.h"
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+
+namespace kavon::store {
+
+const std::vector<usage_registry>& usage_domains();   // usage_domains.cpp
+
+const usage_registry& usage_registry::domain(const QString& name)
+{
+    for (const usage_registry& d : usage_domains())
+        if (d.name().compare(name, Qt::CaseInsensitive) == 0)
+            return d;
+    throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(name));
+}
+
+QStringList usage_registry::domains()
+{
+    QStringList out;
+    for (const usage_registry& d : usage_domains())
+        out << d.name();
+    return out;
+}
+
+std::optional<QString> usage_registry::first_use(connection& conn, const QVariant& value,
+                                                 std::optional<qint64> company) const
+{
+    for (const usage_place& place : places_) {
+        declared_query q(conn, place.table);
+        q.equal(place.column, value);
+        for (const auto& [column, v] : place.conditions)
+            q.equal(column, v);
+        if (company && !place.company_column.isEmpty())
+            q.equal(place.company_column, *company);
+        if (place.detail_column.isEmpty()) {
+            if (q.exists())
+                return place.message;
+            continue;
+        }
+        const QVariant detail = q.select({place.detail_column}).order_by(place.detail_column).limit(1).scalar();
+        if (detail.isValid())
+            return place.message + detail.toString();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> first_use(connection& conn, const QString& domain, const QVariant& value,
+                                 std::optional<qint64> company)
+{
+    return usage_registry::domain(domain).first_use(conn, value, company);
+}
+
+} // namespace kavon::store

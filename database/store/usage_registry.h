@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "database/next_number.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::store {
+
+// One place that uses a code of a domain: the rows of `table` whose `column`
+// holds the code (and that meet the extra equalities) use it, and
+// `message` says so. With `company_column`, a check made for one company
+// looks at that company's rows only. With `detail_column`, the message is
+// followed by that column's value in the first such row (smallest first).
+struct usage_place {
+    QString table;
+    QString column;
+    number_scope conditions;
+    QString message;
+    QString company_column;
+    QString detail_column;
+};
+
+// Every place that uses the codes of one domain (company, user, person,
+// centre, item ...), in the order they are checked; the first place found
+// decides the message. Domains are declared once (usage_domains.cpp) and
+// read by the use checks and by code rewrites.
+class usage_registry {
+public:
+    // The domain of that name; throws db_error for an undeclared domain.
+    static const usage_registry& domain(const QString& name);
+    // Names of every declared domain.
+    static QStringList domains();
+
+    const QString& name() const { return name_; }
+    const std::vector<usage_place>& places() const { return places_; }
+
+    // The message of the first place that uses `value`; nullopt when the
+    // code is unused. `company` narrows places with a company column.
+    std::optional<QString> first_use(connection& conn, const QVariant& value,
+                                     std::optional<qint64> company = std::nullopt) const;
+
+    usage_registry(QString name, std::vector<usage_place> places)
+        : name_(std::move(name)), places_(std::move(places)) {}
+
+private:
+    QString name_;
+    std::vector<usage_place> places_;
+};
+
+// usage_registry::domain(domain).first_use(conn, value, company).
+std::optional<QString> first_use(connection& conn, const QString& domain, const QVariant& value,
+                                 std::optional<qint64> company = std::nullopt);
+
+} // namespace kavon::store

@@ -1,0 +1,454 @@
+// The declared query builder, the declared-row store, the usage registry and
+// the paged query model on the engine under test.
+#include <QApplication>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "database/store/declared_store.h"
+#include "database/store/query_model.h"
+#include "database/store/usage_registry.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::store;
+
+Q_DECLARE_METATYPE(kavon::store::save_outcome::kind)
+
+namespace {
+
+const QString positions = QStringLiteral("person_pos");
+const QString serial = QStringLiteral("serial");
+
+QStringList column_of(const routines::record_set& rows, const QString& name)
+{
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r)
+        out << rows.value(r, name).toString();
+    return out;
+}
+
+companies::log_actor actor() { return {12, QStringLiteral("tester"), 1}; }
+
+} // namespace
+
+class tst_store : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void conditions_data();
+    void conditions();
+    void typed_text_never_reaches_the_statement_data();
+    void typed_text_never_reaches_the_statement();
+    void undeclared_names_are_refused_data();
+    void undeclared_names_are_refused();
+    void navigation_data();
+    void navigation();
+    void limit_and_count();
+
+    void insert_takes_the_next_number_in_scope();
+    void insert_refused_past_the_largest_number();
+    void update_owned_columns_in_place();
+    void stale_row_check_data();
+    void stale_row_check();
+    void remove_renumbers_later_records();
+    void failed_write_keeps_no_log_row();
+
+    void first_use_in_declared_order();
+    void first_use_names_the_collection();
+
+    void model_fetches_pages_as_asked();
+    void model_keeps_values_and_nulls();
+
+private:
+    void fill();
+    qint64 log_rows();
+    std::unique_ptr<connection> conn_;
+};
+
+void tst_store::initTestCase()
+{
+    conn_ = test::fresh_database();
+    test::create_tables(*conn_, {positions, QStringLiteral("carbar_control"), QStringLiteral("company_collection"),
+                                 QStringLiteral("carbar"), QStringLiteral("hasab_carbar_control"),
+                                 QStringLiteral("person_carbar_control"), QStringLiteral("tolid_carbar_control"),
+                                 QStringLiteral("nagad_carbar_control"), QStringLiteral("bojeh_carbar_control"),
+                                 QStringLiteral("file_person"), QStringLiteral("stock_carbar_control"),
+                                 QStringLiteral("anbar_carbar_control"), QStringLiteral("sale_carbar_control"),
+                                 QStringLiteral("kharid_carbar_control"), QStringLiteral("amval_carbar_control"),
+                                 QStringLiteral("kavon_carbar_control"), QStringLiteral("gharar_carbar_control")});
+}
+
+void tst_store::init()
+{
+    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
+    conn_->exec(QStringLiteral("DELETE FROM carbar_control"));
+    fill();
+}
+
+// Company 1: 2 "ali", 5 "Ali_Reza", 7 "100% sure", 9 without a name; company 2: 3 "other".
+void tst_store::fill()
+{
+    const QString insert = QStringLiteral("INSERT INTO person_pos (serial, name, moein, attach, company) VALUES (?, ?, ?, ?, ?)");
+    conn_->exec(insert, {2, QStringLiteral("ali"), QStringLiteral("m2"), QStringLiteral("a"), 1});
+    conn_->exec(insert, {5, QStringLiteral("Ali_Reza"), QStringLiteral("m5"), QStringLiteral("b"), 1});
+    conn_->exec(insert, {7, QStringLiteral("100% sure"), QStringLiteral("m7"), QStringLiteral("c"), 1});
+    conn_->exec(insert, {9, QStringLiteral(""), QStringLiteral("m9"), QStringLiteral(""), 1});
+    conn_->exec(insert, {3, QStringLiteral("other"), QStringLiteral("m3"), QStringLiteral(""), 2});
+}
+
+qint64 tst_store::log_rows()
+{
+    return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toLongLong();
+}
+
+void tst_store::conditions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("a");
+    QTest::addColumn<QVariant>("b");
+    QTest::addColumn<QStringList>("serials");
+
+    QTest::newRow("equal") << "equal" << "company" << QVariant(2) << QVariant() << QStringList{"3"};
+    QTest::newRow("equal, key typed as text") << "equal" << "serial" << QVariant("5") << QVariant() << QStringList{"5"};
+    QTest::newRow("equal empty") << "equal" << "name" << QVariant("") << QVariant() << QStringList{"9"};
+    QTest::newRow("not equal") << "not_equal" << "name" << QVariant("ali") << QVariant()
+                                          << QStringList{"3", "5", "7", "9"};
+    QTest::newRow("range closed") << "range" << "serial" << QVariant(3) << QVariant(7) << QStringList{"3", "5", "7"};
+    QTest::newRow("range open below") << "range" << "serial" << QVariant() << QVariant(3) << QStringList{"2", "3"};
+    QTest::newRow("range open above") << "range" << "serial" << QVariant(7) << QVariant() << QStringList{"7", "9"};
+    QTest::newRow("contains ignores case") << "contains" << "name" << QVariant("ALI") << QVariant()
+                                           << QStringList{"2", "5"};
+    QTest::newRow("contains, typed _ is a wildcard") << "contains" << "name" << QVariant("i_R") << QVariant()
+                                                     << QStringList{"5"};
+    QTest::newRow("contains, typed % is a wildcard") << "contains" << "name" << QVariant("a%z") << QVariant()
+                                                     << QStringList{"5"};
+    QTest::newRow("contains empty adds nothing") << "contains" << "name" << QVariant("") << QVariant()
+                                                 << QStringList{"2", "3", "5", "7", "9"};
+    QTest::newRow("in list") << "in_list" << "serial" << QVariant(QVariantList{9, 2, 4}) << QVariant()
+                             << QStringList{"2", "9"};
+    QTest::newRow("empty in list matches nothing") << "in_list" << "serial" << QVariant(QVariantList{}) << QVariant()
+                                                   << QStringList{};
+    QTest::newRow("a word on a number column matches nothing") << "equal" << "serial" << QVariant("x")
+                                                               << QVariant() << QStringList{};
+}
+
+void tst_store::conditions()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, column);
+    QFETCH(QVariant, a);
+    QFETCH(QVariant, b);
+    QFETCH(QStringList, serials);
+    declared_query q(*conn_, positions);
+    if (kind == QLatin1String("equal")) q.equal(column, a);
+    else if (kind == QLatin1String("not_equal")) q.not_equal(column, a);
+    else if (kind == QLatin1String("range")) q.range(column, a, b);
+    else if (kind == QLatin1String("contains")) q.contains(column, a.toString());
+    else if (kind == QLatin1String("in_list")) q.in_list(column, a.toList());
+    const routines::record_set rows = q.order_by(serial).rows();
+    QCOMPARE(column_of(rows, serial), serials);
+    QCOMPARE(q.count(), qint64(serials.size()));
+    QCOMPARE(q.exists(), !serials.isEmpty());
+}
+
+void tst_store::typed_text_never_reaches_the_statement_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("quote") << "x' OR '1'='1";
+    QTest::newRow("comment") << "x';DROP TABLE person_pos;--";
+    QTest::newRow("backslash") << "\\";
+}
+
+void tst_store::typed_text_never_reaches_the_statement()
+{
+    QFETCH(QString, typed);
+    conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (20, ?, 3)"), {typed});
+    declared_query q(*conn_, positions);
+    q.contains(QStringLiteral("name"), typed).equal(QStringLiteral("name"), typed);
+    QCOMPARE(column_of(q.rows(), serial), QStringList{"20"});
+    QVERIFY(!q.sql().contains(typed));
+    QCOMPARE(declared_query(*conn_, positions).count(), qint64(6));
+}
+
+void tst_store::undeclared_names_are_refused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("table") << "person_pos; DROP TABLE x" << "serial";
+    QTest::newRow("column") << "person_pos" << "serial; --";
+    QTest::newRow("contains on a number") << "person_pos" << "company";
+}
+
+void tst_store::undeclared_names_are_refused()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QVERIFY_THROWS_EXCEPTION(db_error, declared_query(*conn_, table).contains(column, QStringLiteral("a")));
+}
+
+void tst_store::navigation_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");   // empty: no row
+    QTest::newRow("first") << "first" << 0 << "2";
+    QTest::newRow("last") << "last" << 0 << "9";
+    QTest::newRow("next across a gap") << "next" << 2 << "5";
+    QTest::newRow("next of a key not stored") << "next" << 6 << "7";
+    QTest::newRow("next after the last") << "next" << 9 << "";
+    QTest::newRow("previous") << "previous" << 7 << "5";
+    QTest::newRow("previous before the first") << "previous" << 2 << "";
+}
+
+// Within company 1 (company 2's key 3 lies between and is never stepped to).
+void tst_store::navigation()
+{
+    QFETCH(QString, step);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    declared_query q(*conn_, positions);
+    q.equal(QStringLiteral("company"), 1);
+    if (step == QLatin1String("first")) q.first(serial);
+    else if (step == QLatin1String("last")) q.last(serial);
+    else if (step == QLatin1String("next")) q.next_after(serial, key);
+    else q.previous_before(serial, key);
+    const std::optional<QVariant> k = q.navigated_key();
+    QCOMPARE(k ? k->toString() : QString(), expected);
+    QCOMPARE(column_of(q.rows(), serial), expected.isEmpty() ? QStringList{} : QStringList{expected});
+}
+
+void tst_store::limit_and_count()
+{
+    declared_query q(*conn_, positions);
+    q.select({QStringLiteral("NAME"), serial}).order_by(serial, true).limit(2, 1);
+    const routines::record_set rows = q.rows();
+    QCOMPARE(rows.columns(), (QStringList{"name", "serial"}));
+    QCOMPARE(column_of(rows, serial), (QStringList{"7", "5"}));
+    QCOMPARE(q.count(), qint64(5));
+    QCOMPARE(q.scalar().toString(), QStringLiteral("100% sure"));
+    declared_query skip(*conn_, positions);
+    QCOMPARE(column_of(skip.order_by(serial).limit(-1, 3).rows(), serial), (QStringList{"7", "9"}));
+}
+
+void tst_store::insert_takes_the_next_number_in_scope()
+{
+    declared_store s(*conn_, positions, {serial}, {{QStringLiteral("company"), 2}});
+    s.set_log(actor(), QStringLiteral("position "));
+    const save_outcome out = s.insert({{QStringLiteral("name"), QStringLiteral("  new  ")}}, {serial});
+    QCOMPARE(out.what, save_outcome::kind::done);
+    QCOMPARE(out.key.toLongLong(), 4);
+    const std::optional<declared_row> row = s.load(4);
+    QVERIFY(row);
+    QCOMPARE(row->text(QStringLiteral("name")), QStringLiteral("new"));
+    QCOMPARE(row->value(QStringLiteral("company")).toInt(), 2);
+    QCOMPARE(row->text(QStringLiteral("moein")), QString());
+    QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM carbar_control WHERE amal = ?"),
+                           {companies::log_words::insert}).toString(),
+             QStringLiteral("position 4"));
+}
+
+void tst_store::insert_refused_past_the_largest_number()
+{
+    declared_store s(*conn_, positions, {serial}, {{QStringLiteral("company"), 1}});
+    s.set_log(actor(), QStringLiteral("position "));
+    const save_outcome out = s.insert({{QStringLiteral("name"), QStringLiteral("x")}},
+                                      {serial, 9, QStringLiteral("used up")});
+    QCOMPARE(out.what, save_outcome::kind::refused);
+    QCOMPARE(out.message, QStringLiteral("used up"));
+    QCOMPARE(declared_query(*conn_, positions).count(), qint64(5));
+    QCOMPARE(log_rows(), qint64(0));
+}
+
+void tst_store::update_owned_columns_in_place()
+{
+    declared_store s(*conn_, positions, {serial}, {{QStringLiteral("company"), 1}});
+    s.set_columns({serial, QStringLiteral("name"), QStringLiteral("attach")})
+        .set_log(actor(), QStringLiteral("position "));
+    const declared_row loaded = *s.load(5);
+    declared_row edited = loaded;
+    edited.set(QStringLiteral("name"), QStringLiteral(" renamed "));
+    const save_outcome out = s.update(edited, loaded);
+    QCOMPARE(out.what, save_outcome::kind::done);
+    QCOMPARE(out.key.toInt(), 5);
+    const auto stored = conn_->rows(QStringLiteral("SELECT name, moein FROM person_pos WHERE serial = 5"));
+    QCOMPARE(stored.front().at(0).toString(), QStringLiteral("renamed"));
+    QCOMPARE(stored.front().at(1).toString(), QStringLiteral("m5"));   // not this store's column
+    QCOMPARE(log_rows(), qint64(1));
+}
+
+void tst_store::stale_row_check_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<save_outcome::kind>("expected");
+    QTest::newRow("nothing changed") << "" << save_outcome::kind::done;
+    QTest::newRow("blanks only") << "UPDATE person_pos SET attach = ' b ' WHERE serial = 5" << save_outcome::kind::done;
+    QTest::newRow("a column of another screen")
+        << "UPDATE person_pos SET moein = 'z' WHERE serial = 5" << save_outcome::kind::done;
+    QTest::newRow("an owned column") << "UPDATE person_pos SET attach = 'zz' WHERE serial = 5"
+                                     << save_outcome::kind::changed;
+    QTest::newRow("deleted") << "DELETE FROM person_pos WHERE serial = 5" << save_outcome::kind::vanished;
+    QTest::newRow("key holds another record") << "UPDATE person_pos SET name = 'someone' WHERE serial = 5"
+                                              << save_outcome::kind::vanished;
+}
+
+void tst_store::stale_row_check()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(save_outcome::kind, expected);
+    declared_store s(*conn_, positions, {serial}, {{QStringLiteral("company"), 1}});
+    s.set_columns({serial, QStringLiteral("name"), QStringLiteral("attach")})
+        .set_identity({QStringLiteral("name")})
+        .set_log(actor(), QStringLiteral("position "));
+    const declared_row loaded = *s.load(5);
+    if (!meanwhile.isEmpty())
+        conn_->exec(meanwhile);
+    declared_row edited = loaded;
+    edited.set(QStringLiteral("attach"), QStringLiteral("mine"));
+    QCOMPARE(s.update(edited, loaded).what, expected);
+    const bool written = expected == save_outcome::kind::done;
+    QCOMPARE(declared_query(*conn_, positions).equal(QStringLiteral("attach"), QStringLiteral("mine")).exists(),
+             written);
+    QCOMPARE(log_rows(), qint64(written ? 1 : 0));
+    // A delete makes the same check.
+    if (!written)
+        QCOMPARE(s.remove(loaded).what, expected);
+}
+
+void tst_store::remove_renumbers_later_records()
+{
+    declared_store s(*conn_, positions, {serial}, {{QStringLiteral("company"), 1}});
+    s.set_log(actor(), QStringLiteral("position "), QStringLiteral("removed "));
+    const save_outcome out = s.remove(*s.load(5), true);
+    QCOMPARE(out.what, save_outcome::kind::done);
+    const auto rows = conn_->rows(QStringLiteral("SELECT serial, moein FROM person_pos ORDER BY company, serial"));
+    QStringList got;
+    for (const QVariantList& r : rows)
+        got << r.at(0).toString() + u'/' + r.at(1).toString();
+    // 7 and 9 moved down by one, company 2 untouched.
+    QCOMPARE(got, (QStringList{"2/m2", "6/m7", "8/m9", "3/m3"}));
+    QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM carbar_control")).toString(),
+             QStringLiteral("removed 5"));
+}
+
+void tst_store::failed_write_keeps_no_log_row()
+{
+    declared_store s(*conn_, positions, {serial}, {{QStringLiteral("company"), 1}});
+    s.set_log(actor(), QStringLiteral("position "));
+    save_steps steps;
+    steps.after = [](const declared_row&) { throw db_error(-1, QStringLiteral("test"), QStringLiteral("failed")); };
+    QVERIFY_THROWS_EXCEPTION(db_error, s.remove(*s.load(5), true, steps));
+    QVERIFY(s.load(5));
+    QCOMPARE(declared_query(*conn_, positions).count(), qint64(5));
+    QCOMPARE(log_rows(), qint64(0));
+    // A refusal from a check writes nothing either.
+    steps.after = {};
+    steps.check = [](const declared_row* stored, declared_row&) -> std::optional<save_outcome> {
+        return save_outcome::refused(stored->text(QStringLiteral("name")));
+    };
+    const save_outcome out = s.remove(*s.load(5), true, steps);
+    QCOMPARE(out.what, save_outcome::kind::refused);
+    QCOMPARE(out.message, QStringLiteral("Ali_Reza"));
+    QVERIFY(s.load(5));
+    QCOMPARE(log_rows(), qint64(0));
+}
+
+void tst_store::first_use_in_declared_order()
+{
+    QVERIFY(!first_use(*conn_, QStringLiteral("company"), 4));
+    conn_->exec(QStringLiteral("INSERT INTO sale_carbar_control (datetime, name, company, attach, amal, serial) "
+                               "VALUES ('', '', 4, '', '', 1)"));
+    QCOMPARE(first_use(*conn_, QStringLiteral("company"), 4).value_or(QString()),
+             usage_registry::domain(QStringLiteral("company")).places().at(9).message);
+    // An earlier place wins over a later one.
+    conn_->exec(QStringLiteral("INSERT INTO hasab_carbar_control (datetime, name, company, attach, amal, serial) "
+                               "VALUES ('', '', 4, '', '', 1)"));
+    QCOMPARE(first_use(*conn_, QStringLiteral("company"), 4).value_or(QString()),
+             QStringLiteral(" كد شركت در حسابداري مالي داراي گردش ميباشد "));
+    // The same rows use user 1, through that domain's own column.
+    QCOMPARE(first_use(*conn_, QStringLiteral("user"), 1).value_or(QString()),
+             QStringLiteral(" كاربر در حسابداري مالي داراي گردش ميباشد "));
+    QVERIFY(!first_use(*conn_, QStringLiteral("user"), 2));
+    QVERIFY_THROWS_EXCEPTION(db_error, first_use(*conn_, QStringLiteral("nothing"), 1));
+    conn_->exec(QStringLiteral("DELETE FROM sale_carbar_control"));
+    conn_->exec(QStringLiteral("DELETE FROM hasab_carbar_control"));
+}
+
+void tst_store::first_use_names_the_collection()
+{
+    for (const int collection : {6, 3})
+        conn_->exec(QStringLiteral("INSERT INTO company_collection (serial, name, radif, company) VALUES (?, 'g', 0, 8)"),
+                    {collection});
+    QCOMPARE(first_use(*conn_, QStringLiteral("company"), 8).value_or(QString()),
+             QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 3"));
+    conn_->exec(QStringLiteral("DELETE FROM company_collection"));
+}
+
+void tst_store::model_fetches_pages_as_asked()
+{
+    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
+    {
+        transaction tx(*conn_);
+        statement insert = conn_->prepare(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"));
+        for (int i = 1; i <= 1000; ++i)
+            insert.exec({i, QStringLiteral("نام %1").arg(i)});
+        tx.commit();
+    }
+    declared_query q(*conn_, positions);
+    q.select({serial, QStringLiteral("name")}).order_by(serial);
+    query_model model(q);
+    model.set_page_size(300);
+    model.reload();
+    model.set_headers({QStringLiteral("کد")});
+    QCOMPARE(model.rowCount(), 300);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("کد"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+    QVERIFY(model.canFetchMore());
+    QCOMPARE(model.total_rows(), qint64(1000));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore();
+    QCOMPARE(model.rowCount(), 600);
+    QCOMPARE(inserted.size(), 1);
+    model.fetch_all();
+    QCOMPARE(model.rowCount(), 1000);
+    QVERIFY(!model.canFetchMore());
+    // Pages meet without a gap or a repeat.
+    for (int r = 0; r < 1000; ++r)
+        QCOMPARE(model.value(r, 0).toInt(), r + 1);
+    QCOMPARE(model.row_values(599), (QVariantList{QVariant(qint64(600)), QVariant(QStringLiteral("نام 600"))}));
+    QVERIFY(model.row_values(1000).isEmpty());
+}
+
+void tst_store::model_keeps_values_and_nulls()
+{
+    declared_query q(*conn_, positions);
+    q.order_by(serial);
+    query_model model(q);
+    QCOMPARE(model.rowCount(), 5);
+    QVERIFY(!model.canFetchMore());
+    const int name = model.column_of(QStringLiteral("name"));
+    QCOMPARE(model.data(model.index(1, name)).toString(), QStringLiteral("other"));
+    QCOMPARE(model.data(model.index(4, name)).toString(), QString(""));   // serial 9
+    QCOMPARE(model.data(model.index(2, model.column_of(QStringLiteral("company")))).toInt(), 1);
+    conn_->exec(QStringLiteral("DELETE FROM person_pos WHERE serial > 3"));
+    model.reload();
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.total_rows(), qint64(2));
+
+    // NULL stays NULL; an empty text stays an empty text.
+    test::create_tables(*conn_, {QStringLiteral("company")});
+    conn_->exec(QStringLiteral("INSERT INTO company (serial, name, attach) VALUES (1, NULL, ''), (2, 'x', 'y')"));
+    declared_query companies(*conn_, QStringLiteral("company"));
+    query_model names(companies.select({QStringLiteral("name"), QStringLiteral("attach")}).order_by(serial));
+    QVERIFY(names.value(0, 0).isNull());
+    QVERIFY(!names.value(0, 1).isNull());
+    QCOMPARE(names.value(0, 1).toString(), QString());
+    QCOMPARE(names.row_values(1), (QVariantList{QStringLiteral("x"), QStringLiteral("y")}));
+}
+
+KAVON_DB_TEST_MAIN(tst_store)
+#include "tst_store.moc"
