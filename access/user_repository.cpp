@@ -1,5 +1,6 @@
 #include "access/user_repository.h"
 
+#include "services/data/text_helpers.h"
 #include "access/password_hash.h"
 #include "access/rights_catalogue.h"
 #include "database/connection.h"
@@ -33,7 +34,7 @@ QVariant bound(const QString& s)
 // and case do not count.
 bool same_name(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return same_text(a, b);
 }
 
 user_record record_from_rows(const std::vector<QVariantList>& rows)

@@ -10,7 +10,7 @@
 #include "admin/company_collection_form.h"
 #include "admin/company_form.h"
 #include "admin/session_forms.h"
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/year_store.h"
@@ -22,16 +22,22 @@ namespace kavon {
 void register_admin_forms()
 {
     form_registry& r = form_registry::instance();
-    r.add(QStringLiteral("company"), [](const form_args&) -> QWidget* {
-        return new admin::company_form(current_login());
+    const QString key = QStringLiteral("key");
+    r.add(QStringLiteral("company"), [key](const form_args& args) -> QWidget* {
+        auto* form = new admin::company_form(current_login());
+        form->set_opening_key(args.value(key));
+        return form;
     });
-    r.add(QStringLiteral("company_collection"), [](const form_args&) -> QWidget* {
+    r.add(QStringLiteral("company_collection"), [key](const form_args& args) -> QWidget* {
         auto* form = new admin::company_collection_form(current_login());
+        form->set_opening_key(args.value(key));
         set_child_form(form);
         return form;
     });
-    r.add(QStringLiteral("carbar"), [](const form_args&) -> QWidget* {
-        return new admin::carbar_form(current_login());
+    r.add(QStringLiteral("carbar"), [key](const form_args& args) -> QWidget* {
+        auto* form = new admin::carbar_form(current_login());
+        form->set_opening_key(args.value(key));
+        return form;
     });
     r.add(QStringLiteral("carbar_control"), [](const form_args&) -> QWidget* {
         return new admin::carbar_control_form(current_login());
@@ -66,12 +72,12 @@ void open_first_run_forms(bool company_first)
                                                        state.connect_timeout_text.toInt());
         connection& conn = *state.shared_connection;
         if (company_first) {
-            admin::admin_access access;
+            kit::screen_access access;
             access.first_run = !companies::company_register(conn).any();
             auto form = std::make_unique<admin::company_form>(state, access);
             show_form(form.get());
         }
-        admin::admin_access access;
+        kit::screen_access access;
         access.first_run = !user_repository(conn).any_user();
         auto form = std::make_unique<admin::carbar_form>(state, access);
         show_form(form.get());

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "access/user_repository.h"
-#include "admin/admin_common.h"
+#include "kit/session.h"
 #include "admin/system_log_query.h"
 #include "database/connection.h"
 #include "services/data/persian_date.h"
@@ -140,7 +140,7 @@ bool carbar_control_form::calculate()
         filter.serial = chosen.toInt();
     std::vector<log_line> lines;
     try {
-        lines = read_system_log(session_connection(state_), filter);
+        lines = read_system_log(kit::session_connection(state_), filter);
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -24,6 +24,7 @@
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "kit/record/record_prompts.h"
+#include "kit/widgets/boxes.h"
 #include "services/ui/refilling_combo.h"
 
 namespace kavon::admin {
@@ -133,6 +134,29 @@ private:
     user_repository users_;
 };
 
+// The screen reads and writes users itself (a user is many rows); the
+// rules give it the keys to step through.
+class user_keys_rules : public record::record_rules {
+public:
+    explicit user_keys_rules(login_state& state) : state_(state) {}
+    record::record_source& keys() override
+    {
+        if (!keys_)
+            keys_ = std::make_unique<user_source>(kit::session_connection(state_));
+        return *keys_;
+    }
+    std::optional<kit::field_row> load(const QVariant&) override { return std::nullopt; }
+    store::save_outcome save(const kit::field_row&, const std::optional<kit::field_row>&) override
+    {
+        return store::save_outcome::refused({});
+    }
+    store::save_outcome remove(const kit::field_row&) override { return store::save_outcome::refused({}); }
+
+private:
+    login_state& state_;
+    std::unique_ptr<record::record_source> keys_;
+};
+
 QTableView* make_grid(QWidget* parent, const QString& name, right_grid_model* model)
 {
     auto* view = new QTableView(parent);
@@ -156,11 +180,18 @@ record::record_screen_declaration carbar_form::declaration()
     d.form_name = QStringLiteral("carbar");
     d.caption = user_texts::caption;
     d.has_list_tab = false;
+    d.table = QStringLiteral("carbar");
+    d.key_column = QStringLiteral("serial");
+    d.key_box = QStringLiteral("mserial");
+    d.right_key = admin_right_key;
+    // The rights belong to the user being typed.
+    d.own_tabs_while_adding = true;
+    d.save_as_new_question = record::texts::two_part(user_texts::stale_1, user_texts::stale_2);
     return d;
 }
 
-carbar_form::carbar_form(login_state& state, admin_access access, QWidget* parent)
-    : record_screen(declaration(), parent), state_(state), access_(access)
+carbar_form::carbar_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(), access, parent), state_(state), rules_(std::make_unique<user_keys_rules>(state))
 {
     QWidget* fields = entry_fields();
     auto* outer = new QHBoxLayout(fields);
@@ -168,7 +199,7 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
     auto* user_frame = new QGroupBox(fields);
     user_frame->setObjectName(QStringLiteral("SSFrame1"));
     auto* form = new QFormLayout(user_frame);
-    mserial = code_box(user_frame, 50);
+    mserial = kit::code_box(user_frame, 50);
     auto* names = new refilling_combo(user_frame);
     names->before_popup = [this] { fill_user_list(); };
     mname = names;
@@ -191,14 +222,14 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
         mname->setView(view);
         mname->setModelColumn(0);
     }
-    mpass_word = text_box(user_frame, "mpass_word", 20);
+    mpass_word = kit::text_box(user_frame, QStringLiteral("mpass_word"), 20);
     mpass_word->setEchoMode(QLineEdit::Password);
     attach_number_filter(mpass_word);
     auto* companies_combo = new refilling_combo(user_frame);
     companies_combo->before_popup = [this] { fill_company_list(); };
     list_company = companies_combo;
     list_company->setObjectName(QStringLiteral("list_company"));
-    mcomputer_name = text_box(user_frame, "mcomputer_name", 20);
+    mcomputer_name = kit::text_box(user_frame, QStringLiteral("mcomputer_name"), 20);
     mzarib_resize = new QComboBox(user_frame);
     mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
     mzarib_resize->addItems(zoom_steps);
@@ -221,7 +252,7 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
     auto* backup_frame = new QGroupBox(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), fields);
     backup_frame->setObjectName(QStringLiteral("SSFrame2"));
     auto* backup_layout = new QHBoxLayout(backup_frame);
-    mbackup_place = note_box(backup_frame, "mbackup_place", 250);
+    mbackup_place = kit::note_box(backup_frame, QStringLiteral("mbackup_place"), 250);
     mbackup_place->setToolTip(QStringLiteral("مسير پشتيباني بايد مسير موجود در کامپيوتر شبکه باشد"));
     mbackup_place->setMaximumHeight(60);
     mfind21 = new QPushButton(QStringLiteral("انتخاب"), backup_frame);
@@ -232,7 +263,7 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
     auto* notes = new QGroupBox(QStringLiteral("ملاحظات"), fields);
     notes->setObjectName(QStringLiteral("Picture1"));
     auto* notes_layout = new QVBoxLayout(notes);
-    mattach = note_box(notes, "mattach", 500);
+    mattach = kit::note_box(notes, QStringLiteral("mattach"), 500);
     notes_layout->addWidget(mattach);
     side->addWidget(notes, 1);
     outer->addLayout(side, 1);
@@ -308,8 +339,19 @@ carbar_form::carbar_form(login_state& state, admin_access access, QWidget* paren
     connect(clear_reports, &QPushButton::clicked, this, [this] { tick_report_tab(false); });
     add_tab(report_page, QStringLiteral("دسترسي به گزارشات"));
 
+    // Typing marks the record changed (asked before it is dropped).
+    auto typed = [this] { typed_ = true; };
+    connect(mname, &QComboBox::editTextChanged, this, [this](const QString&) {
+        if (mname->hasFocus())
+            typed_ = true;
+    });
+    connect(mpass_word, &QLineEdit::textEdited, this, typed);
+    connect(mcomputer_name, &QLineEdit::textEdited, this, typed);
+    connect(mactive, &QCheckBox::clicked, this, typed);
+    connect(list_company, qOverload<int>(&QComboBox::activated), this, typed);
+    connect(mzarib_resize, qOverload<int>(&QComboBox::activated), this, typed);
+
     resize(900, 560);
-    open();
 }
 
 carbar_form::~carbar_form() = default;
@@ -356,17 +398,15 @@ void carbar_form::tick_report_tab(bool on)
     report_models_[size_t(tab)]->refresh();
 }
 
-record::record_source& carbar_form::source()
+record::record_rules& carbar_form::rules()
 {
-    if (!source_)
-        source_ = std::make_unique<user_source>(session_connection(state_));
-    return *source_;
+    return *rules_;
 }
 
 std::optional<QVariant> carbar_form::opening_key()
 {
     // The logged-in user is shown first, whichever company it belongs to.
-    if (!user_repository(session_connection(state_)).any_user())
+    if (!user_repository(kit::session_connection(state_)).any_user())
         return std::nullopt;
     return QVariant(state_.current_user_serial);
 }
@@ -374,7 +414,7 @@ std::optional<QVariant> carbar_form::opening_key()
 void carbar_form::fill_user_list()
 {
     const QString typed = mname->currentText();
-    connection& conn = session_connection(state_);
+    connection& conn = kit::session_connection(state_);
     QHash<int, QString> company_names;
     for (const companies::company_record& c : companies::company_register(conn).list())
         company_names.insert(c.serial, c.name.trimmed());
@@ -400,8 +440,12 @@ void carbar_form::fill_company_list()
     const QSignalBlocker block(list_company);
     list_company->clear();
     list_company->addItem(QString(), 0);
-    for (const companies::company_record& c : companies::company_register(session_connection(state_)).list())
+    for (const companies::company_record& c : companies::company_register(kit::session_connection(state_)).list())
         list_company->addItem(c.name.trimmed(), int(c.serial));
+    // A stored code without a company row is offered as its code, so the
+    // user keeps it until another company is chosen.
+    if (chosen > 0 && list_company->findData(int(chosen)) < 0)
+        list_company->addItem(QString::number(chosen), int(chosen));
     const int at = list_company->findData(int(chosen));
     list_company->setCurrentIndex(at < 0 ? 0 : at);
 }
@@ -414,7 +458,13 @@ short carbar_form::chosen_company() const
 bool carbar_form::choose_company(short company)
 {
     fill_company_list();
-    const int at = list_company->findData(int(company));
+    int at = list_company->findData(int(company));
+    if (at < 0 && loaded_ && company == loaded_->company && company > 0) {
+        // The loaded user's company row is gone: its stored code is shown
+        // and saved unchanged.
+        list_company->addItem(QString::number(company), int(company));
+        at = list_company->findData(int(company));
+    }
     if (at < 0)
         return false;
     list_company->setCurrentIndex(at);
@@ -445,7 +495,7 @@ void carbar_form::pick_backup_folder()
 
 bool carbar_form::show_record(const QVariant& key)
 {
-    const std::optional<user_record> user = user_repository(session_connection(state_)).load(key.toInt());
+    const std::optional<user_record> user = user_repository(kit::session_connection(state_)).load(key.toInt());
     if (!user)
         return false;
     loaded_ = user;
@@ -457,9 +507,7 @@ bool carbar_form::show_record(const QVariant& key)
     }
     // The stored password is never shown: an empty box keeps it.
     mpass_word->clear();
-    if (!choose_company(user->company)) {
-        // A company code without a company row leaves the list as it was.
-    }
+    choose_company(user->company);
     mcomputer_name->setText(user->settings.computer_name);
     const int zoom = mzarib_resize->findText(QString::number(user->settings.zarib_resize));
     if (zoom >= 0)
@@ -471,6 +519,7 @@ bool carbar_form::show_record(const QVariant& key)
     ticks_.load(*user);
     refresh_grids();
     SSTab3->setCurrentIndex(0);
+    typed_ = false;
     return true;
 }
 
@@ -486,6 +535,7 @@ void carbar_form::clear_fields()
     mattach->clear();
     mcomputer_name->clear();
     mactive->setChecked(false);
+    typed_ = false;
     if (machine().adding()) {
         // A new user starts with no right, no company and the program's
         // backup folder; the zoom stays as shown.
@@ -512,7 +562,7 @@ void carbar_form::prepare_new()
     mname->setFocus();
 }
 
-std::optional<QVariant> carbar_form::save_record()
+store::save_outcome carbar_form::save_record(bool adding)
 {
     user_form f;
     f.name = mname->currentText();
@@ -524,51 +574,45 @@ std::optional<QVariant> carbar_form::save_record()
     f.backup_place = mbackup_place->toPlainText();
     f.attach = mattach->toPlainText();
 
-    const bool adding = machine().adding() || !loaded_;
-    user_rules rules(session_connection(state_), actor_of(state_));
-    const user_rules::save_result r = rules.save(f, ticks_, adding ? std::nullopt : loaded_);
-    switch (r.result) {
-    case user_rules::outcome::saved:
-        mpass_word->clear();
-        fill_user_list();
-        return QVariant(r.serial);
-    case user_rules::outcome::changed:
-        display(navigator().reshow(QVariant(loaded_->serial)));
-        return std::nullopt;
-    case user_rules::outcome::refused:
-        return std::nullopt;
+    adding = adding || !loaded_;
+    user_rules rules(kit::session_connection(state_), kit::actor_of(state_));
+    bool keep_name = false;
+    if (!adding) {
+        // A user with history keeps its name; the rest may change.
+        const QString used = rules.history(loaded_->serial);
+        if (!used.isEmpty()) {
+            show_message(used);
+            if (!record::ask_question(record::texts::two_part(user_texts::history_1, user_texts::history_2)))
+                return store::save_outcome::refused({});
+            keep_name = true;
+        }
     }
-    return std::nullopt;
+    return rules.save(f, ticks_, adding ? std::nullopt : loaded_, keep_name);
 }
 
-bool carbar_form::may_delete(const QVariant& key)
+void carbar_form::after_save(const QVariant&)
 {
-    const QString used = user_rules(session_connection(state_), actor_of(state_)).history(key.toInt());
-    if (!used.isEmpty()) {
-        show_message(used);
-        return false;
-    }
-    return true;
+    mpass_word->clear();
+    typed_ = false;
+    fill_user_list();
 }
 
-bool carbar_form::delete_record(const QVariant&)
+QString carbar_form::delete_refusal(const QVariant& key)
+{
+    return user_rules(kit::session_connection(state_), kit::actor_of(state_)).history(key.toInt());
+}
+
+store::save_outcome carbar_form::delete_record(const QVariant&)
 {
     if (!loaded_)
-        return false;
-    const user_rules::outcome r = user_rules(session_connection(state_), actor_of(state_)).remove(*loaded_);
-    if (r == user_rules::outcome::saved) {
-        fill_user_list();
-        return true;
-    }
-    if (r == user_rules::outcome::changed)
-        display(navigator().reshow(QVariant(loaded_->serial)));
-    return false;
+        return store::save_outcome::vanished();
+    return user_rules(kit::session_connection(state_), kit::actor_of(state_)).remove(*loaded_);
 }
 
-record::record_rights carbar_form::rights_now()
+void carbar_form::after_delete()
 {
-    const bool admin = may(access_, QStringLiteral("menu_amkan_carbar"));
-    return {admin, admin};
+    typed_ = false;
+    fill_user_list();
 }
 
 } // namespace kavon::admin

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "access/user_repository.h"
-#include "admin/admin_common.h"
 #include "admin/rights_ticks.h"
 #include "kit/record/record_screen.h"
 
@@ -29,7 +28,7 @@ class right_grid_model;
 class carbar_form : public record::record_screen {
     Q_OBJECT
 public:
-    explicit carbar_form(login_state& state, admin_access access = {}, QWidget* parent = nullptr);
+    explicit carbar_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
     ~carbar_form() override;
 
     static record::record_screen_declaration declaration();
@@ -53,16 +52,18 @@ public:
     QComboBox* name_list() const { return mname; }
 
 protected:
-    record::record_source& source() override;
+    record::record_rules& rules() override;
     std::optional<QVariant> opening_key() override;
     bool show_record(const QVariant& key) override;
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
     void prepare_new() override;
-    std::optional<QVariant> save_record() override;
-    bool may_delete(const QVariant& key) override;
-    bool delete_record(const QVariant& key) override;
-    record::record_rights rights_now() override;
+    store::save_outcome save_record(bool adding) override;
+    void after_save(const QVariant& key) override;
+    QString delete_refusal(const QVariant& key) override;
+    store::save_outcome delete_record(const QVariant& key) override;
+    void after_delete() override;
+    bool own_input_changed() const override { return typed_; }
 
 private:
     void fill_user_list();
@@ -71,9 +72,9 @@ private:
     short chosen_company() const;
 
     login_state& state_;
-    admin_access access_;
     rights_ticks ticks_;
-    std::unique_ptr<record::record_source> source_;
+    std::unique_ptr<record::record_rules> rules_;
+    bool typed_ = false;
     std::optional<user_record> loaded_;
     std::vector<right_grid_model*> menu_models_;
     std::vector<right_grid_model*> report_models_;

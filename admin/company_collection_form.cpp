@@ -17,6 +17,7 @@
 #include "services/ui/grid_layout.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
+#include "kit/fields/declared_fields.h"
 
 namespace kavon::admin {
 
@@ -42,7 +43,7 @@ public:
         combo->addItem(QString(), 0);
         // Called from the view's event handling: a failed read leaves only the blank choice.
         try {
-            for (const company_record& c : company_register(session_connection(state_)).list())
+            for (const company_record& c : company_register(kit::session_connection(state_)).list())
                 combo->addItem(QString::number(c.serial) + QStringLiteral(" - ") + c.name.trimmed(), int(c.serial));
         } catch (const db_error& e) {
             report_db_error(e);
@@ -78,6 +79,92 @@ QString cell(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
+using kit::field_row;
+
+// A collection as the screen's row: code, name and remarks, and the member
+// lines the screen types (carried beside the row).
+field_row to_row(const company_collection& c)
+{
+    field_row row;
+    row.insert(QStringLiteral("serial"), c.serial);
+    row.insert(QStringLiteral("name"), c.name);
+    row.insert(QStringLiteral("attach"), c.attach);
+    return row;
+}
+
+// The collections' rules as the record screen asks for them; the member
+// lines come from the screen's grid.
+class collection_rules : public record::record_rules {
+public:
+    explicit collection_rules(login_state& state) : state_(state) {}
+
+    std::vector<collection_member> members;   // of the save under way
+    std::optional<company_collection> loaded; // as the screen loaded it
+
+    record::record_source& keys() override
+    {
+        if (!keys_)
+            keys_ = std::make_unique<record::table_record_source>(
+                conn(), QStringLiteral("company_collection"), QStringLiteral("serial"));
+        return *keys_;
+    }
+
+    std::optional<field_row> load(const QVariant& key) override
+    {
+        loaded = company_collections(conn()).load(key.toInt());
+        return loaded ? std::optional<field_row>(to_row(*loaded)) : std::nullopt;
+    }
+
+    store::save_outcome save(const field_row& row, const std::optional<field_row>& was) override
+    {
+        company_collection typed;
+        typed.serial = was && loaded ? loaded->serial : 0;
+        typed.name = row.value(QStringLiteral("name")).toString();
+        typed.attach = row.value(QStringLiteral("attach")).toString();
+        typed.members = members;
+        company_collections col(conn());
+        const collection_result r = was && loaded ? col.update(typed, *loaded, kit::actor_of(state_))
+                                                  : col.create(typed, kit::actor_of(state_));
+        return outcome_of(r);
+    }
+
+    store::save_outcome remove(const field_row&) override
+    {
+        if (!loaded)
+            return store::save_outcome::vanished();
+        const collection_result r = company_collections(conn()).remove(*loaded, kit::actor_of(state_));
+        return r.outcome == collection_outcome::done ? store::save_outcome::done(r.serial)
+                                                     : store::save_outcome::changed();
+    }
+
+    std::vector<record::list_row> list(const QStringList&) override
+    {
+        std::vector<record::list_row> rows;
+        for (const collection_entry& e : company_collections(conn()).list())
+            rows.push_back({QVariant(e.serial), {e.name, QString::number(e.serial)}});
+        return rows;
+    }
+
+private:
+    static store::save_outcome outcome_of(const collection_result& r)
+    {
+        switch (r.outcome) {
+        case collection_outcome::done: return store::save_outcome::done(r.serial);
+        case collection_outcome::name_missing: return store::save_outcome::refused(collection_texts::name_missing);
+        case collection_outcome::no_member: return store::save_outcome::refused(collection_texts::no_member);
+        case collection_outcome::name_taken:
+            return store::save_outcome::refused(
+                record::texts::two_part(collection_texts::name_taken_1, collection_texts::name_taken_2));
+        case collection_outcome::vanished: return store::save_outcome::vanished();
+        default: return store::save_outcome::changed();
+        }
+    }
+    connection& conn() { return kit::session_connection(state_); }
+
+    login_state& state_;
+    std::unique_ptr<record::record_source> keys_;
+};
+
 } // namespace
 
 record::record_screen_declaration company_collection_form::declaration()
@@ -86,24 +173,32 @@ record::record_screen_declaration company_collection_form::declaration()
     d.form_name = QStringLiteral("company_collection");
     d.caption = QStringLiteral("تعريف مجموعه شركت & امكانات");
     d.list_headers = {QStringLiteral("نام مجموعه"), QStringLiteral("كد مجموعه")};
+    d.table = QStringLiteral("company_collection");
+    d.key_column = QStringLiteral("serial");
+    d.key_box = QStringLiteral("mserial");
+    d.right_key = QStringLiteral("menu_amkan_company_collection");
+    d.tools_right = true;
+    kit::field_decl serial = kit::field(QStringLiteral("mserial"), QStringLiteral("كد مجموعه"),
+                                        QStringLiteral("serial"), 10, kit::field_kind::code);
+    serial.owned = false;
+    serial.listed = 2;
+    kit::field_decl name = kit::field(QStringLiteral("mname"), QStringLiteral("نام مجموعه"), QStringLiteral("name"), 30);
+    name.required = true;
+    name.required_message = collection_texts::name_missing;
+    name.listed = 1;
+    kit::field_decl attach = kit::field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach"),
+                                        1000, kit::field_kind::notes);
+    d.fields = {serial, name, attach};
     return d;
 }
 
-company_collection_form::company_collection_form(login_state& state, admin_access access, QWidget* parent)
-    : record_screen(declaration(), parent), state_(state), access_(access)
+company_collection_form::company_collection_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(), access, parent), state_(state), rules_(std::make_unique<collection_rules>(state))
 {
+    note()->setMaximumHeight(80);
     QWidget* fields = entry_fields();
     auto* outer = new QVBoxLayout(fields);
-    auto* form = new QFormLayout;
-    mserial = code_box(fields, 10);
-    mname = text_box(fields, "mname", 30);
-    mattach = remarks_box(fields, 1000);
-    mattach->setMaximumHeight(80);
-    form->addRow(QStringLiteral("كد مجموعه"), mserial);
-    form->addRow(QStringLiteral("نام مجموعه"), mname);
-    form->addRow(QStringLiteral("ملاحظات"), mattach);
-    outer->addLayout(form);
-
+    outer->setContentsMargins(0, 0, 0, 0);
     grid_ = new QTableWidget(0, 2, fields);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("كد شركت"), QStringLiteral("نام شركت")});
@@ -111,7 +206,7 @@ company_collection_form::company_collection_form(login_state& state, admin_acces
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setItemDelegateForColumn(code_column, new company_code_delegate(state_, this));
     outer->addWidget(grid_, 1);
-    del_row = new QPushButton(QStringLiteral("حذف رديف"), fields);
+    auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), fields);
     del_row->setObjectName(QStringLiteral("del_row"));
     connect(del_row, &QPushButton::clicked, this, &company_collection_form::delete_selected_lines);
     auto* row = new QHBoxLayout;
@@ -123,18 +218,23 @@ company_collection_form::company_collection_form(login_state& state, admin_acces
         if (!path.isEmpty())
             save_grid_layout(grid_, path);
     }
-
-    open();
 }
 
 company_collection_form::~company_collection_form() = default;
 
-record::record_source& company_collection_form::source()
+QLineEdit* company_collection_form::name_box() const
 {
-    if (!source_)
-        source_ = std::make_unique<record::table_record_source>(
-            session_connection(state_), QStringLiteral("company_collection"), QStringLiteral("serial"));
-    return *source_;
+    return field_as<QLineEdit>(QStringLiteral("mname"));
+}
+
+QPlainTextEdit* company_collection_form::note() const
+{
+    return fields()->box_as<QPlainTextEdit>(QStringLiteral("mattach"));
+}
+
+record::record_rules& company_collection_form::rules()
+{
+    return *rules_;
 }
 
 void company_collection_form::ensure_empty_last_line()
@@ -160,7 +260,7 @@ bool company_collection_form::set_member(int line, short company)
         grid_->item(line, name_column)->setText(QString());
         return true;
     }
-    const std::optional<company_record> c = company_register(session_connection(state_)).load(company);
+    const std::optional<company_record> c = company_register(kit::session_connection(state_)).load(company);
     if (!c) {
         show_message(state_.invalid_value_message);
         return false;
@@ -168,6 +268,7 @@ bool company_collection_form::set_member(int line, short company)
     grid_->item(line, code_column)->setText(QString::number(company));
     grid_->item(line, name_column)->setText(c->name.trimmed());
     ensure_empty_last_line();
+    members_typed_ = true;
     return true;
 }
 
@@ -182,152 +283,66 @@ void company_collection_form::delete_selected_lines()
     for (int line : lines)
         grid_->removeRow(line);
     ensure_empty_last_line();
+    members_typed_ = true;
 }
 
-companies::company_collection company_collection_form::from_boxes() const
+std::vector<companies::collection_member> company_collection_form::typed_members() const
 {
-    company_collection c;
-    c.serial = loaded_ ? loaded_->serial : 0;
-    c.name = mname->text();
-    c.attach = mattach->toPlainText();
+    std::vector<collection_member> members;
     for (int row = 0; row < grid_->rowCount(); ++row)
-        c.members.push_back({short(cell(grid_, row, code_column).trimmed().toInt()),
-                             cell(grid_, row, name_column)});
-    return c;
+        members.push_back({short(cell(grid_, row, code_column).trimmed().toInt()), cell(grid_, row, name_column)});
+    return members;
 }
 
-bool company_collection_form::show_record(const QVariant& key)
+void company_collection_form::after_show(const kit::field_row&)
 {
-    const std::optional<company_collection> c = company_collections(session_connection(state_)).load(key.toInt());
-    if (!c)
-        return false;
-    loaded_ = c;
-    old_name_ = c->name;
-    mserial->setText(QString::number(c->serial));
-    mname->setText(c->name);
-    mattach->setPlainText(c->attach);
+    const auto& loaded = static_cast<collection_rules&>(*rules_).loaded;
     grid_->setRowCount(0);
-    for (const collection_member& m : c->members) {
-        ensure_empty_last_line();
-        const int line = grid_->rowCount() - 1;
-        grid_->item(line, code_column)->setText(QString::number(m.company));
-        grid_->item(line, name_column)->setText(m.name);
-    }
+    if (loaded)
+        for (const collection_member& m : loaded->members) {
+            ensure_empty_last_line();
+            const int line = grid_->rowCount() - 1;
+            grid_->item(line, code_column)->setText(QString::number(m.company));
+            grid_->item(line, name_column)->setText(m.name);
+        }
     ensure_empty_last_line();
-    return true;
+    members_typed_ = false;
 }
 
 void company_collection_form::clear_fields()
 {
+    record_screen::clear_fields();
     if (!machine().adding())
-        loaded_.reset();
-    mserial->setText(machine().adding() ? QString() : QStringLiteral("0"));
-    mname->clear();
-    mattach->clear();
+        static_cast<collection_rules&>(*rules_).loaded.reset();
+    fields()->box_as<QLineEdit>(QStringLiteral("mserial"))->setText(machine().adding() ? QString()
+                                                                                       : QStringLiteral("0"));
     grid_->setRowCount(0);
     ensure_empty_last_line();
+    members_typed_ = false;
 }
 
 void company_collection_form::set_fields_enabled(bool on)
 {
-    mname->setEnabled(on);
-    mattach->setEnabled(on);
-    mserial->setEnabled(on);
+    record_screen::set_fields_enabled(on);
     // New lines can be typed in the empty state too: "new" comes first.
     grid_->setEnabled(true);
 }
 
-void company_collection_form::prepare_new()
-{
-    mname->setFocus();
-}
-
-std::optional<QVariant> company_collection_form::save_record()
+bool company_collection_form::before_save(kit::field_row&, bool)
 {
     // Leaving the line being edited commits it.
     grid_->setCurrentIndex(QModelIndex());
-    if (mname->text().trimmed().isEmpty()) {
-        show_message(collection_texts::name_missing);
-        mname->setFocus();
-        return std::nullopt;
-    }
-    const company_collection typed = from_boxes();
+    const std::vector<collection_member> members = typed_members();
     bool any_line = false;
-    for (const collection_member& m : typed.members)
+    for (const collection_member& m : members)
         any_line = any_line || (m.company != 0 && !m.name.trimmed().isEmpty());
     if (!any_line) {
         show_message(collection_texts::no_member);
-        return std::nullopt;
-    }
-    company_collections col(session_connection(state_));
-    const bool adding = machine().adding() || !loaded_;
-    const QString taken = record::texts::two_part(collection_texts::name_taken_1, collection_texts::name_taken_2);
-    if ((adding || mname->text() != old_name_) && col.name_taken(mname->text(), adding ? 0 : loaded_->serial)) {
-        show_message(taken);
-        mname->setFocus();
-        return std::nullopt;
-    }
-    const companies::log_actor actor = actor_of(state_);
-    collection_result r;
-    if (adding) {
-        r = col.create(typed, actor);
-    } else {
-        r = col.update(typed, *loaded_, actor);
-        if (r.outcome == collection_outcome::vanished) {
-            if (!ask_question(record::texts::save_as_new_question))
-                return std::nullopt;
-            edit_machine().begin_new();
-            r = col.create(typed, actor);
-        } else if (r.outcome == collection_outcome::changed) {
-            show_message(changed_meanwhile_text);
-            display(QVariant(loaded_->serial));
-            return std::nullopt;
-        }
-    }
-    switch (r.outcome) {
-    case collection_outcome::done:
-        mserial->setText(QString::number(r.serial));
-        return QVariant(r.serial);
-    case collection_outcome::name_missing:
-        show_message(collection_texts::name_missing);
-        break;
-    case collection_outcome::no_member:
-        show_message(collection_texts::no_member);
-        break;
-    case collection_outcome::name_taken:
-        show_message(taken);
-        break;
-    default:
-        show_message(changed_meanwhile_text);
-        break;
-    }
-    return std::nullopt;
-}
-
-bool company_collection_form::delete_record(const QVariant&)
-{
-    if (!loaded_)
         return false;
-    const collection_result r = company_collections(session_connection(state_)).remove(*loaded_, actor_of(state_));
-    if (r.outcome == collection_outcome::done)
-        return true;
-    show_message(changed_meanwhile_text);
-    display(navigator().reshow(QVariant(loaded_->serial)));
-    return false;
-}
-
-std::vector<record::list_row> company_collection_form::list_rows()
-{
-    std::vector<record::list_row> rows;
-    for (const collection_entry& e : company_collections(session_connection(state_)).list())
-        rows.push_back({QVariant(e.serial), {e.name, QString::number(e.serial)}});
-    return rows;
-}
-
-record::record_rights company_collection_form::rights_now()
-{
-    const bool change = may(access_, QStringLiteral("menu_amkan_company_collection")) && may_change_tools(access_);
-    return {change, change};
+    }
+    static_cast<collection_rules&>(*rules_).members = members;
+    members_typed_ = false;
+    return true;
 }
 
 } // namespace kavon::admin

@@ -2,7 +2,6 @@
 #include <memory>
 #include <optional>
 
-#include "admin/admin_common.h"
 #include "admin/company_collections.h"
 #include "kit/record/record_screen.h"
 
@@ -22,13 +21,13 @@ namespace kavon::admin {
 class company_collection_form : public record::record_screen {
     Q_OBJECT
 public:
-    explicit company_collection_form(login_state& state, admin_access access = {}, QWidget* parent = nullptr);
+    explicit company_collection_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
     ~company_collection_form() override;
 
     static record::record_screen_declaration declaration();
 
-    QLineEdit* name_box() const { return mname; }
-    QPlainTextEdit* note() const { return mattach; }
+    QLineEdit* name_box() const;
+    QPlainTextEdit* note() const;
     QTableWidget* members() const { return grid_; }
     // Puts a company on a member line, as picking it from the drop-down
     // does; false (with the invalid-value message) when no company has
@@ -38,29 +37,21 @@ public:
     void delete_selected_lines();
 
 protected:
-    record::record_source& source() override;
-    bool show_record(const QVariant& key) override;
+    record::record_rules& rules() override;
+    void after_show(const kit::field_row& row) override;
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
-    void prepare_new() override;
-    std::optional<QVariant> save_record() override;
-    bool delete_record(const QVariant& key) override;
-    std::vector<record::list_row> list_rows() override;
-    record::record_rights rights_now() override;
+    bool before_save(kit::field_row& row, bool adding) override;
+    bool own_input_changed() const override { return members_typed_; }
 
 private:
-    companies::company_collection from_boxes() const;
+    std::vector<companies::collection_member> typed_members() const;
     void ensure_empty_last_line();
 
     login_state& state_;
-    admin_access access_;
-    std::unique_ptr<record::record_source> source_;
-    std::optional<companies::company_collection> loaded_;
-    QString old_name_;
+    std::unique_ptr<record::record_rules> rules_;
+    bool members_typed_ = false;
 
-    QLineEdit* mserial = nullptr;
-    QLineEdit* mname = nullptr;
-    QPlainTextEdit* mattach = nullptr;
     QTableWidget* grid_ = nullptr;
     QPushButton* del_row = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "database/store/declared_store.h"
 
@@ -19,7 +20,7 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 bool same_name(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return same_text(a, b);
 }
 
 bool has_storable_member(const company_collection& c)

@@ -1,5 +1,6 @@
 #include "admin/company_register.h"
 
+#include "services/data/text_helpers.h"
 #include "database/connection.h"
 #include "database/store/declared_store.h"
 #include "database/store/usage_registry.h"
@@ -56,7 +57,7 @@ declared_row to_row(const company_record& record)
 
 bool same_name(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return same_text(a, b);
 }
 
 // The register's store: the shown columns, the name telling one company

@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 #include "access/user_rights.h"
-#include "admin/admin_common.h"
-#include "app/mainwindow/main_kavon.h"
+#include "kit/opener.h"
+#include "kit/shell_hooks.h"
+#include "kit/widgets/boxes.h"
 #include "database/connection.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
@@ -30,19 +31,14 @@ session::switch_hooks& installed_hooks()
     return hooks;
 }
 
-main_kavon* main_window()
-{
-    return qobject_cast<main_kavon*>(form_host_window());
-}
-
 // The hooks of a change: the installed ones, and the main window's rights.
 session::switch_hooks hooks_for_change()
 {
     session::switch_hooks hooks = installed_hooks();
     const auto installed_rights = hooks.apply_rights_to_window;
     hooks.apply_rights_to_window = [installed_rights](const rights_result& rights) {
-        if (main_kavon* window = main_window())
-            window->apply_rights(rights);
+        if (const auto& apply = kit::installed_shell_hooks().apply_rights)
+            apply(rights);
         if (installed_rights)
             installed_rights(rights);
     };
@@ -103,11 +99,10 @@ session::switch_hooks session_hooks()
 
 void show_new_session(login_state& state)
 {
-    if (main_kavon* window = main_window()) {
-        window->set_caption(state.current_company_name, state.current_user_name);
-        window->set_active_year(state.current_fiscal_year);
-        window->layout_toolbar_for_zoom(state.zoom_percent);
-    }
+    if (const auto& show = kit::installed_shell_hooks().show_session)
+        show(state);
+    // Keys remembered for menu openings belong to the session left.
+    forget_form_keys();
     // Every screen closes but the main forms; each reads the new session
     // when it opens again.
     if (QMdiArea* area = form_host())
@@ -126,8 +121,8 @@ void session_change_form::add_company_and_user_rows(QVBoxLayout* outer, QFormLay
 {
     list_company = new QComboBox(this);
     list_company->setObjectName(QStringLiteral("list_company"));
-    muser_name = text_box(this, "muser_name", 50);
-    mpassword = text_box(this, "mpassword", 20);
+    muser_name = kit::text_box(this, QStringLiteral("muser_name"), 50);
+    mpassword = kit::text_box(this, QStringLiteral("mpassword"), 20);
     mpassword->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
     form->addRow(QStringLiteral("نام کاربر"), muser_name);
@@ -181,7 +176,7 @@ company_change_form::company_change_form(login_state& state, QWidget* parent) : 
     setWindowTitle(QStringLiteral(" تغيير شركت فعال & امكانات"));
     auto* outer = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    mcompany_old = text_box(this, "mcompany_old", 50);
+    mcompany_old = kit::text_box(this, QStringLiteral("mcompany_old"), 50);
     mcompany_old->setReadOnly(true);
     form->addRow(QStringLiteral("شركت جاري"), mcompany_old);
     add_company_and_user_rows(outer, form);
@@ -213,9 +208,9 @@ new_daftar_form::new_daftar_form(login_state& state, QWidget* parent) : session_
     setWindowTitle(QStringLiteral("فرم تغيير سال مالي & امكانات"));
     auto* outer = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    mactive_year = text_box(this, "mactive_year", 4);
+    mactive_year = kit::text_box(this, QStringLiteral("mactive_year"), 4);
     mactive_year->setReadOnly(true);
-    mactive_company_name = text_box(this, "mactive_company_name", 50);
+    mactive_company_name = kit::text_box(this, QStringLiteral("mactive_company_name"), 50);
     mactive_company_name->setReadOnly(true);
     mnew_year = new QComboBox(this);
     mnew_year->setObjectName(QStringLiteral("mnew_year"));

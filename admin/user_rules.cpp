@@ -6,20 +6,18 @@
 #include "database/dialect.h"
 #include "database/store/usage_registry.h"
 #include "kit/record/record_prompts.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon::admin {
 
 namespace {
 
-using record::ask_question;
-using record::show_message;
 using record::texts::two_part;
 
 // The rows of a serial are still the user the screen loaded.
 bool same_user(const user_record& stored, const user_record& loaded)
 {
-    return stored.company == loaded.company
-        && stored.name.trimmed().compare(loaded.name.trimmed(), Qt::CaseInsensitive) == 0;
+    return stored.company == loaded.company && same_text(stored.name, loaded.name);
 }
 
 // The values this screen owns are as they were loaded (the zoom and the
@@ -44,34 +42,39 @@ bool same_screen_values(const user_record& a, const user_record& b)
     return true;
 }
 
+bool holds_admin_right(const std::vector<user_menu_right>& rights)
+{
+    for (const user_menu_right& r : rights)
+        if (r.key.trimmed().compare(admin_right_key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // Serialises every writer of users: the repository takes the same lock.
 void lock_users(connection& conn)
 {
     conn.sql().lock_scope(conn, QStringLiteral("carbar"));
 }
 
-bool show_save_refusal(save_outcome outcome)
+QString short_password_text()
 {
+    return two_part(user_texts::short_password_1, user_texts::short_password_2);
+}
+
+// The repository's refusal as the screen shows it; nullopt when saved.
+std::optional<store::save_outcome> refusal_of(kavon::save_outcome outcome)
+{
+    using store::save_outcome;
     switch (outcome) {
-    case save_outcome::saved:
-        return false;
-    case save_outcome::name_missing:
-        show_message(user_texts::name_missing);
-        break;
-    case save_outcome::password_missing:
-        show_message(two_part(user_texts::short_password_1, user_texts::short_password_2));
-        break;
-    case save_outcome::no_menu_right:
-        show_message(user_texts::no_right);
-        break;
-    case save_outcome::name_taken:
-        show_message(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
-        break;
-    case save_outcome::user_missing:
-        show_message(companies::changed_meanwhile_text);
-        break;
+    case kavon::save_outcome::saved: return std::nullopt;
+    case kavon::save_outcome::name_missing: return save_outcome::refused(user_texts::name_missing);
+    case kavon::save_outcome::password_missing: return save_outcome::refused(short_password_text());
+    case kavon::save_outcome::no_menu_right: return save_outcome::refused(user_texts::no_right);
+    case kavon::save_outcome::name_taken:
+        return save_outcome::refused(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
+    case kavon::save_outcome::user_missing: return save_outcome::vanished();
     }
-    return true;
+    return save_outcome::changed();
 }
 
 } // namespace
@@ -83,50 +86,41 @@ QString user_rules::history(int serial)
     return store::first_use(conn_, QStringLiteral("user"), serial).value_or(QString());
 }
 
-user_rules::save_result user_rules::save(const user_form& form, const rights_ticks& ticks,
-                                         const std::optional<user_record>& loaded)
+bool user_rules::last_admin_of(short company, int serial)
 {
-    save_result refused;
-    const bool adding = !loaded;
-    QString name = form.name.trimmed();
+    for (const QVariantList& r : conn_.rows(
+             QStringLiteral("SELECT DISTINCT serial, menu_ability FROM carbar WHERE company = ? AND serial <> ?"),
+             {company, serial}))
+        if (r[1].toString().trimmed().compare(admin_right_key, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
 
+store::save_outcome user_rules::save(const user_form& form, const rights_ticks& ticks,
+                                     const std::optional<user_record>& loaded, bool keep_name)
+{
+    using store::save_outcome;
+    const bool adding = !loaded;
     // A user with history keeps its name; the rest of the form may change.
-    if (!adding) {
-        const QString used = history(loaded->serial);
-        if (!used.isEmpty()) {
-            show_message(used);
-            if (!ask_question(two_part(user_texts::history_1, user_texts::history_2)))
-                return refused;
-            name = loaded->name.trimmed();
-        }
-    }
+    const QString name = keep_name && loaded ? loaded->name.trimmed() : form.name.trimmed();
+
     // Whenever a password is set it has the shortest length; an empty box
     // keeps a stored user's password.
     const QString password = form.password.trimmed();
-    if ((adding || !password.isEmpty()) && password.size() < shortest_password) {
-        show_message(two_part(user_texts::short_password_1, user_texts::short_password_2));
-        return refused;
-    }
+    if ((adding || !password.isEmpty()) && password.size() < shortest_password)
+        return save_outcome::refused(short_password_text());
     user_repository users(conn_);
-    if (!name.isEmpty() && users.name_taken(form.company, name, adding ? 0 : loaded->serial)) {
-        show_message(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
-        return refused;
-    }
+    if (!name.isEmpty() && users.name_taken(form.company, name, adding ? 0 : loaded->serial))
+        return save_outcome::refused(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
     user_record record;
     record.menu_rights = ticks.ticked_menu_rights();
     record.report_rights = ticks.ticked_report_rights();
-    if (name.isEmpty()) {
-        show_message(user_texts::name_missing);
-        return refused;
-    }
-    if (form.company <= 0) {
-        show_message(user_texts::company_missing);
-        return refused;
-    }
-    if (record.menu_rights.empty()) {
-        show_message(user_texts::no_right);
-        return refused;
-    }
+    if (name.isEmpty())
+        return save_outcome::refused(user_texts::name_missing);
+    if (form.company <= 0)
+        return save_outcome::refused(user_texts::company_missing);
+    if (record.menu_rights.empty())
+        return save_outcome::refused(user_texts::no_right);
 
     record.serial = adding ? 0 : loaded->serial;
     record.name = name;
@@ -141,93 +135,94 @@ user_rules::save_result user_rules::save(const user_form& form, const rights_tic
     s.computer_name = form.computer_name.trimmed();
     s.dashbord = 1;
     if (adding)
-        return save_new(form, record, password);
+        return save_new(record, password);
 
-    {
-        transaction tx(conn_);
-        lock_users(conn_);
-        const std::optional<user_record> stored = users.load(loaded->serial);
-        if (stored && same_user(*stored, *loaded)) {
-            if (!same_screen_values(*stored, *loaded)) {
-                tx.commit();
-                show_message(companies::changed_meanwhile_text);
-                save_result changed;
-                changed.result = outcome::changed;
-                return changed;
-            }
-            // What other screens own stays as stored now.
-            s.mail = stored->settings.mail;
-            s.background = stored->settings.background;
-            s.background_set = stored->settings.background_set;
-            s.message = stored->settings.message;
-            s.dashbord = stored->settings.dashbord;
-            const kavon::save_result r = users.save(record, password);
-            if (show_save_refusal(r.outcome)) {
-                tx.commit();
-                return refused;
-            }
-            companies::write_log_row(conn_, actor_, companies::log_words::update, user_texts::log_text + record.name);
-            tx.commit();
-            save_result done;
-            done.result = outcome::saved;
-            done.serial = record.serial;
-            done.name = record.name;
-            return done;
-        }
+    transaction tx(conn_);
+    lock_users(conn_);
+    const std::optional<user_record> stored = users.load(loaded->serial);
+    if (!stored || !same_user(*stored, *loaded)) {
+        // The serial no longer holds the user shown: deleted at another
+        // station. The screen may store it as a new user.
         tx.commit();
+        return save_outcome::vanished();
     }
-    // The serial no longer holds the user shown: deleted at another station.
-    if (!ask_question(two_part(user_texts::stale_1, user_texts::stale_2)))
-        return refused;
-    if (password.size() < shortest_password) {
-        show_message(two_part(user_texts::short_password_1, user_texts::short_password_2));
-        return refused;
+    if (!same_screen_values(*stored, *loaded)) {
+        tx.commit();
+        return save_outcome::changed();
     }
-    record.serial = 0;
-    return save_new(form, record, password);
+    // Nobody locks the users out: the acting user keeps the right to manage
+    // users, and a company keeps one user holding it.
+    const bool keeps_right = holds_admin_right(record.menu_rights) && record.company == stored->company;
+    if (holds_admin_right(stored->menu_rights) && !keeps_right) {
+        if (stored->serial == actor_.serial) {
+            tx.commit();
+            return save_outcome::refused(user_texts::self_strip);
+        }
+        if (last_admin_of(stored->company, stored->serial)) {
+            tx.commit();
+            return save_outcome::refused(user_texts::last_admin);
+        }
+    }
+    // What other screens own stays as stored now.
+    s.mail = stored->settings.mail;
+    s.background = stored->settings.background;
+    s.background_set = stored->settings.background_set;
+    s.message = stored->settings.message;
+    s.dashbord = stored->settings.dashbord;
+    const kavon::save_result r = users.save(record, password);
+    if (const auto refused = refusal_of(r.outcome)) {
+        tx.commit();
+        return *refused;
+    }
+    companies::write_log_row(conn_, actor_, companies::log_words::update, user_texts::log_text + record.name);
+    tx.commit();
+    return save_outcome::done(record.serial);
 }
 
-user_rules::save_result user_rules::save_new(const user_form&, user_record& record, const QString& password)
+store::save_outcome user_rules::save_new(user_record& record, const QString& password)
 {
-    save_result result;
+    if (password.size() < shortest_password)
+        return store::save_outcome::refused(short_password_text());
+    record.serial = 0;
     user_repository users(conn_);
     transaction tx(conn_);
     lock_users(conn_);
     const kavon::save_result r = users.save(record, password);
-    if (show_save_refusal(r.outcome)) {
+    if (const auto refused = refusal_of(r.outcome)) {
         tx.commit();
-        return result;
+        return *refused;
     }
     companies::write_log_row(conn_, actor_, companies::log_words::insert, user_texts::log_text + record.name);
     tx.commit();
-    result.result = outcome::saved;
-    result.serial = record.serial;
-    result.created = true;
-    result.name = record.name;
-    return result;
+    return store::save_outcome::done(record.serial);
 }
 
-user_rules::outcome user_rules::remove(const user_record& loaded)
+store::save_outcome user_rules::remove(const user_record& loaded)
 {
+    using store::save_outcome;
+    if (loaded.serial == actor_.serial)
+        return save_outcome::refused(user_texts::self_delete);
     user_repository users(conn_);
     transaction tx(conn_);
     lock_users(conn_);
     const std::optional<user_record> stored = users.load(loaded.serial);
     if (!stored || !same_user(*stored, loaded)) {
         tx.commit();
-        show_message(companies::changed_meanwhile_text);
-        return outcome::changed;
+        return save_outcome::changed();
     }
     const QString used = history(loaded.serial);
     if (!used.isEmpty()) {
         tx.commit();
-        show_message(used);
-        return outcome::refused;
+        return save_outcome::refused(used);
+    }
+    if (holds_admin_right(stored->menu_rights) && last_admin_of(stored->company, stored->serial)) {
+        tx.commit();
+        return save_outcome::refused(user_texts::last_admin);
     }
     users.remove(loaded.serial);
     companies::write_log_row(conn_, actor_, companies::log_words::remove, user_texts::log_text + loaded.name.trimmed());
     tx.commit();
-    return outcome::saved;
+    return save_outcome::done(loaded.serial);
 }
 
 } // namespace kavon::admin

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "access/user_repository.h"
+#include "database/store/save_outcome.h"
 #include "database/system_log.h"
 
 namespace kavon {
@@ -29,6 +30,15 @@ inline const QString stale_2 = QStringLiteral(" آيا مايليد اطلاعا
 inline const QString log_text = QStringLiteral(" تعريف كاربر با نام ");
 } // namespace user_texts
 
+// The lock-out guards: the right that lets a user manage users.
+inline const QString admin_right_key = QStringLiteral("menu_amkan_carbar");
+namespace user_texts {
+inline const QString self_delete = QStringLiteral(" كاربر جاري را نميتوان حذف نمود .... ");
+inline const QString self_strip = QStringLiteral(" دسترسي تعريف كاربر را نميتوان از كاربر جاري گرفت .... ");
+inline const QString last_admin = QStringLiteral(
+    " اين كاربر تنها كاربر داراي دسترسي تعريف كاربر در اين شركت ميباشد .... امكان حذف يا گرفتن اين دسترسي وجود ندارد ");
+} // namespace user_texts
+
 // The shortest password the user screen sets (trimmed).
 constexpr int shortest_password = 5;
 
@@ -44,10 +54,10 @@ struct user_form {
     QString attach;
 };
 
-// The user screen's rules, free of widgets: the history check, the checks
-// before a save, the save and the delete, each in one transaction with its
-// log row, all through the user repository. Refusals and questions go
-// through the message forms (tests answer them with the dialogue hook).
+// The user screen's rules, free of widgets and of messages: the history
+// check, the checks before a save, the save and the delete, each in one
+// transaction with its log row, all through the user repository. A refusal
+// comes back in the outcome with its text; the screen shows it.
 class user_rules {
 public:
     user_rules(connection& conn, companies::log_actor actor) : conn_(conn), actor_(std::move(actor)) {}
@@ -57,34 +67,31 @@ public:
     // and the mail, fax and SMS logs do not count.
     QString history(int serial);
 
-    enum class outcome {
-        saved,
-        refused,   // a check failed or a question was declined (shown)
-        changed    // the stored user changed at another station (shown; reload)
-    };
-    struct save_result {
-        outcome result = outcome::refused;
-        int serial = 0;
-        bool created = false;
-        QString name;   // the name stored (a user with history keeps its name)
-    };
-
     // Saves the form and the ticked rights: a new user when `loaded` is
-    // empty, else the loaded user. The serial of a new user is taken under
-    // the lock inside the saving transaction; a stored user's save first
-    // checks, inside that transaction, that the rows of its serial are still
-    // the user it loaded, and offers to save the screen as a new user when
-    // they are not. The columns other screens own (mail account, background,
-    // message flag) keep their stored values.
-    save_result save(const user_form& form, const rights_ticks& ticks, const std::optional<user_record>& loaded);
+    // empty, else the loaded user (with `keep_name` under the name it was
+    // loaded with: a user with history keeps its name). The serial of a new
+    // user is taken under the lock inside the saving transaction; a stored
+    // user's save first checks, inside that transaction, that the rows of
+    // its serial are still the user it loaded (vanished: gone or another
+    // user; changed: the values this screen owns changed meanwhile). The
+    // columns other screens own (mail account, background, message flag)
+    // keep their stored values. The acting user keeps the right to manage
+    // users, and so does the last user of a company holding it. `done`
+    // carries the serial.
+    store::save_outcome save(const user_form& form, const rights_ticks& ticks, const std::optional<user_record>& loaded,
+                             bool keep_name = false);
 
     // Deletes the loaded user (after the caller's confirmation): refused for
-    // a user with history; nothing happens when the stored user is no longer
-    // the one loaded.
-    outcome remove(const user_record& loaded);
+    // a user with history, for the acting user and for the last user of its
+    // company holding the right to manage users.
+    store::save_outcome remove(const user_record& loaded);
+
+    // Whether `serial` is the only user of `company` holding the right to
+    // manage users.
+    bool last_admin_of(short company, int serial);
 
 private:
-    save_result save_new(const user_form& form, user_record& record, const QString& password);
+    store::save_outcome save_new(user_record& record, const QString& password);
     connection& conn_;
     companies::log_actor actor_;
 };

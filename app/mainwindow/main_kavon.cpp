@@ -20,6 +20,7 @@
 #include "app/mainwindow/menu_tree.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/connection.h"
+#include "kit/shell_hooks.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
 #include "services/ui/look.h"
@@ -81,6 +82,15 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
         }
         return !governed;
     });
+    // The screens below the shell reach the main window through these.
+    kit::shell_hooks hooks;
+    hooks.apply_rights = [this](const rights_result& rights) { apply_rights(rights); };
+    hooks.show_session = [this](const login_state& state) {
+        set_caption(state.current_company_name, state.current_user_name);
+        set_active_year(state.current_fiscal_year);
+        layout_toolbar_for_zoom(state.zoom_percent);
+    };
+    kit::set_shell_hooks(std::move(hooks));
 }
 
 main_kavon::~main_kavon()
@@ -88,6 +98,7 @@ main_kavon::~main_kavon()
     if (form_host() == area_)
         set_form_host(nullptr);
     set_form_gate({});
+    kit::set_shell_hooks({});
 }
 
 void main_kavon::build_menus()

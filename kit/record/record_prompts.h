@@ -29,6 +29,13 @@ inline const QString deleted = QStringLiteral(" حذف شد ");
 // A change saved after another station deleted the shown record.
 inline const QString save_as_new_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+// A record changed at another station between loading and saving; the
+// screen shows the stored record again.
+inline const QString changed_meanwhile = QStringLiteral(
+    " سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+// Typed input would be dropped (another record, closing, Esc).
+inline const QString drop_input_question = QStringLiteral(
+    " اطلاعات وارد شده ذخيره نشده است . آيا از ثبت آن صرفنظر ميكنيد ..... ادامه ");
 // Questions and messages of two parts are joined by two line breaks.
 inline QString two_part(const QString& a, const QString& b) { return a + QStringLiteral("\n\n") + b; }
 } // namespace texts

@@ -1,18 +1,22 @@
 #include "kit/record/record_screen.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
-#include "services/ui/grid_layout.h"
+#include "kit/fields/declared_fields.h"
 #include "kit/record/record_prompts.h"
+#include "kit/widgets/boxes.h"
+#include "services/ui/grid_layout.h"
 
 namespace kavon::record {
 
@@ -36,9 +40,10 @@ const button_def button_defs[] = {
     {record_button::remove, "m_delete", &texts::remove},
 };
 
-} // namespace
-
-namespace {
+bool stored_key(record_source& source, const QVariant& key)
+{
+    return key.isValid() && source.exists(key);
+}
 
 // Each step reads the database afresh; a failure is reported and the screen
 // keeps what it showed.
@@ -54,11 +59,13 @@ void guarded(Work&& work)
 
 } // namespace
 
-record_screen::record_screen(record_screen_declaration declaration, QWidget* parent)
-    : QWidget(parent), declaration_(std::move(declaration))
+record_screen::record_screen(record_screen_declaration declaration, kit::screen_access access, QWidget* parent)
+    : QWidget(parent), declaration_(std::move(declaration)), access_(access)
 {
     setObjectName(declaration_.form_name);
     setWindowTitle(declaration_.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    fields_ = new kit::declared_fields(declaration_.fields, this);
     build();
 }
 
@@ -80,6 +87,10 @@ void record_screen::build()
 
     auto* entry = new QWidget(tabs_);
     entry_layout_ = new QVBoxLayout(entry);
+    auto* declared = new QWidget(entry);
+    declared->setObjectName(QStringLiteral("declared_fields"));
+    fields_->build(declared, 0);
+    entry_layout_->addWidget(declared);
     entry_fields_ = new QWidget(entry);
     entry_layout_->addWidget(entry_fields_, 1);
     auto* row = new QHBoxLayout;
@@ -92,12 +103,12 @@ void record_screen::build()
         const record_button which = def.which;
         connect(b, &QPushButton::clicked, this, [this, which] {
             switch (which) {
-            case record_button::first: first(); break;
-            case record_button::previous: previous(); break;
-            case record_button::next: next(); break;
-            case record_button::last: last(); break;
+            case record_button::first: go(step::first); break;
+            case record_button::previous: go(step::previous); break;
+            case record_button::next: go(step::next); break;
+            case record_button::last: go(step::last); break;
             case record_button::append: append(); break;
-            case record_button::update: update(); break;
+            case record_button::update: save(); break;
             case record_button::cancel: cancel(); break;
             case record_button::remove: remove(); break;
             }
@@ -123,8 +134,10 @@ void record_screen::build()
         list_grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
         list_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
         list_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list_model_ = new QStandardItemModel(0, int(declaration_.list_headers.size()), list_grid_);
-        list_model_->setHorizontalHeaderLabels(declaration_.list_headers);
+        const QStringList headers =
+            declaration_.list_headers.isEmpty() ? fields_->listed_captions() : declaration_.list_headers;
+        list_model_ = new QStandardItemModel(0, int(headers.size()), list_grid_);
+        list_model_->setHorizontalHeaderLabels(headers);
         list_grid_->setModel(list_model_);
         list_grid_->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(list_grid_);
@@ -136,29 +149,52 @@ void record_screen::build()
         list_tab_ = tabs_->addTab(page, declaration_.list_tab_caption.isEmpty() ? texts::list_tab
                                                                                 : declaration_.list_tab_caption);
     }
+    for (int n = 1; n <= declaration_.own_tabs.size(); ++n) {
+        auto* page = new QWidget(tabs_);
+        auto* layout = new QVBoxLayout(page);
+        auto* declared_page = new QWidget(page);
+        fields_->build(declared_page, n);
+        layout->addWidget(declared_page);
+        layout->addStretch(1);
+        own_pages_.push_back(page);
+        tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+    }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
+    kit::install_enter_as_tab(this);
+}
+
+QWidget* record_screen::own_tab_page(int n) const
+{
+    return n >= 1 && n <= int(own_pages_.size()) ? own_pages_[size_t(n - 1)] : nullptr;
 }
 
 int record_screen::add_tab(QWidget* page, const QString& caption)
 {
     page->setParent(tabs_);
-    return tabs_->addTab(page, caption);
+    const int at = tabs_->addTab(page, caption);
+    kit::install_enter_as_tab(this);
+    return at;
 }
 
-std::optional<QVariant> record_screen::opening_key()
+// ---------------------------------------------------------------- opening
+
+void record_screen::ensure_opened() const
 {
-    return source().last_key();
+    if (opened_ || opening_)
+        return;
+    const_cast<record_screen*>(this)->open_now();
 }
 
-void record_screen::open()
+void record_screen::open_now()
 {
+    opening_ = true;
     try {
         if (list_grid_ && !load_saved_grid_layout(list_grid_)) {
             const QString path = grid_layout_path(list_grid_);
             if (!path.isEmpty())
                 save_grid_layout(list_grid_, path);
         }
-        display(opening_key());
+        display(stored_key(source(), opening_key_) ? std::optional<QVariant>(opening_key_) : opening_key());
     } catch (const db_error& e) {
         report_db_error(e);
         go_empty();
@@ -167,18 +203,150 @@ void record_screen::open()
     tabs_->setCurrentIndex(entry_tab());
     previous_tab_ = entry_tab();
     switching_tab_ = false;
+    opening_ = false;
+    opened_ = true;
 }
+
+QPushButton* record_screen::button(record_button which) const
+{
+    ensure_opened();
+    return buttons_[size_t(which)];
+}
+
+const record_machine& record_screen::machine() const
+{
+    ensure_opened();
+    return machine_;
+}
+
+QTabWidget* record_screen::tabs() const
+{
+    ensure_opened();
+    return tabs_;
+}
+
+QTableView* record_screen::list_grid() const
+{
+    ensure_opened();
+    return list_grid_;
+}
+
+QWidget* record_screen::field(const QString& box) const
+{
+    ensure_opened();
+    return fields_->box(box);
+}
+
+std::optional<QVariant> record_screen::opening_key()
+{
+    return source().last_key();
+}
+
+
+// ------------------------------------------------------------- the hooks
+
+bool record_screen::show_record(const QVariant& key)
+{
+    std::optional<kit::field_row> row = rules().load(key);
+    if (!row)
+        return false;
+    loaded_row_ = std::move(row);
+    fields_->show_row(*loaded_row_);
+    after_show(*loaded_row_);
+    fields_->set_changed(false);
+    return true;
+}
+
+void record_screen::clear_fields()
+{
+    if (!machine_.adding())
+        loaded_row_.reset();
+    fields_->clear();
+}
+
+void record_screen::set_fields_enabled(bool on)
+{
+    fields_->set_enabled(on);
+}
+
+void record_screen::prepare_new()
+{
+    // The first box that takes typing.
+    for (const kit::field_decl& d : declaration_.fields)
+        if (d.kind != kit::field_kind::code && d.tab == 0)
+            if (QWidget* box = fields_->box(d.box); box && box->isEnabled()) {
+                box->setFocus();
+                return;
+            }
+}
+
+bool record_screen::before_save(kit::field_row&, bool)
+{
+    return true;
+}
+
+store::save_outcome record_screen::save_record(bool adding)
+{
+    kit::field_row row = fields_->read_row();
+    if (!before_save(row, adding))
+        return store::save_outcome::refused({});
+    return rules().save(row, adding ? std::nullopt : loaded_row_);
+}
+
+store::save_outcome record_screen::delete_record(const QVariant&)
+{
+    if (!loaded_row_)
+        return store::save_outcome::vanished();
+    return rules().remove(*loaded_row_);
+}
+
+std::vector<list_row> record_screen::list_rows()
+{
+    return rules().list(fields_->listed_columns());
+}
+
+record_rights record_screen::rights_now()
+{
+    if (declaration_.right_key.isEmpty())
+        return {};
+    const bool change = kit::may(access_, declaration_.right_key)
+                        && (!declaration_.tools_right || kit::may_change_tools(access_));
+    return {change, change};
+}
+
+// ------------------------------------------------------------ operations
 
 bool record_screen::show_key(const QVariant& key)
 {
-    if (machine_.adding())
+    ensure_opened();
+    if (has_unsaved_input())
         return false;
     guarded([&] { display(navigator().reshow(key)); });
     return true;
 }
 
+bool record_screen::has_unsaved_input() const
+{
+    if (!opened_)
+        return false;
+    return machine_.adding()
+           || (machine_.state() == record_state::showing && (fields_->changed() || own_input_changed()));
+}
+
+bool record_screen::may_drop_input()
+{
+    if (!has_unsaved_input())
+        return true;
+    if (!ask_question(texts::drop_input_question))
+        return false;
+    // Asked once: what was typed is dropped.
+    fields_->set_changed(false);
+    return true;
+}
+
 void record_screen::set_search_result(std::vector<QVariant> keys)
 {
+    ensure_opened();
     navigator().set_result(std::move(keys));
     if (machine_.loaded_key().isValid())
         navigator().select_in_result(machine_.loaded_key());
@@ -220,50 +388,45 @@ void record_screen::refresh_buttons()
 bool record_screen::event(QEvent* event)
 {
     // Rights are read anew each time the screen becomes active.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show)
+        ensure_opened();
+    if (opened_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
         refresh_buttons();
     return QWidget::event(event);
 }
 
+void record_screen::closeEvent(QCloseEvent* event)
+{
+    // Esc closes the screen too, so both ask here.
+    if (!may_drop_input()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
 
 bool record_screen::allowed(record_button which)
 {
+    ensure_opened();
     // The rights are read again: an action runs only while its right holds.
     refresh_buttons();
     return machine_.enabled(which);
 }
 
-void record_screen::first()
+void record_screen::go(step where)
 {
-    if (!allowed(record_button::first))
+    const record_button which = where == step::first      ? record_button::first
+                                : where == step::previous ? record_button::previous
+                                : where == step::next     ? record_button::next
+                                                          : record_button::last;
+    if (!allowed(which) || !may_drop_input())
         return;
-    guarded([&] { display(navigator().go(step::first, machine_.loaded_key())); });
-}
-
-void record_screen::previous()
-{
-    if (!allowed(record_button::previous))
-        return;
-    guarded([&] { display(navigator().go(step::previous, machine_.loaded_key())); });
-}
-
-void record_screen::next()
-{
-    if (!allowed(record_button::next))
-        return;
-    guarded([&] { display(navigator().go(step::next, machine_.loaded_key())); });
-}
-
-void record_screen::last()
-{
-    if (!allowed(record_button::last))
-        return;
-    guarded([&] { display(navigator().go(step::last, machine_.loaded_key())); });
+    guarded([&] { display(navigator().go(where, machine_.loaded_key())); });
 }
 
 void record_screen::append()
 {
-    if (!allowed(record_button::append))
+    if (!allowed(record_button::append) || !may_drop_input())
         return;
     machine_.begin_new();
     clear_fields();
@@ -276,35 +439,75 @@ void record_screen::append()
     prepare_new();
 }
 
-void record_screen::update()
+void record_screen::show_saved(const QVariant& key)
 {
-    if (!allowed(record_button::update))
-        return;
-    std::optional<QVariant> saved;
     try {
-        saved = save_record();
-    } catch (const db_error& e) {
-        // The register's transaction has rolled back; what was typed stays.
-        report_db_error(e);
-        return;
-    }
-    if (!saved)
-        return;
-    try {
-        if (show_record(*saved)) {
-            machine_.show(*saved);
+        if (show_record(key)) {
+            machine_.show(key);
             set_fields_enabled(true);
             refresh_buttons();
         } else {
-            display(navigator().reshow(*saved));
+            display(navigator().reshow(key));
         }
     } catch (const db_error& e) {
         report_db_error(e);
     }
     if (list_tab_ >= 0)
-        reload_list();
-    button(record_button::append)->setFocus();
+        guarded([&] { reload_list(); });
+    buttons_[size_t(record_button::append)]->setFocus();
     show_notice_text(texts::saved);
+}
+
+bool record_screen::save()
+{
+    if (!allowed(record_button::update))
+        return false;
+    if (const kit::field_decl* missing = fields_->missing_required()) {
+        show_message(missing->required_message);
+        if (QWidget* box = fields_->box(missing->box))
+            box->setFocus();
+        return false;
+    }
+    // A record gone meanwhile may be stored as new: at most once per save.
+    bool as_new = machine_.adding() || !machine_.loaded_key().isValid();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        store::save_outcome outcome;
+        try {
+            outcome = save_record(as_new);
+        } catch (const db_error& e) {
+            // The rules' transaction has rolled back; what was typed stays.
+            report_db_error(e);
+            return false;
+        }
+        switch (outcome.what) {
+        case store::save_outcome::kind::done:
+            after_save(outcome.key);
+            fields_->set_changed(false);
+            show_saved(outcome.key);
+            return true;
+        case store::save_outcome::kind::refused:
+            if (!outcome.message.isEmpty())
+                show_message(outcome.message);
+            return false;
+        case store::save_outcome::kind::changed: {
+            show_message(texts::changed_meanwhile);
+            const QVariant back = machine_.loaded_key();
+            fields_->set_changed(false);
+            guarded([&] { display(navigator().reshow(back)); });
+            return false;
+        }
+        case store::save_outcome::kind::vanished:
+            if (as_new
+                || !ask_question(declaration_.save_as_new_question.isEmpty() ? texts::save_as_new_question
+                                                                              : declaration_.save_as_new_question))
+                return false;
+            // The save goes on as the creation of a new record.
+            machine_.begin_new();
+            as_new = true;
+            break;
+        }
+    }
+    return false;
 }
 
 void record_screen::cancel()
@@ -312,12 +515,13 @@ void record_screen::cancel()
     if (!allowed(record_button::cancel))
         return;
     const QVariant back = machine_.cancel();
+    fields_->set_changed(false);
     if (!back.isValid()) {
         go_empty();
         return;
     }
     guarded([&] { display(navigator().reshow(back)); });
-    button(record_button::append)->setFocus();
+    buttons_[size_t(record_button::append)]->setFocus();
 }
 
 void record_screen::remove()
@@ -327,18 +531,36 @@ void record_screen::remove()
     const QVariant key = machine_.loaded_key();
     if (!key.isValid())
         return;
+    store::save_outcome outcome;
     try {
-        if (!may_delete(key))
+        const QString refusal = delete_refusal(key);
+        if (!refusal.isEmpty()) {
+            show_message(refusal);
             return;
+        }
         if (!ask_question(declaration_.delete_question.isEmpty() ? texts::delete_question
                                                                  : declaration_.delete_question))
             return;
-        if (!delete_record(key))
-            return;
+        outcome = delete_record(key);
     } catch (const db_error& e) {
         report_db_error(e);
         return;
     }
+    switch (outcome.what) {
+    case store::save_outcome::kind::done:
+        break;
+    case store::save_outcome::kind::refused:
+        if (!outcome.message.isEmpty())
+            show_message(outcome.message);
+        return;
+    case store::save_outcome::kind::vanished:
+    case store::save_outcome::kind::changed:
+        show_message(texts::changed_meanwhile);
+        guarded([&] { display(navigator().reshow(key)); });
+        return;
+    }
+    after_delete();
+    fields_->set_changed(false);
     guarded([&] {
         const std::optional<QVariant> after = navigator().after_delete(key);
         display(after);
@@ -348,6 +570,8 @@ void record_screen::remove()
             show_notice_text(texts::deleted);
     });
 }
+
+// -------------------------------------------------------------- list tab
 
 void record_screen::reload_list()
 {
@@ -395,7 +619,8 @@ void record_screen::on_tab_changed(int index)
     if (switching_tab_)
         return;
     const int from = previous_tab_;
-    if (!machine_.tab_allowed(index, entry_tab())) {
+    const bool own_tab = index != entry_tab() && index != list_tab_;
+    if (!machine_.tab_allowed(index, entry_tab()) && !(own_tab && declaration_.own_tabs_while_adding)) {
         // A new record is typed on the entry tab only.
         switching_tab_ = true;
         tabs_->setCurrentIndex(entry_tab());
@@ -413,7 +638,8 @@ void record_screen::on_tab_changed(int index)
         } else if (index == entry_tab() && from == list_tab_ && list_model_->rowCount() > 0) {
             const QModelIndex current = list_grid_->currentIndex();
             const QVariant key = list_key(current.isValid() ? current.row() : -1);
-            if (key.isValid() && (!machine_.loaded_key().isValid() || compare_keys(key, machine_.loaded_key()) != 0))
+            if (key.isValid() && (!machine_.loaded_key().isValid() || compare_keys(key, machine_.loaded_key()) != 0)
+                && may_drop_input())
                 display(key);
         }
     });

@@ -7,8 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "database/store/save_outcome.h"
+#include "kit/fields/field_decl.h"
+#include "kit/opener.h"
 #include "kit/record/record_machine.h"
 #include "kit/record/record_navigator.h"
+#include "kit/record/record_rules.h"
+#include "kit/session.h"
 
 class QPushButton;
 class QStandardItemModel;
@@ -16,10 +21,15 @@ class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 
+namespace kavon::kit {
+class declared_fields;
+}
+
 namespace kavon::record {
 
-// What one register declares to get its record screen: names, captions and
-// the few choices in which registers differ at the level of the pattern.
+// What one register declares to get its record screen: names, captions, its
+// fields and the few choices in which registers differ at the level of the
+// pattern.
 struct record_screen_declaration {
     QString form_name;                 // object name: grid layout files are named after it
     QString caption;                   // window title
@@ -27,62 +37,83 @@ struct record_screen_declaration {
     bool has_list_tab = true;
     QString list_tab_caption;          // empty: "ليست اطلاعات"
     QString list_grid_name = QStringLiteral("SSDBGrid2");
-    QStringList list_headers;          // captions of the list's columns
+    QStringList list_headers;          // empty: the captions of the listed fields
     bool exit_button = false;          // "خروج" (m_exit) closes the screen
     QString delete_question;           // empty: the common delete question
+    QString save_as_new_question;      // empty: the common "deleted meanwhile" question
     step_rule rule = step_rule::nearest;
-};
 
-// One line of the list tab: the record's key and the cells shown.
-struct list_row {
-    QVariant key;
-    QStringList cells;
+    // The fields; those of tab n > 0 stand on the screen's own tab n,
+    // captioned by own_tabs[n - 1], after the list tab.
+    std::vector<kit::field_decl> fields;
+    QStringList own_tabs;
+    // While a new record is typed only the entry tab can be shown, unless
+    // the screen's own tabs belong to the record being typed.
+    bool own_tabs_while_adding = false;
+    QString table;                     // the declared table the fields' columns belong to
+    QString key_column;                // the column holding the record's key
+    QString key_box;                   // the box showing it (a code box)
+    // The right that allows new, save and delete; with `tools_right` the
+    // tools' change right is needed as well. Empty: always allowed.
+    QString right_key;
+    bool tools_right = false;
 };
 
 // The record (card) screen every register shares: the entry tab holding the
 // register's fields above the common button row (first, previous, next,
 // last, new, save, cancel, delete), the list tab of every record, any tabs of
 // its own; the states empty / showing / adding; rights read on activation;
-// navigation that never wraps. A register declares itself and fills in the
-// hooks; the screen runs the operations in the common order.
-class record_screen : public QWidget {
+// navigation that never wraps. A register declares its fields and gives its
+// rules; the screen runs the operations and the save protocol in the common
+// order. The opening load runs when the screen is first shown or used.
+class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT
 public:
-    explicit record_screen(record_screen_declaration declaration, QWidget* parent = nullptr);
+    explicit record_screen(record_screen_declaration declaration, kit::screen_access access = {},
+                           QWidget* parent = nullptr);
     ~record_screen() override;
 
-    // The opening load: the opening record (or the empty state) on the entry
-    // tab. A register calls it at the end of its constructor.
-    void open();
-
     // The button operations, also reachable from tests and key handlers;
-    // each does nothing when its button is disabled.
-    void first();
-    void previous();
-    void next();
-    void last();
+    // each does nothing when its button is disabled. Stepping away from
+    // typed, unsaved input asks first.
+    void go(step where);
     void append();
-    void update();
+    // The save protocol: required fields, the register's own checks, the
+    // store; a refusal is shown, a record deleted meanwhile may be saved as
+    // new, one changed meanwhile is shown again. True when stored.
+    bool save();
     void cancel();
     void remove();
 
-    // Shows the stored record of `key`, as an opener asks an open screen to;
-    // refused (false) while a new record is typed. A key no longer stored
-    // shows the last record, or the empty state.
+    // Shows the stored record of `key`, as the opener asks an open screen
+    // to; refused (false) while typed input is unsaved. A key no longer
+    // stored shows the last record, or the empty state.
     bool show_key(const QVariant& key);
+    bool show_opened_key(const QVariant& key) override { return show_key(key); }
+    // The record to show when the screen opens (the opener's key), instead
+    // of the register's last; an unknown key shows the last.
+    void set_opening_key(const QVariant& key) { opening_key_ = key; }
+    // A new record is typed, or a shown one was changed and not saved.
+    bool has_unsaved_input() const;
 
-    // A search result the four steps walk instead of the whole register
-    // (in the result's order); clearing it lets them walk the register.
+    // A search result the steps walk instead of the whole register (in the
+    // result's order); clearing it lets them walk the register.
     void set_search_result(std::vector<QVariant> keys);
     void clear_search_result();
 
-    QPushButton* button(record_button which) const { return buttons_[size_t(which)]; }
-    const record_machine& machine() const { return machine_; }
-    QTabWidget* tabs() const { return tabs_; }
-    QTableView* list_grid() const { return list_grid_; }
+    QPushButton* button(record_button which) const;
+    const record_machine& machine() const;
+    QTabWidget* tabs() const;
+    QTableView* list_grid() const;
+    // A declared box by its name (null for an undeclared name).
+    QWidget* field(const QString& box) const;
+    template <typename T>
+    T* field_as(const QString& box) const { return qobject_cast<T*>(field(box)); }
+    kit::declared_fields* fields() const { return fields_; }
     int entry_tab() const { return 0; }
     int list_tab() const { return list_tab_; }
     const record_screen_declaration& declaration() const { return declaration_; }
+    const kit::screen_access& access() const { return access_; }
 
 signals:
     // The list grid's current row (from 1) and its row count, for the main
@@ -90,40 +121,58 @@ signals:
     void list_position_changed(int row, int count);
 
 protected:
-    // Where the register puts its fields: the entry tab above the buttons.
+    // Where the register puts widgets of its own: the entry tab above the
+    // buttons, below the declared fields.
     QWidget* entry_fields() const { return entry_fields_; }
     QVBoxLayout* entry_layout() const { return entry_layout_; }
-    // Adds a tab of the register's own after the entry and list tabs.
+    // The page of the screen's own tab n (1-based) holding its declared
+    // fields; null when no field stands there.
+    QWidget* own_tab_page(int n) const;
+    // Adds a tab of the register's own after the entry, list and declared tabs.
     int add_tab(QWidget* page, const QString& caption);
     record_navigator& navigator();
     record_machine& edit_machine() { return machine_; }
+    // The record as it was loaded (the stale-row check compares with it).
+    const std::optional<kit::field_row>& loaded_row() const { return loaded_row_; }
 
     // --- hooks --------------------------------------------------------------
-    virtual record_source& source() = 0;
+    // The register's rules; the default hooks below work through them.
+    virtual record_rules& rules() = 0;
+    virtual record_source& source() { return rules().keys(); }
     // The record shown when the screen opens; the last one by default.
     virtual std::optional<QVariant> opening_key();
     // Fills the fields from the stored record; false when it is not stored.
-    virtual bool show_record(const QVariant& key) = 0;
+    virtual bool show_record(const QVariant& key);
+    // After the declared fields were filled from `row`: the register's own
+    // widgets.
+    virtual void after_show(const kit::field_row&) {}
     // Empties every field (the empty state and "new").
-    virtual void clear_fields() = 0;
-    virtual void set_fields_enabled(bool on) = 0;
+    virtual void clear_fields();
+    virtual void set_fields_enabled(bool on);
     // Readies the fields for a new record (after clear_fields); focus.
-    virtual void prepare_new() {}
-    // Checks and stores the record on screen (machine().adding() tells new
-    // from change), asking what it must; the stored key, or nullopt when
-    // nothing was stored (the register has shown why).
-    virtual std::optional<QVariant> save_record() = 0;
-    // Before the delete question: false when the record may not go (the
-    // register has shown why).
-    virtual bool may_delete(const QVariant&) { return true; }
-    // Deletes the record in one transaction; false when nothing was deleted.
-    virtual bool delete_record(const QVariant& key) = 0;
+    virtual void prepare_new();
+    // The register's own checks and changes before the store is asked
+    // (a company in use keeps its name ...); false stops the save, the
+    // register having shown why.
+    virtual bool before_save(kit::field_row& row, bool adding);
+    // Stores the record on screen through the rules.
+    virtual store::save_outcome save_record(bool adding);
+    // After a save was stored (before the record is shown again).
+    virtual void after_save(const QVariant&) {}
+    // Deletes the loaded record through the rules.
+    virtual store::save_outcome delete_record(const QVariant& key);
+    // Why the record may not go (shown before the question); empty: it may.
+    virtual QString delete_refusal(const QVariant& key) { return rules().delete_refusal(key); }
+    // After a delete.
+    virtual void after_delete() {}
     // Every record for the list tab.
-    virtual std::vector<list_row> list_rows() { return {}; }
+    virtual std::vector<list_row> list_rows();
     // The user's rights now (read at activation and before every action).
-    virtual record_rights rights_now() { return {}; }
+    virtual record_rights rights_now();
     // After the state changed (buttons already set): extra enabling.
     virtual void state_changed() {}
+    // Input of the register's own widgets typed and not saved.
+    virtual bool own_input_changed() const { return false; }
 
     // Shows `key` (or the empty state when it is not stored / nullopt).
     void display(const std::optional<QVariant>& key);
@@ -131,28 +180,42 @@ protected:
     // Re-reads the rights and sets every button.
     void refresh_buttons();
     void reload_list();
+    // The opening load, once.
+    void ensure_opened() const;
 
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
     bool allowed(record_button which);
+    // Asks before typed input is dropped; true: go on.
+    bool may_drop_input();
     void on_tab_changed(int index);
     void select_in_list(const QVariant& key);
     QVariant list_key(int row) const;
+    void open_now();
+    void show_saved(const QVariant& key);
 
     record_screen_declaration declaration_;
+    kit::screen_access access_;
     record_machine machine_;
     std::unique_ptr<record_navigator> navigator_;
+    kit::declared_fields* fields_ = nullptr;
+    std::optional<kit::field_row> loaded_row_;
     std::array<QPushButton*, record_button_count> buttons_{};
     QTabWidget* tabs_ = nullptr;
     QWidget* entry_fields_ = nullptr;
     QVBoxLayout* entry_layout_ = nullptr;
+    std::vector<QWidget*> own_pages_;
     QTableView* list_grid_ = nullptr;
     QStandardItemModel* list_model_ = nullptr;
     int list_tab_ = -1;
     int previous_tab_ = 0;
     bool switching_tab_ = false;
+    QVariant opening_key_;
+    bool opened_ = false;
+    bool opening_ = false;
 };
 
 } // namespace kavon::record

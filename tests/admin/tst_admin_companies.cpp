@@ -46,7 +46,7 @@ class tst_admin_companies : public QObject {
     {
         form.append();
         form.box(QStringLiteral("Mname"))->setText(name);
-        form.update();
+        form.save();
     }
 
     QString shown_code(company_form& form) { return form.box(QStringLiteral("mserial"))->text(); }
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(form.tabs()->currentIndex(), 0);
         form.box(QStringLiteral("Mname"))->setText(QStringLiteral(" شركت نمونه "));
         form.box(QStringLiteral("mdescription1"))->setText(QStringLiteral("سرفصل"));
-        form.update();
+        form.save();
         QCOMPARE(shown_, QStringList{record::texts::saved});
         QCOMPARE(shown_code(form), QStringLiteral("1"));
         QCOMPARE(form.machine().state(), record_state::showing);
@@ -107,11 +107,11 @@ private slots:
         company_form form(state_);
         for (const char* n : {"الف", "ب", "ج"})
             add_company(form, QString::fromUtf8(n));
-        form.first();
-        form.previous();
+        form.go(record::step::first);
+        form.go(record::step::previous);
         QCOMPARE(shown_code(form), QStringLiteral("1"));
-        form.last();
-        form.next();
+        form.go(record::step::last);
+        form.go(record::step::next);
         QCOMPARE(shown_code(form), QStringLiteral("3"));
         // A fresh screen opens on the largest code.
         company_form again(state_);
@@ -142,7 +142,7 @@ private slots:
         form.box(QStringLiteral("Mname"))->setText(QStringLiteral("جديد"));
         form.box(QStringLiteral("MTEL"))->setText(QStringLiteral("021"));
         shown_.clear();
-        form.update();
+        form.save();
         QCOMPARE(shown_.at(0), use);
         QCOMPARE(shown_.at(1), companies::company_texts::in_use_1 + QStringLiteral("\n") + companies::company_texts::in_use_2);
         auto row = conn_->rows(QStringLiteral("SELECT name, tel FROM company WHERE serial = 1"));
@@ -162,8 +162,8 @@ private slots:
         company_form form(state_);
         for (const char* n : {"الف", "ب", "ج"})
             add_company(form, QString::fromUtf8(n));
-        form.first();
-        form.next();
+        form.go(record::step::first);
+        form.go(record::step::next);
         shown_.clear();
         form.remove();
         QCOMPARE(shown_, (QStringList{record::texts::delete_question, record::texts::deleted}));
@@ -183,7 +183,7 @@ private slots:
             QCOMPARE(form.machine().state(), record_state::empty);
         }
         // The first run needs no right.
-        admin_access first_run;
+        kit::screen_access first_run;
         first_run.first_run = true;
         company_form setup(state_, first_run);
         add_company(setup, QStringLiteral("اولين"));
@@ -204,7 +204,7 @@ private slots:
             form.name_box()->setText(QStringLiteral("مجموعه %1").arg(i));
             QVERIFY(form.set_member(0, 2));
             QVERIFY(form.set_member(1, 1));
-            form.update();
+            form.save();
             QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QString::number(i));
         }
         // The grid keeps an empty line for the next member.
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(!form.set_member(2, 9));
         QCOMPARE(shown_, QStringList{state_.invalid_value_message});
 
-        form.first();
+        form.go(record::step::first);
         shown_.clear();
         form.remove();
         QCOMPARE(shown_, (QStringList{record::texts::delete_question, record::texts::deleted}));
@@ -238,7 +238,7 @@ private slots:
             form.append();
             form.name_box()->setText(QStringLiteral("گروه %1").arg(i));
             QVERIFY(form.set_member(0, 1));
-            form.update();
+            form.save();
         }
         companies::company_collections other(*conn_);
         other.remove(*other.load(1), {1, QStringLiteral("ديگري"), 1});
@@ -246,12 +246,12 @@ private slots:
         form.name_box()->setText(QStringLiteral("گروه دوم"));
         shown_.clear();
         answer_ = 0;
-        form.update();
+        form.save();
         QCOMPARE(shown_, QStringList{record::texts::save_as_new_question});
         QCOMPARE(other.load(1)->name, QStringLiteral("گروه 2"));
 
         answer_ = 1;
-        form.update();
+        form.save();
         QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("2"));
         QCOMPARE(other.load(1)->name, QStringLiteral("گروه 2"));
         QCOMPARE(other.load(2)->name, QStringLiteral("گروه دوم"));
@@ -268,7 +268,9 @@ private slots:
         form.append();
         form.set_member(0, 1);
         form.set_member(1, 2);
-        form.members()->selectRow(0);
+        // The screen runs right to left: the line is chosen as a click does.
+        form.members()->selectionModel()->select(form.members()->model()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         answer_ = 0;
         form.delete_selected_lines();
         QCOMPARE(form.members()->rowCount(), 3);
@@ -311,7 +313,7 @@ private slots:
                     seen << w->objectName();
                     form->append();
                     form->box(QStringLiteral("Mname"))->setText(QStringLiteral("نخستين"));
-                    form->update();
+                    form->save();
                     form->close();
                 } else if (auto* form = qobject_cast<carbar_form*>(w)) {
                     seen << w->objectName();
@@ -320,7 +322,7 @@ private slots:
                     form->findChild<QLineEdit*>(QStringLiteral("mpass_word"))->setText(QStringLiteral("55555"));
                     form->choose_company(1);
                     form->ticks().set_menu_grid(16, true);
-                    form->update();
+                    form->save();
                     form->close();
                 }
             }

@@ -62,6 +62,25 @@ class tst_admin_users : public QObject {
 
     int saved_serial(carbar_form& form) { return line(&form, "mserial")->text().toInt(); }
 
+    // The row of the right to manage users in the tools grid.
+    static int admin_row(carbar_form& form)
+    {
+        const right_grid& grid = form.ticks().catalogue().menu_grids()[amkan_grid];
+        for (size_t row = 0; row < grid.rows.size(); ++row)
+            if (grid.rows[row].key.compare(admin_right_key, Qt::CaseInsensitive) == 0)
+                return int(row);
+        return -1;
+    }
+
+    // A new user of company 1 holding the right to manage users; its serial.
+    int add_administrator(carbar_form& form, const QString& name)
+    {
+        type_new_user(form, name, QStringLiteral("55555"), 1, 1);
+        form.ticks().set_menu_tick(amkan_grid, admin_row(form), true);
+        form.save();
+        return saved_serial(form);
+    }
+
 private slots:
     void init()
     {
@@ -88,7 +107,7 @@ private slots:
         type_new_user(form, QStringLiteral(" مريم "), QStringLiteral("12345"), 1, 3);
         form.ticks().set_report_tick(0, 0, true);
         form.ticks().set_report_tick(0, 1, true);
-        form.update();
+        form.save();
         QCOMPARE(shown_.last(), record::texts::saved);
         const int serial = saved_serial(form);
         QCOMPARE(serial, 1);
@@ -113,7 +132,7 @@ private slots:
         // The password box never shows the stored password; empty, it keeps it.
         QVERIFY(line(&form, "mpass_word")->text().isEmpty());
         form.ticks().set_menu_tick(amkan_grid, 1, false);
-        form.update();
+        form.save();
         rows = conn_->rows(QStringLiteral("SELECT radif, menu_ability FROM carbar WHERE serial = 1 ORDER BY radif"));
         QCOMPARE(int(rows.size()), 2);
         QCOMPARE(rows[1][0].toInt(), 1);
@@ -150,13 +169,13 @@ private slots:
         QFETCH(QString, message);
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 1, 1);
-        form.update();
+        form.save();
         const int before = count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar"));
         type_new_user(form, name, password, short(company), menus);
         if (company == 0)
             form.findChild<QComboBox*>(QStringLiteral("list_company"))->setCurrentIndex(0);
         shown_.clear();
-        form.update();
+        form.save();
         QCOMPARE(shown_, QStringList{message});
         QCOMPARE(form.machine().state(), record::record_state::adding);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar")), before);
@@ -167,9 +186,9 @@ private slots:
     {
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 1, 1);
-        form.update();
+        form.save();
         type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 2, 1);
-        form.update();
+        form.save();
         QCOMPARE(saved_serial(form), 2);
     }
 
@@ -178,10 +197,10 @@ private slots:
     {
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("رضا"), QStringLiteral("55555"), 1, 1);
-        form.update();
+        form.save();
         line(&form, "mpass_word")->setText(QStringLiteral("123"));
         shown_.clear();
-        form.update();
+        form.save();
         QCOMPARE(shown_.first(), record::texts::two_part(user_texts::short_password_1, user_texts::short_password_2));
         QCOMPARE(user_repository(*conn_).check_login(1, QStringLiteral("رضا"), QStringLiteral("55555")).outcome,
                  login_outcome::accepted);
@@ -192,9 +211,9 @@ private slots:
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("پنهان"), QStringLiteral("90817"), 1, 2);
         form.ticks().set_report_tick(1, 0, true);
-        form.update();
+        form.save();
         line(&form, "mpass_word")->setText(QStringLiteral("71809"));
-        form.update();
+        form.save();
         for (const QString& table : {QStringLiteral("carbar"), QStringLiteral("carbar_report"),
                                      QStringLiteral("carbar_control")})
             for (const QVariantList& row : conn_->rows(QStringLiteral("SELECT * FROM %1").arg(table)))
@@ -210,7 +229,7 @@ private slots:
     {
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("فروشنده"), QStringLiteral("55555"), 1, 1);
-        form.update();
+        form.save();
         conn_->exec(QStringLiteral("INSERT INTO sale_carbar_control (datetime, name, company, attach, amal, serial) "
                                    "VALUES ('1403/01/01', 'x', 1, '', 'درج', 1)"));
         const QString history = QStringLiteral(" كاربر در اسناد فروش  داراي گردش ميباشد ");
@@ -224,7 +243,7 @@ private slots:
         form.name_list()->setEditText(QStringLiteral("نام ديگر"));
         line(&form, "mcomputer_name")->setText(QStringLiteral("pc-9"));
         shown_.clear();
-        form.update();
+        form.save();
         QCOMPARE(shown_.at(0), history);
         QCOMPARE(shown_.at(1), record::texts::two_part(user_texts::history_1, user_texts::history_2));
         auto rows = conn_->rows(QStringLiteral("SELECT DISTINCT name, computer_name FROM carbar WHERE serial = 1"));
@@ -233,7 +252,7 @@ private slots:
         // A no changes nothing.
         answer_ = 0;
         line(&form, "mcomputer_name")->setText(QStringLiteral("pc-10"));
-        form.update();
+        form.save();
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT computer_name FROM carbar WHERE serial = 1")).toString(),
                  QStringLiteral("pc-9"));
     }
@@ -245,7 +264,7 @@ private slots:
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("نگار"), QStringLiteral("55555"), 1, 1);
         note(&form, "mbackup_place")->setPlainText(QStringLiteral("/Srv/Backup/Negar"));
-        form.update();
+        form.save();
         user_repository users(*conn_);
         user_mail_settings mail;
         mail.server = QStringLiteral("smtp.example");
@@ -254,7 +273,7 @@ private slots:
         users.set_background(1, 1, 4, 7);
 
         line(&form, "mcomputer_name")->setText(QStringLiteral("pc-1"));
-        form.update();
+        form.save();
         const auto stored = users.load(1);
         QCOMPARE(stored->settings.mail.server, QStringLiteral("smtp.example"));
         QCOMPARE(stored->settings.mail.subject, QStringLiteral("گزارش"));
@@ -271,21 +290,21 @@ private slots:
     {
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("الف"), QStringLiteral("55555"), 1, 1);
-        form.update();
+        form.save();
         type_new_user(form, QStringLiteral("ب"), QStringLiteral("55555"), 1, 1);
-        form.update();
+        form.save();
         QCOMPARE(saved_serial(form), 2);
         user_repository(*conn_).remove(2);
 
         shown_.clear();
         answer_ = 0;
-        form.update();
+        form.save();
         QCOMPARE(shown_, QStringList{record::texts::two_part(user_texts::stale_1, user_texts::stale_2)});
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = 2")), 0);
 
         answer_ = 1;
         line(&form, "mpass_word")->setText(QStringLiteral("66666"));
-        form.update();
+        form.save();
         QCOMPARE(saved_serial(form), 2);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = 2 AND name = 'ب'")), 1);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = 'درج' AND attach LIKE ?"),
@@ -298,10 +317,10 @@ private slots:
         carbar_form form(state_);
         for (const char* n : {"يك", "دو", "سه"}) {
             type_new_user(form, QString::fromUtf8(n), QStringLiteral("55555"), 1, 1);
-            form.update();
+            form.save();
         }
-        form.first();
-        form.next();
+        form.go(record::step::first);
+        form.go(record::step::next);
         QCOMPARE(saved_serial(form), 2);
         shown_.clear();
         form.remove();
@@ -322,12 +341,12 @@ private slots:
     {
         carbar_form form(state_);
         type_new_user(form, QStringLiteral("زياد"), QStringLiteral("55555"), 1, 5);
-        form.update();
+        form.save();
         type_new_user(form, QStringLiteral("کم"), QStringLiteral("55555"), 2, 1);
-        form.update();
-        form.first();
+        form.save();
+        form.go(record::step::first);
         QCOMPARE(int(form.ticks().ticked_menu_rights().size()), 5);
-        form.next();
+        form.go(record::step::next);
         QCOMPARE(int(form.ticks().ticked_menu_rights().size()), 1);
         // The list names every user of every company.
         form.findChild<QComboBox*>(QStringLiteral("mname"))->showPopup();
@@ -346,12 +365,101 @@ private slots:
         QCOMPARE(form.machine().state(), record::record_state::empty);
 
         // The first run, with no user at all, needs no right.
-        admin_access first_run;
+        kit::screen_access first_run;
         first_run.first_run = true;
         carbar_form setup(state_, first_run);
         type_new_user(setup, QStringLiteral("مدير"), QStringLiteral("55555"), 1, 1);
-        setup.update();
+        setup.save();
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar")), 1);
+    }
+
+    // The rights tabs belong to the user being typed: they can be opened
+    // and ticked before the first save.
+    void rights_tabs_are_usable_for_a_new_user()
+    {
+        carbar_form form(state_);
+        form.append();
+        form.tabs()->setCurrentIndex(1);
+        QCOMPARE(form.tabs()->currentIndex(), 1);
+        form.tabs()->setCurrentIndex(2);
+        QCOMPARE(form.tabs()->currentIndex(), 2);
+        QCOMPARE(form.machine().state(), record::record_state::adding);
+    }
+
+    // A user whose company row is gone shows its stored code and keeps it
+    // through a plain save.
+    void a_user_of_a_vanished_company_keeps_its_code()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("يتيم"), QStringLiteral("55555"), 2, 1);
+        form.save();
+        type_new_user(form, QStringLiteral("ديگر"), QStringLiteral("55555"), 1, 1);
+        form.save();
+        conn_->exec(QStringLiteral("DELETE FROM company WHERE serial = 2"));
+        form.go(record::step::first);
+        auto* companies = form.findChild<QComboBox*>(QStringLiteral("list_company"));
+        QCOMPARE(companies->currentData().toInt(), 2);
+        QCOMPARE(companies->currentText(), QStringLiteral("2"));
+        line(&form, "mcomputer_name")->setText(QStringLiteral("pc-2"));
+        QVERIFY(form.save());
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = 1 AND company = 2")), 1);
+        // Stepping to a user of a stored company shows that company again.
+        form.go(record::step::next);
+        QCOMPARE(companies->currentData().toInt(), 1);
+    }
+
+    // Nobody locks the users out: the logged-in user, and the last user of
+    // a company holding the right to manage users, keep it and stay.
+    void the_last_administrator_and_the_acting_user_stay()
+    {
+        carbar_form form(state_);
+        const int first = add_administrator(form, QStringLiteral("مدير يك"));
+        QVERIFY(admin_row(form) >= 0);
+
+        // The only holder in company 1: neither deleted nor stripped.
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, user_texts::last_admin}));
+        form.ticks().set_menu_tick(amkan_grid, admin_row(form), false);
+        shown_.clear();
+        QVERIFY(!form.save());
+        QCOMPARE(shown_, QStringList{user_texts::last_admin});
+        QVERIFY(user_repository(*conn_).menu_keys(first, 1).contains(admin_right_key, Qt::CaseInsensitive));
+
+        // With a second holder, the first may go ...
+        form.cancel();
+        const int second = add_administrator(form, QStringLiteral("مدير دو"));
+        QVERIFY(form.show_key(first));
+        shown_.clear();
+        form.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, record::texts::deleted}));
+
+        // ... but not the user who is logged in.
+        state_.current_user_serial = second;
+        carbar_form own(state_);
+        QCOMPARE(own.machine().loaded_key().toInt(), second);
+        add_administrator(own, QStringLiteral("مدير سه"));
+        QVERIFY(own.show_key(second));
+        shown_.clear();
+        own.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, user_texts::self_delete}));
+        own.ticks().set_menu_tick(amkan_grid, admin_row(own), false);
+        shown_.clear();
+        QVERIFY(!own.save());
+        QCOMPARE(shown_, QStringList{user_texts::self_strip});
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(DISTINCT serial) FROM carbar")), 2);
+    }
+
+    // Names that look the same are one name: kaf and yeh in either form.
+    void a_name_written_with_the_other_kaf_is_taken()
+    {
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("كريمي"), QStringLiteral("55555"), 1, 1);
+        form.save();
+        type_new_user(form, QStringLiteral("کریمی "), QStringLiteral("55555"), 1, 1);
+        shown_.clear();
+        QVERIFY(!form.save());
+        QCOMPARE(shown_, QStringList{record::texts::two_part(user_texts::name_taken_1, user_texts::name_taken_2)});
     }
 
     // Two administrators save new users at the same moment: the second
@@ -370,12 +478,12 @@ private slots:
 
         transaction tx(*conn_);
         user_rules rules(*conn_, {99, QStringLiteral("مدير"), 2});
-        QCOMPARE(rules.save(first, ticks, std::nullopt).serial, 1);
+        QCOMPARE(rules.save(first, ticks, std::nullopt).key.toInt(), 1);
         int other_serial = -1;
         QString failure;
         QThread* other = test::start_second_station(params, failure, [&](connection& conn2) {
             user_rules rules2(conn2, {98, QStringLiteral("مدير دوم"), 2});
-            other_serial = rules2.save(second, ticks, std::nullopt).serial;
+            other_serial = rules2.save(second, ticks, std::nullopt).key.toInt();
         });
         tx.commit();
         QVERIFY(other->wait(60000));

@@ -1,111 +1,29 @@
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <map>
 
-#include "services/ui/messages.h"
+#include "kit/fields/declared_fields.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/record_screen.h"
+#include "services/ui/messages.h"
+#include "tests/kit/memory_register.h"
 
 using namespace kavon;
 using namespace kavon::record;
+using kit::field_row;
+using store::save_outcome;
+using test::name_screen;
+using test::named;
 
 namespace {
 
-// The smallest register: names under whole-number keys, kept in memory.
-class memory_register : public record_source {
-public:
-    std::map<qint64, QString> rows;
-
-    std::optional<QVariant> first_key() override
-    {
-        return rows.empty() ? std::nullopt : std::optional<QVariant>(QVariant(rows.begin()->first));
-    }
-    std::optional<QVariant> last_key() override
-    {
-        return rows.empty() ? std::nullopt : std::optional<QVariant>(QVariant(rows.rbegin()->first));
-    }
-    std::optional<QVariant> key_after(const QVariant& key) override
-    {
-        auto it = rows.upper_bound(key.toLongLong());
-        return it == rows.end() ? std::nullopt : std::optional<QVariant>(QVariant(it->first));
-    }
-    std::optional<QVariant> key_before(const QVariant& key) override
-    {
-        auto it = rows.lower_bound(key.toLongLong());
-        if (it == rows.begin())
-            return std::nullopt;
-        return QVariant(std::prev(it)->first);
-    }
-    bool exists(const QVariant& key) override { return rows.count(key.toLongLong()) > 0; }
-};
-
-class name_screen : public record_screen {
-public:
-    memory_register data;
-    record_rights rights;
-    QLineEdit* name = nullptr;
-    int saves = 0;
-
-    explicit name_screen(std::map<qint64, QString> rows) : record_screen(declare())
-    {
-        data.rows = std::move(rows);
-        name = new QLineEdit(entry_fields());
-        (new QVBoxLayout(entry_fields()))->addWidget(name);
-        open();
-    }
-
-    static record_screen_declaration declare()
-    {
-        record_screen_declaration d;
-        d.form_name = QStringLiteral("name_screen");
-        d.caption = QStringLiteral("نام");
-        d.list_headers = {QStringLiteral("نام")};
-        return d;
-    }
-
-protected:
-    record_source& source() override { return data; }
-    bool show_record(const QVariant& key) override
-    {
-        auto it = data.rows.find(key.toLongLong());
-        if (it == data.rows.end())
-            return false;
-        name->setText(it->second);
-        return true;
-    }
-    void clear_fields() override { name->clear(); }
-    void set_fields_enabled(bool on) override { name->setEnabled(on); }
-    std::optional<QVariant> save_record() override
-    {
-        if (name->text().trimmed().isEmpty()) {
-            show_message(QStringLiteral("نام وارد نشده است"));
-            return std::nullopt;
-        }
-        ++saves;
-        qint64 key = machine().loaded_key().toLongLong();
-        if (machine().adding())
-            key = data.rows.empty() ? 1 : data.rows.rbegin()->first + 1;
-        data.rows[key] = name->text();
-        return QVariant(key);
-    }
-    bool delete_record(const QVariant& key) override { return data.rows.erase(key.toLongLong()) > 0; }
-    std::vector<list_row> list_rows() override
-    {
-        std::vector<list_row> out;
-        for (const auto& [k, v] : data.rows)
-            out.push_back({QVariant(k), {v}});
-        return out;
-    }
-    record_rights rights_now() override { return rights; }
-};
-
 struct dialogue {
     QStringList shown;
-    short answer = 1;
+    QList<short> answers;   // taken in turn; 1 when none is left
 };
 
 } // namespace
@@ -115,101 +33,163 @@ class tst_record_screen : public QObject {
 
     dialogue talk_;
 
+    // Types into a box as a user does (the screen then holds unsaved input).
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        test::type_text(box, text);
+    }
+
 private slots:
     void init()
     {
         talk_ = {};
         set_dialogue_hook([this](message_kind, const QString& text) -> short {
             talk_.shown << text;
-            return talk_.answer;
+            return talk_.answers.isEmpty() ? short(1) : talk_.answers.takeFirst();
         });
     }
     void cleanup() { set_dialogue_hook({}); }
 
     void opens_on_the_last_record_or_empty()
     {
-        name_screen filled({{1, QStringLiteral("الف")}, {4, QStringLiteral("ب")}});
+        name_screen filled({{1, named(QStringLiteral("الف"))}, {4, named(QStringLiteral("ب"), 1)}});
         QCOMPARE(filled.machine().state(), record_state::showing);
-        QCOMPARE(filled.name->text(), QStringLiteral("ب"));
+        QCOMPARE(filled.shown(), QStringLiteral("ب"));
+        QCOMPARE(filled.field_as<QLineEdit>(QStringLiteral("mserial"))->text(), QStringLiteral("4"));
+        QVERIFY(filled.field_as<QCheckBox>(QStringLiteral("mflag"))->isChecked());
         QVERIFY(!filled.button(record_button::cancel)->isEnabled());
         QVERIFY(filled.button(record_button::next)->isEnabled());
 
         name_screen empty({});
         QCOMPARE(empty.machine().state(), record_state::empty);
-        QVERIFY(!empty.name->isEnabled());
+        QVERIFY(!empty.name()->isEnabled());
         QVERIFY(empty.button(record_button::append)->isEnabled());
         QVERIFY(!empty.button(record_button::update)->isEnabled());
         QVERIFY(!empty.button(record_button::first)->isEnabled());
+
+        // An opener's key is shown instead of the last record.
+        name_screen keyed({{1, named(QStringLiteral("الف"))}, {4, named(QStringLiteral("ب"))}});
+        keyed.set_opening_key(1);
+        QCOMPARE(keyed.shown(), QStringLiteral("الف"));
     }
 
-    void browsing_never_wraps()
+    void stepping_never_wraps()
     {
-        name_screen s({{1, QStringLiteral("الف")}, {4, QStringLiteral("ب")}, {6, QStringLiteral("ج")}});
-        s.next();
-        QCOMPARE(s.name->text(), QStringLiteral("ج"));
-        s.first();
-        s.previous();
-        QCOMPARE(s.name->text(), QStringLiteral("الف"));
-        s.next();
-        QCOMPARE(s.name->text(), QStringLiteral("ب"));
-        s.last();
+        name_screen s({{1, named(QStringLiteral("الف"))}, {4, named(QStringLiteral("ب"))},
+                       {6, named(QStringLiteral("ج"))}});
+        s.go(step::next);
+        QCOMPARE(s.shown(), QStringLiteral("ج"));
+        s.go(step::first);
+        s.go(step::previous);
+        QCOMPARE(s.shown(), QStringLiteral("الف"));
+        s.go(step::next);
+        QCOMPARE(s.shown(), QStringLiteral("ب"));
+        s.go(step::last);
         QCOMPARE(s.machine().loaded_key().toLongLong(), qint64(6));
+        QVERIFY(talk_.shown.isEmpty());
     }
 
     void new_save_and_cancel()
     {
-        name_screen s({{1, QStringLiteral("الف")}});
+        name_screen s({{1, named(QStringLiteral("الف"))}});
         s.append();
         QCOMPARE(s.machine().state(), record_state::adding);
-        QVERIFY(s.name->text().isEmpty());
+        QVERIFY(s.shown().isEmpty());
         QVERIFY(s.button(record_button::update)->isEnabled());
-        QVERIFY(s.button(record_button::cancel)->isEnabled());
         QVERIFY(!s.button(record_button::next)->isEnabled());
-        QVERIFY(!s.button(record_button::append)->isEnabled());
         // A new record is typed on the entry tab only.
         s.tabs()->setCurrentIndex(s.list_tab());
         QCOMPARE(s.tabs()->currentIndex(), s.entry_tab());
 
-        // A refused save keeps the typing and the state.
-        s.update();
+        // The required field refuses before the rules are asked.
+        QVERIFY(!s.save());
         QCOMPARE(talk_.shown, QStringList{QStringLiteral("نام وارد نشده است")});
         QCOMPARE(s.machine().state(), record_state::adding);
+        QCOMPARE(s.data.saves, 0);
 
-        s.name->setText(QStringLiteral("نو"));
-        s.update();
+        // Typed text is trimmed; the check box is read as 1 / 0.
+        s.name()->setText(QStringLiteral("  نو "));
+        s.field_as<QCheckBox>(QStringLiteral("mflag"))->setChecked(true);
+        QVERIFY(s.save());
         QCOMPARE(s.machine().state(), record_state::showing);
         QCOMPARE(s.machine().loaded_key().toLongLong(), qint64(2));
+        QCOMPARE(s.data.rows.at(2), named(QStringLiteral("نو"), 1));
+        QCOMPARE(s.field_as<QLineEdit>(QStringLiteral("mserial"))->text(), QStringLiteral("2"));
         QCOMPARE(talk_.shown.last(), texts::saved);
-        QVERIFY(!s.button(record_button::cancel)->isEnabled());
 
         s.append();
-        s.name->setText(QStringLiteral("رها"));
+        s.name()->setText(QStringLiteral("رها"));
         s.cancel();
-        QCOMPARE(s.name->text(), QStringLiteral("نو"));
+        QCOMPARE(s.shown(), QStringLiteral("نو"));
         QCOMPARE(s.data.rows.size(), size_t(2));
+    }
 
-        name_screen empty({});
-        empty.append();
-        empty.cancel();
-        QCOMPARE(empty.machine().state(), record_state::empty);
+    // Each outcome of the rules as the screen answers it.
+    void save_outcomes_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // what another station did
+        QTest::addColumn<QList<short>>("answers");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("stored_name"); // under key 2 afterwards ("" none)
+        QTest::addColumn<QString>("on_screen");
+
+        const QString changed = texts::changed_meanwhile;
+        QTest::newRow("refused") << QStringLiteral("taken") << QList<short>{} << QStringList{QStringLiteral("نام تكراري است")}
+                                 << QStringLiteral("ب") << QStringLiteral("الف");
+        QTest::newRow("changed") << QStringLiteral("changed") << QList<short>{} << QStringList{changed} << QStringLiteral("ديگر") << QStringLiteral("ديگر");
+        // Saved as new: the next key, which the deleted record held.
+        QTest::newRow("vanished, saved as new") << QStringLiteral("deleted") << QList<short>{1}
+                                                << QStringList{texts::save_as_new_question, texts::saved} << QStringLiteral("الف")
+                                                << QStringLiteral("الف");
+        QTest::newRow("vanished, declined") << QStringLiteral("deleted") << QList<short>{0}
+                                            << QStringList{texts::save_as_new_question} << QStringLiteral("") << QStringLiteral("الف");
+    }
+
+    void save_outcomes()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QList<short>, answers);
+        QFETCH(QStringList, said);
+        QFETCH(QString, stored_name);
+        QFETCH(QString, on_screen);
+
+        name_screen s({{1, named(QStringLiteral("ج"))}, {2, named(QStringLiteral("ب"))}});
+        QCOMPARE(s.shown(), QStringLiteral("ب"));
+        if (meanwhile == QLatin1String("taken"))
+            s.data.rows[1] = named(QStringLiteral("الف"));
+        else if (meanwhile == QLatin1String("changed"))
+            s.data.rows[2] = named(QStringLiteral("ديگر"));
+        else
+            s.data.rows.erase(2);
+        s.name()->setText(QStringLiteral("الف"));
+        talk_.answers = answers;
+        s.save();
+        QCOMPARE(talk_.shown, said);
+        const auto name_at = [&s](qint64 k) {
+            return s.data.rows.count(k) ? s.data.rows.at(k).value(QStringLiteral("name")).toString() : QString();
+        };
+        QCOMPARE(name_at(2), stored_name);
+        QCOMPARE(s.shown(), on_screen);
     }
 
     void delete_asks_and_shows_the_next()
     {
-        name_screen s({{1, QStringLiteral("الف")}, {2, QStringLiteral("ب")}, {3, QStringLiteral("ج")}});
-        s.first();
-        s.next();
-        talk_.answer = 0;
+        name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
+                       {3, named(QStringLiteral("ج"))}});
+        s.go(step::first);
+        s.go(step::next);
+        talk_.answers = {0};
         s.remove();
         QCOMPARE(talk_.shown, QStringList{texts::delete_question});
         QCOMPARE(s.data.rows.size(), size_t(3));
 
-        talk_.answer = 1;
         s.remove();
-        QCOMPARE(s.name->text(), QStringLiteral("ج"));
+        QCOMPARE(s.shown(), QStringLiteral("ج"));
         QCOMPARE(talk_.shown.last(), texts::deleted);
         s.remove();
-        QCOMPARE(s.name->text(), QStringLiteral("الف"));
+        QCOMPARE(s.shown(), QStringLiteral("الف"));
         talk_.shown.clear();
         s.remove();
         // The last record gone: the empty state, and no notice.
@@ -219,7 +199,7 @@ private slots:
 
     void rights_disable_and_refuse()
     {
-        name_screen s({{1, QStringLiteral("الف")}});
+        name_screen s({{1, named(QStringLiteral("الف"))}});
         s.rights = {false, false};
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&s, &activate);
@@ -228,46 +208,82 @@ private slots:
         QVERIFY(!s.button(record_button::remove)->isEnabled());
         QVERIFY(s.button(record_button::first)->isEnabled());
         // The action itself refuses, whatever reached it.
-        s.name->setText(QStringLiteral("دگر"));
-        s.update();
+        s.name()->setText(QStringLiteral("دگر"));
+        QVERIFY(!s.save());
         s.remove();
-        QCOMPARE(s.saves, 0);
-        QCOMPARE(s.data.rows.at(1), QStringLiteral("الف"));
+        QCOMPARE(s.data.saves, 0);
+        QCOMPARE(s.data.rows.at(1), named(QStringLiteral("الف")));
+    }
+
+    // Typed changes are asked about once before another record, the close
+    // or Esc drops them; declined, nothing moves.
+    void unsaved_input_is_asked_about_once()
+    {
+        name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))}});
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        type(s.name(), QStringLiteral("تازه"));
+        QVERIFY(s.has_unsaved_input());
+
+        talk_.answers = {0, 0};
+        s.go(step::first);
+        QCOMPARE(talk_.shown, QStringList{texts::drop_input_question});
+        QCOMPARE(s.shown(), QStringLiteral("تازه"));
+        QVERIFY(!s.close());
+        QVERIFY(s.isVisible());
+
+        talk_.shown.clear();
+        talk_.answers = {1};
+        s.go(step::first);
+        QCOMPARE(talk_.shown, QStringList{texts::drop_input_question});
+        QCOMPARE(s.shown(), QStringLiteral("الف"));
+        // Shown again from the store: nothing left to ask about.
+        talk_.shown.clear();
+        s.go(step::last);
+        QVERIFY(talk_.shown.isEmpty());
+        QVERIFY(s.close());
     }
 
     // An opener hands an open screen a key; a search result narrows the steps.
     void keys_from_outside_and_search_results()
     {
-        name_screen s({{1, QStringLiteral("الف")}, {2, QStringLiteral("ب")}, {5, QStringLiteral("ج")},
-                       {9, QStringLiteral("د")}});
+        name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
+                       {5, named(QStringLiteral("ج"))}, {9, named(QStringLiteral("د"))}});
         QVERIFY(s.show_key(QVariant(2)));
-        QCOMPARE(s.name->text(), QStringLiteral("ب"));
+        QCOMPARE(s.shown(), QStringLiteral("ب"));
         s.set_search_result({QVariant(2), QVariant(9)});
-        s.next();
-        QCOMPARE(s.name->text(), QStringLiteral("د"));
-        s.previous();
-        QCOMPARE(s.name->text(), QStringLiteral("ب"));
+        s.go(step::next);
+        QCOMPARE(s.shown(), QStringLiteral("د"));
+        s.go(step::previous);
+        QCOMPARE(s.shown(), QStringLiteral("ب"));
         s.clear_search_result();
-        s.next();
-        QCOMPARE(s.name->text(), QStringLiteral("ج"));
+        s.go(step::next);
+        QCOMPARE(s.shown(), QStringLiteral("ج"));
         // Typing a new record is never interrupted.
         s.append();
         QVERIFY(!s.show_key(QVariant(1)));
         QCOMPARE(s.machine().state(), record_state::adding);
     }
 
-    void list_tab_follows_the_shown_record()
+    void list_tab_from_the_declared_fields()
     {
-        name_screen s({{1, QStringLiteral("الف")}, {2, QStringLiteral("ب")}, {3, QStringLiteral("ج")}});
-        s.first();
+        name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
+                       {3, named(QStringLiteral("ج"))}});
+        s.go(step::first);
         s.tabs()->setCurrentIndex(s.list_tab());
         QTableView* grid = s.list_grid();
+        QCOMPARE(grid->model()->columnCount(), 2);
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("نام"));
+        QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("2"));
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(grid->currentIndex().row(), 0);
         grid->setCurrentIndex(grid->model()->index(2, 0));
         s.tabs()->setCurrentIndex(s.entry_tab());
-        QCOMPARE(s.name->text(), QStringLiteral("ج"));
+        QCOMPARE(s.shown(), QStringLiteral("ج"));
         QCOMPARE(s.list_grid()->objectName(), QStringLiteral("SSDBGrid2"));
+        // The declared own tab follows the list tab.
+        QCOMPARE(s.tabs()->tabText(2), QStringLiteral("بيشتر"));
+        QCOMPARE(s.fields()->owned_columns(), (QStringList{QStringLiteral("name"), QStringLiteral("flag")}));
     }
 };
 

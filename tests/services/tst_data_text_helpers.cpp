@@ -10,6 +10,32 @@ class tst_data_text_helpers : public QObject {
     Q_OBJECT
 
 private slots:
+    // Names compared for uniqueness: blanks around, case and the two forms
+    // of kaf and yeh do not count; nothing else is folded.
+    void compares_names_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("blanks around") << QStringLiteral(" شرکت ") << QStringLiteral("شرکت") << true;
+        QTest::newRow("case") << QStringLiteral("Kavon Co") << QStringLiteral("kavon co") << true;
+        QTest::newRow("arabic kaf") << QStringLiteral("شركت") << QStringLiteral("شرکت") << true;
+        QTest::newRow("arabic yeh") << QStringLiteral("علي") << QStringLiteral("علی") << true;
+        QTest::newRow("alef maksura") << QStringLiteral("موسى") << QStringLiteral("موسی") << true;
+        QTest::newRow("blank inside counts") << QStringLiteral("شرکت  نو") << QStringLiteral("شرکت نو") << false;
+        QTest::newRow("other letters count") << QStringLiteral("شرکت") << QStringLiteral("شرگت") << false;
+        QTest::newRow("heh is not folded") << QStringLiteral("ه") << QStringLiteral("ة") << false;
+    }
+
+    void compares_names()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(same_text(a, b), same);
+        QCOMPARE(same_text_key(a) == same_text_key(b), same);
+    }
+
     void pads_codes_data()
     {
         QTest::addColumn<QString>("code");

@@ -1,4 +1,4 @@
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -74,11 +74,46 @@ void set_form_gate(form_gate g) { gate() = std::move(g); }
 
 bool may_open_form(const QString& name) { return !gate() || gate()(name); }
 
-bool open_form(const QString& name, const form_args& args)
+namespace {
+QHash<QString, QVariant>& last_keys()
+{
+    static QHash<QString, QVariant> keys;
+    return keys;
+}
+const QString key_arg = QStringLiteral("key");
+} // namespace
+
+QVariant last_form_key(const QString& name)
+{
+    return last_keys().value(name.toLower());
+}
+
+void remember_form_key(const QString& name, const QVariant& key)
+{
+    if (key.isValid())
+        last_keys().insert(name.toLower(), key);
+}
+
+void forget_form_keys()
+{
+    last_keys().clear();
+}
+
+bool open_form(const QString& name, const form_args& asked)
 {
     if (!may_open_form(name))
         return false;
+    form_args args = asked;
+    if (args.contains(key_arg))
+        remember_form_key(name, args.value(key_arg));
+    else if (const QVariant last = last_form_key(name); last.isValid())
+        args.insert(key_arg, last);
     if (QWidget* open = open_child(name)) {
+        // An open screen shows the key asked for, unless typed input would
+        // be lost: then it only comes to the front.
+        if (asked.contains(key_arg))
+            if (auto* keyed = dynamic_cast<keyed_screen*>(open))
+                keyed->show_opened_key(asked.value(key_arg));
         show_form(open);
         return true;
     }

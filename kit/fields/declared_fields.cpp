@@ -1,0 +1,334 @@
+#include "kit/fields/declared_fields.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "kit/widgets/boxes.h"
+#include "services/data/persian_date_edit.h"
+
+namespace kavon::kit {
+
+declared_fields::declared_fields(std::vector<field_decl> decls, QObject* parent)
+    : QObject(parent), decls_(std::move(decls)), boxes_(decls_.size(), nullptr)
+{
+}
+
+const field_decl* declared_fields::decl(const QString& box) const
+{
+    for (const field_decl& d : decls_)
+        if (d.box == box)
+            return &d;
+    return nullptr;
+}
+
+QWidget* declared_fields::box(const QString& name) const
+{
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (decls_[i].box == name)
+            return boxes_[i];
+    return nullptr;
+}
+
+QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
+{
+    QWidget* box = nullptr;
+    switch (d.kind) {
+    case field_kind::line:
+        box = text_box(page, d.box, d.longest);
+        break;
+    case field_kind::notes:
+        box = note_box(page, d.box, d.longest);
+        static_cast<QPlainTextEdit*>(box)->setMinimumHeight(52);
+        if (!d.caption.isEmpty())
+            box->setToolTip(d.caption);
+        break;
+    case field_kind::code:
+        box = code_box(page, d.longest, d.box);
+        break;
+    case field_kind::number:
+        box = number_box(page, d.box, d.longest);
+        break;
+    case field_kind::amount: {
+        auto* a = new amount_box(page);
+        a->setObjectName(d.box);
+        if (d.longest > 0)
+            a->setMaxLength(d.longest + d.longest / 3 + 1);
+        box = a;
+        break;
+    }
+    case field_kind::date: {
+        auto* date = new persian_date_edit(page);
+        date->setObjectName(d.box);
+        box = date;
+        break;
+    }
+    case field_kind::pick: {
+        auto* pick = new pick_box(page);
+        pick->setObjectName(d.box);
+        if (d.longest > 0)
+            pick->lineEdit()->setMaxLength(d.longest);
+        box = pick;
+        break;
+    }
+    case field_kind::check: {
+        auto* check = new QCheckBox(d.caption, page);
+        check->setObjectName(d.box);
+        box = check;
+        break;
+    }
+    case field_kind::option: {
+        auto* group = new QGroupBox(page);
+        group->setObjectName(d.box);
+        auto* row = new QHBoxLayout(group);
+        auto* buttons = new QButtonGroup(group);
+        buttons->setObjectName(d.box + QStringLiteral("_options"));
+        for (int i = 0; i < d.choices.size(); ++i) {
+            auto* b = new QRadioButton(d.choices[i], group);
+            b->setObjectName(d.box + QString::number(i + 1));
+            buttons->addButton(b, i);
+            row->addWidget(b);
+        }
+        row->addStretch(1);
+        box = group;
+        break;
+    }
+    }
+    // A short field gets a box about as wide as its longest entry; a long one
+    // takes the row.
+    if (auto* line = qobject_cast<QLineEdit*>(box); line && d.longest > 0 && d.longest <= 20) {
+        const int chars = std::max(d.longest, 6);
+        line->setMaximumWidth(line->fontMetrics().averageCharWidth() * chars + 24);
+    }
+    return box;
+}
+
+void declared_fields::watch(QWidget* box)
+{
+    auto mark = [this] {
+        if (!filling_)
+            changed_ = true;
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        connect(line, &QLineEdit::textEdited, this, mark);
+    else if (auto* note = qobject_cast<QPlainTextEdit*>(box))
+        connect(note, &QPlainTextEdit::textChanged, this, mark);
+    else if (auto* pick = qobject_cast<QComboBox*>(box))
+        connect(pick, &QComboBox::currentTextChanged, this, mark);
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        connect(check, &QCheckBox::toggled, this, mark);
+    else if (auto* group = box->findChild<QButtonGroup*>())
+        connect(group, &QButtonGroup::idToggled, this, mark);
+}
+
+void declared_fields::build(QWidget* page, int tab)
+{
+    auto* form = new QFormLayout(page);
+    page->setLayoutDirection(Qt::RightToLeft);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    QWidget* last = nullptr;
+    for (size_t i = 0; i < decls_.size(); ++i) {
+        const field_decl& d = decls_[i];
+        if (d.tab != tab)
+            continue;
+        QWidget* box = make_box(d, page);
+        box->setLayoutDirection(d.kind == field_kind::amount ? Qt::LeftToRight : Qt::RightToLeft);
+        boxes_[i] = box;
+        watch(box);
+        QWidget* field = box;
+        if (d.kind == field_kind::pick && !d.companion.isEmpty()) {
+            // The pick box and its companion side by side, the code first.
+            field = new QWidget(page);
+            auto* row = new QHBoxLayout(field);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* companion = text_box(field, d.companion, 0);
+            static_cast<pick_box*>(box)->set_companion(companion);
+            box->setParent(field);
+            row->addWidget(box);
+            row->addWidget(companion, 1);
+        }
+        if (d.kind == field_kind::check || d.caption.isEmpty()) {
+            form->addRow(field);
+        } else {
+            // A caption is never cut: it keeps the width of its text.
+            auto* label = new QLabel(d.caption, page);
+            label->setObjectName(QStringLiteral("caption_") + d.box);
+            label->setMinimumWidth(label->sizeHint().width());
+            label->setBuddy(box);
+            form->addRow(label, field);
+        }
+        if (last)
+            QWidget::setTabOrder(last, box);
+        last = box;
+    }
+}
+
+void declared_fields::clear()
+{
+    filling_ = true;
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (boxes_[i])
+            set_value(decls_[i], boxes_[i], QVariant());
+    filling_ = false;
+    changed_ = false;
+}
+
+void declared_fields::set_enabled(bool on)
+{
+    for (QWidget* box : boxes_)
+        if (box)
+            box->setEnabled(on);
+}
+
+void declared_fields::show_row(const field_row& row)
+{
+    filling_ = true;
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (boxes_[i] && !decls_[i].column.isEmpty())
+            set_value(decls_[i], boxes_[i], row.value(decls_[i].column));
+    filling_ = false;
+    changed_ = false;
+}
+
+field_row declared_fields::read_row() const
+{
+    field_row row;
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (boxes_[i] && !decls_[i].column.isEmpty())
+            row.insert(decls_[i].column, value_of(decls_[i], boxes_[i]));
+    return row;
+}
+
+field_row declared_fields::owned_part(const field_row& row) const
+{
+    field_row out;
+    for (const QString& c : owned_columns())
+        if (row.contains(c))
+            out.insert(c, row.value(c));
+    return out;
+}
+
+QStringList declared_fields::owned_columns() const
+{
+    QStringList out;
+    for (const field_decl& d : decls_)
+        if (d.owned && !d.column.isEmpty() && d.kind != field_kind::code)
+            out << d.column;
+    return out;
+}
+
+namespace {
+
+std::vector<const field_decl*> listed_fields(const std::vector<field_decl>& decls)
+{
+    std::vector<const field_decl*> out;
+    for (const field_decl& d : decls)
+        if (d.listed > 0)
+            out.push_back(&d);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const field_decl* a, const field_decl* b) { return a->listed < b->listed; });
+    return out;
+}
+
+} // namespace
+
+QStringList declared_fields::listed_columns() const
+{
+    QStringList out;
+    for (const field_decl* d : listed_fields(decls_))
+        out << d->column;
+    return out;
+}
+
+QStringList declared_fields::listed_captions() const
+{
+    QStringList out;
+    for (const field_decl* d : listed_fields(decls_))
+        out << d->caption;
+    return out;
+}
+
+const field_decl* declared_fields::missing_required() const
+{
+    for (size_t i = 0; i < decls_.size(); ++i) {
+        const field_decl& d = decls_[i];
+        if (!d.required || !boxes_[i])
+            continue;
+        const QVariant v = value_of(d, boxes_[i]);
+        if (v.isNull() || v.toString().trimmed().isEmpty()
+            || (d.kind == field_kind::date && v.toString().trimmed() == QStringLiteral("/  /")))
+            return &d;
+    }
+    return nullptr;
+}
+
+QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
+{
+    switch (d.kind) {
+    case field_kind::line:
+    case field_kind::code:
+        return static_cast<QLineEdit*>(box)->text().trimmed();
+    case field_kind::notes:
+        return static_cast<QPlainTextEdit*>(box)->toPlainText().trimmed();
+    case field_kind::number: {
+        const QString t = static_cast<QLineEdit*>(box)->text().trimmed();
+        return t.isEmpty() ? QVariant(qlonglong(0)) : QVariant(t.toLongLong());
+    }
+    case field_kind::amount:
+        return QVariant(qlonglong(static_cast<amount_box*>(box)->amount()));
+    case field_kind::date:
+        return static_cast<persian_date_edit*>(box)->date_text();
+    case field_kind::pick:
+        return static_cast<pick_box*>(box)->code();
+    case field_kind::check:
+        return static_cast<QCheckBox*>(box)->isChecked() ? 1 : 0;
+    case field_kind::option: {
+        auto* group = box->findChild<QButtonGroup*>();
+        return group ? std::max(group->checkedId(), 0) : 0;
+    }
+    }
+    return {};
+}
+
+void declared_fields::set_value(const field_decl& d, QWidget* box, const QVariant& value)
+{
+    const QString text = value.isNull() ? QString() : value.toString();
+    switch (d.kind) {
+    case field_kind::line:
+    case field_kind::code:
+    case field_kind::number:
+        static_cast<QLineEdit*>(box)->setText(d.kind == field_kind::line ? text.trimmed() : text);
+        break;
+    case field_kind::notes:
+        static_cast<QPlainTextEdit*>(box)->setPlainText(text.trimmed());
+        break;
+    case field_kind::amount:
+        static_cast<amount_box*>(box)->set_amount(value.toLongLong());
+        break;
+    case field_kind::date:
+        static_cast<persian_date_edit*>(box)->set_date_text(text);
+        break;
+    case field_kind::pick:
+        static_cast<pick_box*>(box)->set_code(text);
+        break;
+    case field_kind::check:
+        static_cast<QCheckBox*>(box)->setChecked(value.toInt() == 1);
+        break;
+    case field_kind::option:
+        if (auto* group = box->findChild<QButtonGroup*>()) {
+            QAbstractButton* b = group->button(value.isValid() ? value.toInt() : 0);
+            if (b)
+                b->setChecked(true);
+        }
+        break;
+    }
+}
+
+} // namespace kavon::kit

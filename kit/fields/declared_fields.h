@@ -1,0 +1,64 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+#include <vector>
+
+#include "kit/fields/field_decl.h"
+
+class QWidget;
+
+namespace kavon::kit {
+
+// The boxes of a record screen built from its declaration: laid out right
+// to left under captions that are never cut, cleared, enabled, filled from a
+// row and read back (trimmed). Typing into any box marks the fields changed
+// until the next fill or clear.
+class declared_fields : public QObject {
+    Q_OBJECT
+public:
+    explicit declared_fields(std::vector<field_decl> decls, QObject* parent = nullptr);
+
+    const std::vector<field_decl>& decls() const { return decls_; }
+    const field_decl* decl(const QString& box) const;
+
+    // Builds the boxes of `tab` on `page` in a form whose captions stand on
+    // the right. Each box's order in the declaration is its tab order.
+    void build(QWidget* page, int tab);
+    QWidget* box(const QString& name) const;
+    template <typename T>
+    T* box_as(const QString& name) const { return qobject_cast<T*>(box(name)); }
+
+    void clear();
+    void set_enabled(bool on);
+    // Row -> boxes (a column the row lacks leaves its box empty).
+    void show_row(const field_row& row);
+    // Boxes -> row, every stored column (owned or not), texts trimmed.
+    field_row read_row() const;
+    // Only the owned stored columns of `row`.
+    field_row owned_part(const field_row& row) const;
+
+    QStringList owned_columns() const;
+    QStringList listed_columns() const;
+    QStringList listed_captions() const;
+
+    // The first required field left blank, else null.
+    const field_decl* missing_required() const;
+
+    bool changed() const { return changed_; }
+    void set_changed(bool on) { changed_ = on; }
+
+    // One box's value as stored, and back.
+    static QVariant value_of(const field_decl& d, QWidget* box);
+    static void set_value(const field_decl& d, QWidget* box, const QVariant& value);
+
+private:
+    QWidget* make_box(const field_decl& d, QWidget* page);
+    void watch(QWidget* box);
+
+    std::vector<field_decl> decls_;
+    std::vector<QWidget*> boxes_;   // parallel to decls_ (null until built)
+    bool changed_ = false;
+    bool filling_ = false;
+};
+
+} // namespace kavon::kit

@@ -1,0 +1,69 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace kavon {
+
+// Values a screen is opened with: the key of the record to show in
+// args["key"], a help topic ...
+using form_args = QVariantMap;
+using form_factory = std::function<QWidget*(const form_args&)>;
+
+// Screens by name. Modules register the screens they provide; a menu item or
+// toolbar command whose screen has no factory stays disabled (or does
+// nothing) until one is registered. Names compare without case.
+class form_registry {
+public:
+    static form_registry& instance();
+
+    void add(const QString& name, form_factory factory);
+    void remove(const QString& name);
+    bool contains(const QString& name) const;
+    QStringList names() const;
+    // A new instance of the screen, or nullptr when none is registered.
+    QWidget* create(const QString& name, const form_args& args = {}) const;
+
+private:
+    QHash<QString, form_factory> factories_;
+};
+
+// Decides whether the current user may open a screen; the main window
+// installs one that asks its menu items (a screen that a menu item opens
+// needs that item enabled). Without a gate every screen may open.
+using form_gate = std::function<bool(const QString& name)>;
+void set_form_gate(form_gate gate);
+bool may_open_form(const QString& name);
+
+// A screen that shows records by key: the opener asks it to show another
+// key when it is already open. Record screens implement it.
+class keyed_screen {
+public:
+    virtual ~keyed_screen() = default;
+    // Shows the record of `key`; false (nothing changed) while the screen
+    // holds unsaved input.
+    virtual bool show_opened_key(const QVariant& key) = 0;
+};
+
+// Opens a screen by name through show_form: a child screen already open is
+// brought to the front instead of opening a second copy, and shows the key
+// asked for unless it holds unsaved input; a modal screen runs and is gone
+// when the call returns. Opened with a key, the key is remembered as the
+// screen's last; opened without one (from a menu), the last key remembered
+// is passed on. False when no factory exists or the gate refuses the
+// screen: the right is checked here, where the screen opens, not only by a
+// disabled menu item.
+bool open_form(const QString& name, const form_args& args = {});
+
+// The last key a screen was opened with (invalid when none).
+QVariant last_form_key(const QString& name);
+void remember_form_key(const QString& name, const QVariant& key);
+// Forgets every screen's last key: at a company or a year change.
+void forget_form_keys();
+
+} // namespace kavon

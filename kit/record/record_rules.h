@@ -1,0 +1,43 @@
+#pragma once
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "database/store/save_outcome.h"
+#include "kit/fields/field_decl.h"
+#include "kit/record/record_navigator.h"
+
+namespace kavon::record {
+
+// One line of the list tab: the record's key and the cells shown.
+struct list_row {
+    QVariant key;
+    QStringList cells;
+};
+
+// What a register's rules give its record screen: the keys to step through,
+// the stored record of a key, the save and the delete. Rules classes have no
+// widgets and show nothing: a refusal travels back in the outcome and the
+// screen shows it.
+class record_rules {
+public:
+    virtual ~record_rules() = default;
+
+    virtual record_source& keys() = 0;
+    // The stored record, every declared column; nullopt when it is gone.
+    virtual std::optional<kit::field_row> load(const QVariant& key) = 0;
+    // Stores `row`: a new record when `loaded` is empty, else the record as
+    // it was loaded (vanished or changed meanwhile when the stored row is no
+    // longer that). `done` carries the key stored.
+    virtual store::save_outcome save(const kit::field_row& row, const std::optional<kit::field_row>& loaded) = 0;
+    // Deletes the loaded record in one transaction.
+    virtual store::save_outcome remove(const kit::field_row& loaded) = 0;
+    // Why the record may not go, asked before the delete question; empty:
+    // it may.
+    virtual QString delete_refusal(const QVariant&) { return {}; }
+    // Every record for the list tab, the cells in the order of `columns`.
+    virtual std::vector<list_row> list(const QStringList&) { return {}; }
+};
+
+} // namespace kavon::record

@@ -1,0 +1,171 @@
+#include "kit/search/search_panel.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "kit/widgets/boxes.h"
+#include "services/data/persian_date_edit.h"
+#include "services/ui/key_filters.h"
+
+namespace kavon::kit {
+
+namespace {
+
+const QString to_caption = QStringLiteral("تا");
+
+QLineEdit* filter_box(QWidget* parent, const QString& name, const filter_decl& f, bool date)
+{
+    if (date) {
+        auto* box = new persian_date_edit(parent);
+        box->setObjectName(name);
+        return box;
+    }
+    QLineEdit* box = f.number ? number_box(parent, name, 0) : text_box(parent, name, 0);
+    return box;
+}
+
+QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
+{
+    if (date) {
+        const auto* d = static_cast<const persian_date_edit*>(box);
+        return d->is_empty_date() ? QVariant() : QVariant(d->date_text());
+    }
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return {};
+    return f.number ? QVariant(text.toLongLong()) : QVariant(text);
+}
+
+} // namespace
+
+search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
+    : QWidget(parent), filters_(std::move(filters))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const filter_decl& f : filters_) {
+        using k = filter_decl::kind;
+        QWidget* row = nullptr;
+        switch (f.what) {
+        case k::equal:
+        case k::contains:
+            row = filter_box(this, f.box, f, false);
+            break;
+        case k::range:
+        case k::date_range: {
+            const bool date = f.what == k::date_range;
+            row = new QWidget(this);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(filter_box(row, f.box, f, date));
+            if (!f.copy_button.isEmpty()) {
+                auto* copy = new QPushButton(to_caption, row);
+                copy->setObjectName(f.copy_button);
+                copy->setAutoDefault(false);
+                const QString from = f.box;
+                connect(copy, &QPushButton::clicked, this, [this, from] { copy_range(from); });
+                line->addWidget(copy);
+            } else {
+                line->addWidget(new QLabel(to_caption, row));
+            }
+            line->addWidget(filter_box(row, f.to_box, f, date));
+            line->addStretch(1);
+            break;
+        }
+        case k::check_pair: {
+            row = new QWidget(this);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto* first = new QCheckBox(f.caption, row);
+            first->setObjectName(f.box);
+            auto* second = new QCheckBox(f.second_caption, row);
+            second->setObjectName(f.second_box);
+            line->addWidget(first);
+            line->addWidget(second);
+            line->addStretch(1);
+            form->addRow(row);
+            continue;
+        }
+        }
+        auto* label = new QLabel(f.caption, this);
+        label->setMinimumWidth(label->sizeHint().width());
+        form->addRow(label, row);
+    }
+    install_enter_as_tab(this);
+}
+
+QWidget* search_panel::box(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+void search_panel::copy_range(const QString& from_box)
+{
+    for (const filter_decl& f : filters_) {
+        if (f.box != from_box)
+            continue;
+        auto* from = box_as<QLineEdit>(f.box);
+        auto* to = box_as<QLineEdit>(f.to_box);
+        if (!from || !to)
+            return;
+        if (f.what == filter_decl::kind::date_range)
+            static_cast<persian_date_edit*>(to)->set_date_text(static_cast<persian_date_edit*>(from)->date_text());
+        else
+            to->setText(from->text());
+        return;
+    }
+}
+
+std::vector<search_condition> search_panel::conditions() const
+{
+    std::vector<search_condition> out;
+    using k = filter_decl::kind;
+    for (const filter_decl& f : filters_) {
+        switch (f.what) {
+        case k::equal:
+        case k::contains: {
+            const QVariant v = typed(box_as<QLineEdit>(f.box), f, false);
+            if (v.isValid())
+                out.push_back({f.what == k::equal ? search_condition::kind::equal : search_condition::kind::contains,
+                               f.column, v, {}});
+            break;
+        }
+        case k::range:
+        case k::date_range: {
+            const bool date = f.what == k::date_range;
+            const QVariant from = typed(box_as<QLineEdit>(f.box), f, date);
+            const QVariant to = typed(box_as<QLineEdit>(f.to_box), f, date);
+            if (from.isValid() || to.isValid())
+                out.push_back({search_condition::kind::range, f.column, from, to});
+            break;
+        }
+        case k::check_pair: {
+            const bool first = box_as<QCheckBox>(f.box)->isChecked();
+            const bool second = box_as<QCheckBox>(f.second_box)->isChecked();
+            if (first != second)
+                out.push_back({search_condition::kind::equal, f.column, first ? f.first_value : f.second_value, {}});
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+void search_panel::clear()
+{
+    for (QLineEdit* line : findChildren<QLineEdit*>()) {
+        if (auto* date = qobject_cast<persian_date_edit*>(line))
+            date->set_date_text(QString());
+        else
+            line->clear();
+    }
+    for (QCheckBox* check : findChildren<QCheckBox*>())
+        check->setChecked(false);
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,84 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kavon::kit {
+
+// One filter of a search tab, declared per screen.
+struct filter_decl {
+    enum class kind {
+        equal,      // the column holds the value typed (blank: no condition)
+        contains,   // the column holds the text typed anywhere (% and _ stay wildcards)
+        range,      // from .. to, both ends included; a "تا" button copies from into to
+        date_range, // the same over Persian dates "yyyy/mm/dd" in masked boxes
+        check_pair  // two check boxes: one ticked picks its value, both or none no condition
+    };
+    kind what = kind::equal;
+    QString box;            // the (first) box's name
+    QString caption;
+    QString column;
+    bool number = false;    // the value is a whole number (digits only)
+    QString to_box;         // range: the second box's name
+    QString copy_button;    // range: the "تا" button's name (empty: none)
+    QString second_box;     // check pair: the second check box's name
+    QString second_caption;
+    QVariant first_value;   // check pair: value of the first box's rows
+    QVariant second_value;  // check pair: value of the second box's rows
+};
+
+// A condition a filter compiles to, the values as typed (bound by the query).
+struct search_condition {
+    enum class kind { equal, range, contains };
+    kind what = kind::equal;
+    QString column;
+    QVariant value;   // equal, contains; range: from (invalid: open)
+    QVariant to;      // range: to (invalid: open)
+};
+
+// Puts the conditions on a query of the declared-query kind (equal, range
+// and contains taking a column and bound values).
+template <typename Query>
+Query& apply_conditions(Query& query, const std::vector<search_condition>& conditions)
+{
+    for (const search_condition& c : conditions) {
+        switch (c.what) {
+        case search_condition::kind::equal: query.equal(c.column, c.value); break;
+        case search_condition::kind::range: query.range(c.column, c.value, c.to); break;
+        case search_condition::kind::contains: query.contains(c.column, c.value.toString()); break;
+        }
+    }
+    return query;
+}
+
+// The search panel: the declared filters as boxes right to left, each range
+// with its "تا" copy button, each check pair side by side; `conditions()`
+// compiles what is typed into bound conditions.
+class search_panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit search_panel(std::vector<filter_decl> filters, QWidget* parent = nullptr);
+
+    const std::vector<filter_decl>& filters() const { return filters_; }
+    QWidget* box(const QString& name) const;
+    template <typename T>
+    T* box_as(const QString& name) const { return qobject_cast<T*>(box(name)); }
+
+    // What is typed, as conditions; a blank box adds none.
+    std::vector<search_condition> conditions() const;
+    // Empties every box.
+    void clear();
+    // The "تا" copy of a range: its from box into its to box.
+    void copy_range(const QString& from_box);
+
+private:
+    std::vector<filter_decl> filters_;
+};
+
+} // namespace kavon::kit

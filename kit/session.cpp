@@ -1,0 +1,32 @@
+#include "kit/session.h"
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "services/login_state.h"
+
+namespace kavon::kit {
+
+companies::log_actor actor_of(const login_state& state)
+{
+    return {state.current_user_serial, state.current_user_name, state.current_company};
+}
+
+bool may(const screen_access& access, const QString& key)
+{
+    return access.first_run || has_right(key);
+}
+
+bool may_change_tools(const screen_access& access)
+{
+    return access.first_run || current_rights().flags().right_amkan_updateable;
+}
+
+connection& session_connection(login_state& state)
+{
+    if (!state.shared_connection)
+        throw db_error(-43, QStringLiteral("session"), QStringLiteral("no database connection is open"));
+    return *state.shared_connection;
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,310 @@
+#include "kit/widgets/boxes.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "services/login_state.h"
+#include "services/ui/key_filters.h"
+#include "services/ui/messages.h"
+
+namespace kavon::kit {
+
+QLineEdit* text_box(QWidget* parent, const QString& name, int max_length)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (max_length > 0)
+        box->setMaxLength(max_length);
+    return box;
+}
+
+QPlainTextEdit* note_box(QWidget* parent, const QString& name, int max_length)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setLayoutDirection(Qt::RightToLeft);
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight);
+    box->document()->setDefaultTextOption(option);
+    box->setTabChangesFocus(true);
+    if (max_length > 0)
+        QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, max_length] {
+            const QString text = box->toPlainText();
+            if (text.size() > max_length) {
+                const QSignalBlocker block(box);
+                box->setPlainText(text.left(max_length));
+                box->moveCursor(QTextCursor::End);
+            }
+        });
+    return box;
+}
+
+QLineEdit* code_box(QWidget* parent, int max_length, const QString& name)
+{
+    QLineEdit* box = text_box(parent, name, max_length);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QPlainTextEdit* remarks_box(QWidget* parent, int max_length)
+{
+    QPlainTextEdit* box = note_box(parent, QStringLiteral("mattach"), max_length);
+    box->setToolTip(QStringLiteral("ملاحظات"));
+    return box;
+}
+
+QLineEdit* number_box(QWidget* parent, const QString& name, int max_length)
+{
+    QLineEdit* box = text_box(parent, name, max_length);
+    attach_number_filter(box);
+    return box;
+}
+
+// ------------------------------------------------------------------ amount
+
+amount_box::amount_box(QWidget* parent) : QLineEdit(parent)
+{
+    attach_number_filter(this);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setLayoutDirection(Qt::LeftToRight);
+    setText(QStringLiteral("0"));
+}
+
+QString amount_box::format(qint64 value)
+{
+    const bool negative = value < 0;
+    // The magnitude as text: the smallest value has no positive twin.
+    QString digits = QString::number(value);
+    if (negative)
+        digits.remove(0, 1);
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits[i];
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+std::optional<qint64> amount_box::parse(const QString& text)
+{
+    QString plain;
+    for (QChar c : text) {
+        if (c == QLatin1Char(',') || c == QLatin1Char(' '))
+            continue;
+        plain += to_ascii_digit(c);
+    }
+    if (plain.isEmpty())
+        return qint64(0);
+    bool ok = false;
+    const qint64 v = plain.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+qint64 amount_box::amount() const
+{
+    return parse(text()).value_or(0);
+}
+
+void amount_box::set_amount(qint64 value)
+{
+    setText(hasFocus() ? QString::number(value) : format(value));
+}
+
+void amount_box::focusInEvent(QFocusEvent* event)
+{
+    // Typed without separators; shown with them.
+    if (const auto v = parse(text()))
+        setText(*v == 0 && text().trimmed().isEmpty() ? QString() : QString::number(*v));
+    QLineEdit::focusInEvent(event);
+}
+
+void amount_box::focusOutEvent(QFocusEvent* event)
+{
+    if (const auto v = parse(text()))
+        setText(format(*v));
+    QLineEdit::focusOutEvent(event);
+}
+
+// -------------------------------------------------------------------- pick
+
+pick_box::pick_box(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentTextChanged, this, [this] { show_companion(); });
+}
+
+void pick_box::set_choices(std::vector<choice> choices)
+{
+    const QString typed = currentText();
+    choices_ = std::move(choices);
+    const QSignalBlocker block(this);
+    clear();
+    for (const choice& c : choices_)
+        addItem(c.code);
+    setCurrentIndex(-1);
+    setEditText(typed);
+    show_companion();
+}
+
+void pick_box::set_companion(QLineEdit* companion)
+{
+    companion_ = companion;
+    if (companion_) {
+        companion_->setReadOnly(true);
+        companion_->setFocusPolicy(Qt::NoFocus);
+    }
+    show_companion();
+}
+
+void pick_box::set_code(const QString& code)
+{
+    const int at = findText(code.trimmed());
+    if (at >= 0)
+        setCurrentIndex(at);
+    else
+        setEditText(code);
+    show_companion();
+}
+
+bool pick_box::value_valid() const
+{
+    const QString typed = code();
+    if (typed.isEmpty())
+        return true;
+    for (const choice& c : choices_)
+        if (c.code.trimmed() == typed)
+            return true;
+    return false;
+}
+
+bool pick_box::check_value()
+{
+    if (value_valid())
+        return true;
+    msg_box(invalid_message_.isEmpty() ? current_login().invalid_value_message : invalid_message_);
+    return false;
+}
+
+void pick_box::show_companion()
+{
+    if (!companion_)
+        return;
+    const QString typed = code();
+    QString name;
+    for (const choice& c : choices_)
+        if (c.code.trimmed() == typed) {
+            name = c.name;
+            break;
+        }
+    companion_->setText(name);
+}
+
+void pick_box::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // A popup of the box itself takes the focus without leaving it.
+    if (checking_ || event->reason() == Qt::PopupFocusReason || !isEnabled())
+        return;
+    checking_ = true;
+    if (!check_value())
+        setFocus(Qt::OtherFocusReason);
+    checking_ = false;
+}
+
+// ----------------------------------------------------------- enter as tab
+
+namespace {
+
+// Moves the focus on as Tab (or Shift+Tab) from `from` does.
+void move_focus(QWidget* from, bool forward)
+{
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(from, &tab);
+}
+
+class enter_as_tab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                || key->modifiers() & ~Qt::KeypadModifier)
+                return false;
+            if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractButton*>(w))
+                return false;
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                // In a grid, the next cell of the row, then the next row.
+                const QModelIndex at = view->currentIndex();
+                if (!at.isValid())
+                    return false;
+                const int columns = view->model()->columnCount();
+                int row = at.row(), column = at.column() + 1;
+                if (column >= columns) {
+                    column = 0;
+                    ++row;
+                }
+                if (row < view->model()->rowCount())
+                    view->setCurrentIndex(view->model()->index(row, column));
+                return true;
+            }
+            if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->view()->isVisible())
+                return false;
+            move_focus(w, true);
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn) {
+            auto* focus = static_cast<QFocusEvent*>(event);
+            auto* line = qobject_cast<QLineEdit*>(w);
+            const bool passing = focus->reason() == Qt::TabFocusReason || focus->reason() == Qt::BacktabFocusReason;
+            if (line && line->isReadOnly() && passing) {
+                const bool forward = focus->reason() == Qt::TabFocusReason;
+                QTimer::singleShot(0, line, [line, forward] {
+                    if (line->hasFocus())
+                        move_focus(line, forward);
+                });
+            }
+        }
+        return false;
+    }
+};
+
+void watch(QWidget* w, QObject* filter)
+{
+    w->installEventFilter(filter);
+}
+
+} // namespace
+
+void install_enter_as_tab(QWidget* screen)
+{
+    const QString name = QStringLiteral("kit_enter_as_tab");
+    QObject* filter = screen->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new enter_as_tab(screen);
+        filter->setObjectName(name);
+    }
+    for (QWidget* w : screen->findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            watch(w, filter);
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,90 @@
+#pragma once
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kavon::kit {
+
+// A one-line box with its longest entry.
+QLineEdit* text_box(QWidget* parent, const QString& name, int max_length);
+// A several-line box running right to left; its longest entry is kept by
+// cutting what is typed, and Tab leaves it (Enter starts a new line).
+QPlainTextEdit* note_box(QWidget* parent, const QString& name, int max_length);
+// The record's code `mserial`: shown centred, never typed; the focus passes
+// it by.
+QLineEdit* code_box(QWidget* parent, int max_length, const QString& name = QStringLiteral("mserial"));
+// The remarks `mattach`, a note box that names itself in its tip.
+QPlainTextEdit* remarks_box(QWidget* parent, int max_length);
+// A box for a number: letters are refused as in every number box.
+QLineEdit* number_box(QWidget* parent, const QString& name, int max_length);
+
+// An amount: whole rials as a 64-bit integer, shown with thousands
+// separators once the box is left; typed as plain digits (Persian digits
+// too), letters refused. An empty box is 0.
+class amount_box : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit amount_box(QWidget* parent = nullptr);
+    qint64 amount() const;
+    void set_amount(qint64 value);
+    // "1,234,567"; a negative amount keeps its sign in front.
+    static QString format(qint64 value);
+    // The amount a text stands for: separators and blanks ignored; nullopt
+    // when it is not a whole number that fits.
+    static std::optional<qint64> parse(const QString& text);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A pick box with its companion: the code is typed or picked from the list
+// and the companion box beside it shows the code's name. A typed value must
+// be in the list: leaving the box with any other non-blank value shows the
+// invalid-value message and the focus stays.
+class pick_box : public QComboBox {
+    Q_OBJECT
+public:
+    struct choice {
+        QString code;
+        QString name;
+    };
+    explicit pick_box(QWidget* parent = nullptr);
+
+    void set_choices(std::vector<choice> choices);
+    const std::vector<choice>& choices() const { return choices_; }
+    // The companion box (read-only) this box fills; may be null.
+    void set_companion(QLineEdit* companion);
+    QLineEdit* companion() const { return companion_; }
+    // The text shown when a typed value is not in the list; empty: the
+    // session's invalid-value message.
+    void set_invalid_message(QString text) { invalid_message_ = std::move(text); }
+
+    QString code() const { return currentText().trimmed(); }
+    void set_code(const QString& code);
+    // The typed value is blank or one of the list's codes.
+    bool value_valid() const;
+    // Checks as leaving the box does; false (message shown) when invalid.
+    bool check_value();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void show_companion();
+    std::vector<choice> choices_;
+    QLineEdit* companion_ = nullptr;
+    QString invalid_message_;
+    bool checking_ = false;
+};
+
+// Enter moves to the next field (in a grid, to the next cell), read-only
+// boxes pass the focus on; installed once on a screen, it serves every box
+// below it. A several-line box keeps Enter for its new line.
+void install_enter_as_tab(QWidget* screen);
+
+} // namespace kavon::kit

@@ -1,0 +1,140 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "kit/fields/declared_fields.h"
+#include "kit/widgets/boxes.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+#include "tests/kit/memory_register.h"
+
+using namespace kavon;
+using namespace kavon::kit;
+
+// The boxes every screen is built from, used as a person would.
+class tst_widgets : public QObject {
+    Q_OBJECT
+
+    QStringList shown_;
+
+private slots:
+    void init()
+    {
+        shown_.clear();
+        set_dialogue_hook([this](message_kind, const QString& text) -> short {
+            shown_ << text;
+            return 1;
+        });
+    }
+    void cleanup() { set_dialogue_hook({}); }
+
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << QString() << qint64(0) << QStringLiteral("0");
+        QTest::newRow("hundreds") << QStringLiteral("999") << qint64(999) << QStringLiteral("999");
+        QTest::newRow("thousands") << QStringLiteral("1234567") << qint64(1234567) << QStringLiteral("1,234,567");
+        QTest::newRow("persian digits") << QStringLiteral("۱۲۰۰۰") << qint64(12000) << QStringLiteral("12,000");
+        QTest::newRow("separators typed") << QStringLiteral("5,000,000") << qint64(5000000)
+                                          << QStringLiteral("5,000,000");
+        QTest::newRow("beyond 32 bits") << QStringLiteral("98765432109876") << qint64(98765432109876)
+                                        << QStringLiteral("98,765,432,109,876");
+        QTest::newRow("negative") << QStringLiteral("-1500") << qint64(-1500) << QStringLiteral("-1,500");
+    }
+
+    void amounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, amount);
+        QFETCH(QString, shown);
+        QCOMPARE(amount_box::parse(typed).value_or(-1), amount);
+        QCOMPARE(amount_box::format(amount), shown);
+        QCOMPARE(amount_box::format(std::numeric_limits<qint64>::min()),
+                 QStringLiteral("-9,223,372,036,854,775,808"));
+        QVERIFY(!amount_box::parse(QStringLiteral("99999999999999999999")));
+    }
+
+    // A pick box's value must be in its list: anything else is refused with
+    // the session's message and the focus stays.
+    void pick_box_keeps_the_focus_on_a_wrong_value()
+    {
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* pick = new pick_box(&screen);
+        auto* companion = new QLineEdit(&screen);
+        auto* after = new QLineEdit(&screen);
+        layout->addWidget(pick);
+        layout->addWidget(companion);
+        layout->addWidget(after);
+        pick->set_companion(companion);
+        pick->set_choices({{QStringLiteral("10"), QStringLiteral("تهران")}, {QStringLiteral("20"), QStringLiteral("شيراز")}});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+        pick->setFocus();
+        pick->setEditText(QStringLiteral("20"));
+        QCOMPARE(companion->text(), QStringLiteral("شيراز"));
+        after->setFocus();
+        QVERIFY(shown_.isEmpty());
+
+        pick->setFocus();
+        pick->setEditText(QStringLiteral("30"));
+        QCOMPARE(companion->text(), QString());
+        after->setFocus();
+        QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
+        QTRY_VERIFY(pick->hasFocus());
+    }
+
+    // Enter moves on, a read-only box passes the focus on, Tab leaves a
+    // notes box, a declared number refuses letters.
+    void fields_move_as_a_person_expects()
+    {
+        QWidget screen;
+        declared_fields fields({field(QStringLiteral("mserial"), QStringLiteral("كد"), QStringLiteral("serial"), 10,
+                                      field_kind::code),
+                                field(QStringLiteral("mname"), QStringLiteral("نام"), QStringLiteral("name"), 30),
+                                field(QStringLiteral("mcount"), QStringLiteral("تعداد"), QStringLiteral("count"), 5,
+                                      field_kind::number),
+                                field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach"),
+                                      100, field_kind::notes),
+                                field(QStringLiteral("mlast"), QStringLiteral("آخر"), QStringLiteral("last"), 10)});
+        fields.build(&screen, 0);
+        install_enter_as_tab(&screen);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QApplication::setActiveWindow(&screen);
+
+        auto* name = fields.box_as<QLineEdit>(QStringLiteral("mname"));
+        auto* count = fields.box_as<QLineEdit>(QStringLiteral("mcount"));
+        auto* notes = fields.box_as<QPlainTextEdit>(QStringLiteral("mattach"));
+        auto* last = fields.box_as<QLineEdit>(QStringLiteral("mlast"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY(count->hasFocus());
+        QTest::keyClicks(count, QStringLiteral("12ab"));
+        QCOMPARE(count->text(), QStringLiteral("12"));
+        QCOMPARE(fields.read_row().value(QStringLiteral("count")).toLongLong(), qint64(12));
+        QTest::keyClick(count, Qt::Key_Return);
+        QTRY_VERIFY(notes->hasFocus());
+        // Enter is a new line in a notes box; Tab leaves it.
+        test::type_text(notes, QStringLiteral("الف"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        test::type_text(notes, QStringLiteral("ب"));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("الف\nب"));
+        QTest::keyClick(notes, Qt::Key_Tab);
+        QTRY_VERIFY(last->hasFocus());
+        // The code box is passed by, backwards too.
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(!fields.box(QStringLiteral("mserial"))->hasFocus());
+        QVERIFY(fields.changed());
+    }
+};
+
+QTEST_MAIN(tst_widgets)
+#include "tst_widgets.moc"
