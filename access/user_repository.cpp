@@ -170,6 +170,16 @@ login_check user_repository::check_login(short company, const QString& name, con
     return check;
 }
 
+bool user_repository::credentials_match(short company, const QString& name, const QString& password)
+{
+    const int serial = name.trimmed().isEmpty() ? 0 : serial_by_name(conn_, company, name);
+    if (serial == 0) {
+        burn_password_check(password);
+        return false;
+    }
+    return password_matches(serial, company, password);
+}
+
 bool user_repository::password_matches(int serial, short company, const QString& password)
 {
     const QString hash = stored_hash(conn_, serial, company);

@@ -102,6 +102,11 @@ public:
     login_check check_login(short company, const QString& name, const QString& password);
     // The user's own password check (settings screen): same rules.
     bool password_matches(int serial, short company, const QString& password);
+    // The name and password alone, read from the columns every layout of
+    // the user table has had (serial, name, company, pass_word): the check
+    // for a database whose layout may not be current yet. Same cost for an
+    // unknown name as for a wrong password.
+    bool credentials_match(short company, const QString& name, const QString& password);
 
     bool any_user();
 

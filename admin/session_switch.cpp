@@ -3,12 +3,14 @@
 #include <QDir>
 #include <algorithm>
 
+#include "access/password_hash.h"
 #include "access/right_keys.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/system_log.h"
 #include "database/connection.h"
 #include "database/data_root.h"
+#include "database/dialect.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
@@ -220,31 +222,59 @@ switch_result change_fiscal_year(login_state& state, const QString& year_text, s
         return refusal(switch_result::outcome::no_year, texts::no_year);
     }
     try {
-        // The target is brought current before it is read, as the login
-        // does with the year it opens.
+        // The user is checked before anything in the target is built or
+        // changed, so a refused attempt leaves the target as it was. A
+        // target without user or company table has no users either.
+        step(hooks, QStringLiteral("check"));
+        const dialect& engine = target->sql();
+        if (!engine.table_exists(*target, QStringLiteral("carbar"))
+            || !engine.table_exists(*target, QStringLiteral("company"))) {
+            burn_password_check(password);   // same answer time as a wrong password
+            return refusal(switch_result::outcome::refused, texts::no_user_in_year);
+        }
+        user_repository users(*target);
+        std::optional<login_check> check;
+        try {
+            check = users.check_login(company, user_name.trimmed(), password);
+        } catch (const db_error&) {
+            // The target's user rows predate the current layout: only the
+            // name and password can be read before it is brought current.
+            if (!users.credentials_match(company, user_name.trimmed(), password))
+                return refusal(switch_result::outcome::refused, texts::no_user_in_year);
+        }
+        if (check) {
+            if (check->outcome == login_outcome::refused)
+                return refusal(switch_result::outcome::refused, texts::no_user_in_year);
+            if (check->outcome == login_outcome::disabled)
+                return refusal(switch_result::outcome::disabled, texts::disabled_user);
+            if (!read_company(*target, company))
+                return refusal(switch_result::outcome::no_company, texts::no_company);
+        }
+
+        // Brought current before it is read further, as the login does with
+        // the year it opens.
         step(hooks, QStringLiteral("upgrade"));
         upgrade(hooks, *target);
-
-        step(hooks, QStringLiteral("check"));
-        user_repository users(*target);
-        const login_check check = users.check_login(company, user_name.trimmed(), password);
-        if (check.outcome == login_outcome::refused)
-            return refusal(switch_result::outcome::refused, texts::no_user_in_year);
-        if (check.outcome == login_outcome::disabled)
-            return refusal(switch_result::outcome::disabled, texts::disabled_user);
+        if (!check) {
+            check = users.check_login(company, user_name.trimmed(), password);
+            if (check->outcome == login_outcome::refused)
+                return refusal(switch_result::outcome::refused, texts::no_user_in_year);
+            if (check->outcome == login_outcome::disabled)
+                return refusal(switch_result::outcome::disabled, texts::disabled_user);
+        }
         const std::optional<company_row> row = read_company(*target, company);
         if (!row)
             return refusal(switch_result::outcome::no_company, texts::no_company);
 
         step(hooks, QStringLiteral("state"));
-        login_state next = session_for(state, *target, company, *row, *check.user);
+        login_state next = session_for(state, *target, company, *row, *check->user);
         next.current_fiscal_year = year;
         next.shared_connection = target;
         next.replication_present = 0;
         next.fill_month_lengths();
 
         step(hooks, QStringLiteral("rights"));
-        rights_result rights = compute_rights(next.right_keys, users.menu_keys(check.user->serial, company));
+        rights_result rights = compute_rights(next.right_keys, users.menu_keys(check->user->serial, company));
 
         step(hooks, QStringLiteral("log"));
         {

@@ -14,6 +14,7 @@
 #include "app/mainwindow/form_registry.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
+#include "app/mainwindow/shell_forms.h"
 #include "app/startup.h"
 #include "app/timers/main_timers.h"
 #include "database/connection.h"
@@ -62,6 +63,8 @@ void open_first_run(bool company_first)
 
 int run_kavon()
 {
+    install_qt_translation();
+    QApplication::setWindowIcon(program_icon());
     install_error_reporter();
     apply_application_look();
     install_escape_closer();
@@ -81,6 +84,10 @@ int run_kavon()
     // The server copy offers the servers of the server list.
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
+    register_shell_forms(state);
+    set_personal_cartable_opener([&state] {
+        main_timers::open_cartable_for_post(state, [](const QString& form) { open_form(form); });
+    });
     main_kavon window(state);
     window.apply_markers({state.single_company_mode, state.cinema_marker, state.velmora_marker});
     window.refresh_menus();
@@ -130,19 +137,17 @@ int run_kavon()
     window.set_active_year(state.current_fiscal_year);
     window.set_caption(state.current_company_name, state.current_user_name);
     window.layout_toolbar_for_zoom(state.zoom_percent);
-    read_after_login(conn, state);
-    window.set_up_background();
-    window.showMaximized();
-
-    for (const QString& reminder : occasional_reminders(state, [] { return QRandomGenerator::global()->bounded(10); }))
-        msg_box(reminder, &window);
-    timers.configure_inbox_alert(conn);
-    // The dashboard opens once per user; the flag is only spent when the
-    // dashboard screen exists to be shown.
-    if (form_registry::instance().contains(QStringLiteral("hasab_dashbord")) && dashboard_due(conn, state)) {
-        open_form(QStringLiteral("hasab_dashbord"));
-        mark_dashboard_seen(conn, state);
-    }
+    after_login_steps steps;
+    steps.show_window = [&] {
+        window.set_up_background();
+        window.showMaximized();
+        for (const QString& reminder : occasional_reminders(state, [] { return QRandomGenerator::global()->bounded(10); }))
+            msg_box(reminder, &window);
+    };
+    steps.set_up_inbox_alert = [&timers](connection& c) { timers.configure_inbox_alert(c); };
+    steps.dashboard_exists = [] { return form_registry::instance().contains(QStringLiteral("hasab_dashbord")); };
+    steps.open_dashboard = [] { open_form(QStringLiteral("hasab_dashbord")); };
+    run_after_login(conn, state, steps);
 
     QObject::connect(&window, &main_kavon::exit_requested, &window, [&] {
         if (msg_yesno(exit_question(), &window) != 1)

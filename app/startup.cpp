@@ -1,16 +1,62 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QTranslator>
 
 #include "access/right_keys.h"
 #include "access/user_repository.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
 #include "database/data_root.h"
+#include "database/db_error.h"
 #include "services/login_state.h"
+#include "services/ui/look.h"
 
 namespace kavon {
+
+bool install_qt_translation()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
+
+QIcon program_icon()
+{
+    QIcon icon;
+    for (const int side : {16, 32, 64}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, 0, side);
+        fill.setColorAt(0, QColor(236, 242, 228));
+        fill.setColorAt(1, QColor(196, 214, 186));
+        p.setBrush(fill);
+        p.setPen(QPen(QColor(120, 150, 110), side / 16.0));
+        p.drawRoundedRect(QRectF(0.5, 0.5, side - 1, side - 1), side / 5.0, side / 5.0);
+        p.setPen(QColor(40, 80, 60));
+        p.setFont(persian_font(side * 0.45, true));
+        p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QStringLiteral("ک"));
+        p.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
 
 QStringList program_folders()
 {
@@ -65,6 +111,38 @@ bool dashboard_due(connection& conn, const login_state& state)
 void mark_dashboard_seen(connection& conn, const login_state& state)
 {
     user_repository(conn).set_dashbord(state.current_user_serial, 1);
+}
+
+namespace {
+
+template <typename Step>
+void reported(Step&& step)
+{
+    try {
+        step();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+} // namespace
+
+void run_after_login(connection& conn, login_state& state, const after_login_steps& steps)
+{
+    reported([&] { read_after_login(conn, state); });
+    if (steps.show_window)
+        steps.show_window();
+    if (steps.set_up_inbox_alert)
+        reported([&] { steps.set_up_inbox_alert(conn); });
+    // The flag is only spent when the dashboard screen exists to be shown.
+    if (steps.dashboard_exists && steps.dashboard_exists())
+        reported([&] {
+            if (!dashboard_due(conn, state))
+                return;
+            if (steps.open_dashboard)
+                steps.open_dashboard();
+            mark_dashboard_seen(conn, state);
+        });
 }
 
 QString exit_question()

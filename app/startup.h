@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,6 +8,14 @@ namespace kavon {
 
 struct login_state;
 class connection;
+
+// Qt's own texts (standard buttons, context menus, file and colour dialogs)
+// in Persian, from Qt's translation folder; false when the file is missing.
+bool install_qt_translation();
+
+// The program's own window icon (the first letter of its name on the
+// colours of the main window's background card), drawn at run time.
+QIcon program_icon();
 
 // Start-up steps before the login form: markers, program folders and the
 // login state's values for the time before login.
@@ -27,6 +36,19 @@ void read_after_login(connection& conn, login_state& state);
 // asks for it. mark_dashboard_seen() sets the flag on every row of the user.
 bool dashboard_due(connection& conn, const login_state& state);
 void mark_dashboard_seen(connection& conn, const login_state& state);
+
+// The steps after the login that read or write the year database, in this
+// order: the settings (read_after_login), showing the main window, the inbox
+// alert's set-up, the dashboard (opened and its flag spent when the screen
+// exists and is due). A database error in one step is reported through the
+// error reporter and the next step still runs: the program stays up.
+struct after_login_steps {
+    std::function<void()> show_window;
+    std::function<void(connection&)> set_up_inbox_alert;
+    std::function<bool()> dashboard_exists;
+    std::function<void()> open_dashboard;
+};
+void run_after_login(connection& conn, login_state& state, const after_login_steps& steps);
 
 // The Exit command's question and its logout row.
 QString exit_question();

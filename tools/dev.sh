@@ -16,7 +16,8 @@ packages=(
   libsodium-dev libsqlite3-dev sqlite3 zlib1g-dev libpq-dev
   postgresql postgresql-client
   fonts-farsiweb fonts-dejavu-core
-  poppler-utils
+  poppler-utils libx11-dev
+  xvfb xdotool imagemagick
 )
 
 install_missing() {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -15,6 +16,7 @@
 #include "app/gridtools/grid_tools.h"
 #include "app/mainwindow/background.h"
 #include "app/mainwindow/form_registry.h"
+#include "app/mainwindow/key_panels.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/menu_tree.h"
@@ -57,14 +59,21 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
+    QList<QLabel*> panels;
     for (int i = 0; i < 9; ++i) {
         auto* panel = new QLabel(status);
         panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
         panel->setMinimumWidth(60);
         panel->setFrameShape(QFrame::StyledPanel);
-        status->addPermanentWidget(panel, i == 0 ? 1 : 0);
+        // The first panel gives way to a menu item's status tip while it shows.
+        if (i == 0)
+            status->addWidget(panel, 1);
+        else
+            status->addPermanentWidget(panel);
+        panels << panel;
     }
     setStatusBar(status);
+    keys_ = new key_panels(panels[6], panels[7], panels[8], this);
 
     build_menus();
     sync_menus();
@@ -114,6 +123,7 @@ void main_kavon::build_menus()
             auto* m = new QMenu(e.caption, parent);
             m->setObjectName(e.name);
             m->setLayoutDirection(Qt::RightToLeft);
+            m->installEventFilter(this);
             if (e.parent < 0)
                 menuBar()->addMenu(m);
             else
@@ -154,11 +164,21 @@ void main_kavon::sync_menus()
             continue;
         a->setVisible(state_->visible_at(e.index));
         bool enabled = state_->enabled_at(e.index);
-        // A screen that is not built yet cannot be opened.
-        if (e.kind == menu_kind::item && !forms.contains(e.opens))
-            enabled = false;
+        // A screen that is not built yet cannot be opened, and its item
+        // says so in the status bar.
+        if (e.kind == menu_kind::item) {
+            const bool built = forms.contains(e.opens);
+            if (!built)
+                enabled = false;
+            a->setStatusTip(built ? QString() : not_built_tip());
+        }
         a->setEnabled(enabled);
     }
+}
+
+QString main_kavon::not_built_tip()
+{
+    return QStringLiteral("اين بخش هنوز در اين نسخه از برنامه آماده نشده است");
 }
 
 void main_kavon::choose(const QString& item_name)
@@ -258,6 +278,28 @@ void main_kavon::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();   // the close box does nothing: Exit is the only way out
+}
+
+bool main_kavon::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu)
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        QAction* item = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        QAction* tipped = item && !item->isEnabled() && !item->statusTip().isEmpty() ? item : nullptr;
+        if (tipped != tip_shown_for_) {
+            if (tipped)
+                statusBar()->showMessage(tipped->statusTip());
+            else if (tip_shown_for_)
+                statusBar()->clearMessage();
+            tip_shown_for_ = tipped;
+        }
+    } else if (event->type() == QEvent::Hide && tip_shown_for_) {
+        statusBar()->clearMessage();
+        tip_shown_for_ = nullptr;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool main_kavon::event(QEvent* event)

@@ -10,6 +10,7 @@ class QMenu;
 namespace kavon {
 
 struct login_state;
+class key_panels;
 class main_toolbar;
 class menu_state;
 class mdi_background;
@@ -26,6 +27,10 @@ public:
     ~main_kavon() override;
 
     QMdiArea* mdi_area() const { return area_; }
+    // The status bar's Caps, Num and Insert panels.
+    key_panels* keys() const { return keys_; }
+    // The status tip of a menu item whose screen is not built yet.
+    static QString not_built_tip();
     main_toolbar* toolbar() const { return toolbar_; }
     const menu_state& menus() const { return *state_; }
 
@@ -66,6 +71,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // A disabled menu item gets no hover of its own: its status tip is shown
+    // from here while the pointer is over it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build_menus();
@@ -75,6 +83,8 @@ private:
     login_state& login_;
     QMdiArea* area_ = nullptr;
     main_toolbar* toolbar_ = nullptr;
+    key_panels* keys_ = nullptr;
+    QAction* tip_shown_for_ = nullptr;
     std::unique_ptr<menu_state> state_;
     QHash<QString, QAction*> actions_;   // lower-case name
     QHash<QString, QMenu*> menus_;

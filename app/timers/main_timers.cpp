@@ -53,9 +53,33 @@ void main_timers::on_minute()
     keyboard_warning();
 }
 
+namespace {
+
+const QString post_query = QStringLiteral("FROM kavon_adari WHERE name = ? AND active = 0 AND company = ?");
+
+} // namespace
+
+void main_timers::open_cartable_for_post(const login_state& state, const std::function<void(const QString&)>& open)
+{
+    if (!state.shared_connection || !state.shared_connection->is_open() || !open)
+        return;
+    try {
+        const int posts = state.shared_connection
+                              ->scalar(QStringLiteral("SELECT COUNT(*) ") + post_query,
+                                       {state.current_user_name.trimmed(), state.current_company})
+                              .toInt();
+        if (posts != 1)
+            return;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return;
+    }
+    open(cartable_form());
+}
+
 void main_timers::configure_inbox_alert(connection& conn)
 {
-    const auto rows = conn.rows(QStringLiteral("SELECT alarm_time FROM kavon_adari WHERE name = ? AND active = 0 AND company = ?"),
+    const auto rows = conn.rows(QStringLiteral("SELECT alarm_time ") + post_query,
                                 {state_.current_user_name.trimmed(), state_.current_company});
     inbox_minutes_ = 0;
     if (rows.size() != 1) {

@@ -40,6 +40,13 @@ public:
     std::function<void()> open_backup_form;
     std::function<void(const QString&)> show_big_message;
 
+    // A click on the inbox alert: the personal cartable `payam` opens through
+    // `open` only when the user has exactly one active post in the company
+    // (a user without one gets nothing). A database error is reported and
+    // opens nothing.
+    static void open_cartable_for_post(const login_state& state, const std::function<void(const QString&)>& open);
+    static QString cartable_form() { return QStringLiteral("payam"); }
+
     static QString inbox_notice_text();
     static QString keyboard_warning_text();
 

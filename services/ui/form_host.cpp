@@ -16,6 +16,11 @@ QPointer<QMdiArea>& host()
 void set_form_host(QMdiArea* area)
 {
     host() = area;
+    // A child form larger than the area is reached by scrolling the area.
+    if (area) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
 }
 
 QMdiArea* form_host()

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSet>
 #include <QSpinBox>
 #include <QSplitter>
@@ -33,6 +35,7 @@
 #include <QTreeView>
 #include <QWindow>
 #include <QLineEdit>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -417,6 +420,40 @@ QRect screen_rect(QWidget* form)
 
 } // namespace
 
+void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
+{
+    if (!sub || !area || sub->isMaximized())
+        return;
+    QRect frame = sub->geometry();
+    // The room left once the scroll bars a larger window brings are shown.
+    QRect room = area->viewport()->rect();
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    bool vertical = area->verticalScrollBar()->isVisible();
+    bool horizontal = area->horizontalScrollBar()->isVisible();
+    for (int pass = 0; pass < 2; ++pass) {   // one bar can bring the other
+        if (!vertical && frame.height() > room.height()) {
+            vertical = true;
+            room.setWidth(room.width() - bar);
+        }
+        if (!horizontal && frame.width() > room.width()) {
+            horizontal = true;
+            room.setHeight(room.height() - bar);
+        }
+    }
+    // Larger than the area: the side where its captions start (the right in
+    // a right-to-left area) and its top stay in view, the rest is scrolled to.
+    const bool rtl = area->layoutDirection() == Qt::RightToLeft;
+    int x = frame.x();
+    if (frame.width() > room.width())
+        x = rtl ? room.right() + 1 - frame.width() : room.left();
+    else
+        x = std::clamp(x, room.left(), room.right() + 1 - frame.width());
+    int y = frame.height() > room.height() ? room.top()
+                                           : std::clamp(frame.y(), room.top(), room.bottom() + 1 - frame.height());
+    frame.moveTo(x, y);
+    sub->setGeometry(frame);
+}
+
 void set_child_form(QWidget* form, bool child)
 {
     form->setProperty(child_property, child);
@@ -507,6 +544,8 @@ void show_form(QWidget* form, short /*mode*/)
     }
     if (zoom_percent != 0)
         resize_form_by_zoom(form, zoom_percent);
+    if (host && sub)
+        place_in_area(sub, host);
     form->setProperty(resized_property, true);
 }
 

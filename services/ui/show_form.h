@@ -1,5 +1,7 @@
 #pragma once
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace kavon {
@@ -14,10 +16,16 @@ bool is_child_form(const QWidget* form);
 // user's zoom (login state `zoom_percent`):
 // - a modal form is enlarged and then run modally; the call returns when it
 //   closes;
-// - a child form not yet shown is shown, then enlarged, then marked;
+// - a child form not yet shown is shown, then enlarged, placed wholly
+//   inside the area (place_in_area), then marked;
 // - a child form already shown is only brought to the front.
 // `mode` is accepted for the callers' sake and not read.
 void show_form(QWidget* form, short mode = 1);
+
+// Moves a child form's window wholly inside the area's visible part. One
+// larger than the area keeps its top and its right side (left side in a
+// left-to-right area) in view; the area scrolls to the rest.
+void place_in_area(QMdiSubWindow* sub, QMdiArea* area);
 
 // Enlarges a form and its controls by the current zoom. Every size, position
 // and font is taken from the form's designed values, recorded the first

@@ -9,6 +9,7 @@
 #include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/data_root.h"
+#include "database/dialect.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
@@ -63,6 +64,25 @@ login_state logged_in(std::shared_ptr<connection> conn, const QString& server, c
     s.current_user_name = QStringLiteral("علي");
     s.shared_connection = std::move(conn);
     return s;
+}
+
+// Everything a change could alter in a database: its tables, their columns
+// and indexes, and the number of log rows.
+QStringList database_picture(connection& conn)
+{
+    QStringList out;
+    for (const auto& [name, table] : conn.sql().read_catalogue(conn)) {
+        QStringList columns;
+        for (const catalogue_column& c : table.columns)
+            columns << c.name + u' ' + c.type + (c.not_null ? QStringLiteral(" not null ") : QStringLiteral(" "))
+                    + c.default_sql;
+        QStringList indexes = table.indexes;
+        indexes.sort();
+        out << name + QStringLiteral(": ") + columns.join(u',') + QStringLiteral(" / ") + indexes.join(u',');
+    }
+    if (conn.sql().table_exists(conn, QStringLiteral("carbar_control")))
+        out << QStringLiteral("log rows %1").arg(log_rows(conn));
+    return out;
 }
 
 } // namespace
@@ -277,6 +297,82 @@ private slots:
                                            + QStringLiteral(" به شركت و سال شركت سال نو - ") + year_b);
     }
 
+    // A refused year change is decided on the target as it stands: nothing
+    // in it (nor in the session's own year) is built, upgraded or logged. A
+    // target still behind the current layout is only brought current for a
+    // user whose password it knows.
+    void refused_year_change_leaves_the_target()
+    {
+        const server_entry server = server_entry::parse(server_);
+        auto target_year = [&](bool with_users) {
+            const QString year = unused_year();
+            year_store::create(server, year);
+            std::shared_ptr<connection> b = year_store::open(server, year);
+            if (with_users) {
+                create_year_tables(*b);
+                add_company(*b, QStringLiteral("شركت سال نو"), QStringLiteral("سرفصل سال نو"));
+                add_user(*b, QStringLiteral("علي"), 1, QStringLiteral("55555"), {QStringLiteral("menu_monshi")});
+                add_user(*b, QStringLiteral("مهدي"), 1, QStringLiteral("66666"), {QStringLiteral("menu_monshi")}, 1);
+            }
+            return std::make_pair(year, b);
+        };
+        // The older layout is the same year once a column is dropped.
+        const auto current = target_year(true);
+        const auto empty = target_year(false);
+        const auto older = current;
+
+        using o = session::switch_result::outcome;
+        struct attempt {
+            const char* label;
+            std::pair<QString, std::shared_ptr<connection>> target;
+            QString user, password;
+            o outcome;
+        };
+        const attempt attempts[] = {
+            {"wrong password", current, QStringLiteral("علي"), QStringLiteral("11111"), o::refused},
+            {"unknown user", current, QStringLiteral("ناشناس"), QStringLiteral("55555"), o::refused},
+            {"disabled user", current, QStringLiteral("مهدي"), QStringLiteral("66666"), o::disabled},
+            {"no tables", empty, QStringLiteral("علي"), QStringLiteral("55555"), o::refused},
+            {"older layout, wrong password", older, QStringLiteral("علي"), QStringLiteral("11111"), o::refused},
+            {"older layout, right password", older, QStringLiteral("علي"), QStringLiteral("55555"), o::switched},
+        };
+        const QStringList before_own = database_picture(*conn_);
+        connection* pictured = nullptr;
+        QStringList before;
+        for (const attempt& t : attempts) {
+            const QByteArray label(t.label);
+            if (label == "older layout, wrong password") {
+                current.second->exec(QStringLiteral("ALTER TABLE carbar DROP COLUMN dashbord"));
+                pictured = nullptr;
+            }
+            connection& b = *t.target.second;
+            if (pictured != &b) {
+                pictured = &b;
+                before = database_picture(b);
+            }
+            int upgrades = 0;
+            session::switch_hooks hooks;
+            hooks.upgrade = [&](connection& target) {
+                ++upgrades;
+                upgrade_table_layouts(target);
+            };
+            login_state state = logged_in(conn_, server_, QStringLiteral("1403"));
+            const auto r = session::change_fiscal_year(state, t.target.first, 1, t.user, t.password, hooks);
+            QVERIFY2(int(r.result) == int(t.outcome), label);
+            if (t.outcome == o::switched) {
+                QCOMPARE(upgrades, 1);
+                QCOMPARE(state.current_fiscal_year, t.target.first);
+                QVERIFY(state.shared_connection->sql().column_exists(*state.shared_connection,
+                                                                     QStringLiteral("carbar"), QStringLiteral("dashbord")));
+                continue;
+            }
+            QVERIFY2(upgrades == 0, label);
+            QVERIFY2(database_picture(b) == before, label);
+            QVERIFY2(state.shared_connection == conn_, label);
+        }
+        QCOMPARE(database_picture(*conn_), before_own);
+    }
+
     void year_change_refusals()
     {
         login_state state = logged_in(conn_, server_, QStringLiteral("1403"));
@@ -288,6 +384,7 @@ private slots:
         made_years_.removeAll(missing);
         QCOMPARE(int(session::change_fiscal_year(state, missing, 1, QStringLiteral("علي"), QStringLiteral("11111")).result),
                  int(o::no_year));
+        QVERIFY(!year_store::exists(server_entry::parse(server_), missing));   // nothing created on the way
         QVERIFY(state.shared_connection == conn_);
     }
 };

@@ -13,8 +13,10 @@
 #include "app/mainwindow/form_registry.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/main_toolbar.h"
+#include "app/mainwindow/shell_forms.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "services/login_state.h"
+#include "services/reports/printer_driver_form.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -216,6 +218,38 @@ private slots:
         w.toolbar()->trigger(QStringLiteral("designer"));
         QVERIFY(!QFile::exists(layout));
         QCOMPARE(log_.shown.last(), qMakePair(int(message_kind::notice), QStringLiteral(" حذف شد ")));
+    }
+
+    // The page settings and the designer are reached from their buttons.
+    void page_settings_and_designer_open_from_the_toolbar()
+    {
+        login_state state;
+        state.print_layout_folder = dir_.path();
+        register_shell_forms(state);
+        main_kavon w(state);
+        w.show();
+        w.mdi_area()->addSubWindow(make_screen(QStringLiteral("kavon_book_REP")))->show();
+
+        w.toolbar()->trigger(QStringLiteral("print_driver"));
+        QWidget* settings = active_screen(w.mdi_area());
+        QVERIFY(settings);
+        QCOMPARE(settings->objectName(), QStringLiteral("printer_driver"));
+        // The page settings are those of the report window that was in front.
+        auto* page = qobject_cast<printer_driver_form*>(settings);
+        QVERIFY(page);
+        QCOMPARE(page->form_name(), QStringLiteral("kavon_book_REP"));
+
+        QFile layout(QDir(dir_.path()).filePath(QStringLiteral("kavon_nameh_in.rpx")));
+        QVERIFY(layout.open(QIODevice::WriteOnly));
+        layout.close();
+        w.mdi_area()->addSubWindow(make_screen(QStringLiteral("kavon_nameh_in")))->show();
+        w.toolbar()->trigger(QStringLiteral("designer"));
+        QWidget* designer = active_screen(w.mdi_area());
+        QVERIFY(designer);
+        QCOMPARE(designer->objectName(), QStringLiteral("designer_report"));
+        QVERIFY(log_.shown.isEmpty());
+        form_registry::instance().remove(QStringLiteral("printer_driver"));
+        form_registry::instance().remove(QStringLiteral("designer_report"));
     }
 
     void clearing_a_grid_layout_closes_the_screen()

@@ -89,6 +89,42 @@ private slots:
         QVERIFY(!u.inbox_alert_enabled());
     }
 
+    // A click on the inbox alert opens the personal cartable only for a
+    // user with exactly one active post in the company.
+    void alert_click_opens_the_cartable_for_one_post_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QString>("extra_post");   // "", "active", "inactive"
+        QTest::addColumn<bool>("opens");
+        const QString user = QStringLiteral("مدير");
+        QTest::newRow("one post") << user << 1 << "" << true;
+        QTest::newRow("name with blanks") << QStringLiteral(" مدير ") << 1 << "" << true;
+        QTest::newRow("no post") << QStringLiteral("بي پست") << 1 << "" << false;
+        QTest::newRow("post in another company") << user << 2 << "" << false;
+        QTest::newRow("two posts") << user << 1 << "active" << false;
+        QTest::newRow("second post inactive") << user << 1 << "inactive" << true;
+    }
+
+    void alert_click_opens_the_cartable_for_one_post()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, company);
+        QFETCH(QString, extra_post);
+        QFETCH(bool, opens);
+        if (!extra_post.isEmpty())
+            conn->exec(QStringLiteral("INSERT INTO kavon_adari (company, serial, name, alarm_time, alarm_fori, active) "
+                                      "VALUES (1, 2, ?, 0, 0, ?)"),
+                       {QStringLiteral("مدير"), extra_post == QLatin1String("active") ? 0 : 1});
+        login_state clicked = state;
+        clicked.current_user_name = user;
+        clicked.current_company = short(company);
+        QStringList opened;
+        main_timers::open_cartable_for_post(clicked, [&](const QString& form) { opened << form; });
+        conn->exec(QStringLiteral("DELETE FROM kavon_adari WHERE serial = 2"));
+        QCOMPARE(opened, opens ? QStringList{QStringLiteral("payam")} : QStringList());
+    }
+
     void backup_prompt_needs_right_and_hour()
     {
         main_timers t(state);

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -168,6 +169,71 @@ private slots:
         QCOMPARE(form->size(), QSize(375, 246));
         QCOMPARE(area->activeSubWindow()->widget(), form);
         QCOMPARE(area->subWindowList().size(), 2);
+        set_form_host(nullptr);
+    }
+
+    // A child window opens wholly inside the document area, whatever spot
+    // the area first gave it before the form grew to its designed and
+    // zoomed size; one larger than the area keeps its top and right side in
+    // view and the area scrolls to the rest.
+    void child_window_opens_inside_the_area_data()
+    {
+        QTest::addColumn<QSize>("designed");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("others");   // windows already open
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits") << QSize(600, 400) << 0 << 0 << true;
+        QTest::newRow("fits after others cascaded") << QSize(700, 500) << 0 << 6 << true;
+        QTest::newRow("fits only by its zoom") << QSize(720, 560) << 12 << 3 << true;
+        QTest::newRow("wider than the area") << QSize(1100, 400) << 0 << 2 << false;
+        QTest::newRow("larger by its zoom") << QSize(800, 640) << 25 << 0 << false;
+    }
+
+    void child_window_opens_inside_the_area()
+    {
+        QFETCH(QSize, designed);
+        QFETCH(int, zoom);
+        QFETCH(int, others);
+        QFETCH(bool, fits);
+        current_login().zoom_percent = short(zoom);
+        QMainWindow main;
+        main.setLayoutDirection(Qt::RightToLeft);
+        QMdiArea* area = test::make_form_host(main, QSize(1024, 768));
+        for (int i = 0; i < others; ++i) {
+            auto* other = new QWidget;
+            set_child_form(other);
+            other->resize(200, 150);
+            show_form(other);
+        }
+
+        auto* form = new QWidget;
+        set_child_form(form);
+        auto* caption = new QLabel(QStringLiteral("عنوان"), form);
+        caption->setGeometry(designed.width() - 80, 10, 70, 20);   // at the right edge
+        form->resize(designed);
+        show_form(form);
+        QApplication::processEvents();
+
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        QVERIFY(sub);
+        const QRect room = area->viewport()->rect();
+        const QRect frame = sub->geometry();
+        if (fits) {
+            QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                          .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                          .arg(frame.height()).arg(room.width()).arg(room.height())));
+            return;
+        }
+        // The top and the right side with its caption are in view.
+        QCOMPARE(frame.top(), room.top());
+        if (frame.width() > room.width())
+            QCOMPARE(frame.right(), room.right());
+        else
+            QVERIFY(frame.left() >= room.left() && frame.right() <= room.right());
+        QVERIFY(room.contains(QRect(caption->mapTo(area->viewport(), QPoint(0, 0)), caption->size())));
+        // The area scrolls to the rest.
+        QScrollBar* bar = frame.width() > room.width() ? area->horizontalScrollBar() : area->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->minimum());
         set_form_host(nullptr);
     }
 

@@ -1,0 +1,179 @@
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "app/mainwindow/form_registry.h"
+#include "app/mainwindow/key_panels.h"
+#include "app/mainwindow/main_kavon.h"
+#include "app/mainwindow/menu_tree.h"
+#include "app/startup.h"
+#include "services/login_state.h"
+
+using namespace kavon;
+
+namespace {
+
+QLabel* panel(main_kavon& w, int number)
+{
+    return w.statusBar()->findChild<QLabel*>(QStringLiteral("panel%1").arg(number));
+}
+
+// Letters in the Arabic block only (the key shortcut after a tab and a
+// shortcut's ASCII letter in brackets aside).
+bool persian_text(QString text)
+{
+    text = text.section(u'\t', 0, 0);
+    text.remove(QRegularExpression(QStringLiteral("\\(&?[A-Za-z]\\)")));
+    bool arabic = false;
+    for (QChar c : text) {
+        if (c.isLetter() && c.unicode() < 0x80)
+            return false;
+        arabic = arabic || (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF);
+    }
+    return arabic;
+}
+
+void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyPress(target, key, modifiers);
+    QTest::keyRelease(target, key, modifiers);
+}
+
+} // namespace
+
+class tst_mainwindow_shell : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Qt's own buttons and context menus speak Persian once the translation
+    // is installed.
+    void qt_texts_are_persian()
+    {
+        QVERIFY(install_qt_translation());
+        QVERIFY(install_qt_translation());   // a second call changes nothing
+
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        const QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
+        QVERIFY2(persian_text(cancel), qPrintable(cancel));
+
+        QLineEdit box;
+        std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        int texts = 0;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            ++texts;
+            QVERIFY2(persian_text(a->text()), qPrintable(a->text()));
+        }
+        QVERIFY(texts > 0);
+    }
+
+    // Panels 7 to 9 show Caps Lock, Num Lock and Insert. Where the window
+    // system cannot tell the locks a press of the key toggles its panel;
+    // Shift+Insert and Ctrl+Insert (paste, copy) leave the typing mode.
+    void key_panels_follow_the_keys()
+    {
+        login_state state;
+        main_kavon w(state);
+        w.keys()->read_locks = [] { return std::nullopt; };
+        w.keys()->refresh();
+        w.show();
+        QLineEdit box(&w);
+        box.setFocus();
+
+        QCOMPARE(panel(w, 7)->text(), QStringLiteral("CAPS"));
+        QCOMPARE(panel(w, 8)->text(), QStringLiteral("NUM"));
+        QCOMPARE(panel(w, 9)->text(), QStringLiteral("INS"));
+        QVERIFY(!panel(w, 7)->isEnabled() && !panel(w, 8)->isEnabled() && !panel(w, 9)->isEnabled());
+
+        press(&box, Qt::Key_CapsLock);
+        QVERIFY(panel(w, 7)->isEnabled());
+        QVERIFY(!panel(w, 8)->isEnabled());
+        press(&box, Qt::Key_NumLock);
+        QVERIFY(panel(w, 8)->isEnabled());
+        press(&box, Qt::Key_CapsLock);
+        QVERIFY(!panel(w, 7)->isEnabled());
+
+        press(&box, Qt::Key_Insert);
+        QVERIFY(w.keys()->insert_on());
+        QVERIFY(panel(w, 9)->isEnabled());
+        press(&box, Qt::Key_Insert, Qt::ShiftModifier);
+        press(&box, Qt::Key_Insert, Qt::ControlModifier);
+        QVERIFY(w.keys()->insert_on());
+        press(&box, Qt::Key_Insert);
+        QVERIFY(!w.keys()->insert_on());
+        QVERIFY(!panel(w, 9)->isEnabled());
+    }
+
+    // The window system's word wins over counting presses.
+    void lock_panels_read_the_window_system()
+    {
+        login_state state;
+        main_kavon w(state);
+        key_panels::locks held{true, false};
+        w.keys()->read_locks = [&held] { return std::optional<key_panels::locks>(held); };
+        w.keys()->refresh();
+        QVERIFY(panel(w, 7)->isEnabled());
+        QVERIFY(!panel(w, 8)->isEnabled());
+        held = {false, true};
+        QLineEdit box(&w);
+        press(&box, Qt::Key_NumLock);
+        QVERIFY(!panel(w, 7)->isEnabled());
+        QVERIFY(panel(w, 8)->isEnabled());
+    }
+
+    // An item whose screen is not built yet says so in the status bar, and
+    // stops saying it once the screen is registered.
+    void unbuilt_items_say_so()
+    {
+        const menu_entry* item = nullptr;
+        for (const menu_entry& e : menu_tree::get().entries())
+            if (e.kind == menu_kind::item && !e.opens.isEmpty() && !form_registry::instance().contains(e.opens)) {
+                item = &e;
+                break;
+            }
+        QVERIFY(item);
+        login_state state;
+        main_kavon w(state);
+        QCOMPARE(w.action(item->name)->statusTip(), main_kavon::not_built_tip());
+
+        // The pointer over the disabled item shows the tip in the status
+        // bar; moving off it or closing the menu takes it away.
+        w.show();
+        QAction* action = w.action(item->name);
+        QVERIFY(!action->isEnabled());
+        QMenu* menu = nullptr;
+        for (QObject* owner : action->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(owner))
+                menu = m;
+        QVERIFY(menu);
+        menu->popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        auto move_to = [menu](const QPoint& at) {
+            QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(menu, &move);
+        };
+        move_to(menu->actionGeometry(action).center());
+        QCOMPARE(w.statusBar()->currentMessage(), main_kavon::not_built_tip());
+        move_to(QPoint(-5, -5));
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        move_to(menu->actionGeometry(action).center());
+        menu->hide();
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+
+        form_registry::instance().add(item->opens, [](const form_args&) { return nullptr; });
+        w.refresh_menus();
+        QCOMPARE(w.action(item->name)->statusTip(), QString());
+        form_registry::instance().remove(item->opens);
+    }
+};
+
+QTEST_MAIN(tst_mainwindow_shell)
+#include "tst_mainwindow_shell.moc"
