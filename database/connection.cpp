@@ -34,15 +34,27 @@ inline QVariant bindable(const QVariant& value)
 }
 } // namespace
 
-statement::statement(QSqlQuery query, QString sql)
-    : query_(std::move(query)), sql_(std::move(sql)) {}
+qint64 lock_wait_milliseconds(qint64 timeout_seconds)
+{
+    if (timeout_seconds <= 0)
+        return 30000;
+    return std::min<qint64>(timeout_seconds, max_timeout_seconds) * 1000;
+}
+
+statement::statement(QSqlQuery query, QString sql, connection* owner)
+    : query_(std::move(query)), sql_(std::move(sql)), owner_(owner) {}
 
 QSqlQuery& statement::exec(const QVariantList& params)
 {
+    if (owner_)
+        owner_->ensure_link();
     for (int i = 0; i < params.size(); ++i)
         query_.bindValue(i, bindable(params.at(i)));
-    if (!query_.exec())
+    if (!query_.exec()) {
+        if (owner_)
+            owner_->fail_statement(query_.lastError(), sql_);
         connection::fail(query_.lastError(), sql_);
+    }
     return query_;
 }
 
@@ -58,8 +70,8 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
     conn->db_.setDatabaseName(params.database);
     if (sqlite) {
         // Writers wait for each other instead of failing at once.
-        const int busy_ms = params.timeout_seconds > 0 ? params.timeout_seconds * 1000 : 30000;
-        conn->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_ms));
+        conn->db_.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lock_wait_milliseconds(params.timeout_seconds)));
     } else {
         conn->db_.setHostName(params.host);
         conn->db_.setPort(params.port);
@@ -67,7 +79,7 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
         conn->db_.setPassword(params.password);
         QStringList options;
         if (params.timeout_seconds > 0)
-            options << QStringLiteral("connect_timeout=%1").arg(params.timeout_seconds);
+            options << QStringLiteral("connect_timeout=%1").arg(std::min(params.timeout_seconds, max_timeout_seconds));
         options << QStringLiteral("client_encoding=UTF8");
         conn->db_.setConnectOptions(options.join(u';'));
     }
@@ -76,13 +88,19 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
         throw db_error(error_number(error), QStringLiteral("connection"),
                        error.text().isEmpty() ? QStringLiteral("cannot open database") : error.text());
     }
-    if (sqlite) {
-        install_sqlite_extras(conn->db_);
+    conn->start_session();
+    return conn;
+}
+
+void connection::start_session()
+{
+    if (params_.engine == engine_kind::sqlite) {
+        install_sqlite_extras(db_);
         // Switching a brand-new file to WAL can meet another client doing
         // the same at that moment; the busy handler does not cover it.
         for (int attempt = 0;; ++attempt) {
             try {
-                conn->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+                exec(QStringLiteral("PRAGMA journal_mode=WAL"));
                 break;
             } catch (const db_error&) {
                 if (attempt >= 100)
@@ -90,11 +108,40 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
                 QThread::msleep(20);
             }
         }
-        conn->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
-        conn->exec(QStringLiteral("SET client_min_messages TO warning"));
+        exec(QStringLiteral("SET client_min_messages TO warning"));
     }
-    return conn;
+}
+
+void connection::throw_lost(const QString& reason) const
+{
+    throw db_error(connection_lost_error, QStringLiteral("connection"),
+                   reason.trimmed().isEmpty() ? QStringLiteral("the connection to the server was lost") : reason.trimmed());
+}
+
+void connection::fail_statement(const QSqlError& error, const QString& sql)
+{
+    if (dialect_->connection_lost(db_, error)) {
+        lost_ = true;
+        throw_lost(error.text());
+    }
+    fail(error, sql);
+}
+
+void connection::ensure_link()
+{
+    if (!lost_)
+        return;
+    // The cut transaction is over only when its guard has ended; until then
+    // nothing of it may reach a new link.
+    if (in_transaction_)
+        throw_lost(QStringLiteral("the transaction was cut when the connection to the server was lost"));
+    db_.close();
+    if (!db_.open())
+        throw_lost(db_.lastError().text());
+    lost_ = false;
+    start_session();
 }
 
 connection::~connection()
@@ -128,19 +175,20 @@ void connection::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
 {
+    ensure_link();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!query.exec(sql))
-            fail(query.lastError(), sql);
+            fail_statement(query.lastError(), sql);
         return query;
     }
     if (!query.prepare(sql))
-        fail(query.lastError(), sql);
+        fail_statement(query.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, bindable(params.at(i)));
     if (!query.exec())
-        fail(query.lastError(), sql);
+        fail_statement(query.lastError(), sql);
     return query;
 }
 
@@ -169,11 +217,12 @@ std::vector<QVariantList> connection::rows(const QString& sql, const QVariantLis
 
 statement connection::prepare(const QString& sql)
 {
+    ensure_link();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(query.lastError(), sql);
-    return statement(std::move(query), sql);
+        fail_statement(query.lastError(), sql);
+    return statement(std::move(query), sql, this);
 }
 
 transaction::transaction(connection& conn) : conn_(conn)
@@ -181,6 +230,7 @@ transaction::transaction(connection& conn) : conn_(conn)
     if (conn_.depth_ == 0) {
         conn_.exec(conn_.is_sqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         conn_.rollback_only_ = false;
+        conn_.in_transaction_ = true;
         outer_ = true;
     }
     ++conn_.depth_;
@@ -194,6 +244,10 @@ void transaction::commit()
     --conn_.depth_;
     if (!outer_)
         return;
+    struct transaction_end {
+        connection& conn;
+        ~transaction_end() { conn.in_transaction_ = false; }
+    } end{conn_};
     if (conn_.rollback_only_) {
         conn_.rollback_only_ = false;
         conn_.exec(QStringLiteral("ROLLBACK"));
@@ -221,7 +275,8 @@ transaction::~transaction()
         return;
     }
     conn_.rollback_only_ = false;
-    if (conn_.db_.isOpen())
+    conn_.in_transaction_ = false;
+    if (conn_.db_.isOpen() && !conn_.lost_)
         conn_.db_.exec(QStringLiteral("ROLLBACK"));
 }
 

@@ -156,6 +156,7 @@ public:
     }
 
     QString client_address(connection&) const override { return {}; }
+    bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
 
     void lock_scope(connection& conn, const QString&) const override
     {

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "database/data_root.h"
 #include "database/dialect.h"
 
@@ -112,6 +117,13 @@ void year_store::create(const server_entry& server, const QString& year, int tim
         const QString path = sqlite_path(year);
         if (QFile::exists(path))
             throw db_error(-12, QStringLiteral("create"), QStringLiteral("database %1 exists").arg(database_name(year)));
+        // The file holds every hash and secret of the year: it is the
+        // owner's alone from its first byte (its journal files follow it).
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            throw db_error(-12, QStringLiteral("create"), QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
         auto conn = connection::open(params(server, year, timeout_seconds));
         return;
     }
