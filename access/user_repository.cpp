@@ -1,5 +1,6 @@
 #include "access/user_repository.h"
 
+#include "access/outside_secret.h"
 #include "services/data/text_helpers.h"
 #include "access/password_hash.h"
 #include "access/rights_catalogue.h"
@@ -59,7 +60,7 @@ user_record record_from_rows(const std::vector<QVariantList>& rows)
     s.background_set = r[17].toInt();
     s.mail.display_name = text(r[18]);
     s.mail.user_name = text(r[19]);
-    s.mail.pass_word = text(r[20]);
+    s.mail.sealed_pass_word = text(r[20]);
     s.mail.server = text(r[21]);
     s.mail.address = text(r[22]);
     s.mail.port = text(r[23]);
@@ -83,6 +84,11 @@ std::optional<int> optional_int(const QVariant& v)
 }
 
 } // namespace
+
+void user_mail_settings::set_pass_word(const QString& typed)
+{
+    sealed_pass_word = seal_outside_secret(typed.trimmed());
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -315,7 +321,7 @@ save_result user_repository::save(user_record& user, const QString& new_password
                      bound(s.layout_print), bound(s.backup_place.trimmed()), bound(s.export_place), s.active,
                      s.message, s.zarib_resize, bound(s.computer_name.trimmed()), s.background,
                      s.background_set, bound(m.display_name.trimmed()), bound(m.user_name.trimmed()),
-                     bound(m.pass_word.trimmed()), bound(m.server.trimmed()), bound(m.address.trimmed()),
+                     bound(m.sealed_pass_word), bound(m.server.trimmed()), bound(m.address.trimmed()),
                      bound(m.port.trimmed()), m.ssl, bound(m.file_attach1.trimmed()),
                      bound(m.file_attach2.trimmed()), bound(m.file_attach3.trimmed()),
                      bound(m.subject.trimmed()), bound(m.body.trimmed()), s.dashbord});
@@ -383,7 +389,7 @@ void user_repository::set_mail_settings(int serial, const user_mail_settings& m)
                    "UPDATE carbar SET mail_display_name = ?, mail_user_name = ?, mail_pass_word = ?, "
                    "mail_server = ?, mail_address = ?, mail_port = ?, mail_ssl = ?, mail_file_attach1 = ?, "
                    "mail_file_attach2 = ?, mail_file_attach3 = ?, mail_subject = ?, mail_body = ? WHERE serial = ?"),
-               {bound(m.display_name), bound(m.user_name), bound(m.pass_word), bound(m.server),
+               {bound(m.display_name), bound(m.user_name), bound(m.sealed_pass_word), bound(m.server),
                 bound(m.address), bound(m.port), m.ssl, bound(m.file_attach1), bound(m.file_attach2),
                 bound(m.file_attach3), bound(m.subject), bound(m.body), serial});
 }

@@ -23,7 +23,12 @@ struct user_report_right {
 // The user's mail account and standard mail (held by the user screen,
 // written by the e-mail screen).
 struct user_mail_settings {
-    QString display_name, user_name, pass_word, server, address, port;
+    QString display_name, user_name, server, address, port;
+    // The account's password as stored: sealed with the installation key
+    // (access/outside_secret.h), never as typed. set_pass_word() seals what
+    // the user typed; only the sending code opens it.
+    QString sealed_pass_word;
+    void set_pass_word(const QString& typed);
     qint64 ssl = 0;
     QString file_attach1, file_attach2, file_attach3, subject, body;
 };

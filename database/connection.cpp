@@ -32,15 +32,27 @@ inline QVariant bindable(const QVariant& value)
 }
 } // namespace
 
-statement::statement(QSqlQuery query, QString sql)
-    : query_(std::move(query)), sql_(std::move(sql)) {}
+qint64 lock_wait_milliseconds(qint64 timeout_seconds)
+{
+    if (timeout_seconds <= 0)
+        return 30000;
+    return std::min<qint64>(timeout_seconds, max_timeout_seconds) * 1000;
+}
+
+statement::statement(QSqlQuery query, QString sql, connection* owner)
+    : query_(std::move(query)), sql_(std::move(sql)), owner_(owner) {}
 
 QSqlQuery& statement::exec(const QVariantList& params)
 {
+    if (owner_)
+        owner_->ensure_link();
     for (int i = 0; i < params.size(); ++i)
         query_.bindValue(i, bindable(params.at(i)));
-    if (!query_.exec())
+    if (!query_.exec()) {
+        if (owner_)
+            owner_->fail_statement(query_.lastError(), sql_);
         connection::fail(query_.lastError(), sql_);
+    }
     return query_;
 }
 
@@ -59,8 +71,43 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
         throw db_error(error_number(error), QStringLiteral("connection"),
                        error.text().isEmpty() ? QStringLiteral("cannot open database") : error.text());
     }
-    sql.set_up_session(*conn);
+    conn->start_session();
     return conn;
+}
+
+void connection::start_session()
+{
+    dialect_->set_up_session(*this);
+}
+
+void connection::throw_lost(const QString& reason) const
+{
+    throw db_error(connection_lost_error, QStringLiteral("connection"),
+                   reason.trimmed().isEmpty() ? QStringLiteral("the connection to the server was lost") : reason.trimmed());
+}
+
+void connection::fail_statement(const QSqlError& error, const QString& sql)
+{
+    if (dialect_->connection_lost(db_, error)) {
+        lost_ = true;
+        throw_lost(error.text());
+    }
+    fail(error, sql);
+}
+
+void connection::ensure_link()
+{
+    if (!lost_)
+        return;
+    // The cut transaction is over only when its guard has ended; until then
+    // nothing of it may reach a new link.
+    if (in_transaction_)
+        throw_lost(QStringLiteral("the transaction was cut when the connection to the server was lost"));
+    db_.close();
+    if (!db_.open())
+        throw_lost(db_.lastError().text());
+    lost_ = false;
+    start_session();
 }
 
 connection::~connection()
@@ -94,19 +141,20 @@ void connection::fail(const QSqlError& error, const QString& sql)
 
 QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
 {
+    ensure_link();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!query.exec(sql))
-            fail(query.lastError(), sql);
+            fail_statement(query.lastError(), sql);
         return query;
     }
     if (!query.prepare(sql))
-        fail(query.lastError(), sql);
+        fail_statement(query.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, bindable(params.at(i)));
     if (!query.exec())
-        fail(query.lastError(), sql);
+        fail_statement(query.lastError(), sql);
     return query;
 }
 
@@ -135,11 +183,12 @@ std::vector<QVariantList> connection::rows(const QString& sql, const QVariantLis
 
 statement connection::prepare(const QString& sql)
 {
+    ensure_link();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(query.lastError(), sql);
-    return statement(std::move(query), sql);
+        fail_statement(query.lastError(), sql);
+    return statement(std::move(query), sql, this);
 }
 
 transaction::transaction(connection& conn) : conn_(conn)
@@ -147,6 +196,7 @@ transaction::transaction(connection& conn) : conn_(conn)
     if (conn_.depth_ == 0) {
         conn_.exec(conn_.sql().begin_sql());
         conn_.rollback_only_ = false;
+        conn_.in_transaction_ = true;
         outer_ = true;
     }
     ++conn_.depth_;
@@ -160,6 +210,10 @@ void transaction::commit()
     --conn_.depth_;
     if (!outer_)
         return;
+    struct transaction_end {
+        connection& conn;
+        ~transaction_end() { conn.in_transaction_ = false; }
+    } end{conn_};
     if (conn_.rollback_only_) {
         conn_.rollback_only_ = false;
         conn_.exec(QStringLiteral("ROLLBACK"));
@@ -187,7 +241,8 @@ transaction::~transaction()
         return;
     }
     conn_.rollback_only_ = false;
-    if (conn_.db_.isOpen())
+    conn_.in_transaction_ = false;
+    if (conn_.db_.isOpen() && !conn_.lost_)
         conn_.db_.exec(QStringLiteral("ROLLBACK"));
 }
 

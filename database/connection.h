@@ -14,6 +14,12 @@ class dialect;
 
 enum class engine_kind { sqlite, postgres };
 
+// Connection and lock-wait time-outs are bounded to one hour.
+constexpr int max_timeout_seconds = 3600;
+// The SQLite lock wait for a time-out in seconds, computed in 64 bits and
+// bounded (0 or less: the default wait of 30 seconds).
+qint64 lock_wait_milliseconds(qint64 timeout_seconds);
+
 // Where a connection goes. For SQLite `database` is a file path; for
 // PostgreSQL it is the database name on host:port (host may be a socket dir).
 struct connection_params {
@@ -28,15 +34,17 @@ struct connection_params {
 
 // A reusable prepared statement: bind positional values and run it again and
 // again without re-parsing. Throws db_error on failure.
+class connection;
 class statement {
 public:
-    statement(QSqlQuery query, QString sql);
+    statement(QSqlQuery query, QString sql, connection* owner = nullptr);
     QSqlQuery& exec(const QVariantList& params = {});
     QSqlQuery& query() { return query_; }
 
 private:
     QSqlQuery query_;
     QString sql_;
+    connection* owner_ = nullptr;
 };
 
 // One open database connection and the engine's dialect. All SQL goes
@@ -70,8 +78,25 @@ public:
     // Throws db_error built from a failed query.
     [[noreturn]] static void fail(const QSqlError& error, const QString& sql);
 
+    // A lost link to the server. The statement that met it fails with
+    // connection_lost_error; the next statement outside a transaction opens
+    // the link again and goes on with the same connection object. While the
+    // transaction that was cut is still open nothing is sent, so none of
+    // its statements is ever replayed.
+    bool lost() const { return lost_; }
+
 private:
     friend class transaction;
+    friend class statement;
+    // Reopens a lost link when no transaction is open; otherwise throws.
+    void ensure_link();
+    // Throws the failure of a statement, telling a lost link apart.
+    [[noreturn]] void fail_statement(const QSqlError& error, const QString& sql);
+    [[noreturn]] void throw_lost(const QString& reason) const;
+    // Session settings every new link gets.
+    void start_session();
+    bool lost_ = false;
+    bool in_transaction_ = false;   // the outermost guard is open
     connection(connection_params params, QString name);
     connection_params params_;
     QString name_;

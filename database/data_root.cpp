@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -31,7 +36,12 @@ void data_root::init(const QString& home_option)
 void data_root::set(const QString& path)
 {
     g_root = QDir(path).absolutePath();
-    QDir().mkpath(g_root);
+    if (!QFileInfo::exists(g_root)) {
+        // Parents as usual; the root itself is the owner's alone.
+        QDir().mkpath(QFileInfo(g_root).absolutePath());
+        ::mkdir(QFile::encodeName(g_root).constData(), 0700);
+        QDir().mkpath(g_root);
+    }
 }
 
 QString data_root::path()
@@ -51,22 +61,36 @@ QString installation_settings::value(const QString& key, const QString& fallback
     return settings.value(key, fallback).toString();
 }
 
-void installation_settings::set_value(const QString& key, const QString& value)
+bool installation_settings::set_value(const QString& key, const QString& value, QString* error)
 {
+    // The settings are composed in a private scratch copy, then the file is
+    // replaced as a whole, owner-only, so a failed write keeps the old one.
     const QString path = file_path();
-    if (!QFile::exists(path)) {
-        // Create it private before anything secret is written into it.
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        if (error)
+            *error = scratch.errorString();
+        return false;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString draft = scratch.filePath(QStringLiteral("kavon.conf"));
+    if (QFile::exists(path) && !QFile::copy(path, draft)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
     {
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(draft, QSettings::IniFormat);
         settings.setValue(key, value);
         settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            if (error)
+                *error = QStringLiteral("cannot compose %1").arg(path);
+            return false;
+        }
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray bytes;
+    return read_bounded_file(draft, 16 * 1024 * 1024, bytes, error)
+        && write_whole_file(path, bytes, error, whole_file::access::owner_only);
 }
 
 } // namespace kavon

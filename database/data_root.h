@@ -4,7 +4,8 @@
 namespace kavon {
 
 // The data root stands for the original's program folder and current folder:
-// --home DIR, else $KAVON_HOME, else $XDG_DATA_HOME/kavon.
+// --home DIR, else $KAVON_HOME, else $XDG_DATA_HOME/kavon. It holds the
+// year files and secrets: a root it creates is owner-only (0700).
 class data_root {
 public:
     // Resolves the root from the command line and environment, creates it.
@@ -19,7 +20,9 @@ public:
 class installation_settings {
 public:
     static QString value(const QString& key, const QString& fallback = {});
-    static void set_value(const QString& key, const QString& value);
+    // False with the reason when the file cannot be written; the file then
+    // stays as it was.
+    static bool set_value(const QString& key, const QString& value, QString* error = nullptr);
     static QString file_path();
 };
 

@@ -21,6 +21,9 @@ private:
     QString description_;
 };
 
+// The number of a failure caused by a lost link to the database server.
+constexpr long connection_lost_error = -4;
+
 // Where unexpected errors go once a transaction has been rolled back. The
 // services library installs the user-facing reporter; until then errors are
 // only written to the debug log.

@@ -1,4 +1,6 @@
 #pragma once
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -115,6 +117,9 @@ public:
     virtual QString server_now_sql() const = 0;
     // The client's address as the server sees it (empty on SQLite).
     virtual QString client_address(connection& conn) const = 0;
+    // True when a statement failed because the link to the server is gone
+    // (a file database never loses it).
+    virtual bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const = 0;
     // Serialises "largest number plus one" for one scope inside the caller's
     // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
     // the database lock from BEGIN IMMEDIATE).

@@ -1,4 +1,8 @@
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -22,7 +26,7 @@ public:
         db.setPassword(params.password);
         QStringList options;
         if (params.timeout_seconds > 0)
-            options << QStringLiteral("connect_timeout=%1").arg(params.timeout_seconds);
+            options << QStringLiteral("connect_timeout=%1").arg(std::min(params.timeout_seconds, max_timeout_seconds));
         options << QStringLiteral("client_encoding=UTF8");
         db.setConnectOptions(options.join(u';'));
     }
@@ -248,6 +252,26 @@ public:
     QString server_now_sql() const override
     {
         return QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
+    }
+
+    bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const override
+    {
+        if (!db.isOpen() || !db.driver())
+            return true;
+        // Connection exceptions (class 08) and the server ending the
+        // session (57P01 administrator, 57P02 crash, 57P03 not accepting):
+        // the link is gone even while libpq has not yet seen it close.
+        const QString state = error.nativeErrorCode();
+        if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+            || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+            return true;
+        const QVariant handle = db.driver()->handle();
+        // The driver hands out libpq's connection (PGconn, alias pg_conn).
+        if (!handle.isValid()
+            || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+            return false;
+        PGconn* link = *static_cast<PGconn* const*>(handle.constData());
+        return !link || PQstatus(link) == CONNECTION_BAD;
     }
 
     QString client_address(connection& conn) const override

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +26,8 @@ public:
     {
         db.setDatabaseName(params.database);
         // Writers wait for each other instead of failing at once.
-        const int busy_ms = params.timeout_seconds > 0 ? params.timeout_seconds * 1000 : 30000;
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_ms));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lock_wait_milliseconds(params.timeout_seconds)));
     }
 
     QStringList session_sql() const override
@@ -68,7 +72,15 @@ public:
         if (QFile::exists(params.database))
             throw db_error(-12, QStringLiteral("create"),
                            QStringLiteral("database %1 exists").arg(QFileInfo(params.database).completeBaseName()));
-        // Opening the file creates it with the session's journal.
+        // The file holds every hash and secret of the year: it is the
+        // owner's alone from its first byte (its journal files follow it).
+        const int fd = ::open(QFile::encodeName(params.database).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            throw db_error(-12, QStringLiteral("create"), QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        // Opening the file gives it the session's journal.
         connection::open(params);
     }
 
@@ -236,6 +248,7 @@ public:
     }
 
     QString client_address(connection&) const override { return {}; }
+    bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
 
     void lock_scope(connection& conn, const QString&) const override
     {

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "database/whole_file.h"
 #include "services/data_root.h"
 
 namespace kavon {
@@ -41,12 +42,14 @@ QString free_note_file(const QString& folder)
     }
 }
 
-std::optional<QString> save_note_image(const QImage& image, const QString& old_note_path, const QString& folder)
+std::optional<QString> save_note_image(const QImage& image, const QString& old_note_path, const QString& folder,
+                                       QString* error)
 {
     QDir().mkpath(folder);
     const QString path = free_note_file(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit())
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP") || !write_whole_file(path, bitmap, error))
         return std::nullopt;
 
     // The new note is safely on disk; the old one may go now.

@@ -20,8 +20,9 @@ QString free_note_file(const QString& folder);
 
 // Writes the drawing as a new bitmap in `folder` and only then deletes the
 // old note: a save that fails leaves the old note where it was. Returns the
-// new path, or nullopt when the bitmap could not be written.
+// new path, or nullopt (with the system's reason in `error`) when the bitmap
+// could not be written.
 std::optional<QString> save_note_image(const QImage& image, const QString& old_note_path,
-                                       const QString& folder);
+                                       const QString& folder, QString* error = nullptr);
 
 } // namespace kavon

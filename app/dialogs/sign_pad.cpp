@@ -197,9 +197,10 @@ sign_pad::sign_pad(const QString& note_file_path, QWidget* parent)
 
 void sign_pad::save()
 {
-    const std::optional<QString> written = save_note_image(canvas_->image(), note_file_path_, note_folder());
+    QString reason;
+    const std::optional<QString> written = save_note_image(canvas_->image(), note_file_path_, note_folder(), &reason);
     if (!written) {
-        msg_box(QStringLiteral("ذخيره يادداشت امکان پذير نيست"), this);
+        msg_box(QStringLiteral("ذخيره يادداشت امکان پذير نيست") + QLatin1Char('\n') + reason, this);
         return;
     }
     note_file_path_ = *written;

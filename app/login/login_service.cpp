@@ -17,6 +17,7 @@
 #include "database/year_store.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
+#include "services/ui/error_report.h"
 
 namespace kavon {
 
@@ -96,7 +97,11 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
         // here when its file does not exist yet; on a server it must exist.
         const bool create_local = server.local && servers_.years.contains(year);
         conn = year_store::open(server, year, servers_.timeout_seconds(), create_local);
-    } catch (const db_error&) {
+    } catch (const db_error& e) {
+        // The message stays the one every unreachable year gets; why the
+        // year could not be opened (a damaged or unreadable file, a missing
+        // database, a refused login) goes to the error report.
+        write_error_file(data_root::file(QStringLiteral("Error.txt")), e.number(), e.source(), e.description());
         result.message = connection_failure_message();
         return result;
     }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "database/connection.h"
+
 namespace kavon {
 
 QStringList split_five(const QString& line)
@@ -28,9 +30,20 @@ QStringList split_five(const QString& line)
 
 int server_file::timeout_seconds() const
 {
-    bool ok = false;
-    const int seconds = timeout_text.trimmed().toInt(&ok);
-    return ok && seconds > 0 ? seconds : 0;
+    const QString text = timeout_text.trimmed();
+    if (text.isEmpty())
+        return 0;
+    qint64 seconds = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return 0;   // not a number (a sign included): the defaults
+        if (seconds <= max_timeout_seconds)
+            seconds = seconds * 10 + (c.unicode() - u'0');
+    }
+    // 0 asks to wait without limit; every wait is bounded.
+    if (seconds == 0 || seconds > max_timeout_seconds)
+        return max_timeout_seconds;
+    return int(seconds);
 }
 
 server_file parse_server_file(const QString& text)
@@ -57,7 +70,12 @@ server_file read_server_file(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return parse_server_file(QString::fromUtf8(file.readAll()));
+    // Only three short lines are read: the head of the file is enough.
+    QByteArray head = file.read(max_server_file_bytes);
+    const int last_line = head.lastIndexOf('\n');
+    if (file.bytesAvailable() > 0 && last_line >= 0)
+        head.truncate(last_line);
+    return parse_server_file(QString::fromUtf8(head));
 }
 
 } // namespace kavon

@@ -11,7 +11,9 @@ struct server_file {
     QStringList years;          // only entries of exactly four characters
     QString year_list_line;     // line 2 as read
     QString timeout_text;       // line 3 as read
-    // Seconds for connection and commands; 0 keeps the driver's defaults.
+    // Seconds for connection and commands; 0 keeps the driver's defaults
+    // (line empty or not a number). A number is bounded to 1 ..
+    // max_timeout_seconds; 0 (no limit) becomes the bound.
     int timeout_seconds() const;
 };
 
@@ -19,6 +21,8 @@ struct server_file {
 // further ';' included.
 QStringList split_five(const QString& line);
 server_file parse_server_file(const QString& text);
+// Reads at most the first max_server_file_bytes of the file.
 server_file read_server_file(const QString& path);
+constexpr qint64 max_server_file_bytes = 64 * 1024;
 
 } // namespace kavon

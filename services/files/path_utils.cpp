@@ -1,7 +1,8 @@
 #include "services/files/path_utils.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -81,12 +82,7 @@ int write_resource_file(const QString& resource_id, const QString& resource_type
     QFile resource(QStringLiteral(":/%1/%2").arg(resource_type, resource_id));
     if (!resource.open(QIODevice::ReadOnly))
         return resource.error() == QFileDevice::NoError ? int(QFileDevice::OpenError) : int(resource.error());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return int(out.error());
-    if (out.write(resource.readAll()) < 0 || !out.commit())
-        return out.error() == QFileDevice::NoError ? int(QFileDevice::WriteError) : int(out.error());
-    return 0;
+    return write_whole_file(path, resource.readAll()) ? 0 : int(QFileDevice::WriteError);
 }
 
 } // namespace kavon

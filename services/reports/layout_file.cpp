@@ -2,11 +2,11 @@
 
 #include "services/reports/report_layout.h"
 #include "services/files/safe_name.h"
+#include "database/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -253,13 +253,7 @@ bool read_layout_file(const QString& path, report_layout& out, QString* error)
 bool write_layout_file(const QString& path, const report_layout& layout, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(layout_to_xml(layout)) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return write_whole_file(path, layout_to_xml(layout), error);
 }
 
 QString layout_file_path(const QString& folder, const QString& name)

@@ -30,6 +30,15 @@ struct page_item {
     qint32 band = 0;
 };
 
+// What a page read from a file may ask for: no side of the paper beyond
+// max_page_twips (the largest paper named, 34 x 44 in, fits), no item
+// coordinate beyond max_item_twips either way (far from the integer limits
+// the painter computes near).
+constexpr int max_page_twips = 64'000;
+constexpr int max_item_twips = 100'000'000;
+bool page_size_usable(int width, int height);
+bool page_item_usable(const page_item& item);
+
 struct page_resources {
     std::vector<font_spec> fonts;
     std::vector<QImage> images;

@@ -4,6 +4,7 @@
 #include "services/reports/page_items.h"
 #include "services/reports/page_painter.h"
 #include "services/reports/tiff_file.h"
+#include "database/whole_file.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <map>
@@ -48,10 +48,10 @@ QString css_colour(QRgb c) { return QColor::fromRgba(c).name(); }
 bool export_pdf(const page_source& pages, const QString& path, const QString& title, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, file.errorString());
-    QPdfWriter writer(&file);
+    whole_file file(path);
+    if (!file.open())
+        return fail(error, file.error());
+    QPdfWriter writer(file.device());
     writer.setResolution(1440);   // one device unit per twip
     writer.setCreator(QStringLiteral("kavon"));
     writer.setTitle(title);
@@ -72,10 +72,8 @@ bool export_pdf(const page_source& pages, const QString& path, const QString& ti
         }
         painter.paint(p, pages.page(i));
     }
-    p.end();
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, file.errorString());
+    if (!p.end() || !file.commit())
+        return fail(error, file.error().isEmpty() ? QStringLiteral("the PDF file cannot be written") : file.error());
     return true;
 }
 
@@ -98,9 +96,14 @@ bool export_png(const page_source& pages, const QString& base, int dpi, QStringL
     QDir().mkpath(QFileInfo(base).absolutePath());
     for (int i = 0; i < pages.page_count(); ++i) {
         const QString name = base + QStringLiteral("_%1.png").arg(i + 1);
-        QImage img = render_page_image(pages, i, dpi);
-        if (!img.save(name, "PNG"))
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!render_page_image(pages, i, dpi).save(&buffer, "PNG"))
             return fail(error, QStringLiteral("cannot write %1").arg(name));
+        QString why;
+        if (!write_whole_file(name, png, &why))
+            return fail(error, why);
         if (files)
             *files << name;
     }
@@ -110,10 +113,10 @@ bool export_png(const page_source& pages, const QString& base, int dpi, QStringL
 bool export_html(const page_source& pages, const QString& path, const QString& title, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    QTextStream out(&file);
+    whole_file file(path);
+    if (!file.open())
+        return fail(error, file.error());
+    QTextStream out(file.device());
     out.setEncoding(QStringConverter::Utf8);
     const page_resources& res = pages.resources();
     out << "<!DOCTYPE html>\n<html lang=\"fa\" dir=\"rtl\"><head><meta charset=\"utf-8\">\n<title>"
@@ -205,18 +208,18 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
     }
     out << "</body></html>\n";
     out.flush();
-    if (!file.commit())
-        return fail(error, file.errorString());
+    if (out.status() != QTextStream::Ok || !file.commit())
+        return fail(error, file.error());
     return true;
 }
 
 bool export_text(const page_source& pages, const QString& path, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    QTextStream out(&file);
+    whole_file file(path);
+    if (!file.open())
+        return fail(error, file.error());
+    QTextStream out(file.device());
     out.setEncoding(QStringConverter::Utf8);
     for (int i = 0; i < pages.page_count(); ++i) {
         if (i > 0)
@@ -244,8 +247,8 @@ bool export_text(const page_source& pages, const QString& path, QString* error)
         }
     }
     out.flush();
-    if (!file.commit())
-        return fail(error, file.errorString());
+    if (out.status() != QTextStream::Ok || !file.commit())
+        return fail(error, file.error());
     return true;
 }
 

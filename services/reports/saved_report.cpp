@@ -6,7 +6,8 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -35,6 +36,20 @@ bool read_item(QDataStream& s, page_item& it)
 
 } // namespace
 
+bool page_size_usable(int width, int height)
+{
+    return width > 0 && height > 0 && width <= max_page_twips && height <= max_page_twips;
+}
+
+bool page_item_usable(const page_item& item)
+{
+    const QRect& r = item.rect;
+    for (int v : {r.left(), r.top(), r.right(), r.bottom()})
+        if (v < -max_item_twips || v > max_item_twips)
+            return false;
+    return item.line_width >= 0 && item.line_width <= max_page_twips;
+}
+
 QString saved_report_path(const QString& folder, const QString& name, const QString& fallback)
 {
     const QString chosen = name.trimmed().isEmpty() ? fallback : name;
@@ -44,12 +59,13 @@ QString saved_report_path(const QString& folder, const QString& name, const QStr
 bool save_report_document(const page_source& pages, const QString& path, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    whole_file out(path);
+    if (!out.open()) {
         if (error)
-            *error = file.errorString();
+            *error = out.error();
         return false;
     }
+    QIODevice& file = *out.device();
     file.write(magic);
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
@@ -79,9 +95,9 @@ bool save_report_document(const page_source& pages, const QString& path, QString
     for (qint64 o : offsets)
         s << o;
     s << index_at;
-    if (s.status() != QDataStream::Ok || !file.commit()) {
+    if (s.status() != QDataStream::Ok || !out.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = out.error().isEmpty() ? file.errorString() : out.error();
         return false;
     }
     return true;
@@ -153,10 +169,25 @@ std::unique_ptr<saved_report> saved_report::open(const QString& path, QString* e
             return fail(QStringLiteral("damaged saved report"));
         r->offsets_.push_back(o);
     }
+    // Every page is checked once here, so that a page shown, printed or
+    // exported later never asks for an impossible paper or item.
     for (qint64 o : r->offsets_) {
-        r->file_.seek(o);
+        if (!r->file_.seek(o))
+            return fail(QStringLiteral("damaged saved report"));
         qint32 w = 0, h = 0;
-        s >> w >> h;
+        quint32 n = 0;
+        s >> w >> h >> n;
+        if (s.status() != QDataStream::Ok || n > max_count)
+            return fail(QStringLiteral("damaged saved report"));
+        if (!page_size_usable(w, h))
+            return fail(QStringLiteral("page size out of range: %1 x %2 twips").arg(w).arg(h));
+        for (quint32 i = 0; i < n; ++i) {
+            page_item it;
+            if (!read_item(s, it))
+                return fail(QStringLiteral("damaged saved report"));
+            if (!page_item_usable(it))
+                return fail(QStringLiteral("item out of range on page %1").arg(r->sizes_.size() + 1));
+        }
         r->sizes_.emplace_back(w, h);
     }
     if (s.status() != QDataStream::Ok)
@@ -174,16 +205,17 @@ rendered_page saved_report::page(int index) const
     qint32 w = 0, h = 0;
     quint32 n = 0;
     s >> w >> h >> n;
+    if (!page_size_usable(w, h) || n > max_count)
+        return p;
     p.width = w;
     p.height = h;
-    if (n > max_count)
-        return p;
     p.items.reserve(std::min<quint32>(n, 100000));
     for (quint32 i = 0; i < n; ++i) {
         page_item it;
         if (!read_item(s, it))
             break;
-        p.items.push_back(std::move(it));
+        if (page_item_usable(it))
+            p.items.push_back(std::move(it));
     }
     return p;
 }

@@ -1,5 +1,6 @@
 #include "services/reports/tiff_file.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <cmath>
 
@@ -19,27 +20,26 @@ QByteArray le32(quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); r
 
 } // namespace
 
-tiff_writer::tiff_writer(const QString& path) : file_(path) {}
+tiff_writer::tiff_writer(const QString& path) : out_(path) {}
 
-tiff_writer::~tiff_writer()
-{
-    if (file_.isOpen())
-        file_.close();
-}
+tiff_writer::~tiff_writer() = default;
 
 bool tiff_writer::open()
 {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error_ = file_.errorString();
+    if (!out_.open()) {
+        error_ = out_.error();
         return false;
     }
-    file_.write("II*\0", 4);
-    file_.write(le32(0));   // first page offset, set when the page is written
+    file_ = out_.device();
+    file_->write("II*\0", 4);
+    file_->write(le32(0));   // first page offset, set when the page is written
     return true;
 }
 
 bool tiff_writer::add_page(const QImage& source, int dpi)
 {
+    if (!file_)
+        return false;
     const QImage page = source.convertToFormat(QImage::Format_Grayscale8);
     const int w = page.width(), h = page.height();
     QByteArray raw;
@@ -50,14 +50,14 @@ bool tiff_writer::add_page(const QImage& source, int dpi)
     const QByteArray packed = qCompress(raw, 6).mid(4);
     raw.clear();
 
-    auto align = [&] { if (file_.pos() & 1) file_.write("\0", 1); };
+    auto align = [&] { if (file_->pos() & 1) file_->write("\0", 1); };
     align();
-    const quint32 strip_offset = static_cast<quint32>(file_.pos());
-    file_.write(packed);
+    const quint32 strip_offset = static_cast<quint32>(file_->pos());
+    file_->write(packed);
     align();
-    const quint32 resolution_offset = static_cast<quint32>(file_.pos());
-    file_.write(le32(static_cast<quint32>(dpi)));
-    file_.write(le32(1));
+    const quint32 resolution_offset = static_cast<quint32>(file_->pos());
+    file_->write(le32(static_cast<quint32>(dpi)));
+    file_->write(le32(1));
 
     const std::vector<tag> tags = {
         {254, type_long, 1, 2},                      // one page of many
@@ -76,30 +76,30 @@ bool tiff_writer::add_page(const QImage& source, int dpi)
         {297, type_short, 2, static_cast<quint32>(pages_)},   // page number (total unknown: 0)
     };
     align();
-    const quint32 ifd_offset = static_cast<quint32>(file_.pos());
-    file_.write(le16(static_cast<quint16>(tags.size())));
+    const quint32 ifd_offset = static_cast<quint32>(file_->pos());
+    file_->write(le16(static_cast<quint16>(tags.size())));
     for (const auto& t : tags) {
-        file_.write(le16(t.id));
-        file_.write(le16(t.type));
-        file_.write(le32(t.count));
+        file_->write(le16(t.id));
+        file_->write(le16(t.type));
+        file_->write(le32(t.count));
         if (t.type == type_short && t.count == 1)
-            file_.write(le16(static_cast<quint16>(t.value)) + le16(0));
+            file_->write(le16(static_cast<quint16>(t.value)) + le16(0));
         else if (t.type == type_short && t.count == 2)
-            file_.write(le16(static_cast<quint16>(t.value)) + le16(0));
+            file_->write(le16(static_cast<quint16>(t.value)) + le16(0));
         else
-            file_.write(le32(t.value));
+            file_->write(le32(t.value));
     }
-    const qint64 next_at = file_.pos();
-    file_.write(le32(0));
+    const qint64 next_at = file_->pos();
+    file_->write(le32(0));
     // Link this page from the previous one.
-    const qint64 end = file_.pos();
-    file_.seek(last_next_offset_);
-    file_.write(le32(ifd_offset));
-    file_.seek(end);
+    const qint64 end = file_->pos();
+    file_->seek(last_next_offset_);
+    file_->write(le32(ifd_offset));
+    file_->seek(end);
     last_next_offset_ = next_at;
     ++pages_;
-    if (file_.error() != QFileDevice::NoError) {
-        error_ = file_.errorString();
+    if (!out_.error().isEmpty()) {
+        error_ = out_.error();
         return false;
     }
     return true;
@@ -107,14 +107,18 @@ bool tiff_writer::add_page(const QImage& source, int dpi)
 
 bool tiff_writer::close()
 {
-    if (!file_.isOpen())
+    if (!file_)
         return false;
-    file_.close();
-    if (file_.error() != QFileDevice::NoError) {
-        error_ = file_.errorString();
+    file_ = nullptr;
+    if (pages_ == 0) {
+        out_.discard();
         return false;
     }
-    return pages_ > 0;
+    if (!out_.commit()) {
+        error_ = out_.error();
+        return false;
+    }
+    return true;
 }
 
 std::vector<QImage> read_tiff_pages(const QString& path)

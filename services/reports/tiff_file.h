@@ -1,13 +1,15 @@
 #pragma once
-#include <QFile>
 #include <QImage>
 #include <QString>
 #include <vector>
 
+#include "database/whole_file.h"
+
 namespace kavon {
 
 // Multi-page TIFF files written page by page: 8-bit grey pages, Deflate
-// compressed, one strip each; only the page being added is in memory.
+// compressed, one strip each; only the page being added is in memory. The
+// file replaces an older one only when close() succeeds.
 class tiff_writer {
 public:
     explicit tiff_writer(const QString& path);
@@ -18,7 +20,8 @@ public:
     QString error() const { return error_; }
 
 private:
-    QFile file_;
+    whole_file out_;
+    QIODevice* file_ = nullptr;
     qint64 last_next_offset_ = 4;   // where the previous "next page" offset lives
     int pages_ = 0;
     QString error_;

@@ -1,8 +1,7 @@
 #include "services/ui/error_report.h"
 
-#include <QSaveFile>
-
 #include "database/db_error.h"
+#include "database/whole_file.h"
 #include "services/data_root.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
@@ -28,13 +27,10 @@ QByteArray error_file_bytes(long number, const QString& source, const QString& d
     return bytes;
 }
 
-bool write_error_file(const QString& path, long number, const QString& source, const QString& description)
+bool write_error_file(const QString& path, long number, const QString& source, const QString& description,
+                      QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(error_file_bytes(number, source, description));
-    return file.commit();
+    return write_whole_file(path, error_file_bytes(number, source, description), error);
 }
 
 void report_error(long number, const QString& source, const QString& description)
@@ -45,8 +41,23 @@ void report_error(long number, const QString& source, const QString& description
     msg_box(error_message_text(number, source, description));
 }
 
+QString connection_lost_message()
+{
+    return QStringLiteral(" ارتباط با سرور قطع شد. كار آخر انجام نشد؛ با كار بعدي دوباره به سرور وصل مي شويد ");
+}
+
 void report_error(const db_error& error)
 {
+    if (error.number() == connection_lost_error) {
+        // Said plainly, without the apology and the error number; the
+        // engine's reason still goes to the error file.
+        end_busy();
+        if (!data_root::path().isEmpty())
+            write_error_file(data_root::file(QStringLiteral("Error.txt")), error.number(), error.source(),
+                             error.description());
+        msg_box(connection_lost_message());
+        return;
+    }
     report_error(error.number(), error.source(), error.description());
 }
 

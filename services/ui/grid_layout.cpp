@@ -7,9 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMdiSubWindow>
-#include <QSaveFile>
 #include <QTableView>
 
+#include "database/whole_file.h"
 #include "services/login_state.h"
 #include "services/ui/zoom_rules.h"
 
@@ -105,23 +105,24 @@ void set_grid_laid_out(QTableView* grid, bool laid_out)
     grid->setProperty(mark_property, laid_out);
 }
 
-bool save_grid_layout(const QTableView* grid, const QString& path)
+bool save_grid_layout_file(const grid_layout_data& layout, const QString& path, QString* error)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(grid_layout_to_bytes(capture_grid_layout(grid)));
-    return file.commit();
+    return write_whole_file(path, grid_layout_to_bytes(layout), error);
+}
+
+bool save_grid_layout(const QTableView* grid, const QString& path)
+{
+    return save_grid_layout_file(capture_grid_layout(grid), path);
 }
 
 bool load_grid_layout(QTableView* grid, const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (path.isEmpty() || !read_bounded_file(path, max_grid_layout_bytes, bytes))
         return false;
-    const std::optional<grid_layout_data> layout = grid_layout_from_bytes(file.readAll());
+    const std::optional<grid_layout_data> layout = grid_layout_from_bytes(bytes);
     if (!layout)
         return false;
     apply_grid_layout(grid, *layout);

@@ -35,8 +35,13 @@ void apply_grid_layout(QTableView* grid, const grid_layout_data& layout);
 bool is_grid_laid_out(const QTableView* grid);
 void set_grid_laid_out(QTableView* grid, bool laid_out = true);
 
+// Writes a layout, replacing the file as a whole; false with the system's
+// reason on failure, the old file kept as it was.
+bool save_grid_layout_file(const grid_layout_data& layout, const QString& path, QString* error = nullptr);
 // Writes the grid's layout, replacing the file as a whole; false on failure.
 bool save_grid_layout(const QTableView* grid, const QString& path);
+// A layout file is read whole: anything larger is not a layout.
+constexpr qint64 max_grid_layout_bytes = 1024 * 1024;
 // Loads a layout file back into the grid and marks it; false when there is
 // no readable layout file.
 bool load_grid_layout(QTableView* grid, const QString& path);

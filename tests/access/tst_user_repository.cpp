@@ -1,10 +1,15 @@
+#include <QFile>
 #include <QThread>
+
+#include <sys/stat.h>
 #include <QtTest>
 
+#include "access/outside_secret.h"
 #include "access/password_hash.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/data_root.h"
 #include "services/login_state.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
@@ -42,6 +47,7 @@ class tst_user_repository : public QObject {
     }
 
 private slots:
+    void initTestCase() { data_root::set(test::temp_data_root()); }
     void init() { conn_ = fresh(); }
     void cleanup() { conn_.reset(); }
 
@@ -95,6 +101,57 @@ private slots:
             for (const auto& row : conn_->rows(QStringLiteral("SELECT * FROM ") + table))
                 for (const QVariant& v : row)
                     QVERIFY2(!v.toString().contains(QLatin1String("SecretPass99")), qPrintable(table));
+    }
+
+    void mail_password_is_sealed_and_opens_for_sending()
+    {
+        QFile::remove(installation_key_path());
+        const auto opened = [](const QString& sealed) {
+            const std::optional<QString> plain = open_outside_secret(sealed);
+            return plain ? *plain : QStringLiteral("<not opened>");
+        };
+        user_repository users(*conn_);
+        auto u = make_user(QStringLiteral("سارا"), 1, {QStringLiteral("menu_kavon")});
+        u.settings.mail.server = QStringLiteral("smtp.example");
+        u.settings.mail.set_pass_word(QStringLiteral(" MailSecret-۱۲۳ "));
+        QCOMPARE(users.save(u, QStringLiteral("login-pass-1")).outcome, save_outcome::saved);
+
+        // The key was made on first use, the owner's alone.
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(installation_key_path()).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(int(st.st_size), 32);
+
+        // Not as typed in any column, yet the sending code reads it back.
+        const QString stored = conn_->scalar(QStringLiteral("SELECT mail_pass_word FROM carbar WHERE serial = 1")).toString();
+        QVERIFY(!stored.contains(QLatin1String("MailSecret")));
+        for (const auto& row : conn_->rows(QStringLiteral("SELECT * FROM carbar")))
+            for (const QVariant& v : row)
+                QVERIFY(!v.toString().contains(QLatin1String("MailSecret")));
+        const auto loaded = users.load(1);
+        QVERIFY(loaded);
+        QCOMPARE(opened(loaded->settings.mail.sealed_pass_word), QStringLiteral("MailSecret-۱۲۳"));
+
+        // Saving the loaded user again keeps the same password, not a
+        // sealing of the sealed text.
+        user_record again = *loaded;
+        QCOMPARE(users.save(again, QString()).outcome, save_outcome::saved);
+        QCOMPARE(opened(users.load(1)->settings.mail.sealed_pass_word), QStringLiteral("MailSecret-۱۲۳"));
+
+        // The mail screen's own write seals as well; the same password sealed
+        // twice never gives the same text.
+        user_mail_settings mail = loaded->settings.mail;
+        mail.set_pass_word(QStringLiteral("MailSecret-۱۲۳"));
+        QVERIFY(mail.sealed_pass_word != loaded->settings.mail.sealed_pass_word);
+        users.set_mail_settings(1, mail);
+        QCOMPARE(opened(users.load(1)->settings.mail.sealed_pass_word), QStringLiteral("MailSecret-۱۲۳"));
+
+        // Another installation's key opens nothing; an empty password stays empty.
+        const QString sealed = users.load(1)->settings.mail.sealed_pass_word;
+        QFile::remove(installation_key_path());
+        QCOMPARE(opened(sealed), QStringLiteral("<not opened>"));
+        mail.set_pass_word(QString());
+        QCOMPARE(mail.sealed_pass_word, QString());
     }
 
     void login_data()

@@ -2,7 +2,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "access/user_repository.h"
 #include "app/login/login_service.h"
@@ -25,6 +28,22 @@ void write_file(const QString& name, const QByteArray& bytes)
     QFile f(data_root::file(name));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// "Error.txt" is UTF-16LE behind a byte-order mark.
+QString error_report_text()
+{
+    QFile f(data_root::file(QStringLiteral("Error.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+}
+
+int mode_of(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
@@ -92,6 +111,127 @@ private slots:
         QTEST(f.servers, "servers");
         QTEST(f.years, "years");
         QTEST(f.timeout_seconds(), "timeout");
+    }
+
+    // The time-out line in seconds, bounded, and the lock wait it gives
+    // the embedded store in milliseconds.
+    void timeout_within_range_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<qint64>("lock_wait_ms");
+        QTest::newRow("0: no limit, bounded") << "0" << max_timeout_seconds << qint64(max_timeout_seconds) * 1000;
+        QTest::newRow("1") << "1" << 1 << qint64(1000);
+        QTest::newRow("100") << " 100 " << 100 << qint64(100000);
+        QTest::newRow("2147484: past 32 bits in ms") << "2147484" << max_timeout_seconds << qint64(max_timeout_seconds) * 1000;
+        QTest::newRow("3000000") << "3000000" << max_timeout_seconds << qint64(max_timeout_seconds) * 1000;
+        QTest::newRow("past 64 bits") << "99999999999999999999999" << max_timeout_seconds << qint64(max_timeout_seconds) * 1000;
+        QTest::newRow("garbage: the defaults") << "ثلاثون" << 0 << qint64(30000);
+        QTest::newRow("number then text") << "30s" << 0 << qint64(30000);
+        QTest::newRow("negative") << "-5" << 0 << qint64(30000);
+        QTest::newRow("empty") << "" << 0 << qint64(30000);
+    }
+
+    void timeout_within_range()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, seconds);
+        QFETCH(qint64, lock_wait_ms);
+        const server_file f = parse_server_file(QStringLiteral("local\r\n1403\r\n") + line + QStringLiteral("\r\n"));
+        QCOMPARE(f.timeout_seconds(), seconds);
+        QCOMPARE(lock_wait_milliseconds(f.timeout_seconds()), lock_wait_ms);
+        // What the connection is opened with is what the engine waits.
+        connection_params p = test::fresh_database_params();
+        p.timeout_seconds = f.timeout_seconds();
+        auto conn = connection::open(p);
+        if (conn->engine() == engine_kind::sqlite)
+            QCOMPARE(conn->scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong(), lock_wait_ms);
+        else
+            QVERIFY(conn->scalar(QStringLiteral("SELECT 1")).isValid());
+    }
+
+    void huge_server_file_is_read_in_part()
+    {
+        QByteArray text = (server + "\r\n1403\r\n7\r\n").toUtf8();
+        text += QByteArray(8 * 1024 * 1024, 'x');
+        write_file(QStringLiteral("SERVER.txt"), text);
+        const server_file f = read_server_file(data_root::file(QStringLiteral("SERVER.txt")));
+        QVERIFY(f.present);
+        QCOMPARE(f.servers, QStringList{server});
+        QCOMPARE(f.timeout_seconds(), 7);
+    }
+
+    // Why a year cannot be opened goes to the error report; the message
+    // stays the one of an unreachable server.
+    void unopenable_year_says_why_in_the_error_report_data()
+    {
+        QTest::addColumn<QByteArray>("content");   // the year file's bytes; empty: a folder in its place
+        QTest::addColumn<QString>("reason");
+        if (!server_entry::parse(server).local) {
+            QTest::newRow("missing database") << QByteArray("none") << QStringLiteral("does not exist");
+            return;
+        }
+        // A sound year file cut short after its first part.
+        QTemporaryDir scratch;
+        connection_params whole;
+        whole.database = scratch.filePath(QStringLiteral("whole.sqlite"));
+        {
+            auto conn = connection::open(whole);
+            conn->exec(QStringLiteral("CREATE TABLE company (serial integer, name varchar(50))"));
+            conn->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'a')"));
+        }
+        QFile sound(whole.database);
+        QVERIFY(sound.open(QIODevice::ReadOnly));
+        QTest::newRow("damaged") << QByteArray(8192, '\x5a') << QStringLiteral("not a database");
+        QTest::newRow("truncated") << sound.read(2000) << QStringLiteral("malformed");
+        QTest::newRow("unreadable (a folder)") << QByteArray() << QStringLiteral("unable to open");
+    }
+
+    void unopenable_year_says_why_in_the_error_report()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const server_entry entry = server_entry::parse(server);
+        const QString year = test::private_year(entry, false);
+        if (entry.local) {
+            if (content.isEmpty())
+                QVERIFY(QDir().mkpath(year_store::sqlite_path(year)));
+            else
+                write_file(QFileInfo(year_store::sqlite_path(year)).fileName(), content);
+        }
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n\r\n").toUtf8());
+        QFile::remove(data_root::file(QStringLiteral("Error.txt")));
+        login_service service(state);
+        QVERIFY(service.load());
+        const auto r = service.stage1(server, year);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, login_service::connection_failure_message());
+        QVERIFY2(error_report_text().contains(reason, Qt::CaseInsensitive), qPrintable(error_report_text()));
+        if (entry.local && !content.isEmpty())
+            QCOMPARE(QFile(year_store::sqlite_path(year)).size(), qint64(content.size()));   // left as found
+    }
+
+    void data_root_and_new_year_files_are_owner_only()
+    {
+        QTemporaryDir parent;
+        const QString root = parent.filePath(QStringLiteral("kavon"));
+        const QString before = data_root::path();
+        data_root::set(root);
+        QCOMPARE(mode_of(root), 0700);
+        data_root::set(before);
+
+        const server_entry entry = server_entry::parse(server);
+        if (!entry.local)
+            return;   // a server's year databases are the server's files
+        const QString year = year_for_login();
+        write_file(QStringLiteral("SERVER.txt"), (server + "\r\n" + year + "\r\n\r\n").toUtf8());
+        login_service service(state);
+        QVERIFY(service.load());
+        QVERIFY(service.stage1(server, year).ok);
+        QCOMPARE(mode_of(year_store::sqlite_path(year)), 0600);
+        for (const char* journal : {"-wal", "-shm"})
+            if (QFile::exists(year_store::sqlite_path(year) + QLatin1String(journal)))
+                QCOMPARE(mode_of(year_store::sqlite_path(year) + QLatin1String(journal)), 0600);
     }
 
     void missing_server_file_stops()

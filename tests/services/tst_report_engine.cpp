@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 #include "services/reports/code39.h"
 #include "services/reports/layout_editor.h"
@@ -117,6 +118,8 @@ private slots:
     void exports_write_their_files();
     void saved_report_reopens_with_same_pages();
     void saved_report_names_are_one_safe_component();
+    void saved_report_out_of_range_is_refused_data();
+    void saved_report_out_of_range_is_refused();
     void designer_move_shows_in_next_render();
     void paper_numbers_map_to_sizes_data();
     void paper_numbers_map_to_sizes();
@@ -247,6 +250,10 @@ void tst_report_engine::layout_file_refuses_foreign_xml()
     QVERIFY(!layout_from_xml("<kavon-report version=\"1\"><band kind=\"detail\" height=\"x\"/></kavon-report>", out,
                              &error));
     QVERIFY(!layout_from_xml("<kavon-report version=\"9\"/>", out, &error));
+    // Coordinates near the integer limits never reach the report engine.
+    QVERIFY(!layout_from_xml("<kavon-report version=\"1\"><band kind=\"detail\" height=\"300\"><control kind=\"label\" "
+                             "left=\"2147483000\" width=\"900\"/></band></kavon-report>", out, &error));
+    QVERIFY(error.contains(QLatin1String("out of range")));
     QVERIFY(layout_file_path(QStringLiteral("/tmp"), QStringLiteral("../etc/x")).isEmpty());
 }
 
@@ -560,6 +567,78 @@ void tst_report_engine::saved_report_reopens_with_same_pages()
     }
     QVERIFY(!saved_report::open(dir.filePath(QStringLiteral("garbage.rdf")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+namespace {
+// One page of a given paper with one item, as a hostile file would hold it.
+class crafted_page : public page_source {
+public:
+    crafted_page(QSize paper, QRect rect, int line_width)
+    {
+        resources_.fonts.push_back(font_spec{});
+        page_.width = paper.width();
+        page_.height = paper.height();
+        page_item item;
+        item.type = page_item::kind::box;
+        item.rect = rect;
+        item.line_width = line_width;
+        page_.items.push_back(item);
+    }
+    int page_count() const override { return 1; }
+    rendered_page page(int) const override { return page_; }
+    const page_resources& resources() const override { return resources_; }
+    QSize page_size(int) const override { return QSize(page_.width, page_.height); }
+
+private:
+    page_resources resources_;
+    rendered_page page_;
+};
+} // namespace
+
+void tst_report_engine::saved_report_out_of_range_is_refused_data()
+{
+    QTest::addColumn<QSize>("paper");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("line_width");
+    QTest::addColumn<QString>("refusal");   // empty: the file opens
+    const QRect ordinary(500, 500, 4000, 800);
+    const int big = std::numeric_limits<int>::max();
+    QTest::newRow("A4 opens") << QSize(11906, 16838) << ordinary << 15 << QString();
+    QTest::newRow("largest paper opens") << QSize(48960, 63360) << ordinary << 15 << QString();
+    QTest::newRow("page past the largest paper") << QSize(300000, 300000) << ordinary << 15 << QStringLiteral("page size");
+    QTest::newRow("page near the integer limit") << QSize(big, big) << ordinary << 15 << QStringLiteral("page size");
+    QTest::newRow("negative page") << QSize(-11906, 16838) << ordinary << 15 << QStringLiteral("page size");
+    QTest::newRow("empty page") << QSize(0, 0) << ordinary << 15 << QStringLiteral("page size");
+    QTest::newRow("item near the integer limit") << QSize(11906, 16838) << QRect(big - 10, 500, 5, 5) << 15
+                                                 << QStringLiteral("item");
+    QTest::newRow("item near the lower limit") << QSize(11906, 16838)
+                                               << QRect(std::numeric_limits<int>::min() + 10, 500, 5, 5) << 15
+                                               << QStringLiteral("item");
+    QTest::newRow("item spanning the integer range") << QSize(11906, 16838) << QRect(QPoint(-big, 0), QPoint(big, 10))
+                                                     << 15 << QStringLiteral("item");
+    QTest::newRow("line width near the limit") << QSize(11906, 16838) << ordinary << big << QStringLiteral("item");
+}
+
+void tst_report_engine::saved_report_out_of_range_is_refused()
+{
+    QFETCH(QSize, paper);
+    QFETCH(QRect, rect);
+    QFETCH(int, line_width);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crafted.RDF"));
+    QString error;
+    QVERIFY2(save_report_document(crafted_page(paper, rect, line_width), path, &error), qPrintable(error));
+    QVERIFY(QFileInfo(path).size() < 4096);
+    const auto opened = saved_report::open(path, &error);
+    if (refusal.isEmpty()) {
+        QVERIFY2(opened, qPrintable(error));
+        QCOMPARE(opened->page_size(0), paper);
+        QCOMPARE(render_page_image(*opened, 0, 20).isNull(), false);
+        return;
+    }
+    QVERIFY(!opened);
+    QVERIFY2(error.contains(refusal), qPrintable(error));
 }
 
 void tst_report_engine::saved_report_names_are_one_safe_component()

@@ -1,0 +1,121 @@
+#include "access/outside_secret.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QMutex>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include "database/data_root.h"
+#include "database/db_error.h"
+
+namespace kavon {
+
+namespace {
+
+const QByteArray sealed_prefix("kvs1:");
+
+[[noreturn]] void key_failure(const QString& why)
+{
+    throw db_error(-20, QStringLiteral("kavon.key"), why);
+}
+
+QByteArray read_key(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        key_failure(file.errorString());
+    const QByteArray key = file.read(crypto_secretbox_KEYBYTES + 1);
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        key_failure(QStringLiteral("the installation key is damaged"));
+    return key;
+}
+
+// Makes the key file when it is missing. The key is written whole and synced
+// under a private name first, then linked into place: a second client doing
+// the same at that moment keeps the first key, and no half-written key is
+// ever seen.
+void make_key(const QString& path)
+{
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    randombytes_buf(key, sizeof key);
+    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        key_failure(QString::fromLocal8Bit(std::strerror(errno)));
+    const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
+    const int write_error = errno;
+    sodium_memzero(key, sizeof key);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.constData());
+        key_failure(QString::fromLocal8Bit(std::strerror(write_error)));
+    }
+    const int linked = ::link(temp.constData(), QFile::encodeName(path).constData());
+    const int link_error = errno;
+    ::unlink(temp.constData());
+    if (linked != 0 && link_error != EEXIST)
+        key_failure(QString::fromLocal8Bit(std::strerror(link_error)));
+}
+
+QByteArray installation_key()
+{
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
+    if (sodium_init() < 0)
+        key_failure(QStringLiteral("libsodium cannot start"));
+    const QString path = installation_key_path();
+    if (!QFile::exists(path))
+        make_key(path);
+    return read_key(path);
+}
+
+} // namespace
+
+QString installation_key_path() { return data_root::file(QStringLiteral("kavon.key")); }
+
+QString seal_outside_secret(const QString& plain)
+{
+    if (plain.isEmpty())
+        return {};
+    const QByteArray key = installation_key();
+    const QByteArray message = plain.toUtf8();
+    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), '\0');
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(message.constData()),
+                          quint64(message.size()), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    return QString::fromLatin1(sealed_prefix + out.toBase64());
+}
+
+std::optional<QString> open_outside_secret(const QString& sealed)
+{
+    if (sealed.isEmpty())
+        return QString();
+    if (!sealed.startsWith(QLatin1String(sealed_prefix)))
+        return std::nullopt;
+    const QByteArray box = QByteArray::fromBase64(sealed.mid(sealed_prefix.size()).toLatin1());
+    if (box.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return std::nullopt;
+    QByteArray key;
+    try {
+        key = installation_key();
+    } catch (const db_error&) {
+        return std::nullopt;
+    }
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    QByteArray message(box.size() - int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES), '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   quint64(box.size()) - crypto_secretbox_NONCEBYTES, nonce,
+                                   reinterpret_cast<const unsigned char*>(key.constData()))
+        != 0)
+        return std::nullopt;
+    return QString::fromUtf8(message);
+}
+
+} // namespace kavon

@@ -1,0 +1,293 @@
+#include "database/whole_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavon {
+
+namespace {
+
+file_fault g_fault;
+
+int injected(file_step step, const QString& path)
+{
+    return g_fault ? g_fault(step, path) : 0;
+}
+
+QString system_reason(int error_number)
+{
+    return QString::fromLocal8Bit(std::strerror(error_number));
+}
+
+constexpr qint64 buffer_limit = 256 * 1024;
+
+} // namespace
+
+void set_file_fault(file_fault fault) { g_fault = std::move(fault); }
+
+// A write-only, seekable device over a file descriptor. Writes are gathered
+// in a buffer; the first failing system call is remembered and every later
+// write fails, so nothing after a failure can look written.
+class whole_file::device_impl : public QIODevice {
+public:
+    device_impl(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    ~device_impl() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool isSequential() const override { return false; }
+
+    qint64 size() const override
+    {
+        if (fd_ < 0)
+            return 0;
+        struct stat st {};
+        const qint64 on_disk = ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : 0;
+        return std::max(on_disk, file_pos_ + qint64(buffer_.size()));
+    }
+
+    bool seek(qint64 pos) override
+    {
+        if (!flush_buffer())
+            return false;
+        if (::lseek(fd_, off_t(pos), SEEK_SET) < 0)
+            return remember(errno);
+        file_pos_ = pos;
+        return QIODevice::seek(pos);
+    }
+
+    bool flush_buffer()
+    {
+        if (errno_ != 0)
+            return false;
+        const char* data = buffer_.constData();
+        qint64 left = buffer_.size();
+        while (left > 0) {
+            if (const int fault = injected(file_step::write, path_))
+                return remember(fault);
+            const ssize_t n = ::write(fd_, data, size_t(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return remember(errno);
+            }
+            data += n;
+            left -= n;
+            file_pos_ += n;
+        }
+        buffer_.clear();
+        return true;
+    }
+
+    bool sync_and_close()
+    {
+        if (!flush_buffer())
+            return false;
+        if (const int fault = injected(file_step::sync, path_))
+            return remember(fault);
+        if (::fsync(fd_) != 0)
+            return remember(errno);
+        const int fd = fd_;
+        fd_ = -1;
+        if (const int fault = injected(file_step::close, path_)) {
+            ::close(fd);
+            return remember(fault);
+        }
+        if (::close(fd) != 0)
+            return remember(errno);
+        if (isOpen())
+            QIODevice::close();
+        return true;
+    }
+
+    bool set_mode(mode_t mode)
+    {
+        if (::fchmod(fd_, mode) != 0)
+            return remember(errno);
+        return true;
+    }
+
+    int failure() const { return errno_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (errno_ != 0)
+            return -1;
+        buffer_.append(data, length);
+        if (buffer_.size() >= buffer_limit && !flush_buffer())
+            return -1;
+        return length;
+    }
+
+private:
+    bool remember(int error_number)
+    {
+        if (errno_ == 0)
+            errno_ = error_number;
+        setErrorString(system_reason(error_number));
+        return false;
+    }
+
+    int fd_ = -1;
+    QString path_;
+    QByteArray buffer_;
+    qint64 file_pos_ = 0;   // where the next flushed byte lands
+    int errno_ = 0;
+};
+
+whole_file::whole_file(const QString& path, access mode) : path_(QFileInfo(path).absoluteFilePath()), mode_(mode) {}
+
+whole_file::~whole_file() { discard(); }
+
+bool whole_file::open()
+{
+    discard();
+    error_.clear();
+    const QFileInfo target(path_);
+    auto fail = [&](int error_number) {
+        error_ = system_reason(error_number) + QStringLiteral(" (%1)").arg(path_);
+        return false;
+    };
+    if (path_.isEmpty() || target.fileName().isEmpty())
+        return fail(ENOENT);
+    // An existing file keeps its permissions; a new one gets the usual ones.
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(path_).constData(), &old) == 0;
+    const mode_t create_mode = mode_ == access::owner_only ? 0600 : 0666;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp_path_ = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+            + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (const int fault = injected(file_step::create, path_)) {
+            temp_path_.clear();
+            return fail(fault);
+        }
+        fd = ::open(QFile::encodeName(temp_path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
+        if (fd < 0 && errno != EEXIST) {
+            const int error_number = errno;
+            temp_path_.clear();
+            return fail(error_number);
+        }
+    }
+    if (fd < 0) {
+        temp_path_.clear();
+        return fail(EEXIST);
+    }
+    device_ = std::make_unique<device_impl>(fd, path_);
+    device_->QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (mode_ == access::owner_only)
+        device_->set_mode(0600);
+    else if (replacing)
+        device_->set_mode(old.st_mode & 07777);
+    return true;
+}
+
+QIODevice* whole_file::device() { return device_.get(); }
+
+bool whole_file::commit()
+{
+    if (!device_) {
+        if (error_.isEmpty())
+            error_ = system_reason(EBADF) + QStringLiteral(" (%1)").arg(path_);
+        return false;
+    }
+    auto fail = [&](int error_number) {
+        error_ = system_reason(error_number) + QStringLiteral(" (%1)").arg(path_);
+        discard();
+        return false;
+    };
+    if (!device_->sync_and_close() || device_->failure() != 0)
+        return fail(device_->failure() ? device_->failure() : EIO);
+    if (const int fault = injected(file_step::rename, path_))
+        return fail(fault);
+    if (::rename(QFile::encodeName(temp_path_).constData(), QFile::encodeName(path_).constData()) != 0)
+        return fail(errno);
+    temp_path_.clear();
+    device_.reset();
+    // The rename itself reaches the disk only with the folder.
+    int fault = injected(file_step::sync_folder, path_);
+    if (fault == 0) {
+        const int dir = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            if (::fsync(dir) != 0 && errno != EINVAL && errno != EROFS)
+                fault = errno;
+            ::close(dir);
+        }
+    }
+    if (fault != 0) {
+        error_ = system_reason(fault) + QStringLiteral(" (%1)").arg(path_);
+        return false;
+    }
+    return true;
+}
+
+void whole_file::discard()
+{
+    device_.reset();
+    if (!temp_path_.isEmpty()) {
+        ::unlink(QFile::encodeName(temp_path_).constData());
+        temp_path_.clear();
+    }
+}
+
+QString whole_file::error() const
+{
+    if (!error_.isEmpty())
+        return error_;
+    if (device_ && device_->failure() != 0)
+        return system_reason(device_->failure()) + QStringLiteral(" (%1)").arg(path_);
+    return {};
+}
+
+bool write_whole_file(const QString& path, const QByteArray& bytes, QString* error, whole_file::access mode)
+{
+    whole_file file(path, mode);
+    const bool ok = file.open() && file.device()->write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.error();
+    return ok;
+}
+
+bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.size() > max_bytes) {
+        if (error)
+            *error = QStringLiteral("file larger than %1 bytes (%2)").arg(max_bytes).arg(path);
+        return false;
+    }
+    // A device or a growing file may hold more than its size said.
+    QByteArray bytes = file.read(max_bytes + 1);
+    if (bytes.size() > max_bytes) {
+        if (error)
+            *error = QStringLiteral("file larger than %1 bytes (%2)").arg(max_bytes).arg(path);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+} // namespace kavon

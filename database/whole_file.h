@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kavon {
+
+// The one writer of every file the program writes (layouts, grid layouts,
+// saved reports, exports, notes, "Error.txt", copied resources, settings).
+// The bytes go to a temporary file in the target's folder; commit() writes
+// out what is buffered, syncs the file to the disk, checks every step and
+// only then renames it over the target and syncs the folder. Until commit()
+// succeeds the old file stays as it was, byte for byte; a failure reports
+// the system's reason and removes the temporary file.
+//
+// A new file gets the default permissions (or owner-only when asked); an
+// existing file keeps its own.
+class whole_file {
+public:
+    enum class access { usual, owner_only };
+    explicit whole_file(const QString& path, access mode = access::usual);
+    ~whole_file();   // discards the temporary file unless committed
+    whole_file(const whole_file&) = delete;
+    whole_file& operator=(const whole_file&) = delete;
+
+    // Creates the temporary file; the target's folder must exist.
+    bool open();
+    // The device to write into (seekable); valid after a successful open().
+    QIODevice* device();
+    bool commit();
+    void discard();
+
+    // The reason of the first failure: the system's text (strerror), with
+    // the step that failed.
+    QString error() const;
+    const QString& path() const { return path_; }
+
+private:
+    class device_impl;
+    QString path_;
+    access mode_;
+    std::unique_ptr<device_impl> device_;
+    QString temp_path_;
+    QString error_;
+};
+
+// Writes `bytes` as the whole content of `path` through whole_file.
+// False with the reason in `error` on failure (the old file kept).
+bool write_whole_file(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                      whole_file::access mode = whole_file::access::usual);
+
+// Reads a file of at most `max_bytes`; false with a reason for a larger or
+// unreadable file. Readers of outside files use it instead of readAll().
+bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, QString* error = nullptr);
+
+// Test hook: called before each step of every whole_file; a non-zero
+// return is taken as the system's error number of that step.
+enum class file_step { create, write, sync, close, rename, sync_folder };
+using file_fault = std::function<int(file_step, const QString& path)>;
+void set_file_fault(file_fault fault);
+
+} // namespace kavon
