@@ -8,6 +8,7 @@
 #include "admin/company_collection_form.h"
 #include "admin/company_form.h"
 #include "admin/session_forms.h"
+#include "admin/update_database_form.h"
 #include "app/mainwindow/form_registry.h"
 #include "admin/company_register.h"
 #include "database/connection.h"
@@ -39,6 +40,9 @@ void register_admin_forms()
     });
     r.add(QStringLiteral("new_daftar"), [](const form_args&) -> QWidget* {
         return new admin::new_daftar_form(current_login());
+    });
+    r.add(QStringLiteral("update_database"), [](const form_args&) -> QWidget* {
+        return new admin::update_database_form(current_login());
     });
 }
 

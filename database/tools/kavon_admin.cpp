@@ -4,6 +4,7 @@
 //
 //   kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR
 //   kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR
+//   kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR
 //   kavon-admin persian-year        (the current Persian year, for set-up scripts)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
@@ -38,6 +39,7 @@ int usage()
 {
     err() << "usage: kavon-admin [--home DIR] [--timeout SECONDS] create-year SERVER YEAR\n"
              "       kavon-admin [--home DIR] [--timeout SECONDS] check SERVER YEAR\n"
+             "       kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR\n"
              "       kavon-admin persian-year\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
@@ -86,6 +88,25 @@ int check(const kavon::server_entry& server, const QString& year, int timeout)
     return print_check(*conn, database);
 }
 
+// The whole upgrade of an existing year database, as the upgrade screen
+// runs it, then the comparison.
+int upgrade(const kavon::server_entry& server, const QString& year, int timeout)
+{
+    using kavon::year_store;
+    const QString database = year_store::database_name(year);
+    if (!year_store::exists(server, year, timeout)) {
+        err() << "no database " << database << " on " << (server.local ? QStringLiteral("local") : server.text) << '\n';
+        err().flush();
+        return 2;
+    }
+    auto conn = year_store::open(server, year, timeout);
+    const std::vector<kavon::layout_step> done = kavon::upgrade_schema(*conn);
+    for (const kavon::layout_step& step : done)
+        out() << step.text() << '\n';
+    out() << done.size() << " changes\n";
+    return print_check(*conn, database);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,6 +151,8 @@ int main(int argc, char** argv)
             return create_year(server, year, timeout);
         if (command == QLatin1String("check"))
             return check(server, year, timeout);
+        if (command == QLatin1String("upgrade"))
+            return upgrade(server, year, timeout);
     } catch (const kavon::db_error& e) {
         out().flush();
         err() << "error: " << e.description() << '\n';
