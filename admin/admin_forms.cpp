@@ -11,6 +11,7 @@
 #include "admin/company_form.h"
 #include "admin/session_forms.h"
 #include "kit/opener.h"
+#include "admin/update_database_form.h"
 #include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/year_store.h"
@@ -57,6 +58,9 @@ void register_admin_forms()
             set_child_form(form);
             return form;
         });
+    r.add(QStringLiteral("update_database"), [](const form_args&) -> QWidget* {
+        return new admin::update_database_form(current_login());
+    });
 }
 
 void open_first_run_forms(bool company_first)

@@ -27,14 +27,16 @@ void step(const switch_hooks& hooks, const QString& name)
         hooks.before_step(name);
 }
 
-void upgrade(const switch_hooks& hooks, connection& conn)
+void upgrade(const switch_hooks& hooks, connection& conn, short company)
 {
     if (hooks.upgrade) {
         hooks.upgrade(conn);
         return;
     }
-    create_year_tables(conn);
-    upgrade_table_layouts(conn);
+    // The whole upgrade; its company-scoped repairs mend the chosen company.
+    upgrade_options options;
+    options.company = company;
+    upgrade_schema(conn, options);
 }
 
 
@@ -176,7 +178,7 @@ switch_result change_company(login_state& state, short company, const QString& u
         rights_result rights = compute_rights(next.right_keys, users.menu_keys(check.user->serial, company));
 
         step(hooks, QStringLiteral("upgrade"));
-        upgrade(hooks, conn);
+        upgrade(hooks, conn, company);
 
         step(hooks, QStringLiteral("log"));
         {
@@ -254,7 +256,7 @@ switch_result change_fiscal_year(login_state& state, const QString& year_text, s
         // Brought current before it is read further, as the login does with
         // the year it opens.
         step(hooks, QStringLiteral("upgrade"));
-        upgrade(hooks, *target);
+        upgrade(hooks, *target, company);
         if (!check) {
             check = users.check_login(company, user_name.trimmed(), password);
             if (check->outcome == login_outcome::refused)

@@ -65,6 +65,21 @@ QString dialect::rename_column_sql(const QString& table, const QString& from, co
     return QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(table, from, to);
 }
 
+dialect::value_kind dialect::kind_of(const QString& engine_type)
+{
+    const QString t = engine_type.trimmed().toLower();
+    for (const char* p : {"varchar", "char", "nvarchar", "text", "character"})
+        if (t.startsWith(QLatin1String(p)))
+            return value_kind::text;
+    for (const char* p : {"int", "integer", "bigint", "smallint", "tinyint", "bit"})
+        if (t == QLatin1String(p))
+            return value_kind::integer;
+    for (const char* p : {"numeric", "decimal", "money", "real", "float", "double"})
+        if (t.startsWith(QLatin1String(p)))
+            return value_kind::decimal;
+    return value_kind::other;
+}
+
 QString dialect::normalise_default(QString text)
 {
     text = text.trimmed();

@@ -104,6 +104,17 @@ public:
     virtual QStringList alter_column_sql(const table_def& table, const column_def& column,
                                          const catalogue_table& current) const = 0;
     QString rename_column_sql(const QString& table, const QString& from, const QString& to) const;
+    // Drops a column (with the indexes that name it, which SQLite requires).
+    virtual QStringList drop_column_sql(connection& conn, const QString& table, const QString& column) const = 0;
+    // An expression giving the value of `column` (of the catalogue type
+    // `from_type`) as the type `to_type` holds it: text read as a number
+    // takes its leading number, 0 when it begins with none; NULL stays NULL.
+    virtual QString convert_value_sql(const QString& column, const QString& from_type, const QString& to_type) const = 0;
+    // What a catalogue type holds, for conversions.
+    enum class value_kind { text, integer, decimal, other };
+    static value_kind kind_of(const QString& engine_type);
+    // An expression that orders a table's rows as the engine holds them.
+    virtual QString row_order_key() const = 0;
     QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const;
 
     // --- catalogue -----------------------------------------------------

@@ -161,16 +161,33 @@ public:
     }
 
     QStringList alter_column_sql(const table_def& table, const column_def& c,
-                                 const catalogue_table&) const override
+                                 const catalogue_table& current) const override
     {
         const QString type = sql_type(c.type);
+        const catalogue_column* have = current.column(c.name);
+        const bool retype = !have || have->type.compare(type, Qt::CaseInsensitive) != 0;
         QStringList out;
-        out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3").arg(table.name, c.name, type);
+        // The old default may not convert to the new type ('' to a number):
+        // it goes before the change and the declared one is set after it.
+        out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table.name, c.name);
+        if (retype) {
+            // A range check of a small code column does not fit another type.
+            out << QStringLiteral(
+                       "DO $$ DECLARE r record; BEGIN "
+                       "FOR r IN SELECT k.conname FROM pg_constraint k JOIN pg_attribute a "
+                       "ON a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey) "
+                       "WHERE k.conrelid = '%1'::regclass AND k.contype = 'c' AND a.attname = '%2' LOOP "
+                       "EXECUTE 'ALTER TABLE %1 DROP CONSTRAINT ' || quote_ident(r.conname); END LOOP; END $$")
+                       .arg(table.name.toLower(), c.name.toLower());
+            const QString value = have ? convert_value_sql(c.name, have->type, type) : c.name;
+            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %4").arg(table.name, c.name, type, value);
+            if (c.type.kind == column_type::base::tinyint)
+                out << QStringLiteral("ALTER TABLE %1 ADD CHECK (%2 BETWEEN 0 AND 255)").arg(table.name, c.name);
+        }
         if (c.has_default)
             out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(table.name, c.name, default_expression(c.default_sql));
-        else
-            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT").arg(table.name, c.name);
         if (c.not_null) {
+            // NULLs take the default before NOT NULL can hold.
             if (c.has_default)
                 out << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(table.name, c.name, default_expression(c.default_sql));
             out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL").arg(table.name, c.name);
@@ -179,6 +196,30 @@ public:
         }
         return out;
     }
+
+    QStringList drop_column_sql(connection&, const QString& table, const QString& column) const override
+    {
+        return {QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column)};
+    }
+
+    QString convert_value_sql(const QString& column, const QString& from_type, const QString& to_type) const override
+    {
+        const value_kind from = kind_of(from_type);
+        const value_kind to = kind_of(to_type);
+        if (from == value_kind::text && (to == value_kind::integer || to == value_kind::decimal)) {
+            // A text's leading number, 0 when it begins with none; an empty
+            // text is 0, not a failed cast.
+            return QStringLiteral(
+                       "(CASE WHEN %1 IS NULL THEN NULL ELSE COALESCE(substring(btrim(%1) from "
+                       "'^-?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)')::numeric, 0) END)::%2")
+                .arg(column, to_type);
+        }
+        if (to == value_kind::text && from != value_kind::text)
+            return QStringLiteral("%1::text::%2").arg(column, to_type);
+        return QStringLiteral("%1::%2").arg(column, to_type);
+    }
+
+    QString row_order_key() const override { return QStringLiteral("ctid"); }
 
     static QString engine_type(QString t)
     {

@@ -159,19 +159,22 @@ public:
     {
         // SQLite changes a column by rebuilding its table: the declared
         // columns, then any column the database has beyond the declaration,
-        // so no data is dropped.
+        // so no data is dropped. One rebuild makes every change of the
+        // table; each value is converted to its column's new type.
         const QString tmp = table.name + QStringLiteral("__rebuild");
         QStringList defs, common, values;
         for (const column_def& c : table.columns) {
             defs << column_sql(c);
-            if (current.column(c.name)) {
-                common << c.name;
-                // A column that becomes NOT NULL takes its default where
-                // the old rows hold NULL, as PostgreSQL's ALTER does.
-                values << (c.not_null && c.has_default
-                               ? QStringLiteral("COALESCE(%1, %2)").arg(c.name, default_expression(c.default_sql))
-                               : c.name);
-            }
+            const catalogue_column* have = current.column(c.name);
+            if (!have)
+                continue;
+            common << c.name;
+            QString value = convert_value_sql(have->name, have->type, sql_type(c.type));
+            // A column that becomes NOT NULL takes its default where the
+            // old rows hold NULL.
+            if (c.not_null && c.has_default)
+                value = QStringLiteral("COALESCE(%1, %2)").arg(value, default_expression(c.default_sql));
+            values << value;
         }
         for (const catalogue_column& c : current.columns)
             if (!table.column(c.name)) {
@@ -190,6 +193,43 @@ public:
             out << create_index_sql(table.name, i);
         return out;
     }
+
+    QStringList drop_column_sql(connection& conn, const QString& table, const QString& column) const override
+    {
+        // SQLite refuses to drop an indexed column: its indexes go first.
+        QStringList out;
+        QSqlQuery q = conn.exec(QStringLiteral(
+            "SELECT DISTINCT m.name FROM sqlite_master m JOIN pragma_index_info(m.name) i "
+            "WHERE m.type = 'index' AND lower(m.tbl_name) = lower(?) AND lower(i.name) = lower(?) AND m.sql IS NOT NULL"),
+            {table, column});
+        while (q.next())
+            out << QStringLiteral("DROP INDEX %1").arg(q.value(0).toString());
+        out << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column);
+        return out;
+    }
+
+    QString convert_value_sql(const QString& column, const QString& from_type, const QString& to_type) const override
+    {
+        // A value of SQLite is typed by itself, not by its column: a text
+        // kept in a number column ('7 m') must be made a number here, or it
+        // stays text under the new type. CAST reads a text's leading number
+        // (0 when it has none) and keeps NULL.
+        const value_kind from = kind_of(from_type);
+        switch (kind_of(to_type)) {
+        case value_kind::integer:
+            return from == value_kind::decimal ? QStringLiteral("CAST(round(%1) AS INTEGER)").arg(column)
+                                               : QStringLiteral("CAST(%1 AS INTEGER)").arg(column);
+        case value_kind::decimal:
+            return QStringLiteral("CAST(%1 AS NUMERIC)").arg(column);
+        case value_kind::text:
+            return from == value_kind::text ? column : QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+        case value_kind::other:
+            break;
+        }
+        return column;
+    }
+
+    QString row_order_key() const override { return QStringLiteral("rowid"); }
 
     catalogue read_catalogue(connection& conn) const override
     {

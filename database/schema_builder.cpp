@@ -5,8 +5,10 @@
 #include <map>
 
 #include "database/connection.h"
+#include "database/conversions.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_layout_lock.h"
+#include "database/upgrade_repairs.h"
 
 namespace kavon {
 
@@ -48,23 +50,46 @@ bool is_bounded_text(const column_type& t)
     return t.kind == b::char_ || t.kind == b::varchar || t.kind == b::nvarchar;
 }
 
-// True when the only difference is that the database holds a wider text
-// column than declared: widening is how layouts grow, and narrowing could
-// refuse rows that are already stored, so such a column is kept.
-bool only_wider(const column_def& declared, const catalogue_column& actual)
+// The type a column keeps when the database already holds it wider than
+// declared: a longer text, or a numeric of the same scale and a larger
+// precision. Widening is how layouts grow; narrowing could refuse rows
+// that are already stored, so the larger width wins.
+column_type wider_type(const column_type& declared, const catalogue_column& actual)
 {
-    if (!is_bounded_text(declared.type) || declared.not_null != actual.not_null)
-        return false;
-    const QString want = declared.has_default ? dialect::normalise_default(declared.default_sql) : QString();
-    if (want != dialect::normalise_default(actual.default_sql))
-        return false;
     bool ok = false;
     const column_type have = column_type::parse(actual.type, &ok);
     if (!ok)
-        return false;
-    if (have.kind == column_type::base::text)
-        return true;
-    return is_bounded_text(have) && have.width > declared.type.width;
+        return declared;
+    if (is_bounded_text(declared)) {
+        if (have.kind == column_type::base::text)
+            return have;
+        if (is_bounded_text(have) && have.width > declared.width) {
+            column_type out = declared;
+            out.width = have.width;
+            return out;
+        }
+    }
+    if (declared.kind == column_type::base::numeric && have.kind == column_type::base::numeric
+        && have.scale == declared.scale && have.width > declared.width)
+        return have;
+    return declared;
+}
+
+// The declared column as the change makes it on this database.
+column_def target_column(const column_def& declared, const catalogue_column* actual)
+{
+    column_def out = declared;
+    if (actual)
+        out.type = wider_type(declared.type, *actual);
+    return out;
+}
+
+// True when the only difference is that the database holds the column
+// wider than declared.
+bool only_wider(const dialect& sql, const column_def& declared, const catalogue_column& actual)
+{
+    const column_def wide = target_column(declared, &actual);
+    return !(wide.type == declared.type) && sql.same_column(wide, actual);
 }
 
 bool has_index(const table_def& table, const catalogue_table& current, const index_def& index)
@@ -76,24 +101,91 @@ bool has_index(const table_def& table, const catalogue_table& current, const ind
     return false;
 }
 
-// The changes one existing table needs.
-void plan_table(const dialect& sql, const table_def& table, const catalogue_table& current,
-                std::vector<layout_step>& out)
+// The changes of one existing table beyond its conversions.
+void plan_columns(const dialect& sql, const table_def& table, const catalogue_table& current,
+                  std::vector<layout_step>& out)
 {
     for (const column_def& c : table.columns) {
         const catalogue_column* have = current.column(c.name);
         if (!have)
             out.push_back({layout_step::kind::add_column, table.name, c.name, describe(c)});
-        else if (!sql.same_column(c, *have) && !only_wider(c, *have))
+        else if (!sql.same_column(target_column(c, have), *have))
             out.push_back({layout_step::kind::alter_column, table.name, c.name,
-                           describe(*have) + QStringLiteral(" -> ") + describe(c)});
+                           describe(*have) + QStringLiteral(" -> ") + describe(target_column(c, have))});
     }
     for (const index_def& i : table.indexes)
         if (!has_index(table, current, i))
             out.push_back({layout_step::kind::create_index, table.name, i.name, i.columns.join(u',')});
 }
 
-std::vector<layout_step> plan(const dialect& sql, const catalogue& cat, const schema& layout, bool tables_only)
+// Whether a run makes a conversion of this step.
+bool in_scope(const conversion& entry, const upgrade_options& options, bool built)
+{
+    return !options.at_login || !built || entry.step == 8;
+}
+
+bool same_layout(const catalogue_table& a, const catalogue_table& b)
+{
+    if (a.columns.size() != b.columns.size() || a.indexes != b.indexes)
+        return false;
+    for (size_t i = 0; i < a.columns.size(); ++i) {
+        const catalogue_column& x = a.columns[i];
+        const catalogue_column& y = b.columns[i];
+        if (x.name != y.name || x.type != y.type || x.not_null != y.not_null || x.default_sql != y.default_sql)
+            return false;
+    }
+    return true;
+}
+
+// Makes (or with no connection, plans) the conversions due on one existing
+// table, each probed on what the one before it left, and appends a step for
+// each that changes something; an entry that only names a change of a
+// column's type leaves it to the table's own change. Returns false, having
+// made nothing, when a due conversion is left to a full run: then the whole
+// table waits, so the conversion still finds its older form.
+bool convert_table(connection* conn, const dialect& sql, const catalogue& cat, const table_def& table,
+                   const conversion_set& conversions, const upgrade_options& options,
+                   catalogue_table& current, std::vector<layout_step>& out)
+{
+    const bool built = cat.count(QStringLiteral("company")) > 0;
+    const std::vector<const conversion*> entries = conversions.for_table(table.name);
+    {
+        catalogue_table probe = current;
+        for (const conversion* entry : entries) {
+            if (!conversion_due(sql, cat, probe, *entry))
+                continue;
+            const catalogue_table before = probe;
+            run_conversion(nullptr, sql, table, *entry, probe, options.company);
+            const bool changes = !same_layout(before, probe) || std::any_of(
+                entry->actions.begin(), entry->actions.end(),
+                [](const conversion_action& a) { return a.what == conversion_action::kind::set; });
+            if (changes && !in_scope(*entry, options, built))
+                return false;
+        }
+    }
+    for (const conversion* entry : entries) {
+        if (!conversion_due(sql, cat, current, *entry))
+            continue;
+        const catalogue_table before = current;
+        run_conversion(conn, sql, table, *entry, current, options.company);
+        if (!same_layout(before, current))
+            out.push_back({layout_step::kind::convert, table.name, entry->name, QStringLiteral("step %1").arg(entry->step)});
+    }
+    return true;
+}
+
+// The changes one existing table needs: its due conversions, then the
+// changes that remain once they are made.
+void plan_table(const dialect& sql, const catalogue& cat, const table_def& table, const conversion_set& conversions,
+                const upgrade_options& options, std::vector<layout_step>& out)
+{
+    catalogue_table after = cat.at(table.name.toLower());
+    if (convert_table(nullptr, sql, cat, table, conversions, options, after, out))
+        plan_columns(sql, table, after, out);
+}
+
+std::vector<layout_step> plan(const dialect& sql, const catalogue& cat, const schema& layout,
+                              const conversion_set& conversions, const upgrade_options& options, bool tables_only)
 {
     std::vector<layout_step> out;
     for (const table_def& t : layout.tables()) {
@@ -104,7 +196,7 @@ std::vector<layout_step> plan(const dialect& sql, const catalogue& cat, const sc
             continue;
         }
         if (!tables_only)
-            plan_table(sql, t, it->second, out);
+            plan_table(sql, cat, t, conversions, options, out);
     }
     return out;
 }
@@ -163,6 +255,11 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
         if (!left_out)
             done.push_back(s);
     }
+    // Each column changes to its declared form, kept at the width the
+    // database has where that is wider.
+    table_def target = table;
+    for (column_def& c : target.columns)
+        c = target_column(c, current.column(c.name));
     bool rebuild = false;
     if (sql.alters_by_rebuilding())
         for (const layout_step& s : steps)
@@ -173,7 +270,7 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
         const layout_step& first = *std::find_if(steps.begin(), steps.end(), [](const layout_step& s) {
             return s.what == layout_step::kind::alter_column;
         });
-        run(sql.alter_column_sql(table, *table.column(first.item), current));
+        run(sql.alter_column_sql(target, *target.column(first.item), current));
         return done;
     }
     for (const layout_step& s : steps) {
@@ -183,7 +280,7 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
             statements = sql.add_column_sql(table, *table.column(s.item));
             break;
         case layout_step::kind::alter_column:
-            statements = sql.alter_column_sql(table, *table.column(s.item), current);
+            statements = sql.alter_column_sql(target, *target.column(s.item), current);
             break;
         case layout_step::kind::create_index:
             for (const index_def& i : table.indexes)
@@ -191,6 +288,7 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
                     statements << sql.create_index_sql(table.name, i);
             break;
         case layout_step::kind::create_table:
+        case layout_step::kind::convert:
             break;
         }
         run(statements);
@@ -198,11 +296,12 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
     return done;
 }
 
-std::vector<layout_step> apply(connection& conn, const schema& layout, bool tables_only)
+std::vector<layout_step> apply(connection& conn, const schema& layout, const conversion_set& conversions,
+                               const upgrade_options& options, bool tables_only)
 {
     const dialect& sql = conn.sql();
     catalogue cat = sql.read_catalogue(conn);
-    std::vector<layout_step> steps = plan(sql, cat, layout, tables_only);
+    std::vector<layout_step> steps = plan(sql, cat, layout, conversions, options, tables_only);
     if (steps.empty())
         return {};
     if (conn.transaction_depth() > 0)
@@ -214,7 +313,7 @@ std::vector<layout_step> apply(connection& conn, const schema& layout, bool tabl
     if (!recheck) {
         // Another client may have built while this one waited for the lock.
         cat = sql.read_catalogue(conn);
-        steps = plan(sql, cat, layout, tables_only);
+        steps = plan(sql, cat, layout, conversions, options, tables_only);
         if (steps.empty())
             return {};
     }
@@ -233,29 +332,39 @@ std::vector<layout_step> apply(connection& conn, const schema& layout, bool tabl
                 done.push_back(steps[i]);
             }
         } else {
-            std::vector<layout_step> table_steps(steps.begin() + long(i), steps.begin() + long(end));
-            const catalogue_table* current = &cat.at(table.name.toLower());
+            const catalogue* source = &cat;
             catalogue fresh;
             if (recheck) {
                 // Without a lock across transactions another client may have
                 // changed this table since the plan: plan it again inside
                 // this transaction, which holds the write lock.
                 fresh = sql.read_catalogue(conn);
-                const auto it = fresh.find(table.name.toLower());
-                table_steps.clear();
-                if (it == fresh.end())
-                    throw db_error(-31, QStringLiteral("layout"),
-                                   QStringLiteral("table %1 vanished during the upgrade").arg(table.name));
-                current = &it->second;
-                plan_table(sql, table, *current, table_steps);
+                source = &fresh;
             }
-            const std::vector<layout_step> made = change_table(conn, table, *current, table_steps);
-            done.insert(done.end(), made.begin(), made.end());
+            const auto it = source->find(table.name.toLower());
+            if (it == source->end())
+                throw db_error(-31, QStringLiteral("layout"),
+                               QStringLiteral("table %1 vanished during the upgrade").arg(table.name));
+            catalogue_table current = it->second;
+            // The conversions first, each seeing what the one before it
+            // left; then what the table still lacks.
+            if (convert_table(&conn, sql, *source, table, conversions, options, current, done)) {
+                std::vector<layout_step> rest;
+                plan_columns(sql, table, current, rest);
+                const std::vector<layout_step> made = change_table(conn, table, current, rest);
+                done.insert(done.end(), made.begin(), made.end());
+            }
         }
         tx.commit();
         i = end;
     }
     return done;
+}
+
+const conversion_set& conversions_for(const schema& layout)
+{
+    static const conversion_set none;
+    return &layout == &schema::year() ? conversion_set::year() : none;
 }
 
 } // namespace
@@ -267,6 +376,7 @@ QString layout_step::text() const
     case kind::add_column: return QStringLiteral("add column %1.%2 %3").arg(table, item, detail);
     case kind::alter_column: return QStringLiteral("change column %1.%2: %3").arg(table, item, detail);
     case kind::create_index: return QStringLiteral("create index %1.%2 (%3)").arg(table, item, detail);
+    case kind::convert: return QStringLiteral("convert %1: %2 (%3)").arg(table, item, detail);
     }
     return {};
 }
@@ -329,7 +439,7 @@ layout_report check_year_layout(connection& conn, const schema& layout)
             if (sql.same_column(c, *have))
                 continue;
             const QString detail = QStringLiteral("have %1, declared %2").arg(describe(*have), describe(c));
-            report.differences.push_back({only_wider(c, *have) ? k::wider_column : k::column_differs,
+            report.differences.push_back({only_wider(sql, c, *have) ? k::wider_column : k::column_differs,
                                           t.name, c.name, detail});
         }
         for (const catalogue_column& have : current.columns)
@@ -346,22 +456,43 @@ layout_report check_year_layout(connection& conn, const schema& layout)
 
 std::vector<layout_step> plan_table_layouts(connection& conn, const schema& layout)
 {
-    return plan(conn.sql(), conn.sql().read_catalogue(conn), layout, false);
+    return plan_table_layouts(conn, layout, conversions_for(layout));
+}
+
+std::vector<layout_step> plan_table_layouts(connection& conn, const schema& layout, const conversion_set& conversions,
+                                            const upgrade_options& options)
+{
+    return plan(conn.sql(), conn.sql().read_catalogue(conn), layout, conversions, options, false);
 }
 
 std::vector<layout_step> upgrade_table_layouts(connection& conn, const schema& layout)
 {
-    return apply(conn, layout, false);
+    return apply(conn, layout, conversions_for(layout), {}, false);
 }
 
-std::vector<layout_step> upgrade_schema(connection& conn)
+std::vector<layout_step> upgrade_table_layouts(connection& conn, const schema& layout, const conversion_set& conversions,
+                                               const upgrade_options& options)
 {
-    return upgrade_table_layouts(conn);
+    return apply(conn, layout, conversions, options, false);
+}
+
+std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options& options)
+{
+    // Whether the database had its tables before this run: the login makes
+    // the earlier steps' repairs only on a database it has just built.
+    const bool built = conn.sql().table_exists(conn, QStringLiteral("company"));
+    std::vector<layout_step> done = upgrade_table_layouts(conn, schema::year(), conversion_set::year(), options);
+    // The repairs run once the layout they rely on is there.
+    layout_lock lock(conn);
+    for (int step : {5, 6, 8})
+        if (step == 8 || !options.at_login || !built)
+            run_repairs(conn, step, options);
+    return done;
 }
 
 int create_year_tables(connection& conn, const schema& layout)
 {
-    return int(apply(conn, layout, true).size());
+    return int(apply(conn, layout, conversions_for(layout), {}, true).size());
 }
 
 } // namespace kavon

@@ -8,13 +8,14 @@
 namespace kavon {
 
 class connection;
+class conversion_set;
 
 // One change that brings a database nearer to the declared layout.
 struct layout_step {
-    enum class kind { create_table, add_column, alter_column, create_index };
+    enum class kind { create_table, add_column, alter_column, create_index, convert };
     kind what = kind::create_table;
     QString table;    // declared spelling
-    QString item;     // column or index name; empty for create_table
+    QString item;     // column or index name, the conversion's name; empty for create_table
     QString detail;   // what the change does, for reports ("varchar(20) -> varchar(50)")
 
     QString text() const;
@@ -46,27 +47,47 @@ struct layout_report {
     QStringList lines() const;
 };
 
+// How much of the upgrade a run makes. The login makes the conversions of
+// the last step only, once the database has its tables (those of earlier
+// steps wait for a full run, and so does the rest of a table that has one
+// waiting); every other caller makes everything.
+struct upgrade_options {
+    bool at_login = false;
+    // The company whose rows the company-scoped repairs mend.
+    int company = 1;
+    // Who the system log names for what the repairs report.
+    int user_serial = 0;
+    QString user_name;
+};
+
 // Compares a database with the declarations in one read of the catalogue.
 layout_report check_year_layout(connection& conn, const schema& layout = schema::year());
 
 // What upgrade_table_layouts would do now, without doing it (one catalogue
 // read). Empty on a current database.
 std::vector<layout_step> plan_table_layouts(connection& conn, const schema& layout = schema::year());
+std::vector<layout_step> plan_table_layouts(connection& conn, const schema& layout, const conversion_set& conversions,
+                                            const upgrade_options& options = {});
 
 // Brings the database to the declared layout: creates missing tables with
 // their indexes, adds missing columns, changes columns whose type, default
-// or nullability differ (never narrowing text) and creates missing indexes.
+// or nullability differ (never narrowing: the wider of the two widths stays;
+// values converted to the new type) and creates missing indexes.
 // Each table's changes run in one transaction, under the layout lock, so an
 // interrupted run resumes cleanly and two clients never build at once.
 // Returns what it did; on a current database it does nothing and returns an
 // empty list after one catalogue read.
 std::vector<layout_step> upgrade_table_layouts(connection& conn, const schema& layout = schema::year());
+// The same with the conversions of older forms, each made in the transaction
+// of its table before the table's other changes.
+std::vector<layout_step> upgrade_table_layouts(connection& conn, const schema& layout, const conversion_set& conversions,
+                                               const upgrade_options& options = {});
 
 // The whole upgrade of a year database, as the company change, the fiscal
 // year change and the upgrade screen run it: the layout, then the data
 // repairs of older forms once they exist (they belong here, after the
 // layout they rely on). Returns the layout changes made.
-std::vector<layout_step> upgrade_schema(connection& conn);
+std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options& options = {});
 
 // Gives an empty (or partly built) year database every declared table that
 // it lacks; a table that exists is left alone. Writes the seeded rows of the

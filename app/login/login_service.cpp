@@ -124,7 +124,12 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
         }
         if (!sql.table_exists(*conn, QStringLiteral("company")))
             result.tables_created = create_year_tables(*conn);
-        upgrade_table_layouts(*conn);
+        // What the login makes of the upgrade: the layout, the conversions
+        // and repairs of the last step; the company is not chosen yet, so
+        // company-scoped repairs mend company 1.
+        upgrade_options options;
+        options.at_login = true;
+        upgrade_schema(*conn, options);
     } catch (const db_error& e) {
         // The database could not be brought to its layout: the error report
         // has said why, and the login stays at its first stage.

@@ -7,6 +7,7 @@
 //   kavon-admin [--home DIR] [--parts K] [--plain] backup SERVER YEAR FOLDER NAME
 //   kavon-admin verify FILE...
 //   kavon-admin [--home DIR] restore SERVER YEAR FILE...   (YEAR must not exist yet)
+//   kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR
 //   kavon-admin persian-year        (the current Persian year, for set-up scripts)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
@@ -45,6 +46,7 @@ int usage()
              "       kavon-admin [--home DIR] [--parts K] [--plain] backup SERVER YEAR FOLDER NAME\n"
              "       kavon-admin verify FILE...\n"
              "       kavon-admin [--home DIR] restore SERVER YEAR FILE...\n"
+             "       kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR\n"
              "       kavon-admin persian-year\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
@@ -137,6 +139,25 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
     return report(kavon::restore_backup(files, year_store::params(server, year, timeout)), QStringLiteral("restore"));
 }
 
+// The whole upgrade of an existing year database, as the upgrade screen
+// runs it, then the comparison.
+int upgrade(const kavon::server_entry& server, const QString& year, int timeout)
+{
+    using kavon::year_store;
+    const QString database = year_store::database_name(year);
+    if (!year_store::exists(server, year, timeout)) {
+        err() << "no database " << database << " on " << (server.local ? QStringLiteral("local") : server.text) << '\n';
+        err().flush();
+        return 2;
+    }
+    auto conn = year_store::open(server, year, timeout);
+    const std::vector<kavon::layout_step> done = kavon::upgrade_schema(*conn);
+    for (const kavon::layout_step& step : done)
+        out() << step.text() << '\n';
+    out() << done.size() << " changes\n";
+    return print_check(*conn, database);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,6 +220,8 @@ int main(int argc, char** argv)
             return backup(server, year, timeout, args.mid(3), parts, compress);
         if (command == QLatin1String("restore"))
             return restore(server, year, timeout, args.mid(3));
+        if (command == QLatin1String("upgrade"))
+            return upgrade(server, year, timeout);
     } catch (const kavon::db_error& e) {
         out().flush();
         err() << "error: " << e.description() << '\n';
