@@ -19,6 +19,23 @@ QString trim_blanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString same_text_key(const QString& text)
+{
+    QString key = trim_blanks(text).toCaseFolded();
+    for (QChar& c : key) {
+        if (c == QChar(0x0643))
+            c = QChar(0x06A9);
+        else if (c == QChar(0x064A))
+            c = QChar(0x06CC);
+    }
+    return key;
+}
+
+bool same_text(const QString& a, const QString& b)
+{
+    return same_text_key(a) == same_text_key(b);
+}
+
 namespace {
 
 // SQL LIKE over case-folded text: "%" any run, "_" any one character.

@@ -17,6 +17,13 @@ using catalogue = std::map<QString, catalogue_table>;
 // unlike QString::trimmed().
 QString trim_blanks(const QString& text);
 
+// The form under which two names are the same name: blanks cut from both
+// ends, case folded, the Arabic kaf and yeh (U+0643, U+064A) read as the
+// Persian ones (U+06A9, U+06CC). Nothing else is folded.
+QString same_text_key(const QString& text);
+// True when `a` and `b` are the same name for uniqueness and look-ups.
+bool same_text(const QString& a, const QString& b);
+
 // Removes every blank from a code and puts zeros in front up to `width`; a
 // code already that long or longer is never cut.
 QString zero_pad(const QString& text, int width);
