@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_editor.h"
@@ -507,6 +508,30 @@ private slots:
         editor.replace_rows({});
         QVERIFY(editor.save().outcome != list_save_result::saved);
         QCOMPARE(conn->scalar(QStringLiteral("SELECT count(*) FROM stock_in_out")).toInt(), 4);
+    }
+
+    void load_order_is_the_engines_persian_order()
+    {
+        // The editor sorts in memory; the engine's collation must agree.
+        const list_definition& d = list(QStringLiteral("list_onvan_file"));
+        const QStringList sample{u("ت"), u("پ"), u("ب"), u("ک"), u("ی"), u("آب"), u("اب"), u("ا"),
+                                 u("دفتر تهران"), u("دفتر  تهران"), u("دفترتهران"), QStringLiteral("Zebra"),
+                                 QStringLiteral("apple"), QStringLiteral("123"), u("ژاله"), u("گل"), u("چاي"),
+                                 u("ه"), u("و"), QString(90, QChar(0x067E)), QString(89, QChar(0x067E)) + u("ب")};
+        list_editor editor(d, *conn, 1);
+        for (const QString& name : sample)
+            editor.append_row({name, {}});
+        QCOMPARE(editor.save().outcome, list_save_result::saved);
+        editor.load();
+        QStringList loaded;
+        for (const list_entry& e : editor.rows())
+            loaded << e.name;
+        QStringList engine;
+        for (const QVariantList& r : conn->rows(QStringLiteral("SELECT explain FROM list_group WHERE code = ? AND company = 1 ORDER BY ")
+                                                    + conn->sql().persian_order(QStringLiteral("explain")),
+                                                {d.code}))
+            engine << r.at(0).toString();
+        QCOMPARE(loaded, engine);
     }
 
 private:
