@@ -17,7 +17,7 @@ namespace {
 
 // Rows per insert statement: few round trips, well within both engines'
 // limits on bound values.
-constexpr int rows_per_insert = 200;
+constexpr int rows_per_insert = 1000;
 
 QString radif_value(const list_definition& list, int position, const QString& code)
 {
