@@ -1,11 +1,17 @@
 #pragma once
 
+class QCollator;
 class QSqlDatabase;
 
 namespace kavon {
 
+// The Persian order of displayed names: the collator behind the SQLite
+// `persian` collation, for lists sorted in memory in the same order.
+QCollator persian_collator();
+
 // Registers on a fresh SQLite connection what the schema and queries expect
-// of every engine: the `persian` collation for displayed names.
+// of every engine: the `persian` collation for displayed names. Comparing
+// two values allocates nothing.
 void install_sqlite_extras(QSqlDatabase& db);
 
 } // namespace kavon

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -67,9 +68,10 @@ QDateTime parse_status_stamp(const QVariant& value)
     return QDateTime(moment.date(), moment.time(), Qt::UTC);
 }
 
-void update_tables_status(connection& conn, status_table table, int company)
+namespace {
+
+void stamp_change(connection& conn, const QString& name, int company)
 {
-    const QString name = status_table_name(table);
     transaction tx(conn);
     // Two clients stamping one name at once must not both read the old time.
     conn.sql().lock_scope(conn, QStringLiteral("tables_status"));
@@ -102,6 +104,27 @@ void update_tables_status(connection& conn, status_table table, int company)
         conn.exec(QStringLiteral("INSERT INTO tables_status (table_name, company, date_time) VALUES (?, ?, ?)"),
                   {name, company, text});
     tx.commit();
+}
+
+} // namespace
+
+void update_tables_status(connection& conn, status_table table, int company)
+{
+    stamp_change(conn, status_table_name(table), company);
+}
+
+QString base_list_status_name(const QString& store, int code)
+{
+    static const QStringList stores{QStringLiteral("list_group"), QStringLiteral("list_desc"),
+                                    QStringLiteral("stock_in_out")};
+    if (!stores.contains(store))
+        throw db_error(-1, QStringLiteral("update_tables_status"), QStringLiteral("no base list is kept in \"%1\"").arg(store));
+    return store + QLatin1Char('_') + QString::number(code);
+}
+
+void update_base_list_status(connection& conn, const QString& store, int code, int company)
+{
+    stamp_change(conn, base_list_status_name(store, code), company);
 }
 
 } // namespace kavon::routines

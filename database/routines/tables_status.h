@@ -26,6 +26,15 @@ status_table parse_status_table(const QString& name, bool* ok);
 // together.
 void update_tables_status(connection& conn, status_table table, int company);
 
+// The `tables_status` name of one base list: the store's name and the list
+// code, "list_group_27", "list_desc_2". Only the three stores of base lists
+// are named; any other store is a programming error and throws db_error.
+QString base_list_status_name(const QString& store, int code);
+
+// Stamps the change time of one base list for `company`, as
+// update_tables_status does for the shared lists.
+void update_base_list_status(connection& conn, const QString& store, int code, int company);
+
 // A stored change time (text or timestamp, as the engine returns it) as a
 // wall-clock reading; invalid when unreadable.
 QDateTime parse_status_stamp(const QVariant& value);

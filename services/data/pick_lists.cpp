@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
+#include "services/data/text_helpers.h"
 
 namespace kavon {
 
@@ -43,6 +44,7 @@ const list_info lists[lookup_list_count] = {
     {lookup_list::file_person, "file_person", "file_setup"},
     {lookup_list::stock, "stock", nullptr},
     {lookup_list::part, "stock_part", nullptr},
+    {lookup_list::mozoh, "list_desc_2", nullptr},
 };
 
 QString list_sql(const dialect& sql, lookup_list list, bool active_only)
@@ -50,12 +52,13 @@ QString list_sql(const dialect& sql, lookup_list list, bool active_only)
     const QString active = active_only ? QStringLiteral("active = 1 AND ") : QString();
     const QString balance = QStringLiteral("coalesce(h.debit, 0) - coalesce(h.credit, 0)");
     switch (list) {
+    // The accounts carry only what their pick boxes show.
     case lookup_list::hasab_moein:
-        return QStringLiteral("SELECT h.*, %1 AS mandeh FROM hasab_hasab h "
+        return QStringLiteral("SELECT h.number, h.name, %1 AS mandeh FROM hasab_hasab h "
                               "WHERE h.company = ? AND h.level_hasab = 4 ORDER BY %2")
             .arg(balance, sql.persian_order(QStringLiteral("h.name")));
     case lookup_list::hasab_taf:
-        return QStringLiteral("SELECT h.*, %1 AS mandeh, %1 AS mandeh_end, 0 AS mandeh_first, "
+        return QStringLiteral("SELECT h.number, h.name, h.person, %1 AS mandeh, %1 AS mandeh_end, 0 AS mandeh_first, "
                               "coalesce((SELECT max(f.char_name) FROM file_person f "
                               "WHERE f.company = h.company AND f.serial = h.person), '') AS char_name "
                               "FROM hasab_hasab h WHERE h.company = ? AND h.level_hasab = 5 ORDER BY %2")
@@ -82,6 +85,9 @@ QString list_sql(const dialect& sql, lookup_list list, bool active_only)
                               "f_quantity, last_kharid, max_kharid, last_sale, max_sale FROM stock_part "
                               "WHERE company = ? ORDER BY %1")
             .arg(sql.persian_order(QStringLiteral("name")));
+    case lookup_list::mozoh:
+        return QStringLiteral("SELECT explain FROM list_desc WHERE code = 2 AND company = ? ORDER BY %1")
+            .arg(sql.persian_order(QStringLiteral("explain")));
     }
     return {};
 }
@@ -153,28 +159,41 @@ QString lookup_lists::table_name(lookup_list list)
     return QString::fromLatin1(lists[size_t(list)].table_name);
 }
 
-void lookup_lists::load_lookup_lists(connection& conn, int company)
+void lookup_lists::load_lookup_lists(connection&, int company)
 {
     company_ = company;
-    for (const list_info& info : lists) {
-        entry& e = entries_[size_t(info.list)];
+    for (entry& e : entries_) {
+        e.data.reset();
         e.active_only = false;
-        if (info.setup_table) {
-            // A company without a settings row lists inactive rows too.
-            const QVariant active = conn.scalar(
-                QStringLiteral("SELECT active FROM %1 WHERE company = ?").arg(QLatin1String(info.setup_table)), {company});
-            e.active_only = active.isValid() && active.toInt() == 1;
-        }
-        e.stamp.take(conn, company);
-        read(conn, info.list);
+        e.stamp.forget();
     }
 }
 
-const lookup_rows& lookup_lists::use(connection& conn, lookup_list list)
+const lookup_rows& lookup_lists::rows(lookup_list list) const
+{
+    static const lookup_rows none;
+    const auto& data = entries_[size_t(list)].data;
+    return data ? *data : none;
+}
+
+std::shared_ptr<const lookup_rows> lookup_lists::snapshot(connection& conn, lookup_list list)
 {
     entry& e = entries_[size_t(list)];
-    if (e.stamp.refresh(conn, company_))
+    if (!e.data) {
+        const list_info& info = lists[size_t(list)];
+        if (info.setup_table) {
+            // A company without a settings row lists inactive rows too.
+            const QVariant active = conn.scalar(
+                QStringLiteral("SELECT active FROM %1 WHERE company = ?").arg(QLatin1String(info.setup_table)), {company_});
+            e.active_only = active.isValid() && active.toInt() == 1;
+        }
+        // The time is taken before the read: a change saved meanwhile shows
+        // at the next use.
+        e.stamp.take(conn, company_);
         read(conn, list);
+    } else if (e.stamp.refresh(conn, company_)) {
+        read(conn, list);
+    }
     return e.data;
 }
 
@@ -182,18 +201,59 @@ void lookup_lists::read(connection& conn, lookup_list list)
 {
     entry& e = entries_[size_t(list)];
     QSqlQuery q = conn.exec(list_sql(conn.sql(), list, e.active_only), {company_});
-    lookup_rows data;
+    auto data = std::make_shared<lookup_rows>();
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
-        data.columns << record.fieldName(i);
+        data->columns << record.fieldName(i);
     while (q.next()) {
         QVariantList row;
         row.reserve(record.count());
         for (int i = 0; i < record.count(); ++i)
             row << q.value(i);
-        data.rows.push_back(std::move(row));
+        data->rows.push_back(std::move(row));
     }
     e.data = std::move(data);
+}
+
+bool pick_list_view::refresh(connection& conn)
+{
+    std::shared_ptr<const lookup_rows> now = lists_.snapshot(conn, list_);
+    if (now == rows_)
+        return false;
+    rows_ = std::move(now);
+    apply();
+    return true;
+}
+
+void pick_list_view::set_filter(const QString& column, const QString& phrase)
+{
+    filter_ = build_like_filter(column, phrase);
+    filtered_ = true;
+    apply();
+}
+
+void pick_list_view::clear_filter()
+{
+    filtered_ = false;
+    apply();
+}
+
+void pick_list_view::apply()
+{
+    visible_.clear();
+    if (!rows_)
+        return;
+    const int column = filtered_ ? rows_->column(filter_.column) : -1;
+    for (size_t i = 0; i < rows_->rows.size(); ++i)
+        if (!filtered_ || (column >= 0 && filter_.matches(rows_->rows[i].value(column))))
+            visible_.push_back(i);
+}
+
+QVariant pick_list_view::value(size_t row, const QString& column) const
+{
+    if (!rows_ || row >= visible_.size())
+        return {};
+    return rows_->value(visible_[row], column);
 }
 
 } // namespace kavon

@@ -2,7 +2,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 #include <vector>
+
+#include "services/data/text_helpers.h"
 
 namespace kavon {
 
@@ -45,10 +48,12 @@ private:
     QString seen_;
 };
 
-// The shared pick lists, loaded once per login and company and read again
-// only when their table's change time moves.
-enum class lookup_list { hasab_moein, hasab_taf, center, projeh, file_person, stock, part };
-constexpr int lookup_list_count = 7;
+// The shared pick lists of the main window, each read at its first use after
+// a login or a change of company and read again only when its table's change
+// time moves. `mozoh` is the subject list of letters (base list 2 of
+// `list_desc`).
+enum class lookup_list { hasab_moein, hasab_taf, center, projeh, file_person, stock, part, mozoh };
+constexpr int lookup_list_count = 8;
 
 // Rows of one list in memory, with their column names.
 struct lookup_rows {
@@ -65,30 +70,64 @@ public:
     // The `tables_status` name that guards a list.
     static QString table_name(lookup_list list);
 
-    // Loads every list for `company` and takes every stamp (at login and
-    // after a change of company or fiscal year). A module's "active only"
-    // setting is read here and kept until the next load.
+    // Starts the lists of `company` afresh (at login and after a change of
+    // company or fiscal year): every list is read at its first use, so the
+    // login costs nothing however long the registers grow. A module's
+    // "active only" setting is read at a list's first use and kept until the
+    // next load.
     void load_lookup_lists(connection& conn, int company);
 
-    // A list ready for use: read again first when its table changed since it
-    // was loaded. Throws db_error when the database cannot be read.
-    const lookup_rows& use(connection& conn, lookup_list list);
+    // A list ready for use: read at its first use, and again when its table
+    // changed since it was read. Throws db_error when the database cannot be
+    // read.
+    const lookup_rows& use(connection& conn, lookup_list list) { return *snapshot(conn, list); }
+    // The same, shared: the rows never change once read, so a holder keeps a
+    // consistent list while a later use reads a new one.
+    std::shared_ptr<const lookup_rows> snapshot(connection& conn, lookup_list list);
 
-    // The list as it was last loaded, without checking.
-    const lookup_rows& rows(lookup_list list) const { return entries_[size_t(list)].data; }
+    // The list as it was last read (empty before its first use), without checking.
+    const lookup_rows& rows(lookup_list list) const;
+    bool loaded(lookup_list list) const { return bool(entries_[size_t(list)].data); }
     const pick_list_stamp& stamp(lookup_list list) const { return entries_[size_t(list)].stamp; }
     int company() const { return company_; }
 
 private:
     struct entry {
         pick_list_stamp stamp;
-        lookup_rows data;
+        std::shared_ptr<const lookup_rows> data;
         bool active_only = false;
     };
     void read(connection& conn, lookup_list list);
 
     std::vector<entry> entries_;
     int company_ = 0;
+};
+
+// One pick box's view of a shared list: the box's own filter over the shared
+// rows, so a filter typed in one box never shows in another.
+class pick_list_view {
+public:
+    pick_list_view(lookup_lists& lists, lookup_list list) : lists_(lists), list_(list) {}
+
+    // Applies the refresh rule and takes the list's present rows; true when
+    // they are other rows than the view held.
+    bool refresh(connection& conn);
+    // Keeps the rows whose `column` passes the like filter of `phrase`.
+    void set_filter(const QString& column, const QString& phrase);
+    void clear_filter();
+
+    size_t size() const { return visible_.size(); }
+    QVariant value(size_t row, const QString& column) const;
+    const lookup_rows* rows() const { return rows_.get(); }
+
+private:
+    void apply();
+    lookup_lists& lists_;
+    lookup_list list_;
+    std::shared_ptr<const lookup_rows> rows_;
+    std::vector<size_t> visible_;
+    like_filter filter_;
+    bool filtered_ = false;
 };
 
 } // namespace kavon

@@ -1,8 +1,11 @@
+#include <QCollator>
 #include <QSqlQuery>
+#include <algorithm>
 #include <QTest>
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/sqlite_extras.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -157,6 +160,38 @@ private slots:
         const QString now = conn->scalar(conn->sql().server_now_sql()).toString();
         QCOMPARE(now.size(), 19);
         QVERIFY(QDateTime::fromString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    }
+
+    void persian_collation_matches_the_in_memory_order()
+    {
+        // The engine's order of names is the order lists are sorted in
+        // memory: short and long names (past any stack buffer), both forms
+        // of kaf and yeh, blanks, digits, Latin letters, the empty text.
+        QStringList names{QStringLiteral("ت"), QStringLiteral("پ"), QStringLiteral("ب"), QStringLiteral("ک"),
+                          QStringLiteral("ي"), QStringLiteral("ی"), QStringLiteral("آب"), QStringLiteral("اب"),
+                          QStringLiteral("ا"), QStringLiteral("دفتر تهران"), QStringLiteral("دفتر  تهران"),
+                          QStringLiteral("دفترتهران"), QStringLiteral("Zebra"), QStringLiteral("apple"),
+                          QStringLiteral("123"), QStringLiteral("۱۲۴"), QString(), QStringLiteral("ژاله"),
+                          QStringLiteral("گل"), QStringLiteral("چای"), QStringLiteral("ه"), QStringLiteral("و"),
+                          QString(300, QChar(0x067E)), QString(299, QChar(0x067E)) + QStringLiteral("ب"),
+                          QString(600, QChar(0x0628)) + QStringLiteral("الف")};
+        conn->exec(conn->sql().create_temp_table_sql(
+            QStringLiteral("work_collation"),
+            {{QStringLiteral("id"), column_type::parse(QStringLiteral("int")), false, {}, false},
+             {QStringLiteral("name"), column_type::parse(QStringLiteral("varchar(1000)")), false, {}, false}}));
+        for (int i = 0; i < names.size(); ++i)
+            conn->exec(QStringLiteral("INSERT INTO work_collation (id, name) VALUES (?, ?)"), {i, names.at(i)});
+        QStringList ordered;
+        for (const auto& r : conn->rows(QStringLiteral("SELECT name FROM work_collation ORDER BY ")
+                                        + conn->sql().persian_order(QStringLiteral("name"))))
+            ordered << r.at(0).toString();
+
+        const QCollator collator = persian_collator();
+        std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        for (int i = 1; i < names.size(); ++i)
+            QVERIFY2(collator.compare(names.at(i - 1), names.at(i)) != 0,
+                     qPrintable(QStringLiteral("one rank: %1 | %2").arg(names.at(i - 1), names.at(i))));
+        QCOMPARE(ordered, names);
     }
 };
 

@@ -41,7 +41,7 @@ private slots:
     {
         conn = test::fresh_database();
         test::create_tables(*conn, {"tables_status", "hasab_hasab", "file_person", "file_setup", "center",
-                                    "center_setup", "projeh", "projeh_setup", "stock_stock", "stock_part"});
+                                    "center_setup", "projeh", "projeh_setup", "stock_stock", "stock_part", "list_desc"});
     }
 
     void init() { clear("tables_status"); }
@@ -133,7 +133,7 @@ private slots:
         lookup_lists lists;
         lists.load_lookup_lists(*conn, 1);
         // Without a settings row the list holds inactive centres too.
-        QCOMPARE(column_values(lists.rows(lookup_list::center), QStringLiteral("center_code")),
+        QCOMPARE(column_values(lists.use(*conn, lookup_list::center), QStringLiteral("center_code")),
                  (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
 
         add_center(1, QStringLiteral("003"), QStringLiteral("ب"), 1);
@@ -152,14 +152,14 @@ private slots:
         conn->exec(QStringLiteral("INSERT INTO center_setup (company, active) VALUES (1, 1)"));
         lookup_lists lists;
         lists.load_lookup_lists(*conn, 1);
-        QCOMPARE(column_values(lists.rows(lookup_list::center), QStringLiteral("center_code")), QStringList{QStringLiteral("001")});
+        QCOMPARE(column_values(lists.use(*conn, lookup_list::center), QStringLiteral("center_code")), QStringList{QStringLiteral("001")});
 
         // The filter chosen at load holds until the next load.
         conn->exec(QStringLiteral("UPDATE center_setup SET active = 0"));
         update_tables_status(*conn, QStringLiteral("center"), 1);
         QCOMPARE(lists.use(*conn, lookup_list::center).rows.size(), size_t(1));
         lists.load_lookup_lists(*conn, 1);
-        QCOMPARE(lists.rows(lookup_list::center).rows.size(), size_t(2));
+        QCOMPARE(lists.use(*conn, lookup_list::center).rows.size(), size_t(2));
     }
 
     void person_names_are_joined_and_ordered()
@@ -171,14 +171,14 @@ private slots:
         add_person(2, QStringLiteral("00009"), QStringLiteral("ديگري"), QStringLiteral(""), QStringLiteral(""), 1);
         lookup_lists lists;
         lists.load_lookup_lists(*conn, 1);
-        QCOMPARE(column_values(lists.rows(lookup_list::file_person), QStringLiteral("name")),
+        QCOMPARE(column_values(lists.use(*conn, lookup_list::file_person), QStringLiteral("name")),
                  (QStringList{QStringLiteral("احمد دكتر"), QStringLiteral("بهرامي  مهندس"), QStringLiteral("رضايي علي")}));
-        QCOMPARE(column_values(lists.rows(lookup_list::file_person), QStringLiteral("serial")),
+        QCOMPARE(column_values(lists.use(*conn, lookup_list::file_person), QStringLiteral("serial")),
                  (QStringList{QStringLiteral("00001"), QStringLiteral("00003"), QStringLiteral("00002")}));
 
         // A change of company leaves nothing of the old one.
         lists.load_lookup_lists(*conn, 2);
-        QCOMPARE(column_values(lists.rows(lookup_list::file_person), QStringLiteral("serial")),
+        QCOMPARE(column_values(lists.use(*conn, lookup_list::file_person), QStringLiteral("serial")),
                  QStringList{QStringLiteral("00009")});
         QCOMPARE(lists.company(), 2);
     }
@@ -197,15 +197,63 @@ private slots:
                                   "VALUES ('101', 'صندوق', 9, 0, 4, 1)"));
         lookup_lists lists;
         lists.load_lookup_lists(*conn, 1);
-        const lookup_rows& taf = lists.rows(lookup_list::hasab_taf);
+        const lookup_rows& taf = lists.use(*conn, lookup_list::hasab_taf);
         QCOMPARE(taf.rows.size(), size_t(2));
         QCOMPARE(column_values(taf, QStringLiteral("number")), (QStringList{QStringLiteral("10102"), QStringLiteral("10101")}));
         QCOMPARE(column_values(taf, QStringLiteral("mandeh")), (QStringList{QStringLiteral("-70"), QStringLiteral("300")}));
         QCOMPARE(column_values(taf, QStringLiteral("mandeh_end")), (QStringList{QStringLiteral("-70"), QStringLiteral("300")}));
         QCOMPARE(column_values(taf, QStringLiteral("char_name")), (QStringList{QString(), QStringLiteral("B")}));
-        const lookup_rows& moein = lists.rows(lookup_list::hasab_moein);
+        const lookup_rows& moein = lists.use(*conn, lookup_list::hasab_moein);
         QCOMPARE(column_values(moein, QStringLiteral("number")), QStringList{QStringLiteral("101")});
         QCOMPARE(column_values(moein, QStringLiteral("mandeh")), QStringList{QStringLiteral("9")});
+    }
+
+    void login_reads_no_list_until_one_is_used()
+    {
+        clear("center");
+        clear("center_setup");
+        add_center(1, QStringLiteral("001"), QStringLiteral("الف"), 1);
+        lookup_lists lists;
+        lists.load_lookup_lists(*conn, 1);
+        for (int i = 0; i < lookup_list_count; ++i)
+            QVERIFY(!lists.loaded(lookup_list(i)));
+        // A centre added after the login but before the first use is there.
+        add_center(1, QStringLiteral("002"), QStringLiteral("ب"), 1);
+        QCOMPARE(lists.use(*conn, lookup_list::center).rows.size(), size_t(2));
+        QVERIFY(lists.loaded(lookup_list::center));
+        QVERIFY(!lists.loaded(lookup_list::file_person));
+    }
+
+    void each_box_filters_its_own_view()
+    {
+        clear("center");
+        clear("center_setup");
+        add_center(1, QStringLiteral("001"), QStringLiteral("دفتر تهران"), 1);
+        add_center(1, QStringLiteral("002"), QStringLiteral("انبار تهران"), 1);
+        add_center(1, QStringLiteral("003"), QStringLiteral("دفتر شيراز"), 1);
+        lookup_lists lists;
+        lists.load_lookup_lists(*conn, 1);
+        pick_list_view first(lists, lookup_list::center);
+        pick_list_view second(lists, lookup_list::center);
+        QVERIFY(first.refresh(*conn));
+        QVERIFY(second.refresh(*conn));
+        QCOMPARE(first.rows(), second.rows());   // one source
+        first.set_filter(QStringLiteral("center_name"), QStringLiteral("دفتر"));
+        second.set_filter(QStringLiteral("center_name"), QStringLiteral("تهران"));
+        QCOMPARE(first.size(), size_t(2));
+        QCOMPARE(second.size(), size_t(2));
+        QCOMPARE(second.value(0, QStringLiteral("center_code")).toString(), QStringLiteral("002"));
+        first.clear_filter();
+        QCOMPARE(first.size(), size_t(3));
+        QCOMPARE(second.size(), size_t(2));
+        // A recorded change reaches both boxes, each keeping its filter.
+        add_center(1, QStringLiteral("004"), QStringLiteral("دفتر تهران 2"), 1);
+        update_tables_status(*conn, QStringLiteral("center"), 1);
+        QVERIFY(second.refresh(*conn));
+        QVERIFY(first.refresh(*conn));
+        QCOMPARE(first.size(), size_t(4));
+        QCOMPARE(second.size(), size_t(3));
+        QVERIFY(!first.refresh(*conn));
     }
 };
 
