@@ -309,8 +309,10 @@ private slots:
             year_store::create(server, year);
             std::shared_ptr<connection> b = year_store::open(server, year);
             if (with_users) {
-                create_year_tables(*b);
-                add_company(*b, QStringLiteral("شركت سال نو"), QStringLiteral("سرفصل سال نو"));
+                // Only the tables a year change reads and writes: the test
+                // stays quick on a busy server.
+                test::create_tables(*b, {"company", "carbar", "carbar_report", "carbar_control", "kavon_adari"});
+                b->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, ?)"), {QStringLiteral("شركت سال نو")});
                 add_user(*b, QStringLiteral("علي"), 1, QStringLiteral("55555"), {QStringLiteral("menu_monshi")});
                 add_user(*b, QStringLiteral("مهدي"), 1, QStringLiteral("66666"), {QStringLiteral("menu_monshi")}, 1);
             }
@@ -352,9 +354,11 @@ private slots:
             }
             int upgrades = 0;
             session::switch_hooks hooks;
+            // Brings back the one column the older layout lacks.
             hooks.upgrade = [&](connection& target) {
                 ++upgrades;
-                upgrade_table_layouts(target);
+                if (!target.sql().column_exists(target, QStringLiteral("carbar"), QStringLiteral("dashbord")))
+                    target.exec(QStringLiteral("ALTER TABLE carbar ADD COLUMN dashbord INT DEFAULT 0"));
             };
             login_state state = logged_in(conn_, server_, QStringLiteral("1403"));
             const auto r = session::change_fiscal_year(state, t.target.first, 1, t.user, t.password, hooks);
