@@ -249,7 +249,7 @@ copy_report copy_base_data(connection& source, connection& target, const copy_re
     copy_report report;
     // A database that is written to is first brought to the current layout.
     if (&source != &target && request.bring_target_current)
-        upgrade_table_layouts(target);
+        upgrade_schema(target);
     group_copier copier(source, target, request);
     transaction tx(target);
     for (const QString& key : request.keys) {

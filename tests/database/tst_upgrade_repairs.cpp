@@ -17,9 +17,9 @@ namespace {
 
 // "table;col=value;col=value": one row; every other NOT NULL column without
 // a default gets a plain value. A value of digits only is a number.
-void insert(connection& conn, const QString& spec)
+void insert(connection& conn, const QString& row_text)
 {
-    const QStringList parts = spec.split(u';');
+    const QStringList parts = row_text.split(u';');
     const table_def& t = schema::year().table(parts[0]);
     QStringList cols, marks;
     QVariantList params;
