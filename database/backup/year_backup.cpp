@@ -408,7 +408,12 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
     return result;
 }
 
-backup_outcome verify_backup(const QStringList& files)
+namespace {
+
+// Joins and checks a backup's parts into a private copy, hands the copy and
+// its engine to `use`, and turns any failure into the outcome's reason.
+template <typename Use>
+backup_outcome with_checked_copy(const QStringList& files, Use&& use)
 {
     backup_outcome result;
     try {
@@ -417,6 +422,7 @@ backup_outcome verify_backup(const QStringList& files)
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = read_stream(files, copy);
         result.tables = verify_engine_backup(engine, copy);
+        use(engine, copy);
         result.files = files;
         result.ok = true;
     } catch (const failure& f) {
@@ -427,26 +433,20 @@ backup_outcome verify_backup(const QStringList& files)
     return result;
 }
 
+} // namespace
+
+backup_outcome verify_backup(const QStringList& files)
+{
+    return with_checked_copy(files, [](engine_kind, const QString&) {});
+}
+
 backup_outcome restore_backup(const QStringList& files, const connection_params& target)
 {
-    backup_outcome result;
-    try {
-        QTemporaryDir work;
-        check_dir(work);
-        const QString copy = work.filePath(QStringLiteral("copy"));
-        const engine_kind engine = read_stream(files, copy);
+    return with_checked_copy(files, [&target](engine_kind engine, const QString& copy) {
         if (engine != target.engine)
             fail(QStringLiteral("پشتيبان براي موتور پايگاه داده ديگري تهيه شده است"));
-        result.tables = verify_engine_backup(engine, copy);
         restore_engine_backup(engine, copy, target);
-        result.files = files;
-        result.ok = true;
-    } catch (const failure& f) {
-        result.error = f.text;
-    } catch (const db_error& e) {
-        result.error = engine_message(e);
-    }
-    return result;
+    });
 }
 
 QString store_backup_hour(connection& conn, const QString& hour)
