@@ -110,8 +110,10 @@ int main(int argc, char** argv)
     printf("rows %d, columns %d, pages %d\n", rows, column_count, pages);
     printf("snapshot %lld ms, page count %lld ms, PDF %lld ms (%.1f MB)\n", bind_ms, count_ms, pdf_ms,
            QFileInfo(out).size() / 1048576.0);
-    printf("pages per second: %.1f (PDF only), %.1f (whole print)\n", pages * 1000.0 / pdf_ms,
-           pages * 1000.0 / (bind_ms + count_ms + pdf_ms));
-    printf("peak memory: %.1f MB\n", peak_rss_kb() / 1024.0);
+    const double whole_rate = pages * 1000.0 / (bind_ms + count_ms + pdf_ms);
+    const double peak_mb = peak_rss_kb() / 1024.0;
+    printf("pages per second (PDF only): %.1f\n", pages * 1000.0 / pdf_ms);
+    printf("print to PDF: %.1f pages/s, goal >= 100: %s\n", whole_rate, whole_rate >= 100 ? "met" : "missed");
+    printf("peak memory: %.1f MB, goal < 300: %s\n", peak_mb, peak_mb < 300 ? "met" : "missed");
     return 0;
 }
