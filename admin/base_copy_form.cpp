@@ -114,7 +114,9 @@ base_copy_form::base_copy_form(copy_kind kind, login_state& state, QWidget* pare
     }
 
     auto* note1 = new QLabel(QStringLiteral("توجه داشته باشيد فقط اطلاعات پايه شركت جاري ( فعال ) كپي ميگردد"), this);
-    auto* note2 = new QLabel(QStringLiteral("توجه داشته باشيد در زمان استفاده از اين فرم بايستي كليه كاربران از سيستم ")
+    // Two lines, each starting at the right edge: the first line's trailing
+    // blank is left out, since it would push the line past the edge.
+    auto* note2 = new QLabel(QStringLiteral("توجه داشته باشيد در زمان استفاده از اين فرم بايستي كليه كاربران از سيستم")
                                  + QStringLiteral("\n") + QStringLiteral("خارج شده باشند"),
                              this);
     note1->setWordWrap(true);
