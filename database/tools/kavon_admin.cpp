@@ -82,17 +82,23 @@ int create_year(const kavon::server_entry& server, const QString& year, int time
     return print_check(*conn, database);
 }
 
-int check(const kavon::server_entry& server, const QString& year, int timeout)
+// The existing year database, or null after saying that there is none.
+std::unique_ptr<kavon::connection> open_existing(const kavon::server_entry& server, const QString& year, int timeout)
 {
     using kavon::year_store;
-    const QString database = year_store::database_name(year);
     if (!year_store::exists(server, year, timeout)) {
-        err() << "no database " << database << " on " << (server.local ? QStringLiteral("local") : server.text) << '\n';
+        err() << "no database " << year_store::database_name(year) << " on "
+              << (server.local ? QStringLiteral("local") : server.text) << '\n';
         err().flush();
-        return 2;
+        return nullptr;
     }
-    auto conn = year_store::open(server, year, timeout);
-    return print_check(*conn, database);
+    return year_store::open(server, year, timeout);
+}
+
+int check(const kavon::server_entry& server, const QString& year, int timeout)
+{
+    auto conn = open_existing(server, year, timeout);
+    return conn ? print_check(*conn, kavon::year_store::database_name(year)) : 2;
 }
 
 int report(const kavon::backup_outcome& r, const QString& what)
@@ -143,19 +149,14 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
 // runs it, then the comparison.
 int upgrade(const kavon::server_entry& server, const QString& year, int timeout)
 {
-    using kavon::year_store;
-    const QString database = year_store::database_name(year);
-    if (!year_store::exists(server, year, timeout)) {
-        err() << "no database " << database << " on " << (server.local ? QStringLiteral("local") : server.text) << '\n';
-        err().flush();
+    auto conn = open_existing(server, year, timeout);
+    if (!conn)
         return 2;
-    }
-    auto conn = year_store::open(server, year, timeout);
     const std::vector<kavon::layout_step> done = kavon::upgrade_schema(*conn);
     for (const kavon::layout_step& step : done)
         out() << step.text() << '\n';
     out() << done.size() << " changes\n";
-    return print_check(*conn, database);
+    return print_check(*conn, kavon::year_store::database_name(year));
 }
 
 } // namespace
