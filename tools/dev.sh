@@ -17,7 +17,7 @@ packages=(
   postgresql postgresql-client
   fonts-farsiweb fonts-dejavu-core
   poppler-utils libx11-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick unzip
 )
 
 install_missing() {

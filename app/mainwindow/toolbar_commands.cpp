@@ -15,6 +15,8 @@
 #include "access/user_rights.h"
 #include "app/mainwindow/form_registry.h"
 #include "app/mainwindow/main_toolbar.h"
+#include "app/printing/export_command.h"
+#include "app/printing/print_command.h"
 #include "services/login_state.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
@@ -242,6 +244,8 @@ void install_toolbar_commands(main_toolbar& toolbar, QMdiArea* area, login_state
         }
         open_form(QStringLiteral("hasab_dashbord"));
     });
+    printing::install_print_command(toolbar, area, state);
+    printing::install_export_command(toolbar, area, state);
     toolbar.window_rows = [area] { return window_list_rows(area); };
     toolbar.choose_window = [area](const QString& name) { bring_window_forward(area, name); };
 }

@@ -1,0 +1,510 @@
+#include "app/printing/export_command.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+#include "app/gridtools/contact_lists.h"
+#include "app/mainwindow/main_toolbar.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/db_error.h"
+#include "database/whole_file.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_values.h"
+#include "kit/grid/screen_view.h"
+#include "kit/opener.h"
+#include "services/files/code_page.h"
+#include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
+#include "services/files/recordset_xml.h"
+#include "services/files/safe_name.h"
+#include "services/login_state.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
+#include "services/reports/saved_report.h"
+#include "services/ui/busy.h"
+#include "services/ui/messages.h"
+
+namespace kavon::printing {
+
+const QString no_transfer_folder =
+    QStringLiteral(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ");
+const QString export_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+const QString export_failed = QStringLiteral(" مشكلي وجود دارد ");
+
+namespace {
+
+const QString created_prefix = QStringLiteral(" فايل ");
+const QString created_suffix = QStringLiteral(" ايجاد گرديد ");
+
+QString column_field(const QAbstractItemModel& model, int c)
+{
+    QString name = model.headerData(c, Qt::Horizontal, column_name_role).toString();
+    return name.isEmpty() ? model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() : name;
+}
+
+// Streams a finished draft into its place through the one file writer.
+bool place_file(const QString& draft, const QString& path, QString* error)
+{
+    QFile in(draft);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    whole_file out(path);
+    if (!out.open()) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.device()->write(chunk) != chunk.size())
+            break;
+    if (!in.atEnd() || !out.commit()) {
+        if (error)
+            *error = out.error().isEmpty() ? in.errorString() : out.error();
+        out.discard();
+        return false;
+    }
+    return true;
+}
+
+field_type type_of(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return field_type::integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return field_type::big_integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return field_type::real;
+    case QMetaType::Bool:
+        return field_type::boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return field_type::date_time;
+    case QMetaType::QByteArray:
+        return field_type::binary;
+    default:
+        return field_type::text;
+    }
+}
+
+} // namespace
+
+bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error)
+{
+    const QAbstractItemModel* model = grid.model();
+    const QHeaderView* header = grid.horizontalHeader();
+    // The grid's last column first, hidden columns left out.
+    std::vector<int> columns;
+    for (int visual = header->count() - 1; visual >= 0; --visual) {
+        const int c = header->logicalIndex(visual);
+        if (!grid.isColumnHidden(c))
+            columns.push_back(c);
+    }
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kavon-xlsx-XXXXXX"));
+    if (!scratch.isValid()) {
+        if (error)
+            *error = scratch.errorString();
+        return false;
+    }
+    const QString draft = scratch.filePath(QStringLiteral("grid.xlsx"));
+    const QByteArray draft_name = QFile::encodeName(draft);
+    const QByteArray tmp_name = QFile::encodeName(scratch.path());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;   // rows go out as they are written
+    options.tmpdir = const_cast<char*>(tmp_name.constData());
+    lxw_workbook* book = workbook_new_opt(draft_name.constData(), &options);
+    if (!book) {
+        if (error)
+            *error = QStringLiteral("workbook");
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* text = workbook_add_format(book);
+    format_set_num_format(text, "@");
+    std::vector<bool> numeric;
+    if (model) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const int c = columns[k];
+            const QByteArray caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
+            worksheet_write_string(sheet, 0, lxw_col_t(k), caption.constData(), nullptr);
+            numeric.push_back(model->headerData(c, Qt::Horizontal, column_format_role).toString().startsWith(u'#'));
+        }
+        const int rows = model->rowCount();
+        for (int r = 0; r < rows; ++r)
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const QModelIndex index = model->index(r, columns[k]);
+                if (numeric[k]) {
+                    const QVariant value = index.data(Qt::EditRole);
+                    worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(k), kit::cell_number(value), nullptr);
+                } else {
+                    const QByteArray shown = index.data(Qt::DisplayRole).toString().toUtf8();
+                    worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(k), shown.constData(), text);
+                }
+            }
+    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(closed));
+        return false;
+    }
+    return place_file(draft, path, error);
+}
+
+bool write_model_recordset(const QAbstractItemModel& rows, const QString& path, QString* error)
+{
+    const int columns = rows.columnCount();
+    const int count = rows.rowCount();
+    std::vector<recordset_field> fields(columns);
+    for (int c = 0; c < columns; ++c) {
+        fields[c].name = column_field(rows, c);
+        // A column's type is the type of its first value that is not null.
+        for (int r = 0; r < count; ++r)
+            if (const QVariant v = rows.index(r, c).data(Qt::EditRole); v.isValid() && !v.isNull()) {
+                fields[c].type = type_of(v);
+                break;
+            }
+    }
+    whole_file file(path);
+    if (!file.open()) {
+        if (error)
+            *error = file.error();
+        return false;
+    }
+    {
+        recordset_writer writer(*file.device(), fields);
+        QVariantList values;
+        for (int r = 0; r < count; ++r) {
+            values.clear();
+            for (int c = 0; c < columns; ++c)
+                values << rows.index(r, c).data(Qt::EditRole);
+            if (!writer.write_row(values))
+                break;
+        }
+        if (!writer.finish() || !file.commit()) {
+            if (error)
+                *error = file.error().isEmpty() ? QStringLiteral("write") : file.error();
+            file.discard();
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray fax_list_bytes(const std::vector<gridtools::person_contact>& persons)
+{
+    QSet<QPair<QString, QString>> seen;
+    QString text;
+    for (const gridtools::person_contact& p : persons) {
+        if (p.fax.isEmpty() || seen.contains({p.name, p.fax}))
+            continue;
+        seen.insert({p.name, p.fax});
+        text += p.name + u',' + p.fax + QLatin1String("\r\n");
+    }
+    return to_cp1256(text);
+}
+
+export_prompts desktop_prompts(QWidget* owner)
+{
+    export_prompts p;
+    p.choose_folder = [owner] {
+        const QString chosen = browse_for_folder(owner, file_memory().last_browse_folder,
+                                                 QStringLiteral("لطفا محل را مشخص نماييد"));
+        if (!chosen.trimmed().isEmpty())
+            file_memory().last_browse_folder = chosen.trimmed();
+        return chosen.trimmed();
+    };
+    p.open_file = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    p.report_name = [owner](const QString& proposed) { return save_report_dialog::ask(proposed, owner); };
+    return p;
+}
+
+namespace {
+
+bool is(const QString& entry, const char* name)
+{
+    return entry.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+void report_written(const QString& path, bool ok, const QString& error)
+{
+    if (ok && QFileInfo::exists(path))
+        show_notice(created_prefix + path + created_suffix);
+    else
+        msg_box(error.isEmpty() ? export_failed : export_failed + u'\n' + error);
+}
+
+export_result export_report(const QString& entry, report_preview& report, const QString& target)
+{
+    const auto document = report.document();
+    if (!document)
+        return {};
+    const QString name = safe_file_name_component(report.objectName());
+    QString path, error;
+    bool ok = false;
+    busy_guard busy;
+    if (is(entry, "Text")) {
+        path = target + name + QStringLiteral(".txt");
+        ok = export_text(*document, path, &error);
+    } else if (is(entry, "HTML")) {
+        path = target + name + QStringLiteral(".htm");
+        ok = export_html(*document, path, report.windowTitle(), &error);
+    } else if (is(entry, "PDF")) {
+        path = target + name + QStringLiteral(".pdf");
+        ok = export_pdf(*document, path, report.windowTitle(), &error);
+    } else if (is(entry, "TIFF")) {
+        path = target + name + QStringLiteral(".Tiff");
+        ok = export_tiff(*document, path, 200, &error);
+        if (ok) {
+            show_notice(QStringLiteral(" فايل هاي tiff ايجاد گرديدند "));
+            return {path};
+        }
+    } else {
+        return {};
+    }
+    report_written(path, ok, error);
+    return {ok ? path : QString()};
+}
+
+export_result export_workbook(QTableView& grid, const QString& screen, const QString& target,
+                              const export_prompts& prompts)
+{
+    const QString path = target + safe_file_name_component(screen) +
+                         QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".xlsx");
+    QString error;
+    bool ok = false;
+    {
+        busy_guard busy;
+        ok = write_grid_workbook(grid, path, &error);
+    }
+    if (!ok) {
+        msg_box(export_failed + u'\n' + error);
+        return {};
+    }
+    if (msg_yesno(created_prefix + path + created_suffix + QStringLiteral("\n\n") +
+                  QStringLiteral(" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد ")) == 1 &&
+        prompts.open_file)
+        prompts.open_file(path);
+    return {path};
+}
+
+export_result export_recordset(QTableView& grid, const QString& screen, const QString& target)
+{
+    if (!grid.model() || grid.model()->rowCount() == 0)
+        return {};
+    const QString path = target + safe_file_name_component(screen) + QStringLiteral(".xml");
+    QString error;
+    bool ok = false;
+    {
+        busy_guard busy;
+        ok = write_model_recordset(*grid.model(), path, &error);
+    }
+    report_written(path, ok, error);
+    return {ok ? path : QString()};
+}
+
+export_result export_contacts(const QString& entry, QTableView& grid, login_state& state)
+{
+    // The chosen column names the persons.
+    int column = -1;
+    if (auto* data = qobject_cast<kit::data_grid*>(&grid))
+        column = data->chosen_column();
+    else if (grid.selectionModel())
+        for (int c = 0; c < grid.model()->columnCount() && column < 0; ++c)
+            if (grid.selectionModel()->isColumnSelected(c, {}))
+                column = c;
+    if (column < 0) {
+        msg_box(QStringLiteral(" لطفا يك ستون را انتخاب نماييد ... "));
+        return {};
+    }
+    const QAbstractItemModel& rows = *grid.model();
+    if (column_field(rows, column).compare(QLatin1String("PERSON_NAME"), Qt::CaseInsensitive) != 0)
+        return {};
+    if (!state.shared_connection)
+        return {};
+    QStringList names;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        names << rows.index(r, column).data().toString();
+    std::vector<gridtools::person_contact> persons;
+    try {
+        persons = gridtools::gather_persons(*state.shared_connection, state.current_company, names);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return {};
+    }
+    const QString computer = safe_file_name_component(state.current_user_computer);
+    QString name;
+    QByteArray bytes;
+    if (is(entry, "Winfax")) {
+        name = computer + QStringLiteral("_fax.txt");
+        bytes = fax_list_bytes(persons);
+    } else if (is(entry, "SMS")) {
+        name = computer + QStringLiteral("_sms.txt");
+        bytes = gridtools::sms_list_bytes(persons);
+    } else {
+        name = computer + QStringLiteral("_mail.CSV");
+        bytes = gridtools::mail_list_bytes(persons);
+    }
+    const QString path = QDir(state.file_transfer_folder.trimmed()).filePath(name);
+    QString error;
+    if (!write_whole_file(path, bytes, &error)) {
+        msg_box(export_failed + u'\n' + error);
+        return {};
+    }
+    if (is(entry, "SMS"))
+        open_form(QStringLiteral("sms_form"));
+    else
+        show_notice(created_prefix + path + created_suffix);
+    return {path};
+}
+
+export_result save_report(report_preview& report, const login_state& state, const export_prompts& prompts)
+{
+    const auto document = report.document();
+    if (!document)
+        return {};
+    const QString proposed = report.objectName();
+    const QString chosen = prompts.report_name ? prompts.report_name(proposed).trimmed() : proposed;
+    const QString path = saved_report_path(state.file_transfer_folder.trimmed(), chosen, proposed);
+    QString error;
+    const bool ok = save_report_document(*document, path, &error);
+    report_written(path, ok, error);
+    return {ok ? path : QString()};
+}
+
+export_result send_to_automation(QWidget* screen, login_state& state)
+{
+    if (!state.shared_connection)
+        return {};
+    try {
+        if (!state.shared_connection->scalar(QStringLiteral("SELECT 1 FROM kavon_adari WHERE active = 0 AND company = ? "
+                                                            "AND name = ? LIMIT 1"),
+                                             {int(state.current_company), state.current_user_name})
+                 .isValid()) {
+            msg_box(QStringLiteral(" امکان انتقال وجود ندارد ... کاربر ") + state.current_user_name +
+                    QStringLiteral(" عضو اتوماسيون اداري نميباشد "));
+            return {};
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return {};
+    }
+    auto* report = qobject_cast<report_preview*>(screen);
+    if (!report || !report->document())
+        return {};
+    QDir folder(data_root::file(QStringLiteral("automation/report")));
+    if (folder.exists())
+        for (const QString& f : folder.entryList(QDir::Files))
+            folder.remove(f);
+    else
+        QDir().mkpath(folder.path());
+    const QString path = folder.filePath(safe_file_name_component(report->objectName()) + QStringLiteral(".Tiff"));
+    QString error;
+    if (!export_tiff(*report->document(), path, 200, &error)) {
+        msg_box(export_failed + u'\n' + error);
+        return {};
+    }
+    if (!open_form(QStringLiteral("kavon_auto_car_report"), {{QStringLiteral("sent_report_caption"), report->windowTitle()}}))
+        show_notice(QStringLiteral(" ارسال به اتوماسيون در اين نسخه آماده نشده است "));
+    return {path};
+}
+
+} // namespace
+
+export_result export_active_form(const QString& entry_text, QWidget* screen, login_state& state,
+                                 const export_prompts& prompts)
+{
+    const QString entry = entry_text.trimmed();
+    if (is(entry, "Load Report")) {
+        open_form(QStringLiteral("load_report"));
+        return {};
+    }
+    const kit::screen_view view(screen);
+    if (!view)
+        return {};
+    if (state.file_transfer_folder.trimmed().isEmpty()) {
+        show_notice(no_transfer_folder);
+        return {};
+    }
+    if (msg_yesno(export_question) == 0)
+        return {};
+    auto* report = qobject_cast<report_preview*>(screen);
+    if (is(entry, "Send To Auto"))
+        return send_to_automation(screen, state);
+    if (is(entry, "Save Report"))
+        return report ? save_report(*report, state, prompts) : export_result{};
+
+    QString target = prompts.choose_folder ? prompts.choose_folder().trimmed() : QString();
+    if (target.isEmpty())
+        return {};
+    target = fix_yeh_in_path(target);
+    if (!target.endsWith(u'/'))
+        target += u'/';
+
+    if (is(entry, "Text") || is(entry, "HTML") || is(entry, "PDF") || is(entry, "TIFF"))
+        return report && view.is_report_window() ? export_report(entry, *report, target) : export_result{};
+    if (view.is_report_window())
+        return {};
+    if (is(entry, "Excel")) {
+        if (QTableView* grid = view.focused_grid(4))
+            return export_workbook(*grid, view.name(), target, prompts);
+        return {};
+    }
+    QTableView* grid = view.focused_grid(7);
+    if (!grid || !grid->model())
+        return {};
+    if (is(entry, "XML"))
+        return export_recordset(*grid, view.name(), target);
+    if (is(entry, "Winfax") || is(entry, "SMS") || is(entry, "Outlook"))
+        return export_contacts(entry, *grid, state);
+    return {};
+}
+
+void install_export_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)
+{
+    QComboBox* list = toolbar.report_export();
+    if (!list)
+        return;
+    // The typed entries run on Enter; the listed ones when picked.
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCurrentIndex(-1);
+    auto run = [area, &state, list] {
+        QWidget* screen = kit::active_screen(area);
+        export_active_form(list->currentText(), screen, state, desktop_prompts(area ? area->window() : nullptr));
+    };
+    toolbar.set_handler(QStringLiteral("report_export"), run);
+    QObject::connect(list->lineEdit(), &QLineEdit::returnPressed, list, [list, &toolbar] {
+        if (list->findText(list->currentText().trimmed(), Qt::MatchFixedString) < 0)
+            toolbar.trigger(QStringLiteral("report_export"));
+    });
+}
+
+} // namespace kavon::printing

@@ -1,0 +1,73 @@
+#pragma once
+#include <QByteArray>
+#include <QtCore/qnamespace.h>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAbstractItemModel;
+class QMdiArea;
+class QTableView;
+class QWidget;
+
+namespace kavon {
+struct login_state;
+class main_toolbar;
+}
+namespace kavon::gridtools {
+struct person_contact;
+}
+
+namespace kavon::printing {
+
+// The header role under which a grid column may give its number format
+// ("###,###"); a column whose format begins with '#' is written to a
+// workbook as numbers, every other column as text.
+constexpr int column_format_role = Qt::UserRole + 0x4b1;
+
+// The grid as a workbook: the captions of its visible columns in row 1,
+// then one sheet row per grid row in the grid's sort and filter; the grid's
+// last column goes into the sheet's first column, hidden columns leave no
+// gap. Whole or not at all; false with the reason.
+bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error = nullptr);
+
+// Every column of the rows a model lets through (the grid's proxy: its
+// filter and sort) as a persisted record set. Whole or not at all.
+bool write_model_recordset(const QAbstractItemModel& rows, const QString& path, QString* error = nullptr);
+
+// The fax list: "name,fax" for every distinct pair with a fax number;
+// cp1256, CRLF.
+QByteArray fax_list_bytes(const std::vector<gridtools::person_contact>& persons);
+
+// What the export asks of the user, replaceable in tests.
+struct export_prompts {
+    // The target folder; empty when the user cancels.
+    std::function<QString()> choose_folder;
+    // Opens a written workbook in the desktop's program for it.
+    std::function<void(const QString& path)> open_file;
+    // The name to save a report under (proposed: the report's name).
+    std::function<QString(const QString& proposed)> report_name;
+};
+export_prompts desktop_prompts(QWidget* owner);
+
+// The messages of the export.
+extern const QString no_transfer_folder;
+extern const QString export_question;
+extern const QString export_failed;
+
+// What an export wrote, for its caller and tests; empty when nothing.
+struct export_result {
+    QString file;
+};
+
+// One pick of the export list (`entry` is the list's text: "Excel", "XML",
+// "Text", "HTML", "PDF", "TIFF", "Save Report", "Load Report",
+// "Send To Auto", "Winfax", "SMS", "Outlook") on the screen in front.
+export_result export_active_form(const QString& entry, QWidget* screen, login_state& state,
+                                 const export_prompts& prompts);
+
+// Attaches the export list of the toolbar; the list also takes the typed
+// entries ("PDF", "Winfax", "SMS", "Outlook").
+void install_export_command(main_toolbar& toolbar, QMdiArea* area, login_state& state);
+
+} // namespace kavon::printing

@@ -1,0 +1,476 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+#include "app/printing/export_command.h"
+#include "app/printing/print_command.h"
+#include "app/printing/tittle_report_form.h"
+#include "database/whole_file.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
+#include "kit/grid/screen_view.h"
+#include "kit/opener.h"
+#include "services/files/recordset_xml.h"
+#include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_title.h"
+#include "services/reports/report_windows.h"
+#include "services/reports/saved_report.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::printing;
+
+namespace {
+
+// A screen as the print button sees it: a name, a caption and one grid.
+struct fake_screen {
+    QWidget* widget = nullptr;
+    kit::data_grid* grid = nullptr;
+    QStandardItemModel* model = nullptr;
+
+    fake_screen(const QString& name, const QString& grid_name, int rows)
+    {
+        widget = new QWidget;
+        widget->setObjectName(name);
+        widget->setWindowTitle(QStringLiteral("ليست شركتها & امكانات"));
+        set_child_form(widget);
+        model = new QStandardItemModel(0, 3, widget);
+        model->setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام"), QStringLiteral("PERSON_NAME")});
+        for (int r = 0; r < rows; ++r)
+            model->appendRow({new QStandardItem(QString::number(r + 1)), new QStandardItem(QStringLiteral("نام %1").arg(r + 1)),
+                              new QStandardItem(QStringLiteral("رضايي علي آقاي"))});
+        grid = new kit::data_grid(grid_name, widget);
+        grid->set_source(model);
+        auto* comment = new QLineEdit(QStringLiteral("قبلي"), widget);
+        comment->setObjectName(QStringLiteral("comment"));
+        widget->resize(500, 300);
+    }
+};
+
+QByteArray file_bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The cells of the first sheet of a workbook, row by row.
+QByteArray sheet_xml(const QString& path)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished();
+    return unzip.readAllStandardOutput();
+}
+
+} // namespace
+
+class tst_printing : public QObject {
+    Q_OBJECT
+    std::shared_ptr<connection> conn_;
+    QMainWindow* main_ = nullptr;
+    QMdiArea* area_ = nullptr;
+    QStringList said_;
+    short answer_ = 1;
+    QTemporaryDir dir_;
+
+    login_state& state() { return current_login(); }
+
+    void add_titles()
+    {
+        save_report_titles(*conn_, state().current_company, {{QStringLiteral("gharar_book"), QStringLiteral("دفتر قراردادها"), {}, QStringLiteral("قراردادها")}});
+    }
+
+    QWidget* front()
+    {
+        return kit::active_screen(area_);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
+                                     QStringLiteral("file_person"), QStringLiteral("kavon_adari")});
+        state().shared_connection = conn_;
+        state().current_company = 1;
+        state().current_user_name = QStringLiteral("مريم");
+        state().current_user_computer = QStringLiteral("pc/1");
+        main_ = new QMainWindow;
+        area_ = test::make_form_host(*main_, QSize(1200, 800));
+        register_print_forms();
+        set_dialogue_hook([this](message_kind kind, const QString& text) -> short {
+            said_ << text;
+            return kind == message_kind::yesno ? answer_ : 0;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        set_dialogue_hook({});
+        delete main_;
+        state().shared_connection.reset();
+    }
+
+    void init()
+    {
+        said_.clear();
+        answer_ = 1;
+        conn_->exec(QStringLiteral("DELETE FROM tittle_report"));
+        area_->closeAllSubWindows();
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.filePath(QStringLiteral("transfer")));
+        QDir().mkpath(dir_.filePath(QStringLiteral("target")));
+        state().file_transfer_folder = dir_.filePath(QStringLiteral("transfer"));
+    }
+
+    // A company without titles gets the titles screen on its first press and
+    // nothing printed; after the titles are saved the same press prints.
+    void first_press_opens_the_titles()
+    {
+        fake_screen screen(QStringLiteral("company"), QStringLiteral("SSDBGrid2"), 3);
+        show_form(screen.widget);
+        press_result first = print_active_form(screen.widget, state(), {});
+        QVERIFY(first.titles_opened);
+        QVERIFY(first.shown.isEmpty());
+        QCOMPARE(front()->objectName(), QStringLiteral("tittle_report"));
+
+        add_titles();
+        press_result second = print_active_form(screen.widget, state(), {});
+        QCOMPARE(second.shown, QStringList{QStringLiteral("company_REP")});
+        auto* preview = qobject_cast<report_preview*>(front());
+        QVERIFY(preview);
+        QCOMPARE(preview->objectName(), QStringLiteral("company_REP"));
+        QVERIFY(!preview->form().context().print_time_text.isEmpty());
+        // The report holds the grid's three rows in the grid's sort.
+        QCOMPARE(preview->document()->page_count(), 1);
+        delete screen.widget;
+    }
+
+    void nothing_printed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("own screen with an empty grid") << "company" << 0;
+        QTest::newRow("screen the button does not know") << "some_screen" << 5;
+        QTest::newRow("report window in front") << "company_REP" << 5;
+    }
+
+    void nothing_printed()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, rows);
+        add_titles();
+        fake_screen s(screen, QStringLiteral("SSDBGrid2"), rows);
+        show_form(s.widget);
+        const press_result r = print_active_form(s.widget, state(), {});
+        QVERIFY(r.shown.isEmpty());
+        QVERIFY(r.not_built.isEmpty());
+        QVERIFY(said_.isEmpty());
+        delete s.widget;
+    }
+
+    // A screen of the table whose print form no module has registered yet
+    // gets a notice instead of a crash; once registered it prints.
+    void form_not_built_yet()
+    {
+        add_titles();
+        fake_screen s(QStringLiteral("GHARAR_BOOK"), QStringLiteral("SSDBGrid1"), 2);
+        show_form(s.widget);
+        press_result r = print_active_form(s.widget, state(), {});
+        QCOMPARE(r.not_built, QStringList{QStringLiteral("gharar_book_REP")});
+        QCOMPARE(said_, QStringList{print_form_not_built});
+
+        print_form_registry::instance().add(QStringLiteral("GHARAR_BOOK_rep"), [](const kit::screen_view& view, const report_context& context) {
+            return show_grid_register(*view.table(QStringLiteral("SSDBGrid1")), QStringLiteral("gharar_book_REP"), view.caption(), context);
+        });
+        r = print_active_form(s.widget, state(), {});
+        print_form_registry::instance().remove(QStringLiteral("gharar_book_REP"));
+        QCOMPARE(r.shown, QStringList{QStringLiteral("gharar_book_REP")});
+        delete s.widget;
+    }
+
+    // The comment dialog writes the screen's comment on OK and keeps it on
+    // cancel; either way the press goes on.
+    void comment_dialog_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ok") << QByteArray("ok") << "توضيح تازه";
+        QTest::newRow("cancel") << QByteArray("cancel") << "قبلي";
+    }
+
+    void comment_dialog()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, expected);
+        fake_screen s(QStringLiteral("stock_part"), QStringLiteral("SSDBGrid3"), 1);
+        QString caption;
+        test::when_modal([&](QWidget* dialog) {
+            caption = dialog->windowTitle();
+            dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("توضيح تازه"));
+            test::click(dialog, button.constData());
+        });
+        screen_dialogs(s.widget).comment(QStringLiteral("stock_part_comment"));
+        QCOMPARE(caption, QStringLiteral("فرم توضيحات گزارش كالاها"));
+        QCOMPARE(s.widget->findChild<QLineEdit*>(QStringLiteral("comment"))->text(), expected);
+        delete s.widget;
+    }
+
+    // The titles screen: the catalogue on its button, a typed title saved
+    // with the list in the grid's order, a failed save leaving the rows.
+    void titles_screen()
+    {
+        tittle_report_form form(state());
+        QCOMPARE(form.grid()->row_count(), 0);
+        form.fill_default_titles();
+        QCOMPARE(form.grid()->row_count(), 516);
+        QCOMPARE(count_rows(), 0);   // nothing stored before the save
+
+        QAbstractItemModel* shown = form.grid()->model();
+        QVERIFY(!(shown->flags(shown->index(403, 1)) & Qt::ItemIsEditable));
+        QVERIFY(shown->setData(shown->index(403, 0), QStringLiteral("  قراردادهاي ما ")));
+        QVERIFY(form.save_report_titles());
+        QCOMPARE(count_rows(), 516);
+        QCOMPARE(report_title(conn_.get(), 1, QStringLiteral("GHARAR_BOOK")), QStringLiteral("قراردادهاي ما"));
+
+        // Read back and saved again: the same rows in the same order.
+        const auto stored = load_report_titles(*conn_, 1);
+        tittle_report_form again(state());
+        QCOMPARE(again.grid_rows(), stored);
+        QVERIFY(again.save_report_titles());
+        QCOMPARE(load_report_titles(*conn_, 1), stored);
+
+        // Over the column's 50 characters: refused, the stored rows stay.
+        shown->setData(shown->index(0, 0), QString(51, u'ب'));
+        QVERIFY(!form.save_report_titles());
+        QCOMPARE(report_title(conn_.get(), 1, QStringLiteral("gharar_book")), QStringLiteral("قراردادهاي ما"));
+        QCOMPARE(count_rows(), 516);
+    }
+
+    // --- export ---
+
+    void export_stops_data()
+    {
+        QTest::addColumn<QString>("transfer");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no transfer folder") << "" << 1 << no_transfer_folder;
+        QTest::newRow("question declined") << "x" << 0 << export_question;
+        QTest::newRow("folder dialog cancelled") << "x" << 1 << export_question;
+    }
+
+    void export_stops()
+    {
+        QFETCH(QString, transfer);
+        QFETCH(int, answer);
+        QFETCH(QString, said);
+        if (transfer.isEmpty())
+            state().file_transfer_folder = QStringLiteral("  ");
+        answer_ = short(answer);
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 2);
+        s.grid->setFocus();
+        export_prompts prompts;
+        prompts.choose_folder = [] { return QString(); };
+        QVERIFY(export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts).file.isEmpty());
+        QCOMPARE(said_, QStringList{said});
+        QVERIFY(QDir(dir_.filePath(QStringLiteral("target"))).isEmpty());
+        delete s.widget;
+    }
+
+    // The workbook: the grid's last visible column first, hidden columns
+    // skipped without a gap, the rows in the grid's filter.
+    void workbook_right_to_left()
+    {
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 3);
+        s.grid->setColumnHidden(1, true);
+        s.model->setHeaderData(0, Qt::Horizontal, QStringLiteral("###,###"), column_format_role);
+        s.model->item(2, 0)->setText(QStringLiteral("1250"));
+        const QString path = dir_.filePath(QStringLiteral("grid.xlsx"));
+        QString error;
+        QVERIFY2(write_grid_workbook(*s.grid, path, &error), qPrintable(error));
+        const QByteArray xml = sheet_xml(path);
+        QVERIFY2(!xml.isEmpty(), "unzip could not read the sheet");
+        // Row 1: PERSON_NAME in A1, the code in B1; no cell for the hidden name.
+        QVERIFY(xml.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>"));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"B1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8()));
+        QVERIFY(!xml.contains("r=\"C1\""));
+        QVERIFY(xml.contains("<c r=\"B4\" s=\"0\"><v>1250</v>") || xml.contains("<c r=\"B4\"><v>1250</v>"));
+        QVERIFY(xml.contains(QStringLiteral("<t>رضايي علي آقاي</t>").toUtf8()));
+        QVERIFY(!xml.contains("r=\"A5\""));
+        delete s.widget;
+    }
+
+    // Through the export list: the workbook lands in the chosen folder
+    // under the screen's name; a full disk leaves nothing and says why.
+    void excel_entry_and_full_disk()
+    {
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 2);
+        show_form(s.widget);
+        s.grid->setFocus();
+        export_prompts prompts;
+        const QString target = dir_.filePath(QStringLiteral("target"));
+        prompts.choose_folder = [&] { return target; };
+        answer_ = 1;
+        QString opened;
+        prompts.open_file = [&](const QString& p) { opened = p; };
+        const export_result written = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);
+        QVERIFY(written.file.startsWith(target + QStringLiteral("/company")));
+        QVERIFY(written.file.endsWith(QStringLiteral(".xlsx")));
+        QVERIFY(file_bytes(written.file).startsWith("PK"));
+        QCOMPARE(opened, written.file);
+
+        said_.clear();
+        set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
+        const export_result full = export_active_form(QStringLiteral("XML"), s.widget, state(), prompts);
+        set_file_fault({});
+        QVERIFY(full.file.isEmpty());
+        QVERIFY(!QFile::exists(target + QStringLiteral("/company.xml")));
+        QCOMPARE(said_.size(), 2);
+        QVERIFY(said_[1].startsWith(export_failed));
+        QVERIFY(said_[1].contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+        delete s.widget;
+    }
+
+    // The XML holds every column of the rows the grid's filter lets
+    // through, and reads back.
+    void recordset_round_trip()
+    {
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 3);
+        s.model->item(1, 0)->setData(42, Qt::EditRole);
+        s.grid->setColumnHidden(2, true);
+        s.grid->proxy()->set_row_filter([](const QAbstractItemModel& m, int row) {
+            return m.index(row, 1).data().toString() == QStringLiteral("نام 2");
+        });
+        const QString path = dir_.filePath(QStringLiteral("company.xml"));
+        QVERIFY(write_model_recordset(*s.grid->model(), path, nullptr));
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const recordset_read_result read = read_recordset(in);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(int(read.fields.size()), 3);
+        QCOMPARE(read.fields[2].name, QStringLiteral("PERSON_NAME"));
+        QCOMPARE(int(read.rows.size()), 1);
+        QCOMPARE(read.rows[0][0].toInt(), 42);
+        QCOMPARE(read.rows[0][1].toString(), QStringLiteral("نام 2"));
+        delete s.widget;
+    }
+
+    // Every report entry writes its file from the report window in front.
+    void report_entries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("text") << "Text" << ".txt" << QByteArray();
+        QTest::newRow("html") << "HTML" << ".htm" << QByteArray("<");
+        QTest::newRow("pdf typed") << " pdf " << ".pdf" << QByteArray("%PDF");
+        QTest::newRow("tiff") << "TIFF" << ".Tiff" << QByteArray();
+    }
+
+    void report_entries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, starts);
+        add_titles();
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid2"), 4);
+        show_form(s.widget);
+        QCOMPARE(print_active_form(s.widget, state(), {}).shown.size(), 1);
+        QWidget* report = front();
+        export_prompts prompts;
+        const QString target = dir_.filePath(QStringLiteral("target"));
+        prompts.choose_folder = [&] { return target; };
+        const export_result r = export_active_form(entry, report, state(), prompts);
+        QCOMPARE(r.file, target + QStringLiteral("/company_REP") + suffix);
+        const QByteArray bytes = file_bytes(r.file);
+        QVERIFY(bytes.startsWith(starts));
+        if (suffix == QLatin1String(".txt"))
+            QVERIFY(bytes.contains(QStringLiteral("نام 4").toUtf8()));
+        // A data screen in front writes no report.
+        said_.clear();
+        QVERIFY(export_active_form(entry, s.widget, state(), prompts).file.isEmpty());
+        delete s.widget;
+    }
+
+    void save_report_keeps_the_typed_name()
+    {
+        add_titles();
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid2"), 2);
+        show_form(s.widget);
+        print_active_form(s.widget, state(), {});
+        export_prompts prompts;
+        prompts.report_name = [](const QString&) { return QStringLiteral(" ../گزارش من "); };
+        const export_result r = export_active_form(QStringLiteral("Save Report"), front(), state(), prompts);
+        QCOMPARE(QFileInfo(r.file).absolutePath(), QFileInfo(state().file_transfer_folder).absoluteFilePath());
+        QVERIFY(list_saved_reports(state().file_transfer_folder).size() == 1);
+        QVERIFY(saved_report::open(r.file));
+        delete s.widget;
+    }
+
+    void send_to_auto_needs_a_post()
+    {
+        fake_screen s(QStringLiteral("company_REP"), QStringLiteral("SSDBGrid2"), 2);
+        QVERIFY(export_active_form(QStringLiteral("Send To Auto"), s.widget, state(), {}).file.isEmpty());
+        QCOMPARE(said_.last(), QStringLiteral(" امکان انتقال وجود ندارد ... کاربر مريم عضو اتوماسيون اداري نميباشد "));
+        delete s.widget;
+    }
+
+    // The fax list of the persons named in the chosen column.
+    void contact_lists_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("person column") << 2 << true;
+        QTest::newRow("another column") << 1 << false;
+    }
+
+    void contact_lists()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, written);
+        conn_->exec(QStringLiteral("DELETE FROM file_person"));
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, mobile, e_mail, FAX1, FAX2, "
+                                   "active, no_person, seller_person, buyer_person, sayer, sex, company, char_name, "
+                                   "photo1, photo2) VALUES ('1', '1403/01/01', 'رضايي', 'علي', 'آقاي', '0912', 'a@b.ir', "
+                                   "'021', '55', 1, 0, 0, 0, 0, '', 1, '', ?, ?)"),
+                     {QByteArray("x"), QByteArray("x")});
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 2);
+        show_form(s.widget);
+        s.grid->setFocus();
+        s.grid->choose_column(column);
+        export_prompts prompts;
+        prompts.choose_folder = [this] { return dir_.filePath(QStringLiteral("target")); };
+        const export_result r = export_active_form(QStringLiteral("Winfax"), s.widget, state(), prompts);
+        QCOMPARE(!r.file.isEmpty(), written);
+        if (written) {
+            QCOMPARE(QFileInfo(r.file).fileName(), QStringLiteral("pc_1_fax.txt"));
+            QCOMPARE(file_bytes(r.file), QByteArray("\xc2\xde\xc7\xed \xda\xe1\xed \xd1\xd6\xc7\xed\xed,02155\r\n"));
+        }
+        delete s.widget;
+    }
+
+private:
+    int count_rows()
+    {
+        return conn_->scalar(QStringLiteral("SELECT count(*) FROM tittle_report")).toInt();
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_printing)
+#include "tst_printing.moc"
