@@ -1,6 +1,6 @@
 // A 20-column register of many rows rendered to PDF: pages per second and
 // peak memory. Run by hand:
-//   build/bench/bench_report_pdf [rows=50000] [output.pdf]
+//   build/bench/bench_report_pdf [rows=1000000] [output.pdf]
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ long peak_rss_kb()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 50000;
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
     QTemporaryDir dir;
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("register.pdf"));
 

@@ -1,6 +1,7 @@
 #include "app/printing/export_command.h"
 
 #include <QAbstractItemModel>
+#include <QSortFilterProxyModel>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -200,11 +201,16 @@ bool write_model_recordset(const QAbstractItemModel& rows, const QString& path, 
     }
     {
         recordset_writer writer(*file.device(), fields);
+        // Through the grid's proxy (same columns, rows filtered and sorted)
+        // each row is mapped once, not each cell.
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(&rows);
+        const QAbstractItemModel* source = proxy ? proxy->sourceModel() : &rows;
         QVariantList values;
         for (int r = 0; r < count; ++r) {
             values.clear();
+            const int at = proxy ? proxy->mapToSource(proxy->index(r, 0)).row() : r;
             for (int c = 0; c < columns; ++c)
-                values << rows.index(r, c).data(Qt::EditRole);
+                values << source->data(source->index(at, c), Qt::EditRole);
             if (!writer.write_row(values))
                 break;
         }

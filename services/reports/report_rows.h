@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -17,6 +19,12 @@ constexpr int column_name_role = Qt::UserRole + 0x4b0;
 // The rows a report prints: a copy of the screen's rows taken when the
 // report starts, in the order and with the filter the screen shows, so a
 // later change on the screen does not change a report already produced.
+//
+// The copy is held per column and compactly: a column of whole numbers as
+// plain numbers, any other column as a small reference per cell into the
+// column's distinct values (texts kept once) or, past a bound of distinct
+// texts, into one text buffer of the column. A cell costs a few bytes, not
+// a variant with its own allocation.
 class report_rows {
 public:
     report_rows() = default;
@@ -31,14 +39,40 @@ public:
     const QStringList& column_names() const { return names_; }
     // Column number of a name (exact, else without regard to case); -1 when none.
     int column(const QString& name) const;
-    const QVariant& value(int row, int column) const;
+    // The value of a cell; an invalid QVariant outside the rows.
+    QVariant value(int row, int column) const;
+
+    // Bytes held by the cells (without the column names), for the
+    // benchmark of report memory.
+    std::size_t cell_bytes() const;
+
+    class column_store {
+    public:
+        void append(const QVariant& value);
+        QVariant at(int row) const;
+        std::size_t bytes() const;
+        void reserve(int rows);
+
+    private:
+        void to_general();
+        std::uint32_t intern(const QVariant& value);
+        int whole_type_ = QMetaType::UnknownType;   // a column of whole numbers, while it stays one
+        bool general_ = false;
+        std::vector<qint64> whole_;
+        std::vector<std::uint32_t> refs_;           // general: into values_, or with the top bit into spans_
+        std::vector<QVariant> values_;
+        QHash<QString, std::uint32_t> texts_;
+        std::optional<std::uint32_t> null_ref_;
+        QString buffer_;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
+    };
 
 private:
+    void build_index();
     QStringList names_;
     QHash<QString, int> index_;   // lower-case name -> column
-    std::vector<QVariant> values_;
+    std::vector<column_store> columns_;
     int rows_ = 0;
-    void build_index();
 };
 
 } // namespace kavon
