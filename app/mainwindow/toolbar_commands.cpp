@@ -14,6 +14,7 @@
 
 #include "access/user_rights.h"
 #include "app/mainwindow/form_registry.h"
+#include "app/dialogs/help_system.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "app/printing/export_command.h"
 #include "app/printing/print_command.h"
@@ -244,6 +245,7 @@ void install_toolbar_commands(main_toolbar& toolbar, QMdiArea* area, login_state
         }
         open_form(QStringLiteral("hasab_dashbord"));
     });
+    help::register_help_forms();
     printing::install_print_command(toolbar, area, state);
     printing::install_export_command(toolbar, area, state);
     toolbar.window_rows = [area] { return window_list_rows(area); };
