@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "database/connection.h"
@@ -54,6 +56,15 @@ help_topic topic_of(const QVariantList& r)
 {
     return {r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed(),
             r.value(3).toInt(), r.value(4).toInt()};
+}
+
+// Persian paragraphs start at the right edge whatever their first letter.
+void right_to_left_text(QPlainTextEdit* box)
+{
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight);
+    box->document()->setDefaultTextOption(option);
 }
 
 const QString topic_columns = QStringLiteral("SELECT name, caption, attach, radif, no FROM help_system ");
@@ -183,6 +194,7 @@ help_form::help_form(std::shared_ptr<connection> help_db, const QString& caption
     attach_ = new QPlainTextEdit(this);
     attach_->setObjectName(QStringLiteral("attach"));
     attach_->setReadOnly(true);
+    right_to_left_text(attach_);
     help_list_ = new QComboBox(this);
     help_list_->setObjectName(QStringLiteral("help_list"));
     printer_ = button(QStringLiteral("printer"), QStringLiteral("گزارش چاپي"), this);
@@ -466,12 +478,13 @@ help_release_notes::help_release_notes(QWidget* parent) : QWidget(parent)
     for (const char* note : notes) {
         text += QString::fromUtf8(note) + QStringLiteral("\r\n");
         // Three notes about the sales documents stand together.
-        if (++n < 11 || n > 13)
+        if (++n < 11 || n > 12)
             text += QStringLiteral("\r\n");
     }
     auto* attach = new QPlainTextEdit(this);
     attach->setObjectName(QStringLiteral("attach"));
     attach->setReadOnly(true);
+    right_to_left_text(attach);
     attach->setPlainText(text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(attach);

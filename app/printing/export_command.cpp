@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -117,9 +118,9 @@ field_type type_of(const QVariant& v)
 
 } // namespace
 
-bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error)
+bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error, bool cells)
 {
-    const QAbstractItemModel* model = grid.model();
+    const QAbstractItemModel* model = cells ? grid.model() : nullptr;
     const QHeaderView* header = grid.horizontalHeader();
     // The grid's last column first, hidden columns left out.
     std::vector<int> columns;
@@ -308,7 +309,11 @@ export_result export_workbook(QTableView& grid, const QString& screen, const QSt
     bool ok = false;
     {
         busy_guard busy;
-        ok = write_grid_workbook(grid, path, &error);
+        // Only the first four grids of a screen are written; any other
+        // gives an empty workbook.
+        static const QRegularExpression first_four(QStringLiteral("^SSDBGRID[1-4]$"));
+        const bool cells = first_four.match(grid.objectName().toUpper()).hasMatch();
+        ok = write_grid_workbook(grid, path, &error, cells && grid.model() && grid.model()->rowCount() > 0);
     }
     if (!ok) {
         msg_box(export_failed + u'\n' + error);
@@ -479,7 +484,7 @@ export_result export_active_form(const QString& entry_text, QWidget* screen, log
     if (view.is_report_window())
         return {};
     if (is(entry, "Excel")) {
-        if (QTableView* grid = view.focused_grid(4))
+        if (QTableView* grid = view.focused_grid(16))
             return export_workbook(*grid, view.name(), target, prompts);
         return {};
     }

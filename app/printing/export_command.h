@@ -28,8 +28,9 @@ constexpr int column_format_role = Qt::UserRole + 0x4b1;
 // The grid as a workbook: the captions of its visible columns in row 1,
 // then one sheet row per grid row in the grid's sort and filter; the grid's
 // last column goes into the sheet's first column, hidden columns leave no
-// gap. Whole or not at all; false with the reason.
-bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error = nullptr);
+// gap. Without `cells` the sheet stays empty. Whole or not at all; false
+// with the reason.
+bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error = nullptr, bool cells = true);
 
 // Every column of the rows a model lets through (the grid's proxy: its
 // filter and sort) as a persisted record set. Whole or not at all.

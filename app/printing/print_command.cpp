@@ -1,6 +1,7 @@
 #include "app/printing/print_command.h"
 
 #include <QAbstractItemModel>
+#include <algorithm>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -55,6 +56,7 @@ const grid_print* grid_print_of(const QString& screen)
 // columns are narrowed together when they would not fit on the page.
 constexpr int twips_per_pixel = 15;
 constexpr int widest_register = 10200;
+constexpr int widest_column = 4500;   // a stretched last column stays readable
 
 QString report_caption(const QString& caption)
 {
@@ -127,7 +129,7 @@ QWidget* show_grid_register(QTableView& grid, const QString& form, const QString
         col.field = model->headerData(c, Qt::Horizontal, column_name_role).toString();
         if (col.field.isEmpty())
             col.field = col.caption;
-        col.width = std::max(400, grid.columnWidth(c) * twips_per_pixel);
+        col.width = std::clamp(grid.columnWidth(c) * twips_per_pixel, 400, widest_column);
         total_width += col.width;
         decl.columns.push_back(col);
     }

@@ -334,6 +334,13 @@ private slots:
         QVERIFY(written.file.endsWith(QStringLiteral(".xlsx")));
         QVERIFY(file_bytes(written.file).startsWith("PK"));
         QCOMPARE(opened, written.file);
+        QVERIFY(sheet_xml(written.file).contains("<dimension ref=\"A1:C3\"/>"));
+
+        // A fifth grid gives an empty workbook all the same.
+        s.grid->setObjectName(QStringLiteral("SSDBGrid5"));
+        const export_result empty = export_active_form(QStringLiteral("Excel"), s.widget, state(), prompts);
+        QVERIFY(!sheet_xml(empty.file).contains("<row"));
+        s.grid->setObjectName(QStringLiteral("SSDBGrid1"));
 
         said_.clear();
         set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
