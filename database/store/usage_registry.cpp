@@ -38,6 +38,18 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
                 return place.message;
             continue;
         }
+        if (!place.detail_table.isEmpty()) {
+            const routines::record_set keys =
+                q.select(place.detail_keys).order_by(place.detail_keys.first()).limit(1).rows();
+            if (keys.empty())
+                continue;
+            declared_query header(conn, place.detail_table);
+            for (const QString& key : place.detail_keys)
+                header.equal(key, keys.value(0, key));
+            if (company && !place.company_column.isEmpty())
+                header.equal(place.company_column, *company);
+            return place.message + header.select({place.detail_column}).limit(1).scalar().toString();
+        }
         const QVariant detail = q.select({place.detail_column}).order_by(place.detail_column).limit(1).scalar();
         if (detail.isValid())
             return place.message + detail.toString();
