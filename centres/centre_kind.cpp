@@ -12,20 +12,28 @@ std::vector<std::pair<QString, QString>> tables(std::initializer_list<const char
     return out;
 }
 
-centre_kind make_centre()
+// The register's table is named like the code column of the other tables,
+// and its own columns are that name with a suffix.
+centre_kind named(const QString& table, const QString& domain, routines::status_table status, int class_list)
 {
     centre_kind k;
-    k.table = QStringLiteral("center");
-    k.code_column = QStringLiteral("center_code");
-    k.name_column = QStringLiteral("center_name");
-    k.class_column = QStringLiteral("center_tabag");
-    k.group_column = QStringLiteral("center_group");
-    k.attach_column = QStringLiteral("center_attach");
-    k.use_column = QStringLiteral("center");
-    k.usage_domain = QStringLiteral("centre");
-    k.status = routines::status_table::center;
-    k.class_list = 1;
-    k.group_list = 2;
+    k.table = table;
+    k.code_column = table + QStringLiteral("_code");
+    k.name_column = table + QStringLiteral("_name");
+    k.class_column = table + QStringLiteral("_tabag");
+    k.group_column = table + QStringLiteral("_group");
+    k.attach_column = table + QStringLiteral("_attach");
+    k.use_column = table;
+    k.usage_domain = domain;
+    k.status = status;
+    k.class_list = class_list;
+    k.group_list = class_list + 1;
+    return k;
+}
+
+centre_kind make_centre()
+{
+    centre_kind k = named(QStringLiteral("center"), QStringLiteral("centre"), routines::status_table::center, 1);
     k.has_accounts = true;
     k.rewrite = tables({"monshi_rozaneh", "center_collection", "hasab_sanad_radif", "nagad_sanad",
                         "hasab_sanad_daily_radif", "hasab_sanad_month_radif", "nagad_tankhah", "nagad_ruved",
@@ -61,18 +69,7 @@ centre_kind make_centre()
 
 centre_kind make_project()
 {
-    centre_kind k;
-    k.table = QStringLiteral("projeh");
-    k.code_column = QStringLiteral("projeh_code");
-    k.name_column = QStringLiteral("projeh_name");
-    k.class_column = QStringLiteral("projeh_tabag");
-    k.group_column = QStringLiteral("projeh_group");
-    k.attach_column = QStringLiteral("projeh_attach");
-    k.use_column = QStringLiteral("projeh");
-    k.usage_domain = QStringLiteral("project");
-    k.status = routines::status_table::projeh;
-    k.class_list = 3;
-    k.group_list = 4;
+    centre_kind k = named(QStringLiteral("projeh"), QStringLiteral("project"), routines::status_table::projeh, 3);
     k.rewrite = tables({"tolid_cloth_boresh", "tolid_cloth_dokht", "tolid_cloth_tamir", "monshi_rozaneh",
                         "projeh_collection", "hasab_sanad_radif", "hasab_sanad_daily_radif",
                         "hasab_sanad_month_radif", "hasab_saham_projeh", "nagad_sanad", "nagad_tankhah",

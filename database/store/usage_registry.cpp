@@ -33,11 +33,12 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
             q.equal(column, v);
         if (company && !place.company_column.isEmpty())
             q.equal(place.company_column, *company);
-        if (place.detail_column.isEmpty()) {
-            if (q.exists())
-                return place.message;
+        // Whether the code is used at all is asked first: ordering by the
+        // detail would let the engine walk the detail's index over every row.
+        if (!q.exists())
             continue;
-        }
+        if (place.detail_column.isEmpty())
+            return place.message;
         if (!place.detail_table.isEmpty()) {
             const routines::record_set keys =
                 q.select(place.detail_keys).order_by(place.detail_keys.first()).limit(1).rows();
