@@ -27,6 +27,13 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
                                                  std::optional<qint64> company) const
 {
     for (const usage_place& place : places_) {
+        // The code alone first: with the company (or a kind) beside it an
+        // engine without statistics may walk that column's index instead,
+        // and most codes asked about are used nowhere.
+        declared_query probe(conn, place.table);
+        probe.equal(place.column, value);
+        if (!probe.exists())
+            continue;
         declared_query q(conn, place.table);
         q.equal(place.column, value);
         for (const auto& [column, v] : place.conditions)
