@@ -66,11 +66,112 @@ usage_registry user_domain()
         });
 }
 
+// The places that hold a centre or a project code, each confined to the
+// company. Kinds of one table that read differently are places of their
+// own; a row of a kind without a text of its own still counts as a use.
+struct code_place_builder {
+    const char* column;   // "center" or "projeh"
+    std::vector<usage_place> places;
+
+    usage_place& add(const char* table, const QString& message, const char* detail = nullptr,
+                     number_scope conditions = {})
+    {
+        usage_place p{QString::fromLatin1(table), QString::fromLatin1(column), std::move(conditions), message,
+                      QStringLiteral("company"), detail ? QString::fromLatin1(detail) : QString(), {}, {}};
+        places.push_back(std::move(p));
+        return places.back();
+    }
+    void kinds(const char* table, const std::vector<QString>& texts, const char* detail, const QString& other)
+    {
+        for (size_t k = 0; k < texts.size(); ++k)
+            add(table, texts[k], detail, {{QStringLiteral("no_sanad"), qint64(k + 1)}});
+        if (!other.isEmpty())
+            add(table, other, detail);
+    }
+};
+
+const QString serial_no = QStringLiteral("سند شماره ");
+
+usage_registry code_domain(bool centre)
+{
+    const QString w = centre ? QStringLiteral(" كد مركز") : QStringLiteral(" كد پروژه");
+    const auto t = [&w](const QString& rest) { return w + rest; };
+    code_place_builder b{centre ? "center" : "projeh", {}};
+    b.add("sale_request_radif", t(QStringLiteral(" در فرم در خواست خريد در سيستم فروش داراي گردش ميباشد ... ")) + serial_no, "serial");
+    b.add("kharid_request_radif", t(QStringLiteral(" در فرم در خواست خريد در سيستم خريد داراي گردش ميباشد ... ")) + serial_no, "serial");
+    b.add("stock_request_radif", t(QStringLiteral(" در فرم در خواست کالا در سيستم انبارداري داراي گردش ميباشد ... ")) + serial_no, "serial");
+    if (!centre) {
+        b.add("tolid_cloth_dokht", t(QStringLiteral(" در اطلاعات دوخت داراي گردش ميباشد ... ")) + serial_no, "serial");
+        b.add("tolid_cloth_boresh", t(QStringLiteral(" در اطلاعات برشكاري داراي گردش ميباشد ... ")) + serial_no, "serial");
+    }
+    b.add("hasab_sanad_radif", t(QStringLiteral(" در حسابداري مالي داراي گردش ميباشد ... ")) + serial_no, "serial");
+    b.kinds("nagad_sanad",
+            {t(QStringLiteral(" در اسناد نقدينگي .. دريافت نقدي  داراي گردش ميباشد ... ")) + serial_no,
+             t(QStringLiteral(" در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد ... ")) + serial_no,
+             t(QStringLiteral(" در اسناد نقدينگي .. دريافت چک  داراي گردش ميباشد ... ")) + serial_no,
+             t(QStringLiteral(" در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد ... ")) + serial_no},
+            "serial", t(QStringLiteral(" در اسناد نقدينگي داراي گردش ميباشد ... ")) + serial_no);
+    b.add("bojeh_takhsis", t(QStringLiteral(" در تخصيصات بودجه داراي گردش ميباشد ")));
+    b.kinds("stock_book_radif",
+            {t(QStringLiteral(" در اسناد وارده انبار داراي گردش ميباشد ... ")) + serial_no,
+             t(QStringLiteral(" در اسناد صادره انبار داراي گردش ميباشد ... ")) + serial_no},
+            "serial", t(QStringLiteral(" در اسناد انبار داراي گردش ميباشد ... ")) + serial_no);
+    // Trade lines: an invoice shows its header's invoice number, the other
+    // kinds the document number.
+    const std::vector<QString> trade{
+        t(QStringLiteral(" در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ")),
+        t(QStringLiteral(" در اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره ")),
+        t(QStringLiteral(" در اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره ")),
+        t(QStringLiteral(" در اسناد پيش فاكتور  خريد داراي گردش ميباشد ...  پيش فاكتور شماره ")),
+        t(QStringLiteral(" در اسناد برگشت از فروش سال قبل داراي گردش ميباشد ... فاكتور شماره ")),
+        t(QStringLiteral(" در اسناد برگشت از خريد سال قبل داراي گردش ميباشد ... فاكتور شماره ")),
+    };
+    for (size_t k = 0; k < (centre ? trade.size() : trade.size() - 1); ++k) {
+        usage_place& p = b.add("sale_book_radif", trade[k], "serial", {{QStringLiteral("no_sanad"), qint64(k + 1)}});
+        if (k < 2) {
+            p.detail_column = QStringLiteral("factor");
+            p.detail_table = QStringLiteral("sale_book");
+            p.detail_keys = {QStringLiteral("serial"), QStringLiteral("no_sanad")};
+        }
+    }
+    b.add("sale_book_radif", t(QStringLiteral(" در اسناد فروش و خريد داراي گردش ميباشد ... سند شماره ")), "serial");
+    b.kinds("kavon_sanad",
+            {t(QStringLiteral(" در اسناد کاونخانه .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره ")),
+             t(QStringLiteral(" در اسناد کاونخانه .. نامه هاي صادره  داراي گردش ميباشد ... رديف دفتر شماره "))},
+            "daftar_num", t(QStringLiteral(" در اسناد کاونخانه داراي گردش ميباشد ... رديف دفتر شماره ")));
+    if (centre)
+        b.add("center_collection", t(QStringLiteral(" در مجموع مراكز داراي گردش ميباشد ... كد مجموعه ")), "serial");
+    else
+        b.add("projeh_collection", t(QStringLiteral(" در مجموع پروژه داراي گردش ميباشد ... كد مجموعه ")), "serial");
+    b.add("gharar_sanad", t(QStringLiteral(" در اسناد قراردادها داراي گردش ميباشد ... شماره قرارداد ")), "number");
+    b.add("amval_sanad", t(QStringLiteral(" در اسناد اموال داراي گردش ميباشد ... شماره اموال ")), "label");
+    b.add("amval_situation", t(QStringLiteral(" در اسناد سوابق اموال داراي گردش ميباشد ... شماره اموال ")), "label");
+    // Forecasts count for their three kinds only.
+    b.kinds("bojeh_stock",
+            {t(QStringLiteral(" در اسناد پيش بيني مصرف داراي گردش ميباشد ... ")),
+             t(QStringLiteral(" در اسناد پيش بيني خريد داراي گردش ميباشد ... ")),
+             t(QStringLiteral(" در اسناد پيش بيني فروش داراي گردش ميباشد ... "))},
+            nullptr, {});
+    b.add("bojeh_takhsis_edit", t(QStringLiteral(" در اسناد تصحيح اعتبار حسابها در بودجه داراي گردش ميباشد ... ")));
+    b.add("stock_movagat_radif", t(QStringLiteral(" در اسناد رسيد موقت در انبارداري داراي گردش ميباشد ... ")));
+    b.add("tolid_generate", t(QStringLiteral(" در اسناد اعلام توليد در سيستم توليد داراي گردش ميباشد ... ")));
+    if (centre)
+        b.add("sale_book", t(QStringLiteral(" در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ")), "factor");
+    b.add("person_person", centre ? t(QStringLiteral(" در اطلاعات پرسنلي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل "))
+                                  : t(QStringLiteral(" در اطلاعات پرسنلي داراي گردش ميباشد ... شماره پرسنل ")),
+          "person");
+    b.add("person_hogog", t(QStringLiteral(" در اطلاعات حقوقي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل ")), "person");
+    b.add("person_work_add_work", t(QStringLiteral(" در اطلاعات اضافه كاري در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل ")), "person");
+    b.add("person_work_carcard", t(QStringLiteral(" در اطلاعات كاركرد در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل ")), "person");
+    return usage_registry(centre ? QStringLiteral("centre") : QStringLiteral("project"), std::move(b.places));
+}
+
 } // namespace
 
 const std::vector<usage_registry>& usage_domains()
 {
-    static const std::vector<usage_registry> domains{company_domain(), user_domain()};
+    static const std::vector<usage_registry> domains{company_domain(), user_domain(), code_domain(true),
+                                                     code_domain(false)};
     return domains;
 }
 

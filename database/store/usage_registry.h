@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -17,6 +18,8 @@ namespace kavon::store {
 // `message` says so. With `company_column`, a check made for one company
 // looks at that company's rows only. With `detail_column`, the message is
 // followed by that column's value in the first such row (smallest first).
+// With `detail_table`, the detail column is read from the row of that
+// table whose `detail_keys` equal those of the using row (a line's header).
 struct usage_place {
     QString table;
     QString column;
@@ -24,6 +27,8 @@ struct usage_place {
     QString message;
     QString company_column;
     QString detail_column;
+    QString detail_table;
+    QStringList detail_keys;
 };
 
 // Every place that uses the codes of one domain (company, user, person,

@@ -1,0 +1,376 @@
+#include "centres/centre_form.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "centres/centre_kind.h"
+#include "centres/centre_register.h"
+#include "centres/code_tools.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/table_record_source.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_form.h"
+#include "services/data/text_helpers.h"
+#include "services/login_state.h"
+#include "services/ui/busy.h"
+#include "services/ui/key_filters.h"
+#include "services/ui/messages.h"
+#include "services/ui/refilling_combo.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::centres {
+
+using kit::field_kind;
+using kit::field_row;
+using store::save_outcome;
+
+namespace {
+
+bool is_centre(const centre_kind& kind) { return kind.use_column == QLatin1String("center"); }
+
+QString code_box(const centre_kind& kind) { return is_centre(kind) ? QStringLiteral("Mcenter_code") : QStringLiteral("Mprojeh_code"); }
+QString name_box(const centre_kind& kind) { return is_centre(kind) ? QStringLiteral("Mcenter_name") : QStringLiteral("Mprojeh_name"); }
+
+const char* const account_columns[] = {"moein1", "taf1", "moein2", "taf2"};
+
+} // namespace
+
+// The register's rules as the record screen asks for them.
+class centre_rules : public record::record_rules {
+public:
+    centre_rules(const centre_kind& kind, login_state& state) : kind_(kind), state_(state) {}
+
+    bool used_confirmed = false;   // set for one save by the screen's question
+
+    connection& conn() { return kit::session_connection(state_); }
+    centre_register reg() { return centre_register(conn(), kind_, state_.current_company); }
+
+    field_row to_row(const centre_record& c) const
+    {
+        field_row row;
+        row.insert(kind_.code_column, c.code);
+        row.insert(kind_.name_column, c.name);
+        row.insert(kind_.class_column, c.class_text);
+        row.insert(kind_.group_column, c.group_text);
+        row.insert(kind_.attach_column, c.attach);
+        row.insert(QStringLiteral("active"), c.active);
+        if (kind_.has_accounts) {
+            const QString* v[] = {&c.moein1, &c.taf1, &c.moein2, &c.taf2};
+            for (int i = 0; i < 4; ++i)
+                row.insert(QLatin1String(account_columns[i]), *v[i]);
+        }
+        return row;
+    }
+
+    centre_record to_record(const field_row& row) const
+    {
+        centre_record c;
+        c.code = row.value(kind_.code_column).toString();
+        c.name = row.value(kind_.name_column).toString();
+        c.class_text = row.value(kind_.class_column).toString();
+        c.group_text = row.value(kind_.group_column).toString();
+        c.attach = row.value(kind_.attach_column).toString();
+        c.active = row.value(QStringLiteral("active"), 1).toInt();
+        QString* v[] = {&c.moein1, &c.taf1, &c.moein2, &c.taf2};
+        for (int i = 0; i < 4; ++i)
+            *v[i] = row.value(QLatin1String(account_columns[i])).toString();
+        return c;
+    }
+
+    record::record_source& keys() override
+    {
+        if (!keys_)
+            keys_ = std::make_unique<record::table_record_source>(
+                conn(), kind_.table, kind_.code_column,
+                record::table_record_source::scope{{QStringLiteral("company"), int(state_.current_company)}});
+        return *keys_;
+    }
+
+    std::optional<field_row> load(const QVariant& key) override
+    {
+        const std::optional<centre_record> c = reg().load(key.toString());
+        return c ? std::optional<field_row>(to_row(*c)) : std::nullopt;
+    }
+
+    static save_outcome outcome(const centre_result& r)
+    {
+        switch (r.outcome) {
+        case centre_result::saved: return save_outcome::done(r.code);
+        case centre_result::vanished: return save_outcome::vanished();
+        case centre_result::changed: return save_outcome::changed();
+        case centre_result::refused:
+        case centre_result::used: break;
+        }
+        return save_outcome::refused(r.message);
+    }
+
+    save_outcome save(const field_row& row, const std::optional<field_row>& loaded) override
+    {
+        const bool confirmed = used_confirmed;
+        used_confirmed = false;
+        return outcome(reg().save(to_record(row), loaded ? std::optional<centre_record>(to_record(*loaded)) : std::nullopt,
+                                  confirmed, kit::actor_of(state_)));
+    }
+
+    save_outcome remove(const field_row& loaded) override
+    {
+        return outcome(reg().remove(to_record(loaded), kit::actor_of(state_)));
+    }
+
+    QString delete_refusal(const QVariant& key) override { return reg().use_of(key.toString()).value_or(QString()); }
+
+    std::vector<record::list_row> list(const QStringList&) override
+    {
+        std::vector<record::list_row> rows;
+        for (const centre_record& c : reg().list())
+            rows.push_back({c.code, {c.class_text, c.group_text, c.name, c.code}});
+        return rows;
+    }
+
+private:
+    const centre_kind& kind_;
+    login_state& state_;
+    std::unique_ptr<record::record_source> keys_;
+};
+
+record::record_screen_declaration centre_form::declaration(const centre_kind& kind)
+{
+    const bool c = is_centre(kind);
+    record::record_screen_declaration d;
+    d.form_name = c ? QStringLiteral("CENTER") : QStringLiteral("projeh");
+    d.caption = c ? QStringLiteral("تعريف مراكز & امكانات") : QStringLiteral("تعريف پروژه ها & امكانات");
+    d.list_grid_name = QStringLiteral("SSDBGrid1");
+    d.list_headers = {QStringLiteral("طبقه بندي"), QStringLiteral("گروه بندي"),
+                      c ? QStringLiteral("نام مركز") : QStringLiteral("نام پروژه"), QStringLiteral("كد")};
+    d.delete_question = delete_question();
+    d.table = kind.table;
+    d.key_column = kind.code_column;
+    d.key_box = code_box(kind);
+    d.right_key = QStringLiteral("MENU_AMKAN_UPDATEABLE");
+    kit::field_decl code = kit::field(code_box(kind), c ? QStringLiteral("كد مركز ") : QStringLiteral("كد پروژه"),
+                                      kind.code_column, 5);
+    kit::field_decl name = kit::field(name_box(kind), c ? QStringLiteral("نام مركز ") : QStringLiteral("نام پروژه"),
+                                      kind.name_column, 30);
+    d.fields = {code, name};
+    if (c) {
+        d.fields.push_back(kit::field(QStringLiteral("moein_list1"), QStringLiteral("حساب فروش مركز - معين"), QStringLiteral("moein1"), 20));
+        d.fields.push_back(kit::field(QStringLiteral("taf_list1"), QStringLiteral("حساب فروش مركز - تفصيلي"), QStringLiteral("taf1"), 20));
+        d.fields.push_back(kit::field(QStringLiteral("moein_list2"), QStringLiteral("حساب مرجوعي از فروش مركز - معين"), QStringLiteral("moein2"), 20));
+        d.fields.push_back(kit::field(QStringLiteral("taf_list2"), QStringLiteral("حساب مرجوعي از فروش مركز - تفصيلي"), QStringLiteral("taf2"), 20));
+    }
+    d.fields.push_back(kit::field(c ? QStringLiteral("mCENTER_attach") : QStringLiteral("mprojeh_attach"),
+                                  QStringLiteral("ملاحظات"), kind.attach_column, 1000, field_kind::notes));
+    d.fields.push_back(kit::field(QStringLiteral("mactive"), QStringLiteral("فعال"), QStringLiteral("active"), 0, field_kind::check));
+    return d;
+}
+
+centre_form::centre_form(const centre_kind& kind, login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(kind), access, parent), kind_(kind), state_(state),
+      rules_(std::make_unique<centre_rules>(kind, state)), lists_(std::make_unique<masterdata::base_lists>())
+{
+    set_child_form(this);
+    const bool c = is_centre(kind);
+    auto* form = new QFormLayout;
+    const auto pick_row = [&](const QString& name, const QString& caption, const QString& button, int list_code,
+                              const char* list_form) {
+        auto* box = new refilling_combo(entry_fields());
+        box->setObjectName(name);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(200);
+        box->before_popup = [this, box, list_code] { refill(box, list_code); };
+        box->installEventFilter(this);
+        auto* open = new QPushButton(entry_fields());
+        open->setObjectName(button);
+        open->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        open->setToolTip(caption);
+        const QString target = QString::fromLatin1(list_form);
+        const QString form_name = record_screen::declaration().form_name;
+        connect(open, &QPushButton::clicked, this, [form_name, button, target] {
+            masterdata::open_list_from(form_name, button, target);
+        });
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(open);
+        form->addRow(caption, row);
+        return box;
+    };
+    class_ = pick_row(c ? QStringLiteral("mcenter_tabag") : QStringLiteral("mprojeh_tabag"), QStringLiteral("طبقه بندي"),
+                      QStringLiteral("SSCommand1"), kind.class_list, c ? "list_tabag_center" : "list_tabag_projeh");
+    group_ = pick_row(c ? QStringLiteral("mcenter_group") : QStringLiteral("mprojeh_group"), QStringLiteral("گروه بندي"),
+                      QStringLiteral("SSCommand2"), kind.group_list, c ? "list_group_center" : "list_group_projeh");
+    widen_ = new QPushButton(c ? QStringLiteral("کد مرکز 5 رقمي گردد") : QStringLiteral("کد پروژه 5 رقمي گردد"), entry_fields());
+    widen_->setObjectName(QStringLiteral("SSCommand3"));
+    connect(widen_, &QPushButton::clicked, this, &centre_form::widen);
+    form->addRow(QString(), widen_);
+    auto* outer = new QVBoxLayout(entry_fields());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(form);
+    outer->addStretch(1);
+
+    if (QWidget* notes = field(c ? QStringLiteral("mCENTER_attach") : QStringLiteral("mprojeh_attach")))
+        notes->setMaximumHeight(70);
+    QLineEdit* code = box(code_box(kind));
+    attach_number_filter(code);
+    code->setAlignment(Qt::AlignCenter);
+    code->installEventFilter(this);
+}
+
+centre_form::~centre_form() = default;
+
+QLineEdit* centre_form::box(const QString& name) const { return field_as<QLineEdit>(name); }
+QComboBox* centre_form::class_box() const { return class_; }
+QComboBox* centre_form::group_box() const { return group_; }
+
+record::record_rules& centre_form::rules() { return *rules_; }
+
+void centre_form::refill(refilling_combo* box, int list_code)
+{
+    try {
+        const auto list = lists_->use(rules_->conn(), masterdata::list_store::list_group, list_code, state_.current_company);
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItem(QString());
+        box->addItems(list->names());
+        box->setEditText(typed);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+bool centre_form::picked(refilling_combo* box, int list_code)
+{
+    const QString text = trim_blanks(box->currentText());
+    if (text.isEmpty())
+        return true;
+    try {
+        const auto list = lists_->use(rules_->conn(), masterdata::list_store::list_group, list_code, state_.current_company);
+        for (const QString& name : list->names())
+            if (name == text)
+                return true;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    msg_box(state_.invalid_value_message.isEmpty()
+                ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
+                : state_.invalid_value_message);
+    return false;
+}
+
+bool centre_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == class_ || watched == group_) {
+            auto* box = static_cast<refilling_combo*>(watched);
+            if (!picked(box, box == class_ ? kind_.class_list : kind_.group_list))
+                box->setFocus();
+        } else if (QLineEdit* code = box(code_box(kind_)); watched == code && code->isEnabled()) {
+            centre_register reg(rules_->conn(), kind_, state_.current_company);
+            code->setText(zero_pad(trim_blanks(code->text()), reg.code_width()));
+        }
+    }
+    return record_screen::eventFilter(watched, event);
+}
+
+bool centre_form::before_save(field_row& row, bool adding)
+{
+    for (auto [box, list] : {std::pair{class_, kind_.class_list}, std::pair{group_, kind_.group_list}})
+        if (!picked(box, list)) {
+            box->setFocus();
+            return false;
+        }
+    row.insert(kind_.class_column, class_->currentText());
+    row.insert(kind_.group_column, group_->currentText());
+    rules_->used_confirmed = false;
+    if (adding || !loaded_row())
+        return true;
+    const QString loaded_code = loaded_row()->value(kind_.code_column).toString();
+    if (!centre_register(rules_->conn(), kind_, state_.current_company).use_of(loaded_code))
+        return true;
+    if (!record::ask_question(kind_.used_question))
+        return false;
+    // A used record keeps its code and its name.
+    rules_->used_confirmed = true;
+    row.insert(kind_.code_column, loaded_code);
+    row.insert(kind_.name_column, loaded_row()->value(kind_.name_column));
+    box(code_box(kind_))->setText(loaded_code);
+    box(name_box(kind_))->setText(loaded_row()->value(kind_.name_column).toString());
+    return true;
+}
+
+void centre_form::after_show(const field_row& row)
+{
+    class_->setEditText(row.value(kind_.class_column).toString());
+    group_->setEditText(row.value(kind_.group_column).toString());
+}
+
+void centre_form::clear_fields()
+{
+    record_screen::clear_fields();
+    if (class_) {
+        class_->setEditText(QString());
+        group_->setEditText(QString());
+    }
+}
+
+void centre_form::set_fields_enabled(bool on)
+{
+    record_screen::set_fields_enabled(on);
+    if (class_) {
+        class_->setEnabled(on);
+        group_->setEnabled(on);
+    }
+}
+
+void centre_form::prepare_new()
+{
+    // A new record starts active.
+    if (auto* active = field_as<QCheckBox>(QStringLiteral("mactive")))
+        active->setChecked(true);
+    record_screen::prepare_new();
+}
+
+void centre_form::widen()
+{
+    if (msg_yesno_big(widen_question(kind_), this) != 1 || msg_yesno(sure_question(), this) != 1)
+        return;
+    try {
+        begin_busy();
+        widen_codes(rules_->conn(), kind_, state_.current_company);
+        end_busy();
+    } catch (const db_error& e) {
+        end_busy();
+        report_db_error(e);
+        return;
+    }
+    show_notice(kind_.widen_done);
+    close_form(this);
+}
+
+void register_centre_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(QStringLiteral("CENTER"), [](const form_args& args) -> QWidget* {
+        auto* form = new centre_form(centre(), current_login());
+        form->set_opening_key(args.value(QStringLiteral("key")));
+        return form;
+    });
+    r.add(QStringLiteral("projeh"), [](const form_args& args) -> QWidget* {
+        auto* form = new centre_form(project(), current_login());
+        form->set_opening_key(args.value(QStringLiteral("key")));
+        return form;
+    });
+}
+
+} // namespace kavon::centres

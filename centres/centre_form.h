@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+
+#include "kit/record/record_screen.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kavon {
+struct login_state;
+class refilling_combo;
+namespace masterdata {
+class base_lists;
+}
+}
+
+namespace kavon::centres {
+
+struct centre_kind;
+class centre_rules;
+
+// The centre register `CENTER` and the project register `projeh` on the
+// record screen: code, name, class and group picked from their base lists
+// (read again each time a list drops down), remarks, the active flag and,
+// for centres, the two account pairs; the buttons that open the class and
+// group lists and the one that widens the codes to five digits.
+class centre_form : public record::record_screen {
+    Q_OBJECT
+public:
+    centre_form(const centre_kind& kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~centre_form() override;
+
+    static record::record_screen_declaration declaration(const centre_kind& kind);
+
+    QLineEdit* box(const QString& name) const;
+    QComboBox* class_box() const;
+    QComboBox* group_box() const;
+    // The widening button: two questions, then every three-digit code of
+    // the company becomes five digits and the register closes.
+    void widen();
+
+protected:
+    record::record_rules& rules() override;
+    bool before_save(kit::field_row& row, bool adding) override;
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void set_fields_enabled(bool on) override;
+    void prepare_new() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refill(refilling_combo* box, int list_code);
+    bool picked(refilling_combo* box, int list_code);
+
+    const centre_kind& kind_;
+    login_state& state_;
+    std::unique_ptr<centre_rules> rules_;
+    std::unique_ptr<masterdata::base_lists> lists_;
+    refilling_combo* class_ = nullptr;
+    refilling_combo* group_ = nullptr;
+    QPushButton* widen_ = nullptr;
+};
+
+// Registers "CENTER" and "projeh" with the form registry.
+void register_centre_forms();
+
+} // namespace kavon::centres

@@ -1,0 +1,148 @@
+#include "centres/centre_kind.h"
+
+namespace kavon::centres {
+
+namespace {
+
+std::vector<std::pair<QString, QString>> tables(std::initializer_list<const char*> names, const char* column)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const char* n : names)
+        out.emplace_back(QString::fromLatin1(n), QString::fromLatin1(column));
+    return out;
+}
+
+// The register's table is named like the code column of the other tables,
+// and its own columns are that name with a suffix.
+centre_kind named(const QString& table, const QString& domain, routines::status_table status, int class_list)
+{
+    centre_kind k;
+    k.table = table;
+    k.code_column = table + QStringLiteral("_code");
+    k.name_column = table + QStringLiteral("_name");
+    k.class_column = table + QStringLiteral("_tabag");
+    k.group_column = table + QStringLiteral("_group");
+    k.attach_column = table + QStringLiteral("_attach");
+    k.use_column = table;
+    k.usage_domain = domain;
+    k.status = status;
+    k.class_list = class_list;
+    k.group_list = class_list + 1;
+    return k;
+}
+
+centre_kind make_centre()
+{
+    centre_kind k = named(QStringLiteral("center"), QStringLiteral("centre"), routines::status_table::center, 1);
+    k.has_accounts = true;
+    k.rewrite = tables({"monshi_rozaneh", "center_collection", "hasab_sanad_radif", "nagad_sanad",
+                        "hasab_sanad_daily_radif", "hasab_sanad_month_radif", "nagad_tankhah", "nagad_ruved",
+                        "bojeh_takhsis", "bojeh_stock", "bojeh_takhsis_edit", "stock_book_radif",
+                        "stock_to_stock_radif", "stock_movagat_radif", "stock_request_radif",
+                        "stock_product_generate", "sale_book_radif", "sale_book", "sale_control_center"},
+                       "center");
+    k.rewrite.emplace_back(QStringLiteral("sale_request"), QStringLiteral("center_sale"));
+    for (auto& t : tables({"sale_request_radif", "kharid_request_radif", "kavon_sanad", "gharar_sanad", "amval_sanad",
+                           "amval_situation", "amval_asset", "tolid_generate", "tolid_over", "center_list_tolid",
+                           "person_person", "person_hogog", "person_work_add_work", "person_work_carcard",
+                           "person_adding_public", "person_aman_work", "person_menus_public", "person_bimeh_old"},
+                          "center"))
+        k.rewrite.push_back(t);
+    k.code_missing = QStringLiteral(" كد مركز وارد نشده است . ");
+    k.name_missing = QStringLiteral(" نام مركز وارد نشده است . ");
+    k.code_taken = QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+    k.name_taken = QStringLiteral(" نام مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+    k.used_question = QStringLiteral(" كد مركز داراي سابقه  ثبت ميباشد امكان تغيير نام مركز وجود ندارد ")
+                      + QStringLiteral("\n\n")
+                      + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
+    k.log_save = QStringLiteral(" تعريف مركز به شماره ");
+    k.log_remove = QStringLiteral(" حذف مركز به شماره ");
+    k.log_code_change = QStringLiteral(" تغيير كد مركز از ");
+    k.log_name_change = QStringLiteral(" تغيير نام مركز از ");
+    k.change_code_missing = QStringLiteral(" كد مركز جهت جايگزيني مشخص نشده است ... ");
+    k.change_new_code_unknown = QStringLiteral(" كد جديد مركز تعريف نشده است ");
+    k.change_name_missing = QStringLiteral(" نام مركز جهت جايگزيني مشخص نشده است ... ");
+    k.change_name_taken = QStringLiteral(" نام جديد مركز قبلا تعريف شده ميباشد ... ");
+    k.widen_done = QStringLiteral(" تبديل سه رقم کد مرکز به پنج رقم انجام شد ");
+    return k;
+}
+
+centre_kind make_project()
+{
+    centre_kind k = named(QStringLiteral("projeh"), QStringLiteral("project"), routines::status_table::projeh, 3);
+    k.rewrite = tables({"tolid_cloth_boresh", "tolid_cloth_dokht", "tolid_cloth_tamir", "monshi_rozaneh",
+                        "projeh_collection", "hasab_sanad_radif", "hasab_sanad_daily_radif",
+                        "hasab_sanad_month_radif", "hasab_saham_projeh", "nagad_sanad", "nagad_tankhah",
+                        "nagad_ruved", "bojeh_takhsis", "bojeh_stock", "bojeh_takhsis_edit", "stock_book_radif",
+                        "stock_movagat_radif", "stock_to_stock_radif", "stock_request_radif",
+                        "stock_product_generate", "sale_book_radif", "sale_pas_barg", "sale_request_radif",
+                        "kharid_request_radif", "kavon_sanad", "gharar_sanad", "amval_sanad", "amval_situation",
+                        "amval_asset", "tolid_generate", "tolid_over", "person_person", "person_hogog",
+                        "person_work_add_work", "person_work_carcard", "person_adding_public",
+                        "person_menus_public", "person_aman_work", "person_bimeh_old"},
+                       "projeh");
+    k.code_missing = QStringLiteral(" كد پروژه وارد نشده است . ");
+    k.name_missing = QStringLiteral(" نام پروژه وارد نشده است . ");
+    k.code_taken = QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+    k.name_taken = QStringLiteral(" نام پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+    k.used_question = QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ")
+                      + QStringLiteral("\n")
+                      + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
+    k.log_save = QStringLiteral(" تعريف پروژه به شماره ");
+    k.log_remove = QStringLiteral(" حذف پروژه به شماره ");
+    k.log_code_change = QStringLiteral(" تغيير كد پروژه از ");
+    k.log_name_change = QStringLiteral(" تغيير نام پروژه از ");
+    k.change_code_missing = QStringLiteral(" كد پروژه جهت جايگزيني مشخص نشده است ... ");
+    k.change_new_code_unknown = QStringLiteral(" كد جديد پروژه  تعريف نشده است ");
+    k.change_name_missing = QStringLiteral(" نام پروژه جهت جايگزيني مشخص نشده است ");
+    k.change_name_taken = QStringLiteral(" نام جديد پروژه قبلا تعريف شده ميباشد ");
+    k.widen_done = QStringLiteral(" تبديل سه رقم کد پروژه به پنج رقم انجام شد ");
+    return k;
+}
+
+} // namespace
+
+const centre_kind& centre()
+{
+    static const centre_kind k = make_centre();
+    return k;
+}
+
+const centre_kind& project()
+{
+    static const centre_kind k = make_project();
+    return k;
+}
+
+QString delete_question() { return QStringLiteral(" اطلاعات بطور كامل حذف ميگردد ..... ادامه"); }
+
+QString change_question()
+{
+    return QStringLiteral(" اعمال تغييرات غير قابل برگشت ميباشد حتما قبل از تاييد يك نسخه پشتيبان از اطلاعات تهيه نماييد ")
+           + QStringLiteral("\n\n") + QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
+}
+
+QString change_done() { return QStringLiteral(" تغيير انجام شد "); }
+
+QString widen_question(const centre_kind& kind)
+{
+    const bool c = kind.use_column == QLatin1String("center");
+    const QString what = c ? QStringLiteral("مرکز") : QStringLiteral("پروژه");
+    return QStringLiteral(" در صورتي که نياز به 5 رقم کد %1 داريد و سه رقم کد %1 نيازهاي شما را برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم کد %1 را به 5 رقم کد تبديل نماييد")
+               .arg(what)
+           + QStringLiteral("\n\n") + QStringLiteral(" دو رقم 00 به سمت چپ کد %1 اضافه ميگردد ").arg(what)
+           + QStringLiteral("\n\n")
+           + QStringLiteral("تغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي بطور کامل حفظ ميگردد ")
+           + QStringLiteral("\n\n")
+           + QStringLiteral("در صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت و سال مالي جداگانه اين تغيير را انجام دهيد  ")
+           + QStringLiteral("\n") + QStringLiteral("تغييرات غير قابل برگشت است ، دقت کنيد");
+}
+
+QString sure_question() { return QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه"); }
+
+QString account_needs_detail()
+{
+    return QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد ");
+}
+
+} // namespace kavon::centres

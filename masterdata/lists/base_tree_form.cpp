@@ -1,0 +1,71 @@
+#include "masterdata/lists/base_tree_form.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "kit/opener.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_form.h"
+#include "services/ui/look.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::masterdata {
+
+namespace {
+
+struct tree_caption {
+    const char* tree;
+    const char* caption;
+};
+const tree_caption trees[] = {
+    {"file_base", "اطلاعات پايه اشخاص تجاري"},
+    {"amval_base", "اطلاعات پايه اموال"},
+    {"kavon_auto_base", "اطلاعات پايه اتوماسيون"},
+};
+
+} // namespace
+
+base_tree_form::base_tree_form(const QString& tree, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(tree);
+    for (const tree_caption& t : trees)
+        if (tree == QLatin1String(t.tree))
+            setWindowTitle(QString::fromUtf8(t.caption));
+    set_child_form(this);
+    apply_form_look(this);
+    auto* layout = new QVBoxLayout(this);
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    auto* root = new QTreeWidgetItem(tree_, {windowTitle()});
+    for (const list_opener& o : list_openers())
+        if (tree == QLatin1String(o.opener))
+            new QTreeWidgetItem(root, {QString::fromUtf8(o.place)});
+    tree_->expandAll();
+    layout->addWidget(tree_);
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent())
+            open_node(item->text(0));
+    });
+    resize(330, 340);
+}
+
+bool base_tree_form::open_node(const QString& text)
+{
+    for (const list_opener& o : list_openers())
+        if (objectName() == QLatin1String(o.opener) && text == QString::fromUtf8(o.place))
+            return open_list_from(objectName(), text, QString::fromLatin1(o.form));
+    return false;
+}
+
+void register_base_trees()
+{
+    for (const tree_caption& t : trees) {
+        const QString name = QString::fromLatin1(t.tree);
+        form_registry::instance().add(name, [name](const form_args&) -> QWidget* { return new base_tree_form(name); });
+    }
+}
+
+} // namespace kavon::masterdata

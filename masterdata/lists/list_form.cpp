@@ -1,0 +1,327 @@
+#include "masterdata/lists/list_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "access/user_rights.h"
+#include "database/db_error.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "masterdata/lists/base_tree_form.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_editor.h"
+#include "masterdata/lists/list_editor_model.h"
+#include "services/login_state.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::masterdata {
+
+namespace {
+
+list_form::names_receiver& receiver()
+{
+    static list_form::names_receiver r;
+    return r;
+}
+
+// The personnel column of the actioners' list: an editable drop-down of the
+// company's final personnel; a picked name may be edited afterwards.
+class personnel_delegate : public QStyledItemDelegate {
+public:
+    personnel_delegate(QStringList names, QObject* parent) : QStyledItemDelegate(parent), names_(std::move(names)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("SSDBDropDown1"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItem(QString());
+        box->addItems(names_);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setEditText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList names_;
+};
+
+QString extra_caption(const list_definition& list)
+{
+    switch (list.extra) {
+    case list_extra::standard_units:
+        return list.code == 27 ? QString() : QStringLiteral("کد پيش فرض");
+    case list_extra::zero_fill:
+        return QStringLiteral("درج صفر به سمت چپ کليه کدها ");
+    case list_extra::personnel_transfer:
+        return QStringLiteral(" انتقال ليست پرسنل از نرم افزار پرسنلي ");
+    default:
+        return {};
+    }
+}
+
+double top_share(placement p)
+{
+    switch (p) {
+    case placement::third:
+        return 1.0 / 3;
+    case placement::half:
+        return 0.5;
+    case placement::top:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+list_form::list_form(const list_definition& list, login_state& state, QWidget* parent)
+    : QWidget(parent), list_(list), state_(state)
+{
+    setObjectName(QString::fromLatin1(list.form));
+    setWindowTitle(QString::fromUtf8(list.caption));
+    set_child_form(this, list.window == window_kind::child);
+    if (list.window == window_kind::dialog)
+        setWindowFlag(Qt::Dialog);
+    apply_form_look(this);
+
+    editor_ = std::make_unique<list_editor>(list, kit::session_connection(state), state.current_company);
+    model_ = new list_editor_model(*editor_, this);
+
+    auto* outer = new QVBoxLayout(this);
+    if (list.extra == list_extra::standard_units && list.code == 27) {
+        auto* note = new QLabel(vahead_note(), this);
+        note->setObjectName(QStringLiteral("Label1"));
+        note->setWordWrap(true);
+        set_text_colour(note, colours::message_text());
+        outer->addWidget(note);
+    }
+    grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
+    grid_->set_source(model_);
+    grid_->setSortingEnabled(false);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid_->installEventFilter(this);
+    outer->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("Command1"));
+    save_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    save_->setToolTip(QStringLiteral("ذخيره"));
+    save_->setAccessibleName(QStringLiteral("ذخيره"));
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("Command2"));
+    close_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close_->setToolTip(QStringLiteral("خروج"));
+    close_->setAccessibleName(QStringLiteral("خروج"));
+    for (QPushButton* b : {save_, close_})
+        b->setFixedSize(twips(990), twips(495));
+    // Right to left: the first widget stands at the right.
+    buttons->addStretch(1);
+    buttons->addWidget(save_);
+    buttons->addWidget(close_);
+    if (list.extra == list_extra::standard_units || list.extra == list_extra::zero_fill
+        || list.extra == list_extra::personnel_transfer || list.code == 114) {
+        extra_ = new QPushButton(list.code == 114 ? QStringLiteral("کد پيش فرض") : extra_caption(list), this);
+        extra_->setObjectName(list.code == 27 ? QStringLiteral("SSCommand15") : QStringLiteral("calc_amount"));
+        if (list.extra == list_extra::standard_units) {
+            QPalette p = extra_->palette();
+            p.setColor(QPalette::Button, QColor(220, 40, 40));
+            extra_->setPalette(p);
+            extra_->setAutoFillBackground(true);
+        }
+        buttons->addSpacing(12);
+        buttons->addWidget(extra_);
+        // The trade system's unit list has the button without an action.
+        if (list.extra != list_extra::none)
+            connect(extra_, &QPushButton::clicked, this, &list_form::run_extra);
+    }
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    save_->setVisible(!list.read_only);
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(close_, &QPushButton::clicked, this, [this] { close_form(this); });
+
+    const int name_width = twips(list.name_width);
+    const int code_width = list.has_code() && !list.code_hidden ? twips(list.code_width) : 0;
+    load();
+    grid_->setColumnWidth(model_->name_column(), name_width);
+    if (model_->code_column() >= 0) {
+        grid_->setColumnWidth(model_->code_column(), code_width);
+        grid_->setColumnHidden(model_->code_column(), list.code_hidden);
+    }
+    if (list.extra == list_extra::personnel_drop_down) {
+        QStringList names;
+        try {
+            names = editor_->personnel_names();
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        grid_->setItemDelegateForColumn(model_->name_column(), new personnel_delegate(names, this));
+    }
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });
+    resize(name_width + code_width + 60, twips(list.has_code() ? 5200 : 4900));
+    if (list.window == window_kind::dialog)
+        place_dialog(this, top_share(list.top));
+}
+
+list_form::~list_form() = default;
+
+void list_form::load()
+{
+    try {
+        editor_->load();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    model_->reset();
+    keep_blank_row_at_end();
+}
+
+void list_form::keep_blank_row_at_end()
+{
+    if (list_.read_only)
+        return;
+    const auto& rows = editor_->rows();
+    if (!rows.empty() && rows.back().name.isEmpty() && rows.back().code.isEmpty())
+        return;
+    model_->insertRows(model_->rowCount(), 1);
+}
+
+bool list_form::save()
+{
+    if (list_.read_only)
+        return false;
+    // An open cell editor hands its text over first.
+    grid_->setFocus();
+    if (QWidget* w = QApplication::focusWidget(); w && w != grid_ && grid_->isAncestorOf(w))
+        grid_->setCurrentIndex(grid_->currentIndex());
+    const list_save_result r = editor_->save();
+    switch (r.outcome) {
+    case list_save_result::refused:
+        msg_box(r.message, this);
+        return false;
+    case list_save_result::failed:
+        return false;
+    case list_save_result::saved:
+        break;
+    }
+    if (list_.notice == save_notice::after_commit)
+        show_notice(r.notice);
+    close_form(this);
+    if (list_.notice == save_notice::after_close)
+        show_notice(r.notice);
+    return true;
+}
+
+void list_form::run_extra()
+{
+    switch (list_.extra) {
+    case list_extra::standard_units:
+        editor_->fill_standard();
+        break;
+    case list_extra::zero_fill:
+        if (msg_yesno(zero_fill_question(), this) != 1)
+            return;
+        editor_->zero_fill();
+        break;
+    case list_extra::personnel_transfer: {
+        const bool clear_first = msg_yesno(transfer_clear_question(), this) == 1;
+        if (clear_first)
+            editor_->replace_rows({});
+        if (msg_yesno(transfer_confirm_question(), this) != 1)
+            break;
+        try {
+            editor_->transfer_personnel(false);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    model_->reset();
+    keep_blank_row_at_end();
+}
+
+void list_form::set_names_receiver(names_receiver r) { receiver() = std::move(r); }
+
+bool list_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Enter neither enters a cell nor saves.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true;
+        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier) && !list_.read_only) {
+            const int row = grid_->source_row(grid_->currentIndex().row());
+            if (row >= 0) {
+                model_->removeRows(row, 1);
+                keep_blank_row_at_end();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void list_form::closeEvent(QCloseEvent* event)
+{
+    // The contract screen offers the grid's names, saved or not.
+    if (list_.extra == list_extra::contract_drop_downs && !handed_names_ && receiver()) {
+        handed_names_ = true;
+        receiver()(list_, editor_->offered_names());
+    }
+    QWidget::closeEvent(event);
+}
+
+void register_list_forms()
+{
+    form_registry& r = form_registry::instance();
+    for (const list_definition& d : list_definitions()) {
+        const list_definition* list = &d;
+        r.add(QString::fromLatin1(d.form), [list](const form_args&) -> QWidget* {
+            return new list_form(*list, current_login());
+        });
+    }
+    register_base_trees();
+}
+
+bool open_list_from(const QString& opener, const QString& place, const QString& form)
+{
+    for (const list_opener* o : openers_of(form)) {
+        if (opener.compare(QLatin1String(o->opener), Qt::CaseInsensitive) != 0
+            || place.compare(QString::fromUtf8(o->place), Qt::CaseInsensitive) != 0)
+            continue;
+        if (o->right_key && !has_right(QString::fromLatin1(o->right_key))) {
+            msg_box(opener == QLatin1String("payam") ? cartable_opener_refusal() : opener_refusal());
+            return false;
+        }
+        break;
+    }
+    return open_form(form);
+}
+
+} // namespace kavon::masterdata

@@ -1,0 +1,308 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "masterdata/lists/base_tree_form.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_editor.h"
+#include "masterdata/lists/list_form.h"
+#include "services/data_root.h"
+#include "services/login_state.h"
+#include "services/ui/error_report.h"
+#include "services/ui/show_form.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::masterdata;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+// The list screens as a person meets them: opened by name or through the
+// opener that checks its right, typed into, saved or refused.
+class tst_list_forms : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    QMainWindow main_;
+    QMdiArea* area_ = nullptr;
+    QStringList shown_;
+    short answer_ = 1;
+
+    static void grant(const QStringList& keys)
+    {
+        rights_result r;
+        for (const QString& k : keys)
+            r.held.insert(k.toUpper());
+        current_rights().set(r);
+    }
+
+    QStringList stored(int code, const char* table = "list_group")
+    {
+        QStringList out;
+        for (const QVariantList& r :
+             conn_->rows(QStringLiteral("SELECT explain FROM %1 WHERE code = ? AND company = 1 ORDER BY radif, explain")
+                             .arg(QLatin1String(table)),
+                         {code}))
+            out << r.at(0).toString();
+        return out;
+    }
+
+    // The list screen open in the document area under that form name.
+    list_form* open_screen(const QString& form)
+    {
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == form)
+                return qobject_cast<list_form*>(sub->widget());
+        return nullptr;
+    }
+
+    static void type(list_form& form, int row, int column, const QString& text)
+    {
+        QAbstractItemModel* m = form.grid()->source();
+        QVERIFY(m->setData(m->index(row, column), text));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
+                                     "tables_status"});
+        area_ = test::make_form_host(main_, QSize(1200, 800));
+        register_list_forms();
+        data_root::set(test::temp_data_root());
+        install_error_reporter();
+    }
+
+    void init()
+    {
+        for (const char* table : {"list_group", "list_desc", "stock_setup", "tables_status"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        current_login() = test::admin_session(conn_, 1, 1);
+        grant({});
+        test::record_dialogues(shown_, answer_);
+    }
+
+    void cleanup()
+    {
+        area_->closeAllSubWindows();
+        QCoreApplication::processEvents();
+        test::stop_recording_dialogues();
+    }
+
+    // Every list screen opens from the registry with its caption, its
+    // columns and the stored entries, plus the row to type a new entry into.
+    void every_list_screen_opens()
+    {
+        for (const list_definition& d : list_definitions()) {
+            const QString name = QString::fromLatin1(d.form);
+            std::unique_ptr<QWidget> w(form_registry::instance().create(name));
+            auto* form = qobject_cast<list_form*>(w.get());
+            QVERIFY2(form, d.form);
+            QCOMPARE(form->objectName(), name);
+            QCOMPARE(form->windowTitle(), QString::fromUtf8(d.caption));
+            QCOMPARE(is_child_form(form), d.window == window_kind::child);
+            QAbstractItemModel* m = form->grid()->model();
+            QCOMPARE(m->columnCount(), d.has_code() ? 2 : 1);
+            QCOMPARE(form->save_button()->isHidden(), d.read_only);
+            QCOMPARE(m->rowCount(), d.read_only ? 0 : 1);
+        }
+        conn_->exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                                   "('0', ' دوم ', 9, 1, '2'), ('1', 'اول', 9, 1, '1'), ('0', 'ديگري', 9, 2, '')"));
+        list_form city(*find_list(QStringLiteral("list_city_file")), current_login());
+        QAbstractItemModel* m = city.grid()->model();
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->index(0, 0).data().toString(), u("اول"));
+        QCOMPARE(m->index(1, 0).data().toString(), u("دوم"));
+        QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("2"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), u("کد شهر"));
+        QVERIFY(m->index(2, 0).data().toString().isEmpty());
+    }
+
+    // Typed entries are saved whole and the screen closes; the next opening
+    // shows them in load order; a reader in use elsewhere sees them at its
+    // next use.
+    void save_round_trip()
+    {
+        base_lists reader;
+        QCOMPARE(reader.use(*conn_, *find_list(QStringLiteral("list_tabag_center")), 1)->names(), QStringList{});
+        QVERIFY(open_form(QStringLiteral("list_tabag_center")));
+        QPointer<list_form> form = open_screen(QStringLiteral("list_tabag_center"));
+        QVERIFY(form);
+        type(*form, 0, 0, u(" مرکز تولید "));
+        QCOMPARE(form->grid()->model()->rowCount(), 2);   // a new row to type into
+        type(*form, 1, 0, u("اداري"));
+        QVERIFY(form->save());
+        QCoreApplication::processEvents();
+        QVERIFY(!open_screen(QStringLiteral("list_tabag_center")));
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(stored(1), (QStringList{u("مرکز تولید"), u("اداري")}));
+        QCOMPARE(reader.use(*conn_, *find_list(QStringLiteral("list_tabag_center")), 1)->names(),
+                 (QStringList{u("اداري"), u("مرکز تولید")}));
+
+        QVERIFY(open_form(QStringLiteral("list_tabag_center")));
+        form = open_screen(QStringLiteral("list_tabag_center"));
+        QCOMPARE(form->grid()->model()->index(0, 0).data().toString(), u("اداري"));
+    }
+
+    void save_notices_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("after commit") << QStringLiteral("list_stock_request") << true;
+        QTest::newRow("after close") << QStringLiteral("list_adareh") << true;
+        QTest::newRow("none") << QStringLiteral("list_moavan") << false;
+    }
+
+    void save_notices()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, notice);
+        list_form screen(*find_list(form), current_login());
+        type(screen, 0, 0, u("واحد"));
+        QVERIFY(screen.save());
+        QCOMPARE(shown_, notice ? QStringList{saved_notice()} : QStringList{});
+    }
+
+    // A refusal or a failed write shows its text, writes nothing and keeps
+    // the screen open with the grid as typed.
+    void refused_saves_keep_the_screen_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("repeated name") << QStringLiteral("list_onvan_file") << QStringList{u("مدير"), u(" مدير")}
+                                       << QStringList{} << u(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست ");
+        QTest::newRow("repeated code") << QStringLiteral("list_ostan_file") << QStringList{u("تهران"), u("فارس")}
+                                       << QStringList{QStringLiteral("1"), QStringLiteral("1 ")}
+                                       << u(" کد تکراري ميباشد ..... ذخيره امكان پذير نيست ");
+        QTest::newRow("code too long") << QStringLiteral("list_city_file") << QStringList{u("شهر")}
+                                       << QStringList{QStringLiteral("12345678901")} << QString();
+    }
+
+    void refused_saves_keep_the_screen()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, message);
+        const list_definition& d = *find_list(form);
+        conn_->exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES ('0', ?, ?, 1, '')"),
+                    {u("قبلي"), d.code});
+        QVERIFY(open_form(form));
+        QPointer<list_form> screen = open_screen(form);
+        QVERIFY(screen);
+        for (int i = 0; i < names.size(); ++i) {
+            const int row = i + 1;
+            type(*screen, row, 0, names[i]);
+            if (i < codes.size())
+                type(*screen, row, 1, codes[i]);
+        }
+        QVERIFY(!screen->save());
+        QCoreApplication::processEvents();
+        QVERIFY(open_screen(form));
+        QCOMPARE(shown_.size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(shown_.first(), message);
+        QCOMPARE(stored(d.code), QStringList{u("قبلي")});
+        QCOMPARE(screen->grid()->model()->index(1, 0).data().toString(), names.first());
+    }
+
+    // Enter never enters a cell nor saves.
+    void enter_does_nothing()
+    {
+        list_form screen(*find_list(QStringLiteral("list_moavan")), current_login());
+        type(screen, 0, 0, u("معاونت"));
+        screen.grid()->setCurrentIndex(screen.grid()->model()->index(0, 0));
+        QTest::keyClick(screen.grid(), Qt::Key_Return);
+        QCOMPARE(stored(28), QStringList{});
+        QCOMPARE(screen.grid()->model()->index(0, 0).data().toString(), u("معاونت"));
+    }
+
+    // A base-data tree opens a list only for a user who holds the node's
+    // right; the personal cartable has a refusal of its own; a button whose
+    // opener checks nothing opens it for anyone.
+    void openers_check_their_right_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("party tree") << QStringLiteral("file_base") << u("تعريف عنوانهاي شغلي")
+                                    << QStringLiteral("list_onvan_file") << QStringLiteral("menu_file1") << opener_refusal();
+        QTest::newRow("item master") << QStringLiteral("stock_part") << QStringLiteral("SSCommand12")
+                                     << QStringLiteral("list_country") << QStringLiteral("menu_stock16") << opener_refusal();
+        QTest::newRow("cartable") << QStringLiteral("payam") << QStringLiteral("SSCommand")
+                                  << QStringLiteral("list_mozoh_nameh") << QStringLiteral("menu_kavon_auto2")
+                                  << cartable_opener_refusal();
+        QTest::newRow("centre register") << QStringLiteral("CENTER") << QStringLiteral("SSCommand1")
+                                         << QStringLiteral("list_tabag_center") << QString() << QString();
+    }
+
+    void openers_check_their_right()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, place);
+        QFETCH(QString, form);
+        QFETCH(QString, right);
+        QFETCH(QString, refusal);
+        if (!right.isEmpty()) {
+            QVERIFY(!open_list_from(opener, place, form));
+            QCOMPARE(shown_, QStringList{refusal});
+            QVERIFY(!open_screen(form));
+            grant({right});
+            shown_.clear();
+        }
+        QVERIFY(open_list_from(opener, place, form));
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(open_screen(form));
+    }
+
+    void base_tree_opens_its_nodes()
+    {
+        base_tree_form tree(QStringLiteral("amval_base"));
+        QCOMPARE(tree.tree()->topLevelItem(0)->childCount(), 10);
+        QVERIFY(!tree.open_node(u("تعريف پرسنل")));
+        QCOMPARE(shown_, QStringList{opener_refusal()});
+        grant({QStringLiteral("menu_amval7")});
+        QVERIFY(tree.open_node(u("تعريف پرسنل")));
+        QVERIFY(open_screen(QStringLiteral("list_amval_person")));
+    }
+
+    // The film-contract lists hand the grid's names to the contract screen
+    // whenever they close, saved or not.
+    void contract_lists_hand_over_their_names()
+    {
+        QStringList handed;
+        list_form::set_names_receiver([&handed](const list_definition&, const QStringList& names) { handed = names; });
+        {
+            list_form screen(*find_list(QStringLiteral("list_write")), current_login());
+            type(screen, 0, 0, u(" رايت "));
+            type(screen, 1, 0, QStringLiteral("  "));
+            type(screen, 2, 0, u("پخش"));
+            screen.close();
+        }
+        list_form::set_names_receiver({});
+        QCOMPARE(handed, (QStringList{u("رايت"), u("پخش")}));
+        QCOMPARE(stored(64), QStringList{});
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_list_forms)
+#include "tst_list_forms.moc"
