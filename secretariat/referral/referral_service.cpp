@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "database/next_number.h"
 #include "database/system_log.h"
+#include "secretariat/referral/action_log.h"
 
 namespace kavon::secretariat {
 
@@ -66,13 +67,9 @@ int referral_service::largest_radif(const referral_lines& lines, qint64 number)
     return v.isNull() ? -1 : v.toInt();
 }
 
-const QString log_sql = QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)");
-
 void referral_service::log(const QString& stamp, const QString& amal, const QString& attach)
 {
-    conn_.exec(log_sql,
-               {stamp, actor_.user_serial, text(actor_.user_name), text(amal), text(attach.left(500)), actor_.company});
+    write_action_log(conn_, actor_.company, actor_.user_serial, actor_.user_name, amal, attach, stamp);
 }
 
 std::optional<cartable_item> referral_service::item(qint64 serial)
@@ -103,7 +100,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
     // parse its three statements fifty times.
     statement insert_line = conn_.prepare(referral_sql);
     statement insert_item = conn_.prepare(item_sql);
-    statement insert_log = conn_.prepare(log_sql);
+    statement insert_log = conn_.prepare(action_log_sql);
     // One moment for the batch: the server's clock stands still inside a
     // transaction on PostgreSQL anyway.
     const QString stamp = companies::server_stamp(conn_);
