@@ -25,6 +25,10 @@ struct automation_settings {
     bool operator==(const automation_settings&) const = default;
 };
 
+// The right of the settings menu item; the screens it leads to (chart,
+// posts) change data under it as well.
+inline const QString automation_setup_right = QStringLiteral("menu_kavon_auto_setup");
+
 namespace settings_texts {
 inline const QString log_attach = QStringLiteral(" تنظيمات سيستم کاونخانه ");
 inline const QString tablo_too_long = QStringLiteral(" متن تابلوي اعلانات بيش از 100 حرف است .... ذخيره امكان پذير نيست ");
