@@ -50,14 +50,18 @@ automation_setup_form::automation_setup_form(login_state& state, kit::screen_acc
 
     // First page: numbering of the registers, reports, outgoing letters.
     auto* first = new QWidget;
-    auto* page1 = new QVBoxLayout(first);
-    auto* modes = new QGroupBox(QStringLiteral("نوع دفتر"), first);
-    auto* modes_layout = new QVBoxLayout(modes);
-    QCheckBox* mode1 = make_check(modes, "check_no_daftar1", QStringLiteral("كليه دفاتر از هم جدا ميباشند"));
-    QCheckBox* mode2 = make_check(modes, "check_no_daftar2", QStringLiteral("فقط دفتر نامه هاي داخلي جدا ميباشد"));
-    QCheckBox* mode3 = make_check(modes, "check_no_daftar3", QStringLiteral("دفاتر از هم جدا نميباشند"));
+    auto* page1_rows = new QVBoxLayout(first);
+    auto* columns = new QHBoxLayout;
+    auto* page1 = new QVBoxLayout;      // right: modes, reports, outgoing letters
+    auto* numbering = new QVBoxLayout;  // left: first numbers, typed numbers
+    columns->addLayout(page1);
+    columns->addLayout(numbering);
+    page1_rows->addLayout(columns);
+    QCheckBox* mode1 = make_check(first, "check_no_daftar1", QStringLiteral("كليه دفاتر از هم جدا ميباشند"));
+    QCheckBox* mode2 = make_check(first, "check_no_daftar2", QStringLiteral("فقط دفتر نامه هاي داخلي جدا ميباشد"));
+    QCheckBox* mode3 = make_check(first, "check_no_daftar3", QStringLiteral("دفاتر از هم جدا نميباشند"));
     for (QCheckBox* m : {mode1, mode2, mode3}) {
-        modes_layout->addWidget(m);
+        page1->addWidget(m);
         // Ticking one clears the others; unticking leaves none ticked.
         connect(m, &QCheckBox::toggled, this, [m, mode1, mode2, mode3](bool on) {
             if (!on)
@@ -67,7 +71,6 @@ automation_setup_form::automation_setup_form(login_state& state, kit::screen_acc
                     other->setChecked(false);
         });
     }
-    page1->addWidget(modes);
     QCheckBox* report1 = make_check(first, "date_report1", QStringLiteral("در گزارشات تاريخ اولين و آخرين سند آورده شود"));
     QCheckBox* report2 = make_check(first, "date_report2", QStringLiteral("در گزارشات تاريخ  آخرين سند آورده شود"));
     connect(report1, &QCheckBox::toggled, report2, [report2](bool on) { report2->setChecked(!on); });
@@ -83,17 +86,19 @@ automation_setup_form::automation_setup_form(login_state& state, kit::screen_acc
     numbers->addRow(QStringLiteral("شماره رديف اولين نامه وارده"), kit::number_box(first, QStringLiteral("first_in"), 18));
     numbers->addRow(QStringLiteral("شماره رديف اولين نامه صادره"), kit::number_box(first, QStringLiteral("first_out"), 18));
     numbers->addRow(QStringLiteral("شماره رديف اولين نامه داخلي"), kit::number_box(first, QStringLiteral("first_int"), 18));
-    page1->addLayout(numbers);
-    page1->addWidget(make_check(first, "in_nameh_in", QStringLiteral(" امكان وارد نمودن شماره رديف نامه وارده وجود داشته باشد")));
-    page1->addWidget(make_check(first, "in_nameh_out", QStringLiteral(" امكان وارد نمودن شماره رديف نامه صادره وجود داشته باشد")));
-    page1->addWidget(make_check(first, "in_nameh_int", QStringLiteral(" امكان وارد نمودن شماره رديف نامه داخلي وجود داشته باشد")));
+    numbering->addLayout(numbers);
+    numbering->addWidget(make_check(first, "in_nameh_in", QStringLiteral(" امكان وارد نمودن شماره رديف نامه وارده وجود داشته باشد")));
+    numbering->addWidget(make_check(first, "in_nameh_out", QStringLiteral(" امكان وارد نمودن شماره رديف نامه صادره وجود داشته باشد")));
+    numbering->addWidget(make_check(first, "in_nameh_int", QStringLiteral(" امكان وارد نمودن شماره رديف نامه داخلي وجود داشته باشد")));
     auto* doors = new QGridLayout;
     doors->addWidget(make_button(first, "SSCommand1", QStringLiteral("چارت سازماني")), 0, 0);
     doors->addWidget(make_button(first, "SSCommand3", QStringLiteral("ليست کاربران اتوماسيون")), 0, 1);
     doors->addWidget(make_button(first, "SSCommand4", QStringLiteral("انتقال اسناد")), 1, 0);
     doors->addWidget(make_button(first, "SSCommand5", QStringLiteral("دريافت اسناد")), 1, 1);
-    page1->addLayout(doors);
+    numbering->addStretch();
     page1->addStretch();
+    page1_rows->addLayout(doors);
+    page1_rows->addStretch();
     tabs_->addTab(first, QStringLiteral("صفحه اول"));
 
     // Second page: the referral lock (shown only) and the notice board.
