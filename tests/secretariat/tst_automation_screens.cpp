@@ -13,6 +13,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/schema.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/chart/chart_form.h"
 #include "secretariat/posts/post_store.h"
@@ -153,6 +154,19 @@ private slots:
         QVERIFY(form.save());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_auto_chart WHERE company = 1")), 23);
         QCOMPARE(count(QStringLiteral("SELECT radif FROM Kavon_auto_chart WHERE node = ?"), {finance}), 23);
+    }
+
+    void posts_fields_fit_their_columns()
+    {
+        const record::record_screen_declaration d = posts_form::declaration();
+        const table_def* table = schema::year().find(d.table);
+        QVERIFY(table);
+        for (const kit::field_decl& f : d.fields) {
+            const column_def* c = table->column(f.column);
+            QVERIFY2(c, qPrintable(f.box));
+            if (c->type.is_text())
+                QVERIFY2(f.longest > 0 && f.longest <= c->type.width, qPrintable(f.box));
+        }
     }
 
     void posts_new_save_and_lists()
