@@ -20,6 +20,7 @@
 #include "database/connection.h"
 #include "services/data/pick_lists.h"
 #include "secretariat/kinds/document_kinds.h"
+#include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
@@ -88,6 +89,7 @@ int run_kavon()
     // The server copy offers the servers of the server list.
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
+    register_secretariat_forms();
     register_shell_forms(state);
     set_personal_cartable_opener([&state] {
         main_timers::open_cartable_for_post(state, [](const QString& form) { open_form(form); });

@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "database/next_number.h"
 #include "database/system_log.h"
+#include "secretariat/referral/action_log.h"
 
 namespace kavon::secretariat {
 
@@ -66,13 +67,9 @@ int referral_service::largest_radif(const referral_lines& lines, qint64 number)
     return v.isNull() ? -1 : v.toInt();
 }
 
-const QString log_sql = QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)");
-
 void referral_service::log(const QString& stamp, const QString& amal, const QString& attach)
 {
-    conn_.exec(log_sql,
-               {stamp, actor_.user_serial, text(actor_.user_name), text(amal), text(attach.left(500)), actor_.company});
+    write_action_log(conn_, actor_.company, actor_.user_serial, actor_.user_name, amal, attach, stamp);
 }
 
 std::optional<cartable_item> referral_service::item(qint64 serial)
@@ -103,7 +100,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
     // parse its three statements fifty times.
     statement insert_line = conn_.prepare(referral_sql);
     statement insert_item = conn_.prepare(item_sql);
-    statement insert_log = conn_.prepare(log_sql);
+    statement insert_log = conn_.prepare(action_log_sql);
     // One moment for the batch: the server's clock stands still inside a
     // transaction on PostgreSQL anyway.
     const QString stamp = companies::server_stamp(conn_);
@@ -223,6 +220,67 @@ void referral_service::replace_media(const document_kind& kind, const QString& s
                               "VALUES (?, ?, ?, ?, ?, ?, '', '')")
                    .arg(s->table),
                {actor_.company, code.toInt(), number, no, radif, bytes});
+}
+
+std::vector<stored_line> referral_service::stored_lines(const document_kind& kind, const QString& line_table,
+                                                        qint64 number)
+{
+    std::vector<stored_line> out;
+    const referral_lines* lines = line_table.isEmpty() ? (kind.lines.empty() ? nullptr : &kind.lines.front())
+                                                       : kind.lines_named(line_table);
+    if (!lines)
+        return out;
+    const auto rows = conn_.rows(QStringLiteral("SELECT radif, mahal, aghdam, olaviat, arja_date, faras, pasokh, inbox FROM %1 "
+                                                "WHERE company = ? AND daftar_num = ?%2 ORDER BY radif")
+                                     .arg(lines->table, where_lines(*lines)),
+                                 {actor_.company, number});
+    const QString voice_code = kind.code_in(QStringLiteral("Data_wav"));
+    const QString note_code = kind.code_in(QStringLiteral("Data_sign"));
+    const auto media_lines = [&](const QString& store, const QString& code) {
+        QList<int> found;
+        const kind_store* s = kinds_.store(store);
+        if (code.isEmpty() || !s)
+            return found;
+        for (const auto& r : conn_.rows(QStringLiteral("SELECT radif FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? "
+                                                       "AND no = ?")
+                                            .arg(s->table),
+                                        {actor_.company, code.toInt(), number, lines->voice_no}))
+            found << r.at(0).toInt();
+        return found;
+    };
+    const QList<int> voices = media_lines(QStringLiteral("Data_wav"), voice_code);
+    const QList<int> notes = media_lines(QStringLiteral("Data_sign"), note_code);
+    for (const auto& r : rows) {
+        stored_line l;
+        l.line.radif = r.at(0).toInt();
+        l.line.recipient = r.at(1).toString().trimmed();
+        l.line.action = r.at(2).toString().trimmed();
+        l.line.priority = r.at(3).toString().trimmed();
+        l.line.date = r.at(4).toString();
+        l.line.sender = r.at(5).toString().trimmed();
+        l.line.sent = true;
+        l.answer = r.at(6).toString().trimmed();
+        l.inbox = r.at(7).toLongLong();
+        l.has_voice = voices.contains(l.line.radif);
+        l.has_note = notes.contains(l.line.radif);
+        out.push_back(l);
+    }
+    return out;
+}
+
+QByteArray referral_service::line_media(const document_kind& kind, const QString& line_table, const QString& store,
+                                        qint64 number, int radif)
+{
+    const referral_lines* lines = line_table.isEmpty() ? (kind.lines.empty() ? nullptr : &kind.lines.front())
+                                                       : kind.lines_named(line_table);
+    const QString code = kind.code_in(store);
+    const kind_store* s = kinds_.store(store);
+    if (!lines || code.isEmpty() || !s)
+        return {};
+    return conn_.scalar(QStringLiteral("SELECT data FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND no = ? AND radif = ?")
+                            .arg(s->table),
+                        {actor_.company, code.toInt(), number, lines->voice_no, radif})
+        .toByteArray();
 }
 
 referral_outcome referral_service::answer(const answer_request& request)

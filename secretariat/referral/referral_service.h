@@ -56,6 +56,15 @@ struct referral_line {
     bool sent = false;    // stored lines are never sent again
 };
 
+// A stored line as a document screen shows it again.
+struct stored_line {
+    referral_line line;   // radif, recipient, action, priority, date, sender; sent
+    QString answer;       // the recipient's answer ('' while unanswered)
+    qint64 inbox = 0;     // its cartable item
+    bool has_voice = false;
+    bool has_note = false;
+};
+
 struct refer_request {
     const document_kind* kind = nullptr;
     QString line_table;   // "arja" or "copy"; empty: the kind's first line table
@@ -123,6 +132,14 @@ public:
     referral_outcome delete_sent_item(qint64 serial);
 
     std::optional<cartable_item> item(qint64 serial);
+
+    // The stored lines of one document's line table ("arja" or "copy";
+    // empty: the kind's first), by line number.
+    std::vector<stored_line> stored_lines(const document_kind& kind, const QString& line_table, qint64 number);
+    // The recipient's voice ("Data_wav") or note ("Data_sign") of a line, as
+    // bytes; empty when there is none.
+    QByteArray line_media(const document_kind& kind, const QString& line_table, const QString& store, qint64 number,
+                          int radif);
 
     // LOCKS.
     bool document_void(const document_kind& kind, qint64 number);

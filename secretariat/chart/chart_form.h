@@ -1,0 +1,53 @@
+#pragma once
+#include <QWidget>
+
+#include "kit/session.h"
+#include "secretariat/chart/org_chart.h"
+
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kavon {
+struct login_state;
+}
+
+namespace kavon::secretariat {
+
+// Fills a tree with a chart: roots and children in the rows' order, the
+// text as the node's key; every node with children expanded.
+void fill_chart_tree(QTreeWidget* tree, const org_chart& chart);
+// The node of the tree holding `text`, or null.
+QTreeWidgetItem* find_chart_node(QTreeWidget* tree, const QString& text);
+
+// The organisation chart `kavon_auto_chart`: the company's units as a tree,
+// edited in memory and stored as a whole by Save.
+class chart_form : public QWidget {
+    Q_OBJECT
+public:
+    explicit chart_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+
+    // The operations of the buttons (each asks and tells as a click does).
+    void insert_unit();
+    void delete_unit();
+    bool save();
+
+    const org_chart& chart() const { return chart_; }
+    QTreeWidget* tree() const { return tree_; }
+    QComboBox* unit_box() const { return unit_; }
+    // Selects the node of `text` in the tree.
+    void select(const QString& text);
+
+private:
+    void refill_units();
+    void rebuild();
+
+    login_state& state_;
+    kit::screen_access access_;
+    org_chart chart_;
+    QTreeWidget* tree_ = nullptr;
+    QComboBox* unit_ = nullptr;
+};
+
+} // namespace kavon::secretariat

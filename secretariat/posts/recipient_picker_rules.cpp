@@ -1,0 +1,77 @@
+#include "secretariat/posts/recipient_picker_rules.h"
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_repository.h"
+#include "services/data/text_helpers.h"
+
+namespace kavon::secretariat {
+
+namespace {
+constexpr int unit_list_code = 27;
+}
+
+QStringList organisation_units(connection& conn, short company)
+{
+    QStringList out;
+    const masterdata::list_definition* list = masterdata::find_list(masterdata::list_store::list_group, unit_list_code);
+    if (!list)
+        return out;
+    for (const masterdata::list_entry& e : masterdata::list_repository(conn).read(*list, company))
+        if (!e.name.trimmed().isEmpty())
+            out << e.name.trimmed();
+    return out;
+}
+
+picker_lists load_picker_lists(connection& conn, short company, const QString& user_name)
+{
+    picker_lists out;
+    out.units = user_units(conn, company, user_name);
+    out.user_has_units = !out.units.isEmpty();
+    if (!out.user_has_units)
+        out.units = organisation_units(conn, company);
+    out.posts = selectable_recipients(conn, company, user_name, {});
+    out.chart = org_chart_store(conn, company).load();
+    return out;
+}
+
+QStringList posts_of_units(connection& conn, short company, const QStringList& units)
+{
+    QVariantList bound{company};
+    QStringList marks;
+    for (const QString& u : units) {
+        const QString unit = u.trimmed();
+        if (unit.isEmpty() || bound.contains(unit))
+            continue;
+        bound << unit;
+        marks << QStringLiteral("?");
+    }
+    QStringList out;
+    if (marks.isEmpty())
+        return out;
+    for (const auto& r : conn.rows(QStringLiteral("SELECT name FROM Kavon_adari WHERE company = ? AND active = 0 "
+                                                  "AND vahead IN (%1) GROUP BY name ORDER BY %2")
+                                       .arg(marks.join(QStringLiteral(", ")), conn.sql().persian_order(QStringLiteral("name"))),
+                                   bound))
+        out << r.at(0).toString().trimmed();
+    return out;
+}
+
+QStringList chosen_names(const QStringList& grid_rows)
+{
+    QStringList out;
+    for (const QString& row : grid_rows) {
+        const QString name = row.trimmed();
+        if (name.isEmpty())
+            continue;
+        bool again = false;
+        for (const QString& have : out)
+            again = again || same_text(have, name);
+        if (!again)
+            out << name;
+    }
+    return out;
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,29 @@
+#include "secretariat/secretariat_forms.h"
+
+#include "kit/opener.h"
+#include "services/ui/show_form.h"
+#include "secretariat/chart/chart_form.h"
+#include "secretariat/posts/posts_form.h"
+#include "secretariat/settings/automation_setup_form.h"
+#include "services/login_state.h"
+
+namespace kavon {
+
+void register_secretariat_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(QStringLiteral("kavon_auto_setup"), [](const form_args&) -> QWidget* {
+        return new secretariat::automation_setup_form(current_login());
+    });
+    r.add(QStringLiteral("kavon_auto_chart"), [](const form_args&) -> QWidget* {
+        return new secretariat::chart_form(current_login());
+    });
+    r.add(QStringLiteral("kavon_auto_adari"), [](const form_args& args) -> QWidget* {
+        auto* form = new secretariat::posts_form(current_login());
+        set_child_form(form);
+        form->set_opening_key(args.value(QStringLiteral("key")));
+        return form;
+    });
+}
+
+} // namespace kavon
