@@ -1,6 +1,7 @@
 #include "database/store/usage_registry.h"
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::store {
@@ -23,24 +24,67 @@ QStringList usage_registry::domains()
     return out;
 }
 
+namespace {
+
+QString detail_text(const usage_place& place, const QVariantList& row)
+{
+    if (place.detail_column.isEmpty())
+        return {};
+    QString out = row.value(0).toString();
+    if (!place.detail_tail.isEmpty())
+        out += QStringLiteral(" - ") + row.value(1).toString();
+    return out;
+}
+
+// The message of one using row of a place with kinds: the kind's text and
+// the detail, or the empty text (silent) for a kind without a text.
+QString kind_message(const usage_place& place, qint64 kind, const QString& detail)
+{
+    for (const usage_kind_text& k : place.kinds)
+        if (k.kind == kind)
+            return k.message + detail;
+    return QString();
+}
+
+} // namespace
+
 std::optional<QString> usage_registry::first_use(connection& conn, const QVariant& value,
                                                  std::optional<qint64> company) const
 {
     for (const usage_place& place : places_) {
-        declared_query q(conn, place.table);
-        q.equal(place.column, value);
-        for (const auto& [column, v] : place.conditions)
-            q.equal(column, v);
-        if (company && !place.company_column.isEmpty())
-            q.equal(place.company_column, *company);
-        if (place.detail_column.isEmpty()) {
-            if (q.exists())
-                return place.message;
-            continue;
+        QStringList columns{place.column};
+        columns += place.more_columns;
+        for (const QString& column : columns) {
+            declared_query q(conn, place.table);
+            q.equal(column, value);
+            for (const auto& [c, v] : place.conditions)
+                q.equal(c, v);
+            if (company && !place.company_column.isEmpty() && q.table().column(place.company_column))
+                q.equal(place.company_column, *company);
+            QStringList picked;
+            if (!place.detail_column.isEmpty())
+                picked << place.detail_column;
+            if (!place.detail_tail.isEmpty())
+                picked << place.detail_tail;
+            if (!place.kind_column.isEmpty())
+                picked << place.kind_column;
+            if (picked.isEmpty()) {
+                if (q.exists())
+                    return place.message;
+                continue;
+            }
+            q.select(picked);
+            if (!place.detail_column.isEmpty())
+                q.order_by(place.detail_column);
+            const routines::record_set rows = q.limit(1).rows();
+            if (rows.empty())
+                continue;
+            const QVariantList& row = rows.rows().front();
+            const QString detail = detail_text(place, row);
+            if (!place.kind_column.isEmpty())
+                return kind_message(place, row.back().toLongLong(), detail);
+            return place.message + detail;
         }
-        const QVariant detail = q.select({place.detail_column}).order_by(place.detail_column).limit(1).scalar();
-        if (detail.isValid())
-            return place.message + detail.toString();
     }
     return std::nullopt;
 }
