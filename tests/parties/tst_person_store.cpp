@@ -1,8 +1,12 @@
+#include <QDir>
 #include <QtTest>
 
 #include "database/connection.h"
 #include "database/store/usage_registry.h"
 #include "parties/person_search.h"
+#include "parties/phone_tools.h"
+#include "services/files/code_page.h"
+#include "database/whole_file.h"
 #include "parties/person_store.h"
 #include "services/login_state.h"
 #include "tests/support/company_database.h"
@@ -645,6 +649,37 @@ private slots:
         QCOMPARE(rows_of("file_person", "person_sale = '00003'", {}), 2);
         QCOMPARE(s.person_title("00003"), QStringLiteral("شركت  "));
         QCOMPARE(s.person_title("00009"), QString());
+    }
+
+    void phone_list_file()
+    {
+        const QString path = QDir(test::temp_data_root()).filePath("tel.txt");
+        QVERIFY(write_whole_file(path, to_cp1256(QStringLiteral("02188776655\tدفتر مركزي\r\n09121234567\r\n"))));
+        const auto phones = read_phone_list(path);
+        QVERIFY(phones);
+        QCOMPARE(int(phones->size()), 2);
+        QCOMPARE((*phones)[0].tel, QStringLiteral("02188776655"));
+        QCOMPARE((*phones)[0].mahal, QStringLiteral("دفتر مركزي"));
+        QCOMPARE((*phones)[1].mahal, QString());
+        QVERIFY(!read_phone_list(path + ".missing"));
+    }
+
+    void phone_number_leaves_every_person_of_the_company()
+    {
+        person_card a = natural("1", "علي", "احمدي");
+        a.phones = {{"021", ""}, {"022", ""}};
+        add(person_kind::natural, a);
+        person_card b = legal("2", "شركت");
+        b.phones = {{"021", "دفتر"}};
+        add(person_kind::legal, b);
+        conn_->exec("INSERT INTO file_person_tel (serial, tel, mahal, company, radif) VALUES ('00001', '021', '', 2, 0)");
+        QVERIFY(!delete_phone_everywhere(*conn_, state_, "021"));   // not an administrator
+        state_.right_keys = {"MENU_AMKAN_CARBAR"};
+        QVERIFY(!delete_phone_everywhere(*conn_, state_, "  "));
+        QCOMPARE(rows_of("file_person_tel", "1 = 1", {}), 4);
+        QCOMPARE(*delete_phone_everywhere(*conn_, state_, " 021 "), 2);
+        QCOMPARE(rows_of("file_person_tel", "tel = '021'", {}), 1);   // the other company keeps its line
+        QCOMPARE(rows_of("carbar_control", "amal = ? AND attach LIKE ?", {"حذف", "%021"}), 1);
     }
 
     void amounts_data()
