@@ -199,7 +199,7 @@ std::optional<person_card> person_store::card(const QString& code, bool with_sig
     return c;
 }
 
-signature_specimens person_store::signatures(const QString& code) const
+signature_samples person_store::signatures(const QString& code) const
 {
     store::page_store pages(conn_, {state_.current_company, codes_.signatures, code_number(code)});
     return {pages.page(1).value_or(QByteArray()), pages.page(2).value_or(QByteArray())};
@@ -490,9 +490,9 @@ save_outcome person_store::save(person_card card, bool adding, const loaded_pers
         conn_.exec(QStringLiteral("UPDATE file_sanad_save SET sanad = ? WHERE company = ? AND no_sanad = ? AND sanad = ?"),
                    {number, company, codes_.history, code_number(loaded.code)});
     if (card.signatures) {
-        store::page_store specimens(conn_, {company, codes_.signatures, number});
-        specimens.put(1, card.signatures->first);
-        specimens.put(2, card.signatures->second);
+        store::page_store samples(conn_, {company, codes_.signatures, number});
+        samples.put(1, card.signatures->first);
+        samples.put(2, card.signatures->second);
     }
     companies::write_log_row(conn_, {state_.current_user_serial, state_.current_user_name, company},
                              adding ? companies::log_words::insert : companies::log_words::update,

@@ -43,24 +43,24 @@ struct person_good {
     QString attach;
 };
 
-// The two signature specimens (image bytes; empty: none).
-struct signature_specimens {
+// The two signature samples (image bytes; empty: none).
+struct signature_samples {
     QByteArray first;
     QByteArray second;
-    bool operator==(const signature_specimens&) const = default;
+    bool operator==(const signature_samples&) const = default;
 };
 
 // A person as the card shows and saves it: the `file_person` columns (as
 // typed: texts, check boxes 0/1, amounts with separators) and the side
 // grids in grid order. Signatures travel only when they were loaded; a
-// card without them leaves the stored specimens as they are.
+// card without them leaves the stored samples as they are.
 struct person_card {
     store::declared_row fields;
     std::vector<person_phone> phones;
     std::vector<person_member> members;
     std::vector<person_index> indices;
     std::vector<person_good> goods;
-    std::optional<signature_specimens> signatures;
+    std::optional<signature_samples> signatures;
 
     QString text(const QString& column) const { return fields.text(column); }
     QString code() const { return fields.text(QStringLiteral("serial")).trimmed(); }
@@ -159,7 +159,7 @@ public:
     // The card of a stored person (signatures only when asked for).
     std::optional<person_card> card(const QString& code, bool with_signatures = false) const;
     loaded_person loaded(const store::declared_row& row) const;
-    signature_specimens signatures(const QString& code) const;
+    signature_samples signatures(const QString& code) const;
     std::vector<history_line> history(const QString& code) const;
     // "family name laghab" of the person a code names, either kind; empty
     // when no person has it.

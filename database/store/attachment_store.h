@@ -48,7 +48,7 @@ public:
     int replace(int radif, const QByteArray& image);
     // Deletes page `radif` and moves every later page one number down.
     void remove(int radif);
-    // Writes page `radif` whether or not it exists (signature specimens);
+    // Writes page `radif` whether or not it exists (signature samples);
     // an empty image removes it. Inside the caller's transaction or its own.
     void put(int radif, const QByteArray& image);
 

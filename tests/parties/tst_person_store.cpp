@@ -339,23 +339,23 @@ private slots:
     void signatures_are_written_only_when_loaded()
     {
         person_card c = natural("1", "علي", "رضايي");
-        c.signatures = signature_specimens{QByteArray("one"), QByteArray()};
+        c.signatures = signature_samples{QByteArray("one"), QByteArray()};
         add(person_kind::natural, c);
         person_store s(*conn_, state_, person_kind::natural);
-        QCOMPARE(s.signatures("00001"), (signature_specimens{QByteArray("one"), QByteArray()}));
+        QCOMPARE(s.signatures("00001"), (signature_samples{QByteArray("one"), QByteArray()}));
 
-        // Saved without the signatures page: both specimens stay as stored.
+        // Saved without the signatures page: both samples stay as stored.
         conn_->exec("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 1, 6, 2, ?)",
                     {QByteArray("two")});
         const loaded_person l = loaded(person_kind::natural, "00001");
         QVERIFY(s.save(*s.card("00001"), false, l).ok());
-        QCOMPARE(s.signatures("00001"), (signature_specimens{QByteArray("one"), QByteArray("two")}));
+        QCOMPARE(s.signatures("00001"), (signature_samples{QByteArray("one"), QByteArray("two")}));
 
-        // Loaded and cleared: the cleared specimen goes.
+        // Loaded and cleared: the cleared sample goes.
         person_card with = *s.card("00001", true);
         with.signatures->first.clear();
         QVERIFY(s.save(with, false, loaded(person_kind::natural, "00001")).ok());
-        QCOMPARE(s.signatures("00001"), (signature_specimens{QByteArray(), QByteArray("two")}));
+        QCOMPARE(s.signatures("00001"), (signature_samples{QByteArray(), QByteArray("two")}));
     }
 
     void use_check_data()
@@ -465,7 +465,7 @@ private slots:
         c.phones = {{"021", ""}};
         c.indices = {{"رنگ", "آبي"}};
         c.goods = {{"P1", "", "5", ""}};
-        c.signatures = signature_specimens{QByteArray("sig"), QByteArray()};
+        c.signatures = signature_samples{QByteArray("sig"), QByteArray()};
         add(person_kind::natural, c);
         add(person_kind::natural, natural("2", "مريم", "كريمي"));
         conn_->exec("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 1, 70, 1, ?)",
