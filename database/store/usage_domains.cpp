@@ -2,6 +2,8 @@
 // look at them. A module that starts quoting a code adds its place here.
 #include "database/store/usage_registry.h"
 
+#include <tuple>
+
 namespace kavon::store {
 
 namespace {
@@ -166,12 +168,154 @@ usage_registry code_domain(bool centre)
     return usage_registry(centre ? QStringLiteral("centre") : QStringLiteral("project"), std::move(b.places));
 }
 
+// A person (natural or legal) is used where another module quotes its code,
+// looked at in this order within the company. The message of a place is its
+// text, two line breaks and the label with the using row's number. Four
+// places tell their rows apart by kind; a row of a kind without a text
+// still uses the person, without a message. On the legal-person screen the
+// two returned-invoice kinds 7 and 8 of the trade documents are silent.
+usage_place person_place(const char* table, const char* column, const QString& text, const QString& label = {},
+                         const char* detail = nullptr)
+{
+    usage_place p = place(table, column, text);
+    p.company_column = QStringLiteral("company");
+    if (detail) {
+        p.message = text + QStringLiteral("\r\r") + label;
+        p.detail_column = QString::fromLatin1(detail);
+    }
+    return p;
+}
+
+usage_place person_kind_place(const char* table, const char* column, const char* detail, const QString& label,
+                              const std::vector<std::pair<qint64, QString>>& texts, const char* kind = "no_sanad")
+{
+    usage_place p = person_place(table, column, QString(), label, detail);
+    p.kind_column = QString::fromLatin1(kind);
+    for (const auto& [k, text] : texts)
+        p.kinds.push_back({k, text + QStringLiteral("\r\r") + label});
+    return p;
+}
+
+usage_registry person_domain(bool legal_screen)
+{
+    const QString serial_label = QStringLiteral(" سريال ");
+    const QString document_label = QStringLiteral(" سند شماره ");
+    const QString code_label = QStringLiteral(" كد سريال ");
+
+    usage_place route = person_place("sale_masir", "person_sale",
+        QStringLiteral(" كد شخص در اسناد تعريف مسير بازاريابي فروش محصولات در سيستم فروش داراي گردش ميباشد "),
+        serial_label, "serial");
+    usage_place agents = person_place("sale_book", "person_sale2",
+        QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد "), serial_label, "serial");
+    agents.more_columns = {QStringLiteral("person_sale3"), QStringLiteral("person_sale4"), QStringLiteral("person_sale5")};
+    usage_place discount = person_place("sale_takhfif", "person",
+        QStringLiteral(" كد شخص در اسناد اعلاميه تخفيفات فروش محصولات در سيستم فروش داراي گردش ميباشد "),
+        serial_label, "serial");
+    discount.more_columns = {QStringLiteral("person_sale")};
+    usage_place price = person_place("sale_price", "person",
+        QStringLiteral(" كد شخص در اسناد اعلاميه فروش محصولات در سيستم فروش داراي گردش ميباشد "), serial_label,
+        "serial");
+    price.more_columns = {QStringLiteral("person_sale")};
+    usage_place account = person_place("hasab_hasab", "person",
+        QStringLiteral(" كد شخص در حسابهاي تفصيلي داراي گردش ميباشد "), QStringLiteral(" كد حساب تفصيلي "), "number");
+    account.conditions = {{QStringLiteral("level_hasab"), 5}};
+
+    usage_place treasury = person_kind_place("nagad_sanad", "person", "serial", document_label, {
+        {1, QStringLiteral(" كد شخص در اسناد نقدينگي .. دريافت نقدي  داراي گردش ميباشد ")},
+        {2, QStringLiteral(" كد شخص در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد ")},
+        {3, QStringLiteral(" كد شخص در اسناد نقدينگي .. دريافت چک  داراي گردش ميباشد ")},
+        {4, QStringLiteral(" كد شخص در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد ")},
+        {5, QStringLiteral(" كد شخص در اسناد نقدينگي .. دريافت تسهيلات اقساطي داراي گردش ميباشد ")},
+        {6, QStringLiteral(" كد شخص در اسناد نقدينگي .. پرداخت تسهيلات اقساطي داراي گردش ميباشد ")},
+        {7, QStringLiteral(" كد شخص در اسناد نقدينگي .. دريافت اسناد بهادار داراي گردش ميباشد ")},
+        {8, QStringLiteral(" كد شخص در اسناد نقدينگي .. پرداخت اسناد بهادار داراي گردش ميباشد ")},
+    });
+    usage_place stock = person_kind_place("stock_book", "person", "serial", document_label, {
+        {1, QStringLiteral(" كد شخص در اسناد وارده انبار داراي گردش ميباشد ")},
+        {2, QStringLiteral(" كد شخص در اسناد صادره انبار داراي گردش ميباشد ")},
+    });
+    usage_place trade = person_kind_place("sale_book", "person", "serial", QString(), {});
+    const std::vector<std::tuple<qint64, QString, QString>> trade_kinds{
+        {1, QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد "), QStringLiteral(" سريال فروش شماره ")},
+        {2, QStringLiteral(" كد شخص در اسناد خريد داراي گردش ميباشد "), QStringLiteral(" سريال خريد شماره ")},
+        {3, QStringLiteral(" كد شخص در اسناد پيش فاكتور  فروش داراي گردش ميباشد "), QStringLiteral(" سريال شماره ")},
+        {4, QStringLiteral(" كد شخص در اسناد پيش فاكتور  خريد داراي گردش ميباشد "), QStringLiteral(" سريال شماره ")},
+        {5, QStringLiteral(" كد شخص در اسناد فاكتورهاي برگشتي سال قبل سيستم فروش داراي گردش ميباشد "),
+         QStringLiteral(" سريال شماره ")},
+        {6, QStringLiteral(" كد شخص در اسناد  فاكتورهاي برگشتي سال قبل سيستم خريد داراي گردش ميباشد "),
+         QStringLiteral(" سريال شماره ")},
+        {7, QStringLiteral(" كد شخص در اسناد  فاكتورهاي برگشتي فروش داراي گردش ميباشد "), QStringLiteral(" سريال شماره ")},
+        {8, QStringLiteral(" كد شخص در اسناد  فاكتورهاي برگشتي خريد داراي گردش ميباشد "), QStringLiteral(" سريال شماره ")},
+    };
+    for (const auto& [k, text, label] : trade_kinds)
+        if (!legal_screen || k <= 6)
+            trade.kinds.push_back({k, text + QStringLiteral("\r\r") + label});
+    usage_place letters = person_kind_place("kavon_sanad", "Gir", "daftar_num", QStringLiteral(" رديف دفتر شماره "), {
+        {1, QStringLiteral(" كد شخص در اسناد کاونخانه .. نامه هاي وارده داراي گردش ميباشد ")},
+        {2, QStringLiteral(" كد شخص در اسناد کاونخانه .. نامه هاي صادره  داراي گردش ميباشد ")},
+        {3, QStringLiteral(" كد شخص در اسناد کاونخانه .. نامه هاي داخلي داراي گردش ميباشد ")},
+    });
+    letters.more_columns = {QStringLiteral("faras")};
+    usage_place day_book = person_place("monshi_rozaneh", "person",
+        QStringLiteral(" كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد "), QStringLiteral(" تاريخ و ساعت "), "date");
+    day_book.detail_tail = QStringLiteral("time");
+    usage_place business = person_place("kavon_person", "person",
+        QStringLiteral(" كد شخص در ليست طرف مکاتبات تجاري در کاونخانه  داراي گردش ميباشد "));
+    business.conditions = {{QStringLiteral("no_person"), 1}};
+    usage_place internal = person_place("kavon_person", "person",
+        QStringLiteral(" كد شخص در ليست طرف مکاتبات داخلي در کاونخانه  داراي گردش ميباشد "));
+    internal.conditions = {{QStringLiteral("no_person"), 2}};
+
+    std::vector<usage_place> places{
+        route,
+        agents,
+        person_place("sale_porsant", "person",
+                     QStringLiteral(" كد شخص در اسناد اعلاميه پورسانت فروش محصولات در سيستم فروش داراي گردش ميباشد "),
+                     serial_label, "serial"),
+        discount,
+        price,
+        account,
+        treasury,
+        stock,
+        person_place("stock_to_stock", "person", QStringLiteral(" كد شخص در اسناد انبار به انبار داراي گردش ميباشد "),
+                     document_label, "serial"),
+        person_place("stock_movagat", "person", QStringLiteral(" كد شخص در اسناد رسيد موقت انبار داراي گردش ميباشد "),
+                     document_label, "serial"),
+        trade,
+        letters,
+        day_book,
+        person_place("file_collection", "person", QStringLiteral(" كد شخص در مجموع اشخاص داراي گردش ميباشد "),
+                     QStringLiteral(" كد مجموعه "), "serial"),
+        person_place("kharid_request_person", "person",
+                     QStringLiteral(" كد شخص در ليست نمايندگان خريد کالا  داراي گردش ميباشد ")),
+        person_place("sale_visitor", "person", QStringLiteral(" كد شخص در ليست ويزيتورهاي فروش کالا  داراي گردش ميباشد ")),
+        person_place("sale_request", "person", QStringLiteral(" كد شخص در اسناد درخواست خريد مشتري داراي گردش ميباشد "),
+                     code_label, "serial"),
+        person_place("sale_pas_barg", "person", QStringLiteral(" كد شخص در اسناد برگه خدمات داراي گردش ميباشد "),
+                     code_label, "serial"),
+        person_place("sale_pas_doreh", "person", QStringLiteral(" كد شخص در اسناد خدمات دوره اي داراي گردش ميباشد "),
+                     code_label, "serial"),
+        person_place("sale_pas_request", "person", QStringLiteral(" كد شخص در اسناد درخواست خدمات داراي گردش ميباشد "),
+                     code_label, "serial"),
+        person_place("sale_agent", "person",
+                     QStringLiteral(" كد شخص در ليست نماينده هاي فروش کالا  داراي گردش ميباشد ")),
+        business,
+        internal,
+        person_place("gharar_sanad", "person", QStringLiteral(" كد شخص در اسناد قراردادها  داراي گردش ميباشد "),
+                     QStringLiteral(" شماره قرارداد "), "number"),
+        person_place("tolid_program", "person", QStringLiteral(" كد شخص در اسناد برنامه توليد داراي گردش ميباشد "),
+                     QStringLiteral(" شماره برنامه "), "serial"),
+    };
+    return usage_registry(legal_screen ? QStringLiteral("person_legal") : QStringLiteral("person"), std::move(places));
+}
+
 } // namespace
 
 const std::vector<usage_registry>& usage_domains()
 {
     static const std::vector<usage_registry> domains{company_domain(), user_domain(), code_domain(true),
-                                                     code_domain(false)};
+                                                     code_domain(false), person_domain(false),
+                                                     person_domain(true)};
     return domains;
 }
 

@@ -1,6 +1,7 @@
 #include "database/store/usage_registry.h"
 
 #include "database/connection.h"
+#include "database/schema.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::store {
@@ -23,44 +24,87 @@ QStringList usage_registry::domains()
     return out;
 }
 
+namespace {
+
+QString detail_text(const usage_place& place, const QVariantList& row)
+{
+    if (place.detail_column.isEmpty())
+        return {};
+    QString out = row.value(0).toString();
+    if (!place.detail_tail.isEmpty())
+        out += QStringLiteral(" - ") + row.value(1).toString();
+    return out;
+}
+
+// The message of one using row of a place with kinds: the kind's text and
+// the detail, or the empty text (silent) for a kind without a text.
+QString kind_message(const usage_place& place, qint64 kind, const QString& detail)
+{
+    for (const usage_kind_text& k : place.kinds)
+        if (k.kind == kind)
+            return k.message + detail;
+    return QString();
+}
+
+} // namespace
+
 std::optional<QString> usage_registry::first_use(connection& conn, const QVariant& value,
                                                  std::optional<qint64> company) const
 {
     for (const usage_place& place : places_) {
-        // The code alone first: with the company (or a kind) beside it an
-        // engine without statistics may walk that column's index instead,
-        // and most codes asked about are used nowhere.
-        declared_query probe(conn, place.table);
-        probe.equal(place.column, value);
-        if (!probe.exists())
-            continue;
-        declared_query q(conn, place.table);
-        q.equal(place.column, value);
-        for (const auto& [column, v] : place.conditions)
-            q.equal(column, v);
-        if (company && !place.company_column.isEmpty())
-            q.equal(place.company_column, *company);
-        // Whether the code is used at all is asked first: ordering by the
-        // detail would let the engine walk the detail's index over every row.
-        if (!q.exists())
-            continue;
-        if (place.detail_column.isEmpty())
-            return place.message;
-        if (!place.detail_table.isEmpty()) {
-            const routines::record_set keys =
-                q.select(place.detail_keys).order_by(place.detail_keys.first()).limit(1).rows();
-            if (keys.empty())
+        QStringList columns{place.column};
+        columns += place.more_columns;
+        for (const QString& column : columns) {
+            // The code alone first: with the company (or a kind) beside it an
+            // engine without statistics may walk that column's index instead,
+            // and most codes asked about are used nowhere.
+            declared_query probe(conn, place.table);
+            probe.equal(column, value);
+            if (!probe.exists())
                 continue;
-            declared_query header(conn, place.detail_table);
-            for (const QString& key : place.detail_keys)
-                header.equal(key, keys.value(0, key));
-            if (company && !place.company_column.isEmpty())
-                header.equal(place.company_column, *company);
-            return place.message + header.select({place.detail_column}).limit(1).scalar().toString();
+            declared_query q(conn, place.table);
+            q.equal(column, value);
+            for (const auto& [c, v] : place.conditions)
+                q.equal(c, v);
+            if (company && !place.company_column.isEmpty() && q.table().column(place.company_column))
+                q.equal(place.company_column, *company);
+            // Whether the code is used at all is asked before any ordering by
+            // the detail, which could walk the detail's index over every row.
+            if (!q.exists())
+                continue;
+            if (!place.detail_table.isEmpty() && !place.detail_column.isEmpty()) {
+                const routines::record_set keys =
+                    q.select(place.detail_keys).order_by(place.detail_keys.first()).limit(1).rows();
+                if (keys.empty())
+                    continue;
+                declared_query header(conn, place.detail_table);
+                for (const QString& key : place.detail_keys)
+                    header.equal(key, keys.value(0, key));
+                if (company && !place.company_column.isEmpty())
+                    header.equal(place.company_column, *company);
+                return place.message + header.select({place.detail_column}).limit(1).scalar().toString();
+            }
+            QStringList picked;
+            if (!place.detail_column.isEmpty())
+                picked << place.detail_column;
+            if (!place.detail_tail.isEmpty())
+                picked << place.detail_tail;
+            if (!place.kind_column.isEmpty())
+                picked << place.kind_column;
+            if (picked.isEmpty())
+                return place.message;
+            q.select(picked);
+            if (!place.detail_column.isEmpty())
+                q.order_by(place.detail_column);
+            const routines::record_set rows = q.limit(1).rows();
+            if (rows.empty())
+                continue;
+            const QVariantList& row = rows.rows().front();
+            const QString detail = detail_text(place, row);
+            if (!place.kind_column.isEmpty())
+                return kind_message(place, row.back().toLongLong(), detail);
+            return place.message + detail;
         }
-        const QVariant detail = q.select({place.detail_column}).order_by(place.detail_column).limit(1).scalar();
-        if (detail.isValid())
-            return place.message + detail.toString();
     }
     return std::nullopt;
 }

@@ -16,10 +16,23 @@ namespace kavon::store {
 // One place that uses a code of a domain: the rows of `table` whose `column`
 // holds the code (and that meet the extra equalities) use it, and
 // `message` says so. With `company_column`, a check made for one company
-// looks at that company's rows only. With `detail_column`, the message is
-// followed by that column's value in the first such row (smallest first).
-// With `detail_table`, the detail column is read from the row of that
-// table whose `detail_keys` equal those of the using row (a line's header).
+// looks at that company's rows only (a table that declares no such column
+// is looked at whole). With `detail_column`, the message is followed by
+// that column's value in the first such row (smallest first); with
+// `detail_tail`, by " - " and that second column's value as well. With
+// `detail_table`, the detail column is read from the row of that table
+// whose `detail_keys` equal those of the using row (a line's header).
+//
+// `more_columns` are further columns of the same rows that may hold the
+// code (any one of them). With `kind_column`, the message depends on the
+// using row's kind: `kinds` gives the message before the detail for each
+// kind that has one; a row of a kind without a message still uses the
+// code, silently (the check answers "used" with an empty message).
+struct usage_kind_text {
+    qint64 kind = 0;
+    QString message;
+};
+
 struct usage_place {
     QString table;
     QString column;
@@ -29,6 +42,10 @@ struct usage_place {
     QString detail_column;
     QString detail_table;
     QStringList detail_keys;
+    QStringList more_columns;
+    QString detail_tail;
+    QString kind_column;
+    std::vector<usage_kind_text> kinds;
 };
 
 // Every place that uses the codes of one domain (company, user, person,
@@ -46,7 +63,9 @@ public:
     const std::vector<usage_place>& places() const { return places_; }
 
     // The message of the first place that uses `value`; nullopt when the
-    // code is unused. `company` narrows places with a company column.
+    // code is unused; an empty message when a place uses it silently (a
+    // using row of a kind without a message). `company` narrows places
+    // with a company column.
     std::optional<QString> first_use(connection& conn, const QVariant& value,
                                      std::optional<qint64> company = std::nullopt) const;
 

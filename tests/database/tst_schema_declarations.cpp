@@ -43,7 +43,7 @@ void tst_schema_declarations::whole_layout()
     QCOMPARE(columns, 5319);
     QCOMPARE(indexes, 428);   // the cartable's two look-up indexes included
     // Numbered keys that the program keeps unique are guarded by the engine too.
-    QCOMPARE(unique, QStringList{QStringLiteral("company.serial")});
+    QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("file_person.company,serial")}));
 }
 
 void tst_schema_declarations::company_column()

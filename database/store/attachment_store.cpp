@@ -1,0 +1,277 @@
+#include "database/store/attachment_store.h"
+
+#include "database/connection.h"
+#include "database/dialect.h"
+
+namespace kavon::store {
+
+namespace {
+
+const QString pictures = QStringLiteral("pictures");
+const QString data_public = QStringLiteral("data_public");
+
+QVariantList owner_params(const attachment_owner& o)
+{
+    return {o.company, o.kind, o.number};
+}
+
+const QString owner_where = QStringLiteral("company = ? AND no_sanad = ? AND sanad = ?");
+
+QString lock_key(const QString& table, const attachment_owner& o)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(table).arg(o.company).arg(o.kind).arg(o.number);
+}
+
+void close_gap(connection& conn, const QString& table, const attachment_owner& o, int radif)
+{
+    QVariantList p = owner_params(o);
+    p << radif;
+    conn.exec(QStringLiteral("UPDATE %1 SET radif = radif - 1 WHERE %2 AND radif > ?").arg(table, owner_where), p);
+}
+
+} // namespace
+
+void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to)
+{
+    if (from.number == to)
+        return;
+    attachment_owner target = from;
+    target.number = to;
+    remove_attachments(conn, table, target);
+    QVariantList p{to};
+    p += owner_params(from);
+    conn.exec(QStringLiteral("UPDATE %1 SET sanad = ? WHERE %2").arg(table, owner_where), p);
+}
+
+void remove_attachments(connection& conn, const QString& table, const attachment_owner& owner)
+{
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, owner_where), owner_params(owner));
+}
+
+// --- page_store ------------------------------------------------------------
+
+void page_store::lock()
+{
+    conn_.sql().lock_scope(conn_, lock_key(pictures, owner_));
+}
+
+int page_store::count() const
+{
+    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE %1").arg(owner_where), owner_params(owner_))
+        .toInt();
+}
+
+QVector<int> page_store::pages() const
+{
+    QVector<int> out;
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif FROM pictures WHERE %1 ORDER BY radif").arg(owner_where),
+                             owner_params(owner_));
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+std::optional<QByteArray> page_store::page(int radif) const
+{
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT picture FROM pictures WHERE %1 AND radif = ?").arg(owner_where), p);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toByteArray();
+}
+
+int page_store::add(const QByteArray& image)
+{
+    transaction tx(conn_);
+    lock();
+    const int radif = conn_.scalar(QStringLiteral("SELECT MAX(radif) FROM pictures WHERE %1").arg(owner_where),
+                                   owner_params(owner_))
+                          .toInt()
+                      + 1;
+    QVariantList p = owner_params(owner_);
+    p << radif << image;
+    conn_.exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"),
+               p);
+    tx.commit();
+    return radif;
+}
+
+int page_store::replace(int radif, const QByteArray& image)
+{
+    transaction tx(conn_);
+    lock();
+    QVariantList p{image};
+    p += owner_params(owner_);
+    p << radif;
+    const int changed =
+        conn_.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE %1 AND radif = ?").arg(owner_where), p)
+            .numRowsAffected();
+    if (changed > 0) {
+        tx.commit();
+        return radif;
+    }
+    const int next = add(image);
+    tx.commit();
+    return next;
+}
+
+void page_store::remove(int radif)
+{
+    transaction tx(conn_);
+    lock();
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where), p);
+    close_gap(conn_, pictures, owner_, radif);
+    tx.commit();
+}
+
+void page_store::put(int radif, const QByteArray& image)
+{
+    transaction tx(conn_);
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where), p);
+    if (!image.isEmpty()) {
+        p << image;
+        conn_.exec(
+            QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"), p);
+    }
+    tx.commit();
+}
+
+// --- page_cursor -----------------------------------------------------------
+
+void page_cursor::show(int index)
+{
+    image_.clear();   // the page shown before is let go before the next is read
+    current_ = index;
+    if (index < 0 || index >= pages_.size()) {
+        current_ = -1;
+        return;
+    }
+    image_ = store_.page(pages_[index]).value_or(QByteArray());
+}
+
+void page_cursor::reload()
+{
+    pages_ = store_.pages();
+    show(pages_.isEmpty() ? -1 : 0);
+}
+
+bool page_cursor::next()
+{
+    if (current_ < 0 || current_ + 1 >= pages_.size())
+        return false;
+    show(current_ + 1);
+    return true;
+}
+
+bool page_cursor::previous()
+{
+    if (current_ <= 0)
+        return false;
+    show(current_ - 1);
+    return true;
+}
+
+bool page_cursor::go_to(int radif)
+{
+    pages_ = store_.pages();
+    const int index = int(pages_.indexOf(radif));
+    if (index < 0) {
+        show(pages_.isEmpty() ? -1 : std::min(int(pages_.size()) - 1, std::max(0, current_)));
+        return false;
+    }
+    show(index);
+    return true;
+}
+
+QString page_cursor::position_text() const
+{
+    if (pages_.isEmpty() || current_ < 0)
+        return QString();
+    return QStringLiteral("%1 از %2").arg(current_ + 1).arg(pages_.size());
+}
+
+// --- file_store ------------------------------------------------------------
+
+std::vector<attached_file> file_store::files(bool renumber)
+{
+    std::vector<attached_file> out;
+    {
+        QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 "
+                                                "ORDER BY radif")
+                                     .arg(owner_where),
+                                 owner_params(owner_));
+        while (q.next())
+            out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0});
+    }
+    bool gaps = false;
+    for (size_t i = 0; i < out.size(); ++i)
+        gaps = gaps || out[i].radif != int(i);
+    if (renumber && gaps) {
+        transaction tx(conn_);
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (out[i].radif == int(i))
+                continue;
+            QVariantList p{int(i)};
+            p += owner_params(owner_);
+            p << out[i].radif;
+            conn_.exec(QStringLiteral("UPDATE data_public SET radif = ? WHERE %1 AND radif = ?").arg(owner_where), p);
+            out[i].radif = int(i);
+        }
+        tx.commit();
+    }
+    return out;
+}
+
+std::optional<QByteArray> file_store::data(int radif) const
+{
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT data FROM data_public WHERE %1 AND radif = ?").arg(owner_where), p);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toByteArray();
+}
+
+std::optional<attached_file> file_store::file(int radif) const
+{
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    QSqlQuery q = conn_.exec(
+        QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 AND radif = ?").arg(owner_where),
+        p);
+    if (!q.next())
+        return std::nullopt;
+    return attached_file{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0};
+}
+
+void file_store::put(int radif, const QString& path, const QString& attach, const QByteArray& data)
+{
+    transaction tx(conn_);
+    conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where), p);
+    p << attach.trimmed() << path.trimmed() << data;
+    conn_.exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               p);
+    tx.commit();
+}
+
+void file_store::remove(int radif)
+{
+    transaction tx(conn_);
+    conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
+    QVariantList p = owner_params(owner_);
+    p << radif;
+    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where), p);
+    close_gap(conn_, data_public, owner_, radif);
+    tx.commit();
+}
+
+} // namespace kavon::store

@@ -1,0 +1,125 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::store {
+
+// The rows one document (or person) owns in a shared attachment store: the
+// store's table, the company, the kind code (`no_sanad`) and the document's
+// number (`sanad`). Page sets live in `pictures`, attached files in
+// `data_public`; which kind code a document kind owns is declared in the
+// document-kind registry.
+struct attachment_owner {
+    short company = 0;
+    int kind = 0;
+    qint64 number = 0;
+};
+
+// Moves every row of `from` to the number `to` (rows already under `to`
+// are removed first, so a number never inherits another owner's rows) and
+// removes an owner's rows. Inside the caller's transaction.
+void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to);
+void remove_attachments(connection& conn, const QString& table, const attachment_owner& owner);
+
+// The pages of one owner in `pictures`, numbered 1 to n without gaps. Each
+// change is one transaction; a new page takes the largest number plus one
+// under a lock on the owner.
+class page_store {
+public:
+    page_store(connection& conn, attachment_owner owner) : conn_(conn), owner_(owner) {}
+
+    int count() const;
+    // The page numbers that exist, ascending.
+    QVector<int> pages() const;
+    // The bytes of one page; nullopt when there is no such row.
+    std::optional<QByteArray> page(int radif) const;
+
+    // Stores the image as a new last page; its number.
+    int add(const QByteArray& image);
+    // Writes over page `radif`; when it does not exist the image becomes a
+    // new page 1 (an owner without pages) or a new last page. Its number.
+    int replace(int radif, const QByteArray& image);
+    // Deletes page `radif` and moves every later page one number down.
+    void remove(int radif);
+    // Writes page `radif` whether or not it exists (signature samples);
+    // an empty image removes it. Inside the caller's transaction or its own.
+    void put(int radif, const QByteArray& image);
+
+    const attachment_owner& owner() const { return owner_; }
+
+private:
+    void lock();
+    connection& conn_;
+    attachment_owner owner_;
+};
+
+// Walks an owner's pages holding at most the shown page's bytes; next and
+// previous step over the pages that exist, so a gap never hides a page.
+class page_cursor {
+public:
+    explicit page_cursor(page_store& store) : store_(store) {}
+
+    // Reads the page list and shows the first page (none when there is none).
+    void reload();
+    bool next();
+    bool previous();
+    // Shows page `radif` (after a save); false when it does not exist.
+    bool go_to(int radif);
+
+    int current() const { return current_ >= 0 ? pages_.value(current_) : 0; }
+    int count() const { return int(pages_.size()); }
+    const QByteArray& image() const { return image_; }
+    // "1 از 2"; empty when there are no pages.
+    QString position_text() const;
+    // Pages whose bytes are held now (0 or 1).
+    int held_pages() const { return image_.isEmpty() ? 0 : 1; }
+
+private:
+    void show(int index);
+    page_store& store_;
+    QVector<int> pages_;
+    int current_ = -1;
+    QByteArray image_;
+};
+
+// One attached file of an owner in `data_public`.
+struct attached_file {
+    int radif = 0;
+    QString path;      // where the file was when it was attached
+    QString attach;    // its description
+    bool has_data = false;
+};
+
+// The files of one owner in `data_public`, one per grid row (`radif` the
+// row from 0).
+class file_store {
+public:
+    file_store(connection& conn, attachment_owner owner) : conn_(conn), owner_(owner) {}
+
+    // The owner's files in `radif` order; with `renumber`, stored numbers
+    // with gaps are first closed up to 0, 1, 2 ... (one transaction).
+    std::vector<attached_file> files(bool renumber = false);
+    // The stored bytes of row `radif`; nullopt when the row is missing.
+    std::optional<QByteArray> data(int radif) const;
+    std::optional<attached_file> file(int radif) const;
+
+    // Stores (or replaces) the file of row `radif`, one transaction.
+    void put(int radif, const QString& path, const QString& attach, const QByteArray& data);
+    // Deletes row `radif` and moves every later row one number down.
+    void remove(int radif);
+
+    const attachment_owner& owner() const { return owner_; }
+
+private:
+    connection& conn_;
+    attachment_owner owner_;
+};
+
+} // namespace kavon::store

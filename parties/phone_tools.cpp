@@ -1,0 +1,61 @@
+#include "parties/phone_tools.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "database/connection.h"
+#include "database/system_log.h"
+#include "database/whole_file.h"
+#include "services/files/code_page.h"
+#include "services/login_state.h"
+
+namespace kavon::parties {
+
+namespace {
+
+const QString administrator_right = QStringLiteral("menu_amkan_carbar");
+
+bool is_administrator(const login_state& state)
+{
+    return state.right_keys.contains(administrator_right, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool maintenance_tools_offered(const QString& data_root, const login_state& state)
+{
+    return QFileInfo::exists(QDir(data_root).filePath(QStringLiteral("tirvan.txt"))) && is_administrator(state);
+}
+
+std::optional<std::vector<person_phone>> read_phone_list(const QString& path)
+{
+    QByteArray bytes;
+    if (!QFileInfo::exists(path) || !read_bounded_file(path, 16 * 1024 * 1024, bytes))
+        return std::nullopt;
+    std::vector<person_phone> out;
+    QString text = from_cp1256(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines)
+        out.push_back({line.section(u'\t', 0, 0), line.contains(u'\t') ? line.section(u'\t', 1) : QString()});
+    return out;
+}
+
+std::optional<int> delete_phone_everywhere(connection& conn, const login_state& state, const QString& number)
+{
+    const QString tel = number.trimmed();
+    if (tel.isEmpty() || !is_administrator(state))
+        return std::nullopt;
+    transaction tx(conn);
+    const int removed = conn.exec(QStringLiteral("DELETE FROM file_person_tel WHERE company = ? AND tel = ?"),
+                                  {state.current_company, tel})
+                            .numRowsAffected();
+    companies::write_log_row(conn, {state.current_user_serial, state.current_user_name, state.current_company},
+                             companies::log_words::remove, QStringLiteral(" حذف شماره تلفن از اشخاص ") + tel);
+    tx.commit();
+    return removed;
+}
+
+} // namespace kavon::parties
