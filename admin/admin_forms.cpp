@@ -12,6 +12,8 @@
 #include "admin/session_forms.h"
 #include "kit/opener.h"
 #include "admin/update_database_form.h"
+#include "admin/personal_settings_form.h"
+#include "admin/system_info_form.h"
 #include "admin/company_register.h"
 #include "database/connection.h"
 #include "database/year_store.h"
@@ -60,6 +62,14 @@ void register_admin_forms()
         });
     r.add(QStringLiteral("update_database"), [](const form_args&) -> QWidget* {
         return new admin::update_database_form(current_login());
+    });
+    r.add(QStringLiteral("information"), [](const form_args&) -> QWidget* {
+        auto* form = new admin::system_info_form(current_login());
+        set_child_form(form);
+        return form;
+    });
+    r.add(QStringLiteral("information_riz"), [](const form_args&) -> QWidget* {
+        return new admin::personal_settings_form(current_login());
     });
 }
 

@@ -21,6 +21,7 @@
 #include "services/ui/beep.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::admin {
 
@@ -138,6 +139,8 @@ backup_form::backup_form(login_state& state, QWidget* parent) : QWidget(parent),
     Text2->setText(default_backup_name(QString(), state_.current_fiscal_year, persian_date, now));
     Label1->setText(QStringLiteral(" توجه داشته باشيد فقط اطلاعات سال مالي ") + state_.current_fiscal_year.trimmed()
                     + QStringLiteral(" با تمامي اطلاعات شركتهايي كه در آن تعريف شده كپي برداري ميگردد "));
+    // A modal form: centred on the screen, not at its corner.
+    place_dialog(this, 0.5);
 }
 
 bool backup_form::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #include "access/right_keys.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
+#include "database/maintenance/replication.h"
 #include "database/system_log.h"
 #include "database/connection.h"
 #include "database/data_root.h"
@@ -272,7 +273,7 @@ switch_result change_fiscal_year(login_state& state, const QString& year_text, s
         login_state next = session_for(state, *target, company, *row, *check->user);
         next.current_fiscal_year = year;
         next.shared_connection = target;
-        next.replication_present = 0;
+        next.replication_present = maintenance::replication_marker(*target);
         next.fill_month_lengths();
 
         step(hooks, QStringLiteral("rights"));

@@ -33,6 +33,10 @@
 #include "admin/admin_forms.h"
 #include "admin/base_copy_rules.h"
 #include "admin/session_forms.h"
+#include "admin/system_info_form.h"
+#include "app/mainwindow/toolbar_commands.h"
+#include "database/db_error.h"
+#include "database/maintenance/encryption_status.h"
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
 #include "centres/centre_form.h"
@@ -95,6 +99,15 @@ int run_kavon()
         main_timers::open_cartable_for_post(state, [](const QString& form) { open_form(form); });
     });
     main_kavon window(state);
+    admin::set_service_mode_entry([&window] { window.enter_service_mode(); });
+    set_certificate_report([&state, &window] {
+        try {
+            msg_box(maintenance::encryption_report(maintenance::read_encryption_status(*state.shared_connection)),
+                    &window);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    });
     window.apply_markers({state.single_company_mode, state.cinema_marker, state.velmora_marker});
     window.refresh_menus();
 
@@ -147,7 +160,19 @@ int run_kavon()
     steps.show_window = [&] {
         window.set_up_background();
         window.showMaximized();
-        for (const QString& reminder : occasional_reminders(state, [] { return QRandomGenerator::global()->bounded(10); }))
+        const auto encryption = [&state]() -> QString {
+            if (!current_rights().flags().right_certificate)
+                return {};
+            try {
+                const auto status = maintenance::read_encryption_status(*state.shared_connection);
+                if (!status.certificate || status.unprotected_years > 0)
+                    return maintenance::encryption_report(status);
+            } catch (const db_error&) {
+            }
+            return {};
+        };
+        for (const QString& reminder :
+             occasional_reminders(state, [] { return QRandomGenerator::global()->bounded(10); }, encryption))
             msg_box(reminder, &window);
     };
     steps.set_up_inbox_alert = [&timers](connection& c) { timers.configure_inbox_alert(c); };

@@ -84,13 +84,17 @@ void prepare_before_login(login_state& state)
     fill_right_keys(state);
 }
 
-QStringList occasional_reminders(const login_state& state, const std::function<int()>& draw)
+QStringList occasional_reminders(const login_state& state, const std::function<int()>& draw,
+                                 const std::function<QString()>& encryption)
 {
     QStringList out;
     if (draw() != 1)
         return out;
     if (state.zoom_percent == 0)
         out << QStringLiteral(" شما از ضريب بزرگنمايي استفاده نکرده ايد بخشي از امکانات سيستم با ضريب بزرگنمايي به نرم افزار اضافه ميگردد حتما به فرم تعريف کاربر رفته ضريب 12 و يا 25 را متناسب با رزولوشن مونيتور خود انتخاب نماييد و در صورت نياز به راهنمايي با شرکت تيروان تماس بگيريد ");
+    if (encryption)
+        if (const QString report = encryption(); !report.isEmpty())
+            out << report;
     return out;
 }
 

@@ -27,7 +27,10 @@ void make_program_folders();
 
 // The one-in-ten reminder after login: `draw` gives an integer 0..9 (seeded
 // from the clock in the program, fixed in tests); returns the messages to show.
-QStringList occasional_reminders(const login_state& state, const std::function<int()>& draw);
+// `encryption` gives the encryption report for a user who may see it, empty
+// while the year databases are protected or for any other user.
+QStringList occasional_reminders(const login_state& state, const std::function<int()>& draw,
+                                 const std::function<QString()>& encryption = {});
 
 // After-login values read from the year database: the backup hour.
 void read_after_login(connection& conn, login_state& state);

@@ -123,7 +123,12 @@ QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_p
 
 } // namespace
 
-void write_engine_backup(connection& conn, const QString& path)
+bool engine_compresses_backup(engine_kind engine)
+{
+    return engine == engine_kind::postgres;
+}
+
+void write_engine_backup(connection& conn, const QString& path, bool compress)
 {
     if (conn.engine() == engine_kind::sqlite) {
         QFile::remove(path);
@@ -147,7 +152,7 @@ void write_engine_backup(connection& conn, const QString& path)
     }
     const connection_params& p = conn.params();
     run_pg_tool(QStringLiteral("pg_dump"),
-                {QStringLiteral("--format=custom"), QStringLiteral("--compress=0"), QStringLiteral("--no-owner"),
+                {QStringLiteral("--format=custom"), compress ? QStringLiteral("--compress=6") : QStringLiteral("--compress=0"), QStringLiteral("--no-owner"),
                  QStringLiteral("--file=") + path, QStringLiteral("--dbname=") + p.database},
                 p);
 }

@@ -13,9 +13,14 @@ enum class engine_kind;
 // restore tools with an argument vector (never a shell) and a private
 // password file.
 
-// Writes a consistent copy of the connection's database into `path`.
-// Throws db_error with the engine's reason.
-void write_engine_backup(connection& conn, const QString& path);
+// Writes a consistent copy of the connection's database into `path`,
+// compressed when `compress` is set and the engine compresses its own
+// copies. Throws db_error with the engine's reason.
+void write_engine_backup(connection& conn, const QString& path, bool compress);
+
+// Whether write_engine_backup compresses the copy itself (PostgreSQL's dump
+// does; SQLite's page copy does not).
+bool engine_compresses_backup(engine_kind engine);
 
 // Checks a copy written by write_engine_backup and returns the number of
 // tables it holds; throws db_error with the reason when it is unusable.

@@ -13,6 +13,7 @@
 #include "database/system_log.h"
 #include "database/data_root.h"
 #include "database/dialect.h"
+#include "database/maintenance/replication.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
 #include "services/data/persian_date.h"
@@ -137,7 +138,18 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
         return result;
     }
     state_.current_fiscal_year = year;
-    state_.replication_present = 0;
+    // A year database with a publication keeps it complete: tables added
+    // since the last login get their key and join it.
+    try {
+        state_.replication_present = maintenance::replication_marker(*conn);
+        if (state_.replication_present != 0) {
+            const auto replication = maintenance::prepare_replication(*conn);
+            if (!replication.error.isEmpty())
+                report_db_error(db_error(-1, QStringLiteral("replication"), replication.error));
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
 
     server_text_ = server_text;
     conn_ = std::move(conn);

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <exception>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -22,9 +24,11 @@ namespace {
 
 // A backup is one stream, split into parts by size: a header line naming the
 // engine and whether the payload is compressed, the payload (the engine's
-// own copy, gzip-compressed or as it is), and a trailer holding the SHA-256
-// of everything before it, so a damaged or missing part is always found.
-const QByteArray magic = "KAVON-BACKUP 1 ";
+// own copy, gzip-compressed or as it is), and a trailer holding the
+// BLAKE2b-256 digest of everything before it, so a damaged or missing part
+// is always found.
+const QByteArray magic = "KAVON-BACKUP 2 ";
+constexpr auto digest_kind = QCryptographicHash::Blake2b_256;
 const QByteArray trailer_tag = "\nKAVON-END ";
 constexpr qsizetype trailer_size = 11 + 64 + 1;
 constexpr qint64 chunk = 1 << 20;
@@ -54,11 +58,20 @@ public:
             fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
         file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    // A part not renamed over its target is not left behind.
+    ~part_file()
+    {
+        file_.close();
+        QFile::remove(temp_);
+    }
     void write(const char* data, qint64 size)
     {
         if (file_.write(data, size) != size)
             fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+        size_ += size;
     }
+    // Flushed, synced and closed; the file on disk then holds every byte
+    // written, which the stream's digest was made of.
     void close()
     {
         if (!file_.flush() || ::fsync(file_.handle()) != 0)
@@ -66,6 +79,8 @@ public:
         file_.close();
         if (file_.error() != QFileDevice::NoError)
             fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+        if (QFileInfo(temp_).size() != size_)
+            fail(QStringLiteral("%1: %2").arg(temp_, QStringLiteral("فايل کامل نوشته نشد")));
     }
     const QString& temp() const { return temp_; }
     const QString& target() const { return target_; }
@@ -74,6 +89,7 @@ private:
     QString target_;
     QString temp_;
     QFile file_;
+    qint64 size_ = 0;
 };
 
 engine_kind engine_from(const QByteArray& word)
@@ -137,7 +153,7 @@ private:
 void write_stream(const QString& copy, engine_kind engine, bool compress,
                   const std::function<void(const char*, qint64)>& out)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(digest_kind);
     auto put = [&](const char* data, qint64 size) {
         hash.addData(QByteArrayView(data, size));
         out(data, size);
@@ -195,7 +211,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     if (total < qint64(magic.size()) + trailer_size)
         fail(QStringLiteral("پشتيبان ناقص است"));
 
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(digest_kind);
     QByteArray tail;   // the last bytes seen, which hold the trailer
     QByteArray head;
     bool compressed = false;
@@ -301,6 +317,37 @@ QString engine_message(const db_error& e)
     return e.description();
 }
 
+// Streams the engine's copy into the targets' temporary files: straight
+// when the stream's size is known (or there is one part); a compressed
+// stream to be cut into several parts is measured first.
+std::vector<std::unique_ptr<part_file>> stream_into_parts(const QString& copy, engine_kind engine, bool gzip,
+                                                          const QStringList& targets, const QTemporaryDir& work)
+{
+    if (!gzip || targets.size() == 1) {
+        const qint64 total = stream_head(engine, gzip).size() + QFileInfo(copy).size() + trailer_size;
+        part_sink sink(targets, (total + targets.size() - 1) / targets.size());
+        write_stream(copy, engine, gzip, [&](const char* d, qint64 n) { sink.write(d, n); });
+        sink.close();
+        return std::move(sink.parts());
+    }
+    const QString stream_path = work.filePath(QStringLiteral("stream"));
+    QFile stream(stream_path);
+    if (!stream.open(QIODevice::ReadWrite))
+        fail(stream.errorString());
+    write_stream(copy, engine, true, [&](const char* d, qint64 n) {
+        if (stream.write(d, n) != n)
+            fail(QStringLiteral("%1: %2").arg(stream_path, stream.errorString()));
+    });
+    const qint64 total = stream.size();
+    stream.seek(0);
+    part_sink sink(targets, (total + targets.size() - 1) / targets.size());
+    QByteArray buf(chunk, Qt::Uninitialized);
+    for (qint64 n; (n = stream.read(buf.data(), chunk)) > 0;)
+        sink.write(buf.constData(), n);
+    sink.close();
+    return std::move(sink.parts());
+}
+
 } // namespace
 
 QStringList backup_file_names(const backup_request& request)
@@ -344,46 +391,34 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
         QTemporaryDir work;
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
-        write_engine_backup(conn, copy);
-        // The engine checks its copy; the checksum then proves that the
-        // parts on disk hold exactly that copy.
-        result.tables = verify_engine_backup(conn.engine(), copy);
+        const engine_kind engine = conn.engine();
+        write_engine_backup(conn, copy, request.compress);
+        // An engine that compresses its own copy is not compressed again.
+        const bool gzip = request.compress && !engine_compresses_backup(engine);
 
-        const qint64 copy_size = QFileInfo(copy).size();
-        const qint64 head_size = stream_head(conn.engine(), request.compress).size();
-        if (!request.compress || targets.size() == 1) {
-            // The stream's size is known (or irrelevant): straight into the parts.
-            const qint64 total = head_size + copy_size + trailer_size;
-            part_sink sink(targets, (total + targets.size() - 1) / targets.size());
-            write_stream(copy, conn.engine(), request.compress,
-                         [&](const char* d, qint64 n) { sink.write(d, n); });
-            sink.close();
-            written = std::move(sink.parts());
-        } else {
-            // A compressed stream is measured first, then cut into parts.
-            const QString stream_path = work.filePath(QStringLiteral("stream"));
-            QFile stream(stream_path);
-            if (!stream.open(QIODevice::ReadWrite))
-                fail(stream.errorString());
-            write_stream(copy, conn.engine(), true, [&](const char* d, qint64 n) {
-                if (stream.write(d, n) != n)
-                    fail(QStringLiteral("%1: %2").arg(stream_path, stream.errorString()));
-            });
-            const qint64 total = stream.size();
-            stream.seek(0);
-            part_sink sink(targets, (total + targets.size() - 1) / targets.size());
-            QByteArray buf(chunk, Qt::Uninitialized);
-            for (qint64 n; (n = stream.read(buf.data(), chunk)) > 0;)
-                sink.write(buf.constData(), n);
-            sink.close();
-            written = std::move(sink.parts());
+        // The engine checks its copy while the copy is streamed into the
+        // parts; the parts replace earlier files only when both succeeded.
+        // The digest is taken of the very bytes written to the parts, and
+        // every part is synced and its size checked when it is closed.
+        std::exception_ptr check_error;
+        std::thread checker([&] {
+            try {
+                result.tables = verify_engine_backup(engine, copy);
+            } catch (...) {
+                check_error = std::current_exception();
+            }
+        });
+        try {
+            written = stream_into_parts(copy, engine, gzip, targets, work);
+        } catch (...) {
+            checker.join();
+            throw;
         }
+        checker.join();
+        if (check_error)
+            std::rethrow_exception(check_error);
         QFile::remove(copy);
 
-        QStringList temps;
-        for (const auto& w : written)
-            temps << w->temp();
-        read_stream(temps, QString());
         // Verified: the parts replace the files of the same names.
         for (const auto& w : written)
             if (::rename(QFile::encodeName(w->temp()).constData(), QFile::encodeName(w->target()).constData()) != 0)

@@ -9,6 +9,8 @@
 //   kavon-admin [--home DIR] restore SERVER YEAR FILE...   (YEAR must not exist yet)
 //   kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR
 //   kavon-admin persian-year        (the current Persian year, for set-up scripts)
+//   kavon-admin [--home DIR] service-code   (reads the new service code from
+//                                            standard input; stores its hash)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
 // server `host` or `host:port`; YEAR has four digits.
@@ -19,6 +21,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "access/password_hash.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
@@ -48,9 +51,33 @@ int usage()
              "       kavon-admin [--home DIR] restore SERVER YEAR FILE...\n"
              "       kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR\n"
              "       kavon-admin persian-year\n"
+             "       kavon-admin [--home DIR] service-code   (the code on standard input)\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
     return 2;
+}
+
+// The service code that opens the information screen's service mode: read
+// from standard input (never from the command line, where others could see
+// it) and kept only as its hash in the installation settings.
+int store_service_code(const QString& home)
+{
+    kavon::data_root::init(home);
+    const QString code = QTextStream(stdin).readLine().trimmed();
+    if (code.isEmpty()) {
+        err() << "no service code given on standard input\n";
+        err().flush();
+        return 2;
+    }
+    QString error;
+    if (!kavon::installation_settings::set_value(QStringLiteral("service_code"), kavon::hash_password(code), &error)) {
+        err() << "error: " << error << '\n';
+        err().flush();
+        return 2;
+    }
+    out() << "service code stored\n";
+    out().flush();
+    return 0;
 }
 
 // Prints the comparison and returns the exit status: 0 current, 1 not.
@@ -198,6 +225,8 @@ int main(int argc, char** argv)
         out().flush();
         return 0;
     }
+    if (args.size() == 1 && args.first() == QLatin1String("service-code"))
+        return store_service_code(home);
     if (args.size() >= 2 && args.first() == QLatin1String("verify"))
         return report(kavon::verify_backup(args.mid(1)), QStringLiteral("verified"));
     const QString command = args.value(0);

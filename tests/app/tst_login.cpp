@@ -424,6 +424,11 @@ private slots:
         QVERIFY(occasional_reminders(s, [] { return 0; }).isEmpty());
         s.zoom_percent = 25;
         QVERIFY(occasional_reminders(s, [] { return 1; }).isEmpty());
+        // The encryption report joins the reminders of the same draw.
+        const auto unprotected = [] { return QStringLiteral("report"); };
+        QCOMPARE(occasional_reminders(s, [] { return 1; }, unprotected), QStringList{QStringLiteral("report")});
+        QVERIFY(occasional_reminders(s, [] { return 0; }, unprotected).isEmpty());
+        QVERIFY(occasional_reminders(s, [] { return 1; }, [] { return QString(); }).isEmpty());
     }
 };
 

@@ -1,0 +1,75 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kavon {
+struct login_state;
+}
+
+namespace kavon::admin {
+
+// How the main window enters the service mode (its tools menu shown and
+// the user screen's item enabled); set by the shell at start-up.
+void set_service_mode_entry(std::function<void()> entry);
+
+// `information`: where the user works, the first day of the year, the zoom,
+// the grid layouts, the help database, the year database's update and,
+// behind the service code, the maintenance commands.
+class system_info_form : public QWidget {
+    Q_OBJECT
+public:
+    explicit system_info_form(login_state& state, QWidget* parent = nullptr);
+
+    // The commands as their buttons and boxes run them.
+    void store_first_day();
+    void show_code_box();
+    // Leaving the code box: a right code begins the service mode; the box
+    // is hidden again either way.
+    void try_service_code();
+    void run_statement();
+    void delete_layouts();
+    void convert_letters(bool to_persian);
+    void remove_tabs();
+    void build_rowguid();
+    void delete_rowguid();
+    void move_sales();
+    void create_views();
+    void install_help();
+    void open_remote_support();
+    void update_year();
+
+    bool in_service_mode() const { return service_mode_; }
+    QComboBox* week_box() const { return mweek; }
+    QComboBox* zoom_box() const { return mzarib_resize; }
+    QLineEdit* code_box() const { return mpassword; }
+    QPlainTextEdit* statement_box() const { return text_sql; }
+    QTabWidget* tabs() const { return SSTab1; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* button(const QString& name, const QString& caption, void (system_info_form::*run)());
+    bool confirmed(const QString& question);
+    // A maintenance command of the service mode: the question, then the
+    // work under the busy cursor; its notice, or the error report.
+    void run_service_step(const QString& question, const std::function<QString()>& work);
+
+    login_state& state_;
+    bool service_mode_ = false;
+    QTabWidget* SSTab1 = nullptr;
+    QComboBox* mweek = nullptr;
+    QComboBox* mzarib_resize = nullptr;
+    QLineEdit* mpassword = nullptr;
+    QPlainTextEdit* text_sql = nullptr;
+    QList<QWidget*> service_controls_;
+};
+
+} // namespace kavon::admin

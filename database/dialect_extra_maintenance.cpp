@@ -1,0 +1,179 @@
+#include "database/dialect_extra_maintenance.h"
+
+#include <QFileInfo>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/dialect_extra_backup.h"
+
+namespace kavon {
+
+namespace {
+
+bool on_sqlite(connection& conn)
+{
+    return conn.engine() == engine_kind::sqlite;
+}
+
+// The table's oid on PostgreSQL, found by its catalogue name in the
+// session's schema (names are bound, never spliced).
+const QString pg_table_oid = QStringLiteral(
+    "(SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relname = ? AND n.nspname = current_schema())");
+
+QString literal(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString quoted_name(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool has_row_identifiers(engine_kind engine)
+{
+    return engine == engine_kind::postgres;
+}
+
+QStringList primary_key_columns(connection& conn, const QString& table)
+{
+    QStringList out;
+    const auto rows = on_sqlite(conn)
+                          ? conn.rows(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
+                                      {table})
+                          : conn.rows(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a "
+                                                     "ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                                                     "WHERE i.indisprimary AND i.indrelid = ")
+                                          + pg_table_oid
+                                          + QStringLiteral(" ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+                                      {table});
+    for (const QVariantList& r : rows)
+        out << r.value(0).toString();
+    return out;
+}
+
+void add_rowguid_key(connection& conn, const QString& table)
+{
+    if (on_sqlite(conn))
+        throw db_error(-1, QStringLiteral("rowguid"), QStringLiteral("the embedded store keeps its own row ids"));
+    conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN rowguid uuid NOT NULL DEFAULT gen_random_uuid() PRIMARY KEY")
+                  .arg(quoted_name(table)));
+}
+
+bool drop_rowguid_key(connection& conn, const QString& table)
+{
+    if (on_sqlite(conn))
+        return false;
+    const QStringList key = primary_key_columns(conn, table);
+    const bool own_key = key == QStringList{QStringLiteral("rowguid")};
+    if (!own_key && key.contains(QStringLiteral("rowguid")))
+        return false;
+    transaction tx(conn);
+    if (own_key) {
+        const QString name = conn.scalar(QStringLiteral("SELECT conname FROM pg_constraint WHERE contype = 'p' "
+                                                        "AND conrelid = ")
+                                             + pg_table_oid,
+                                         {table})
+                                 .toString();
+        conn.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(quoted_name(table), quoted_name(name)));
+    }
+    conn.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN rowguid").arg(quoted_name(table)));
+    tx.commit();
+    return true;
+}
+
+QString view_check_option(engine_kind engine)
+{
+    return engine == engine_kind::postgres ? QStringLiteral(" WITH CHECK OPTION") : QString();
+}
+
+void drop_view(connection& conn, const QString& view)
+{
+    conn.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoted_name(view)));
+}
+
+bool has_reading_role(engine_kind engine)
+{
+    return engine == engine_kind::postgres;
+}
+
+bool role_connected(connection& conn, const QString& role)
+{
+    if (on_sqlite(conn))
+        return false;
+    return conn.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = ?"), {role}).toInt() > 0;
+}
+
+void grant_view_reader(connection& conn, const QString& role, const QString& password, const QStringList& views)
+{
+    if (on_sqlite(conn))
+        return;
+    const QString who = quoted_name(role);
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role}).isValid())
+        conn.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2").arg(who, literal(password)));
+    transaction tx(conn);
+    conn.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(who));
+    for (const QString& v : views)
+        conn.exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(quoted_name(v), who));
+    tx.commit();
+}
+
+QString first_publication(connection& conn)
+{
+    if (on_sqlite(conn))
+        return {};
+    return conn.scalar(QStringLiteral("SELECT pubname FROM pg_publication ORDER BY oid LIMIT 1")).toString();
+}
+
+QStringList unpublished_tables(connection& conn)
+{
+    QStringList out;
+    if (on_sqlite(conn)
+        || conn.scalar(QStringLiteral("SELECT 1 FROM pg_publication WHERE puballtables LIMIT 1")).isValid())
+        return out;
+    const auto rows = conn.rows(QStringLiteral(
+        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind = 'r' AND n.nspname = current_schema() "
+        "AND NOT EXISTS (SELECT 1 FROM pg_publication_rel p WHERE p.prrelid = c.oid) ORDER BY c.relname"));
+    for (const QVariantList& r : rows)
+        out << r.value(0).toString();
+    return out;
+}
+
+void add_to_publication(connection& conn, const QString& publication, const QString& table)
+{
+    conn.exec(QStringLiteral("ALTER PUBLICATION %1 ADD TABLE %2").arg(quoted_name(publication), quoted_name(table)));
+}
+
+bool server_has_encryption_certificate(connection&)
+{
+    return false;
+}
+
+QString catalogue_spelling(engine_kind engine, const QString& name)
+{
+    return engine == engine_kind::postgres ? name.toLower() : name;
+}
+QString shipped_database_suffix(engine_kind engine)
+{
+    return engine == engine_kind::sqlite ? QStringLiteral(".sqlite") : QStringLiteral(".dump");
+}
+
+void install_shipped_database(connection& conn, const QString& name, const QString& file)
+{
+    connection_params target = conn.params();
+    if (conn.engine() == engine_kind::sqlite)
+        target.database = QFileInfo(conn.params().database).absolutePath() + u'/' + name + QStringLiteral(".sqlite");
+    else
+        target.database = name;
+    if (conn.sql().database_exists(target))
+        throw db_error(-12, QStringLiteral("install"), QStringLiteral("database %1 exists").arg(name));
+    if (conn.engine() == engine_kind::postgres)
+        conn.sql().create_database(target);
+    restore_engine_backup(conn.engine(), file, target);
+}
+} // namespace kavon
