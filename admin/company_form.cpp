@@ -134,13 +134,7 @@ public:
         return use.used ? use.message : QString();
     }
 
-    std::vector<record::list_row> list(const QStringList&) override
-    {
-        std::vector<record::list_row> rows;
-        for (const company_record& c : company_register(conn()).list())
-            rows.push_back({QVariant(int(c.serial)), {c.name, QString::number(c.serial)}});
-        return rows;
-    }
+    connection* list_connection() override { return &conn(); }
 
     connection& conn() { return kit::session_connection(state_); }
 

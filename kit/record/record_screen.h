@@ -21,8 +21,15 @@ class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 
+namespace kavon {
+class connection;
+}
 namespace kavon::kit {
+class data_grid;
 class declared_fields;
+}
+namespace kavon::store {
+class query_model;
 }
 
 namespace kavon::record {
@@ -193,7 +200,9 @@ private:
     bool may_drop_input();
     void on_tab_changed(int index);
     void select_in_list(const QVariant& key);
-    QVariant list_key(int row) const;
+    QVariant list_key(int view_row) const;
+    // The list tab over the register's table, read a page at a time.
+    void reload_list_query(connection& conn);
     void open_now();
     void show_saved(const QVariant& key);
 
@@ -208,8 +217,10 @@ private:
     QWidget* entry_fields_ = nullptr;
     QVBoxLayout* entry_layout_ = nullptr;
     std::vector<QWidget*> own_pages_;
-    QTableView* list_grid_ = nullptr;
-    QStandardItemModel* list_model_ = nullptr;
+    kit::data_grid* list_grid_ = nullptr;
+    QStandardItemModel* list_model_ = nullptr;       // rows the register lists itself
+    store::query_model* list_query_model_ = nullptr; // rows of the register's table
+    int list_key_column_ = -1;
     int list_tab_ = -1;
     int previous_tab_ = 0;
     bool switching_tab_ = false;

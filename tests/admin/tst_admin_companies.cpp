@@ -118,6 +118,27 @@ private slots:
         QCOMPARE(again.box(QStringLiteral("mserial"))->text(), QStringLiteral("3"));
     }
 
+    void list_tab_reads_the_table_and_opens_the_chosen_company()
+    {
+        company_form form(state_);
+        for (const char* n : {"الف", "ب", "ج"})
+            add_company(form, QString::fromUtf8(n));
+        form.go(record::step::first);
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QAbstractItemModel* rows = form.list_grid()->model();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(2, 0).data().toString(), QStringLiteral("ج"));
+        QCOMPARE(form.list_grid()->currentIndex().row(), 0);   // the company shown
+        form.list_grid()->setCurrentIndex(rows->index(1, 0));
+        form.tabs()->setCurrentIndex(form.entry_tab());
+        QCOMPARE(shown_code(form), QStringLiteral("2"));
+        // A company added since is in the list when it is shown again.
+        add_company(form, QStringLiteral("د"));
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QCOMPARE(rows->rowCount(), 4);
+        QCOMPARE(form.list_grid()->currentIndex().row(), 3);
+    }
+
     void duplicate_name_is_refused()
     {
         company_form form(state_);
