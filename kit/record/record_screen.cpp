@@ -159,6 +159,23 @@ void record_screen::build()
         own_pages_.push_back(page);
         tabs_->addTab(page, declaration_.own_tabs[n - 1]);
     }
+    if (!declaration_.search_filters.empty()) {
+        auto* page = new QWidget(tabs_);
+        auto* layout = new QVBoxLayout(page);
+        search_panel_ = new kit::search_panel(declaration_.search_filters, page);
+        layout->addWidget(search_panel_);
+        auto* row = new QHBoxLayout;
+        auto* find = new QPushButton(texts::search_button, page);
+        find->setObjectName(QStringLiteral("m_search"));
+        find->setAutoDefault(false);
+        connect(find, &QPushButton::clicked, this, [this] { search(); });
+        row->addWidget(find);
+        row->addStretch(1);
+        layout->addLayout(row);
+        layout->addStretch(1);
+        search_tab_ = tabs_->addTab(page, declaration_.search_tab_caption.isEmpty() ? texts::search_tab
+                                                                                    : declaration_.search_tab_caption);
+    }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
     kit::install_enter_as_tab(this);
 }
@@ -355,6 +372,33 @@ void record_screen::set_search_result(std::vector<QVariant> keys)
 void record_screen::clear_search_result()
 {
     navigator().clear_result();
+}
+
+bool record_screen::search()
+{
+    connection* conn = search_panel_ ? rules().list_connection() : nullptr;
+    if (!conn || !may_drop_input())
+        return false;
+    std::vector<QVariant> keys;
+    try {
+        store::declared_query query(*conn, declaration_.table);
+        kit::apply_conditions(query, search_panel_->conditions());
+        const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
+        for (const QVariantList& r : rows.rows())
+            keys.push_back(r.value(0));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (keys.empty()) {
+        show_message(texts::nothing_found);
+        return false;
+    }
+    const QVariant first = keys.front();
+    set_search_result(std::move(keys));
+    display(first);
+    tabs_->setCurrentIndex(entry_tab());
+    return true;
 }
 
 void record_screen::display(const std::optional<QVariant>& key)
@@ -654,7 +698,7 @@ void record_screen::on_tab_changed(int index)
     if (switching_tab_)
         return;
     const int from = previous_tab_;
-    const bool own_tab = index != entry_tab() && index != list_tab_;
+    const bool own_tab = index != entry_tab() && index != list_tab_ && index != search_tab_;
     if (!machine_.tab_allowed(index, entry_tab()) && !(own_tab && declaration_.own_tabs_while_adding)) {
         // A new record is typed on the entry tab only.
         switching_tab_ = true;
