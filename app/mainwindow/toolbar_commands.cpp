@@ -13,7 +13,7 @@
 #include <QTableView>
 
 #include "access/user_rights.h"
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "services/login_state.h"
 #include "services/ui/grid_layout.h"
