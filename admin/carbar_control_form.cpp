@@ -6,14 +6,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "access/user_repository.h"
 #include "kit/session.h"
 #include "admin/system_log_query.h"
 #include "database/connection.h"
+#include "database/store/query_model.h"
+#include "kit/grid/data_grid.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -26,10 +26,7 @@ namespace kavon::admin {
 
 namespace {
 
-// The grid's columns in their design order; `serial` is hidden.
-const QStringList column_names{QStringLiteral("farsi_saz"), QStringLiteral("attach"), QStringLiteral("amal"),
-                               QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("date"),
-                               QStringLiteral("computer_name"), QStringLiteral("computer_ip")};
+// The grid's captions in the order of log_columns(); `serial` is hidden.
 const QStringList column_captions{QStringLiteral("فارسي ساز"), QStringLiteral("توضيح"), QStringLiteral("نوع عمل"),
                                   QStringLiteral("serial"), QStringLiteral("نام كاربر"),
                                   QStringLiteral("تاريخ / ساعت"), QStringLiteral("نام کامپيوتر"),
@@ -75,23 +72,12 @@ carbar_control_form::carbar_control_form(login_state& state, QWidget* parent) : 
     bar->addWidget(mm_delete);
     outer->addLayout(bar);
 
-    SSDBGrid1 = new QTableView(this);
-    SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
-    model_ = new QStandardItemModel(0, int(column_names.size()), SSDBGrid1);
-    for (int c = 0; c < column_names.size(); ++c) {
-        model_->setHeaderData(c, Qt::Horizontal, column_captions[c], Qt::DisplayRole);
-        model_->setHeaderData(c, Qt::Horizontal, column_names[c], Qt::UserRole);
-    }
-    SSDBGrid1->setModel(model_);
-    SSDBGrid1->setColumnHidden(3, true);
-    SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SSDBGrid1 = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
     SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(SSDBGrid1, 1);
-    connect(SSDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                emit list_position_changed(current.isValid() ? current.row() + 1 : 0, model_->rowCount());
-            });
+    connect(SSDBGrid1, &kit::data_grid::position_changed, this,
+            [this](int row, int count) { emit list_position_changed(row + 1, count); });
 
     if (!load_saved_grid_layout(SSDBGrid1)) {
         const QString path = grid_layout_path(SSDBGrid1);
@@ -138,21 +124,20 @@ bool carbar_control_form::calculate()
     const QVariant chosen = list_carbar->currentData();
     if (chosen.isValid())
         filter.serial = chosen.toInt();
-    std::vector<log_line> lines;
     try {
-        lines = read_system_log(kit::session_connection(state_), filter);
+        store::declared_query query = system_log_query(kit::session_connection(state_), filter);
+        if (!model_) {
+            model_ = new store::query_model(query, this);
+            model_->set_trimmed(true);
+            model_->set_headers(column_captions);
+            SSDBGrid1->set_source(model_);
+            SSDBGrid1->setColumnHidden(3, true);
+        } else {
+            model_->set_query(query);
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
-    }
-    model_->removeRows(0, model_->rowCount());
-    for (const log_line& l : lines) {
-        QList<QStandardItem*> row;
-        for (const QString& value : {l.farsi_saz.trimmed(), l.attach.trimmed(), l.amal.trimmed(),
-                                     QString::number(l.serial), l.name, l.datetime, l.computer_name,
-                                     l.computer_ip})
-            row << new QStandardItem(value);
-        model_->appendRow(row);
     }
     load_saved_grid_layout(SSDBGrid1);
     return true;

@@ -1,13 +1,16 @@
 #pragma once
 #include <QWidget>
 
+#include "kit/grid/data_grid.h"
+
 class QComboBox;
 class QPushButton;
-class QStandardItemModel;
-class QTableView;
 
 namespace kavon {
 class persian_date_edit;
+namespace store {
+class query_model;
+}
 struct login_state;
 }
 
@@ -23,7 +26,7 @@ public:
     persian_date_edit* from_box() const { return mdate1; }
     persian_date_edit* to_box() const { return mdate2; }
     QComboBox* user_list() const { return list_carbar; }
-    QTableView* grid() const { return SSDBGrid1; }
+    kit::data_grid* grid() const { return SSDBGrid1; }
 
     // "محاسبه": lists the rows; false when a date is refused (shown).
     bool calculate();
@@ -41,8 +44,8 @@ private:
     QComboBox* list_carbar = nullptr;
     QPushButton* m_calc = nullptr;
     QPushButton* mm_delete = nullptr;
-    QTableView* SSDBGrid1 = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    kit::data_grid* SSDBGrid1 = nullptr;
+    store::query_model* model_ = nullptr;   // made by the first calculation
 };
 
 } // namespace kavon::admin

@@ -134,13 +134,7 @@ public:
         return use.used ? use.message : QString();
     }
 
-    std::vector<record::list_row> list(const QStringList&) override
-    {
-        std::vector<record::list_row> rows;
-        for (const company_record& c : company_register(conn()).list())
-            rows.push_back({QVariant(int(c.serial)), {c.name, QString::number(c.serial)}});
-        return rows;
-    }
+    connection* list_connection() override { return &conn(); }
 
     connection& conn() { return kit::session_connection(state_); }
 
@@ -161,6 +155,13 @@ record::record_screen_declaration company_form::declaration()
     d.right_key = QStringLiteral("menu_amkan_companys");
     d.tools_right = true;
     d.own_tabs = {QStringLiteral("اطلاعات تكميلي")};
+    using filter = kit::filter_decl;
+    filter by_name{filter::kind::contains, QStringLiteral("sname"), QStringLiteral("نام شركت"), QStringLiteral("name")};
+    filter by_code{filter::kind::range, QStringLiteral("sserial1"), QStringLiteral("كد شركت"), QStringLiteral("serial")};
+    by_code.number = true;
+    by_code.to_box = QStringLiteral("sserial2");
+    by_code.copy_button = QStringLiteral("scommand1");
+    d.search_filters = {by_name, by_code};
 
     kit::field_decl serial = kit::field(QStringLiteral("mserial"), QStringLiteral("كد شركت"), QStringLiteral("serial"), 10,
                                    field_kind::code);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "database/connection.h"
+#include "database/store/declared_query.h"
 
 namespace kavon::admin {
 
@@ -38,37 +39,45 @@ QString day_after(const QString& persian_date)
         .arg(next.day(jalali), 2, 10, QLatin1Char('0'));
 }
 
-std::vector<log_line> read_system_log(connection& conn, const log_filter& filter)
+store::declared_query system_log_query(connection& conn, const log_filter& filter)
 {
-    QStringList where;
-    QVariantList params;
+    store::declared_query query(conn, QStringLiteral("carbar_control"));
+    query.select(log_columns());
     const QString from = filter.from.trimmed();
     const QString to = filter.to.trimmed();
-    if (is_date(from)) {
-        where << QStringLiteral("datetime >= ?");
-        params << from;
-    }
+    if (is_date(from))
+        query.range(QStringLiteral("datetime"), from, QVariant());
     if (is_date(to)) {
         const QString after = day_after(to);
         if (after.isEmpty())
-            return {};
-        where << QStringLiteral("datetime < ?");
-        params << after;
+            query.in_list(QStringLiteral("datetime"), {});   // no such day: no row
+        else
+            query.before(QStringLiteral("datetime"), after);
     }
-    if (filter.serial) {
-        where << QStringLiteral("serial = ?");
-        params << *filter.serial;
-    }
-    QString sql = QStringLiteral("SELECT farsi_saz, attach, amal, serial, name, datetime, computer_name, computer_ip "
-                                 "FROM carbar_control");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY datetime");
+    if (filter.serial)
+        query.equal(QStringLiteral("serial"), *filter.serial);
+    // Rows of one moment in a steady order, so that pages meet exactly.
+    for (const char* column : {"datetime", "serial", "amal", "farsi_saz", "computer_name", "attach"})
+        query.order_by(QString::fromLatin1(column));
+    return query;
+}
+
+std::vector<log_line> read_system_log(connection& conn, const log_filter& filter)
+{
+    const routines::record_set rows = system_log_query(conn, filter).rows();
     std::vector<log_line> out;
-    for (const QVariantList& r : conn.rows(sql, params))
+    for (const QVariantList& r : rows.rows())
         out.push_back({text(r[0]), text(r[1]), text(r[2]), r[3].toInt(), text(r[4]), text(r[5]), text(r[6]),
                        text(r[7])});
     return out;
+}
+
+const QStringList& log_columns()
+{
+    static const QStringList columns{QStringLiteral("farsi_saz"), QStringLiteral("attach"), QStringLiteral("amal"),
+                                     QStringLiteral("serial"),    QStringLiteral("name"),   QStringLiteral("datetime"),
+                                     QStringLiteral("computer_name"), QStringLiteral("computer_ip")};
+    return columns;
 }
 
 } // namespace kavon::admin

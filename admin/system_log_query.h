@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "database/store/declared_query.h"
 
 namespace kavon {
 class connection;
@@ -32,6 +35,13 @@ struct log_line {
 // The day after a Persian date "yyyy/mm/dd" in the same form (Esfand 30 of
 // a leap year included); empty for a text that is no date.
 QString day_after(const QString& persian_date);
+
+// The columns of a log line in the screen's order.
+const QStringList& log_columns();
+
+// The rows of `carbar_control` under the filter, oldest first, as a query
+// (the log screen reads it a page at a time).
+store::declared_query system_log_query(connection& conn, const log_filter& filter);
 
 // The rows of `carbar_control` under the filter, oldest first. The date
 // range is asked as `datetime` from the first day up to (not including) the

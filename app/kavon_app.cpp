@@ -11,7 +11,8 @@
 #include "app/login/pass_word.h"
 #include "app/login/server_file.h"
 #include "database/data_root.h"
-#include "app/mainwindow/form_registry.h"
+#include "app/gridtools/search_dialogs.h"
+#include "kit/opener.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/shell_forms.h"
@@ -45,16 +46,6 @@
 namespace kavon {
 
 namespace {
-
-bool grid_tool_visible(QMdiArea* area)
-{
-    for (QMdiSubWindow* w : area->subWindowList()) {
-        const QString name = w->widget() ? w->widget()->objectName() : QString();
-        if ((name == QLatin1String("find_string") || name == QLatin1String("filter_string")) && w->isVisible())
-            return true;
-    }
-    return false;
-}
 
 void open_first_run(bool company_first)
 {
@@ -115,7 +106,7 @@ int run_kavon()
     // does nothing until a connection is open.
     main_timers timers(state);
     timers.show_automation_notice = [](const QString& text) { show_wait_auto(text); };
-    timers.grid_tool_open = [&window] { return grid_tool_visible(window.mdi_area()); };
+    timers.grid_tool_open = [] { return gridtools::search_dialog::any_open(); };
     timers.backup_right = [&window] {
         QAction* item = window.action(QStringLiteral("menu_amkan_backup"));
         return item && item->isEnabled();

@@ -9,7 +9,7 @@
 #include "app/gridtools/contact_lists.h"
 #include "app/gridtools/grid_chart.h"
 #include "app/gridtools/grid_search.h"
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_positions.h"

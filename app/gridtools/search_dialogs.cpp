@@ -1,5 +1,6 @@
 #include "app/gridtools/search_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,6 +144,15 @@ void search_dialog::take_cancel()
     state_.left = x();
     state_.top = y();
     reject();
+}
+
+bool search_dialog::any_open()
+{
+    // A modal dialog is a window of its own: not in the document area.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<search_dialog*>(w) && w->isVisible())
+            return true;
+    return false;
 }
 
 bool search_dialog::ask(kind what, search_state& state, QWidget* parent)

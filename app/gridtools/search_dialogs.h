@@ -25,6 +25,8 @@ public:
 
     // Shows the dialog modal; true after OK.
     static bool ask(kind what, search_state& state, QWidget* parent = nullptr);
+    // A search or filter dialog is on screen (the inbox alert waits).
+    static bool any_open();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -15,7 +15,7 @@
 #include "access/user_rights.h"
 #include "app/gridtools/grid_tools.h"
 #include "app/mainwindow/background.h"
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "app/mainwindow/key_panels.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "app/mainwindow/menu_state.h"

@@ -1,6 +1,6 @@
 #include "app/mainwindow/shell_forms.h"
 
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/connection.h"
 #include "services/login_state.h"

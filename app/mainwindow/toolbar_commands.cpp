@@ -13,8 +13,8 @@
 #include <QTableView>
 
 #include "access/user_rights.h"
-#include "app/mainwindow/form_registry.h"
 #include "app/dialogs/help_system.h"
+#include "kit/opener.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "app/printing/export_command.h"
 #include "app/printing/print_command.h"

@@ -105,6 +105,16 @@ declared_query& declared_query::range(const QString& name, const QVariant& from,
     return *this;
 }
 
+declared_query& declared_query::before(const QString& name, const QVariant& value)
+{
+    const column_def& c = column(name);
+    if (value.isValid() && !value.isNull()) {
+        conditions_ << c.name + QStringLiteral(" < ?");
+        values_ << bound(c, value);
+    }
+    return *this;
+}
+
 declared_query& declared_query::contains(const QString& name, const QString& text)
 {
     const column_def& c = column(name);

@@ -40,6 +40,9 @@ public:
     declared_query& not_equal(const QString& column, const QVariant& value);
     // from <= column <= to; an invalid bound leaves that side open.
     declared_query& range(const QString& column, const QVariant& from, const QVariant& to);
+    // column < value: an upper end left out (a day's rows up to the next
+    // day). An invalid value adds no condition.
+    declared_query& before(const QString& column, const QVariant& value);
     // The column holds `text` anywhere (text columns only). The user's `%`
     // and `_` keep their wildcard meaning; the value is bound. An empty text
     // adds no condition.

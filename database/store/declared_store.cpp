@@ -289,7 +289,9 @@ void declared_store::log(const QString& amal, const QString& text, const QVarian
     companies::write_log_row(conn_, *view_.log_actor, amal, text + shown);
 }
 
-std::optional<save_outcome> declared_store::stale(const declared_row& loaded, std::optional<declared_row>& stored)
+std::optional<save_outcome> declared_store::stale_or_refused(const declared_row& loaded, const save_steps& steps,
+                                                             std::optional<declared_row>& stored, declared_row& row,
+                                                             bool deleting)
 {
     const QVariantList keys = key_values(loaded);
     stored = load(view_.key_columns.size() > 1 ? QVariant(keys) : keys.front());
@@ -303,6 +305,10 @@ std::optional<save_outcome> declared_store::stale(const declared_row& loaded, st
     }
     if (!same_owned(*stored, loaded))
         return save_outcome::changed();
+    if (deleting)
+        row = *stored;
+    if (steps.check)
+        return steps.check(&*stored, row);
     return std::nullopt;
 }
 
@@ -365,15 +371,10 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
     transaction tx(conn_);
     lock();
     std::optional<declared_row> stored;
-    if (std::optional<save_outcome> stop = stale(loaded, stored)) {
+    if (std::optional<save_outcome> stop = stale_or_refused(loaded, steps, stored, row, false)) {
         tx.commit();
         return *stop;
     }
-    if (steps.check)
-        if (std::optional<save_outcome> stop = steps.check(&*stored, row)) {
-            tx.commit();
-            return *stop;
-        }
     QStringList sets;
     QVariantList values;
     for (const QString& column : owned_columns()) {
@@ -408,16 +409,11 @@ save_outcome declared_store::remove(const declared_row& loaded, bool renumber, c
     transaction tx(conn_);
     lock();
     std::optional<declared_row> stored;
-    if (std::optional<save_outcome> stop = stale(loaded, stored)) {
+    declared_row row;
+    if (std::optional<save_outcome> stop = stale_or_refused(loaded, steps, stored, row, true)) {
         tx.commit();
         return *stop;
     }
-    declared_row row = *stored;
-    if (steps.check)
-        if (std::optional<save_outcome> stop = steps.check(&*stored, row)) {
-            tx.commit();
-            return *stop;
-        }
     QVariantList params;
     const QString where = key_where(params, keys);
     conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_->name, where), params);

@@ -154,7 +154,12 @@ private:
     QVariantList key_values(const declared_row& row) const;
     QVariantList key_values(const QVariant& key) const;
     QString key_where(QVariantList& params, const QVariantList& keys) const;
-    std::optional<save_outcome> stale(const declared_row& loaded, std::optional<declared_row>& stored);
+    // Under the lock, before an update or delete writes: the loaded row
+    // against the stored one (vanished, changed meanwhile), then the
+    // caller's check; an outcome stops the write. A delete's `row` becomes
+    // the stored row.
+    std::optional<save_outcome> stale_or_refused(const declared_row& loaded, const save_steps& steps,
+                                                 std::optional<declared_row>& stored, declared_row& row, bool deleting);
     void lock();
     void insert_row(const declared_row& row);
     void log(const QString& amal, const QString& text, const QVariant& key);

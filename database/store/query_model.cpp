@@ -20,6 +20,7 @@ struct query_model::column_store {
     std::vector<qsizetype> ends;
     std::vector<QVariant> others;
     std::vector<bool> nulls;
+    bool trim = false;
 
     void add(const QVariant& v)
     {
@@ -30,7 +31,7 @@ struct query_model::column_store {
         case kind::real: reals.push_back(null ? 0.0 : v.toDouble()); break;
         case kind::text: {
             if (!null) {
-                const QString s = v.toString();
+                const QString s = trim ? v.toString().trimmed() : v.toString();
                 pool.insert(pool.end(), s.utf16(), s.utf16() + s.size());
             }
             ends.push_back(qsizetype(pool.size()));
@@ -85,6 +86,7 @@ void query_model::reset_storage()
     store_.clear();
     for (const QString& name : names_) {
         auto c = std::make_unique<column_store>();
+        c->trim = trimmed_;
         const column_type& t = query_.column(name).type;
         using b = column_type::base;
         if (t.is_integer())
@@ -131,6 +133,12 @@ void query_model::set_headers(const QStringList& captions)
     captions_ = captions;
     if (!names_.isEmpty())
         emit headerDataChanged(Qt::Horizontal, 0, int(names_.size()) - 1);
+}
+
+void query_model::set_trimmed(bool on)
+{
+    trimmed_ = on;
+    reload();
 }
 
 void query_model::set_page_size(int rows)
@@ -212,6 +220,9 @@ QVariant query_model::data(const QModelIndex& index, int role) const
 
 QVariant query_model::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The column's declared name, as data grids name their columns.
+    if (role == Qt::UserRole && orientation == Qt::Horizontal && section >= 0 && section < names_.size())
+        return names_[section];
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)

@@ -24,6 +24,9 @@ public:
     // Captions of the columns in query order; columns without one show
     // their name.
     void set_headers(const QStringList& captions);
+    // Texts shown without the blanks around them (columns of fixed width
+    // hold them); reloads.
+    void set_trimmed(bool on);
     // Rows per page (the first page included); at least 1.
     void set_page_size(int rows);
     int page_size() const { return page_size_; }
@@ -67,6 +70,7 @@ private:
     int rows_ = 0;
     int page_size_ = 256;
     bool at_end_ = false;
+    bool trimmed_ = false;
     mutable qint64 total_ = -1;
 };
 

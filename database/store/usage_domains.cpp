@@ -8,64 +8,70 @@ namespace kavon::store {
 
 namespace {
 
-usage_place place(const char* table, const char* column, const QString& message)
+// A table quoting the domain's code, and the message of a use found there.
+struct usage_line {
+    const char* table;
+    const char* message;
+};
+
+std::vector<usage_place> places(const char* column, std::initializer_list<usage_line> lines)
 {
-    return usage_place{QString::fromLatin1(table), QString::fromLatin1(column), {}, message, {}, {}};
+    std::vector<usage_place> out;
+    for (const usage_line& l : lines)
+        out.push_back(usage_place{QString::fromLatin1(l.table), QString::fromLatin1(column), {},
+                                  QString::fromUtf8(l.message), {}, {}});
+    return out;
 }
 
 // A company is used by its users, by a row in a module's activity log, by
 // the persons register and by a company collection (named by its code).
-usage_registry company_domain()
-{
-    const char* c = "company";
-    std::vector<usage_place> places{
-        place("carbar", c, QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد ")),
-        place("person_carbar_control", c, QStringLiteral(" كد شركت در سيستم پرسنلي داراي گردش ميباشد ")),
-        place("tolid_carbar_control", c, QStringLiteral(" كد شركت در سيستم توليد داراي گردش ميباشد ")),
-        place("hasab_carbar_control", c, QStringLiteral(" كد شركت در حسابداري مالي داراي گردش ميباشد ")),
-        place("nagad_carbar_control", c, QStringLiteral(" كد شركت در نقدينگي داراي گردش ميباشد ")),
-        place("bojeh_carbar_control", c, QStringLiteral(" كد شركت در بودجه و اعتبارات داراي گردش ميباشد ")),
-        place("file_person", c, QStringLiteral(" كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد ")),
-        place("stock_carbar_control", c, QStringLiteral(" كد شركت در اسناد انبارداري داراي گردش ميباشد ")),
-        place("anbar_carbar_control", c, QStringLiteral(" كد شركت در اسناد حسابداري انبار داراي گردش ميباشد ")),
-        place("sale_carbar_control", c, QStringLiteral(" كد شركت در اسناد فروش  داراي گردش ميباشد ")),
-        place("kharid_carbar_control", c, QStringLiteral(" كد شركت در اسناد خريد  داراي گردش ميباشد ")),
-        place("amval_carbar_control", c, QStringLiteral(" كد شركت در اسناد اموال داراي گردش ميباشد ")),
-        place("kavon_carbar_control", c,
-              QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")),
-    };
-    usage_place collection = place("company_collection", c,
-                                   QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه "));
-    collection.detail_column = QStringLiteral("serial");
-    places.push_back(collection);
-    return usage_registry(QStringLiteral("company"), std::move(places));
-}
+const std::initializer_list<usage_line> company_uses{
+    {"carbar", " كاربري با اين كد شركت تعريف شده ميباشد "},
+    {"person_carbar_control", " كد شركت در سيستم پرسنلي داراي گردش ميباشد "},
+    {"tolid_carbar_control", " كد شركت در سيستم توليد داراي گردش ميباشد "},
+    {"hasab_carbar_control", " كد شركت در حسابداري مالي داراي گردش ميباشد "},
+    {"nagad_carbar_control", " كد شركت در نقدينگي داراي گردش ميباشد "},
+    {"bojeh_carbar_control", " كد شركت در بودجه و اعتبارات داراي گردش ميباشد "},
+    {"file_person", " كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد "},
+    {"stock_carbar_control", " كد شركت در اسناد انبارداري داراي گردش ميباشد "},
+    {"anbar_carbar_control", " كد شركت در اسناد حسابداري انبار داراي گردش ميباشد "},
+    {"sale_carbar_control", " كد شركت در اسناد فروش  داراي گردش ميباشد "},
+    {"kharid_carbar_control", " كد شركت در اسناد خريد  داراي گردش ميباشد "},
+    {"amval_carbar_control", " كد شركت در اسناد اموال داراي گردش ميباشد "},
+    {"kavon_carbar_control", " كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد "},
+};
 
 // A user has history when a module's activity log holds a row of its code;
 // the system log and the mail, fax and SMS logs do not count.
-usage_registry user_domain()
+const std::initializer_list<usage_line> user_uses{
+    {"hasab_carbar_control", " كاربر در حسابداري مالي داراي گردش ميباشد "},
+    {"nagad_carbar_control", " كاربر در نقدينگي داراي گردش ميباشد "},
+    {"bojeh_carbar_control", " كاربر در کنترلهاي مالي و اعتبارات داراي گردش ميباشد "},
+    {"stock_carbar_control", " كاربر در اسناد انبارداري داراي گردش ميباشد "},
+    {"anbar_carbar_control", " كاربر در اسناد حسابداري انبار داراي گردش ميباشد "},
+    {"sale_carbar_control", " كاربر در اسناد فروش  داراي گردش ميباشد "},
+    {"kharid_carbar_control", " كاربر در اسناد خريد  داراي گردش ميباشد "},
+    {"amval_carbar_control", " كاربر در اسناد اموال داراي گردش ميباشد "},
+    {"kavon_carbar_control", " كاربر در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد "},
+    {"tolid_carbar_control", " كاربر در ساخت و توليد داراي گردش ميباشد "},
+    {"person_carbar_control", " كاربر در پرسنلي و حقوق دستمزد داراي گردش ميباشد "},
+    {"gharar_carbar_control", " كاربر در قراردادها داراي گردش ميباشد "},
+};
+
+usage_registry company_domain()
 {
-    const char* s = "serial";
-    return usage_registry(
-        QStringLiteral("user"),
-        {
-            place("hasab_carbar_control", s, QStringLiteral(" كاربر در حسابداري مالي داراي گردش ميباشد ")),
-            place("nagad_carbar_control", s, QStringLiteral(" كاربر در نقدينگي داراي گردش ميباشد ")),
-            place("bojeh_carbar_control", s,
-                  QStringLiteral(" كاربر در کنترلهاي مالي و اعتبارات داراي گردش ميباشد ")),
-            place("stock_carbar_control", s, QStringLiteral(" كاربر در اسناد انبارداري داراي گردش ميباشد ")),
-            place("anbar_carbar_control", s,
-                  QStringLiteral(" كاربر در اسناد حسابداري انبار داراي گردش ميباشد ")),
-            place("sale_carbar_control", s, QStringLiteral(" كاربر در اسناد فروش  داراي گردش ميباشد ")),
-            place("kharid_carbar_control", s, QStringLiteral(" كاربر در اسناد خريد  داراي گردش ميباشد ")),
-            place("amval_carbar_control", s, QStringLiteral(" كاربر در اسناد اموال داراي گردش ميباشد ")),
-            place("kavon_carbar_control", s,
-                  QStringLiteral(" كاربر در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")),
-            place("tolid_carbar_control", s, QStringLiteral(" كاربر در ساخت و توليد داراي گردش ميباشد ")),
-            place("person_carbar_control", s,
-                  QStringLiteral(" كاربر در پرسنلي و حقوق دستمزد داراي گردش ميباشد ")),
-            place("gharar_carbar_control", s, QStringLiteral(" كاربر در قراردادها داراي گردش ميباشد ")),
-        });
+    std::vector<usage_place> company = places("company", company_uses);
+    std::vector<usage_place> collection =
+        places("company", {{"company_collection", " كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه "}});
+    collection.front().detail_column = QStringLiteral("serial");
+    company.push_back(collection.front());
+    return usage_registry(QStringLiteral("company"), std::move(company));
+}
+
+
+usage_place place(const char* table, const char* column, const QString& message)
+{
+    return usage_place{QString::fromLatin1(table), QString::fromLatin1(column), {}, message, {}, {}};
 }
 
 // The places that hold a centre or a project code, each confined to the
@@ -313,7 +319,9 @@ usage_registry person_domain(bool legal_screen)
 
 const std::vector<usage_registry>& usage_domains()
 {
-    static const std::vector<usage_registry> domains{company_domain(), user_domain(), code_domain(true),
+    static const std::vector<usage_registry> domains{company_domain(),
+                                                     usage_registry(QStringLiteral("user"), places("serial", user_uses)),
+                                                     code_domain(true),
                                                      code_domain(false), person_domain(false),
                                                      person_domain(true)};
     return domains;

@@ -8,6 +8,10 @@
 #include "kit/fields/field_decl.h"
 #include "kit/record/record_navigator.h"
 
+namespace kavon {
+class connection;
+}
+
 namespace kavon::record {
 
 // One line of the list tab: the record's key and the cells shown.
@@ -38,6 +42,10 @@ public:
     virtual QString delete_refusal(const QVariant&) { return {}; }
     // Every record for the list tab, the cells in the order of `columns`.
     virtual std::vector<list_row> list(const QStringList&) { return {}; }
+    // The database of a register stored in its declared table: the list tab
+    // then reads the listed columns from the table a page at a time, in key
+    // order, and list() is not asked. Null: list() gives the rows.
+    virtual connection* list_connection() { return nullptr; }
 };
 
 } // namespace kavon::record

@@ -13,8 +13,12 @@
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "database/store/declared_query.h"
+#include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/grid/data_grid.h"
 #include "kit/record/record_prompts.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/widgets/boxes.h"
 #include "services/ui/grid_layout.h"
 
@@ -129,8 +133,7 @@ void record_screen::build()
     if (declaration_.has_list_tab) {
         auto* page = new QWidget(tabs_);
         auto* layout = new QVBoxLayout(page);
-        list_grid_ = new QTableView(page);
-        list_grid_->setObjectName(declaration_.list_grid_name);
+        list_grid_ = new kit::data_grid(declaration_.list_grid_name, page);
         list_grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
         list_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
         list_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -138,14 +141,11 @@ void record_screen::build()
             declaration_.list_headers.isEmpty() ? fields_->listed_captions() : declaration_.list_headers;
         list_model_ = new QStandardItemModel(0, int(headers.size()), list_grid_);
         list_model_->setHorizontalHeaderLabels(headers);
-        list_grid_->setModel(list_model_);
+        list_grid_->set_source(list_model_);
         list_grid_->horizontalHeader()->setStretchLastSection(true);
         layout->addWidget(list_grid_);
-        connect(list_grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    emit list_position_changed(current.isValid() ? current.row() + 1 : 0,
-                                               list_model_->rowCount());
-                });
+        connect(list_grid_, &kit::data_grid::position_changed, this,
+                [this](int row, int count) { emit list_position_changed(row + 1, count); });
         list_tab_ = tabs_->addTab(page, declaration_.list_tab_caption.isEmpty() ? texts::list_tab
                                                                                 : declaration_.list_tab_caption);
     }
@@ -158,6 +158,23 @@ void record_screen::build()
         layout->addStretch(1);
         own_pages_.push_back(page);
         tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+    }
+    if (!declaration_.search_filters.empty()) {
+        auto* page = new QWidget(tabs_);
+        auto* layout = new QVBoxLayout(page);
+        search_panel_ = new kit::search_panel(declaration_.search_filters, page);
+        layout->addWidget(search_panel_);
+        auto* row = new QHBoxLayout;
+        auto* find = new QPushButton(texts::search_button, page);
+        find->setObjectName(QStringLiteral("m_search"));
+        find->setAutoDefault(false);
+        connect(find, &QPushButton::clicked, this, [this] { search(); });
+        row->addWidget(find);
+        row->addStretch(1);
+        layout->addLayout(row);
+        layout->addStretch(1);
+        search_tab_ = tabs_->addTab(page, declaration_.search_tab_caption.isEmpty() ? texts::search_tab
+                                                                                    : declaration_.search_tab_caption);
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
     kit::install_enter_as_tab(this);
@@ -355,6 +372,33 @@ void record_screen::set_search_result(std::vector<QVariant> keys)
 void record_screen::clear_search_result()
 {
     navigator().clear_result();
+}
+
+bool record_screen::search()
+{
+    connection* conn = search_panel_ ? rules().list_connection() : nullptr;
+    if (!conn || !may_drop_input())
+        return false;
+    std::vector<QVariant> keys;
+    try {
+        store::declared_query query(*conn, declaration_.table);
+        kit::apply_conditions(query, search_panel_->conditions());
+        const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
+        for (const QVariantList& r : rows.rows())
+            keys.push_back(r.value(0));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (keys.empty()) {
+        show_message(texts::nothing_found);
+        return false;
+    }
+    const QVariant first = keys.front();
+    set_search_result(std::move(keys));
+    display(first);
+    tabs_->setCurrentIndex(entry_tab());
+    return true;
 }
 
 void record_screen::display(const std::optional<QVariant>& key)
@@ -575,8 +619,12 @@ void record_screen::remove()
 
 void record_screen::reload_list()
 {
-    if (!list_model_)
+    if (!list_grid_)
         return;
+    if (connection* conn = rules().list_connection(); conn && !declaration_.table.isEmpty()) {
+        reload_list_query(*conn);
+        return;
+    }
     list_model_->removeRows(0, list_model_->rowCount());
     for (const list_row& r : list_rows()) {
         QList<QStandardItem*> items;
@@ -595,21 +643,52 @@ void record_screen::reload_list()
     load_saved_grid_layout(list_grid_);
 }
 
-QVariant record_screen::list_key(int row) const
+void record_screen::reload_list_query(connection& conn)
 {
-    if (!list_model_ || row < 0 || row >= list_model_->rowCount())
+    QStringList columns = fields_->listed_columns();
+    QStringList captions =
+        declaration_.list_headers.isEmpty() ? fields_->listed_captions() : declaration_.list_headers;
+    list_key_column_ = int(columns.indexOf(declaration_.key_column));
+    if (list_key_column_ < 0) {
+        list_key_column_ = int(columns.size());
+        columns << declaration_.key_column;
+    }
+    store::declared_query query(conn, declaration_.table);
+    query.select(columns).order_by(declaration_.key_column);
+    if (!list_query_model_) {
+        list_query_model_ = new store::query_model(query, this);
+        list_query_model_->set_headers(captions);
+        list_grid_->set_source(list_query_model_);
+    } else {
+        list_query_model_->set_query(query);
+    }
+    for (int c = 0; c < int(columns.size()); ++c)
+        list_grid_->setColumnHidden(c, c >= int(captions.size()));
+}
+
+QVariant record_screen::list_key(int view_row) const
+{
+    const int row = list_grid_ ? list_grid_->source_row(view_row) : -1;
+    if (row < 0)
         return {};
+    if (list_grid_->source() == list_query_model_)
+        return list_query_model_->value(row, list_key_column_);
     return list_model_->item(row, 0)->data(Qt::UserRole);
 }
 
 void record_screen::select_in_list(const QVariant& key)
 {
-    if (!list_model_)
+    if (!list_grid_ || !key.isValid())
         return;
-    for (int row = 0; row < list_model_->rowCount(); ++row)
-        if (key.isValid() && compare_keys(list_key(row), key) == 0) {
-            list_grid_->setCurrentIndex(list_model_->index(row, 0));
-            list_grid_->selectRow(row);
+    // Among the rows read so far: a long register is not read to its end to
+    // find one row.
+    for (int row = 0; row < list_grid_->row_count(); ++row)
+        if (compare_keys(list_key(row), key) == 0) {
+            // Not selectRow(): right to left it takes the column at the
+            // viewport's edge, which a grid not shown yet has none of.
+            const QModelIndex cell = list_grid_->proxy()->index(row, 0);
+            list_grid_->selectionModel()->setCurrentIndex(
+                cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return;
         }
 }
@@ -619,7 +698,7 @@ void record_screen::on_tab_changed(int index)
     if (switching_tab_)
         return;
     const int from = previous_tab_;
-    const bool own_tab = index != entry_tab() && index != list_tab_;
+    const bool own_tab = index != entry_tab() && index != list_tab_ && index != search_tab_;
     if (!machine_.tab_allowed(index, entry_tab()) && !(own_tab && declaration_.own_tabs_while_adding)) {
         // A new record is typed on the entry tab only.
         switching_tab_ = true;
@@ -635,7 +714,7 @@ void record_screen::on_tab_changed(int index)
         if (index == list_tab_) {
             reload_list();
             select_in_list(machine_.loaded_key());
-        } else if (index == entry_tab() && from == list_tab_ && list_model_->rowCount() > 0) {
+        } else if (index == entry_tab() && from == list_tab_ && list_grid_->row_count() > 0) {
             const QModelIndex current = list_grid_->currentIndex();
             const QVariant key = list_key(current.isValid() ? current.row() : -1);
             if (key.isValid() && (!machine_.loaded_key().isValid() || compare_keys(key, machine_.loaded_key()) != 0)

@@ -13,6 +13,7 @@
 #include "kit/record/record_machine.h"
 #include "kit/record/record_navigator.h"
 #include "kit/record/record_rules.h"
+#include "kit/search/search_panel.h"
 #include "kit/session.h"
 
 class QPushButton;
@@ -21,8 +22,16 @@ class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 
+namespace kavon {
+class connection;
+}
 namespace kavon::kit {
+class search_panel;
+class data_grid;
 class declared_fields;
+}
+namespace kavon::store {
+class query_model;
 }
 
 namespace kavon::record {
@@ -57,6 +66,11 @@ struct record_screen_declaration {
     // tools' change right is needed as well. Empty: always allowed.
     QString right_key;
     bool tools_right = false;
+
+    // A search tab after the other tabs when filters are declared: what is
+    // typed selects records of `table` whose keys the steps then walk.
+    std::vector<kit::filter_decl> search_filters;
+    QString search_tab_caption;        // empty: "جستجو"
 };
 
 // The record (card) screen every register shares: the entry tab holding the
@@ -100,6 +114,13 @@ public:
     // result's order); clearing it lets them walk the register.
     void set_search_result(std::vector<QVariant> keys);
     void clear_search_result();
+    // The search tab's "جستجو": the records meeting the typed filters become
+    // the search result and the first of them is shown; none found is said
+    // and changes nothing. False when nothing was found or the search could
+    // not run.
+    bool search();
+    kit::search_panel* search_panel() const { return search_panel_; }
+    int search_tab() const { return search_tab_; }
 
     QPushButton* button(record_button which) const;
     const record_machine& machine() const;
@@ -193,7 +214,9 @@ private:
     bool may_drop_input();
     void on_tab_changed(int index);
     void select_in_list(const QVariant& key);
-    QVariant list_key(int row) const;
+    QVariant list_key(int view_row) const;
+    // The list tab over the register's table, read a page at a time.
+    void reload_list_query(connection& conn);
     void open_now();
     void show_saved(const QVariant& key);
 
@@ -208,8 +231,12 @@ private:
     QWidget* entry_fields_ = nullptr;
     QVBoxLayout* entry_layout_ = nullptr;
     std::vector<QWidget*> own_pages_;
-    QTableView* list_grid_ = nullptr;
-    QStandardItemModel* list_model_ = nullptr;
+    kit::data_grid* list_grid_ = nullptr;
+    QStandardItemModel* list_model_ = nullptr;       // rows the register lists itself
+    store::query_model* list_query_model_ = nullptr; // rows of the register's table
+    int list_key_column_ = -1;
+    kit::search_panel* search_panel_ = nullptr;
+    int search_tab_ = -1;
     int list_tab_ = -1;
     int previous_tab_ = 0;
     bool switching_tab_ = false;

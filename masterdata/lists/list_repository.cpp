@@ -8,7 +8,7 @@
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
 #include "masterdata/lists/list_definitions.h"
-#include "masterdata/lists/persian_order.h"
+#include "services/data/persian_order.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::masterdata {

@@ -10,6 +10,7 @@
 #include "admin/carbar_form.h"
 #include "admin/company_collection_form.h"
 #include "admin/company_form.h"
+#include "kit/search/search_panel.h"
 #include "admin/company_collections.h"
 #include "admin/company_register.h"
 #include "access/user_repository.h"
@@ -116,6 +117,73 @@ private slots:
         // A fresh screen opens on the largest code.
         company_form again(state_);
         QCOMPARE(again.box(QStringLiteral("mserial"))->text(), QStringLiteral("3"));
+    }
+
+    void search_tab_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("name contains") << "بازرگاني" << "" << "" << QStringList{"1", "3"};
+        QTest::newRow("typed _ is any letter") << "الف_ب" << "" << "" << QStringList{"1", "2"};
+        QTest::newRow("typed % is any text") << "الف%پارس" << "" << "" << QStringList{"2"};
+        QTest::newRow("code range") << "" << "2" << "3" << QStringList{"2", "3"};
+        QTest::newRow("both") << "بازرگاني" << "2" << "" << QStringList{"3"};
+        QTest::newRow("a quote is only a letter") << "' OR 1=1 --" << "" << "" << QStringList{};
+    }
+
+    void search_tab()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, codes);
+        company_form form(state_);
+        for (const char* n : {"الف ب بازرگاني", "الف-ب پارس", "ج بازرگاني"})
+            add_company(form, QString::fromUtf8(n));
+        shown_.clear();
+        kit::search_panel* panel = form.search_panel();
+        QVERIFY(panel);
+        panel->box_as<QLineEdit>(QStringLiteral("sname"))->setText(name);
+        panel->box_as<QLineEdit>(QStringLiteral("sserial1"))->setText(from);
+        panel->box_as<QLineEdit>(QStringLiteral("sserial2"))->setText(to);
+        QCOMPARE(form.search(), !codes.isEmpty());
+        if (codes.isEmpty()) {
+            QCOMPARE(shown_, QStringList{record::texts::nothing_found});
+            QCOMPARE(shown_code(form), QStringLiteral("3"));   // what was shown stays
+            return;
+        }
+        // The steps walk the found companies only.
+        QStringList walked{shown_code(form)};
+        for (int i = 0; i < 3; ++i) {
+            form.go(record::step::next);
+            if (shown_code(form) != walked.last())
+                walked << shown_code(form);
+        }
+        QCOMPARE(walked, codes);
+        QCOMPARE(form.tabs()->currentIndex(), form.entry_tab());
+    }
+
+    void list_tab_reads_the_table_and_opens_the_chosen_company()
+    {
+        company_form form(state_);
+        for (const char* n : {"الف", "ب", "ج"})
+            add_company(form, QString::fromUtf8(n));
+        form.go(record::step::first);
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QAbstractItemModel* rows = form.list_grid()->model();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(2, 0).data().toString(), QStringLiteral("ج"));
+        QCOMPARE(form.list_grid()->currentIndex().row(), 0);   // the company shown
+        form.list_grid()->setCurrentIndex(rows->index(1, 0));
+        form.tabs()->setCurrentIndex(form.entry_tab());
+        QCOMPARE(shown_code(form), QStringLiteral("2"));
+        // A company added since is in the list when it is shown again.
+        add_company(form, QStringLiteral("د"));
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QCOMPARE(rows->rowCount(), 4);
+        QCOMPARE(form.list_grid()->currentIndex().row(), 3);
     }
 
     void duplicate_name_is_refused()

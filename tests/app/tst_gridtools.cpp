@@ -390,8 +390,11 @@ private slots:
         QCOMPARE(filter.phrase_box()->text(), QStringLiteral("تازه"));
         QVERIFY(!filter.box("SSCheck1"));
         filter.phrase_box()->setText(QStringLiteral("دور"));
+        QVERIFY(!search_dialog::any_open());
         filter.show();
+        QVERIFY(search_dialog::any_open());   // the inbox alert waits
         QTest::keyClick(&filter, Qt::Key_Escape);
+        QVERIFY(!search_dialog::any_open());
         QCOMPARE(filter.result(), int(QDialog::Rejected));
         QCOMPARE(state.answer, 7);
         QCOMPARE(state.phrase, QStringLiteral("تازه"));

@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "app/mainwindow/key_panels.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_tree.h"

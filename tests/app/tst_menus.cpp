@@ -7,7 +7,7 @@
 
 #include "access/right_keys.h"
 #include "access/user_rights.h"
-#include "app/mainwindow/form_registry.h"
+#include "kit/opener.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "app/mainwindow/menu_state.h"

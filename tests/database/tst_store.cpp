@@ -120,6 +120,9 @@ void tst_store::conditions_data()
     QTest::newRow("range closed") << "range" << "serial" << QVariant(3) << QVariant(7) << QStringList{"3", "5", "7"};
     QTest::newRow("range open below") << "range" << "serial" << QVariant() << QVariant(3) << QStringList{"2", "3"};
     QTest::newRow("range open above") << "range" << "serial" << QVariant(7) << QVariant() << QStringList{"7", "9"};
+    QTest::newRow("before leaves the end out") << "before" << "serial" << QVariant(5) << QVariant()
+                                               << QStringList{"2", "3"};
+    QTest::newRow("before a text") << "before" << "moein" << QVariant("m5") << QVariant() << QStringList{"2", "3"};
     QTest::newRow("contains ignores case") << "contains" << "name" << QVariant("ALI") << QVariant()
                                            << QStringList{"2", "5"};
     QTest::newRow("contains, typed _ is a wildcard") << "contains" << "name" << QVariant("i_R") << QVariant()
@@ -147,6 +150,7 @@ void tst_store::conditions()
     if (kind == QLatin1String("equal")) q.equal(column, a);
     else if (kind == QLatin1String("not_equal")) q.not_equal(column, a);
     else if (kind == QLatin1String("range")) q.range(column, a, b);
+    else if (kind == QLatin1String("before")) q.before(column, a);
     else if (kind == QLatin1String("contains")) q.contains(column, a.toString());
     else if (kind == QLatin1String("in_list")) q.in_list(column, a.toList());
     const routines::record_set rows = q.order_by(serial).rows();
@@ -448,6 +452,13 @@ void tst_store::model_keeps_values_and_nulls()
     QVERIFY(!names.value(0, 1).isNull());
     QCOMPARE(names.value(0, 1).toString(), QString());
     QCOMPARE(names.row_values(1), (QVariantList{QStringLiteral("x"), QStringLiteral("y")}));
+
+    // Trimmed texts lose the blanks of fixed-width columns, and the header
+    // names each column for the grids.
+    conn_->exec(QStringLiteral("UPDATE company SET name = '  x  ' WHERE serial = 2"));
+    names.set_trimmed(true);
+    QCOMPARE(names.value(1, 0).toString(), QStringLiteral("x"));
+    QCOMPARE(names.headerData(1, Qt::Horizontal, Qt::UserRole).toString(), QStringLiteral("attach"));
 }
 
 KAVON_DB_TEST_MAIN(tst_store)

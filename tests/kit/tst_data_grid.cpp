@@ -56,6 +56,11 @@ private slots:
     void sorts_by_values_up_then_down();
     void filter_replaces_and_clears();
     void visible_rows_follow_sort_and_filter();
+    void text_order_data();
+    void text_order();
+    void follows_source_changes_when_sorted_and_filtered();
+    void current_cell_stays_on_its_row();
+    void sort_brings_in_every_row_of_a_paged_source();
     void reports_position_and_count();
     void chosen_column_is_lowest_whole_column();
     void added_rows_stay_selected();
@@ -122,6 +127,157 @@ void tst_data_grid::visible_rows_follow_sort_and_filter()
     QCOMPARE(grid.source_row(4), -1);
     grid.proxy()->clear_sort();
     QCOMPARE(grid.proxy()->visible_rows(), (std::vector<int>{0, 1, 3, 4}));
+}
+
+void tst_data_grid::text_order_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("ascending");
+    // Arabic kaf and yeh sort with their Persian forms; پ چ ژ گ in their
+    // places in the alphabet, not after the Arabic letters.
+    QTest::newRow("alphabet") << QStringList({"گل", "پدر", "ژاله", "بابا", "چای", "کتاب"})
+                              << QStringList({"بابا", "پدر", "چای", "ژاله", "کتاب", "گل"});
+    QTest::newRow("arabic forms") << QStringList({"یاس", "كاج", "زرد", "ياس"})
+                                  << QStringList({"زرد", "كاج", "یاس", "ياس"});
+    // Texts alike in their first twenty letters differ only at the end.
+    const QString head = QStringLiteral("شرکت بازرگانی کالای ایران ");
+    QTest::newRow("long common head") << QStringList({head + "ب", head + "الف", head + "ب ب", head + "آ"})
+                                      << QStringList({head + "آ", head + "الف", head + "ب", head + "ب ب"});
+    QTest::newRow("numbers before texts, empty first")
+        << QStringList({"ب", "", "12", "الف", "3"}) << QStringList({"", "3", "12", "الف", "ب"});
+}
+
+void tst_data_grid::text_order()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, ascending);
+    QStandardItemModel model(0, 1);
+    for (const QString& t : texts) {
+        auto* item = new QStandardItem;
+        if (t.isEmpty())
+            item->setData(QVariant(), Qt::EditRole);
+        else if (t.toInt() > 0)
+            item->setData(t.toInt(), Qt::EditRole);
+        else
+            item->setData(t, Qt::EditRole);
+        model.appendRow(item);
+    }
+    data_grid grid;
+    grid.set_source(&model);
+    grid.proxy()->sort_by(0, Qt::AscendingOrder);
+    const auto shown = [&grid] {
+        QStringList out;
+        for (int r = 0; r < grid.row_count(); ++r)
+            out << grid.proxy()->value(r, 0).toString();
+        return out;
+    };
+    QCOMPARE(shown(), ascending);
+    grid.proxy()->sort_by(0, Qt::DescendingOrder);
+    QStringList descending(ascending.rbegin(), ascending.rend());
+    QCOMPARE(shown(), descending);
+}
+
+void tst_data_grid::follows_source_changes_when_sorted_and_filtered()
+{
+    QStandardItemModel model;
+    fill(model);   // ب 30, الف 4.5, د -, ج 100, ه -2
+    data_grid grid;
+    grid.set_source(&model);
+    grid.proxy()->set_row_filter([](const QAbstractItemModel& m, int row) {
+        return !m.index(row, 1).data(Qt::EditRole).isNull();
+    });
+    grid.proxy()->sort_by(1, Qt::DescendingOrder);
+    QCOMPARE(names(grid), QStringList({"ج", "ب", "الف", "ه"}));
+    const auto check_maps = [&] {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QModelIndex shown = grid.proxy()->mapFromSource(model.index(r, 0));
+            QCOMPARE(shown.isValid(), !model.index(r, 1).data(Qt::EditRole).isNull());
+            if (shown.isValid())
+                QCOMPARE(grid.proxy()->mapToSource(shown).row(), r);
+        }
+    };
+    // A row inserted in the middle of the source comes after the sorted ones;
+    // a row the filter refuses stays hidden.
+    auto* z = new QStandardItem(QStringLiteral("ز"));
+    auto* z_amount = new QStandardItem;
+    z_amount->setData(7, Qt::EditRole);
+    model.insertRow(1, {z, z_amount});
+    model.insertRow(0, {new QStandardItem(QStringLiteral("ح")), new QStandardItem});
+    QCOMPARE(names(grid), QStringList({"ج", "ب", "الف", "ه", "ز"}));
+    check_maps();
+    // Removed source rows leave, the others keep their order.
+    model.removeRows(1, 2);   // ب and ز
+    QCOMPARE(names(grid), QStringList({"ج", "الف", "ه"}));
+    check_maps();
+    // A changed value is shown at once, in its place until the next sort.
+    QSignalSpy changed(grid.proxy(), &QAbstractItemModel::dataChanged);
+    model.item(0 + 3, 0)->setText(QStringLiteral("جیم"));   // ج, now source row 3
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+    QCOMPARE(names(grid), QStringList({"جیم", "الف", "ه"}));
+    grid.proxy()->sort_by(0, Qt::AscendingOrder);
+    QCOMPARE(names(grid), QStringList({"الف", "جیم", "ه"}));
+}
+
+void tst_data_grid::current_cell_stays_on_its_row()
+{
+    QStandardItemModel model;
+    fill(model);
+    data_grid grid;
+    grid.set_source(&model);
+    grid.setCurrentIndex(grid.proxy()->index(3, 1));   // ج
+    grid.proxy()->sort_by(0, Qt::DescendingOrder);
+    QCOMPARE(grid.current_row(), 2);
+    QCOMPARE(grid.currentIndex().column(), 1);
+    grid.proxy()->set_row_filter([](const QAbstractItemModel& m, int row) { return m.index(row, 0).data().toString() != "ه"; });
+    QCOMPARE(grid.current_row(), 1);
+    // A filter that hides the current row leaves no current row.
+    grid.proxy()->set_row_filter([](const QAbstractItemModel& m, int row) { return m.index(row, 0).data().toString() != "ج"; });
+    QCOMPARE(grid.current_row(), -1);
+}
+
+namespace {
+
+// Numbers 0..n-1 backwards, handed out ten rows at a time as a query's
+// list model hands them out.
+class paged_model : public QAbstractTableModel {
+public:
+    explicit paged_model(int total) : total_(total) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : fetched_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(total_ - 1 - index.row()) : QVariant();
+    }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && fetched_ < total_; }
+    void fetchMore(const QModelIndex&) override
+    {
+        const int more = std::min(10, total_ - fetched_);
+        beginInsertRows({}, fetched_, fetched_ + more - 1);
+        fetched_ += more;
+        endInsertRows();
+    }
+
+private:
+    int total_;
+    int fetched_ = 0;
+};
+
+} // namespace
+
+void tst_data_grid::sort_brings_in_every_row_of_a_paged_source()
+{
+    paged_model model(95);
+    data_grid grid;
+    grid.set_source(&model);
+    grid.proxy()->set_row_filter([](const QAbstractItemModel& m, int row) { return m.index(row, 0).data().toInt() % 2 == 0; });
+    model.fetchMore({});
+    QCOMPARE(grid.row_count(), 5);   // 94, 92, .. 86
+    grid.proxy()->sort_by(0, Qt::AscendingOrder);
+    QCOMPARE(grid.row_count(), 48);
+    QCOMPARE(grid.proxy()->value(0, 0).toInt(), 0);
+    QCOMPARE(grid.proxy()->value(47, 0).toInt(), 94);
+    QCOMPARE(grid.source_row(0), 94);
 }
 
 void tst_data_grid::reports_position_and_count()

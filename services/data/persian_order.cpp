@@ -1,4 +1,4 @@
-#include "masterdata/lists/persian_order.h"
+#include "services/data/persian_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "database/db_error.h"
 
-namespace kavon::masterdata {
+namespace kavon {
 
 namespace {
 
@@ -75,4 +75,4 @@ int persian_keys::compare(size_t a, size_t b) const
     return std::strcmp(keys_[a], keys_[b]);
 }
 
-} // namespace kavon::masterdata
+} // namespace kavon
