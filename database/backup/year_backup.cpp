@@ -27,7 +27,9 @@ namespace {
 // own copy, gzip-compressed or as it is), and a trailer holding the
 // BLAKE2b-256 digest of everything before it, so a damaged or missing part
 // is always found.
+// Backups of the first version carry a SHA-256 digest and are still read.
 const QByteArray magic = "KAVON-BACKUP 2 ";
+const QByteArray magic_v1 = "KAVON-BACKUP 1 ";
 constexpr auto digest_kind = QCryptographicHash::Blake2b_256;
 const QByteArray trailer_tag = "\nKAVON-END ";
 constexpr qsizetype trailer_size = 11 + 64 + 1;
@@ -211,7 +213,14 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     if (total < qint64(magic.size()) + trailer_size)
         fail(QStringLiteral("پشتيبان ناقص است"));
 
-    QCryptographicHash hash(digest_kind);
+    // The first line names the version, and with it the digest.
+    QCryptographicHash::Algorithm digest = digest_kind;
+    {
+        QFile first(parts.first());
+        if (first.open(QIODevice::ReadOnly) && first.read(magic_v1.size()) == magic_v1)
+            digest = QCryptographicHash::Sha256;
+    }
+    QCryptographicHash hash(digest);
     QByteArray tail;   // the last bytes seen, which hold the trailer
     QByteArray head;
     bool compressed = false;
@@ -271,7 +280,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
                             fail(QStringLiteral("پشتيبان ناشناخته است"));
                         continue;
                     }
-                    if (!head.startsWith(magic))
+                    if (!head.startsWith(digest == digest_kind ? magic : magic_v1))
                         fail(QStringLiteral("پشتيبان ناشناخته است"));
                     const QList<QByteArray> words = head.trimmed().split(' ');
                     engine = engine_from(words.value(2));

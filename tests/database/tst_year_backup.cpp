@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -155,6 +156,36 @@ private slots:
                  backup_texts::folder_missing);
         QCOMPARE(back_up_year(*conn_, {folder_.path(), QStringLiteral(" "), 0, true}, actor).error,
                  backup_texts::name_missing);
+    }
+
+    // A backup written by the first version (SHA-256 trailer) is still
+    // verified and restored; a first-version header with a new digest is not.
+    void first_version_backup_is_read()
+    {
+        const backup_request request{folder_.path(), QStringLiteral("v2"), 1, false};
+        const backup_outcome out = back_up_year(*conn_, request, actor);
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QFile f(out.files[0]);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const qsizetype trailer = bytes.lastIndexOf("\nKAVON-END ");
+        QVERIFY(trailer > 0);
+        QByteArray body = bytes.left(trailer);
+        QVERIFY(body.startsWith("KAVON-BACKUP 2 "));
+        body[13] = '1';
+        const QString old_file = folder_.filePath(QStringLiteral("v1.bak"));
+        QFile v1(old_file);
+        QVERIFY(v1.open(QIODevice::WriteOnly));
+        v1.write(body + "\nKAVON-END " + QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex() + '\n');
+        v1.close();
+        QVERIFY(!verify_backup({old_file}).ok);
+        QVERIFY(v1.open(QIODevice::WriteOnly));
+        v1.write(body + "\nKAVON-END " + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n');
+        v1.close();
+        QVERIFY(verify_backup({old_file}).ok);
+        const backup_outcome restored = restore_backup({old_file}, test::fresh_database_params());
+        QVERIFY2(restored.ok, qPrintable(restored.error));
     }
 
     void reminder_hour_data()
