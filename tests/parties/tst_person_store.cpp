@@ -10,7 +10,7 @@
 #include "parties/person_store.h"
 #include "services/login_state.h"
 #include "tests/support/company_database.h"
-#include "tests/support/sibling_rows.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;

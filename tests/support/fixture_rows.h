@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,11 @@ namespace kavon::test {
 
 // Inserts one row into a declared table of the year database: the given
 // columns take the given values, every other required column without a
-// default takes an empty value of its type (0, '' or the empty date). The
+// default takes an empty value of its type (0, '', the empty date, an empty picture). The
 // sibling programs' tables are filled this way in tests.
 void put_row(connection& conn, const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
+
+// The same with the values by column name.
+void insert_row(connection& conn, const QString& table, const QVariantMap& values);
 
 } // namespace kavon::test
