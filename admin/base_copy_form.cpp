@@ -18,6 +18,7 @@
 #include "services/ui/busy.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
+#include "services/ui/refilling_combo.h"
 
 namespace kavon::admin {
 
@@ -31,19 +32,6 @@ QLineEdit* shown_box(QWidget* parent, const char* name, const QString& text)
     box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
-
-// The company box whose list opens only after it has been filled.
-class company_combo : public QComboBox {
-public:
-    std::function<void()> before_popup;
-    using QComboBox::QComboBox;
-    void showPopup() override
-    {
-        if (before_popup)
-            before_popup();
-        QComboBox::showPopup();
-    }
-};
 
 } // namespace
 
@@ -103,7 +91,7 @@ base_copy_form::base_copy_form(copy_kind kind, login_state& state, QWidget* pare
         form->addRow(QString(), mall_company);
     }
     if (kind != copy_kind::year) {
-        auto* box = new company_combo(this);
+        auto* box = new refilling_combo(this);
         list_company = box;
         list_company->setObjectName(QStringLiteral("list_company"));
         if (kind == copy_kind::server)

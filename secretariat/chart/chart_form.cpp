@@ -14,25 +14,9 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/ui/refilling_combo.h"
 
 namespace kavon::secretariat {
-
-namespace {
-
-// The unit box: its list is read again each time it drops down.
-class unit_combo : public QComboBox {
-public:
-    std::function<void()> before_popup;
-    using QComboBox::QComboBox;
-    void showPopup() override
-    {
-        if (before_popup)
-            before_popup();
-        QComboBox::showPopup();
-    }
-};
-
-} // namespace
 
 void fill_chart_tree(QTreeWidget* tree, const org_chart& chart)
 {
@@ -70,7 +54,7 @@ chart_form::chart_form(login_state& state, kit::screen_access access, QWidget* p
     outer->addWidget(tree_);
 
     auto* unit_row = new QHBoxLayout;
-    auto* combo = new unit_combo(this);
+    auto* combo = new refilling_combo(this);
     unit_ = combo;
     unit_->setObjectName(QStringLiteral("Mvahead"));
     unit_->setEditable(true);
