@@ -388,6 +388,10 @@ void run_modal(QWidget* form)
     }
     if (!form->isWindow())
         form->setWindowFlags(form->windowFlags() | Qt::Dialog);
+    // A modal screen that has not placed itself opens where a dialog does,
+    // over the main window's area, never in the screen's corner.
+    if (!form->testAttribute(Qt::WA_Moved))
+        place_dialog(form, 0.5);
     form->setWindowModality(Qt::ApplicationModal);
     QPointer<QWidget> guard(form);
     QEventLoop loop;
