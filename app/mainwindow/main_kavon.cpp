@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -23,6 +24,7 @@
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/connection.h"
 #include "kit/shell_hooks.h"
+#include "services/ui/show_form.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
 #include "services/ui/look.h"
@@ -100,6 +102,30 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
         layout_toolbar_for_zoom(state.zoom_percent);
     };
     kit::set_shell_hooks(std::move(hooks));
+    set_modal_hold([this](bool held) { hold_for_modal_screen(held); });
+}
+
+void main_kavon::hold_for_modal_screen(bool held)
+{
+    menuBar()->setEnabled(!held);
+    toolbar_->hold_for_modal_screen(held);
+    if (!held) {
+        // Each screen gets back the box it was typing into.
+        for (const held_screen& h : std::as_const(held_screens_)) {
+            if (!h.sub)
+                continue;
+            h.sub->setEnabled(true);
+            if (h.focus)
+                h.focus->setFocus(Qt::OtherFocusReason);
+        }
+        held_screens_.clear();
+        return;
+    }
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->isEnabled()) {
+            held_screens_.push_back({sub, sub->widget() ? sub->widget()->focusWidget() : nullptr});
+            sub->setEnabled(false);
+        }
 }
 
 main_kavon::~main_kavon()
@@ -107,6 +133,7 @@ main_kavon::~main_kavon()
     if (form_host() == area_)
         set_form_host(nullptr);
     set_form_gate({});
+    set_modal_hold({});
     kit::set_shell_hooks({});
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -76,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A modal screen runs: the menus and the screens behind it are held.
+    void hold_for_modal_screen(bool held);
     void build_menus();
     void sync_menus();
     void choose(const QString& item_name);
@@ -91,6 +96,11 @@ private:
     std::unique_ptr<mdi_background> background_;
     bool background_done_ = false;
     bool may_close_ = false;
+    struct held_screen {
+        QPointer<QMdiSubWindow> sub;
+        QPointer<QWidget> focus;
+    };
+    QList<held_screen> held_screens_;
 };
 
 } // namespace kavon

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QToolButton>
 
 #include "services/ui/look.h"
@@ -246,6 +247,31 @@ void main_toolbar::trigger(const QString& name)
     const auto it = handlers_.constFind(name.toLower());
     if (it != handlers_.constEnd() && *it)
         (*it)();
+}
+
+void main_toolbar::hold_for_modal_screen(bool held)
+{
+    static const QSet<QString> on_active_screen = {
+        QStringLiteral("printer"),  QStringLiteral("print_driver"),     QStringLiteral("designer"),
+        QStringLiteral("FONT"),     QStringLiteral("report_export"),    QStringLiteral("save_attrib_grid"),
+        QStringLiteral("clear_attrib_grid"), QStringLiteral("search"), QStringLiteral("filter"),
+        QStringLiteral("sortdown"), QStringLiteral("sortup"),           QStringLiteral("rec_count"),
+        QStringLiteral("rec_no"),   QStringLiteral("sum"),              QStringLiteral("timer"),
+        QStringLiteral("sms"),      QStringLiteral("email"),            QStringLiteral("help"),
+    };
+    if (!held) {
+        for (const QPointer<QWidget>& w : std::as_const(held_off_))
+            if (w)
+                w->setEnabled(true);
+        held_off_.clear();
+        return;
+    }
+    for (QWidget* w : std::as_const(controls_)) {
+        if (on_active_screen.contains(w->objectName()) || !w->isEnabled())
+            continue;
+        w->setEnabled(false);
+        held_off_ << w;
+    }
 }
 
 void main_toolbar::set_active_year(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     QString rec_count() const;
     QString rec_no() const;
 
+    // While a modal screen runs: only the commands that act on the active
+    // screen stay usable (print, page settings, designer, export, the grid
+    // tools); the others are disabled and given back as they were after.
+    void hold_for_modal_screen(bool held);
+
     // The enlarged layout at zoom 50 and 75; the design at any other zoom.
     void layout_toolbar_for_zoom(int zoom_percent);
 
@@ -73,6 +79,7 @@ private:
     QHash<QString, QWidget*> controls_;
     QHash<QString, std::function<void()>> handlers_;
     QHash<QString, int> base_font_;
+    QList<QPointer<QWidget>> held_off_;
 };
 
 } // namespace kavon

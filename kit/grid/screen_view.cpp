@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "kit/grid/data_grid.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::kit {
 
@@ -25,6 +26,9 @@ int grid_number(const QWidget* w)
 
 QWidget* active_screen(QMdiArea* area)
 {
+    // Under a modal screen the screens behind it are out of reach.
+    if (QWidget* held = held_active_screen())
+        return held;
     if (!area)
         return nullptr;
     QMdiSubWindow* sub = area->activeSubWindow();

@@ -64,6 +64,9 @@ QWidget* active_form()
     QMdiArea* host = form_host();
     if (host && host->window() == window) {
         QMdiSubWindow* sub = host->activeSubWindow();
+        // A screen held behind a modal screen is not the active one.
+        if (QWidget* held = held_active_screen())
+            return held;
         return sub ? sub->widget() : nullptr;
     }
     if (qobject_cast<QMainWindow*>(window))

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "services/login_state.h"
@@ -380,19 +381,104 @@ void visit_children(QWidget* container, zoom_pass& pass)
     }
 }
 
+modal_hold& installed_hold()
+{
+    static modal_hold hold;
+    return hold;
+}
+
+QPointer<QWidget>& held_screen()
+{
+    static QPointer<QWidget> screen;
+    return screen;
+}
+
+// Screens opened while a modal screen is held (its print preview, the
+// report titles): above it, as windows of their own, until it closes.
+QList<QPointer<QWidget>>& held_children()
+{
+    static QList<QPointer<QWidget>> children;
+    return children;
+}
+
+void show_above_held(QWidget* form, QWidget* held, int zoom_percent)
+{
+    if (held_children().contains(form) && form->isVisible()) {
+        form->raise();
+        form->activateWindow();
+        return;
+    }
+    const QSize designed = designed_form_size(form);
+    form->setParent(held, Qt::Window);
+    set_form_size(form, designed);
+    if (zoom_percent != 0)
+        resize_form_by_zoom(form, zoom_percent);
+    form->setProperty(resized_property, true);
+    held_children().removeAll(form);
+    held_children() << form;
+    form->show();
+    // Over the main window's area, as a child screen would be, so that the
+    // menus and the toolbar stay in view; never larger than the area.
+    if (QMdiArea* host = form_host()) {
+        const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+        const QSize frame = form->frameGeometry().size() - form->size();
+        form->resize(form->size().boundedTo(area.size() - frame));
+        const int width = form->frameGeometry().width();
+        const int left = host->layoutDirection() == Qt::RightToLeft ? area.right() - width + 1 : area.left();
+        form->move(left, area.top());
+    }
+    form->activateWindow();
+}
+
+// The modal screen closed: what it opened and is still open moves into the
+// main window's area as the child screen it is.
+void release_held_children()
+{
+    const QList<QPointer<QWidget>> children = std::exchange(held_children(), {});
+    for (const QPointer<QWidget>& child : children) {
+        if (!child || !child->isVisible())
+            continue;
+        child->hide();
+        child->setParent(nullptr, Qt::Widget);
+        child->setProperty(resized_property, false);
+        show_form(child);
+    }
+}
+
 void run_modal(QWidget* form)
 {
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
         dialog->exec();
         return;
     }
-    if (!form->isWindow())
+    // Held: the main window keeps its toolbar for this screen; the screen
+    // stays above the main window as its own dialog window.
+    const bool hold = installed_hold() && !held_screen() && form_host_window();
+    if (hold && !form->parentWidget())
+        form->setParent(form_host_window(), form->windowFlags() | Qt::Dialog);
+    else if (!form->isWindow())
         form->setWindowFlags(form->windowFlags() | Qt::Dialog);
     // A modal screen that has not placed itself opens where a dialog does,
     // over the main window's area, never in the screen's corner.
     if (!form->testAttribute(Qt::WA_Moved))
         place_dialog(form, 0.5);
-    form->setWindowModality(Qt::ApplicationModal);
+    form->setWindowModality(hold ? Qt::NonModal : Qt::ApplicationModal);
+    if (hold) {
+        held_screen() = form;
+        installed_hold()(true);
+    }
+    struct release {
+        bool on;
+        ~release()
+        {
+            if (!on)
+                return;
+            held_screen() = nullptr;
+            if (installed_hold())
+                installed_hold()(false);
+            release_held_children();
+        }
+    } released{hold};
     QPointer<QWidget> guard(form);
     QEventLoop loop;
     struct closer : QObject {
@@ -517,6 +603,10 @@ void show_form(QWidget* form, short /*mode*/)
         run_modal(form);
         return;
     }
+    if (QWidget* held = held_screen()) {
+        show_above_held(form, held, zoom_percent);
+        return;
+    }
 
     QMdiArea* host = form_host();
     QMdiSubWindow* sub = sub_window_of(form);
@@ -569,6 +659,25 @@ void place_dialog(QWidget* form, double top_share)
 {
     const QSize designed = designed_form_size(form);
     form->move(zoom::dialog_position(screen_rect(form), designed, current_login().zoom_percent, top_share));
+}
+
+void set_modal_hold(modal_hold hold)
+{
+    installed_hold() = std::move(hold);
+}
+
+QWidget* held_modal_screen()
+{
+    return held_screen();
+}
+
+QWidget* held_active_screen()
+{
+    const QList<QPointer<QWidget>>& children = held_children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return held_screen();
 }
 
 } // namespace kavon

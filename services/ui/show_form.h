@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -45,5 +47,25 @@ void close_form(QWidget* form);
 // top = (screen height − form height) × top_share. Call it once the form has
 // its designed size, before show_form.
 void place_dialog(QWidget* form, double top_share);
+
+// A modal screen over the main window. With no hold installed (before the
+// main window exists, in a screen's own tests) a modal screen blocks the
+// whole program as a dialog does. The main window installs a hold: while a
+// modal screen runs, the hold (called with true, then false when it closes)
+// takes the menus and the other screens out of reach but leaves the
+// toolbar's commands on the active screen - print, export, the grid tools -
+// usable, and those commands then act on the modal screen. A modal screen
+// opened from a modal screen blocks everything, the first one too.
+using modal_hold = std::function<void(bool held)>;
+void set_modal_hold(modal_hold hold);
+// The modal screen running under the hold, or nullptr. A child screen
+// opened while it runs (its print preview) opens above it as a window of
+// its own and moves into the main window's area when the modal screen
+// closes.
+QWidget* held_modal_screen();
+// The active screen under the hold: the newest child screen opened above
+// the modal screen and still open, else the modal screen; nullptr when no
+// modal screen is held.
+QWidget* held_active_screen();
 
 } // namespace kavon

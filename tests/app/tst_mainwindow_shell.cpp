@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -12,9 +16,13 @@
 #include "kit/opener.h"
 #include "app/mainwindow/key_panels.h"
 #include "app/mainwindow/main_kavon.h"
+#include "app/mainwindow/main_toolbar.h"
 #include "app/mainwindow/menu_tree.h"
 #include "app/startup.h"
+#include "kit/grid/screen_view.h"
 #include "services/login_state.h"
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
 
 using namespace kavon;
 
@@ -172,6 +180,71 @@ private slots:
         w.refresh_menus();
         QCOMPARE(w.action(item->name)->statusTip(), QString());
         form_registry::instance().remove(item->opens);
+    }
+
+    // A register that runs modal keeps the toolbar's commands on the active
+    // screen: they act on it, while the menus, the other toolbar commands
+    // and the screens behind it wait until it closes.
+    void modal_screen_keeps_the_toolbar_for_itself()
+    {
+        login_state state;
+        main_kavon w(state);
+        w.show();
+        auto* behind = new QWidget;
+        behind->setObjectName(QStringLiteral("behind"));
+        set_child_form(behind);
+        show_form(behind);
+        QCOMPARE(kit::active_screen(form_host()), behind);
+        QWidget* sound = w.toolbar()->control(QStringLiteral("SOUND"));
+        QWidget* printer = w.toolbar()->control(QStringLiteral("printer"));
+        QVERIFY(sound->isEnabled());
+        printer->setEnabled(true);
+
+        QWidget modal;
+        modal.setObjectName(QStringLiteral("modal_register"));
+        QPointer<QWidget> preview;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QCOMPARE(held_modal_screen(), &modal);
+            QCOMPARE(kit::active_screen(form_host()), &modal);
+            QVERIFY(!w.menuBar()->isEnabled());
+            QVERIFY(!sound->isEnabled());
+            QVERIFY(printer->isEnabled());
+            QVERIFY(!behind->isEnabled());
+            // A screen opened meanwhile (a print preview) opens above it,
+            // not behind it in the area, and is the active one.
+            auto* titles = new QWidget;
+            titles->setObjectName(QStringLiteral("tittle_report"));
+            set_child_form(titles);
+            show_form(titles);
+            QVERIFY(titles->isWindow());
+            QCOMPARE(titles->parentWidget(), &modal);
+            const QRect area(form_host()->mapToGlobal(QPoint(0, 0)), form_host()->size());
+            QVERIFY2(area.contains(titles->frameGeometry()), "over the main window's area, under the toolbar");
+            QCOMPARE(kit::active_screen(form_host()), titles);
+            titles->close();
+            QCOMPARE(kit::active_screen(form_host()), &modal);
+            preview = new QWidget;
+            preview->setObjectName(QStringLiteral("company_REP"));
+            set_child_form(preview);
+            show_form(preview);
+            QCOMPARE(kit::active_screen(form_host()), preview.data());
+            checked = true;
+            modal.close();
+        });
+        show_form(&modal);
+        QVERIFY(checked);
+        // Still open when the register closed: moved into the area.
+        QVERIFY(preview);
+        QVERIFY(!preview->isWindow());
+        QCOMPARE(form_host()->activeSubWindow()->widget(), preview.data());
+        close_form(preview);
+        QCOMPARE(held_modal_screen(), nullptr);
+        QVERIFY(w.menuBar()->isEnabled());
+        QVERIFY(sound->isEnabled());
+        QVERIFY(behind->isEnabled());
+        QCOMPARE(kit::active_screen(form_host()), behind);
+        modal.setParent(nullptr);
     }
 };
 

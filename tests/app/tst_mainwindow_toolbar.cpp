@@ -166,7 +166,7 @@ private slots:
         });
         // The picker is modal: shown and closed again at once off screen.
         QTimer::singleShot(0, [] {
-            if (QWidget* m = QApplication::activeModalWidget())
+            if (QWidget* m = held_modal_screen())
                 m->close();
         });
         w.toolbar()->trigger(QStringLiteral("gharar"));
