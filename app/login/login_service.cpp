@@ -123,14 +123,7 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
                 return result;
             }
         }
-        if (!sql.table_exists(*conn, QStringLiteral("company")))
-            result.tables_created = create_year_tables(*conn);
-        // What the login makes of the upgrade: the layout, the conversions
-        // and repairs of the last step; the company is not chosen yet, so
-        // company-scoped repairs mend company 1.
-        upgrade_options options;
-        options.at_login = true;
-        upgrade_schema(*conn, options);
+        result.tables_created = upgrade_at_login(*conn);
     } catch (const db_error& e) {
         // The database could not be brought to its layout: the error report
         // has said why, and the login stays at its first stage.
