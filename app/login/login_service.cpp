@@ -7,6 +7,7 @@
 
 #include "access/right_keys.h"
 #include "admin/session_switch.h"
+#include "admin/system_info_rules.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -225,7 +226,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
 
     // The keyboard-layout probe has no counterpart here: each client may
     // record its own setting, empty by default.
-    const QString farsi_saz = installation_settings::value(QStringLiteral("farsi_saz"));
+    const QString farsi_saz = system_info::keyboard_probe();
     state_.temp_folder = QDir::tempPath();
     // Today's date and the login row's stamp come from one server read.
     const QString stamp = server_date_time(conn);
