@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,6 +129,7 @@ system_info_form::system_info_form(login_state& state, QWidget* parent) : QWidge
     const std::vector<std::tuple<QString, QString, void (system_info_form::*)()>> service_buttons = {
         {QStringLiteral("SSDBCommand6"), QStringLiteral("حذف تاثير فارسي ساز ويندوز "), nullptr},
         {QStringLiteral("SSDBCommand7"), QStringLiteral("اعمال تاثير فارسي ساز ويندوز"), nullptr},
+        {QStringLiteral("SSDBCommand8"), QStringLiteral("نصب فارسي ساز"), &system_info_form::test_keyboard},
         {QStringLiteral("build_rowguid"), QStringLiteral("Build Row Guid"), &system_info_form::build_rowguid},
         {QStringLiteral("delete_rowguid"), QStringLiteral("Delete Row Guid"), &system_info_form::delete_rowguid},
         {QStringLiteral("sale_move"), QStringLiteral("انتقال اطلاعات فروش"), &system_info_form::move_sales},
@@ -192,10 +195,18 @@ system_info_form::system_info_form(login_state& state, QWidget* parent) : QWidge
     bold.setBold(true);
     line->setFont(bold);
 
+    farsi_saz = new QLineEdit(this);
+    farsi_saz->setObjectName(QStringLiteral("farsi_saz"));
+    farsi_saz->setMaximumWidth(60);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addWidget(line);
-    layout->addWidget(close, 0, Qt::AlignLeft);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(close);
+    bottom->addStretch(1);
+    bottom->addWidget(farsi_saz);
+    layout->addLayout(bottom);
 }
 
 bool system_info_form::eventFilter(QObject* watched, QEvent* event)
@@ -352,6 +363,20 @@ void system_info_form::move_sales()
     show_notice(QStringLiteral(" انجام شد "));
 }
 
+void system_info_form::test_keyboard()
+{
+    if (!service_mode_)
+        return;
+    // The box receives what the ";" key gives under the Persian layout:
+    // here the client's keyboard probe.
+    farsi_saz->clear();
+    farsi_saz->setFocus();
+    farsi_saz->setText(system_info::keyboard_probe());
+    const QString message = system_info::keyboard_test_message(farsi_saz->text());
+    if (!message.isEmpty())
+        msg_box(message, this);
+}
+
 void system_info_form::create_views()
 {
     if (!service_mode_ || !confirmed(system_info::texts::sure))
@@ -359,7 +384,10 @@ void system_info_form::create_views()
     try {
         const auto out = maintenance::create_report_views(
             *state_.shared_connection, installation_settings::value(QStringLiteral("report_login"), QStringLiteral("user_view")),
-            installation_settings::value(QStringLiteral("report_password")));
+            installation_settings::value(QStringLiteral("report_password")), state_.current_fiscal_year,
+            QFile::exists(data_root::file(QStringLiteral("view_dulmar.txt"))));
+        for (const QString& note : out.notes)
+            msg_box(note, this);
         if (out.ok)
             show_notice(out.message);
         else

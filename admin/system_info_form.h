@@ -39,6 +39,7 @@ public:
     void build_rowguid();
     void delete_rowguid();
     void move_sales();
+    void test_keyboard();
     void create_views();
     void install_help();
     void open_remote_support();
@@ -49,6 +50,7 @@ public:
     QComboBox* zoom_box() const { return mzarib_resize; }
     QLineEdit* code_box() const { return mpassword; }
     QPlainTextEdit* statement_box() const { return text_sql; }
+    QLineEdit* keyboard_box() const { return farsi_saz; }
     QTabWidget* tabs() const { return SSTab1; }
 
 protected:
@@ -69,6 +71,7 @@ private:
     QComboBox* mzarib_resize = nullptr;
     QLineEdit* mpassword = nullptr;
     QPlainTextEdit* text_sql = nullptr;
+    QLineEdit* farsi_saz = nullptr;
     QList<QWidget*> service_controls_;
 };
 

@@ -133,4 +133,18 @@ QString run_statement(connection& conn, const companies::log_actor& actor, bool 
     return {};
 }
 
+QString keyboard_probe()
+{
+    return installation_settings::value(QStringLiteral("farsi_saz"));
+}
+
+QString keyboard_test_message(const QString& received)
+{
+    if (received.contains(QChar(0x0643)))
+        return texts::keyboard_converter_installed;
+    if (received.contains(QChar(0x06A9)))
+        return texts::keyboard_converter_missing;
+    return {};
+}
+
 } // namespace kavon::system_info

@@ -46,6 +46,9 @@ inline const QString statement_refused = QStringLiteral(" امکان دسترس�
 inline const QString no_row_identifiers =
     QStringLiteral(" بانک اطلاعاتي محلي شناسه رديف خود را دارد و تغييري داده نشد ");
 inline const QString bad_address = QStringLiteral(" آدرس دريافت برنامه پشتيباني از راه دور معتبر نيست ");
+// The Persian-keyboard test; a zero-width non-joiner inside the word.
+inline const QString keyboard_converter_installed = QStringLiteral(" فارسي\u200Cساز نصب شده است ");
+inline const QString keyboard_converter_missing = QStringLiteral(" فارسي\u200Cساز نصب نشده است ");
 } // namespace texts
 
 // The service code: its argon2id hash is the installation setting
@@ -53,6 +56,14 @@ inline const QString bad_address = QStringLiteral(" آدرس دريافت برن
 bool service_code_matches(const QString& typed);
 // Stores the hash of a new service code in the installation settings.
 bool set_service_code(const QString& code, QString* error = nullptr);
+
+// The Persian-keyboard test. The keys the test types are not simulated
+// here: the keyboard probe is the client's setting `farsi_saz`, the text the
+// ";" key gives under the Persian layout. The result of what the test box
+// received: the Arabic kaf means the converter is installed, the keheh that
+// it is not; anything else says nothing (empty).
+QString keyboard_probe();
+QString keyboard_test_message(const QString& received);
 
 // The remote-support download address of the installation settings; only
 // an https address is opened (an empty URL otherwise).

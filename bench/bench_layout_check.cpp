@@ -1,6 +1,8 @@
-// The layout check every login runs (upgrade_table_layouts on a database
-// that is current: one catalogue read and the comparison with the
-// declarations), on the engine under test.
+// The layout check (upgrade_table_layouts on a database that is current:
+// one catalogue read and the comparison with the declarations), and the
+// login's layout step on a new connection (a fresh server process on
+// PostgreSQL) with the database's layout stamp and without it, on the
+// engine under test.
 //
 //   build/bench/bench_layout_check            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_layout_check
@@ -34,12 +36,29 @@ int main(int argc, char** argv)
             const catalogue cat = conn->sql().read_catalogue(*conn);
             read.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::sort(check.begin(), check.end());
-        std::sort(read.begin(), read.end());
+        std::vector<double> stamped, unstamped;
+        upgrade_schema(*conn);
+        for (int i = 0; i < runs; ++i) {
+            for (bool stamp : {true, false}) {
+                if (!stamp)
+                    conn->exec(QStringLiteral("DELETE FROM layout_stamp"));
+                auto fresh = connection::open(conn->params());
+                QElapsedTimer t;
+                t.start();
+                upgrade_at_login(*fresh);
+                (stamp ? stamped : unstamped).push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+        }
+        for (auto* v : {&check, &read, &stamped, &unstamped})
+            std::sort(v->begin(), v->end());
         const double median = check[runs / 2];
-        std::printf("engine %s: catalogue read %.1f ms, medians of %d runs\n", qPrintable(test::engine_label()),
-                    read[runs / 2], runs);
-        std::printf("layout check at login: %.1f ms, goal < 40 ms: %s\n", median, median < 40 ? "met" : "missed");
+        std::printf("engine %s: catalogue read %.1f ms, the login's layout step on a new connection without the "
+                    "stamp %.1f ms, medians of %d runs\n",
+                    qPrintable(test::engine_label()), read[runs / 2], unstamped[runs / 2], runs);
+        std::printf("layout check: %.1f ms, goal < 40 ms: %s\n", median, median < 40 ? "met" : "missed");
+        const double login = stamped[runs / 2];
+        std::printf("layout step at login on a new connection with the stamp: %.1f ms, goal < 10 ms: %s\n", login,
+                    login < 10 ? "met" : "missed");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -122,6 +122,60 @@ void grant_view_reader(connection& conn, const QString& role, const QString& pas
     tx.commit();
 }
 
+bool views_read_other_databases(engine_kind engine)
+{
+    return engine == engine_kind::postgres;
+}
+
+bool other_database_exists(connection& conn, const QString& name)
+{
+    if (on_sqlite(conn))
+        return false;
+    return conn.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid();
+}
+
+QString link_other_database_views(connection& conn, const QString& name, const QStringList& views)
+{
+    if (on_sqlite(conn))
+        throw db_error(-1, QStringLiteral("views"), QStringLiteral("a view reads its own database only"));
+    // Every name here is the system's own (account + a checked year, the
+    // fixed view names); the server options are quoted literals.
+    const QString schema = QStringLiteral("year_") + name;
+    const QString server = QStringLiteral("kavon_") + name;
+    const connection_params& p = conn.params();
+    QStringList options{QStringLiteral("dbname %1").arg(literal(name))};
+    if (!p.host.isEmpty())
+        options << QStringLiteral("host %1").arg(literal(p.host)) << QStringLiteral("port %1").arg(literal(QString::number(p.port)));
+    conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS postgres_fdw"));
+    conn.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoted_name(schema)));
+    conn.exec(QStringLiteral("DROP SERVER IF EXISTS %1 CASCADE").arg(quoted_name(server)));
+    conn.exec(QStringLiteral("CREATE SERVER %1 FOREIGN DATA WRAPPER postgres_fdw OPTIONS (%2)")
+                  .arg(quoted_name(server), options.join(QStringLiteral(", "))));
+    // The session's own login, without its password: a server that asks
+    // for one refuses here, and the views keep to the current year.
+    conn.exec(QStringLiteral("CREATE USER MAPPING FOR CURRENT_USER SERVER %1 OPTIONS (user %2)")
+                  .arg(quoted_name(server), literal(conn.scalar(QStringLiteral("SELECT current_user")).toString())));
+    conn.exec(QStringLiteral("CREATE SCHEMA %1").arg(quoted_name(schema)));
+    QStringList names;
+    for (const QString& v : views)
+        names << quoted_name(v.toLower());
+    conn.exec(QStringLiteral("IMPORT FOREIGN SCHEMA public LIMIT TO (%1) FROM SERVER %2 INTO %3")
+                  .arg(names.join(QStringLiteral(", ")), quoted_name(server), quoted_name(schema)));
+    return schema;
+}
+
+QStringList schema_columns(connection& conn, const QString& schema, const QString& table)
+{
+    QStringList out;
+    if (on_sqlite(conn))
+        return out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT lower(column_name) FROM information_schema.columns "
+                                                          "WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position"),
+                                           {schema, table.toLower()}))
+        out << r.value(0).toString();
+    return out;
+}
+
 QString first_publication(connection& conn)
 {
     if (on_sqlite(conn))

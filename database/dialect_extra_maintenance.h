@@ -41,6 +41,21 @@ bool role_connected(connection& conn, const QString& role);
 // plain identifier (checked by the caller).
 void grant_view_reader(connection& conn, const QString& role, const QString& password, const QStringList& views);
 
+// --- views over earlier years ---------------------------------------------
+// Whether a view can read another year database (PostgreSQL, through its
+// foreign-data wrapper; a SQLite view reads its own file only).
+bool views_read_other_databases(engine_kind engine);
+// Whether the database `name` exists beside the connection's.
+bool other_database_exists(connection& conn, const QString& name);
+// Makes the views `views` of the database `name` readable here, as foreign
+// tables of a schema of their own (made afresh, with the server entry and
+// the user mapping of the current user), and returns that schema. Views
+// that database lacks are left out. Throws db_error when the engine refuses
+// (the wrapper cannot be installed, the database cannot be reached).
+QString link_other_database_views(connection& conn, const QString& name, const QStringList& views);
+// The columns of a table or view in `schema`, lower case, in their order.
+QStringList schema_columns(connection& conn, const QString& schema, const QString& table);
+
 // --- replication ---------------------------------------------------------
 // The first publication of the database (empty: the database does not
 // replicate; always empty on SQLite).

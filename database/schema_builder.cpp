@@ -8,6 +8,7 @@
 #include "database/conversions.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_layout_lock.h"
+#include "database/layout_stamp.h"
 #include "database/upgrade_repairs.h"
 
 namespace kavon {
@@ -296,12 +297,27 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
     return done;
 }
 
+// Whether nothing of the layout is left to do, not even what a login leaves
+// to a full run.
+bool nothing_left(const dialect& sql, const catalogue& cat, const schema& layout, const conversion_set& conversions,
+                  const upgrade_options& options)
+{
+    upgrade_options full = options;
+    full.at_login = false;
+    return plan(sql, cat, layout, conversions, full, false).empty();
+}
+
+// Makes the planned changes; `current`, when given, receives whether the
+// database is left with nothing to do (read once more only when something
+// was changed).
 std::vector<layout_step> apply(connection& conn, const schema& layout, const conversion_set& conversions,
-                               const upgrade_options& options, bool tables_only)
+                               const upgrade_options& options, bool tables_only, bool* current = nullptr)
 {
     const dialect& sql = conn.sql();
     catalogue cat = sql.read_catalogue(conn);
     std::vector<layout_step> steps = plan(sql, cat, layout, conversions, options, tables_only);
+    if (current)
+        *current = steps.empty() && nothing_left(sql, cat, layout, conversions, options);
     if (steps.empty())
         return {};
     if (conn.transaction_depth() > 0)
@@ -358,6 +374,8 @@ std::vector<layout_step> apply(connection& conn, const schema& layout, const con
         tx.commit();
         i = end;
     }
+    if (current)
+        *current = nothing_left(sql, sql.read_catalogue(conn), layout, conversions, options);
     return done;
 }
 
@@ -481,18 +499,37 @@ std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options&
     // Whether the database had its tables before this run: the login makes
     // the earlier steps' repairs only on a database it has just built.
     const bool built = conn.sql().table_exists(conn, QStringLiteral("company"));
-    std::vector<layout_step> done = upgrade_table_layouts(conn, schema::year(), conversion_set::year(), options);
+    bool current = false;
+    std::vector<layout_step> done = apply(conn, schema::year(), conversion_set::year(), options, false, &current);
     // The repairs run once the layout they rely on is there.
     layout_lock lock(conn);
     for (int step : {5, 6, 8})
         if (step == 8 || !options.at_login || !built)
             run_repairs(conn, step, options);
+    // Only a database left with nothing to do is stamped: one with changes
+    // still waiting for a full run, or a unique index that its rows block,
+    // is checked again at the next login.
+    if (current)
+        write_layout_stamp(conn);
     return done;
 }
 
 int create_year_tables(connection& conn, const schema& layout)
 {
     return int(apply(conn, layout, conversions_for(layout), {}, true).size());
+}
+
+int upgrade_at_login(connection& conn)
+{
+    if (layout_stamped(conn))
+        return 0;
+    int created = 0;
+    if (!conn.sql().table_exists(conn, QStringLiteral("company")))
+        created = create_year_tables(conn);
+    upgrade_options options;
+    options.at_login = true;
+    upgrade_schema(conn, options);
+    return created;
 }
 
 } // namespace kavon

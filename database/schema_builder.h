@@ -95,4 +95,12 @@ std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options&
 // upgrade_table_layouts. Returns the number of tables created.
 int create_year_tables(connection& conn, const schema& layout = schema::year());
 
+// What the login makes of the upgrade. A database whose layout stamp names
+// this program's layout was left current by it: nothing is read or mended.
+// Otherwise the tables it lacks, then upgrade_schema as at login (the
+// conversions and repairs of the last step; the company is not chosen yet,
+// so company-scoped repairs mend company 1). Runs outside a transaction.
+// Returns the number of tables created.
+int upgrade_at_login(connection& conn);
+
 } // namespace kavon

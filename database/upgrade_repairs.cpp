@@ -147,4 +147,12 @@ std::vector<repair_done> run_repairs(connection& conn, int step, const upgrade_o
     return out;
 }
 
+QStringList repair_names()
+{
+    QStringList out;
+    for (const repair& r : repairs())
+        out << QStringLiteral("%1 %2").arg(r.step).arg(QLatin1String(r.name));
+    return out;
+}
+
 } // namespace kavon

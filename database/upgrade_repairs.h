@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kavon {
@@ -18,5 +19,8 @@ struct repair_done {
 // that mend one company's rows mend those of options.company. Removed rows
 // are reported in the system log.
 std::vector<repair_done> run_repairs(connection& conn, int step, const upgrade_options& options);
+
+// Every repair's step and name, in their order.
+QStringList repair_names();
 
 } // namespace kavon

@@ -66,9 +66,12 @@ case "${1:-}" in
   test)
     do_build
     pgdir=$(mktemp -d /tmp/kavon-pg-XXXXXX)
-    trap '"$root/tools/pg-test-cluster.sh" stop "$pgdir"' EXIT
+    subdir=$(mktemp -d /tmp/kavon-pg-sub-XXXXXX)
+    trap '"$root/tools/pg-test-cluster.sh" stop "$pgdir"; "$root/tools/pg-test-cluster.sh" stop "$subdir"' EXIT
+    # A second cluster subscribes to the first in the replication test.
+    KAVON_TEST_PG_SUBSCRIBER=$("$root/tools/pg-test-cluster.sh" start "$subdir" | sed -E "s/^export KAVON_TEST_PG='(.*)'$/\1/")
     eval "$("$root/tools/pg-test-cluster.sh" start "$pgdir")"
-    export KAVON_TEST_PG
+    export KAVON_TEST_PG KAVON_TEST_PG_SUBSCRIBER
     export QT_QPA_PLATFORM=offscreen
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;

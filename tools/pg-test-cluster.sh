@@ -32,7 +32,7 @@ case "$cmd" in
     as_owner "$bindir/initdb" -D "$dir/data" -U kavon --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-k $dir -c listen_addresses='' -p 5432 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      -o "-k $dir -c listen_addresses='' -p 5432 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 -c wal_level=logical" \
       start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
     echo "export KAVON_TEST_PG='host=$dir port=5432 user=kavon'"
     ;;

@@ -7,6 +7,7 @@
 
 #include "access/right_keys.h"
 #include "admin/session_switch.h"
+#include "admin/system_info_rules.h"
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -123,14 +124,7 @@ login_service::stage1_result login_service::stage1(const QString& server_text, c
                 return result;
             }
         }
-        if (!sql.table_exists(*conn, QStringLiteral("company")))
-            result.tables_created = create_year_tables(*conn);
-        // What the login makes of the upgrade: the layout, the conversions
-        // and repairs of the last step; the company is not chosen yet, so
-        // company-scoped repairs mend company 1.
-        upgrade_options options;
-        options.at_login = true;
-        upgrade_schema(*conn, options);
+        result.tables_created = upgrade_at_login(*conn);
     } catch (const db_error& e) {
         // The database could not be brought to its layout: the error report
         // has said why, and the login stays at its first stage.
@@ -232,7 +226,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
 
     // The keyboard-layout probe has no counterpart here: each client may
     // record its own setting, empty by default.
-    const QString farsi_saz = installation_settings::value(QStringLiteral("farsi_saz"));
+    const QString farsi_saz = system_info::keyboard_probe();
     state_.temp_folder = QDir::tempPath();
     // Today's date and the login row's stamp come from one server read.
     const QString stamp = server_date_time(conn);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,7 @@
 #include "database/dialect_extra_maintenance.h"
 #include "database/schema_builder.h"
 #include "services/login_state.h"
+#include "services/ui/messages.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
@@ -159,6 +161,51 @@ private slots:
         form.try_service_code();
         QVERIFY(form.in_service_mode());
         QVERIFY(!form.statement_box()->isHidden());
+        installation_settings::set_value(QStringLiteral("service_code"), QString());
+    }
+
+    void keyboard_test_data()
+    {
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("arabic kaf") << QString(QChar(0x0643)) << system_info::texts::keyboard_converter_installed;
+        QTest::newRow("keheh") << QString(QChar(0x06A9)) << system_info::texts::keyboard_converter_missing;
+        QTest::newRow("kaf after keheh") << QString(QChar(0x06A9)) + QChar(0x0643)
+                                         << system_info::texts::keyboard_converter_installed;
+        QTest::newRow("latin key") << QStringLiteral(";;") << QString();
+        QTest::newRow("nothing received") << QString() << QString();
+    }
+
+    // The test box receives the client's keyboard probe and the verdict is
+    // shown; outside the service mode the button does nothing.
+    void keyboard_test()
+    {
+        QFETCH(QString, received);
+        QFETCH(QString, message);
+        QCOMPARE(system_info::keyboard_test_message(received), message);
+        installation_settings::set_value(QStringLiteral("farsi_saz"), received);
+        auto reset = qScopeGuard([] {
+            installation_settings::set_value(QStringLiteral("farsi_saz"), QString());
+            set_dialogue_hook({});
+        });
+        QStringList shown;
+        set_dialogue_hook([&](message_kind, const QString& text) {
+            shown << text;
+            return short(1);
+        });
+        admin::system_info_form form(state_);
+        form.keyboard_box()->setText(QStringLiteral("x"));
+        form.test_keyboard();
+        QCOMPARE(form.keyboard_box()->text(), QStringLiteral("x"));
+        QVERIFY(shown.isEmpty());
+        QVERIFY(system_info::set_service_code(QStringLiteral("1234567")));
+        form.show_code_box();
+        form.code_box()->setText(QStringLiteral("1234567"));
+        form.try_service_code();
+        QVERIFY(form.in_service_mode());
+        form.test_keyboard();
+        QCOMPARE(form.keyboard_box()->text(), received);
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
         installation_settings::set_value(QStringLiteral("service_code"), QString());
     }
 

@@ -39,8 +39,8 @@ void tst_schema_declarations::whole_layout()
                 ++indexes;
         QVERIFY2(!t.columns.empty(), qPrintable(t.name));
     }
-    QCOMPARE(int(s.tables().size()), 339);
-    QCOMPARE(columns, 5319);
+    QCOMPARE(int(s.tables().size()), 340);
+    QCOMPARE(columns, 5321);
     QCOMPARE(indexes, 428);   // the cartable's two look-up indexes included
     // Numbered keys that the program keeps unique are guarded by the engine too.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("file_person.company,serial")}));
@@ -48,13 +48,14 @@ void tst_schema_declarations::whole_layout()
 
 void tst_schema_declarations::company_column()
 {
-    // Every table but three keeps its rows per company.
+    // Every table but four keeps its rows per company.
     QStringList without;
     for (const table_def& t : schema::year().tables())
         if (!t.column(QStringLiteral("company")))
             without << t.name;
     without.sort();
-    QCOMPARE(without, (QStringList{QStringLiteral("company"), QStringLiteral("help_system"), QStringLiteral("main_setup")}));
+    QCOMPARE(without, (QStringList{QStringLiteral("company"), QStringLiteral("help_system"), QStringLiteral("layout_stamp"),
+                              QStringLiteral("main_setup")}));
 }
 
 void tst_schema_declarations::indexes_name_declared_columns()

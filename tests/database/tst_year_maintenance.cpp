@@ -2,6 +2,7 @@
 // conversion, row identifiers, the sales-data conversion, report views and
 // replication, on both engines.
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -11,6 +12,7 @@
 #include "database/maintenance/replication.h"
 #include "database/maintenance/report_views.h"
 #include "database/maintenance/year_maintenance.h"
+#include "database/year_store.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -230,6 +232,77 @@ private slots:
         conn_->exec(QStringLiteral("DROP ROLE %1").arg(quoted_name(role)));
     }
 
+    // With the option on, the document and base-data views also read the
+    // year before: documents repeat, equal base rows show once, a column the
+    // earlier year lacks is empty there, and an earlier year without its own
+    // views refuses the run. Where a view cannot read another database the
+    // views keep to the current year and say so.
+    void report_views_over_earlier_years()
+    {
+        const QString role = QStringLiteral("report_%1").arg(QRandomGenerator::global()->generate() % 1000000);
+        const QString secret = QStringLiteral("secret");
+        auto fill = [](connection& conn) {
+            test::create_tables(conn, {QStringLiteral("projeh"), QStringLiteral("sale_book")});
+            conn.exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('p1', 'پروژه', 1)"));
+            conn.exec(QStringLiteral("INSERT INTO sale_book (serial, factor, date, no_sanad, company, hasab, sum_amount, sum_amount_f, attach) "
+                                     "VALUES (1, '1', '1404/01/05', 1, 1, 11, 0, 0, 'شرح')"));
+        };
+        fill(*conn_);
+        if (!on_pg()) {
+            const auto out = maintenance::create_report_views(*conn_, role, secret, QStringLiteral("1404"), true);
+            QVERIFY(out.ok);
+            QCOMPARE(out.notes, (QStringList{maintenance::report_view_texts::earlier_years_on,
+                                             maintenance::report_view_texts::earlier_years_unreadable}));
+            QCOMPARE(count(*conn_, QStringLiteral("SELECT count(*) FROM sale_View")), 1);
+            return;
+        }
+        const server_entry server = server_entry::parse(test::test_server_text());
+        const QString earlier = test::private_year(server, true);
+        const QString year = QString::number(earlier.toInt() + 1);
+        {
+            auto old = year_store::open(server, earlier);
+            fill(*old);
+            old->exec(QStringLiteral("ALTER TABLE sale_book DROP COLUMN attach"));
+            QVERIFY(maintenance::create_report_views(*old, role, secret).ok);
+        }
+        auto cleanup = qScopeGuard([&] {
+            conn_->exec(QStringLiteral("DROP OWNED BY %1").arg(quoted_name(role)));
+            conn_->exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoted_name(QStringLiteral("year_account") + earlier)));
+            conn_->exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted_name(year_store::database_name(earlier))));
+            conn_->exec(QStringLiteral("DROP ROLE %1").arg(quoted_name(role)));
+        });
+        const auto out = maintenance::create_report_views(*conn_, role, secret, year, true);
+        QVERIFY2(out.ok, qPrintable(out.message + out.notes.join(u' ')));
+        QCOMPARE(out.earlier_years, QStringList{earlier});
+        QCOMPARE(out.notes, QStringList{maintenance::report_view_texts::earlier_years_on});
+        connection_params as_reader = conn_->params();
+        as_reader.user = role;
+        as_reader.password = secret;
+        {
+            auto reader = connection::open(as_reader);
+            QCOMPARE(count(*reader, QStringLiteral("SELECT count(*) FROM projeh_view")), 1);
+            QCOMPARE(count(*reader, QStringLiteral("SELECT count(*) FROM sale_view")), 2);
+            QCOMPARE(count(*reader, QStringLiteral("SELECT count(*) FROM sale_view WHERE attach IS NULL")), 1);
+        }
+
+        // The earlier year loses its views: nothing here changes.
+        {
+            auto old = year_store::open(server, earlier);
+            old->exec(QStringLiteral("DROP VIEW sale_view"));
+        }
+        const auto refused = maintenance::create_report_views(*conn_, role, secret, year, true);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.message, maintenance::report_view_texts::earlier_views_missing(earlier));
+        // The views of the last run stand: those whose earlier part is
+        // still there read both years.
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT count(*) FROM pg_views WHERE viewname = 'sale_view'")), 1);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT count(*) FROM projeh_view")), 1);
+        {
+            auto old = year_store::open(server, earlier);
+            old->exec(QStringLiteral("DROP OWNED BY %1").arg(quoted_name(role)));
+        }
+    }
+
     // A database with a publication: every table joins it, a table without
     // a key gets `rowguid` first; the next run has nothing to do.
     void replication()
@@ -255,6 +328,37 @@ private slots:
         QCOMPARE(next.published, QStringList{QStringLiteral("later_rows")});
         QVERIFY(maintenance::prepare_replication(*conn_).published.isEmpty());
         conn_->exec(QStringLiteral("DROP PUBLICATION year_pub"));
+    }
+
+    // Rows written in a published year database arrive at a subscriber on
+    // a second cluster, those of a table that had no key by its rowguid.
+    void replication_to_subscriber()
+    {
+        if (!on_pg())
+            QSKIP("SQLite has no replication");
+        if (conn_->scalar(QStringLiteral("SHOW wal_level")).toString() != QLatin1String("logical"))
+            QSKIP("the test cluster keeps no logical write-ahead log (wal_level)");
+        auto subscriber = test::fresh_subscriber_database();
+        if (!subscriber)
+            QSKIP("no second cluster: set KAVON_TEST_PG_SUBSCRIBER");
+        conn_->exec(QStringLiteral("CREATE TABLE plain_rows (a int)"));
+        conn_->exec(QStringLiteral("INSERT INTO plain_rows VALUES (1)"));
+        conn_->exec(QStringLiteral("CREATE PUBLICATION year_pub"));
+        QVERIFY(maintenance::prepare_replication(*conn_).error.isEmpty());
+        subscriber->exec(QStringLiteral("CREATE TABLE plain_rows (a int, rowguid uuid PRIMARY KEY)"));
+        const connection_params& p = conn_->params();
+        const QString subscription = QStringLiteral("sub_") + p.database;
+        subscriber->exec(QStringLiteral("CREATE SUBSCRIPTION %1 CONNECTION 'host=%2 port=%3 user=%4 dbname=%5' "
+                                        "PUBLICATION year_pub")
+                             .arg(subscription, p.host, QString::number(p.port), p.user, p.database));
+        auto cleanup = qScopeGuard([&] {
+            subscriber->exec(QStringLiteral("DROP SUBSCRIPTION %1").arg(subscription));
+            conn_->exec(QStringLiteral("DROP PUBLICATION year_pub"));
+        });
+        conn_->exec(QStringLiteral("INSERT INTO plain_rows VALUES (2), (3)"));
+        QTRY_COMPARE_WITH_TIMEOUT(count(*subscriber, QStringLiteral("SELECT count(*) FROM plain_rows")), 3, 30000);
+        QCOMPARE(subscriber->scalar(QStringLiteral("SELECT string_agg(rowguid::text, ',' ORDER BY a) FROM plain_rows")),
+                 conn_->scalar(QStringLiteral("SELECT string_agg(rowguid::text, ',' ORDER BY a) FROM plain_rows")));
     }
 
     void encryption_report()

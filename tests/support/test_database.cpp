@@ -28,12 +28,8 @@ struct pg_target {
     QString user;
 };
 
-pg_target pg_from_env()
+pg_target parse_target(const QString& setting)
 {
-    const QString setting = qEnvironmentVariable("KAVON_TEST_PG");
-    if (setting.isEmpty())
-        throw db_error(-20, QStringLiteral("test"),
-                       QStringLiteral("KAVON_TEST_PG is not set; run the tests through tools/dev.sh test"));
     pg_target t;
     for (const QString& part : setting.split(u' ', Qt::SkipEmptyParts)) {
         const int eq = part.indexOf(u'=');
@@ -43,6 +39,32 @@ pg_target pg_from_env()
         else if (key == QLatin1String("user")) t.user = value;
     }
     return t;
+}
+
+pg_target pg_from_env()
+{
+    const QString setting = qEnvironmentVariable("KAVON_TEST_PG");
+    if (setting.isEmpty())
+        throw db_error(-20, QStringLiteral("test"),
+                       QStringLiteral("KAVON_TEST_PG is not set; run the tests through tools/dev.sh test"));
+    return parse_target(setting);
+}
+
+// A new empty database on the cluster `t`.
+connection_params fresh_pg_database(const pg_target& t, int n)
+{
+    connection_params p;
+    p.engine = engine_kind::postgres;
+    p.host = t.host;
+    p.port = t.port;
+    p.user = t.user;
+    p.database = QStringLiteral("postgres");
+    auto admin = connection::open(p);
+    p.database = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000).arg(n);
+    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(p.database));
+    auto conn = connection::open(p);
+    conn->sql().prepare_database(*conn);
+    return p;
 }
 } // namespace
 
@@ -69,21 +91,18 @@ connection_params fresh_database_params()
         p.database = temp_dir().path() + QStringLiteral("/db%1.sqlite").arg(n);
         return p;
     }
-    const pg_target t = pg_from_env();
-    p.engine = engine_kind::postgres;
-    p.host = t.host;
-    p.port = t.port;
-    p.user = t.user;
-    p.database = QStringLiteral("postgres");
-    auto admin = connection::open(p);
-    p.database = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000).arg(n);
-    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(p.database));
-    auto conn = connection::open(p);
-    conn->sql().prepare_database(*conn);
-    return p;
+    return fresh_pg_database(pg_from_env(), n);
 }
 
 std::unique_ptr<connection> fresh_database() { return connection::open(fresh_database_params()); }
+
+std::unique_ptr<connection> fresh_subscriber_database()
+{
+    const QString setting = qEnvironmentVariable("KAVON_TEST_PG_SUBSCRIBER");
+    if (setting.isEmpty() || engine_under_test() != engine_kind::postgres)
+        return nullptr;
+    return connection::open(fresh_pg_database(parse_target(setting), g_counter.fetchAndAddRelaxed(1)));
+}
 
 void create_tables(connection& conn, const QStringList& tables)
 {

@@ -18,6 +18,10 @@ QString engine_label();   // "sqlite" or "pg"
 // test never passes silently without its database.
 connection_params fresh_database_params();
 std::unique_ptr<connection> fresh_database();
+// A new, empty database on a second PostgreSQL cluster, named by
+// KAVON_TEST_PG_SUBSCRIBER like KAVON_TEST_PG (for replication tests);
+// nullptr when it is not set or the engine under test is SQLite.
+std::unique_ptr<connection> fresh_subscriber_database();
 
 // Creates the named declared tables (from the year-database declarations).
 void create_tables(connection& conn, const QStringList& tables);
