@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "centres/centre_kind.h"
+#include "centres/collection_form.h"
 #include "centres/centre_register.h"
 #include "centres/code_tools.h"
 #include "database/connection.h"
@@ -360,6 +361,7 @@ void centre_form::widen()
 
 void register_centre_forms()
 {
+    register_collection_forms();
     form_registry& r = form_registry::instance();
     r.add(QStringLiteral("CENTER"), [](const form_args& args) -> QWidget* {
         auto* form = new centre_form(centre(), current_login());

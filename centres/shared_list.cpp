@@ -1,0 +1,33 @@
+#include "centres/shared_list.h"
+
+#include "centres/centre_kind.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+
+namespace kavon::centres {
+
+std::vector<std::pair<QString, QString>> shared_list(connection& conn, login_state& state, const centre_kind& kind)
+{
+    if (!state.lookup) {
+        state.lookup = std::make_shared<lookup_lists>();
+        state.lookup->load_lookup_lists(conn, state.current_company);
+    }
+    const lookup_list which = kind.use_column == QLatin1String("center") ? lookup_list::center : lookup_list::projeh;
+    const std::shared_ptr<const lookup_rows> rows = state.lookup->snapshot(conn, which);
+    std::vector<std::pair<QString, QString>> out;
+    out.reserve(rows->rows.size());
+    for (size_t i = 0; i < rows->rows.size(); ++i)
+        out.emplace_back(rows->value(i, kind.code_column).toString().trimmed(),
+                         rows->value(i, kind.name_column).toString().trimmed());
+    return out;
+}
+
+std::optional<QString> shared_name(const std::vector<std::pair<QString, QString>>& list, const QString& code)
+{
+    for (const auto& [c, name] : list)
+        if (c == code)
+            return name;
+    return std::nullopt;
+}
+
+} // namespace kavon::centres
