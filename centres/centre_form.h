@@ -10,8 +10,12 @@ class QPushButton;
 namespace kavon {
 struct login_state;
 class refilling_combo;
+enum class lookup_list;
 namespace masterdata {
 class base_lists;
+}
+namespace kit {
+class pick_box;
 }
 }
 
@@ -51,6 +55,7 @@ protected:
 
 private:
     void refill(refilling_combo* box, int list_code);
+    void fill_accounts(kit::pick_box* box, lookup_list list);
     bool picked(refilling_combo* box, int list_code);
 
     const centre_kind& kind_;
