@@ -14,6 +14,8 @@
 #include "centres/collection_form.h"
 #include "centres/shared_list.h"
 #include "kit/widgets/boxes.h"
+#include "kit/grid/data_grid.h"
+#include "services/reports/report_rows.h"
 #include "services/data/pick_lists.h"
 #include "centres/setup_form.h"
 #include "centres/centre_register.h"
@@ -238,6 +240,14 @@ centre_form::centre_form(const centre_kind& kind, login_state& state, kit::scree
             const lookup_list list = i % 2 == 0 ? lookup_list::hasab_moein : lookup_list::hasab_taf;
             pick->before_popup = [this, pick, list] { fill_accounts(pick, list); };
             fill_accounts(pick, list);
+        }
+    // The list report binds the list's columns by their column names.
+    if (auto* grid = qobject_cast<kit::data_grid*>(list_grid()))
+        if (QAbstractItemModel* rows = grid->source()) {
+            const QString names[] = {kind.class_column, kind.group_column, kind.table + QStringLiteral("_NAME"),
+                                     kind.code_column};
+            for (int i = 0; i < 4 && i < rows->columnCount(); ++i)
+                rows->setHeaderData(i, Qt::Horizontal, names[i], column_name_role);
         }
     QLineEdit* code = box(code_box(kind));
     attach_number_filter(code);
