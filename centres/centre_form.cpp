@@ -352,9 +352,19 @@ bool centre_form::before_save(field_row& row, bool adding)
 
 void centre_form::after_show(const field_row& row)
 {
+    // The print button prints the list grid: it holds the register's rows
+    // from the first record shown on, whichever tab is open.
+    if (!list_loaded_) {
+        list_loaded_ = true;
+        reload_list();
+    }
     class_->setEditText(row.value(kind_.class_column).toString());
     group_->setEditText(row.value(kind_.group_column).toString());
 }
+
+void centre_form::after_save(const QVariant&) { reload_list(); }
+
+void centre_form::after_delete() { reload_list(); }
 
 void centre_form::clear_fields()
 {

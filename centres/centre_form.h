@@ -48,6 +48,8 @@ protected:
     record::record_rules& rules() override;
     bool before_save(kit::field_row& row, bool adding) override;
     void after_show(const kit::field_row& row) override;
+    void after_save(const QVariant& key) override;
+    void after_delete() override;
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
     void prepare_new() override;
@@ -65,6 +67,7 @@ private:
     refilling_combo* class_ = nullptr;
     refilling_combo* group_ = nullptr;
     QPushButton* widen_ = nullptr;
+    bool list_loaded_ = false;
 };
 
 // Registers "CENTER" and "projeh" with the form registry.

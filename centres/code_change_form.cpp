@@ -91,12 +91,14 @@ code_change_form::code_change_form(const centre_kind& kind, login_state& state, 
                                    + QStringLiteral("قبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"),
                                this);
     warning->setObjectName(QStringLiteral("label_mess"));
+    warning->setMargin(6);
     warning->setAutoFillBackground(true);
     warning->setStyleSheet(QStringLiteral("background-color: rgb(255, 224, 192);"));
     auto* backup = new QLabel(QStringLiteral("تغييرات غير قابل بازگشت (حتي توسط كارشناسان اين شركت) ميباشد قبل از هر كاري فايل پشتيبان تهيه نماييد"),
                               this);
     backup->setObjectName(QStringLiteral("Label6"));
     backup->setWordWrap(true);
+    backup->setMargin(6);
     backup->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
     auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
     ok->setObjectName(QStringLiteral("Command1"));

@@ -129,7 +129,8 @@ private slots:
                         {QLatin1String(code), QStringLiteral("n") + QLatin1String(code), u("گروه")});
         centre_form form(kind, state_);
         form.show();
-        form.tabs()->setCurrentIndex(form.list_tab());
+        // The print button finds the rows while the entry tab is open.
+        QCOMPARE(form.list_grid()->model()->rowCount(), 3);
         auto* grid = qobject_cast<kit::data_grid*>(form.list_grid());
         QVERIFY(grid);
         grid->proxy()->set_row_filter([](const QAbstractItemModel& m, int row) {
