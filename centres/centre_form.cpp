@@ -11,6 +11,13 @@
 #include <QStyle>
 
 #include "centres/centre_kind.h"
+#include "centres/collection_form.h"
+#include "centres/shared_list.h"
+#include "kit/widgets/boxes.h"
+#include "kit/grid/data_grid.h"
+#include "services/reports/report_rows.h"
+#include "services/data/pick_lists.h"
+#include "centres/setup_form.h"
 #include "centres/centre_register.h"
 #include "centres/code_tools.h"
 #include "database/connection.h"
@@ -42,6 +49,7 @@ QString code_box(const centre_kind& kind) { return is_centre(kind) ? QStringLite
 QString name_box(const centre_kind& kind) { return is_centre(kind) ? QStringLiteral("Mcenter_name") : QStringLiteral("Mprojeh_name"); }
 
 const char* const account_columns[] = {"moein1", "taf1", "moein2", "taf2"};
+const char* const account_columns_boxes[] = {"moein_list1", "taf_list1", "moein_list2", "taf_list2"};
 
 } // namespace
 
@@ -163,10 +171,15 @@ record::record_screen_declaration centre_form::declaration(const centre_kind& ki
                                       kind.name_column, 30);
     d.fields = {code, name};
     if (c) {
-        d.fields.push_back(kit::field(QStringLiteral("moein_list1"), QStringLiteral("حساب فروش مركز - معين"), QStringLiteral("moein1"), 20));
-        d.fields.push_back(kit::field(QStringLiteral("taf_list1"), QStringLiteral("حساب فروش مركز - تفصيلي"), QStringLiteral("taf1"), 20));
-        d.fields.push_back(kit::field(QStringLiteral("moein_list2"), QStringLiteral("حساب مرجوعي از فروش مركز - معين"), QStringLiteral("moein2"), 20));
-        d.fields.push_back(kit::field(QStringLiteral("taf_list2"), QStringLiteral("حساب مرجوعي از فروش مركز - تفصيلي"), QStringLiteral("taf2"), 20));
+        const auto account = [&d](const char* box, const QString& caption, const char* column, const char* name) {
+            kit::field_decl f = kit::field(QLatin1String(box), caption, QLatin1String(column), 20, field_kind::pick);
+            f.companion = QLatin1String(name);
+            d.fields.push_back(f);
+        };
+        account("moein_list1", QStringLiteral("حساب فروش مركز - معين"), "moein1", "moein_name1");
+        account("taf_list1", QStringLiteral("حساب فروش مركز - تفصيلي"), "taf1", "taf_name1");
+        account("moein_list2", QStringLiteral("حساب مرجوعي از فروش مركز - معين"), "moein2", "moein_name2");
+        account("taf_list2", QStringLiteral("حساب مرجوعي از فروش مركز - تفصيلي"), "taf2", "taf_name2");
     }
     d.fields.push_back(kit::field(c ? QStringLiteral("mCENTER_attach") : QStringLiteral("mprojeh_attach"),
                                   QStringLiteral("ملاحظات"), kind.attach_column, 1000, field_kind::notes));
@@ -220,6 +233,22 @@ centre_form::centre_form(const centre_kind& kind, login_state& state, kit::scree
 
     if (QWidget* notes = field(c ? QStringLiteral("mCENTER_attach") : QStringLiteral("mprojeh_attach")))
         notes->setMaximumHeight(70);
+    // The account boxes offer the shared account lists as they stand when
+    // they drop down.
+    for (int i = 0; c && i < 4; ++i)
+        if (auto* pick = field_as<kit::pick_box>(QLatin1String(account_columns_boxes[i]))) {
+            const lookup_list list = i % 2 == 0 ? lookup_list::hasab_moein : lookup_list::hasab_taf;
+            pick->before_popup = [this, pick, list] { fill_accounts(pick, list); };
+            fill_accounts(pick, list);
+        }
+    // The list report binds the list's columns by their column names.
+    if (auto* grid = qobject_cast<kit::data_grid*>(list_grid()))
+        if (QAbstractItemModel* rows = grid->source()) {
+            const QString names[] = {kind.class_column, kind.group_column, kind.table + QStringLiteral("_NAME"),
+                                     kind.code_column};
+            for (int i = 0; i < 4 && i < rows->columnCount(); ++i)
+                rows->setHeaderData(i, Qt::Horizontal, names[i], column_name_role);
+        }
     QLineEdit* code = box(code_box(kind));
     attach_number_filter(code);
     code->setAlignment(Qt::AlignCenter);
@@ -243,6 +272,18 @@ void centre_form::refill(refilling_combo* box, int list_code)
         box->addItem(QString());
         box->addItems(list->names());
         box->setEditText(typed);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void centre_form::fill_accounts(kit::pick_box* box, lookup_list list)
+{
+    try {
+        std::vector<kit::pick_box::choice> choices;
+        for (auto& [number, name] : shared_pairs(rules_->conn(), state_, list, QStringLiteral("number"), QStringLiteral("name")))
+            choices.push_back({std::move(number), std::move(name)});
+        box->set_choices(std::move(choices));
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -311,9 +352,19 @@ bool centre_form::before_save(field_row& row, bool adding)
 
 void centre_form::after_show(const field_row& row)
 {
+    // The print button prints the list grid: it holds the register's rows
+    // from the first record shown on, whichever tab is open.
+    if (!list_loaded_) {
+        list_loaded_ = true;
+        reload_list();
+    }
     class_->setEditText(row.value(kind_.class_column).toString());
     group_->setEditText(row.value(kind_.group_column).toString());
 }
+
+void centre_form::after_save(const QVariant&) { reload_list(); }
+
+void centre_form::after_delete() { reload_list(); }
 
 void centre_form::clear_fields()
 {
@@ -360,6 +411,8 @@ void centre_form::widen()
 
 void register_centre_forms()
 {
+    register_collection_forms();
+    register_setup_forms();
     form_registry& r = form_registry::instance();
     r.add(QStringLiteral("CENTER"), [](const form_args& args) -> QWidget* {
         auto* form = new centre_form(centre(), current_login());

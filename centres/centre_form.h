@@ -10,8 +10,12 @@ class QPushButton;
 namespace kavon {
 struct login_state;
 class refilling_combo;
+enum class lookup_list;
 namespace masterdata {
 class base_lists;
+}
+namespace kit {
+class pick_box;
 }
 }
 
@@ -44,6 +48,8 @@ protected:
     record::record_rules& rules() override;
     bool before_save(kit::field_row& row, bool adding) override;
     void after_show(const kit::field_row& row) override;
+    void after_save(const QVariant& key) override;
+    void after_delete() override;
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
     void prepare_new() override;
@@ -51,6 +57,7 @@ protected:
 
 private:
     void refill(refilling_combo* box, int list_code);
+    void fill_accounts(kit::pick_box* box, lookup_list list);
     bool picked(refilling_combo* box, int list_code);
 
     const centre_kind& kind_;
@@ -60,6 +67,7 @@ private:
     refilling_combo* class_ = nullptr;
     refilling_combo* group_ = nullptr;
     QPushButton* widen_ = nullptr;
+    bool list_loaded_ = false;
 };
 
 // Registers "CENTER" and "projeh" with the form registry.

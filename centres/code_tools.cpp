@@ -27,7 +27,8 @@ QString missing_old(const centre_kind& kind)
 } // namespace
 
 tool_result change_code(connection& conn, const centre_kind& kind, int company, const QString& old_code,
-                        const QString& new_code, const companies::log_actor& actor)
+                        const QString& new_code, const companies::log_actor& actor,
+                        const std::function<bool()>& go_on)
 {
     const QString from = old_code.trimmed();
     if (from.isEmpty())
@@ -38,6 +39,8 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
         return tool_result::refused(kind.change_code_missing, QStringLiteral("mcenter"));
     if (!code_exists(conn, kind, company, to))
         return tool_result::refused(kind.change_new_code_unknown, QStringLiteral("mcenter"));
+    if (go_on && !go_on())
+        return tool_result::refused(QString());
     transaction tx(conn);
     for (const auto& [table, column] : kind.rewrite)
         conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND company = ?").arg(table, column),
@@ -50,7 +53,8 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
 }
 
 tool_result change_name(connection& conn, const centre_kind& kind, int company, const QString& old_code,
-                        const QString& new_name, const companies::log_actor& actor)
+                        const QString& new_name, const companies::log_actor& actor,
+                        const std::function<bool()>& go_on)
 {
     const QString code = old_code.trimmed();
     if (code.isEmpty())
@@ -58,18 +62,18 @@ tool_result change_name(connection& conn, const centre_kind& kind, int company, 
     const QString name = trim_blanks(new_name);
     if (name.isEmpty())
         return tool_result::refused(kind.change_name_missing, QStringLiteral("mname"));
-    transaction tx(conn);
     QString old_name;
     for (const QVariantList& r : conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE company = ?")
                                                .arg(kind.code_column, kind.name_column, kind.table),
                                            {company})) {
-        if (same_text(r.at(1).toString(), name)) {
-            tx.commit();
+        if (same_text(r.at(1).toString(), name))
             return tool_result::refused(kind.change_name_taken, QStringLiteral("mname"));
-        }
         if (r.at(0).toString() == code)
             old_name = r.at(1).toString().trimmed();
     }
+    if (go_on && !go_on())
+        return tool_result::refused(QString());
+    transaction tx(conn);
     conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND company = ?")
                   .arg(kind.table, kind.name_column, kind.code_column),
               {name, code, company});

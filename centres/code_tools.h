@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,14 +29,19 @@ struct tool_result {
 // code of the register, through the kind's fixed list of tables, in one
 // transaction with the change stamp and its log row; a failing statement
 // rolls the whole run back and throws db_error. `new_code` is trimmed and
-// left-filled with zeros to three digits first.
+// left-filled with zeros to three digits first. `go_on`, when given, is
+// asked once the input is found good and before anything is written (the
+// screen's check of final documents and its question); false stops the run
+// with nothing written and no message.
 tool_result change_code(connection& conn, const centre_kind& kind, int company, const QString& old_code,
-                        const QString& new_code, const companies::log_actor& actor);
+                        const QString& new_code, const companies::log_actor& actor,
+                        const std::function<bool()>& go_on = {});
 
 // Gives the record of `old_code` the name `new_name`, which no record of the
 // company may have yet, in one transaction with the stamp and its log row.
 tool_result change_name(connection& conn, const centre_kind& kind, int company, const QString& old_code,
-                        const QString& new_name, const companies::log_actor& actor);
+                        const QString& new_name, const companies::log_actor& actor,
+                        const std::function<bool()>& go_on = {});
 
 // The tables and columns the widening rewrites besides the register
 // itself: every table of the database that has the kind's code column and a

@@ -1,5 +1,9 @@
 #include "app/printing/print_command.h"
 
+#include "centres/centre_kind.h"
+#include "centres/list_report.h"
+#include "services/reports/print_form.h"
+
 #include <QAbstractItemModel>
 #include <algorithm>
 #include <QDialog>
@@ -360,6 +364,13 @@ void register_print_forms()
                     QStringLiteral("company_collection_REP")});
     add_grid_print({QStringLiteral("carbar"), QStringLiteral("SSDBGrid2"), QStringLiteral("carbar_REP")});
     add_grid_print({QStringLiteral("carbar_control"), QStringLiteral("SSDBGrid1"), QStringLiteral("carbar_control_REP")});
+    // The centre and project registers print their lists.
+    for (const centres::centre_kind* kind : {&centres::centre(), &centres::project()})
+        print_form_registry::instance().add(
+            centres::list_report(*kind).name, [kind](const kit::screen_view& screen, const report_context& context) -> QWidget* {
+                QTableView* table = screen.table(QStringLiteral("SSDBGrid1"));
+                return table && table->model() ? centres::show_list_report(*kind, *table->model(), context) : nullptr;
+            });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -70,6 +71,10 @@ public:
     bool value_valid() const;
     // Checks as leaving the box does; false (message shown) when invalid.
     bool check_value();
+    // Asked each time the list drops down, to give the box the choices
+    // stored now (set_choices), also what another station added meanwhile.
+    std::function<void()> before_popup;
+    void showPopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -3,6 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTemporaryDir>
+
+#include "centres/list_report.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
 
 #include "access/user_rights.h"
 #include "centres/centre_form.h"
@@ -98,6 +105,55 @@ private slots:
         QCOMPARE(rows[0].at(0).toString(), QStringLiteral("007"));
         QCOMPARE(rows[0].at(2).toString(), u("اداري"));
         QCOMPARE(rows[0].at(3).toInt(), 1);
+    }
+
+    // The list report prints the register's list as the grid shows it:
+    // a filtered-out centre is absent, rows are numbered from 1, and the
+    // centre list writes its layout file when missing while the project
+    // list never does.
+    void list_report_follows_the_grid_data()
+    {
+        QTest::addColumn<bool>("is_centre");
+        QTest::newRow("centres") << true;
+        QTest::newRow("projects") << false;
+    }
+
+    void list_report_follows_the_grid()
+    {
+        QFETCH(bool, is_centre);
+        const centre_kind& kind = is_centre ? centre() : project();
+        conn_->exec(QStringLiteral("DELETE FROM projeh"));
+        for (const char* code : {"011", "022", "033"})
+            conn_->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, company) VALUES (?, ?, ?, 1)")
+                            .arg(kind.table, kind.code_column, kind.name_column, kind.group_column),
+                        {QLatin1String(code), QStringLiteral("n") + QLatin1String(code), u("گروه")});
+        centre_form form(kind, state_);
+        form.show();
+        // The print button finds the rows while the entry tab is open.
+        QCOMPARE(form.list_grid()->model()->rowCount(), 3);
+        auto* grid = qobject_cast<kit::data_grid*>(form.list_grid());
+        QVERIFY(grid);
+        grid->proxy()->set_row_filter([](const QAbstractItemModel& m, int row) {
+            return m.index(row, 3).data().toString() != QLatin1String("022");
+        });
+        QCOMPARE(grid->proxy()->rowCount(), 2);
+        QTemporaryDir folder;
+        report_context context;
+        context.conn = conn_.get();
+        context.layout_folder = folder.path();
+        print_form report(list_report(kind), list_report_context(kind, context));
+        report.bind_rows(*grid->proxy());
+        QStringList texts;
+        const auto document = report.run();
+        for (int p = 0; p < document->page_count(); ++p)
+            for (const page_item& item : document->page(p).items)
+                texts << item.text;
+        QVERIFY(texts.contains(QStringLiteral("011")));
+        QVERIFY(texts.contains(QStringLiteral("n033")));
+        QVERIFY(!texts.contains(QStringLiteral("022")));
+        QVERIFY(texts.contains(QStringLiteral("2")));
+        QVERIFY(!texts.contains(QStringLiteral("3")));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.rpx")}).size(), is_centre ? 1 : 0);
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::centres {
+
+struct centre_kind;
+
+// The company's switch in `center_setup` (`projeh_setup`): whether the
+// shared pick list offers active centres (projects) only. The switch acts
+// from the next loading of the shared lists (login, change of company or
+// fiscal year).
+class centre_setup {
+public:
+    centre_setup(connection& conn, const centre_kind& kind, int company);
+
+    // The switch of the company's first row; the row is created (with the
+    // switch off) when the company has none.
+    bool active_only();
+    // Writes the switch into every row of the company.
+    void set_active_only(bool on);
+
+private:
+    connection& conn_;
+    const centre_kind& kind_;
+    int company_;
+};
+
+} // namespace kavon::centres
