@@ -1,5 +1,6 @@
 #include "secretariat/numbering/document_numbering.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "database/connection.h"
@@ -47,6 +48,15 @@ qint64 document_numbering::next_number(const document_kind& kind, short company,
                                      params)
                             .isValid();
     return empty ? first : next;
+}
+
+qint64 document_numbering::next_shared_number(const std::vector<const document_kind*>& kinds, short company,
+                                              qint64 first)
+{
+    qint64 next = 0;
+    for (const document_kind* kind : kinds)
+        next = std::max(next, next_number(*kind, company, 0));
+    return next == 0 ? first : next;
 }
 
 void document_numbering::lock_scope(const document_kind& kind, short company)

@@ -41,6 +41,14 @@ public:
     // none. Taken under the scope's lock; must run inside the saving
     // transaction.
     qint64 next_number(const document_kind& kind, short company, qint64 first = 1);
+    // The same for kinds that share one sequence of numbers: the largest
+    // among the company's documents of every kind plus one, or `first` while
+    // none of them has a document. Takes each kind's lock in the order given,
+    // so callers list the kinds in one order.
+    qint64 next_shared_number(const std::vector<const document_kind*>& kinds, short company, qint64 first = 1);
+    // Takes the lock a new number of the kind takes (a save that checks the
+    // kind's numbers before writing holds it); inside a transaction.
+    void lock_scope(const document_kind& kind, short company);
 
     // Deletes document `number` with every row hanging on it and lowers the
     // later documents of the kind and their rows by one. `loaded` holds the
@@ -60,7 +68,6 @@ public:
     QString quoting_row(const document_kind& kind, short company, qint64 low, qint64 high, const QString& tail);
 
 private:
-    void lock_scope(const document_kind& kind, short company);
     connection& conn_;
     const document_kinds& kinds_;
 };

@@ -1,0 +1,164 @@
+// Scanned pages and attached files of a letter.
+#include "secretariat/letters/letter_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "database/connection.h"
+#include "database/whole_file.h"
+#include "services/files/path_utils.h"
+#include "services/login_state.h"
+
+namespace kavon::secretariat::letters {
+
+namespace {
+
+// The largest file the register takes in (bounded read of a chosen file).
+constexpr qint64 largest_file = qint64(1) << 30;
+
+bool ends_as_folder(const QString& path)
+{
+    return path.endsWith(u'/') || path.endsWith(u'\\');
+}
+
+} // namespace
+
+store::page_store letter_store::pages(qint64 number) const
+{
+    return store::page_store(conn_, {state_.current_company, codes().picture_code, number});
+}
+
+store::file_store letter_store::files(qint64 number) const
+{
+    return store::file_store(conn_, {state_.current_company, codes().code, number});
+}
+
+QString letter_store::attachment_refusal(const loaded_letter& loaded, bool deleting) const
+{
+    if (!may_update())
+        return letter_texts::no_right;
+    // Referral lines first, then copy lines.
+    for (const QString& t : {QStringLiteral("kavon_arja"), QStringLiteral("kavon_arja_int")})
+        if (has_stored_lines(loaded.number, t, true))
+            return deleting ? letter_texts::referral_answered_delete : letter_texts::referral_answered_save;
+    for (const QString& t : {QStringLiteral("kavon_copy"), QStringLiteral("kavon_copy_int")})
+        if (has_stored_lines(loaded.number, t, true))
+            return deleting ? letter_texts::copy_answered_delete : letter_texts::copy_answered_save;
+    if (final_flag(loaded.number) == QStringLiteral("1"))
+        return deleting ? letter_texts::final_no_delete : letter_texts::final_attachment_save;
+    return {};
+}
+
+store::save_outcome letter_store::save_page(const loaded_letter& loaded, const QByteArray& image, bool as_new,
+                                            int shown_page)
+{
+    if (loaded.empty() || image.isEmpty())
+        return store::save_outcome::refused({});
+    const QString why = attachment_refusal(loaded, false);
+    if (!why.isEmpty())
+        return store::save_outcome::refused(why);
+    store::page_store store = pages(loaded.number);
+    const int page = as_new ? store.add(image) : store.replace(shown_page, image);
+    return store::save_outcome::done(page);
+}
+
+store::save_outcome letter_store::delete_page(const loaded_letter& loaded, int page)
+{
+    if (loaded.empty() || page <= 0)
+        return store::save_outcome::refused({});
+    const QString why = attachment_refusal(loaded, true);
+    if (!why.isEmpty())
+        return store::save_outcome::refused(why);
+    pages(loaded.number).remove(page);
+    return store::save_outcome::done(page);
+}
+
+store::save_outcome letter_store::save_file(const loaded_letter& loaded, int radif, const QString& path,
+                                            const QString& description)
+{
+    if (loaded.empty())
+        return store::save_outcome::refused({});
+    const QString why = attachment_refusal(loaded, false);
+    if (!why.isEmpty())
+        return store::save_outcome::refused(why);
+    const QString where = path.trimmed();
+    if (description.trimmed().isEmpty())
+        return store::save_outcome::refused(letter_texts::file_no_description);
+    if (where.isEmpty())
+        return store::save_outcome::refused(letter_texts::file_no_path);
+    const QFileInfo info(where);
+    const bool folder = ends_as_folder(where) || info.isDir();
+    const bool found = folder ? !QDir(where).entryList(QDir::Files).isEmpty() : info.isFile();
+    if (!found)
+        return store::save_outcome::refused(letter_texts::file_path_wrong);
+    if (folder)
+        return store::save_outcome::refused(letter_texts::file_is_folder);
+    QByteArray bytes;
+    QString error;
+    if (!read_bounded_file(where, largest_file, bytes, &error))
+        return store::save_outcome::refused(letter_texts::file_path_wrong + QStringLiteral("\r\r") + error);
+    store::file_store store = files(loaded.number);
+    // A row past the blank last row is stored as that row: no gaps.
+    const int count = int(store.files().size());
+    const int row = std::clamp(radif, 0, count);
+    store.put(row, where, description.trimmed(), bytes);
+    return store::save_outcome::done(row);
+}
+
+store::save_outcome letter_store::delete_file(const loaded_letter& loaded, int radif)
+{
+    if (loaded.empty())
+        return store::save_outcome::refused({});
+    const QString why = attachment_refusal(loaded, true);
+    if (!why.isEmpty())
+        return store::save_outcome::refused(why);
+    files(loaded.number).remove(radif);
+    return store::save_outcome::done(radif);
+}
+
+copy_outcome letter_store::copy_file_out(qint64 number, int radif, const QString& folder, bool overwrite) const
+{
+    copy_outcome out;
+    const store::file_store store = files(number);
+    const std::optional<QByteArray> bytes = store.data(radif);
+    const std::optional<store::attached_file> file = store.file(radif);
+    if (!bytes || bytes->isEmpty() || !file) {
+        out.what = copy_outcome::kind::nothing_stored;
+        out.message = letter_texts::file_nothing_stored;
+        return out;
+    }
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder.trimmed()).isDir()) {
+        out.message = letter_texts::file_copy_failed;
+        return out;
+    }
+    out.target = copy_target(folder.trimmed(), file->path, QStringLiteral("%1_%2").arg(number).arg(radif));
+    if (QFileInfo::exists(out.target) && !overwrite) {
+        out.what = copy_outcome::kind::would_overwrite;
+        out.message = letter_texts::file_overwrite_question;
+        return out;
+    }
+    if (!write_whole_file(out.target, *bytes)) {
+        out.message = letter_texts::file_copy_failed;
+        return out;
+    }
+    out.what = copy_outcome::kind::copied;
+    out.message = letter_texts::file_copied + out.target;
+    return out;
+}
+
+open_result letter_store::open_file(qint64 number, int radif) const
+{
+    const store::file_store store = files(number);
+    const std::optional<QByteArray> bytes = store.data(radif);
+    const std::optional<store::attached_file> file = store.file(radif);
+    if (!bytes || bytes->isEmpty() || !file)
+        return open_result::failed;
+    QString name = file->path.trimmed();
+    name.replace(u'\\', u'/');
+    name = name.section(u'/', -1);
+    if (name.isEmpty())
+        name = QStringLiteral("%1_%2").arg(number).arg(radif);
+    return safe_open(name, *bytes);
+}
+
+} // namespace kavon::secretariat::letters

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+
+#include "secretariat/letters/letter_store.h"
+
+namespace kavon::secretariat::letters::detail {
+
+// The statement that reads letters with their computed party columns
+// (alias `s` for the letter table), and a letter from one of its rows.
+QString letter_select();
+letter letter_from(const QVariantList& values);
+
+} // namespace kavon::secretariat::letters::detail

@@ -1,0 +1,286 @@
+// The letter search: the filter panel's declaration, the result list's
+// columns and the search over the register.
+#include "secretariat/letters/letter_store.h"
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/schema.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/letters/letter_rows.h"
+#include "services/login_state.h"
+
+namespace kavon::secretariat::letters {
+
+using detail::letter_from;
+using detail::letter_select;
+
+namespace {
+
+using fk = kit::filter_decl::kind;
+
+kit::filter_decl equal(const char* box, const QString& caption, const char* column)
+{
+    kit::filter_decl f;
+    f.what = fk::equal;
+    f.box = QString::fromLatin1(box);
+    f.caption = caption;
+    f.column = QString::fromLatin1(column);
+    return f;
+}
+
+kit::filter_decl contains(const char* box, const QString& caption, const char* column)
+{
+    kit::filter_decl f = equal(box, caption, column);
+    f.what = fk::contains;
+    return f;
+}
+
+kit::filter_decl range(fk what, const char* box, const char* to_box, const QString& caption, const char* column,
+                       const char* copy_button)
+{
+    kit::filter_decl f = equal(box, caption, column);
+    f.what = what;
+    f.to_box = QString::fromLatin1(to_box);
+    f.copy_button = QString::fromLatin1(copy_button);
+    f.number = what == fk::range;
+    return f;
+}
+
+kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
+                      const char* column)
+{
+    kit::filter_decl f = equal(box, caption, column);
+    f.what = fk::check_pair;
+    f.second_box = QString::fromLatin1(second);
+    f.second_caption = second_caption;
+    f.first_value = 1;
+    f.second_value = 0;
+    return f;
+}
+
+// The columns a plain filter may name (the panel's conditions reach SQL
+// only through this list).
+const QStringList& searchable_columns()
+{
+    static const QStringList columns = [] {
+        QStringList out;
+        for (letter_kind k : {letter_kind::incoming, letter_kind::outgoing, letter_kind::internal})
+            for (const kit::filter_decl& f : letter_store::search_filters(k))
+                if (!out.contains(f.column))
+                    out << f.column;
+        return out;
+    }();
+    return columns;
+}
+
+} // namespace
+
+std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind)
+{
+    const bool in = kind == letter_kind::incoming;
+    const bool out = kind == letter_kind::outgoing;
+    std::vector<kit::filter_decl> f{
+        range(fk::range, "mdaftar_num1", "mdaftar_num2", QStringLiteral("رديف دفتر"), "daftar_num", "ta_daftar_num"),
+        range(fk::date_range, "mdaftar_date1", "mdaftar_date2", QStringLiteral("از تاريخ ثبت"), "daftar_date", "ta_daftar_date"),
+        contains("mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
+        range(fk::date_range, "mnameh_date1", "mnameh_date2", QStringLiteral("از تاريخ نامه"), "nameh_date", "ta_nameh_date"),
+        equal("mpeavast1", QStringLiteral("پيوست"), "peavast"),
+    };
+    // The own persons' lists compare the stored names; the outside party
+    // is a filter the screen fills (its code).
+    if (in)
+        f.push_back(equal("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
+    if (!in)
+        f.push_back(equal("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
+    if (kind == letter_kind::internal)
+        f.push_back(equal("gir_list1", QStringLiteral(" نام گيرنده"), "name_gir"));
+    f.push_back(equal("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
+    f.push_back(equal("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
+    f.push_back(equal("mmozoh1", QStringLiteral("موضوع"), "mozoh"));
+    f.push_back(equal("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"));
+    f.push_back(equal("mnameh1", QStringLiteral("نوع"), "nameh"));
+    f.push_back(equal("mtabag1", QStringLiteral("طبقه بندي "), "tabag"));
+    f.push_back(equal("molaviat1", QStringLiteral("الويت"), "olaviat"));
+    f.push_back(equal("mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"));
+    f.push_back(equal("mataf_date1", QStringLiteral("تاريخ "), "ataf_date"));
+    f.push_back(equal("mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"));
+    f.push_back(equal("mpayro_date1", QStringLiteral("تاريخ "), "payro_date"));
+    f.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", QStringLiteral("از تاريخ بايگاني"), "baygan_date",
+                      "ta_baygan_date"));
+    f.push_back(equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
+    f.push_back(equal("mparvandeh1", QStringLiteral("شماره پرونده"), "parvandeh"));
+    f.push_back(contains("mattach1", QStringLiteral("ملاحظات"), "attach"));
+    f.push_back(pair("only_baygan", QStringLiteral("بايگاني شده"), "not_only_baygan", QStringLiteral("بايگاني نشده"), "baygan"));
+    f.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"), "final"));
+    f.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"), "batel"));
+    (void)out;
+    return f;
+}
+
+std::vector<screen_filter> letter_store::screen_filters(letter_kind kind)
+{
+    std::vector<screen_filter> out;
+    if (kind == letter_kind::incoming)
+        out.push_back({QStringLiteral("faras_list1"), QStringLiteral("فرستنده")});
+    if (kind == letter_kind::outgoing)
+        out.push_back({QStringLiteral("gir_list1"), QStringLiteral("نام گيرنده")});
+    if (kind != letter_kind::internal) {
+        out.push_back({QStringLiteral("center_list1"), QStringLiteral("مركز")});
+        out.push_back({QStringLiteral("projeh_list1"), QStringLiteral("پروژه")});
+        out.push_back({QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع")});
+        out.push_back({QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع")});
+    }
+    out.push_back({QStringLiteral("mun_pasokh1"), QStringLiteral("پاسخ داده نشده")});
+    return out;
+}
+
+std::vector<result_column> letter_store::result_columns(letter_kind kind)
+{
+    const auto c = [](const char* name, const char* column, const QString& caption, int twips, int group) {
+        return result_column{QString::fromLatin1(name), QString::fromLatin1(column), caption, twips, false, group};
+    };
+    std::vector<result_column> out{
+        c("attach", "attach", QStringLiteral("توضيحات"), 3200, 3),
+        c("baygan_place", "baygan_place", QStringLiteral("محل بايگاني"), 3200, 3),
+        c("baygan_date", "baygan_date", QStringLiteral("تاريخ بايگاني"), 3200, 3),
+        c("morsal", "morsal", QStringLiteral("مرسله"), 3200, 2),
+        c("nameh", "nameh", QStringLiteral("نوع"), 3200, 2),
+        c("tabag", "tabag", QStringLiteral("طبقه"), 3200, 2),
+        c("olaviat", "olaviat", QStringLiteral("الويت"), 3200, 2),
+        c("ataf_date", "ataf_date", QStringLiteral("تاريخ عطف"), 3200, 0),
+        c("ataf_num", "ataf_num", QStringLiteral("شماره عطف"), 3200, 0),
+        c("payro_date", "payro_date", QStringLiteral("تاريخ پيرو"), 3200, 0),
+        c("payro_num", "payro_num", QStringLiteral("شماره پيرو"), 3200, 0),
+    };
+    const QString subject = QStringLiteral("موضوع نامه");
+    const QString to_unit = QStringLiteral("واحد گيرنده"), from_unit = QStringLiteral("واحد فرستنده");
+    const QString to = QStringLiteral("گيرنده"), from = QStringLiteral("فرستنده"), enclosure = QStringLiteral("پيوست");
+    switch (kind) {
+    case letter_kind::incoming:
+        out.push_back(c("mozoh", "mozoh", subject, 3200, 1));
+        out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
+        out.push_back(c("gir", "name_gir", to, 2646, 1));
+        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 0));
+        out.push_back(c("faras", "faras_name", from, 2646, 1));
+        out.push_back(c("peavast", "peavast", enclosure, 2646, 1));
+        break;
+    case letter_kind::outgoing:
+        out.push_back(c("mozoh", "mozoh", subject, 3200, 1));
+        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 0));
+        out.push_back(c("faras", "name_faras", from, 2646, 1));
+        out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
+        out.push_back(c("gir", "gir_name", to, 2646, 1));
+        out.push_back(c("peavast", "peavast", enclosure, 2646, 1));
+        break;
+    case letter_kind::internal:
+        out.push_back(c("mozoh", "mozoh", subject, 2646, 1));
+        out.push_back(c("gir", "name_gir", to, 2117, 1));
+        out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
+        out.push_back(c("faras", "name_faras", from, 2117, 1));
+        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 1));
+        out.push_back(c("peavast", "peavast", enclosure, 2117, 1));
+        break;
+    }
+    out.push_back(c("nameh_date", "nameh_date", QStringLiteral("تاريخ نامه"), 1773, 0));
+    out.push_back(c("daftar_date", "daftar_date", QStringLiteral("تاريخ ثبت"), 1773, 0));
+    out.push_back(c("nameh_num", "nameh_num", QStringLiteral("شماره نامه"), 1773, 0));
+    out.push_back(c("daftar_num", "daftar_num", QStringLiteral("رديف دفتر"), 1085, 0));
+    for (size_t i = 0; i < 11; ++i)
+        out[i].hidden = true;
+    return out;
+}
+
+bool letter_store::number_bound_valid(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+routines::record_set letter_store::search(const letter_search& filter) const
+{
+    const short company = state_.current_company;
+    QStringList where;
+    QVariantList params;
+    const auto add = [&](const QString& condition, const QVariantList& values) {
+        where << condition;
+        params += values;
+    };
+    for (const kit::search_condition& c : filter.conditions) {
+        if (!searchable_columns().contains(c.column))
+            throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no filter on %1").arg(c.column));
+        const QString column = QStringLiteral("s.") + c.column;
+        const bool number = c.column == QStringLiteral("daftar_num");
+        const bool integer = schema::year().table(QStringLiteral("kavon_sanad")).column(c.column)->type.is_integer();
+        switch (c.what) {
+        case kit::search_condition::kind::equal:
+            add(column + QStringLiteral(" = ?"),
+                {integer ? QVariant(c.value.toLongLong()) : QVariant(c.value.toString().trimmed())});
+            break;
+        case kit::search_condition::kind::contains: {
+            const QString text = c.value.toString().trimmed();
+            if (!text.isEmpty())
+                add(conn_.sql().like_sql(column), {QVariant(u'%' + text + u'%')});
+            break;
+        }
+        case kit::search_condition::kind::range:
+            // A register-number bound of 0 is no bound.
+            if (c.value.isValid() && !(number && c.value.toLongLong() == 0))
+                add(column + QStringLiteral(" >= ?"), {number ? QVariant(c.value.toLongLong()) : c.value});
+            if (c.to.isValid() && !(number && c.to.toLongLong() == 0))
+                add(column + QStringLiteral(" <= ?"), {number ? QVariant(c.to.toLongLong()) : c.to});
+            break;
+        }
+    }
+    const bool internal = kind_ == letter_kind::internal;
+    if (!internal) {
+        if (!filter.party_code.trimmed().isEmpty())
+            add(kind_ == letter_kind::incoming ? QStringLiteral("s.faras = ?") : QStringLiteral("s.gir = ?"),
+                {filter.party_code.trimmed()});
+        if (!filter.center_code.trimmed().isEmpty())
+            add(QStringLiteral("s.center = ?"), {filter.center_code.trimmed()});
+        if (!filter.projeh_code.trimmed().isEmpty())
+            add(QStringLiteral("s.projeh = ?"), {filter.projeh_code.trimmed()});
+        const QString lines = codes().line_tables.front();
+        if (!filter.line_recipient.trimmed().isEmpty())
+            add(QStringLiteral("s.daftar_num IN (SELECT daftar_num FROM %1 WHERE company = ? AND mahal = ?)").arg(lines),
+                {company, filter.line_recipient.trimmed()});
+        if (!filter.line_sender.trimmed().isEmpty())
+            add(QStringLiteral("s.daftar_num IN (SELECT daftar_num FROM %1 WHERE company = ? AND faras = ?)").arg(lines),
+                {company, filter.line_sender.trimmed()});
+    }
+    if (filter.unanswered) {
+        QStringList any;
+        for (const QString& t : codes().line_tables) {
+            any << QStringLiteral("s.daftar_num IN (SELECT daftar_num FROM %1 WHERE company = ? AND pasokh = '')").arg(t);
+            params << company;
+        }
+        where << QStringLiteral("(") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+
+    QVariantList all{company, codes().code};
+    all += params;
+    QString sql = letter_select() + QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
+    for (const QString& w : where)
+        sql += QStringLiteral(" AND ") + w;
+    sql += QStringLiteral(" ORDER BY s.daftar_num");
+
+    const std::vector<result_column> shown = result_columns(kind_);
+    QStringList names;
+    for (const result_column& c : shown)
+        names << c.column;
+    std::vector<QVariantList> rows;
+    for (const QVariantList& values : conn_.rows(sql, all)) {
+        const letter l = letter_from(values);
+        QVariantList row;
+        row.reserve(names.size());
+        for (const QString& n : names)
+            row << l.fields.value(n);
+        rows.push_back(std::move(row));
+    }
+    return routines::record_set(names, std::move(rows));
+}
+
+} // namespace kavon::secretariat::letters

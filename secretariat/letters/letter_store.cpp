@@ -1,0 +1,242 @@
+#include "secretariat/letters/letter_store.h"
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/schema.h"
+#include "secretariat/kinds/document_kinds.h"
+#include "secretariat/letters/letter_rows.h"
+#include "services/login_state.h"
+
+namespace kavon::secretariat::letters {
+
+namespace {
+
+const register_codes registers[3] = {
+    {letter_kind::incoming, 1, 21, QStringLiteral("letter_in"),
+     QStringLiteral(" اتوماسيون اداري نامه وارده به شماره دفتر "), QStringLiteral("kavon_auto_nameh_in"),
+     {QStringLiteral("kavon_arja")}},
+    {letter_kind::outgoing, 2, 22, QStringLiteral("letter_out"),
+     QStringLiteral(" اتوماسيون اداري نامه صادره به شماره دفتر "), QStringLiteral("kavon_auto_nameh_out"),
+     {QStringLiteral("kavon_copy")}},
+    {letter_kind::internal, 3, 24, QStringLiteral("letter_int"),
+     QStringLiteral(" اتوماسيون اداري نامه داخلي به شماره دفتر "), QStringLiteral("kavon_auto_nameh_internal"),
+     {QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_arja_int")}},
+};
+
+// "family name laghab" with one blank between the parts that exist.
+QString person_title(const QVariant& family, const QVariant& name, const QVariant& laghab)
+{
+    QStringList parts;
+    for (const QVariant& v : {family, name, laghab}) {
+        const QString t = v.toString().trimmed();
+        if (!t.isEmpty())
+            parts << t;
+    }
+    return parts.join(u' ');
+}
+
+} // namespace
+
+const register_codes& codes_of(letter_kind kind)
+{
+    return registers[int(kind) - 1];
+}
+
+register_settings load_register_settings(connection& conn, short company)
+{
+    return automation_settings_store(conn, company).load();
+}
+
+std::vector<int> numbering_scope(int mode, letter_kind kind)
+{
+    const int k = int(kind);
+    switch (mode) {
+    case 1:
+    case 5: return {k};
+    case 2: return k == 3 ? std::vector<int>{3} : std::vector<int>{1, 2};
+    case 3:
+    case 4: return {1, 2, 3};
+    default: return {};
+    }
+}
+
+bool number_typed(const register_settings& settings, letter_kind kind)
+{
+    if (settings.check_no_daftar == 5 || (settings.check_no_daftar == 4 && kind == letter_kind::outgoing))
+        return true;
+    switch (kind) {
+    case letter_kind::incoming: return settings.in_nameh_in;
+    case letter_kind::outgoing: return settings.in_nameh_out;
+    case letter_kind::internal: return settings.in_nameh_int;
+    }
+    return false;
+}
+
+qint64 letter::number() const
+{
+    return fields.text(QStringLiteral("daftar_num")).trimmed().toLongLong();
+}
+
+QString letter::sender_shown(letter_kind kind) const
+{
+    if (kind == letter_kind::incoming)
+        return text(QStringLiteral("faras_name"));
+    return text(QStringLiteral("faras")).trimmed().isEmpty() ? text(QStringLiteral("name_faras")).trimmed()
+                                                               : text(QStringLiteral("faras_name"));
+}
+
+QString letter::recipient_shown(letter_kind kind) const
+{
+    if (kind == letter_kind::outgoing)
+        return text(QStringLiteral("gir_name"));
+    return text(QStringLiteral("gir")).trimmed().isEmpty() ? text(QStringLiteral("name_gir")).trimmed()
+                                                             : text(QStringLiteral("gir_name"));
+}
+
+letter_store::letter_store(connection& conn, const login_state& state, letter_kind kind)
+    : conn_(conn), state_(state), kind_(kind), settings_(load_register_settings(conn, state.current_company))
+{
+}
+
+const register_codes& letter_store::codes() const { return codes_of(kind_); }
+
+// --- reading -------------------------------------------------------------
+
+namespace detail {
+
+// Every declared column of the letter table, then the party columns the
+// rows carry computed: the outside parties' names and person kinds.
+QString letter_select()
+{
+    static const QString sql = [] {
+        QStringList columns;
+        for (const column_def& c : schema::year().table(QStringLiteral("kavon_sanad")).columns)
+            columns << QStringLiteral("s.") + c.name;
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+            + QStringLiteral(", pf.family, pf.name, pf.laghab, pf.no_person, pg.family, pg.name, pg.laghab, pg.no_person"
+                             " FROM kavon_sanad s"
+                             " LEFT JOIN file_person pf ON pf.company = s.company AND pf.serial = s.faras"
+                             " LEFT JOIN file_person pg ON pg.company = s.company AND pg.serial = s.gir");
+    }();
+    return sql;
+}
+
+letter letter_from(const QVariantList& values)
+{
+    const auto& columns = schema::year().table(QStringLiteral("kavon_sanad")).columns;
+    letter out;
+    const int n = int(columns.size());
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = values.at(i);
+        out.fields.set(columns[size_t(i)].name, v.isNull() ? QVariant(QString()) : v);
+    }
+    out.fields.set(QStringLiteral("faras_name"), person_title(values.at(n), values.at(n + 1), values.at(n + 2)));
+    out.fields.set(QStringLiteral("no_faras"), values.at(n + 3).isNull() ? QString() : values.at(n + 3).toString());
+    out.fields.set(QStringLiteral("gir_name"), person_title(values.at(n + 4), values.at(n + 5), values.at(n + 6)));
+    out.fields.set(QStringLiteral("no_gir"), values.at(n + 7).isNull() ? QString() : values.at(n + 7).toString());
+    return out;
+}
+
+} // namespace detail
+
+using detail::letter_from;
+using detail::letter_select;
+
+std::optional<letter> letter_store::read_one(const QString& condition, const QVariantList& params,
+                                              const QString& order) const
+{
+    QVariantList all{state_.current_company, codes().code};
+    all += params;
+    QString sql = letter_select() + QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND ") + condition;
+    sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
+    const auto rows = conn_.rows(sql, all);
+    if (rows.empty())
+        return std::nullopt;
+    return letter_from(rows.front());
+}
+
+std::optional<letter> letter_store::find(qint64 number) const
+{
+    return read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num"));
+}
+
+std::optional<letter> letter_store::first() const
+{
+    return read_one({}, {}, QStringLiteral("s.daftar_num"));
+}
+
+std::optional<letter> letter_store::last() const
+{
+    return read_one({}, {}, QStringLiteral("s.daftar_num DESC"));
+}
+
+std::optional<letter> letter_store::next(qint64 from) const
+{
+    if (auto found = read_one(QStringLiteral("s.daftar_num > ?"), {from}, QStringLiteral("s.daftar_num")))
+        return found;
+    return last();
+}
+
+std::optional<letter> letter_store::previous(qint64 from) const
+{
+    if (auto found = read_one(QStringLiteral("s.daftar_num < ?"), {from}, QStringLiteral("s.daftar_num DESC")))
+        return found;
+    return first();
+}
+
+std::optional<letter> letter_store::find_by_letter_number(const QString& nameh_num) const
+{
+    const QString typed = nameh_num.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    return read_one(QStringLiteral("s.nameh_num = ?"), {typed}, QStringLiteral("s.daftar_num"));
+}
+
+std::optional<letter> letter_store::opening(qint64 handed) const
+{
+    if (handed > 0)
+        if (auto found = find(handed))
+            return found;
+    return last();
+}
+
+loaded_letter letter_store::loaded(const letter& shown) const
+{
+    loaded_letter out;
+    out.number = shown.number();
+    out.daftar_date = shown.text(QStringLiteral("daftar_date"));
+    out.nameh_num = shown.text(QStringLiteral("nameh_num"));
+    out.nameh_date = shown.text(QStringLiteral("nameh_date"));
+    out.final_flag = shown.text(QStringLiteral("final")).trimmed();
+    if (out.final_flag.isEmpty())
+        out.final_flag = QStringLiteral("0");
+    out.stored = shown.fields;
+    return out;
+}
+
+QString letter_store::final_flag(qint64 number) const
+{
+    const QVariant v = conn_.scalar(
+        QStringLiteral("SELECT final FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
+        {state_.current_company, codes().code, number});
+    return v.isValid() && !v.isNull() ? QString::number(v.toInt()) : QStringLiteral("0");
+}
+
+bool letter_store::may_update() const
+{
+    return current_rights().flags().right_kavon_auto_updateable;
+}
+
+bool letter_store::may_delete() const
+{
+    return current_rights().flags().right_kavon_auto_deleteable;
+}
+
+const document_kind& letter_store::document() const
+{
+    return document_kinds::registry().kind(codes().kind_name);
+}
+
+} // namespace kavon::secretariat::letters

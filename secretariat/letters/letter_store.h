@@ -1,0 +1,374 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "database/routines/routine.h"
+#include "database/store/attachment_store.h"
+#include "database/store/declared_store.h"
+#include "database/store/save_outcome.h"
+#include "secretariat/settings/automation_settings.h"
+#include "services/files/safe_open.h"
+
+namespace kavon {
+class connection;
+struct login_state;
+namespace kit {
+struct filter_decl;
+struct search_condition;
+}
+}
+
+namespace kavon::secretariat {
+struct document_kind;
+}
+
+namespace kavon::secretariat::letters {
+
+// The three letter registers, rows of `kavon_sanad` told apart by
+// `no_sanad`.
+enum class letter_kind { incoming = 1, outgoing = 2, internal = 3 };
+
+// What tells a register's rows apart in the tables that hang on a letter.
+struct register_codes {
+    letter_kind kind = letter_kind::incoming;
+    int code = 1;               // `no_sanad` of the letter, its files, voices and notes
+    int picture_code = 21;      // `no_sanad` of its scanned pages
+    QString kind_name;          // its name in the document-kind registry
+    QString audit_text;         // log text before the register number
+    QString screen_name;        // the screen's form name
+    QStringList line_tables;    // referral / copy line tables, in delete order
+};
+const register_codes& codes_of(letter_kind kind);
+
+// The empty date of the masked date boxes.
+inline const QString blank_date = QStringLiteral("    /  /  ");
+
+// Fixed texts of the letter registers.
+namespace letter_texts {
+inline const QString saved = QStringLiteral(" ذخيره شد ");
+inline const QString deleted = QStringLiteral(" حذف شد ");
+inline const QString no_such_number = QStringLiteral(" اين شماره رديف کاونخانه وجود ندارد ");
+inline const QString no_such_letter_number = QStringLiteral(" اين شماره نامه کاونخانه وجود ندارد ");
+inline const QString no_mode = QStringLiteral(
+    " نوع دفتر مشخص نشده است لطفا به صفحه تنظيمات رفته و نوع دفتر را مشخص نماييد .... ثبت امكان پذير نيست ");
+inline const QString delete_warning = QStringLiteral(
+    " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف كليه كاربران از صفحه سند خارج شده باشند ");
+inline const QString delete_tail = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+inline const QString referred_no_delete = QStringLiteral(" نامه داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
+inline const QString copied_no_delete_out = QStringLiteral(" سند داراي رونوشت ميباشد .... حذف امكان پذير نيست ");
+inline const QString copied_no_delete_int = QStringLiteral(" نامه داراي رونوشت ميباشد .... حذف امكان پذير نيست ");
+inline const QString final_no_delete = QStringLiteral(" نامه قطعي شده ميباشد .... حذف امكان پذير نيست ");
+inline const QString archive_needs_place =
+    QStringLiteral("براي بايگاني نمودن نامه ... بايد محل بايگاني و  تاريخ بايگاني وارد گردد ");
+inline const QString archived_notice = QStringLiteral(" وضعيت بايگاني نمودن ذخيره گرديد ");
+inline const QString unarchived_notice = QStringLiteral(" وضعيت عدم بايگاني ذخيره گرديد ");
+inline const QString no_right = QStringLiteral(" شما مجوز اين عمل را نداريد ");
+// Checks before save; CR is one carriage return. Where the outgoing
+// screen words a text differently, its form is the `_out` one.
+inline const QString final_save = QStringLiteral(" نامه قطعي شده ميباشد \r\r ثبت امكان پذير نيست ");
+inline const QString final_save_out = QStringLiteral(" نامه قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+inline const QString no_daftar_date_in = QStringLiteral(" تاريخ ثبت وارد نشده است \r\r  ثبت امكان پذير نيست");
+inline const QString no_daftar_date_int = QStringLiteral(" تاريخ ثبت وارد نشده است \r\r ثبت امكان پذير نيست ");
+inline const QString no_daftar_date_out = QStringLiteral(" تاريخ ثبت وارد نشده است ....  ثبت امكان پذير نيست");
+inline const QString no_nameh_date = QStringLiteral(" تاريخ نامه وارد نشده است \r\r ثبت امكان پذير نيست");
+inline const QString no_nameh_date_out = QStringLiteral(" تاريخ نامه وارد نشده است .... ثبت امكان پذير نيست ");
+inline const QString no_nameh_num = QStringLiteral(" شماره نامه وارد نشده است \r\r ثبت امكان پذير نيست");
+inline const QString no_nameh_num_out = QStringLiteral(" شماره نامه وارد نشده است .... ثبت امكان پذير نيست ");
+inline const QString no_sender = QStringLiteral(" فرستنده و يا واحد فرستنده بايد مشخص گردد \r\r ثبت امكان پذير نيست");
+inline const QString no_recipient = QStringLiteral(" ثبت امكان پذير نيست \r\r گيرنده و يا واحد گيرنده بايد مشخص گردد ");
+inline const QString no_subject = QStringLiteral(" موضوع نامه وارد نشده است \r\r ثبت امكان پذير نيست");
+inline const QString no_subject_out = QStringLiteral(" موضوع نامه وارد نشده است ....  ثبت امكان پذير نيست");
+inline const QString no_contract = QStringLiteral(" شماره قرارداد ثبت نشده ميباشد . ");
+inline const QString archive_incomplete =
+    QStringLiteral(" نامه بايگاني شده \r\r بايد محل بايگاني و  تاريخ بايگاني وارد گردد ");
+inline const QString archive_incomplete_out =
+    QStringLiteral(" نامه بايگاني شده ... بايد محل بايگاني و  تاريخ بايگاني وارد گردد ");
+// question: head + register number of the letter holding it + tail
+inline const QString nameh_num_used_head = QStringLiteral(" شماره نامه قبلا ثبت شده است شماره رديف ");
+inline const QString nameh_num_used_tail = QStringLiteral(" ادامه ثبت صورت پذيرد ...");
+inline const QString no_daftar_num = QStringLiteral(" شماره رديف دفتر وارد نشده است \r\r ثبت امكان پذير نيست");
+inline const QString between_final = QStringLiteral(" بين نامه هاي  قطعي شده نميتوان نامه اي را درج نمود \r\r ثبت امكان پذير نيست");
+// head + trimmed letter number of the letter holding it + tail
+inline const QString daftar_num_taken_head = QStringLiteral(" شماره رديف دفتر قبلا ثبت شده است شماره نامه ");
+inline const QString daftar_num_taken_tail = QStringLiteral("\r\r ثبت امكان پذير نيست");
+inline const QString referred_renumber = QStringLiteral(" نامه ارجاع داده شده است .... امکان تغيير رديف دفتر وجود ندارد ");
+inline const QString copy_answered = QStringLiteral(" به يکي از رونوشتها پاسخ داده شده است .... امکان تصحيح سند وجود ندارد ");
+// "خطا در خط " + line number from 1 + CR + text
+inline const QString line_error = QStringLiteral("خطا در خط ");
+inline const QString copy_recipient_changed = QStringLiteral(" براي رديفهايي كه ارسال شده ... امكان تغيير نام گيرنده وجود ندارد ");
+inline const QString copy_action_changed = QStringLiteral(" براي رديفهايي كه ارسال شده ... امكان تغيير متن اقدام وجود ندارد ");
+inline const QString copy_priority_changed = QStringLiteral(" براي رديفهايي كه ارسال شده ... امكان تغيير الويت ارسال وجود ندارد ");
+inline const QString copy_no_recipient = QStringLiteral(" گيرنده مشخص نشده است ");
+inline const QString copy_no_action = QStringLiteral(" متن اقدام وارد نشده است ");
+inline const QString sent_status = QStringLiteral("ارسال شده");
+// outgoing: head + letter number of the letter holding the register number
+inline const QString out_number_taken = QStringLiteral(" شماره رديف قبلا ثبت شده ميباشد .... شماره نامه ");
+inline const QString vanished_question = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+inline const QString vanished_question_out = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است \r\r  آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+inline const QString changed_meanwhile = QStringLiteral(
+    " سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+inline const QString earlier_date_before = QStringLiteral(" تاريخ نامه قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString later_date_after = QStringLiteral(" تاريخ نامه بعدي كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString date_before_last =
+    QStringLiteral(" تاريخ ثبت از تاريخ آخرين نامه ثبت شده كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+// Pages and files.
+inline const QString referral_answered_save = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ");
+inline const QString copy_answered_save = QStringLiteral(" به يکي از رونوشتها پاسخ داده شده است .... ذخيره امكان پذير نيست ");
+inline const QString referral_answered_delete = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... حذف امكان پذير نيست ");
+inline const QString copy_answered_delete = QStringLiteral(" به يکي از رونوشتها پاسخ داده شده است .... حذف امكان پذير نيست ");
+inline const QString final_attachment_save = QStringLiteral(" نامه قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+inline const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
+inline const QString scan_failed = QStringLiteral(" امكان اسكن وجود ندارد ... لطفا دستگاه اسكنر و تجهيزات را كنترل نماييد ");
+inline const QString page_as_new_question =
+    QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
+inline const QString page_replace_question =
+    QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
+inline const QString page_delete_question = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
+inline const QString no_pages_left = QStringLiteral(" 0 , 0 ");
+inline const QString file_no_description = QStringLiteral(" لطفا توضيحات فايل را وارد نماييد .... ");
+inline const QString file_no_path = QStringLiteral(" مسير مشخص نشده است ....  ");
+inline const QString file_path_wrong = QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ");
+inline const QString file_is_folder = QStringLiteral("  لطفا فايلي را مشخص نماييد ....  ");
+inline const QString file_delete_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
+inline const QString file_nothing_stored = QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ");
+inline const QString file_copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
+inline const QString file_copied = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
+// Asked before a copy replaces a file of the same name in the folder.
+inline const QString file_overwrite_question = QStringLiteral(" فايلي با اين نام در اين محل وجود دارد . آيا جايگزين گردد ..... ادامه");
+} // namespace letter_texts
+
+// The register settings of the company (`kavon_setup`), as the letter
+// screens read them when they open; the row is created with its defaults
+// the first time a company has none.
+using register_settings = automation_settings;
+register_settings load_register_settings(connection& conn, short company);
+
+// The kinds whose letters share one sequence of register numbers with
+// `kind` under a register mode; empty for mode 0 (no mode chosen). Modes
+// 4 (one sequence, outgoing numbers typed freely) and 5 (each kind apart,
+// numbers typed freely) number like 3 and 1.
+std::vector<int> numbering_scope(int mode, letter_kind kind);
+// Whether the register number of `kind` is typed freely under the mode and
+// settings (the editable field of the screen).
+bool number_typed(const register_settings& settings, letter_kind kind);
+
+// A letter as a screen holds it: the `kavon_sanad` columns by name (texts
+// as typed, dates as the masked text, check boxes 0/1) and, when read,
+// the computed columns `faras_name`, `no_faras`, `gir_name`, `no_gir`.
+struct letter {
+    store::declared_row fields;
+
+    QString text(const QString& column) const { return fields.text(column); }
+    void set(const QString& column, const QVariant& value) { fields.set(column, value); }
+    qint64 number() const;   // `daftar_num` read as a number (0 when none)
+    // The name a party box shows for a stored letter: the outside party's
+    // computed name (incoming sender, outgoing recipient); an own person's
+    // name looked up by a stored code, else the name stored with the letter.
+    QString sender_shown(letter_kind kind) const;
+    QString recipient_shown(letter_kind kind) const;
+};
+
+// The letter as last shown: what the checks, the save, the delete and the
+// marks act on, whatever has been typed since.
+struct loaded_letter {
+    qint64 number = 0;           // shown register number; 0: none shown
+    QString daftar_date;
+    QString nameh_num;
+    QString nameh_date;
+    QString final_flag = QStringLiteral("0");
+    store::declared_row stored;  // the stored columns as read
+
+    bool empty() const { return number == 0; }
+};
+
+// A line of a letter's referral or copy grid as the checks see it.
+struct grid_line {
+    QString recipient, action, priority;             // as shown now
+    QString recipient_old, action_old, priority_old; // as loaded
+    QString answer;
+    QString status;
+};
+
+// What the screen holds besides the fields, for the checks and the save.
+struct save_request {
+    letter_kind kind = letter_kind::incoming;
+    bool adding = false;             // a new letter is being entered
+    loaded_letter loaded;            // the letter shown (empty when adding)
+    int referral_lines = 0;          // lines in the first grid (referrals; outgoing: copies)
+    std::vector<grid_line> copy_lines;  // internal letters: the copy grid
+    // Answers to questions asked by an earlier attempt (yes):
+    bool letter_number_reuse_confirmed = false;
+    bool save_vanished_as_new_confirmed = false;
+};
+
+// A question the save asks before it goes on; the screen asks it and, on
+// yes, saves again with the matching answer set.
+enum class letter_question { none, letter_number_used, vanished_save_as_new };
+
+// What a save came to: the outcome the record kit reads (done with the
+// register number as key, refused with its message, vanished, changed), a
+// question to ask, the field the focus goes to, the copy-grid line at
+// fault (from 0; -1 none), and the letter's fields as the front part left
+// them (number filled in, letter number taken from the register number).
+struct letter_save {
+    store::save_outcome outcome;
+    letter_question ask = letter_question::none;
+    QString focus;
+    int line = -1;
+    bool added = false;              // stored as a new letter
+};
+
+// One filled search: the conditions the search panel compiled from the
+// plain filters (search_filters), and the filters whose value is not the
+// box's text (screen_filters): a picked row's code, a line of the letter.
+struct letter_search {
+    std::vector<kit::search_condition> conditions;
+    QString party_code;       // outside party's serial (incoming sender / outgoing recipient)
+    QString center_code;      // the picked centre's code (incoming, outgoing)
+    QString projeh_code;      // the picked project's code (incoming, outgoing)
+    bool unanswered = false;  // only letters with a line not answered yet
+    QString line_recipient;   // a line's recipient place (`mahal`; incoming, outgoing)
+    QString line_sender;      // a line's sender (`faras`; incoming, outgoing)
+};
+
+// A search box the screen fills itself (pick lists with a code behind the
+// name, the line filters, the unanswered box) and hands in letter_search.
+struct screen_filter {
+    QString box;
+    QString caption;
+};
+
+// Copying a stored file out to a folder.
+struct copy_outcome {
+    enum class kind { copied, would_overwrite, nothing_stored, failed };
+    kind what = kind::failed;
+    QString target;   // the file written (or that would be replaced)
+    QString message;  // the notice to show
+};
+
+// One column of the search result list.
+struct result_column {
+    QString name;      // grid column name
+    QString column;    // bound column of the result rows
+    QString caption;
+    int twips = 0;
+    bool hidden = false;
+    int group = 0;     // 1, 2, 3: the column-group box it belongs to; 0 none
+};
+
+// The register of one kind in the session's company.
+class letter_store {
+public:
+    letter_store(connection& conn, const login_state& state, letter_kind kind);
+
+    letter_kind kind() const { return kind_; }
+    const register_codes& codes() const;
+    const register_settings& settings() const { return settings_; }
+
+    // --- showing and moving -------------------------------------------
+    std::optional<letter> find(qint64 number) const;
+    std::optional<letter> first() const;
+    std::optional<letter> last() const;
+    // The nearest letter above / below `from` (the number in the box); at
+    // either end the last / first letter of the register.
+    std::optional<letter> next(qint64 from) const;
+    std::optional<letter> previous(qint64 from) const;
+    // The first letter whose letter number is `nameh_num` (trimmed).
+    std::optional<letter> find_by_letter_number(const QString& nameh_num) const;
+    // The letter a screen opens on: the handed number when it is stored,
+    // else the last letter.
+    std::optional<letter> opening(qint64 handed) const;
+    // What the screen keeps of a shown letter.
+    loaded_letter loaded(const letter& shown) const;
+
+    // --- new, check, save -----------------------------------------------
+    // The number a new letter is offered (the scope's largest plus one, or
+    // the first number while the scope is empty); 0 in mode 0.
+    qint64 proposed_number() const;
+    // The checks before save in their order, without writing; may fill the
+    // letter number from the register number (outgoing).
+    letter_save check(letter& shown, const save_request& request) const;
+    // Checks, numbers and writes the letter in one transaction with its log
+    // row; a renumbered stored letter takes its pages and files along.
+    letter_save save(letter& shown, const save_request& request);
+
+    // --- delete and marks -------------------------------------------------
+    // Why the shown letter may not be deleted (its grids, final); empty: it may.
+    QString delete_refusal(const loaded_letter& loaded, int referral_lines, int copy_lines) const;
+    // Deletes the shown letter with every row that hangs on it and moves the
+    // later letters of the kind down by one, one transaction with its log row.
+    store::save_outcome remove(const loaded_letter& loaded, int referral_lines = 0, int copy_lines = 0);
+    // The void mark of the shown letter, with its log row.
+    store::save_outcome set_void(const loaded_letter& loaded, bool void_mark);
+    // The archive mark, date and place of the shown letter, with its log row.
+    store::save_outcome set_archive(const loaded_letter& loaded, bool archived, const QString& date,
+                                    const QString& place);
+    // `final` of the stored letter as text ("0" when there is none).
+    QString final_flag(qint64 number) const;
+
+    // --- search ------------------------------------------------------------
+    // The search panel of the screen's kind: plain filters compiled by the
+    // panel, and the boxes the screen fills itself (37 boxes in all; 33 on
+    // the internal screen).
+    static std::vector<kit::filter_decl> search_filters(letter_kind kind);
+    static std::vector<screen_filter> screen_filters(letter_kind kind);
+    // A register-number bound holds digits only (blank: no bound).
+    static bool number_bound_valid(const QString& text);
+    // The result list's 21 columns in the screen's order.
+    static std::vector<result_column> result_columns(letter_kind kind);
+    // The letters of the kind meeting every condition, ascending register
+    // number, with the result columns' bound columns.
+    routines::record_set search(const letter_search& filter) const;
+
+    // --- pages and files -------------------------------------------------
+    // The stores of a letter's pages and files, for reading and paging.
+    store::page_store pages(qint64 number) const;
+    store::file_store files(qint64 number) const;
+    // Why the pages or files of the shown letter may not be changed (the
+    // update right, an answered line, final); empty when they may.
+    QString attachment_refusal(const loaded_letter& loaded, bool deleting) const;
+    // Stores an image of the shown letter as a new last page (as_new) or
+    // over page `shown_page` (a letter without that page gets it as page 1
+    // or last); the page's number, or the refusal.
+    store::save_outcome save_page(const loaded_letter& loaded, const QByteArray& image, bool as_new, int shown_page);
+    // Deletes a page and closes the gap.
+    store::save_outcome delete_page(const loaded_letter& loaded, int page);
+    // Checks and stores the file at `path` as row `radif` with its
+    // description (replacing what the row held).
+    store::save_outcome save_file(const loaded_letter& loaded, int radif, const QString& path, const QString& description);
+    // Deletes row `radif` and moves the later rows up.
+    store::save_outcome delete_file(const loaded_letter& loaded, int radif);
+    // Copies row `radif` into `folder` under the name it was attached with;
+    // an existing file there is replaced only with `overwrite`.
+    copy_outcome copy_file_out(qint64 number, int radif, const QString& folder, bool overwrite) const;
+    // Opens row `radif` through the safe opener (never a program); a row
+    // without stored bytes opens nothing.
+    open_result open_file(qint64 number, int radif) const;
+
+private:
+    std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
+    bool may_update() const;
+    bool may_delete() const;
+    const document_kind& document() const;
+    // Stored lines of the letter in its line tables (every table when empty).
+    bool has_stored_lines(qint64 number, const QString& table = {}, bool answered_only = false) const;
+    // The largest register number of the scope plus one, or the first
+    // number while the scope holds no letter; 0 in mode 0.
+    qint64 next_free_number() const;
+    // Takes the lock every write of the company's letters holds.
+    void lock_register() const;
+    std::optional<letter_save> front_checks(letter& shown, const save_request& request, bool adding) const;
+    void write_log(const QString& amal, qint64 number) const;
+
+    connection& conn_;
+    const login_state& state_;
+    letter_kind kind_;
+    register_settings settings_;
+};
+
+} // namespace kavon::secretariat::letters
