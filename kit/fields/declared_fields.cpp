@@ -157,10 +157,7 @@ void declared_fields::build(QWidget* page, int tab)
         if (d.kind == field_kind::check || d.caption.isEmpty()) {
             form->addRow(field);
         } else {
-            // A caption is never cut: it keeps the width of its text.
-            auto* label = new QLabel(d.caption, page);
-            label->setObjectName(QStringLiteral("caption_") + d.box);
-            label->setMinimumWidth(label->sizeHint().width());
+            auto* label = caption_label(page, d.caption, QStringLiteral("caption_") + d.box);
             label->setBuddy(box);
             form->addRow(label, field);
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace kavon::kit {
+
+// A field's caption, wide enough for every letter of its text.
+QLabel* caption_label(QWidget* parent, const QString& text, const QString& name = {});
 
 // A one-line box with its longest entry.
 QLineEdit* text_box(QWidget* parent, const QString& name, int max_length);
