@@ -4,8 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +16,7 @@
 
 #include "admin/user_rules.h"
 #include "admin/company_register.h"
+#include "kit/fields/declared_fields.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "services/files/file_dialogs.h"
@@ -187,86 +186,84 @@ record::record_screen_declaration carbar_form::declaration()
     // The rights belong to the user being typed.
     d.own_tabs_while_adding = true;
     d.save_as_new_question = record::texts::two_part(user_texts::stale_1, user_texts::stale_2);
+
+    using kit::field;
+    using kit::field_kind;
+    kit::field_decl serial = field(QStringLiteral("mserial"), QStringLiteral("کد كاربر"), QStringLiteral("serial"), 10,
+                                   field_kind::code);
+    serial.owned = false;
+    kit::field_decl name = field(QStringLiteral("mname"), QStringLiteral("نام كاربر"), QStringLiteral("name"), 50,
+                                 field_kind::combo);
+    name.make = [](QWidget* parent) -> QComboBox* {
+        // The list shows each user's name, company and code; the box takes
+        // the name.
+        auto* names = new refilling_combo(parent);
+        names->setEditable(true);
+        names->setInsertPolicy(QComboBox::NoInsert);
+        auto* model = new QStandardItemModel(0, 3, names);
+        model->setHorizontalHeaderLabels({QStringLiteral("نام کاربر"), QStringLiteral("نام شرکت"),
+                                          QStringLiteral("کد کاربر")});
+        auto* view = new QTableView(names);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setMinimumWidth(360);
+        names->setModel(model);
+        names->setView(view);
+        names->setModelColumn(0);
+        return names;
+    };
+    // The password is typed only: the stored hash is never shown.
+    kit::field_decl password = field(QStringLiteral("mpass_word"), QStringLiteral("رمز عبور"), QString(), 20);
+    kit::field_decl company = field(QStringLiteral("list_company"), QStringLiteral("نام شركت"),
+                                    QStringLiteral("company"), 0, field_kind::combo);
+    company.make = [](QWidget* parent) -> QComboBox* { return new refilling_combo(parent); };
+    kit::field_decl zoom = field(QStringLiteral("mzarib_resize"), QStringLiteral("بزرگنمايي"),
+                                 QStringLiteral("zarib_resize"), 2, field_kind::combo);
+    zoom.choices = zoom_steps;
+    d.fields = {
+        serial,
+        name,
+        password,
+        company,
+        field(QStringLiteral("mcomputer_name"), QStringLiteral("نام کامپيوتر"), QStringLiteral("computer_name"), 20),
+        zoom,
+        field(QStringLiteral("mactive"), QStringLiteral("غير فعال"), QStringLiteral("active"), 0, field_kind::check),
+        field(QStringLiteral("mbackup_place"), QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"),
+              QStringLiteral("backup_place"), 250, field_kind::notes),
+        field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach"), 500, field_kind::notes),
+    };
     return d;
 }
 
 carbar_form::carbar_form(login_state& state, kit::screen_access access, QWidget* parent)
     : record_screen(declaration(), access, parent), state_(state), rules_(std::make_unique<user_keys_rules>(state))
 {
-    QWidget* fields = entry_fields();
-    auto* outer = new QHBoxLayout(fields);
-
-    auto* user_frame = new QGroupBox(fields);
-    user_frame->setObjectName(QStringLiteral("SSFrame1"));
-    auto* form = new QFormLayout(user_frame);
-    mserial = kit::code_box(user_frame, 50);
-    auto* names = new refilling_combo(user_frame);
-    names->before_popup = [this] { fill_user_list(); };
-    mname = names;
-    mname->setObjectName(QStringLiteral("mname"));
-    mname->setEditable(true);
-    mname->lineEdit()->setMaxLength(50);
-    mname->setInsertPolicy(QComboBox::NoInsert);
-    {
-        // The list shows each user's name, company and code; the box takes
-        // the name.
-        auto* model = new QStandardItemModel(0, 3, mname);
-        model->setHorizontalHeaderLabels({QStringLiteral("نام کاربر"), QStringLiteral("نام شرکت"),
-                                          QStringLiteral("کد کاربر")});
-        auto* view = new QTableView(mname);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->verticalHeader()->hide();
-        view->horizontalHeader()->setStretchLastSection(true);
-        view->setMinimumWidth(360);
-        mname->setModel(model);
-        mname->setView(view);
-        mname->setModelColumn(0);
-    }
-    mpass_word = kit::text_box(user_frame, QStringLiteral("mpass_word"), 20);
+    // The boxes as the kit built them (reading them must not open the
+    // screen before its own members are set).
+    mserial = fields()->box_as<QLineEdit>(QStringLiteral("mserial"));
+    mname = fields()->box_as<QComboBox>(QStringLiteral("mname"));
+    static_cast<refilling_combo*>(mname)->before_popup = [this] { fill_user_list(); };
+    mpass_word = fields()->box_as<QLineEdit>(QStringLiteral("mpass_word"));
     mpass_word->setEchoMode(QLineEdit::Password);
     attach_number_filter(mpass_word);
-    auto* companies_combo = new refilling_combo(user_frame);
-    companies_combo->before_popup = [this] { fill_company_list(); };
-    list_company = companies_combo;
-    list_company->setObjectName(QStringLiteral("list_company"));
-    mcomputer_name = kit::text_box(user_frame, QStringLiteral("mcomputer_name"), 20);
-    mzarib_resize = new QComboBox(user_frame);
-    mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
-    mzarib_resize->addItems(zoom_steps);
+    list_company = fields()->box_as<QComboBox>(QStringLiteral("list_company"));
+    static_cast<refilling_combo*>(list_company)->before_popup = [this] { fill_company_list(); };
+    mzarib_resize = fields()->box_as<QComboBox>(QStringLiteral("mzarib_resize"));
     mzarib_resize->setCurrentText(QStringLiteral("25"));
-    mactive = new QCheckBox(QStringLiteral("غير فعال"), user_frame);
-    mactive->setObjectName(QStringLiteral("mactive"));
-    SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), user_frame);
-    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    form->addRow(QStringLiteral("کد كاربر"), mserial);
-    form->addRow(QStringLiteral("نام كاربر"), mname);
-    form->addRow(QStringLiteral("رمز عبور"), mpass_word);
-    form->addRow(QStringLiteral("نام شركت"), list_company);
-    form->addRow(QStringLiteral("نام کامپيوتر"), mcomputer_name);
-    form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize);
-    form->addRow(mactive);
-    form->addRow(SSCommand1);
-    outer->addWidget(user_frame, 1);
-
-    auto* side = new QVBoxLayout;
-    auto* backup_frame = new QGroupBox(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), fields);
-    backup_frame->setObjectName(QStringLiteral("SSFrame2"));
-    auto* backup_layout = new QHBoxLayout(backup_frame);
-    mbackup_place = kit::note_box(backup_frame, QStringLiteral("mbackup_place"), 250);
+    mbackup_place = fields()->box_as<QPlainTextEdit>(QStringLiteral("mbackup_place"));
     mbackup_place->setToolTip(QStringLiteral("مسير پشتيباني بايد مسير موجود در کامپيوتر شبکه باشد"));
     mbackup_place->setMaximumHeight(60);
-    mfind21 = new QPushButton(QStringLiteral("انتخاب"), backup_frame);
+
+    // The buttons beside the boxes: every right, and the backup folder.
+    auto* buttons = new QHBoxLayout(entry_fields());
+    SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), entry_fields());
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    mfind21 = new QPushButton(QStringLiteral("انتخاب"), entry_fields());
     mfind21->setObjectName(QStringLiteral("mfind21"));
-    backup_layout->addWidget(mbackup_place, 1);
-    backup_layout->addWidget(mfind21);
-    side->addWidget(backup_frame);
-    auto* notes = new QGroupBox(QStringLiteral("ملاحظات"), fields);
-    notes->setObjectName(QStringLiteral("Picture1"));
-    auto* notes_layout = new QVBoxLayout(notes);
-    mattach = kit::note_box(notes, QStringLiteral("mattach"), 500);
-    notes_layout->addWidget(mattach);
-    side->addWidget(notes, 1);
-    outer->addLayout(side, 1);
+    buttons->addWidget(SSCommand1);
+    buttons->addWidget(mfind21);
+    buttons->addStretch(1);
 
     connect(SSCommand1, &QPushButton::clicked, this, &carbar_form::tick_all_rights);
     connect(mfind21, &QPushButton::clicked, this, &carbar_form::pick_backup_folder);
@@ -338,18 +335,6 @@ carbar_form::carbar_form(login_state& state, kit::screen_access access, QWidget*
     connect(tick_reports, &QPushButton::clicked, this, [this] { tick_report_tab(true); });
     connect(clear_reports, &QPushButton::clicked, this, [this] { tick_report_tab(false); });
     add_tab(report_page, QStringLiteral("دسترسي به گزارشات"));
-
-    // Typing marks the record changed (asked before it is dropped).
-    auto typed = [this] { typed_ = true; };
-    connect(mname, &QComboBox::editTextChanged, this, [this](const QString&) {
-        if (mname->hasFocus())
-            typed_ = true;
-    });
-    connect(mpass_word, &QLineEdit::textEdited, this, typed);
-    connect(mcomputer_name, &QLineEdit::textEdited, this, typed);
-    connect(mactive, &QCheckBox::clicked, this, typed);
-    connect(list_company, qOverload<int>(&QComboBox::activated), this, typed);
-    connect(mzarib_resize, qOverload<int>(&QComboBox::activated), this, typed);
 
     resize(900, 560);
 }
@@ -499,62 +484,66 @@ bool carbar_form::show_record(const QVariant& key)
     if (!user)
         return false;
     loaded_ = user;
-    mserial->setText(QString::number(user->serial));
-    {
-        const QSignalBlocker block(mname);
-        mname->setCurrentIndex(-1);
-        mname->setEditText(user->name.trimmed());
-    }
+    kit::field_row row;
+    row.insert(QStringLiteral("serial"), user->serial);
+    row.insert(QStringLiteral("name"), user->name);
+    row.insert(QStringLiteral("computer_name"), user->settings.computer_name);
+    row.insert(QStringLiteral("zarib_resize"), user->settings.zarib_resize);
+    row.insert(QStringLiteral("active"), user->settings.active);
+    row.insert(QStringLiteral("backup_place"), user->settings.backup_place);
+    row.insert(QStringLiteral("attach"), user->settings.attach);
+    const QString shown_zoom = mzarib_resize->currentText();
+    fields()->show_row(row);
+    // A zoom that is none of the five leaves the box as it was.
+    if (mzarib_resize->findText(QString::number(user->settings.zarib_resize)) < 0)
+        mzarib_resize->setCurrentText(shown_zoom);
     // The stored password is never shown: an empty box keeps it.
     mpass_word->clear();
-    choose_company(user->company);
-    mcomputer_name->setText(user->settings.computer_name);
-    const int zoom = mzarib_resize->findText(QString::number(user->settings.zarib_resize));
-    if (zoom >= 0)
-        mzarib_resize->setCurrentIndex(zoom);
-    mactive->setChecked(user->settings.active == 1);
-    mattach->setPlainText(user->settings.attach.trimmed());
-    // Shown as stored: a path keeps its letter case.
-    mbackup_place->setPlainText(user->settings.backup_place);
+    {
+        const QSignalBlocker block(list_company);
+        choose_company(user->company);
+    }
     ticks_.load(*user);
     refresh_grids();
     SSTab3->setCurrentIndex(0);
-    typed_ = false;
+    fields()->set_changed(false);
     return true;
 }
 
 void carbar_form::clear_fields()
 {
+    // The zoom stays as shown.
+    const QString shown_zoom = mzarib_resize->currentText();
+    const QString backup_place = mbackup_place->toPlainText();
+    fields()->clear();
+    mzarib_resize->setCurrentText(shown_zoom);
+    mbackup_place->setPlainText(backup_place);
     mserial->setText(QStringLiteral("0"));
-    {
-        const QSignalBlocker block(mname);
-        mname->setCurrentIndex(-1);
-        mname->setEditText(QString());
-    }
-    mpass_word->clear();
-    mattach->clear();
-    mcomputer_name->clear();
-    mactive->setChecked(false);
-    typed_ = false;
     if (machine().adding()) {
         // A new user starts with no right, no company and the program's
-        // backup folder; the zoom stays as shown.
+        // backup folder.
         ticks_.set_all(false);
         refresh_grids();
         SSTab2->setCurrentIndex(0);
         SSTab3->setCurrentIndex(0);
-        fill_company_list();
-        list_company->setCurrentIndex(0);
+        {
+            const QSignalBlocker block(list_company);
+            fill_company_list();
+            list_company->setCurrentIndex(0);
+        }
         mbackup_place->setPlainText(QDir(data_root::path()).filePath(QStringLiteral("backup_place")));
     } else {
         loaded_.reset();
     }
+    fields()->set_changed(false);
 }
 
 void carbar_form::set_fields_enabled(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{mactive, mcomputer_name, mname, mpass_word, mattach, list_company})
-        w->setEnabled(on);
+    // The zoom and the backup folder stay open.
+    fields()->set_enabled(on);
+    mzarib_resize->setEnabled(true);
+    mbackup_place->setEnabled(true);
 }
 
 void carbar_form::prepare_new()
@@ -564,15 +553,16 @@ void carbar_form::prepare_new()
 
 store::save_outcome carbar_form::save_record(bool adding)
 {
+    const kit::field_row row = fields()->read_row();
     user_form f;
-    f.name = mname->currentText();
+    f.name = row.value(QStringLiteral("name")).toString();
     f.password = mpass_word->text();
     f.company = chosen_company();
-    f.computer_name = mcomputer_name->text();
-    f.zarib_resize = mzarib_resize->currentText().toInt();
-    f.active = mactive->isChecked();
-    f.backup_place = mbackup_place->toPlainText();
-    f.attach = mattach->toPlainText();
+    f.computer_name = row.value(QStringLiteral("computer_name")).toString();
+    f.zarib_resize = row.value(QStringLiteral("zarib_resize")).toInt();
+    f.active = row.value(QStringLiteral("active")).toInt() == 1;
+    f.backup_place = row.value(QStringLiteral("backup_place")).toString();
+    f.attach = row.value(QStringLiteral("attach")).toString();
 
     adding = adding || !loaded_;
     user_rules rules(kit::session_connection(state_), kit::actor_of(state_));
@@ -593,7 +583,7 @@ store::save_outcome carbar_form::save_record(bool adding)
 void carbar_form::after_save(const QVariant&)
 {
     mpass_word->clear();
-    typed_ = false;
+    fields()->set_changed(false);
     fill_user_list();
 }
 
@@ -611,7 +601,7 @@ store::save_outcome carbar_form::delete_record(const QVariant&)
 
 void carbar_form::after_delete()
 {
-    typed_ = false;
+    fields()->set_changed(false);
     fill_user_list();
 }
 

@@ -63,7 +63,6 @@ protected:
     QString delete_refusal(const QVariant& key) override;
     store::save_outcome delete_record(const QVariant& key) override;
     void after_delete() override;
-    bool own_input_changed() const override { return typed_; }
 
 private:
     void fill_user_list();
@@ -74,7 +73,6 @@ private:
     login_state& state_;
     rights_ticks ticks_;
     std::unique_ptr<record::record_rules> rules_;
-    bool typed_ = false;
     std::optional<user_record> loaded_;
     std::vector<right_grid_model*> menu_models_;
     std::vector<right_grid_model*> report_models_;
@@ -85,13 +83,10 @@ private:
     QComboBox* mname = nullptr;
     QLineEdit* mpass_word = nullptr;
     QComboBox* list_company = nullptr;
-    QLineEdit* mcomputer_name = nullptr;
     QComboBox* mzarib_resize = nullptr;
-    QCheckBox* mactive = nullptr;
     QPushButton* SSCommand1 = nullptr;
     QPlainTextEdit* mbackup_place = nullptr;
     QPushButton* mfind21 = nullptr;
-    QPlainTextEdit* mattach = nullptr;
     QTabWidget* SSTab2 = nullptr;
     QTabWidget* SSTab3 = nullptr;
 };

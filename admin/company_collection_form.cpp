@@ -137,13 +137,7 @@ public:
                                                      : store::save_outcome::changed();
     }
 
-    std::vector<record::list_row> list(const QStringList&) override
-    {
-        std::vector<record::list_row> rows;
-        for (const collection_entry& e : company_collections(conn()).list())
-            rows.push_back({QVariant(e.serial), {e.name, QString::number(e.serial)}});
-        return rows;
-    }
+    connection* list_connection() override { return &conn(); }
 
 private:
     static store::save_outcome outcome_of(const collection_result& r)
@@ -172,7 +166,8 @@ record::record_screen_declaration company_collection_form::declaration()
     record::record_screen_declaration d;
     d.form_name = QStringLiteral("company_collection");
     d.caption = QStringLiteral("تعريف مجموعه شركت & امكانات");
-    d.list_headers = {QStringLiteral("نام مجموعه"), QStringLiteral("كد مجموعه")};
+    // One row per member company: each collection listed once.
+    d.list_distinct = true;
     d.table = QStringLiteral("company_collection");
     d.key_column = QStringLiteral("serial");
     d.key_box = QStringLiteral("mserial");

@@ -71,15 +71,6 @@ collection_outcome outcome_of(const save_outcome& out)
 
 } // namespace
 
-std::vector<collection_entry> company_collections::list()
-{
-    std::vector<collection_entry> out;
-    for (const QVariantList& r :
-         conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM company_collection ORDER BY serial, name")))
-        out.push_back({r[0].toInt(), text(r[1])});
-    return out;
-}
-
 std::optional<company_collection> company_collections::read(int serial, bool with_names)
 {
     const auto rows = conn_.rows(

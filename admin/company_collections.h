@@ -30,12 +30,6 @@ struct company_collection {
     bool operator==(const company_collection&) const = default;
 };
 
-// One line of the collection list.
-struct collection_entry {
-    int serial = 0;
-    QString name;
-};
-
 namespace collection_texts {
 inline const QString name_missing = QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست ");
 inline const QString no_member = QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست ");
@@ -64,8 +58,6 @@ class company_collections {
 public:
     explicit company_collections(connection& conn) : conn_(conn) {}
 
-    // One line per collection, in code order.
-    std::vector<collection_entry> list();
     // The collection with its members in saved order, each with the
     // member's present company name (empty when that company is gone).
     std::optional<company_collection> load(int serial);

@@ -1,5 +1,7 @@
 #include "app/mainwindow/main_toolbar.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -306,19 +308,64 @@ void main_toolbar::layout_toolbar_for_zoom(int zoom_percent)
 
 void main_toolbar::apply_layout(const toolbar_layout& layout)
 {
-    int right = 0;
-    for (const auto& g : layout.controls) {
+    layout_ = layout;
+    std::stable_sort(layout_.controls.begin(), layout_.controls.end(),
+                     [](const toolbar_geometry& a, const toolbar_geometry& b) { return a.left < b.left; });
+    for (const auto& g : layout_.controls) {
         QWidget* w = control(g.name);
-        w->setGeometry(twips(g.left), twips(g.top), twips(g.width), twips(g.height));
         QFont f = w->font();
         const int base = base_font_.value(g.name.toLower());
         if (base > 0)
             f.setPointSize(base + g.font_delta);
         w->setFont(f);
-        right = qMax(right, twips(g.left + g.width));
     }
-    setFixedHeight(twips(layout.panel_height));
-    setMinimumWidth(right + 4);
+    setFixedHeight(twips(layout_.panel_height));
+    place_controls();
+}
+
+void main_toolbar::place_controls()
+{
+    // The spaces between the controls, walking from the first: a control
+    // that starts before the previous ones end (stacked) keeps its offset.
+    int edge = 0;
+    int spaces = 0;
+    for (const auto& g : layout_.controls) {
+        const int x = twips(g.left);
+        if (x > edge)
+            spaces += x - edge;
+        edge = std::max(edge, x + twips(g.width));
+    }
+    const int designed = edge;
+    const int controls_only = designed - spaces;
+    if (designed_width_ != designed + 4) {
+        designed_width_ = designed + 4;
+        updateGeometry();
+    }
+    setMinimumWidth(controls_only + 4);
+    const int room = width() - 4;
+    const double squeeze =
+        room >= designed || spaces == 0 ? 1.0 : std::clamp(double(room - controls_only) / spaces, 0.0, 1.0);
+    int old_edge = 0;
+    int new_edge = 0;
+    for (const auto& g : layout_.controls) {
+        const int x = twips(g.left);
+        const int w = twips(g.width);
+        const int placed = x >= old_edge ? new_edge + int((x - old_edge) * squeeze) : new_edge - (old_edge - x);
+        control(g.name)->setGeometry(placed, twips(g.top), w, twips(g.height));
+        old_edge = std::max(old_edge, x + w);
+        new_edge = std::max(new_edge, placed + w);
+    }
+}
+
+QSize main_toolbar::sizeHint() const
+{
+    return QSize(designed_width_, height());
+}
+
+void main_toolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place_controls();
 }
 
 bool main_toolbar::eventFilter(QObject* watched, QEvent* event)

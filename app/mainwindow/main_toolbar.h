@@ -73,8 +73,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // As wide as the designed layout, which a narrower window narrows.
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void apply_layout(const toolbar_layout& layout);
+    // Places the controls: at their designed places when the strip is wide
+    // enough, else with the spaces between them narrowed, never the
+    // controls themselves.
+    void place_controls();
+
+    toolbar_layout layout_;
+    int designed_width_ = 0;
 
     QHash<QString, QWidget*> controls_;
     QHash<QString, std::function<void()>> handlers_;

@@ -235,10 +235,17 @@ QString declared_query::from_where(QVariantList& params) const
     return QStringLiteral(" FROM ") + table_->name + where_sql(params, true);
 }
 
+declared_query& declared_query::distinct()
+{
+    distinct_ = true;
+    return *this;
+}
+
 QString declared_query::sql() const
 {
     QVariantList ignored;
-    QString sql = QStringLiteral("SELECT ") + columns().join(QStringLiteral(", ")) + from_where(ignored);
+    QString sql = (distinct_ ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
+        + columns().join(QStringLiteral(", ")) + from_where(ignored);
     if (!order_.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order_.join(QStringLiteral(", "));
     if (limit_ >= 0)
@@ -266,6 +273,11 @@ routines::record_set declared_query::rows() const
 qint64 declared_query::count() const
 {
     QVariantList p;
+    if (distinct_) {
+        const QString rows = QStringLiteral("SELECT DISTINCT ") + columns().join(QStringLiteral(", ")) + from_where(p);
+        return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + rows + QStringLiteral(") counted"), p)
+            .toLongLong();
+    }
     const QString sql = QStringLiteral("SELECT COUNT(*)") + from_where(p);
     return conn_->scalar(sql, p).toLongLong();
 }

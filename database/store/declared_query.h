@@ -50,6 +50,9 @@ public:
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
 
+    // Each selected row once (a table holding several rows per record).
+    declared_query& distinct();
+
     // Sort order; several calls sort by each in turn.
     declared_query& order_by(const QString& column, bool descending = false);
     // At most `count` rows after skipping `offset`.
@@ -101,6 +104,7 @@ private:
     QStringList conditions_;   // one SQL piece per condition, `?` for values
     QVariantList values_;      // their values in order
     QStringList order_;
+    bool distinct_ = false;
     int limit_ = -1;
     int offset_ = 0;
     nav_step nav_ = nav_step::none;

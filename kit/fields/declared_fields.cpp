@@ -82,6 +82,19 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         box = check;
         break;
     }
+    case field_kind::combo: {
+        QComboBox* combo = d.make ? d.make(page) : new QComboBox(page);
+        combo->setObjectName(d.box);
+        if (!d.make)
+            combo->addItems(d.choices);
+        if (combo->isEditable() && d.longest > 0)
+            combo->lineEdit()->setMaxLength(d.longest);
+        // Wide enough for a usual entry even while its list is still empty.
+        combo->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 30));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box = combo;
+        break;
+    }
     case field_kind::option: {
         auto* group = new QGroupBox(page);
         group->setObjectName(d.box);
@@ -157,10 +170,7 @@ void declared_fields::build(QWidget* page, int tab)
         if (d.kind == field_kind::check || d.caption.isEmpty()) {
             form->addRow(field);
         } else {
-            // A caption is never cut: it keeps the width of its text.
-            auto* label = new QLabel(d.caption, page);
-            label->setObjectName(QStringLiteral("caption_") + d.box);
-            label->setMinimumWidth(label->sizeHint().width());
+            auto* label = caption_label(page, d.caption, QStringLiteral("caption_") + d.box);
             label->setBuddy(box);
             form->addRow(label, field);
         }
@@ -293,6 +303,13 @@ QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
         auto* group = box->findChild<QButtonGroup*>();
         return group ? std::max(group->checkedId(), 0) : 0;
     }
+    case field_kind::combo: {
+        auto* combo = static_cast<QComboBox*>(box);
+        if (combo->isEditable())
+            return combo->currentText().trimmed();
+        const QVariant data = combo->currentData();
+        return data.isValid() ? data : QVariant(combo->currentText().trimmed());
+    }
     }
     return {};
 }
@@ -321,6 +338,19 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
     case field_kind::check:
         static_cast<QCheckBox*>(box)->setChecked(value.toInt() == 1);
         break;
+    case field_kind::combo: {
+        auto* combo = static_cast<QComboBox*>(box);
+        if (combo->isEditable()) {
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text.trimmed());
+            break;
+        }
+        int at = value.isNull() ? -1 : combo->findData(value);
+        if (at < 0 && !value.isNull())
+            at = combo->findText(text.trimmed());
+        combo->setCurrentIndex(at < 0 && combo->count() > 0 ? 0 : at);
+        break;
+    }
     case field_kind::option:
         if (auto* group = box->findChild<QButtonGroup*>()) {
             QAbstractButton* b = group->button(value.isValid() ? value.toInt() : 0);

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
+
+class QComboBox;
+class QWidget;
 
 namespace kavon::kit {
 
@@ -17,7 +21,9 @@ enum class field_kind {
     date,     // masked Persian date "yyyy/mm/dd"
     pick,     // pick box with its companion box
     check,    // check box, stored 1 / 0
-    option    // option group, stored as the index of the option chosen
+    option,   // option group, stored as the index of the option chosen
+    combo     // drop-down: the item's data when its items carry data, else
+              // its text; an editable one takes any text typed
 };
 
 // One field of a record screen: the box as the register names it, its
@@ -36,6 +42,9 @@ struct field_decl {
     QString required_message;
     QStringList choices;      // option captions
     QString companion;        // pick: name of the companion box
+    // combo: makes the box, whose list the screen fills; none: a plain
+    // drop-down of `choices`.
+    std::function<QComboBox*(QWidget* parent)> make;
 };
 
 // A record as the fields see it: column -> value.

@@ -655,6 +655,8 @@ void record_screen::reload_list_query(connection& conn)
     }
     store::declared_query query(conn, declaration_.table);
     query.select(columns).order_by(declaration_.key_column);
+    if (declaration_.list_distinct)
+        query.distinct();
     if (!list_query_model_) {
         list_query_model_ = new store::query_model(query, this);
         list_query_model_->set_headers(captions);

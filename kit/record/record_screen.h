@@ -47,6 +47,7 @@ struct record_screen_declaration {
     QString list_tab_caption;          // empty: "ليست اطلاعات"
     QString list_grid_name = QStringLiteral("SSDBGrid2");
     QStringList list_headers;          // empty: the captions of the listed fields
+    bool list_distinct = false;        // the table holds several rows per record: each listed once
     bool exit_button = false;          // "خروج" (m_exit) closes the screen
     QString delete_question;           // empty: the common delete question
     QString save_as_new_question;      // empty: the common "deleted meanwhile" question

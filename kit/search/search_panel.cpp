@@ -71,7 +71,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
                 connect(copy, &QPushButton::clicked, this, [this, from] { copy_range(from); });
                 line->addWidget(copy);
             } else {
-                line->addWidget(new QLabel(to_caption, row));
+                line->addWidget(caption_label(row, to_caption));
             }
             line->addWidget(filter_box(row, f.to_box, f, date));
             line->addStretch(1);
@@ -92,9 +92,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             continue;
         }
         }
-        auto* label = new QLabel(f.caption, this);
-        label->setMinimumWidth(label->sizeHint().width());
-        form->addRow(label, row);
+        form->addRow(caption_label(this, f.caption), row);
     }
     install_enter_as_tab(this);
 }

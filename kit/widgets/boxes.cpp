@@ -9,9 +9,20 @@
 
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
+#include "services/ui/look.h"
 #include "services/ui/messages.h"
 
 namespace kavon::kit {
+
+QLabel* caption_label(QWidget* parent, const QString& text, const QString& name)
+{
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    keep_caption_whole(label);
+    label->setMinimumWidth(label->sizeHint().width());
+    return label;
+}
 
 QLineEdit* text_box(QWidget* parent, const QString& name, int max_length)
 {

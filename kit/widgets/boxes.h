@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace kavon::kit {
+
+// A field's caption, wide enough for every letter of its text.
+QLabel* caption_label(QWidget* parent, const QString& text, const QString& name = {});
 
 // A one-line box with its longest entry.
 QLineEdit* text_box(QWidget* parent, const QString& name, int max_length);

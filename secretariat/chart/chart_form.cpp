@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "kit/child_screen.h"
 #include "secretariat/posts/recipient_picker_rules.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/login_state.h"
@@ -41,11 +42,8 @@ QTreeWidgetItem* find_chart_node(QTreeWidget* tree, const QString& text)
 chart_form::chart_form(login_state& state, kit::screen_access access, QWidget* parent)
     : QWidget(parent), state_(state), access_(access)
 {
-    setObjectName(QStringLiteral("kavon_auto_chart"));
-    setWindowTitle(QStringLiteral("چارت سازماني & اتوماسيون اداري"));
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
-    auto* outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = kit::begin_child_screen(this, QStringLiteral("kavon_auto_chart"),
+                                                 QStringLiteral("چارت سازماني & اتوماسيون اداري"));
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
@@ -69,11 +67,8 @@ chart_form::chart_form(login_state& state, kit::screen_access access, QWidget* p
                                                      {"m_delete", QStringLiteral("حذف واحد سازماني")},
                                                      {"m_update", QStringLiteral("ذخيره")},
                                                      {"m_exit", QStringLiteral("خروج")}};
-    for (const auto& [name, caption] : names) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-    }
+    for (const auto& [name, caption] : names)
+        buttons->addWidget(kit::named_button(this, QLatin1String(name), caption));
     outer->addLayout(buttons);
     connect(findChild<QPushButton*>(QStringLiteral("m_append")), &QPushButton::clicked, this, [this] { insert_unit(); });
     connect(findChild<QPushButton*>(QStringLiteral("m_delete")), &QPushButton::clicked, this, [this] { delete_unit(); });

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "kit/child_screen.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
 #include "services/login_state.h"
@@ -30,9 +31,7 @@ QCheckBox* make_check(QWidget* parent, const char* name, const QString& caption)
 
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return kit::named_button(parent, QLatin1String(name), caption);
 }
 
 } // namespace
@@ -40,11 +39,8 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& capti
 automation_setup_form::automation_setup_form(login_state& state, kit::screen_access access, QWidget* parent)
     : QWidget(parent), state_(state), access_(access)
 {
-    setObjectName(QStringLiteral("kavon_auto_setup"));
-    setWindowTitle(QStringLiteral("تنظيمات اتوماسيون اداري"));
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
-    auto* outer = new QVBoxLayout(this);
+    QVBoxLayout* outer = kit::begin_child_screen(this, QStringLiteral("kavon_auto_setup"),
+                                                 QStringLiteral("تنظيمات اتوماسيون اداري"));
     tabs_ = new QTabWidget(this);
     outer->addWidget(tabs_);
 

@@ -1,6 +1,8 @@
 #include "services/ui/look.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,6 +29,11 @@ void apply_form_look(QWidget* form)
     form->setFont(persian_font());
 }
 
+QColor colours::button_face()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
 void set_background(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -41,6 +48,26 @@ void set_text_colour(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     widget->setPalette(palette);
+}
+
+} // namespace kavon
+
+namespace kavon {
+
+void keep_caption_whole(QLabel* label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || label->textFormat() == Qt::RichText)
+        return;
+    const QFontMetrics metrics(label->font());
+    int spill = 1;   // hinting and anti-aliasing bleed a pixel beyond the ink
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QRect ink = metrics.boundingRect(line);
+        spill = std::max({spill, -ink.left() + 1, ink.right() + 1 - metrics.horizontalAdvance(line) + 1});
+    }
+    const QMargins margins = label->contentsMargins();
+    if (margins.left() != spill || margins.right() != spill)
+        label->setContentsMargins(spill, margins.top(), spill, margins.bottom());
 }
 
 } // namespace kavon

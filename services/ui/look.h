@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
 class QWidget;
 
 namespace kavon {
@@ -17,6 +18,8 @@ namespace colours {
 inline QColor dialog_background() { return QColor(228, 238, 211); }
 inline QColor message_text() { return QColor(192, 0, 0); }
 inline QColor zoomed_form_background() { return QColor(224, 224, 224); }
+// The system's button face.
+QColor button_face();
 inline QColor label_background() { return QColor(228, 238, 211); }
 }
 
@@ -33,5 +36,11 @@ void apply_form_look(QWidget* form);
 // Fills a widget's background with a colour (palette Window + autofill).
 void set_background(QWidget* widget, const QColor& colour);
 void set_text_colour(QWidget* widget, const QColor& colour);
+
+// Persian letters reach past their advance (the first letter of a caption
+// beyond its right edge): a caption gets side margins as wide as its text's
+// ink spills over in its present font, so a box sized to the text never
+// cuts a letter. Call it again after the caption's font changes.
+void keep_caption_whole(QLabel* label);
 
 } // namespace kavon

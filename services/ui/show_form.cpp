@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QSet>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -174,15 +175,21 @@ const QSet<QString>& centred_fields()
     return fields;
 }
 
-QString column_field(const QTableView* grid, int column)
+// The field a column is bound to: the query's field name, or the name a
+// filled model gives its header under Qt::UserRole.
+QString column_field(const QAbstractItemModel* shown, int column)
 {
-    const QAbstractItemModel* model = grid->model();
+    const QAbstractItemModel* model = shown;
     while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model))
         model = proxy->sourceModel();
     if (const auto* query = qobject_cast<const QSqlQueryModel*>(model))
         return query->record().fieldName(column).toLower();
-    return grid->model() ? grid->model()->headerData(column, Qt::Horizontal, Qt::UserRole).toString().toLower()
-                         : QString();
+    return shown ? shown->headerData(column, Qt::Horizontal, Qt::UserRole).toString().toLower() : QString();
+}
+
+QString column_field(const QTableView* grid, int column)
+{
+    return column_field(grid->model(), column);
 }
 
 class centred_column_delegate : public QStyledItemDelegate {
@@ -196,7 +203,25 @@ protected:
     }
 };
 
-void apply_grid_rules(QTableView* grid, int zoom_percent)
+void centre_column(QTableView* view, int column)
+{
+    const bool plain_delegate = view->itemDelegate()
+        && view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
+    if (plain_delegate && !view->itemDelegateForColumn(column))
+        view->setItemDelegateForColumn(column, new centred_column_delegate(view));
+}
+
+// Two header lines: captions wrap and the header is tall enough for both.
+void show_two_header_lines(QTableView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    header->setDefaultAlignment(header->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
+    const int two_lines = 2 * header->fontMetrics().lineSpacing() + 8;
+    if (header->minimumHeight() < two_lines)
+        header->setMinimumHeight(two_lines);
+}
+
+void apply_grid_rules(QTableView* grid, int zoom_percent, const QString& form_name)
 {
     QAbstractItemModel* model = grid->model();
     const int columns = model ? model->columnCount() : 0;
@@ -216,15 +241,16 @@ void apply_grid_rules(QTableView* grid, int zoom_percent)
     header_palette.setColor(QPalette::ButtonText, Qt::black);
     grid->horizontalHeader()->setPalette(header_palette);
 
+    // 2: a form's first grid shows two header lines.
+    if (zoom::wants_two_header_lines(form_name, grid->objectName()))
+        show_two_header_lines(grid);
+
     // 5: well-known columns centred, date columns at least 800 twips wide.
-    const bool plain_delegate = grid->itemDelegate()
-        && grid->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
     for (int column = 0; column < columns; ++column) {
         const QString field = column_field(grid, column);
         if (!centred_fields().contains(field))
             continue;
-        if (plain_delegate && !grid->itemDelegateForColumn(column))
-            grid->setItemDelegateForColumn(column, new centred_column_delegate(grid));
+        centre_column(grid, column);
         if (field == QLatin1String("date") && grid->columnWidth(column) < twips(800))
             grid->setColumnWidth(column, twips(800));
     }
@@ -280,6 +306,220 @@ void fit_grid_columns(QTableView* grid)
         header->resizeSection(first, std::max(header->minimumSectionSize(), header->sectionSize(first) + change));
 }
 
+constexpr char designed_columns_property[] = "kavon_designed_columns";
+constexpr char drop_down_property[] = "kavon_drop_down";
+
+// Column widths as designed, recorded the first time.
+QList<int> designed_column_widths(QTableView* view)
+{
+    const QVariant recorded = view->property(designed_columns_property);
+    if (recorded.isValid())
+        return recorded.value<QList<int>>();
+    QList<int> widths;
+    for (int c = 0; c < view->horizontalHeader()->count(); ++c)
+        widths << view->columnWidth(c);
+    view->setProperty(designed_columns_property, QVariant::fromValue(widths));
+    return widths;
+}
+
+void set_list_fonts(QTableView* view, const zoom::list_fonts& fonts)
+{
+    QHeaderView* header = view->horizontalHeader();
+    QFont header_font = designed_font(header, designed_header_font_property);
+    if (fonts.header > 0 && header_font.pointSizeF() > 0) {
+        header_font.setPointSizeF(fonts.header);
+        header_font.setBold(fonts.header_bold);
+        header->setFont(header_font);
+    }
+    if (fonts.body > 0)
+        set_font_size(view, fonts.body);
+    view->verticalHeader()->setMinimumSectionSize(std::min(view->verticalHeader()->minimumSectionSize(), fonts.row_height));
+    view->verticalHeader()->setDefaultSectionSize(fonts.row_height);
+}
+
+// Even rows white, odd rows the dialogs' green, black text, no dividers.
+void set_list_colours(QTableView* view)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, colours::label_background());
+    palette.setColor(QPalette::Text, Qt::black);
+    view->setPalette(palette);
+    view->setAlternatingRowColors(true);
+    view->setShowGrid(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+// What a list's name asks of its columns. `full_width` is the width a
+// column as wide as the combo takes.
+void apply_list_rules(QTableView* view, const zoom::list_rules& rules, int full_width)
+{
+    QAbstractItemModel* model = view->model();
+    QHeaderView* header = view->horizontalHeader();
+    if (!model)
+        return;
+    for (const zoom::added_column& added : rules.added) {
+        int logical = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (column_field(model, c) == added.field)
+                logical = c;
+        if (logical < 0)
+            continue;   // the rows carry no such column: nothing to show
+        header->moveSection(header->visualIndex(logical), std::min(added.at, header->count() - 1));
+        view->setColumnHidden(logical, false);
+        model->setHeaderData(logical, Qt::Horizontal, added.caption);
+        view->setColumnWidth(logical, added.width);
+        centre_column(view, logical);
+    }
+    if (!rules.header_caption.isEmpty() && header->count() > 0) {
+        model->setHeaderData(header->logicalIndex(0), Qt::Horizontal, rules.header_caption);
+        header->show();
+    }
+    for (const zoom::column_rule& rule : rules.columns) {
+        if (rule.column >= header->count())
+            continue;
+        const int logical = header->logicalIndex(rule.column);
+        if (rule.centred)
+            centre_column(view, logical);
+        if (rule.width > 0)
+            view->setColumnWidth(logical, rule.width);
+        if (rule.fill)
+            view->setColumnWidth(logical, full_width);
+        if (rule.filter_hint)
+            model->setHeaderData(logical, Qt::Horizontal,
+                                 zoom::with_filter_hint(model->headerData(logical, Qt::Horizontal).toString()));
+    }
+}
+
+struct list_columns {
+    QStringList fields;
+    QList<bool> hidden;
+    QStringList captions;
+};
+
+list_columns columns_of(QTableView* view)
+{
+    list_columns out;
+    const QAbstractItemModel* model = view->model();
+    const int count = model ? model->columnCount() : 0;
+    for (int c = 0; c < count; ++c) {
+        out.fields << column_field(model, c);
+        out.hidden << view->isColumnHidden(c);
+        out.captions << model->headerData(c, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+// A combo whose list is a table of columns is a data-bound combo.
+void apply_combo_rules(QComboBox* combo, int zoom_percent)
+{
+    auto* view = qobject_cast<QTableView*>(combo->view());
+    if (!view) {
+        place(combo, zoom_percent, zoom::factor(zoom_percent), true);
+        return;
+    }
+    place(combo, zoom_percent, zoom::factor(zoom_percent));
+    set_list_fonts(view, zoom::combo_fonts_for(zoom_percent, true));
+    const QList<int> widths = designed_column_widths(view);
+    const double f = zoom::combo_column_factor(zoom_percent);
+    for (int c = 0; c < widths.size(); ++c)
+        view->setColumnWidth(c, zoom::scaled(widths[c], f));
+    set_list_colours(view);
+    combo->setMaxVisibleItems(15);
+    const list_columns columns = columns_of(view);
+    const zoom::list_rules rules = zoom::combo_rules_for(combo->objectName(), columns.fields, columns.hidden,
+                                                         columns.captions);
+    const int full = combo->minimumWidth() > 0 ? std::max(combo->minimumWidth(), combo->width()) : combo->width();
+    apply_list_rules(view, rules, full);
+    if (rules.text_centred && combo->lineEdit())
+        combo->lineEdit()->setAlignment(Qt::AlignCenter);
+}
+
+void apply_drop_down_rules(QTableView* list, int zoom_percent)
+{
+    place(list, zoom_percent, zoom::factor(zoom_percent));
+    set_list_fonts(list, zoom::drop_down_fonts_for(zoom_percent));
+    const QList<int> widths = designed_column_widths(list);
+    for (int c = 0; c < widths.size(); ++c)
+        list->setColumnWidth(c, zoom::scaled(widths[c], zoom::factor(zoom_percent)));
+    set_list_colours(list);
+    const list_columns columns = columns_of(list);
+    apply_list_rules(list, zoom::drop_down_rules_for(list->objectName(), columns.fields, columns.hidden),
+                     list->width());
+}
+
+constexpr char button_style_property[] = "button_style";
+constexpr char bevel_width_property[] = "bevel_width";
+constexpr char designed_style_property[] = "kavon_designed_button_style";
+constexpr char designed_bevel_property[] = "kavon_designed_bevel_width";
+
+int designed_int(QWidget* widget, const char* property, const char* designed, int fallback)
+{
+    QVariant recorded = widget->property(designed);
+    if (!recorded.isValid()) {
+        const QVariant own = widget->property(property);
+        recorded = own.isValid() ? own.toInt() : fallback;
+        widget->setProperty(designed, recorded);
+    }
+    return recorded.toInt();
+}
+
+void apply_button_rules(QAbstractButton* button, int zoom_percent)
+{
+    place(button, zoom_percent, zoom::button_height_factor(zoom_percent));
+    set_font_size(button, zoom::button_font_size(designed_font(button).pointSizeF(), zoom_percent));
+    const int style = designed_int(button, button_style_property, designed_style_property, 0);
+    const int bevel = designed_int(button, bevel_width_property, designed_bevel_property, 2);
+    const QSize size = placed_by_layout(button) ? button->minimumSize().expandedTo(button->sizeHint())
+                                                : button->size();
+    const zoom::button_look look = zoom::button_look_for(button->objectName(), button->text(), style, bevel,
+                                                          zoom_percent, size.width(), size.height());
+    button->setProperty(button_style_property, look.style);
+    button->setProperty(bevel_width_property, look.bevel_width);
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        push->setFlat(look.bevel_width == 0 || look.transparent);
+    else if (auto* tool = qobject_cast<QToolButton*>(button))
+        tool->setAutoRaise(look.bevel_width == 0 || look.transparent);
+    if (look.background.isValid()) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, look.background);
+        palette.setColor(QPalette::Window, look.background);
+        button->setPalette(palette);
+        button->setAutoFillBackground(!look.transparent);
+    }
+    if (look.text.isValid()) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, look.text);
+        button->setPalette(palette);
+    }
+    if (look.extra_height > 0) {
+        if (placed_by_layout(button))
+            button->setMinimumHeight(button->minimumSizeHint().height() + look.extra_height);
+        else
+            button->resize(button->width(), button->height() + look.extra_height);
+    }
+}
+
+void apply_tab_rules(QTabWidget* tabs, int zoom_percent)
+{
+    place(tabs, zoom_percent, zoom::factor(zoom_percent));
+    tabs->setCurrentIndex(0);
+    QTabBar* bar = tabs->tabBar();
+    QVariant designed_bar = bar->property(designed_size_property);
+    if (!designed_bar.isValid()) {
+        designed_bar = bar->sizeHint();
+        bar->setProperty(designed_size_property, designed_bar);
+    }
+    set_font_size(tabs, zoom::tab_font_size(designed_font(tabs).pointSizeF(), zoom_percent));
+    const double grow = zoom::tab_height_factor(zoom_percent);
+    if (grow > 1.0)
+        bar->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }")
+                               .arg(zoom::scaled(designed_bar.toSize().height(), grow)));
+    const QColor background = zoom::tab_background(tabs->objectName());
+    if (background.isValid())
+        set_background(tabs, background);
+}
+
 bool is_check_or_option(QWidget* widget)
 {
     return qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
@@ -299,10 +539,15 @@ void apply_label_rules(QLabel* label, int zoom_percent)
     set_text_colour(label, Qt::black);
     if (!label->objectName().toUpper().contains(QLatin1String("SUM")))
         set_background(label, colours::label_background());
+    // A caption the layout sizes to its text keeps its letters whole in the
+    // new font; one placed by coordinates has grown with the form.
+    if (placed_by_layout(label))
+        keep_caption_whole(label);
 }
 
 struct zoom_pass {
     int zoom_percent;
+    QString form_name;
     std::vector<QTableView*> grids;
 };
 
@@ -311,26 +556,22 @@ void apply_rules(QWidget* widget, zoom_pass& pass)
     const int zoom_percent = pass.zoom_percent;
     const double f = zoom::factor(zoom_percent);
 
-    if (auto* grid = qobject_cast<QTableView*>(widget)) {
-        apply_grid_rules(grid, zoom_percent);
+    if (auto* list = qobject_cast<QTableView*>(widget); list && list->property(drop_down_property).toBool()) {
+        apply_drop_down_rules(list, zoom_percent);
+    } else if (auto* grid = qobject_cast<QTableView*>(widget)) {
+        apply_grid_rules(grid, zoom_percent, pass.form_name);
         pass.grids.push_back(grid);
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
-        place(tabs, zoom_percent, f);
-        tabs->setCurrentIndex(0);
-        if (zoom_percent == 50)
-            set_font_size(tabs, 8);
-        else if (zoom_percent == 75)
-            set_font_size(tabs, 9);
-    } else if (qobject_cast<QComboBox*>(widget)) {
-        place(widget, zoom_percent, f, true);
+        apply_tab_rules(tabs, zoom_percent);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        apply_combo_rules(combo, zoom_percent);
     } else if (qobject_cast<QListView*>(widget) && !qobject_cast<QTreeView*>(widget)) {
         place(widget, zoom_percent, f, true);   // drive, folder and file lists
     } else if (qobject_cast<QTreeView*>(widget)) {
         place(widget, zoom_percent, f);
         set_font_size(widget, zoom::tree_font_size(designed_font(widget).pointSizeF(), zoom_percent));
     } else if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget)) {
-        place(widget, zoom_percent, zoom::button_height_factor(zoom_percent));
-        set_font_size(widget, zoom::button_font_size(designed_font(widget).pointSizeF(), zoom_percent));
+        apply_button_rules(static_cast<QAbstractButton*>(widget), zoom_percent);
     } else if (is_check_or_option(widget)) {
         place(widget, zoom_percent, f);
         set_font_size(widget, zoom::general_font_size(designed_font(widget).pointSizeF(), zoom_percent, true));
@@ -544,6 +785,11 @@ void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
     sub->setGeometry(frame);
 }
 
+void mark_drop_down(QTableView* list)
+{
+    list->setProperty(drop_down_property, true);
+}
+
 void set_child_form(QWidget* form, bool child)
 {
     form->setProperty(child_property, child);
@@ -569,7 +815,7 @@ void resize_form_by_zoom(QWidget* form, int zoom_percent)
     set_background(form, colours::zoomed_form_background());
 
     // 2. Every control, from its designed values.
-    zoom_pass pass{zoom_percent, {}};
+    zoom_pass pass{zoom_percent, form->objectName(), {}};
     visit_children(form, pass);
     if (QLayout* layout = form->layout())
         layout->activate();

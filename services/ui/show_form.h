@@ -4,6 +4,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QTableView;
 class QWidget;
 
 namespace kavon {
@@ -36,6 +37,10 @@ void place_in_area(QMdiSubWindow* sub, QMdiArea* area);
 // widened and their layout written to the grid layout file.
 void resize_form_by_zoom(QWidget* form);
 void resize_form_by_zoom(QWidget* form, int zoom_percent);
+
+// A list a grid column drops down: the zoom gives it the drop-down rules
+// (fonts, row height, columns by name) instead of a grid's.
+void mark_drop_down(QTableView* list);
 
 // Closes a form the way its kind wants: a dialog is rejected (so a question
 // closed this way counts as cancelled), a child form closes its sub-window,

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace kavon {
 
@@ -50,6 +52,68 @@ QColor grid_odd_row_colour(const QString& grid_name, int column_count);
 // The width change of column 0 that fits the columns to the grid
 // (all in pixels); 0 when nothing changes.
 int fit_first_column_change(int grid_width, int columns_total, bool record_selectors);
+
+// 3-D buttons. A button keeps a style code and a bevel width (0 draws it
+// flat); some names and captions get their own colours.
+struct button_look {
+    int style = 2;
+    int bevel_width = 2;
+    QColor background;    // invalid: left as it is
+    QColor text;          // invalid: left as it is
+    bool transparent = false;
+    int extra_height = 0; // pixels
+};
+// `width` and `height` are the enlarged size in pixels.
+button_look button_look_for(const QString& name, const QString& caption, int designed_style,
+                            int designed_bevel, int zoom_percent, int width, int height);
+
+// Tab controls: the tab strip's height grows by a quarter at 50 and a third
+// at 75; the font is 8 and 9 there. The first strip of a form and its second
+// have their own backgrounds (invalid for any other).
+double tab_height_factor(int zoom_percent);
+double tab_font_size(double designed, int zoom_percent);
+QColor tab_background(const QString& tab_name);
+
+// A form's first grid shows two header lines, except on the letter
+// registers, which lay their headers out themselves.
+bool wants_two_header_lines(const QString& form_name, const QString& grid_name);
+
+// Multi-column combos and grid drop-downs: fonts and row height, and what
+// their names ask of their columns.
+struct list_fonts { double header; bool header_bold; double body; int row_height; };
+list_fonts combo_fonts_for(int zoom_percent, bool data_bound);
+list_fonts drop_down_fonts_for(int zoom_percent);
+// Column widths: × f for a drop-down, × (zoom + 75) / 100 for a data-bound
+// combo, except at 25 where its columns keep their width.
+double combo_column_factor(int zoom_percent);
+
+// What a combo's or drop-down's name asks of one column.
+struct column_rule {
+    int column = 0;
+    bool centred = false;
+    bool fill = false;        // as wide as the combo itself
+    int width = 0;            // pixels, 0: unchanged
+    bool filter_hint = false; // " ( f9 key for Filtering ) " before the caption
+};
+// A column the list takes from the rows at a place of its own.
+struct added_column {
+    int at = 0;
+    QString field;
+    QString caption;
+    int width = 0;            // pixels
+};
+struct list_rules {
+    std::vector<column_rule> columns;
+    std::vector<added_column> added;
+    bool text_centred = false;
+    QString header_caption;   // one header line over column 0
+};
+// `fields` are the list's column fields in order; `hidden` says which are
+// not shown.
+list_rules combo_rules_for(const QString& name, const QStringList& fields, const QList<bool>& hidden,
+                           const QStringList& captions);
+list_rules drop_down_rules_for(const QString& name, const QStringList& fields, const QList<bool>& hidden);
+QString with_filter_hint(const QString& caption);
 
 } // namespace zoom
 

@@ -279,6 +279,14 @@ private slots:
         QCOMPARE(form.members()->rowCount(), 3);
         QCOMPARE(form.members()->item(0, 1)->text(), QStringLiteral("ب"));
 
+        // The list tab names each collection once, whatever its members.
+        form.tabs()->setCurrentIndex(form.list_tab());
+        QAbstractItemModel* listed = form.list_grid()->model();
+        QCOMPARE(listed->rowCount(), 3);
+        QCOMPARE(listed->index(1, 0).data().toString(), QStringLiteral("مجموعه 2"));
+        QCOMPARE(listed->index(1, 1).data().toString(), QStringLiteral("2"));
+        form.tabs()->setCurrentIndex(0);
+
         shown_.clear();
         QVERIFY(!form.set_member(2, 9));
         QCOMPARE(shown_, QStringList{state_.invalid_value_message});

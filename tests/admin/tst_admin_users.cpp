@@ -155,9 +155,10 @@ private slots:
         QTest::newRow("no name") << " " << "12345" << 1 << 1 << user_texts::name_missing;
         QTest::newRow("no company") << "علي" << "12345" << 0 << 1 << user_texts::company_missing;
         QTest::newRow("no menu right") << "علي" << "12345" << 1 << 0 << user_texts::no_right;
-        QTest::newRow("name taken in the company")
-            << "سارا" << "12345" << 1 << 1
-            << record::texts::two_part(user_texts::name_taken_1, user_texts::name_taken_2);
+        // Names that look the same are one name: kaf and yeh in either form.
+        const QString taken = record::texts::two_part(user_texts::name_taken_1, user_texts::name_taken_2);
+        QTest::newRow("name taken in the company") << "كريمي" << "12345" << 1 << 1 << taken;
+        QTest::newRow("taken with the other kaf and yeh") << "کریمی " << "12345" << 1 << 1 << taken;
     }
 
     void refusals()
@@ -168,7 +169,7 @@ private slots:
         QFETCH(int, menus);
         QFETCH(QString, message);
         carbar_form form(state_);
-        type_new_user(form, QStringLiteral("سارا"), QStringLiteral("55555"), 1, 1);
+        type_new_user(form, QStringLiteral("كريمي"), QStringLiteral("55555"), 1, 1);
         form.save();
         const int before = count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar"));
         type_new_user(form, name, password, short(company), menus);
@@ -448,18 +449,6 @@ private slots:
         QVERIFY(!own.save());
         QCOMPARE(shown_, QStringList{user_texts::self_strip});
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(DISTINCT serial) FROM carbar")), 2);
-    }
-
-    // Names that look the same are one name: kaf and yeh in either form.
-    void a_name_written_with_the_other_kaf_is_taken()
-    {
-        carbar_form form(state_);
-        type_new_user(form, QStringLiteral("كريمي"), QStringLiteral("55555"), 1, 1);
-        form.save();
-        type_new_user(form, QStringLiteral("کریمی "), QStringLiteral("55555"), 1, 1);
-        shown_.clear();
-        QVERIFY(!form.save());
-        QCOMPARE(shown_, QStringList{record::texts::two_part(user_texts::name_taken_1, user_texts::name_taken_2)});
     }
 
     // Two administrators save new users at the same moment: the second

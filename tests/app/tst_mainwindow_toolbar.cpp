@@ -19,6 +19,7 @@
 #include "services/reports/printer_driver_form.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/ui/look.h"
 
 using namespace kavon;
 
@@ -174,6 +175,46 @@ private slots:
         auto* grid = screen->findChild<QTableView*>(QStringLiteral("SSDBGrid1"));
         QCOMPARE(grid->model()->index(0, 1).data().toString(), grid_value);
         QCOMPARE(screen->findChild<QLineEdit*>(QStringLiteral("mgharar"))->text(), box_value);
+    }
+
+    // On a screen 1024 wide the strip narrows the spaces between its
+    // controls, never a control: each keeps its width, inside the strip,
+    // none over another; where there is room each stands at its place.
+    void toolbar_fits_the_window_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("designed");
+        QTest::newRow("1024 at zoom 25") << 25 << 1024 << false;
+        QTest::newRow("1024 at zoom 0") << 0 << 1024 << false;
+        QTest::newRow("wide enough") << 25 << 1600 << true;
+    }
+
+    void toolbar_fits_the_window()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, width);
+        QFETCH(bool, designed);
+        login_state state;
+        state.zoom_percent = short(zoom);
+        main_kavon w(state);
+        w.layout_toolbar_for_zoom(zoom);
+        w.resize(width, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), width);
+        main_toolbar* bar = w.toolbar();
+        std::vector<QRect> placed;
+        for (const toolbar_geometry& g : toolbar_layout_for_zoom(zoom).controls) {
+            QWidget* c = bar->control(g.name);
+            QCOMPARE(c->width(), twips(g.width));
+            QVERIFY2(c->x() >= 0 && c->geometry().right() < bar->width(), qPrintable(g.name));
+            if (designed)
+                QCOMPARE(c->x(), twips(g.left));
+            for (const QRect& other : placed)
+                QVERIFY2(!other.intersects(c->geometry()), qPrintable(g.name));
+            placed.push_back(c->geometry());
+        }
     }
 
     void window_list_leaves_out_main_forms()

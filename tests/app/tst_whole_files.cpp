@@ -19,41 +19,11 @@
 #include "services/reports/saved_report.h"
 #include "services/ui/error_report.h"
 #include "services/ui/grid_layout.h"
+#include "tests/support/one_page.h"
 
 using namespace kavon;
 
 namespace {
-
-// One A5 page with a caption, a box and a line.
-class one_page : public page_source {
-public:
-    one_page()
-    {
-        resources_.fonts.push_back(font_spec{});
-        page_.width = 8391;
-        page_.height = 11906;
-        page_item caption;
-        caption.rect = QRect(500, 500, 4000, 400);
-        caption.text = QStringLiteral("گزارش آزمايشي براي نوشتن كامل پرونده");
-        page_.items.push_back(caption);
-        page_item box;
-        box.type = page_item::kind::box;
-        box.rect = QRect(400, 1000, 7000, 3000);
-        page_.items.push_back(box);
-        page_item line;
-        line.type = page_item::kind::line;
-        line.rect = QRect(400, 4500, 7000, 1);
-        page_.items.push_back(line);
-    }
-    int page_count() const override { return 1; }
-    rendered_page page(int) const override { return page_; }
-    const page_resources& resources() const override { return resources_; }
-    QSize page_size(int) const override { return QSize(page_.width, page_.height); }
-
-private:
-    page_resources resources_;
-    rendered_page page_;
-};
 
 enum class writer { layout, grid_layout, saved_report, pdf, html, text, tiff, png, error_file, note, settings };
 
@@ -61,7 +31,7 @@ enum class writer { layout, grid_layout, saved_report, pdf, html, text, tiff, pn
 // new one goes beside it). False with the reason on failure.
 bool run_writer(writer w, const QString& path, QString* error)
 {
-    const one_page pages;
+    const test::one_page pages(test::one_page::sample());
     switch (w) {
     case writer::layout: {
         report_layout layout;

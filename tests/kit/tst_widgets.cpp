@@ -134,6 +134,61 @@ private slots:
         QTRY_VERIFY(!fields.box(QStringLiteral("mserial"))->hasFocus());
         QVERIFY(fields.changed());
     }
+
+    // A drop-down field: by its items' data when they carry data (a value
+    // not listed shows the first item), else by text; an editable one
+    // keeps whatever text it is given.
+    void combo_fields_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("with_data");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("by data") << false << true << QVariant(2) << "دوم" << QVariant(2);
+        QTest::newRow("data not listed") << false << true << QVariant(9) << "" << QVariant(0);
+        QTest::newRow("by text") << false << false << QVariant(25) << "25" << QVariant(QStringLiteral("25"));
+        QTest::newRow("cleared") << false << false << QVariant() << "0" << QVariant(QStringLiteral("0"));
+        QTest::newRow("editable") << true << false << QVariant(QStringLiteral(" سارا ")) << "سارا"
+                                  << QVariant(QStringLiteral("سارا"));
+    }
+
+    void combo_fields()
+    {
+        QFETCH(bool, editable);
+        QFETCH(bool, with_data);
+        QFETCH(QVariant, stored);
+        QWidget screen;
+        field_decl d = field(QStringLiteral("mlist"), QStringLiteral("فهرست"), QStringLiteral("list"), 20,
+                             field_kind::combo);
+        if (with_data) {
+            d.make = [](QWidget* parent) {
+                auto* combo = new QComboBox(parent);
+                combo->addItem(QString(), 0);
+                combo->addItem(QStringLiteral("اول"), 1);
+                combo->addItem(QStringLiteral("دوم"), 2);
+                return combo;
+            };
+        } else if (editable) {
+            d.make = [](QWidget* parent) {
+                auto* combo = new QComboBox(parent);
+                combo->setEditable(true);
+                return combo;
+            };
+        } else {
+            d.choices = QStringList{QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25")};
+        }
+        declared_fields fields({d});
+        fields.build(&screen, 0);
+        auto* combo = fields.box_as<QComboBox>(QStringLiteral("mlist"));
+        QVERIFY(combo);
+        fields.show_row({{QStringLiteral("list"), stored}});
+        QTEST(combo->currentText(), "shown");
+        QTEST(fields.read_row().value(QStringLiteral("list")), "read");
+        QVERIFY(!fields.changed());
+        if (editable)
+            QCOMPARE(combo->lineEdit()->maxLength(), 20);
+    }
 };
 
 QTEST_MAIN(tst_widgets)

@@ -20,6 +20,7 @@
 #include "services/reports/report_rows.h"
 #include "services/reports/saved_report.h"
 #include "services/reports/tiff_file.h"
+#include "tests/support/one_page.h"
 
 using namespace kavon;
 
@@ -178,15 +179,7 @@ void tst_report_engine::code39_round_trip()
     it.text = QStringLiteral("00417");
     it.rect = QRect(0, 0, 6000, 1000);
     page.items.push_back(it);
-    struct one_page : page_source {
-        rendered_page p;
-        page_resources r;
-        int page_count() const override { return 1; }
-        rendered_page page(int) const override { return p; }
-        const page_resources& resources() const override { return r; }
-        QSize page_size(int) const override { return {p.width, p.height}; }
-    } src;
-    src.p = page;
+    const test::one_page src(page);
     const QImage img = render_page_image(src, 0, 1440, QImage::Format_RGB32);
     std::vector<int> runs;
     bool dark = true;
@@ -571,28 +564,18 @@ void tst_report_engine::saved_report_reopens_with_same_pages()
 
 namespace {
 // One page of a given paper with one item, as a hostile file would hold it.
-class crafted_page : public page_source {
-public:
-    crafted_page(QSize paper, QRect rect, int line_width)
-    {
-        resources_.fonts.push_back(font_spec{});
-        page_.width = paper.width();
-        page_.height = paper.height();
-        page_item item;
-        item.type = page_item::kind::box;
-        item.rect = rect;
-        item.line_width = line_width;
-        page_.items.push_back(item);
-    }
-    int page_count() const override { return 1; }
-    rendered_page page(int) const override { return page_; }
-    const page_resources& resources() const override { return resources_; }
-    QSize page_size(int) const override { return QSize(page_.width, page_.height); }
-
-private:
-    page_resources resources_;
-    rendered_page page_;
-};
+test::one_page crafted_page(QSize paper, QRect rect, int line_width)
+{
+    rendered_page page;
+    page.width = paper.width();
+    page.height = paper.height();
+    page_item item;
+    item.type = page_item::kind::box;
+    item.rect = rect;
+    item.line_width = line_width;
+    page.items.push_back(item);
+    return test::one_page(page);
+}
 } // namespace
 
 void tst_report_engine::saved_report_out_of_range_is_refused_data()

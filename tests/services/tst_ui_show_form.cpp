@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
@@ -292,6 +295,211 @@ private slots:
         // Without record selectors column 0 takes up the room the columns leave.
         const int total = first->columnWidth(0) + first->columnWidth(1) + first->columnWidth(2);
         QCOMPARE(total, 625 - 20 + 1);   // grid 500 × 1.25 wide, less 300 twips, plus 10
+    }
+
+    // 3-D buttons by name and caption; the sizes are the enlarged ones in
+    // pixels (m_update counts as large above 765 × 755 twips at 25).
+    void button_looks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("designed_style");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("bevel");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        const QColor none;
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        const QSize small(40, 20);
+        QTest::newRow("plain") << "SSCommand3" << "ثبت" << 0 << 25 << small << 2 << 2 << none << none;
+        QTest::newRow("style 2 at 25") << "SSCommand3" << "ثبت" << 2 << 25 << small << 2 << 3 << none << none;
+        QTest::newRow("style 2 at 75") << "SSCommand3" << "ثبت" << 2 << 75 << small << 2 << 4 << none << none;
+        QTest::newRow("style 2 at 12 keeps its bevel") << "x" << "" << 2 << 12 << small << 2 << 5 << none << none;
+        QTest::newRow("picture name") << "image_nameh7" << "" << 0 << 50 << small << 4 << 1 << none << none;
+        QTest::newRow("picture name, two digits") << "image_nameh10" << "" << 0 << 50 << small << 2 << 2 << none
+                                                  << none;
+        QTest::newRow("find button") << "mfind2" << "" << 0 << 25 << small << 2 << 0 << QColor(Qt::white) << none;
+        QTest::newRow("find button, unknown suffix") << "mfind3" << "" << 0 << 25 << small << 2 << 2 << none << none;
+        QTest::newRow("picture step") << "picture_next3" << "" << 0 << 25 << small << 2 << 0 << QColor(Qt::white)
+                                      << none;
+        QTest::newRow("help") << "help" << "?" << 0 << 12 << small << 2 << 2 << QColor(192, 192, 192) << none;
+        QTest::newRow("range copy") << "scommand1" << "تا" << 0 << 25 << small << 2 << 2 << QColor(64, 64, 64)
+                                    << QColor(Qt::white);
+        QTest::newRow("record button") << "m_next1" << ">" << 0 << 25 << small << 2 << 0 << face << none;
+        QTest::newRow("small save") << "m_update" << "ثبت" << 0 << 25 << small << 2 << 0 << face << none;
+        QTest::newRow("large save") << "m_update" << "ثبت" << 0 << 25 << QSize(52, 51) << 2 << 2 << face << none;
+        QTest::newRow("large at 50 only") << "m_update" << "ثبت" << 0 << 50 << QSize(52, 51) << 2 << 0 << face
+                                          << none;
+    }
+
+    void button_looks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(int, designed_style);
+        QFETCH(int, zoom);
+        QFETCH(QSize, size);
+        const zoom::button_look look =
+            zoom::button_look_for(name, caption, designed_style, 5, zoom, size.width(), size.height());
+        QTEST(look.style, "style");
+        QTEST(look.bevel_width, "bevel");
+        QTEST(look.background, "background");
+        QTEST(look.text, "text");
+        QCOMPARE(look.transparent, name == QLatin1String("help"));
+        QCOMPARE(look.extra_height, name == QLatin1String("help") ? 2 : 0);
+    }
+
+    // What a combo's name asks of its columns: (column, centred, fill,
+    // width in pixels, hint) per rule.
+    void combo_rules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QList<bool>>("hidden");
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("added");
+        const QStringList three{"code", "name", "x"};
+        const QList<bool> shown3{false, false, false};
+        QTest::newRow("one column fills") << "any" << QStringList{"name"} << QList<bool>{false} << "0:F" << "";
+        QTest::newRow("shown one of two fills") << "any" << QStringList{"code", "name"} << QList<bool>{true, false}
+                                                << "1:F" << "";
+        QTest::newRow("both shown, nothing") << "any" << QStringList{"code", "name"} << QList<bool>{false, false}
+                                             << "" << "";
+        QTest::newRow("month list") << "mah1" << QStringList{"m", "n"} << QList<bool>{false, false} << "0:CF" << "";
+        QTest::newRow("user list") << "list_carbar" << QStringList{"a", "b"} << QList<bool>{false, false} << "1:F"
+                                   << "";
+        QTest::newRow("mixture list") << "part_mix_list2" << QStringList{"a", "b"} << QList<bool>{false, false}
+                                      << "0:C40 1:F" << "";
+        QTest::newRow("bank list any case") << "bank_list1" << QStringList{"a", "b"} << QList<bool>{false, false}
+                                            << "0:C 1:F" << "";
+        QTest::newRow("centre list") << "Center_List2" << three << shown3 << "0:C 1:F" << "";
+        QTest::newRow("persons") << "person_list2" << three << shown3 << "0:C 1:H 2:F" << "";
+        QTest::newRow("persons with their number") << "person_list" << QStringList{"code", "no_person", "name"}
+                                                   << shown3 << "0:C 2:FH" << "";
+        QTest::newRow("persons, unknown suffix") << "person_list4" << three << shown3 << "" << "";
+        QTest::newRow("sales persons") << "person_sale_list31" << three << shown3 << "0:C 2:F" << "";
+        QTest::newRow("ledger list") << "taf_list3" << three << shown3 << "0:C" << "";
+        QTest::newRow("items") << "part_list1" << three << shown3 << "1:H" << "unit@2";
+        QTest::newRow("contracts") << "gharar_list" << QStringList{"a", "b", "c", "d"}
+                                   << QList<bool>{false, false, false, false} << "3:C" << "payman@0";
+    }
+
+    void combo_rules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, fields);
+        QFETCH(QList<bool>, hidden);
+        QStringList captions(fields.size(), QStringLiteral("نام"));
+        zoom::list_rules rules = zoom::combo_rules_for(name, fields, hidden, captions);
+        std::sort(rules.columns.begin(), rules.columns.end(),
+                  [](const auto& a, const auto& b) { return a.column < b.column; });
+        QStringList got;
+        for (const zoom::column_rule& r : rules.columns) {
+            QString t = QString::number(r.column) + QLatin1Char(':');
+            if (r.centred)
+                t += QLatin1Char('C');
+            if (r.fill)
+                t += QLatin1Char('F');
+            if (r.width > 0)
+                t += QString::number(r.width);
+            if (r.filter_hint)
+                t += QLatin1Char('H');
+            got << t;
+        }
+        QTEST(got.join(QLatin1Char(' ')), "rules");
+        QStringList added;
+        for (const zoom::added_column& a : rules.added)
+            added << a.field + QLatin1Char('@') + QString::number(a.at);
+        QTEST(added.join(QLatin1Char(' ')), "added");
+        // The hint goes before a caption once.
+        const QString hinted = zoom::with_filter_hint(QStringLiteral("نام"));
+        QCOMPARE(hinted, QStringLiteral(" ( f9 key for Filtering ) نام"));
+        QCOMPARE(zoom::with_filter_hint(hinted), hinted);
+    }
+
+    // The rules applied to the controls themselves: a data-bound combo's
+    // list, a drop-down, the first grid's two header lines (not on the
+    // letter registers), the tab strips and a record button.
+    void name_rules_on_a_form_data()
+    {
+        QTest::addColumn<QString>("form_name");
+        QTest::addColumn<bool>("two_lines");
+        QTest::newRow("register") << "kavon_parties" << true;
+        QTest::newRow("letter register") << "KAVON_AUTO_NAMEH_IN" << false;
+    }
+
+    void name_rules_on_a_form()
+    {
+        QFETCH(QString, form_name);
+        QFETCH(bool, two_lines);
+        current_login().zoom_percent = 50;
+        QDialog form;
+        form.setObjectName(form_name);
+        form.resize(700, 500);
+
+        auto* combo = new QComboBox(&form);
+        combo->setObjectName(QStringLiteral("person_list1"));
+        combo->setGeometry(10, 10, 200, 24);
+        auto* rows = new QStandardItemModel(2, 3, combo);
+        rows->setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام"), QStringLiteral("شهر")});
+        auto* list = new QTableView;
+        combo->setModel(rows);
+        combo->setView(list);
+        list->setColumnWidth(0, 40);
+
+        auto* drop = new QTableView(&form);
+        drop->setObjectName(QStringLiteral("MOEIN_DROPDOWN2"));
+        drop->setModel(new QStandardItemModel(2, 5, drop));
+        drop->setGeometry(10, 300, 200, 80);
+        drop->setColumnWidth(1, 60);
+        mark_drop_down(drop);
+
+        QTableView* grid = make_grid(&form, QStringLiteral("SSDBGrid1"), 3, QRect(10, 50, 400, 150));
+        auto* tabs = new QTabWidget(&form);
+        tabs->setObjectName(QStringLiteral("SSTab1"));
+        tabs->setGeometry(420, 10, 250, 200);
+        tabs->addTab(new QWidget, QStringLiteral("يك"));
+        tabs->addTab(new QWidget, QStringLiteral("دو"));
+        tabs->setCurrentIndex(1);
+        const int designed_tab_height = tabs->tabBar()->sizeHint().height();
+        auto* next = new QPushButton(QStringLiteral(">"), &form);
+        next->setObjectName(QStringLiteral("m_next"));
+        next->setGeometry(10, 400, 40, 20);
+
+        when_modal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        show_form(&form);
+
+        // Combo: columns × (50 + 75) / 100, the name column hinted, the
+        // third as wide as the combo (200 × 1.5), alternate rows.
+        QCOMPARE(list->columnWidth(0), 50);
+        QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QStringLiteral(" ( f9 key for Filtering ) نام"));
+        QCOMPARE(list->columnWidth(2), 300);
+        QVERIFY(list->alternatingRowColors());
+        QCOMPARE(list->palette().color(QPalette::AlternateBase), QColor(228, 238, 211));
+        QCOMPARE(list->verticalHeader()->defaultSectionSize(), 27);   // 400 twips
+        QCOMPARE(combo->maxVisibleItems(), 15);
+        QCOMPARE(list->horizontalHeader()->font().pointSizeF(), 9.0);
+        QVERIFY(list->horizontalHeader()->font().bold());
+
+        // Drop-down: columns × 1.5, then column 0 centred and 1200 twips.
+        QCOMPARE(drop->columnWidth(1), 90);
+        QCOMPARE(drop->columnWidth(0), 80);
+        QVERIFY(drop->itemDelegateForColumn(0));
+        QVERIFY(!is_grid_laid_out(drop));
+
+        QCOMPARE(bool(grid->horizontalHeader()->defaultAlignment() & Qt::TextWordWrap), two_lines);
+        QCOMPARE(grid->horizontalHeader()->minimumHeight() >= 2 * grid->horizontalHeader()->fontMetrics().lineSpacing(),
+                 two_lines);
+
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabBar()->sizeHint().height(), qRound(designed_tab_height * 1.25));
+        QCOMPARE(tabs->palette().color(QPalette::Window), QColor(224, 224, 224));
+        QCOMPARE(tabs->font().pointSizeF(), 8.0);
+
+        QVERIFY(next->isFlat());
+        QCOMPARE(next->property("bevel_width").toInt(), 0);
     }
 
     void grid_layout_round_trip()
