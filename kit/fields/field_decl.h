@@ -36,6 +36,10 @@ struct field_decl {
     QString required_message;
     QStringList choices;      // option captions
     QString companion;        // pick: name of the companion box
+    // The group box the field stands in (its object name); the groups of a
+    // tab stand side by side right to left in the order they first appear,
+    // fields without a group in the first. Empty everywhere: one form.
+    QString group;
 };
 
 // A record as the fields see it: column -> value.

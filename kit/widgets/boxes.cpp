@@ -210,6 +210,20 @@ void pick_box::show_companion()
     companion_->setText(name);
 }
 
+void pick_box::showPopup()
+{
+    if (before_popup)
+        before_popup();
+    QComboBox::showPopup();
+}
+
+void pick_box::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (after_popup)
+        after_popup();
+}
+
 void pick_box::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,6 +71,13 @@ public:
     bool value_valid() const;
     // Checks as leaving the box does; false (message shown) when invalid.
     bool check_value();
+
+    // Run as the list opens (a box that reads its list afresh each time)
+    // and after it closed.
+    std::function<void()> before_popup;
+    std::function<void()> after_popup;
+    void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
