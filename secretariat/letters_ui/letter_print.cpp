@@ -216,6 +216,11 @@ std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_co
             text = line->text().trimmed();
         else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
             text = notes->toPlainText();
+        // An empty date prints as nothing, not as its mask.
+        if (d.kind == kit::field_kind::date && text.remove(QLatin1Char('/')).trimmed().isEmpty())
+            text.clear();
+        else if (d.kind == kit::field_kind::date)
+            text = kit::declared_fields::value_of(d, box).toString();
         sheet->set_text(d.box, text);
     }
     // The referral lines (outgoing letters: the copies) as stored.
