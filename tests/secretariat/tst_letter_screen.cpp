@@ -17,6 +17,8 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/opener.h"
+#include "kit/record/record_prompts.h"
+#include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_pages.h"
@@ -546,6 +548,35 @@ private slots:
         out->pages()->open();
         QCOMPARE(out->pages()->page_count(), 0);
         set_scanner(nullptr);
+    }
+
+    // The search tab finds through the store; the steps walk the result
+    // and the list shows it.
+    void search_walks_its_result()
+    {
+        add_letter(1, 2, QStringLiteral("خريد كالا"));
+        add_letter(1, 5, QStringLiteral("فروش"));
+        add_letter(1, 8, QStringLiteral("خريد خدمات"));
+        add_letter(2, 9, QStringLiteral("خريد"));
+        auto form = open(1);
+        QVERIFY(form->search_panel());
+        auto* number = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mnameh_num1"));
+        QVERIFY(number);
+        number->setText(QStringLiteral("A/"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET nameh_num = 'X/5' WHERE daftar_num = 5"));
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(2));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(8));   // 5 is not in the result
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(8));
+        form->tabs()->setCurrentIndex(form->list_tab());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 2);
+        // Nothing found: said, and the result stays.
+        number->setText(QStringLiteral("Z/"));
+        QVERIFY(!form->search());
+        QCOMPARE(shown_.last(), record::texts::nothing_found);
+        QCOMPARE(form->shown().number, qint64(8));
     }
 
     // Each screen declares its own header: the sides, units and groups.
