@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "database/store/attachment_store.h"
 #include "parties/person_search.h"
@@ -20,6 +21,8 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
+using kavon::bench::figure;
+using kavon::bench::median_ms;
 using namespace kavon::parties;
 
 namespace {
@@ -48,25 +51,6 @@ void fill(connection& conn)
     tx.commit();
 }
 
-template <typename F>
-double median_ms(F&& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f(i);
-        t.push_back(double(e.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[rounds / 2];
-}
-
-void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
-{
-    std::printf("%s: %.2f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
-}
-
 QString code(int i)
 {
     return QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
@@ -78,41 +62,33 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     try {
-        auto conn = test::fresh_database();
-        test::create_tables(*conn, tables);
-        QElapsedTimer t;
-        t.start();
-        fill(*conn);
-        if (conn->engine() == engine_kind::postgres)
-            conn->exec("ANALYZE file_person");
-        std::printf("engine %s: %d persons filled in %.1f s\n", qPrintable(test::engine_label()), persons,
-                    double(t.elapsed()) / 1000.0);
+        auto conn = bench::filled_database(tables, fill, "file_person", persons, "persons");
 
         login_state state;
         state.current_company = 1;
         state.current_user_name = QStringLiteral("مدير");
         person_store store(*conn, state, person_kind::natural);
 
-        const double open = median_ms([&](int i) {
+        const double open = median_ms(rounds, [&](int i) {
             const QString c = code(400000 + i * 1001);
             const auto card = store.card(c);
             const auto history = store.history(c);
             if (!card)
                 std::puts("unexpected: no card");
         });
-        const double step = median_ms([&](int i) {
+        const double step = median_ms(rounds, [&](int i) {
             const QString c = code(500000 + i * 997);
             const auto next = i % 2 ? store.code_after(c) : store.code_before(c);
             if (!next || !store.card(*next))
                 std::puts("unexpected: no neighbour");
         });
-        const double search = median_ms([&](int i) {
+        const double search = median_ms(rounds, [&](int i) {
             person_filter f;
             f.contains = {{"family", QStringLiteral("خانواده %1").arg(654320 + i)}};
             if (search_persons(*conn, 1, person_kind::natural, f).size() != 1)
                 std::puts("unexpected: search result");
         });
-        const double use = median_ms([&](int i) {
+        const double use = median_ms(rounds, [&](int i) {
             const loaded_person l = store.loaded(*store.row(code(300000 + i)));
             if (store.use_of(l))
                 std::puts("unexpected: in use");

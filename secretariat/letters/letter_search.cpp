@@ -87,7 +87,7 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind)
         equal("mpeavast1", QStringLiteral("پيوست"), "peavast"),
     };
     // The own persons' lists compare the stored names; the outside party
-    // is a special filter (its code).
+    // is a filter the screen fills (its code).
     if (in)
         f.push_back(equal("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
     if (!in)
@@ -117,9 +117,9 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind)
     return f;
 }
 
-std::vector<special_filter> letter_store::special_filters(letter_kind kind)
+std::vector<screen_filter> letter_store::screen_filters(letter_kind kind)
 {
-    std::vector<special_filter> out;
+    std::vector<screen_filter> out;
     if (kind == letter_kind::incoming)
         out.push_back({QStringLiteral("faras_list1"), QStringLiteral("فرستنده")});
     if (kind == letter_kind::outgoing)

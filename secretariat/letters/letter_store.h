@@ -225,7 +225,7 @@ struct letter_save {
 
 // One filled search: the conditions the search panel compiled from the
 // plain filters (search_filters), and the filters whose value is not the
-// box's text (special_filters): a picked row's code, a line of the letter.
+// box's text (screen_filters): a picked row's code, a line of the letter.
 struct letter_search {
     std::vector<kit::search_condition> conditions;
     QString party_code;       // outside party's serial (incoming sender / outgoing recipient)
@@ -238,7 +238,7 @@ struct letter_search {
 
 // A search box the screen fills itself (pick lists with a code behind the
 // name, the line filters, the unanswered box) and hands in letter_search.
-struct special_filter {
+struct screen_filter {
     QString box;
     QString caption;
 };
@@ -316,7 +316,7 @@ public:
     // panel, and the boxes the screen fills itself (37 boxes in all; 33 on
     // the internal screen).
     static std::vector<kit::filter_decl> search_filters(letter_kind kind);
-    static std::vector<special_filter> special_filters(letter_kind kind);
+    static std::vector<screen_filter> screen_filters(letter_kind kind);
     // A register-number bound holds digits only (blank: no bound).
     static bool number_bound_valid(const QString& text);
     // The result list's 21 columns in the screen's order.

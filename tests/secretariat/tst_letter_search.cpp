@@ -68,7 +68,7 @@ private slots:
         QStringList names;
         for (const kit::filter_decl& f : letter_store::search_filters(kind))
             names << f.box << f.to_box << f.second_box;
-        for (const special_filter& f : letter_store::special_filters(kind))
+        for (const screen_filter& f : letter_store::screen_filters(kind))
             names << f.box;
         names.removeAll(QString());
         QCOMPARE(names.size(), boxes);

@@ -1,0 +1,55 @@
+#pragma once
+// What the benchmarks share: the median of a few timed rounds and the
+// figure line every benchmark ends with.
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "database/connection.h"
+#include "tests/support/test_database.h"
+
+namespace kavon::bench {
+
+// The median time of `rounds` calls of f(round), in milliseconds.
+template <typename F>
+double median_ms(int rounds, F&& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f(i);
+        t.push_back(double(e.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[size_t(rounds / 2)];
+}
+
+// "<figure>: <value> <unit>, goal <op> <goal> <unit>: met|missed"
+inline void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
+{
+    std::printf("%s: %.2f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
+}
+
+// A new database on the engine under test holding `tables`, filled by
+// fill(conn); PostgreSQL's statistics of `table` are brought current, and
+// the time the filling took is printed with the number of rows.
+template <typename F>
+std::unique_ptr<connection> filled_database(const QStringList& tables, F&& fill, const char* table, int rows,
+                                            const char* what)
+{
+    auto conn = test::fresh_database();
+    test::create_tables(*conn, tables);
+    QElapsedTimer t;
+    t.start();
+    fill(*conn);
+    if (conn->engine() == engine_kind::postgres)
+        conn->exec(QStringLiteral("ANALYZE %1").arg(QString::fromLatin1(table)));
+    std::printf("engine %s: %d %s filled in %.1f s\n", qPrintable(test::engine_label()), rows, what,
+                double(t.elapsed()) / 1000.0);
+    return conn;
+}
+
+} // namespace kavon::bench

@@ -1,0 +1,110 @@
+// The letter registers on 1,000,000 incoming letters:
+//   open the register (settings and the letter shown first), goal < 100 ms;
+//   step to the next and the previous letter, goal < 100 ms;
+//   find a letter by its register number, goal < 100 ms;
+//   search by a subject, goal < 100 ms;
+//   save a new letter (checks, number, row and log row), goal < 100 ms.
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
+
+#include "access/user_rights.h"
+#include "bench/bench_figures.h"
+#include "database/connection.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/letters/letter_store.h"
+#include "services/login_state.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using kavon::bench::figure;
+using kavon::bench::median_ms;
+using namespace kavon::secretariat::letters;
+
+namespace {
+
+constexpr int letters = 1000000;
+constexpr int subjects = 20000;
+constexpr int rounds = 7;
+
+const QStringList tables{"kavon_sanad", "Kavon_setup", "file_person", "gharar_sanad", "kavon_arja", "kavon_copy",
+                         "kavon_arja_int", "kavon_copy_int", "Kavon_inbox", "pictures", "data_public", "Data_wav",
+                         "Data_sign", "kavon_carbar_control"};
+
+void fill(connection& conn)
+{
+    transaction tx(conn);
+    conn.exec(QStringLiteral(
+                  "INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, nameh_date, mozoh, vahead_gir, faras,"
+                  " company, no_sanad) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                  "SELECT i, '1403/01/01', 'ن/' || i, '1403/01/01', 'موضوع ' || (i %% %2), 'دبيرخانه', '0', 1, 1 FROM n")
+                  .arg(letters)
+                  .arg(subjects)
+                  .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    try {
+        auto conn = bench::filled_database(tables, fill, "kavon_sanad", letters, "letters");
+
+        rights_result rights;
+        rights.flags.right_kavon_auto_updateable = true;
+        current_rights().set(rights);
+        login_state state;
+        state.current_company = 1;
+        state.current_user_serial = 1;
+        state.current_user_name = QStringLiteral("مدير");
+
+        bool sound = true;
+        const double open = median_ms(rounds, [&](int) {
+            letter_store store(*conn, state, letter_kind::incoming);
+            sound = sound && store.opening(0) && store.first();
+        });
+        letter_store store(*conn, state, letter_kind::incoming);
+        const double step = median_ms(rounds, [&](int i) {
+            const qint64 from = 500000 + i * 997;
+            const auto moved = i % 2 ? store.next(from) : store.previous(from);
+            sound = sound && moved && moved->number() == (i % 2 ? from + 1 : from - 1);
+        });
+        const double find = median_ms(rounds, [&](int i) {
+            const auto found = store.find(300000 + i * 13);
+            sound = sound && found && store.loaded(*found).number == 300000 + i * 13;
+        });
+        const double search = median_ms(rounds, [&](int i) {
+            letter_search filter;
+            filter.conditions.push_back({kit::search_condition::kind::equal, QStringLiteral("mozoh"),
+                                         QStringLiteral("موضوع %1").arg(1234 + i), {}});
+            sound = sound && store.search(filter).size() == letters / subjects;
+        });
+        const double save = median_ms(rounds, [&](int i) {
+            letter l;
+            l.set(QStringLiteral("daftar_date"), QStringLiteral("1403/02/01"));
+            l.set(QStringLiteral("nameh_date"), QStringLiteral("1403/02/01"));
+            l.set(QStringLiteral("nameh_num"), QStringLiteral("ب/%1").arg(i));
+            l.set(QStringLiteral("mozoh"), QStringLiteral("درخواست"));
+            save_request r;
+            r.adding = true;
+            const letter_save saved = store.save(l, r);
+            sound = sound && saved.outcome.ok() && saved.outcome.key.toLongLong() == letters + 1 + i;
+        });
+        if (!sound)
+            std::puts("unexpected: a step did not give the letter it should");
+        figure("open the register of 1,000,000 letters", open, "ms", "<", 100, sound && open < 100);
+        figure("step to the next or previous letter", step, "ms", "<", 100, sound && step < 100);
+        figure("find a letter by its number", find, "ms", "<", 100, sound && find < 100);
+        figure("search by a subject", search, "ms", "<", 100, sound && search < 100);
+        figure("save a new letter", save, "ms", "<", 100, sound && save < 100);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
