@@ -497,11 +497,11 @@ void letter_form::build_search()
 {
     if (!search_panel())
         return;
-    // The store's special filters below the panel's own.
+    // The store's screen filters below the panel's own.
     auto* page = search_panel()->parentWidget();
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const letters::special_filter& f : letters::letter_store::special_filters(kind_of(variant_))) {
+    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind_of(variant_))) {
         QWidget* box = nullptr;
         if (f.box == QLatin1String("mun_pasokh1")) {
             box = new QCheckBox(f.caption, page);
