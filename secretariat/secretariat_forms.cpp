@@ -3,6 +3,8 @@
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
 #include "secretariat/chart/chart_form.h"
+#include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/posts/posts_form.h"
 #include "secretariat/settings/automation_setup_form.h"
 #include "services/login_state.h"
@@ -24,6 +26,16 @@ void register_secretariat_forms()
         form->set_opening_key(args.value(QStringLiteral("key")));
         return form;
     });
+    // The three letter registers, each opened at the letter of its key.
+    for (int kind = 1; kind <= 3; ++kind) {
+        const secretariat::letter_variant& v = secretariat::letter_variant_of(kind);
+        r.add(v.form_name, [&v](const form_args& args) -> QWidget* {
+            auto* form = new secretariat::letter_form(v, current_login());
+            set_child_form(form);
+            form->set_opening_key(args.value(QStringLiteral("key")));
+            return form;
+        });
+    }
 }
 
 } // namespace kavon

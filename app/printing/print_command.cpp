@@ -26,6 +26,9 @@
 #include "database/db_error.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/letters_ui/letter_print.h"
+#include "secretariat/letters_ui/letter_variant.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -371,6 +374,14 @@ void register_print_forms()
                 QTableView* table = screen.table(QStringLiteral("SSDBGrid1"));
                 return table && table->model() ? centres::show_list_report(*kind, *table->model(), context) : nullptr;
             });
+    // The letter registers print the letter shown.
+    for (int kind = 1; kind <= 3; ++kind) {
+        const QString form = secretariat::letter_variant_of(kind).form_name + QStringLiteral("_REP");
+        print_form_registry::instance().add(form, [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+            auto* letters = qobject_cast<secretariat::letter_form*>(view.widget());
+            return letters ? secretariat::show_letter_print(*letters, context) : nullptr;
+        });
+    }
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

@@ -1,5 +1,8 @@
 #include "kit/fields/declared_fields.h"
 
+#include <QGroupBox>
+#include <QHash>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -139,18 +142,45 @@ void declared_fields::watch(QWidget* box)
         connect(group, &QButtonGroup::idToggled, this, mark);
 }
 
-void declared_fields::build(QWidget* page, int tab)
+namespace {
+
+QFormLayout* new_form(QWidget* page)
 {
     auto* form = new QFormLayout(page);
-    page->setLayoutDirection(Qt::RightToLeft);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    return form;
+}
+
+} // namespace
+
+void declared_fields::build(QWidget* tab_page, int tab)
+{
+    tab_page->setLayoutDirection(Qt::RightToLeft);
+    bool grouped = false;
+    for (const field_decl& d : decls_)
+        grouped = grouped || (d.tab == tab && !d.group.isEmpty());
+    // Grouped fields: one titled-less group box per group, side by side.
+    QHBoxLayout* groups = grouped ? new QHBoxLayout(tab_page) : nullptr;
+    QHash<QString, QFormLayout*> forms;
+    const auto form_of = [&](const QString& group) -> QFormLayout* {
+        if (!groups)
+            return forms.contains(QString()) ? forms[QString()] : (forms[QString()] = new_form(tab_page));
+        if (QFormLayout* f = forms.value(group))
+            return f;
+        auto* frame = new QGroupBox(tab_page);
+        frame->setObjectName(group.isEmpty() ? QStringLiteral("fields") : group);
+        groups->addWidget(frame, 0, Qt::AlignTop);
+        return forms[group] = new_form(frame);
+    };
     QWidget* last = nullptr;
     for (size_t i = 0; i < decls_.size(); ++i) {
         const field_decl& d = decls_[i];
         if (d.tab != tab)
             continue;
+        QFormLayout* form = form_of(d.group);
+        QWidget* page = form->parentWidget();
         QWidget* box = make_box(d, page);
         box->setLayoutDirection(d.kind == field_kind::amount ? Qt::LeftToRight : Qt::RightToLeft);
         boxes_[i] = box;

@@ -45,6 +45,10 @@ struct field_decl {
     // combo: makes the box, whose list the screen fills; none: a plain
     // drop-down of `choices`.
     std::function<QComboBox*(QWidget* parent)> make;
+    // The group box the field stands in (its object name); the groups of a
+    // tab stand side by side right to left in the order they first appear,
+    // fields without a group in the first. Empty everywhere: one form.
+    QString group;
 };
 
 // A record as the fields see it: column -> value.

@@ -96,7 +96,12 @@ void record_screen::build()
     fields_->build(declared, 0);
     entry_layout_->addWidget(declared);
     entry_fields_ = new QWidget(entry);
-    entry_layout_->addWidget(entry_fields_, 1);
+    entry_layout_->addWidget(entry_fields_, declaration_.inner_tabs.isEmpty() ? 1 : 0);
+    if (!declaration_.inner_tabs.isEmpty()) {
+        inner_tabs_ = new QTabWidget(entry);
+        inner_tabs_->setObjectName(declaration_.inner_tabs);
+        entry_layout_->addWidget(inner_tabs_, 1);
+    }
     auto* row = new QHBoxLayout;
     for (const button_def& def : button_defs) {
         auto* b = new QPushButton(*def.caption, entry);
@@ -157,7 +162,12 @@ void record_screen::build()
         layout->addWidget(declared_page);
         layout->addStretch(1);
         own_pages_.push_back(page);
-        tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+        if (inner_tabs_) {
+            page->setParent(inner_tabs_);
+            inner_tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+        } else {
+            tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+        }
     }
     if (!declaration_.search_filters.empty()) {
         auto* page = new QWidget(tabs_);
@@ -376,20 +386,18 @@ void record_screen::clear_search_result()
 
 bool record_screen::search()
 {
-    connection* conn = search_panel_ ? rules().list_connection() : nullptr;
-    if (!conn || !may_drop_input())
+    if (!search_panel_ || !may_drop_input())
         return false;
-    std::vector<QVariant> keys;
+    std::optional<std::vector<QVariant>> found;
     try {
-        store::declared_query query(*conn, declaration_.table);
-        kit::apply_conditions(query, search_panel_->conditions());
-        const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
-        for (const QVariantList& r : rows.rows())
-            keys.push_back(r.value(0));
+        found = search_keys();
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
+    if (!found)
+        return false;
+    std::vector<QVariant> keys = std::move(*found);
     if (keys.empty()) {
         show_message(texts::nothing_found);
         return false;
@@ -399,6 +407,20 @@ bool record_screen::search()
     display(first);
     tabs_->setCurrentIndex(entry_tab());
     return true;
+}
+
+std::optional<std::vector<QVariant>> record_screen::search_keys()
+{
+    connection* conn = rules().list_connection();
+    if (!conn)
+        return std::nullopt;
+    std::vector<QVariant> keys;
+    store::declared_query query(*conn, declaration_.table);
+    kit::apply_conditions(query, search_panel_->conditions());
+    const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
+    for (const QVariantList& r : rows.rows())
+        keys.push_back(r.value(0));
+    return keys;
 }
 
 void record_screen::display(const std::optional<QVariant>& key)

@@ -60,6 +60,9 @@ struct record_screen_declaration {
     // While a new record is typed only the entry tab can be shown, unless
     // the screen's own tabs belong to the record being typed.
     bool own_tabs_while_adding = false;
+    // Not empty: the own tabs stand on an inner tab control of this object
+    // name on the entry tab, below its fields, and not beside the entry tab.
+    QString inner_tabs;
     QString table;                     // the declared table the fields' columns belong to
     QString key_column;                // the column holding the record's key
     QString key_box;                   // the box showing it (a code box)
@@ -150,6 +153,8 @@ protected:
     // The page of the screen's own tab n (1-based) holding its declared
     // fields; null when no field stands there.
     QWidget* own_tab_page(int n) const;
+    // The inner tab control holding the own tabs (null without one).
+    QTabWidget* inner_tabs() const { return inner_tabs_; }
     // Adds a tab of the register's own after the entry, list and declared tabs.
     int add_tab(QWidget* page, const QString& caption);
     record_navigator& navigator();
@@ -189,6 +194,10 @@ protected:
     virtual void after_delete() {}
     // Every record for the list tab.
     virtual std::vector<list_row> list_rows();
+    // The keys meeting what the search tab holds, in the order the steps
+    // walk them; nullopt when the search cannot run. By default the
+    // register's table under the panel's conditions, in key order.
+    virtual std::optional<std::vector<QVariant>> search_keys();
     // The user's rights now (read at activation and before every action).
     virtual record_rights rights_now();
     // After the state changed (buttons already set): extra enabling.
@@ -229,6 +238,7 @@ private:
     std::optional<kit::field_row> loaded_row_;
     std::array<QPushButton*, record_button_count> buttons_{};
     QTabWidget* tabs_ = nullptr;
+    QTabWidget* inner_tabs_ = nullptr;
     QWidget* entry_fields_ = nullptr;
     QVBoxLayout* entry_layout_ = nullptr;
     std::vector<QWidget*> own_pages_;

@@ -228,6 +228,13 @@ void pick_box::showPopup()
     QComboBox::showPopup();
 }
 
+void pick_box::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (after_popup)
+        after_popup();
+}
+
 void pick_box::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);

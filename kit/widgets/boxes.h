@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,9 +77,12 @@ public:
     // Checks as leaving the box does; false (message shown) when invalid.
     bool check_value();
     // Asked each time the list drops down, to give the box the choices
-    // stored now (set_choices), also what another station added meanwhile.
+    // stored now (set_choices), also what another station added meanwhile;
+    // `after_popup` runs when it closed.
     std::function<void()> before_popup;
+    std::function<void()> after_popup;
     void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

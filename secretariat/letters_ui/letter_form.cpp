@@ -1,0 +1,731 @@
+#include "secretariat/letters_ui/letter_form.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/table_record_source.h"
+#include "kit/search/search_panel.h"
+#include "kit/widgets/boxes.h"
+#include "masterdata/lists/list_form.h"
+#include "kit/opener.h"
+#include "secretariat/kinds/document_kinds.h"
+#include "secretariat/letters_ui/letter_pages.h"
+#include "secretariat/letters_ui/letter_pick_lists.h"
+#include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+
+namespace kavon::secretariat {
+
+using kit::field_row;
+using store::save_outcome;
+using record::ask_question;
+using record::show_message;
+using record::show_notice_text;
+
+namespace {
+
+field_row to_fields(const store::declared_row& row)
+{
+    field_row out;
+    for (int i = 0; i < row.size(); ++i)
+        out.insert(row.columns().at(i), row.values().at(i));
+    return out;
+}
+
+letters::letter_kind kind_of(const letter_variant& v)
+{
+    return static_cast<letters::letter_kind>(v.kind);
+}
+
+const QString sent_status_arja = QStringLiteral("ارجاع شده");
+const QString sent_status_copy = QStringLiteral("ارسال شده");
+
+} // namespace
+
+// The register as the record screen walks it: the keys of one kind in the
+// company, each letter read through the letter store.
+class letter_rules : public record::record_rules {
+public:
+    letter_rules(letter_form& form, login_state& state) : form_(form), state_(state) {}
+
+    record::record_source& keys() override
+    {
+        if (!keys_)
+            keys_ = std::make_unique<record::table_record_source>(
+                kit::session_connection(state_), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
+                record::table_record_source::scope{{QStringLiteral("company"), state_.current_company},
+                                                   {QStringLiteral("no_sanad"), form_.variant().kind}});
+        return *keys_;
+    }
+
+    std::optional<field_row> load(const QVariant& key) override
+    {
+        last_ = form_.store().find(key.toLongLong());
+        return last_ ? std::optional<field_row>(to_fields(last_->fields)) : std::nullopt;
+    }
+
+    // The screen saves and deletes through the letter store itself.
+    save_outcome save(const field_row&, const std::optional<field_row>&) override { return save_outcome::refused({}); }
+    save_outcome remove(const field_row&) override { return save_outcome::refused({}); }
+
+    const std::optional<letters::letter>& last() const { return last_; }
+
+private:
+    letter_form& form_;
+    login_state& state_;
+    std::unique_ptr<record::record_source> keys_;
+    std::optional<letters::letter> last_;
+};
+
+letter_form::letter_form(const letter_variant& v, login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(letter_declaration(v), access, parent), variant_(v), state_(state),
+      rules_(std::make_unique<letter_rules>(*this, state))
+{
+    setObjectName(v.form_name);
+    build_pages();
+    build_links();
+    build_search();
+}
+
+letter_form::~letter_form() = default;
+
+letters::letter_store& letter_form::store()
+{
+    // The settings row is read (and created when missing) once, as the
+    // screen opens.
+    if (!store_)
+        store_ = std::make_unique<letters::letter_store>(kit::session_connection(state_), state_, kind_of(variant_));
+    return *store_;
+}
+
+letter_pick_lists& letter_form::pick_lists()
+{
+    if (!picks_)
+        picks_ = new letter_pick_lists(kit::session_connection(state_), state_, variant_, this);
+    return *picks_;
+}
+
+record::record_rules& letter_form::rules()
+{
+    return *rules_;
+}
+
+void letter_form::build_pages()
+{
+    connection& conn = kit::session_connection(state_);
+    const document_kind* kind = document_kinds::registry().find(variant_.document_kind);
+    const referral_actor actor{state_.current_company, state_.current_user_serial, state_.current_user_name,
+                               state_.today_persian};
+    // The line pages: the grid with its recipients button, then the refer
+    // button.
+    const auto line_page = [&](int page, const QString& table, const char* recipients_name, const char* refer_name,
+                               const QString& refer_text, QPushButton*& refer) {
+        auto* grid = new referral_lines_grid(conn, actor, *kind, table, own_tab_page(page));
+        grid->picker_button()->setObjectName(QLatin1String(recipients_name));
+        grid->picker_button()->setText(variant_.recipients_button_text);
+        refer = new QPushButton(refer_text, own_tab_page(page));
+        refer->setObjectName(QLatin1String(refer_name));
+        refer->setAutoDefault(false);
+        auto* layout = static_cast<QBoxLayout*>(own_tab_page(page)->layout());
+        layout->insertWidget(0, grid, 1);
+        auto* row = new QHBoxLayout;
+        row->addWidget(refer);
+        row->addStretch(1);
+        layout->insertLayout(1, row);
+        return grid;
+    };
+    const bool internal = variant_.kind == 3;
+    lines_ = line_page(1, variant_.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"), "L_carbar",
+                       "arja_again", variant_.refer_button_text, refer_);
+    connect(refer_, &QPushButton::clicked, this, [this] { refer(false); });
+    if (internal) {
+        copies_ = line_page(2, QStringLiteral("copy"), "L_carbar1", "arja_again1", QStringLiteral("ارسال رونوشت"),
+                            refer_copies_);
+        connect(refer_copies_, &QPushButton::clicked, this, [this] { refer(true); });
+    }
+
+    // The scanned pages on a page of their own.
+    pages_ = new letter_pages(*this);
+    add_tab(pages_, variant_.kind == 1 ? QStringLiteral("تصوير ") : QStringLiteral(" تصوير "));
+
+    // The finalise button at the far end of the command bar shows the
+    // shown letter's final state.
+    final_ = new QPushButton(entry_fields());
+    final_->setObjectName(QStringLiteral("final"));
+    final_->setToolTip(letter_texts::final_tip);
+    final_->setText(letter_texts::final_tip);
+    final_->setCheckable(true);
+    final_->setEnabled(false);
+    auto* bar = new QHBoxLayout(entry_fields());
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch(1);
+    bar->addWidget(final_);
+
+    try {
+        for (const kit::field_decl& d : declaration().fields)
+            if (auto* box = fields()->box_as<kit::pick_box>(d.box))
+                pick_lists().attach(box);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
+        connect(box, &QCheckBox::clicked, this, [this](bool on) { set_void_mark(on); });
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")))
+        connect(box, &QCheckBox::clicked, this, [this](bool on) { set_archive_mark(on); });
+    inner_tabs()->setCurrentIndex(variant_.inner_start_page);
+}
+
+// ------------------------------------------------------------ showing
+
+void letter_form::after_show(const field_row&)
+{
+    showing_ = true;
+    const std::optional<letters::letter>& shown = rules_->last();
+    shown_ = shown ? store().loaded(*shown) : letters::loaded_letter{};
+    if (shown) {
+        // Codes shown by name.
+        if (!variant_.outside_box.isEmpty()) {
+            const QString name_column = variant_.kind == 1 ? QStringLiteral("faras_name") : QStringLiteral("gir_name");
+            QString name = shown->text(name_column).trimmed();
+            if (name.isEmpty())
+                if (const auto party = pick_lists().outside().by_serial(shown->text(variant_.outside_column)))
+                    name = party->name;
+            if (auto* box = fields()->box_as<kit::pick_box>(variant_.outside_box)) {
+                pick_lists().fill(box);
+                box->set_code(name);
+            }
+        }
+        if (variant_.has_centre) {
+            if (auto* box = fields()->box_as<kit::pick_box>(QStringLiteral("center_list")))
+                box->set_code(pick_lists().centre_name(shown->text(QStringLiteral("center"))));
+            if (auto* box = fields()->box_as<kit::pick_box>(QStringLiteral("projeh_list")))
+                box->set_code(pick_lists().project_name(shown->text(QStringLiteral("projeh"))));
+        }
+    }
+    final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
+    // Pages are read again when their page is shown.
+    pages_->forget();
+    if (pages_->isVisible())
+        pages_->open();
+    lines_->load(shown_.number);
+    if (copies_)
+        copies_->load(shown_.number);
+    fields()->set_changed(false);
+    showing_ = false;
+}
+
+void letter_form::clear_fields()
+{
+    if (!edit_machine().adding()) {
+        record_screen::clear_fields();
+        shown_ = {};
+        pages_->forget();
+        final_->setChecked(false);
+        lines_->load(0);
+        if (copies_)
+            copies_->load(0);
+        return;
+    }
+    // New: the registration date stays; on the outgoing screen a setting
+    // keeps the previous letter's fields but for its numbers and void mark.
+    const auto text_of = [this](const char* box) {
+        const kit::field_decl* d = fields()->decl(QLatin1String(box));
+        return d ? kit::declared_fields::value_of(*d, fields()->box(d->box)) : QVariant();
+    };
+    const auto put = [this](const char* box, const QVariant& value) {
+        if (const kit::field_decl* d = fields()->decl(QLatin1String(box)))
+            kit::declared_fields::set_value(*d, fields()->box(d->box), value);
+    };
+    const QVariant registered = text_of("mdaftar_date");
+    if (variant_.kind == 2 && store().settings().check_clear_screen) {
+        put("mdaftar_num", QVariant());
+        put("mnameh_num", QVariant());
+        put("mbatel", 0);
+    } else {
+        record_screen::clear_fields();
+        put("mdaftar_date", registered);
+    }
+    final_->setChecked(false);
+    // Lines wait for the letter's number: the grids are empty, files too.
+    lines_->load(0);
+    if (copies_)
+        copies_->load(0);
+    fields()->set_changed(true);
+}
+
+void letter_form::set_fields_enabled(bool on)
+{
+    record_screen::set_fields_enabled(on);
+    // The register number is typed only where the settings allow it; the
+    // saved-by and approved-by names are shown only; the void and archive
+    // marks act on a stored letter.
+    if (auto* number = fields()->box_as<QLineEdit>(QStringLiteral("mdaftar_num")))
+        number->setReadOnly(!letters::number_typed(store().settings(), kind_of(variant_)));
+    for (const char* name : {"mperson_save", "mperson_ok"})
+        if (auto* box = fields()->box_as<QLineEdit>(QLatin1String(name)))
+            box->setReadOnly(true);
+    const bool stored = on && !edit_machine().adding();
+    for (const char* name : {"mbatel", "mbaygan"})
+        if (QWidget* box = fields()->box(QLatin1String(name)))
+            box->setEnabled(stored);
+    lines_->setEnabled(on);
+    if (copies_)
+        copies_->setEnabled(on);
+}
+
+void letter_form::prepare_new()
+{
+    if (QWidget* number = fields()->box(QStringLiteral("mdaftar_num")))
+        number->setFocus();
+}
+
+void letter_form::state_changed()
+{
+    const bool adding = edit_machine().adding();
+    // Lines are sent for a stored letter only.
+    refer_->setEnabled(!adding && shown_.number != 0);
+    if (refer_copies_)
+        refer_copies_->setEnabled(!adding && shown_.number != 0);
+    lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
+    if (copies_)
+        copies_->picker_button()->setEnabled(!adding && shown_.number != 0);
+}
+
+record::record_rights letter_form::rights_now()
+{
+    if (access().first_run)
+        return {};
+    const right_flags& flags = current_rights().flags();
+    return {flags.right_kavon_auto_updateable, flags.right_kavon_auto_deleteable};
+}
+
+// ------------------------------------------------------ save and delete
+
+int letter_form::line_count(const referral_lines_grid* grid) const
+{
+    return grid ? int(grid->grid()->rows().size()) : 0;
+}
+
+std::vector<letters::grid_line> letter_form::copy_lines() const
+{
+    std::vector<letters::grid_line> out;
+    if (!copies_)
+        return out;
+    const std::vector<QStringList> rows = copies_->grid()->rows();
+    for (int r = 0; r < int(rows.size()); ++r) {
+        letters::grid_line line;
+        line.recipient = rows[size_t(r)].value(referral_lines_grid::recipient);
+        line.action = rows[size_t(r)].value(referral_lines_grid::action);
+        line.priority = rows[size_t(r)].value(referral_lines_grid::priority);
+        if (const stored_line* s = copies_->stored_at(r)) {
+            line.recipient_old = s->line.recipient;
+            line.action_old = s->line.action;
+            line.priority_old = s->line.priority;
+            line.answer = s->answer;
+            line.status = sent_status_copy;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+save_outcome letter_form::save_record(bool adding)
+{
+    field_row row = fields()->read_row();
+    letters::letter typed;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        typed.fields.set(it.key(), it.value());
+    // Parties, centres and projects are stored by code, "0" for none.
+    if (!variant_.outside_box.isEmpty()) {
+        const QString name = fields()->box_as<kit::pick_box>(variant_.outside_box)->code();
+        const auto party = pick_lists().outside().by_name(name);
+        typed.fields.set(variant_.outside_column, party ? party->serial : QStringLiteral("0"));
+    }
+    if (variant_.has_centre) {
+        typed.fields.set(QStringLiteral("center"),
+                         pick_lists().centre_code(fields()->box_as<kit::pick_box>(QStringLiteral("center_list"))->code()));
+        typed.fields.set(QStringLiteral("projeh"),
+                         pick_lists().project_code(fields()->box_as<kit::pick_box>(QStringLiteral("projeh_list"))->code()));
+    }
+    letters::save_request request;
+    request.kind = kind_of(variant_);
+    request.adding = adding;
+    if (!adding)
+        request.loaded = shown_;
+    request.referral_lines = line_count(lines_);
+    request.copy_lines = copy_lines();
+    for (;;) {
+        const letters::letter_save result = store().save(typed, request);
+        if (result.ask != letters::letter_question::none) {
+            // The store asks; a yes saves again with the answer.
+            if (!ask_question(result.outcome.message))
+                return save_outcome::refused({});
+            if (result.ask == letters::letter_question::letter_number_used)
+                request.letter_number_reuse_confirmed = true;
+            else
+                request.save_vanished_as_new_confirmed = true;
+            continue;
+        }
+        if (!result.focus.isEmpty())
+            if (QWidget* box = fields()->box(result.focus))
+                box->setFocus();
+        if (result.line >= 0 && copies_) {
+            inner_tabs()->setCurrentWidget(own_tab_page(2));
+            copies_->grid()->setCurrentCell(result.line, 0);
+        }
+        if (result.outcome.what == save_outcome::kind::vanished)
+            return save_outcome::refused({});   // the store asked about it already
+        return result.outcome;
+    }
+}
+
+QString letter_form::delete_refusal(const QVariant&)
+{
+    return store().delete_refusal(shown_, line_count(lines_), copies_ ? line_count(copies_) : 0);
+}
+
+save_outcome letter_form::delete_record(const QVariant&)
+{
+    if (shown_.empty())
+        return save_outcome::vanished();
+    return store().remove(shown_, line_count(lines_), copies_ ? line_count(copies_) : 0);
+}
+
+// ---------------------------------------------------------------- marks
+
+void letter_form::set_void_mark(bool on)
+{
+    if (showing_)
+        return;
+    auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel"));
+    save_outcome outcome;
+    try {
+        outcome = store().set_void(shown_, on);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        outcome = save_outcome::refused({});
+    }
+    if (!outcome.ok()) {
+        if (!outcome.message.isEmpty())
+            show_message(outcome.message);
+        const QSignalBlocker block(box);
+        box->setChecked(!on);
+    }
+    fields()->set_changed(false);
+}
+
+void letter_form::set_archive_mark(bool on)
+{
+    if (showing_)
+        return;
+    auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan"));
+    const QString date = kit::declared_fields::value_of(*fields()->decl(QStringLiteral("mbaygan_date")),
+                                                        fields()->box(QStringLiteral("mbaygan_date")))
+                             .toString();
+    const QString place = fields()->box_as<kit::pick_box>(QStringLiteral("mbaygan_place"))->code();
+    save_outcome outcome;
+    try {
+        outcome = store().set_archive(shown_, on, date, place);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        outcome = save_outcome::refused({});
+    }
+    if (!outcome.ok()) {
+        if (!outcome.message.isEmpty())
+            show_message(outcome.message);
+        const QSignalBlocker block(box);
+        box->setChecked(!on);
+        return;
+    }
+    show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);
+}
+
+// ------------------------------------------------------------- referral
+
+bool letter_form::refer(bool copies)
+{
+    referral_lines_grid* grid = copies ? copies_ : lines_;
+    if (!grid || edit_machine().adding() || shown_.empty())
+        return false;
+    const int lines = line_count(grid);
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")); box && box->isChecked() && lines > 0) {
+        show_message(referral_texts::void_refer);
+        return false;
+    }
+    if (lines == 0)
+        return false;
+    const std::vector<QStringList> rows = grid->grid()->rows();
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (rows[size_t(r)].value(referral_lines_grid::recipient).trimmed().isEmpty()) {
+            grid->grid()->setCurrentCell(r, referral_lines_grid::recipient);
+            show_message(letter_texts::recipient_blank);
+            return false;
+        }
+    const bool internal_copies = copies && variant_.kind == 3;
+    if (!ask_question((internal_copies ? letter_texts::copy_first_line : letter_texts::refer_first_line)
+                      + QStringLiteral("\r\r") + letter_texts::refer_question_tail))
+        return false;
+    const QString subject = fields()->box_as<kit::pick_box>(QStringLiteral("mmozoh"))->code();
+    const QString refusal = grid->send(subject);
+    if (!refusal.isEmpty()) {
+        show_message(refusal);
+        return false;
+    }
+    // The letter again, both grids from the tables.
+    show_key(QVariant(shown_.number));
+    show_notice_text(internal_copies ? letter_texts::copies_sent : letter_texts::referred);
+    return true;
+}
+
+// --------------------------------------------------------------- search
+
+void letter_form::build_search()
+{
+    if (!search_panel())
+        return;
+    // The store's screen filters below the panel's own.
+    auto* page = search_panel()->parentWidget();
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind_of(variant_))) {
+        QWidget* box = nullptr;
+        if (f.box == QLatin1String("mun_pasokh1")) {
+            box = new QCheckBox(f.caption, page);
+            box->setObjectName(f.box);
+            form->addRow(box);
+            continue;
+        }
+        auto* pick = new kit::pick_box(page);
+        pick->setObjectName(f.box);
+        box = pick;
+        // Each box lists what its header field lists.
+        const QString header = f.box == QLatin1String("mgir_arja") || f.box == QLatin1String("mfaras_arja")
+                                   ? QString()
+                                   : f.box.left(f.box.size() - 1);
+        if (!header.isEmpty()) {
+            pick->before_popup = [this, pick, header] {
+                if (auto* source = fields()->box_as<kit::pick_box>(header)) {
+                    pick_lists().fill(source);
+                    pick->set_choices(source->choices());
+                }
+            };
+        } else {
+            // The line filters offer the posts that may receive this kind.
+            std::vector<kit::pick_box::choice> posts;
+            for (const QString& name : lines_->grid()->column_decl(referral_lines_grid::recipient).choices)
+                posts.push_back({name, name});
+            pick->set_choices(posts);
+        }
+        if (pick->before_popup)
+            pick->before_popup();
+        form->addRow(new QLabel(f.caption, page), pick);
+    }
+    if (auto* column = qobject_cast<QBoxLayout*>(page->layout()))
+        column->insertLayout(1, form);
+}
+
+QWidget* letter_form::search_box(const QString& name) const
+{
+    return search_panel() ? search_panel()->parentWidget()->findChild<QWidget*>(name) : nullptr;
+}
+
+std::optional<std::vector<QVariant>> letter_form::search_keys()
+{
+    letters::letter_search filter;
+    filter.conditions = search_panel()->conditions();
+    const auto picked = [this](const char* name) {
+        auto* box = qobject_cast<kit::pick_box*>(search_box(QLatin1String(name)));
+        return box ? box->code() : QString();
+    };
+    if (!variant_.outside_box.isEmpty()) {
+        const QString party = picked(variant_.kind == 1 ? "faras_list1" : "gir_list1");
+        if (!party.isEmpty()) {
+            const auto found = pick_lists().outside().by_name(party);
+            filter.party_code = found ? found->serial : QStringLiteral("-");
+        }
+    }
+    if (variant_.has_centre) {
+        if (const QString centre = picked("center_list1"); !centre.isEmpty())
+            filter.center_code = pick_lists().centre_code(centre);
+        if (const QString project = picked("projeh_list1"); !project.isEmpty())
+            filter.projeh_code = pick_lists().project_code(project);
+    }
+    filter.line_recipient = picked("mgir_arja");
+    filter.line_sender = picked("mfaras_arja");
+    if (auto* box = qobject_cast<QCheckBox*>(search_box(QStringLiteral("mun_pasokh1"))))
+        filter.unanswered = box->isChecked();
+    result_ = store().search(filter);
+    std::vector<QVariant> keys;
+    for (int r = 0; r < result_.size(); ++r)
+        keys.push_back(result_.value(r, QStringLiteral("daftar_num")));
+    return keys;
+}
+
+std::vector<record::list_row> letter_form::list_rows()
+{
+    std::vector<record::list_row> rows;
+    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
+    for (int r = 0; r < result_.size(); ++r) {
+        record::list_row row;
+        row.key = result_.value(r, QStringLiteral("daftar_num"));
+        for (const letters::result_column& c : columns)
+            row.cells << result_.value(r, c.column).toString().trimmed();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------- links
+
+namespace {
+
+// The notice of a letter link that finds no letter of `kind`.
+QString no_letter_notice(int kind)
+{
+    static const QString names[] = {QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")};
+    return QStringLiteral(" اين شماره نامه ") + names[kind >= 1 && kind <= 3 ? kind - 1 : 0]
+           + QStringLiteral(" در کاونخانه وجود ندارد ");
+}
+
+} // namespace
+
+QPushButton* letter_form::add_link(const QString& box_name, const QString& name, const QString& tip)
+{
+    QWidget* box = fields()->box(box_name);
+    if (!box)
+        return nullptr;
+    // The button stands beside its field, in the field's row.
+    QWidget* holder = box->parentWidget();
+    auto* form = qobject_cast<QFormLayout*>(holder->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    if (form)
+        form->getWidgetPosition(box, &row, &role);
+    auto* button = new QPushButton(holder);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (row >= 0) {
+        auto* field = new QWidget(holder);
+        auto* line = new QHBoxLayout(field);
+        line->setContentsMargins(0, 0, 0, 0);
+        form->removeWidget(box);
+        box->setParent(field);
+        line->addWidget(box, 1);
+        line->addWidget(button);
+        form->setWidget(row, QFormLayout::FieldRole, field);
+    }
+    return button;
+}
+
+void letter_form::build_links()
+{
+    const int k = variant_.kind;
+    if (k != 3) {
+        const QString card = k == 1 ? QStringLiteral("SSCommand1") : QStringLiteral("SSCommand2");
+        if (QPushButton* b = add_link(variant_.outside_box, card, QStringLiteral("مشخصات شخص")))
+            connect(b, &QPushButton::clicked, this, [this] { open_party_card(); });
+    }
+    const QString subject = k == 1 ? QStringLiteral("SSCommand2") : k == 2 ? QStringLiteral("SSCommand3")
+                                                                          : QStringLiteral("SSCommand1");
+    if (QPushButton* b = add_link(QStringLiteral("mmozoh"), subject, QStringLiteral("ليست موضوعات")))
+        connect(b, &QPushButton::clicked, this, [this] { open_subject_list(); });
+    const QString reference = k == 2 ? QStringLiteral("SSCommand5") : QStringLiteral("SSCommand13");
+    if (QPushButton* b = add_link(QStringLiteral("mataf_num"), reference, QStringLiteral("شماره عطف")))
+        connect(b, &QPushButton::clicked, this, [this] { follow_reference(); });
+    if (QPushButton* b = add_link(QStringLiteral("mpayro_num"), QStringLiteral("SSCommand12"), QStringLiteral("شماره پيرو")))
+        connect(b, &QPushButton::clicked, this, [this] { follow_up(); });
+}
+
+QPushButton* letter_form::link_button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+bool letter_form::open_party_card()
+{
+    if (variant_.outside_box.isEmpty())
+        return false;
+    const QString name = fields()->box_as<kit::pick_box>(variant_.outside_box)->code();
+    const std::optional<party_choice> party = pick_lists().outside().by_name(name);
+    // A natural person's card for kind 1, a legal person's for any other.
+    const bool natural = party && party->no_person.toInt() == 1;
+    const QString card = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
+    form_args args;
+    if (party)
+        args.insert(QStringLiteral("key"), party->serial);
+    return open_form(card, args);
+}
+
+bool letter_form::open_subject_list()
+{
+    const QString button = variant_.kind == 1   ? QStringLiteral("SSCommand2")
+                           : variant_.kind == 2 ? QStringLiteral("SSCommand3")
+                                                : QStringLiteral("SSCommand1");
+    return masterdata::open_list_from(variant_.form_name, button, QStringLiteral("list_mozoh_nameh"));
+}
+
+bool letter_form::open_by_letter_number(int kind, const QString& letter_number)
+{
+    std::optional<letters::letter> found;
+    try {
+        if (kind == variant_.kind)
+            found = store().find_by_letter_number(letter_number);
+        else
+            found = letters::letter_store(kit::session_connection(state_), state_,
+                                          static_cast<letters::letter_kind>(kind))
+                        .find_by_letter_number(letter_number);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!found) {
+        show_notice(no_letter_notice(kind));
+        return false;
+    }
+    if (kind == variant_.kind)
+        return show_key(QVariant(found->number()));
+    // The other register's screen, at that letter (an open one shows it
+    // unless it holds typed input).
+    return open_form(letter_variant_of(kind).form_name, {{QStringLiteral("key"), QVariant(found->number())}});
+}
+
+bool letter_form::follow_reference()
+{
+    const QString number = fields()->box_as<QLineEdit>(QStringLiteral("mataf_num"))->text().trimmed();
+    if (number.isEmpty())
+        return false;
+    if (variant_.kind == 3) {
+        if (number == fields()->box_as<QLineEdit>(QStringLiteral("mnameh_num"))->text().trimmed())
+            return false;
+        return open_by_letter_number(3, number);
+    }
+    // An incoming letter refers to an outgoing one, and the other way round.
+    return open_by_letter_number(variant_.kind == 1 ? 2 : 1, number);
+}
+
+bool letter_form::follow_up()
+{
+    const QString number = fields()->box_as<QLineEdit>(QStringLiteral("mpayro_num"))->text().trimmed();
+    if (number.isEmpty() || number == fields()->box_as<QLineEdit>(QStringLiteral("mnameh_num"))->text().trimmed())
+        return false;
+    return open_by_letter_number(variant_.kind, number);
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,108 @@
+#pragma once
+#include <memory>
+
+#include "kit/record/record_screen.h"
+#include "secretariat/letters/letter_store.h"
+
+class QPushButton;
+
+namespace kavon {
+struct login_state;
+}
+
+namespace kavon::secretariat {
+
+struct letter_variant;
+class letter_pages;
+class letter_pick_lists;
+class letter_rules;
+class referral_lines_grid;
+
+// One of the three letter registers (incoming, outgoing, internal) on the
+// record screen: the header groups, the inner pages (lines, supplementary,
+// notes, files; the internal screen's copies), the command bar; the
+// letter's register number is its key. What a register stores and checks
+// is the letter store's; the screen holds what was typed and what was shown.
+class letter_form : public record::record_screen {
+    Q_OBJECT
+public:
+    letter_form(const letter_variant& v, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~letter_form() override;
+
+    const letter_variant& variant() const { return variant_; }
+    login_state& session() const { return state_; }
+    letters::letter_store& store();
+    // The letter as last shown (empty while none is).
+    const letters::loaded_letter& shown() const { return shown_; }
+
+    // The referral (outgoing: copy) lines, and the internal screen's copies.
+    referral_lines_grid* line_grid() const { return lines_; }
+    referral_lines_grid* copy_grid() const { return copies_; }
+    QPushButton* refer_button(bool copies = false) const { return copies ? refer_copies_ : refer_; }
+    QPushButton* final_button() const { return final_; }
+    QTabWidget* inner_pages() const { return inner_tabs(); }
+    letter_pages* pages() const { return pages_; }
+    letter_pick_lists& pick_lists();
+
+    // Sends the unsent lines of one grid after the question; false when
+    // nothing was sent.
+    bool refer(bool copies = false);
+
+    // The search tab's boxes the store does not compile itself (parties,
+    // centre and project by code, the lines, the unanswered box).
+    QWidget* search_box(const QString& name) const;
+
+    // The link buttons beside the header fields: the outside party's card,
+    // the subject list, and the letters named by the reference and
+    // follow-up numbers (on this screen, or the reference on the other
+    // register's screen). False when nothing was opened or shown.
+    bool open_party_card();
+    bool open_subject_list();
+    bool follow_reference();
+    bool follow_up();
+    QPushButton* link_button(const QString& name) const;
+
+protected:
+    record::record_rules& rules() override;
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void set_fields_enabled(bool on) override;
+    void prepare_new() override;
+    store::save_outcome save_record(bool adding) override;
+    store::save_outcome delete_record(const QVariant& key) override;
+    QString delete_refusal(const QVariant& key) override;
+    record::record_rights rights_now() override;
+    std::optional<std::vector<QVariant>> search_keys() override;
+    std::vector<record::list_row> list_rows() override;
+    void state_changed() override;
+
+private:
+    void build_pages();
+    void build_links();
+    void build_search();
+    QPushButton* add_link(const QString& box, const QString& name, const QString& tip);
+    // Shows the letter of `kind` numbered `letter_number` here or on its own
+    // screen; the kind's notice when there is none.
+    bool open_by_letter_number(int kind, const QString& letter_number);
+    void set_void_mark(bool on);
+    void set_archive_mark(bool on);
+    int line_count(const referral_lines_grid* grid) const;
+    std::vector<letters::grid_line> copy_lines() const;
+
+    const letter_variant& variant_;
+    login_state& state_;
+    std::unique_ptr<letter_rules> rules_;
+    std::unique_ptr<letters::letter_store> store_;
+    letter_pick_lists* picks_ = nullptr;
+    letters::loaded_letter shown_;
+    referral_lines_grid* lines_ = nullptr;
+    referral_lines_grid* copies_ = nullptr;
+    QPushButton* refer_ = nullptr;
+    QPushButton* refer_copies_ = nullptr;
+    QPushButton* final_ = nullptr;
+    letter_pages* pages_ = nullptr;
+    bool showing_ = false;
+    routines::record_set result_;   // the last search's rows
+};
+
+} // namespace kavon::secretariat

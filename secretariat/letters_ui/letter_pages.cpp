@@ -1,0 +1,249 @@
+#include "secretariat/letters_ui/letter_pages.h"
+
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "database/db_error.h"
+#include "database/store/attachment_store.h"
+#include "kit/record/record_prompts.h"
+#include "secretariat/letters_ui/letter_form.h"
+#include "services/scan/scanner.h"
+
+namespace kavon::secretariat {
+
+namespace texts {
+const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
+const QString scan_failed = QStringLiteral(" امكان اسكن وجود ندارد ... لطفا دستگاه اسكنر و تجهيزات را كنترل نماييد ");
+const QString save_as_new = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
+const QString save_over = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
+const QString delete_question = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
+const QString no_pages_left = QStringLiteral(" 0 , 0 ");
+} // namespace texts
+
+letter_pages::letter_pages(letter_form& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setObjectName(QStringLiteral("letter_pages"));
+    setLayoutDirection(Qt::RightToLeft);
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("ImgEdit1"));
+    view_ = new QLabel(area_);
+    view_->setAlignment(Qt::AlignCenter);
+    area_->setWidget(view_);
+    area_->setWidgetResizable(true);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("picture_situation"));
+    status_->setMinimumWidth(80);
+    auto* row = new QHBoxLayout;
+    const auto add = [&](const char* name, const QString& text, auto&& act) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, act);
+        row->addWidget(b);
+    };
+    add("mscanner", QStringLiteral("اسكن"), [this] { scan(); });
+    add("mfind", QStringLiteral("انتخاب"), [this] {
+        choose_file(QFileDialog::getOpenFileName(this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(),
+                                                 QStringLiteral("Image (*.bmp *.gif *.jpg *.jpeg *.jpe *.png *.tif *.tiff)")));
+    });
+    add("picture_save", QStringLiteral("ذخيره"), [this] { save(); });
+    add("picture_delete", QStringLiteral("حذف"), [this] { remove(); });
+    add("picture_pre", QStringLiteral("قبلي"), [this] { previous(); });
+    add("picture_next", QStringLiteral("بعدي"), [this] { next(); });
+    add("mzoom", QStringLiteral("بزرگ نمايي"), [this] {
+        if (!image_.isNull())
+            view_->setPixmap(QPixmap::fromImage(image_).scaled(area_->viewport()->size(), Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation));
+    });
+    row->addWidget(status_);
+    row->addStretch(1);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(area_, 1);
+    column->addLayout(row);
+}
+
+letter_pages::~letter_pages() = default;
+
+void letter_pages::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    open();
+}
+
+QPushButton* letter_pages::button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+int letter_pages::shown_page() const
+{
+    return cursor_ ? cursor_->current() : 0;
+}
+
+int letter_pages::page_count() const
+{
+    return cursor_ ? cursor_->count() : 0;
+}
+
+QString letter_pages::status() const
+{
+    return status_->text();
+}
+
+void letter_pages::forget()
+{
+    loaded_ = 0;
+    cursor_.reset();
+    store_.reset();
+    show_image({});
+    status_->clear();
+}
+
+void letter_pages::open()
+{
+    const qint64 number = form_.shown().number;
+    if (number == loaded_ && cursor_)
+        return;
+    forget();
+    if (number == 0)
+        return;
+    try {
+        store_ = std::make_unique<store::page_store>(form_.store().pages(number));
+        cursor_ = std::make_unique<store::page_cursor>(*store_);
+        cursor_->reload();
+        loaded_ = number;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return;
+    }
+    show_current();
+}
+
+void letter_pages::show_current()
+{
+    if (!cursor_ || cursor_->count() == 0) {
+        show_image({});
+        status_->setText(loaded_ ? QString() : status_->text());
+        return;
+    }
+    show_image(QImage::fromData(cursor_->image()));
+    status_->setText(cursor_->position_text());
+}
+
+void letter_pages::show_image(const QImage& image)
+{
+    image_ = image;
+    view_->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+}
+
+void letter_pages::scan()
+{
+    scanner& device = current_scanner();
+    if (!device.available()) {
+        record::show_notice_text(texts::no_scanner);
+        return;
+    }
+    const std::optional<QImage> page = device.scan();
+    if (!page) {
+        record::show_notice_text(texts::scan_failed);
+        return;
+    }
+    show_image(*page);
+}
+
+bool letter_pages::choose_file(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QImage image(path);
+    if (image.isNull())
+        return false;
+    show_image(image);
+    return true;
+}
+
+bool letter_pages::save()
+{
+    open();
+    if (form_.shown().empty())
+        return false;
+    if (const QString refusal = form_.store().attachment_refusal(form_.shown(), false); !refusal.isEmpty()) {
+        record::show_message(refusal);
+        return false;
+    }
+    if (image_.isNull())
+        return false;
+    bool as_new = record::ask_question(texts::save_as_new);
+    if (!as_new && !record::ask_question(texts::save_over))
+        return false;
+    store::save_outcome outcome;
+    try {
+        outcome = form_.store().save_page(form_.shown(), page_bytes(image_), as_new, shown_page());
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!outcome.ok()) {
+        record::show_message(outcome.message);
+        return false;
+    }
+    cursor_->reload();
+    cursor_->go_to(outcome.key.toInt());
+    show_current();
+    record::show_notice_text(record::texts::saved);
+    return true;
+}
+
+bool letter_pages::remove()
+{
+    open();
+    if (form_.shown().empty())
+        return false;
+    if (const QString refusal = form_.store().attachment_refusal(form_.shown(), true); !refusal.isEmpty()) {
+        record::show_message(refusal);
+        return false;
+    }
+    if (image_.isNull() || shown_page() == 0 || !record::ask_question(texts::delete_question))
+        return false;
+    const int page = shown_page();
+    store::save_outcome outcome;
+    try {
+        outcome = form_.store().delete_page(form_.shown(), page);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!outcome.ok()) {
+        record::show_message(outcome.message);
+        return false;
+    }
+    // The page that took the deleted one's number, or the new last page.
+    cursor_->reload();
+    if (cursor_->count() == 0) {
+        show_image({});
+        status_->setText(texts::no_pages_left);
+    } else {
+        cursor_->go_to(std::min(page, cursor_->count()));
+        show_current();
+    }
+    record::show_notice_text(record::texts::deleted);
+    return true;
+}
+
+void letter_pages::next()
+{
+    if (cursor_ && cursor_->next())
+        show_current();
+}
+
+void letter_pages::previous()
+{
+    if (cursor_ && cursor_->previous())
+        show_current();
+}
+
+} // namespace kavon::secretariat

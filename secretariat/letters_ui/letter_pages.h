@@ -1,0 +1,67 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace kavon::store {
+class page_store;
+class page_cursor;
+}
+
+namespace kavon::secretariat {
+
+class letter_form;
+
+// The scanned pages of the letter a screen shows: one page in the viewer
+// at a time with "n از m", paging over the pages that exist; a scanned or
+// chosen image is stored only by the save button, as a new last page or
+// over the shown one, through the letter store (which checks the right,
+// answered lines and the final mark).
+class letter_pages : public QWidget {
+    Q_OBJECT
+public:
+    explicit letter_pages(letter_form& form, QWidget* parent = nullptr);
+    ~letter_pages() override;
+
+    // Shows the first page of the shown letter when it is another letter
+    // than the pages held (opening the page).
+    void open();
+    // Forgets the letter held (after it was saved, deleted or cleared).
+    void forget();
+
+    void scan();
+    bool choose_file(const QString& path);
+    bool save();
+    bool remove();
+    void next();
+    void previous();
+
+    int shown_page() const;
+    int page_count() const;
+    QString status() const;
+    const QImage& image() const { return image_; }
+    QPushButton* button(const QString& name) const;
+
+protected:
+    // Opening the page shows the shown letter's pages.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void show_image(const QImage& image);
+    void show_current();
+
+    letter_form& form_;
+    qint64 loaded_ = 0;
+    std::unique_ptr<store::page_store> store_;
+    std::unique_ptr<store::page_cursor> cursor_;
+    QImage image_;
+    QScrollArea* area_ = nullptr;
+    QLabel* view_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace kavon::secretariat

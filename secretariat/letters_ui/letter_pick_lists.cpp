@@ -1,0 +1,341 @@
+#include "secretariat/letters_ui/letter_pick_lists.h"
+
+#include <QKeyEvent>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/store/declared_query.h"
+#include "kit/widgets/boxes.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "secretariat/letters_ui/letter_variant.h"
+#include "services/data/text_helpers.h"
+#include "services/login_state.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+lookup_lists& session_lists(connection& conn, login_state& state)
+{
+    if (!state.lookup)
+        state.lookup = std::make_shared<lookup_lists>();
+    if (state.lookup->company() != state.current_company)
+        state.lookup->load_lookup_lists(conn, state.current_company);
+    return *state.lookup;
+}
+
+QString trimmed(const QVariant& v)
+{
+    return v.toString().trimmed();
+}
+
+// The base list behind a box of the letter screens: store and code.
+struct base_source {
+    const char* box;
+    masterdata::list_store store;
+    int code;
+};
+
+} // namespace
+
+// ------------------------------------------------------ outside party list
+
+outside_party_list::outside_party_list(connection& conn, login_state& state)
+    : conn_(conn), state_(state), company_(state.current_company)
+{
+    has_correspondents_ = store::declared_query(conn_, QStringLiteral("kavon_person"))
+                              .equal(QStringLiteral("company"), company_)
+                              .equal(QStringLiteral("no_person"), 1)
+                              .exists();
+    if (!has_correspondents_)
+        shared_ = std::make_unique<pick_list_view>(session_lists(conn_, state_), lookup_list::file_person);
+    refresh();
+}
+
+void outside_party_list::refresh()
+{
+    if (shared_) {
+        shared_->refresh(conn_);
+        return;
+    }
+    // The correspondents with their party's name, read afresh.
+    const std::vector<QVariantList> rows = conn_.rows(
+        QStringLiteral("SELECT f.serial, f.family, f.name, f.laghab, f.no_person FROM kavon_person k "
+                       "JOIN file_person f ON f.company = k.company AND f.serial = k.person "
+                       "WHERE k.company = ? AND k.no_person = 1 ORDER BY f.serial"),
+        {company_});
+    correspondents_.clear();
+    for (const QVariantList& r : rows) {
+        // Family, name and title joined by single blanks.
+        QStringList parts;
+        for (int c = 1; c <= 3; ++c)
+            if (const QString p = trimmed(r.value(c)); !p.isEmpty())
+                parts << p;
+        correspondents_.push_back({trimmed(r.value(0)), parts.join(QLatin1Char(' ')), trimmed(r.value(4))});
+    }
+}
+
+void outside_party_list::set_filter(const QString& phrase)
+{
+    phrase_ = phrase.trimmed();
+    if (shared_) {
+        if (phrase_.isEmpty())
+            shared_->clear_filter();
+        else
+            shared_->set_filter(QStringLiteral("name"), phrase_);
+    }
+}
+
+void outside_party_list::clear_filter()
+{
+    set_filter(QString());
+}
+
+std::vector<party_choice> outside_party_list::visible() const
+{
+    std::vector<party_choice> out;
+    if (shared_) {
+        for (size_t r = 0; r < shared_->size(); ++r)
+            out.push_back({trimmed(shared_->value(r, QStringLiteral("serial"))),
+                           trimmed(shared_->value(r, QStringLiteral("name"))),
+                           trimmed(shared_->value(r, QStringLiteral("no_person")))});
+        return out;
+    }
+    const like_filter filter = build_like_filter(QStringLiteral("name"), phrase_);
+    for (const party_choice& p : correspondents_)
+        if (phrase_.isEmpty() || filter.matches(p.name))
+            out.push_back(p);
+    return out;
+}
+
+std::optional<party_choice> outside_party_list::by_serial(const QString& serial) const
+{
+    const QString wanted = serial.trimmed();
+    if (wanted.isEmpty() || wanted == QLatin1String("0"))
+        return std::nullopt;
+    if (shared_) {
+        const lookup_rows* rows = shared_->rows();
+        if (!rows)
+            return std::nullopt;
+        for (size_t r = 0; r < rows->rows.size(); ++r)
+            if (trimmed(rows->value(r, QStringLiteral("serial"))) == wanted)
+                return party_choice{wanted, trimmed(rows->value(r, QStringLiteral("name"))),
+                                    trimmed(rows->value(r, QStringLiteral("no_person")))};
+        return std::nullopt;
+    }
+    for (const party_choice& p : correspondents_)
+        if (p.serial == wanted)
+            return p;
+    return std::nullopt;
+}
+
+std::optional<party_choice> outside_party_list::by_name(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    if (shared_) {
+        const lookup_rows* rows = shared_->rows();
+        if (!rows)
+            return std::nullopt;
+        for (size_t r = 0; r < rows->rows.size(); ++r)
+            if (trimmed(rows->value(r, QStringLiteral("name"))) == wanted)
+                return party_choice{trimmed(rows->value(r, QStringLiteral("serial"))), wanted,
+                                    trimmed(rows->value(r, QStringLiteral("no_person")))};
+        return std::nullopt;
+    }
+    for (const party_choice& p : correspondents_)
+        if (p.name == wanted)
+            return p;
+    return std::nullopt;
+}
+
+// ------------------------------------------------------- letter pick lists
+
+letter_pick_lists::letter_pick_lists(connection& conn, login_state& state, const letter_variant& v, QObject* parent)
+    : QObject(parent), conn_(conn), state_(state), variant_(v), lists_(std::make_unique<masterdata::base_lists>()),
+      outside_(conn, state)
+{
+    // The own persons are read once, when the screen opens.
+    const routines::record_set rows = store::declared_query(conn_, QStringLiteral("kavon_person"))
+                                          .select({QStringLiteral("person_name")})
+                                          .equal(QStringLiteral("company"), state_.current_company)
+                                          .equal(QStringLiteral("no_person"), 2)
+                                          .order_by(QStringLiteral("person_name"))
+                                          .rows();
+    for (const QVariantList& r : rows.rows())
+        own_persons_.push_back(trimmed(r.value(0)));
+}
+
+letter_pick_lists::~letter_pick_lists() = default;
+
+void letter_pick_lists::attach(kit::pick_box* box)
+{
+    if (!box)
+        return;
+    box->before_popup = [this, box] { fill(box); };
+    const QString name = box->objectName();
+    if (name == QLatin1String("mmozoh") || name == variant_.outside_box) {
+        // F9 filters the box's own view; closing the list shows it whole again.
+        box->installEventFilter(this);
+        box->after_popup = [this, box] {
+            if (box->objectName() == variant_.outside_box)
+                outside_.clear_filter();
+            box->setProperty("f9_phrase", QVariant());
+        };
+    }
+    fill(box);
+}
+
+void letter_pick_lists::fill(kit::pick_box* box)
+{
+    // A list that cannot be read is reported; the box keeps what it had.
+    try {
+        fill_now(box);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void letter_pick_lists::fill_now(kit::pick_box* box)
+{
+    const QString name = box->objectName();
+    std::vector<kit::pick_box::choice> choices;
+    const auto add = [&](const QString& text) {
+        if (!text.isEmpty())
+            choices.push_back({text, text});
+    };
+    const bool in = variant_.kind == 1, out = variant_.kind == 2;
+    using masterdata::list_store;
+    static const base_source sources[] = {
+        {"maghdam", list_store::list_desc, 10},      {"mmorsal", list_store::list_group, 23},
+        {"mnameh", list_store::list_group, 24},      {"mtabag", list_store::list_group, 25},
+        {"molaviat", list_store::list_group, 26},    {"mbaygan_place", list_store::list_desc, 8},
+    };
+    if (name == variant_.outside_box) {
+        fill_outside(box);
+        return;
+    }
+    if (name == QLatin1String("mvahead_faras") || name == QLatin1String("mvahead_gir")) {
+        // Units of outside companies on the side of the outside party.
+        const bool outside_side = (in && name == QLatin1String("mvahead_faras")) || (out && name == QLatin1String("mvahead_gir"));
+        for (const masterdata::list_entry& e :
+             lists_->use(conn_, list_store::list_group, outside_side ? 108 : 27, state_.current_company)->entries)
+            add(e.name.trimmed());
+    } else if (name == QLatin1String("mmozoh")) {
+        pick_list_view view(session_lists(conn_, state_), lookup_list::mozoh);
+        view.refresh(conn_);
+        const QString phrase = box->property("f9_phrase").toString();
+        if (!phrase.isEmpty())
+            view.set_filter(QStringLiteral("explain"), phrase);
+        for (size_t r = 0; r < view.size(); ++r)
+            add(trimmed(view.value(r, QStringLiteral("explain"))));
+    } else if (name == QLatin1String("faras_list") || name == QLatin1String("gir_list")) {
+        for (const QString& p : own_persons_)
+            add(p);
+    } else if (name == QLatin1String("center_list") || name == QLatin1String("projeh_list")) {
+        const bool centre = name == QLatin1String("center_list");
+        const lookup_rows& rows =
+            session_lists(conn_, state_).use(conn_, centre ? lookup_list::center : lookup_list::projeh);
+        const QString name_column = centre ? QStringLiteral("center_name") : QStringLiteral("projeh_name");
+        for (size_t r = 0; r < rows.rows.size(); ++r)
+            add(trimmed(rows.value(r, name_column)));
+    } else if (name == QLatin1String("mgharar")) {
+        const routines::record_set rows = store::declared_query(conn_, QStringLiteral("gharar_sanad"))
+                                              .select({QStringLiteral("number")})
+                                              .equal(QStringLiteral("company"), state_.current_company)
+                                              .equal(QStringLiteral("final"), 1)
+                                              .order_by(QStringLiteral("number"))
+                                              .rows();
+        for (const QVariantList& r : rows.rows())
+            add(trimmed(r.value(0)));
+    } else {
+        const base_source* source = nullptr;
+        for (const base_source& s : sources)
+            if (name == QLatin1String(s.box))
+                source = &s;
+        if (!source)
+            return;
+        std::vector<QString> names;
+        for (const masterdata::list_entry& e : lists_->use(conn_, source->store, source->code, state_.current_company)->entries)
+            names.push_back(e.name.trimmed());
+        for (const QString& n : names)
+            add(n);
+    }
+    box->set_choices(std::move(choices));
+}
+
+void letter_pick_lists::fill_outside(kit::pick_box* box)
+{
+    outside_.refresh();
+    const QString phrase = box->property("f9_phrase").toString();
+    outside_.set_filter(phrase);
+    std::vector<kit::pick_box::choice> choices;
+    for (const party_choice& p : outside_.visible())
+        if (!p.name.isEmpty())
+            choices.push_back({p.name, p.name});
+    box->set_choices(std::move(choices));
+}
+
+bool letter_pick_lists::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+        auto* box = qobject_cast<kit::pick_box*>(watched);
+        if (!box)
+            return false;
+        box->setProperty("f9_phrase", box->currentText().trimmed());
+        const QString typed = box->currentText();
+        fill(box);
+        box->setEditText(typed);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString letter_pick_lists::lookup_name(lookup_list list, const QString& code, const QString& name_column,
+                                       const QString& code_column)
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty() || wanted == QLatin1String("0"))
+        return {};
+    const lookup_rows& rows = session_lists(conn_, state_).use(conn_, list);
+    for (size_t r = 0; r < rows.rows.size(); ++r)
+        if (trimmed(rows.value(r, code_column)) == wanted)
+            return trimmed(rows.value(r, name_column));
+    return {};
+}
+
+QString letter_pick_lists::lookup_code(lookup_list list, const QString& name, const QString& name_column,
+                                       const QString& code_column)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return QStringLiteral("0");
+    const lookup_rows& rows = session_lists(conn_, state_).use(conn_, list);
+    for (size_t r = 0; r < rows.rows.size(); ++r)
+        if (trimmed(rows.value(r, name_column)) == wanted)
+            return trimmed(rows.value(r, code_column));
+    return QStringLiteral("0");
+}
+
+QString letter_pick_lists::centre_name(const QString& code)
+{
+    return lookup_name(lookup_list::center, code, QStringLiteral("center_name"), QStringLiteral("center_code"));
+}
+
+QString letter_pick_lists::project_name(const QString& code)
+{
+    return lookup_name(lookup_list::projeh, code, QStringLiteral("projeh_name"), QStringLiteral("projeh_code"));
+}
+
+QString letter_pick_lists::centre_code(const QString& name)
+{
+    return lookup_code(lookup_list::center, name, QStringLiteral("center_name"), QStringLiteral("center_code"));
+}
+
+QString letter_pick_lists::project_code(const QString& name)
+{
+    return lookup_code(lookup_list::projeh, name, QStringLiteral("projeh_name"), QStringLiteral("projeh_code"));
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,103 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "services/data/pick_lists.h"
+
+namespace kavon {
+class connection;
+struct login_state;
+namespace kit {
+class pick_box;
+}
+namespace masterdata {
+class base_lists;
+}
+}
+
+namespace kavon::secretariat {
+
+struct letter_variant;
+
+// A party as the outside-party box offers it.
+struct party_choice {
+    QString serial;
+    QString name;
+    QString no_person;
+};
+
+// The outside party's list of one letter screen: the company's business
+// correspondents when it has any (asked once, when the screen opens; read
+// afresh each time the list opens), else the shared party list of the
+// session, read again only when its change time moved. Typing F9 filters
+// this box's own view: the shared rows never change, so no other box or
+// screen sees the filter.
+class outside_party_list {
+public:
+    outside_party_list(connection& conn, login_state& state);
+
+    bool has_correspondents() const { return has_correspondents_; }
+    // Reads the list as the box opens; true when the rows changed.
+    void refresh();
+    // Keeps the rows whose name holds the phrase (an empty phrase: all).
+    void set_filter(const QString& phrase);
+    void clear_filter();
+
+    std::vector<party_choice> visible() const;
+    // The party of a code in the whole list (not only the visible rows).
+    std::optional<party_choice> by_serial(const QString& serial) const;
+    std::optional<party_choice> by_name(const QString& name) const;
+
+private:
+    connection& conn_;
+    login_state& state_;
+    int company_ = 0;
+    bool has_correspondents_ = false;
+    std::vector<party_choice> correspondents_;
+    std::unique_ptr<pick_list_view> shared_;
+    QString phrase_;
+};
+
+// Fills the pick boxes of a letter screen from their lists each time a
+// list opens, the typed text kept: base lists, the own persons, the centres
+// and projects, the finalised contracts and the outside party.
+class letter_pick_lists : public QObject {
+    Q_OBJECT
+public:
+    letter_pick_lists(connection& conn, login_state& state, const letter_variant& v, QObject* parent = nullptr);
+    ~letter_pick_lists() override;
+
+    // Wires one box by its name; boxes of no list are left alone.
+    void attach(kit::pick_box* box);
+    // Reads the box's list now (as its opening does).
+    void fill(kit::pick_box* box);
+
+    outside_party_list& outside() { return outside_; }
+    // Names of the centre or project of a code, and back ("0" for none).
+    QString centre_name(const QString& code);
+    QString project_name(const QString& code);
+    QString centre_code(const QString& name);
+    QString project_code(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill_now(kit::pick_box* box);
+    void fill_outside(kit::pick_box* box);
+    QString lookup_name(lookup_list list, const QString& code, const QString& name_column, const QString& code_column);
+    QString lookup_code(lookup_list list, const QString& name, const QString& name_column, const QString& code_column);
+
+    connection& conn_;
+    login_state& state_;
+    const letter_variant& variant_;
+    std::unique_ptr<masterdata::base_lists> lists_;
+    outside_party_list outside_;
+    std::vector<QString> own_persons_;
+};
+
+} // namespace kavon::secretariat

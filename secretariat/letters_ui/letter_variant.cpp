@@ -1,0 +1,268 @@
+#include "secretariat/letters_ui/letter_variant.h"
+
+#include <array>
+
+#include "kit/search/search_panel.h"
+#include "secretariat/letters/letter_store.h"
+
+namespace kavon::secretariat {
+
+using kit::field_decl;
+using kit::field_kind;
+
+namespace {
+
+letter_variant make_incoming()
+{
+    letter_variant v;
+    v.kind = 1;
+    v.form_name = QStringLiteral("kavon_auto_nameh_in");
+    v.caption = QStringLiteral("نامه هاي وارده &  اتوماسيون اداري");
+    v.kind_text = QStringLiteral("نامه وارده");
+    v.document_kind = QStringLiteral("letter_in");
+    v.lines_caption = QStringLiteral("ارجاع نامه");
+    v.refer_button_text = QStringLiteral("ارجاع نامه");
+    v.recipients_button_text = QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات");
+    v.outside_box = QStringLiteral("faras_list");
+    v.own_box = QStringLiteral("gir_list");
+    v.outside_column = QStringLiteral("faras");
+    v.unlock_column = QStringLiteral("in_nameh_in");
+    v.first_column = QStringLiteral("first_in");
+    v.inner_start_page = 3;
+    v.line_grid_layout = QStringLiteral("kavon_auto_nameh_in");
+    v.list_grid_layout = QStringLiteral("kavon_auto_nameh_in1");
+    v.report_name = QStringLiteral("kavon_auto_nameh_in_rep");
+    return v;
+}
+
+letter_variant make_outgoing()
+{
+    letter_variant v;
+    v.kind = 2;
+    v.form_name = QStringLiteral("kavon_auto_nameh_out");
+    v.caption = QStringLiteral("نامه هاي صادره & اتوماسيون اداري");
+    v.kind_text = QStringLiteral("نامه صادره");
+    v.document_kind = QStringLiteral("letter_out");
+    v.lines_caption = QStringLiteral("رونوشت نامه");
+    v.refer_button_text = QStringLiteral("رونوشت نامه");
+    v.recipients_button_text = QStringLiteral("انتقال ليست گيرندگان به رديف رونوشتها");
+    v.outside_box = QStringLiteral("gir_list");
+    v.own_box = QStringLiteral("faras_list");
+    v.outside_column = QStringLiteral("gir");
+    v.unlock_column = QStringLiteral("in_nameh_out");
+    v.first_column = QStringLiteral("first_out");
+    v.inner_start_page = 0;
+    v.line_grid_layout = QStringLiteral("kavon_auto_nameh_out");
+    v.list_grid_layout = QStringLiteral("kavon_auto_nameh_out1");
+    v.report_name = QStringLiteral("kavon_auto_nameh_out_rep");
+    return v;
+}
+
+letter_variant make_internal()
+{
+    letter_variant v;
+    v.kind = 3;
+    v.form_name = QStringLiteral("kavon_auto_nameh_internal");
+    v.caption = QStringLiteral("نامه هاي داخلي & اتوماسيون");
+    v.kind_text = QStringLiteral("نامه داخلي");
+    v.document_kind = QStringLiteral("letter_int");
+    v.lines_caption = QStringLiteral("ارجاع نامه");
+    v.copy_caption = QStringLiteral("رونوشت نامه");
+    v.refer_button_text = QStringLiteral("ارجاع نامه");
+    v.recipients_button_text = QStringLiteral("انتقال ليست گيرندگان به رديف رونوشتها");
+    v.has_centre = false;
+    v.has_actioner = false;
+    v.unlock_column = QStringLiteral("in_nameh_int");
+    v.first_column = QStringLiteral("first_int");
+    v.inner_start_page = 1;
+    v.line_grid_layout = QStringLiteral("kavon_auto_nameh_internal");
+    v.list_grid_layout = QStringLiteral("kavon_auto_nameh_internal1");
+    v.copy_grid_layout = QStringLiteral("kavon_auto_nameh_internal2");
+    v.report_name = QStringLiteral("kavon_auto_nameh_internal_rep");
+    return v;
+}
+
+const std::array<letter_variant, 3>& variants()
+{
+    static const std::array<letter_variant, 3> all{make_incoming(), make_outgoing(), make_internal()};
+    return all;
+}
+
+field_decl in_group(field_decl d, const char* group)
+{
+    d.group = QLatin1String(group);
+    return d;
+}
+
+field_decl pick(const char* box, const QString& caption, const char* column, int longest, const char* group)
+{
+    field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), longest, field_kind::pick);
+    d.group = QLatin1String(group);
+    return d;
+}
+
+field_decl date(const char* box, const QString& caption, const char* column, int tab = 0, const char* group = "")
+{
+    field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), 10, field_kind::date, tab);
+    d.group = QLatin1String(group);
+    return d;
+}
+
+} // namespace
+
+const letter_variant& letter_variant_of(int kind)
+{
+    return variants()[size_t(kind >= 1 && kind <= 3 ? kind - 1 : 0)];
+}
+
+const letter_variant* letter_variant_named(const QString& form_name)
+{
+    for (const letter_variant& v : variants())
+        if (v.form_name.compare(form_name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+record::record_screen_declaration letter_declaration(const letter_variant& v)
+{
+    record::record_screen_declaration d;
+    d.form_name = v.form_name;
+    d.caption = v.caption;
+    d.entry_tab_caption = v.kind == 3 ? QStringLiteral("ورود اطلاعات") : QStringLiteral("ورود اطلاعات ");
+    d.list_tab_caption = v.kind == 3 ? QStringLiteral(" ليست اطلاعات") : QStringLiteral("ليست اطلاعات ");
+    d.search_tab_caption = QStringLiteral(" جستجو ");
+    d.list_grid_name = QStringLiteral("SSDBGrid2");
+    d.exit_button = true;
+    d.table = QStringLiteral("kavon_sanad");
+    d.key_column = QStringLiteral("daftar_num");
+    d.key_box = QStringLiteral("mdaftar_num");
+    d.inner_tabs = QStringLiteral("SSTab2");
+    // The list holds the search result, its columns as the store gives them.
+    const auto kind = static_cast<letters::letter_kind>(v.kind);
+    for (const letters::result_column& c : letters::letter_store::result_columns(kind))
+        d.list_headers << c.caption;
+    d.search_filters = letters::letter_store::search_filters(kind);
+
+    const bool in = v.kind == 1, out = v.kind == 2, internal = v.kind == 3;
+    // Inner pages: the line pages, then supplementary, notes and files.
+    QStringList pages{v.lines_caption};
+    if (!v.copy_caption.isEmpty())
+        pages << v.copy_caption;
+    const int supplementary = int(pages.size()) + 1;
+    pages << (in ? QStringLiteral("اطلاعات تكميلي ") : QStringLiteral("اطلاعات تكميلي"))
+          << (in ? QStringLiteral(" توضيحات") : QStringLiteral("توضيحات")) << QStringLiteral("فايلهاي ضمائم");
+    d.own_tabs = pages;
+    const int notes = supplementary + 1;
+
+    std::vector<field_decl>& f = d.fields;
+    // The header group: register number and date, letter number and date,
+    // the two sides with their units, subject and actioner.
+    field_decl number = kit::field(QStringLiteral("mdaftar_num"), QStringLiteral("رديف دفتر"),
+                                   QStringLiteral("daftar_num"), 10, field_kind::number);
+    f.push_back(in_group(number, "Frame1"));
+    f.push_back(date("mdaftar_date", QStringLiteral("تاريخ ثبت"), "daftar_date", 0, "Frame1"));
+    f.push_back(in_group(kit::field(QStringLiteral("mnameh_num"), QStringLiteral("شماره نامه"), QStringLiteral("nameh_num"), 20),
+                         "Frame1"));
+    f.push_back(date("mnameh_date", QStringLiteral("تاريخ نامه"), "nameh_date", 0, "Frame1"));
+    // The outside party and the centre and project are shown by name and
+    // stored by code: the screen reads and writes them itself.
+    const auto outside = [&](const char* box, const QString& caption) {
+        f.push_back(pick(box, caption, "", 100, "Frame1"));
+    };
+    const auto own = [&](const char* box, const QString& caption, const char* column) {
+        f.push_back(pick(box, caption, column, 100, "Frame1"));
+    };
+    const field_decl peavast = in_group(
+        kit::field(QStringLiteral("mpeavast"), QStringLiteral("پيوست"), QStringLiteral("peavast"), 20), "Frame1");
+    const field_decl unit_faras = pick("mvahead_faras", out ? QStringLiteral("واحدفرستنده") : QStringLiteral("واحد فرستنده"),
+                                       "vahead_faras", 50, "Frame1");
+    const field_decl unit_gir = pick("mvahead_gir", QStringLiteral("واحد گيرنده"), "vahead_gir", 50, "Frame1");
+    if (in) {
+        outside("faras_list", QStringLiteral("فرستنده"));
+        f.push_back(peavast);
+        f.push_back(unit_faras);
+        own("gir_list", QStringLiteral(" نام گيرنده"), "name_gir");
+        f.push_back(unit_gir);
+    } else if (out) {
+        outside("gir_list", QStringLiteral("گيرنده"));
+        f.push_back(peavast);
+        f.push_back(unit_gir);
+        own("faras_list", QStringLiteral(" نام فرستنده"), "name_faras");
+        f.push_back(unit_faras);
+    } else {
+        f.push_back(unit_faras);
+        f.push_back(peavast);
+        own("faras_list", QStringLiteral(" نام فرستنده"), "name_faras");
+        f.push_back(unit_gir);
+        own("gir_list", QStringLiteral(" نام گيرنده"), "name_gir");
+    }
+    field_decl subject = pick("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, "Frame1");
+    f.push_back(subject);
+    if (v.has_actioner)
+        f.push_back(pick("maghdam", in ? QStringLiteral("اقدام کننده") : QStringLiteral("اقدام كننده"), "aghdam", 50, "Frame1"));
+
+    // Classification.
+    f.push_back(pick("mmorsal", QStringLiteral("فرم مرسله"), "morsal", 20, "Frame2"));
+    f.push_back(pick("mnameh", QStringLiteral("نوع"), "nameh", 20, "Frame2"));
+    f.push_back(pick("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, "Frame2"));
+    f.push_back(pick("molaviat", QStringLiteral("الويت"), "olaviat", 20, "Frame2"));
+
+    // Archive: beside the header on the internal screen, on the
+    // supplementary page of the others.
+    const auto archive = [&](int tab, const char* group) {
+        field_decl box = kit::field(QStringLiteral("mbaygan"), QStringLiteral("بايگاني شده"), QStringLiteral("baygan"), 0,
+                                    field_kind::check, tab);
+        box.owned = false;   // set by its own mark, not by the save
+        box.group = QLatin1String(group);
+        f.push_back(box);
+        f.push_back(date("mbaygan_date", out ? QStringLiteral("تاريخ بايگاني") : QStringLiteral("تاريخ"), "baygan_date",
+                         tab, group));
+        field_decl place = pick("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, group);
+        place.tab = tab;
+        f.push_back(place);
+    };
+    if (v.has_centre) {
+        f.push_back(pick("center_list", QStringLiteral("مركز"), "", 100, "Frame4"));
+        f.push_back(pick("projeh_list", QStringLiteral("پروژه"), "", 100, "Frame4"));
+    } else {
+        archive(0, "Frame3");
+    }
+    field_decl void_box = kit::field(QStringLiteral("mbatel"), letter_texts::void_box, QStringLiteral("batel"), 0,
+                                     field_kind::check);
+    void_box.owned = false;
+    void_box.group = QStringLiteral("Frame2");
+    f.push_back(void_box);
+
+    // The supplementary page: reference and follow-up, file and contract,
+    // saved-by and approved-by, the archive of incoming and outgoing letters.
+    const auto line = [&](const char* box, const QString& caption, const char* column, int longest, const char* group) {
+        field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), longest, field_kind::line, supplementary);
+        d.group = QLatin1String(group);
+        return d;
+    };
+    f.push_back(line("mataf_num", QStringLiteral("شماره عطف"), "ataf_num", 20, "ataf"));
+    f.push_back(date("mataf_date", QStringLiteral("تاريخ عطف"), "ataf_date", supplementary, "ataf"));
+    f.push_back(line("mpayro_num", QStringLiteral("شماره پيرو"), "payro_num", 20, "ataf"));
+    f.push_back(date("mpayro_date", QStringLiteral("تاريخ پيرو"), "payro_date", supplementary, "ataf"));
+    const char* file_group = internal ? "parvandeh" : "ataf";
+    f.push_back(line("mparvandeh", out ? QStringLiteral("ش پرونده") : QStringLiteral("شماره پرونده"), "parvandeh", 10,
+                     file_group));
+    field_decl contract = pick("mgharar", out ? QStringLiteral("ش قرارداد") : QStringLiteral("شماره قرارداد"), "gharar", 20,
+                               file_group);
+    contract.tab = supplementary;
+    f.push_back(contract);
+    field_decl saved_by = line("mperson_save", QStringLiteral("ثبت كننده"), "person_save", 40, "person");
+    field_decl approved_by = line("mperson_ok", QStringLiteral("تاييد كننده"), "person_ok", 40, "person");
+    saved_by.owned = approved_by.owned = false;
+    f.push_back(saved_by);
+    f.push_back(approved_by);
+    if (!internal)
+        archive(supplementary, "archive");
+
+    field_decl remarks = kit::field(QStringLiteral("mattach"), QString(), QStringLiteral("attach"), 1000,
+                                    field_kind::notes, notes);
+    f.push_back(remarks);
+    return d;
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "kit/record/record_screen.h"
+
+namespace kavon::secretariat {
+
+// The three letter registers differ in a handful of names and texts; the
+// rest of their screen is one declaration.
+struct letter_variant {
+    int kind = 1;                 // `no_sanad`: 1 incoming, 2 outgoing, 3 internal
+    QString form_name;            // the screen's name, also the opener's
+    QString caption;
+    QString kind_text;            // the kind's name in posts' kind lists
+    QString document_kind;        // its name in the document-kind registry
+    // The line pages of the inner tabs: the referral (or copy) lines, and on
+    // the internal screen the copy lines as well.
+    QString lines_caption;
+    QString copy_caption;         // empty: no copy page
+    QString refer_button_text;    // `arja_again`
+    QString recipients_button_text; // `L_carbar`
+    QString outside_box;          // the outside party's box; empty: none
+    QString own_box;              // the own person's box (incoming / outgoing)
+    QString outside_column;       // `faras` / `gir`: the party's code
+    bool has_centre = true;       // centre and project boxes
+    bool has_actioner = true;     // `maghdam`
+    QString unlock_column;        // the settings column that unlocks `mdaftar_num`
+    QString first_column;         // the settings column of the first number
+    int inner_start_page = 0;     // the inner page shown when the screen opens
+    QString line_grid_layout;     // layout file names of the grids
+    QString list_grid_layout;
+    QString copy_grid_layout;
+    QString report_name;          // the print layout
+};
+
+// The variant of register kind 1, 2 or 3 (anything else: incoming).
+const letter_variant& letter_variant_of(int kind);
+// The variant of a screen name; null when it names no letter screen.
+const letter_variant* letter_variant_named(const QString& form_name);
+
+// The record-screen declaration of one register's screen.
+record::record_screen_declaration letter_declaration(const letter_variant& v);
+
+// Texts of the letter screens.
+namespace letter_texts {
+inline const QString empty_date = QStringLiteral("    /  /  ");
+inline const QString refer_question_tail = QStringLiteral(" آيا شما مطمئن هستيد ");
+inline const QString refer_first_line = QStringLiteral(" رديفهايي که ارجاع نشده اند به شخص مشخص شده ارجاع ميگردند ");
+inline const QString copy_first_line = QStringLiteral(" رديفهايي که ارسال نشده اند به شخص مشخص شده ارسال ميگردند ");
+inline const QString recipient_blank = QStringLiteral(" گيرنده مشخص نشده است ");
+inline const QString referred = QStringLiteral(" ارجاع شد ");
+inline const QString copies_sent = QStringLiteral(" ارسال شد ");
+inline const QString final_tip = QStringLiteral("قطعي نمودن");
+inline const QString void_box = QStringLiteral("باطل شده");
+} // namespace letter_texts
+
+} // namespace kavon::secretariat

@@ -1,0 +1,614 @@
+// The three letter screens as a user works them, on the engine under test:
+// opening at a key or at the newest letter, new and cancel, rights, the
+// referral of lines and the pick lists.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "kit/opener.h"
+#include "kit/record/record_prompts.h"
+#include "kit/search/search_panel.h"
+#include "kit/widgets/boxes.h"
+#include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/letters_ui/letter_pages.h"
+#include "secretariat/secretariat_forms.h"
+#include "secretariat/letters_ui/letter_pick_lists.h"
+#include "secretariat/letters_ui/letter_print.h"
+#include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
+#include "services/data/pick_lists.h"
+#include "services/reports/print_form.h"
+#include "services/scan/scanner.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+using record::record_button;
+using record::record_state;
+
+namespace {
+
+const QStringList tables = {
+    QStringLiteral("Kavon_setup"),    QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
+    QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_inbox"),
+    QStringLiteral("list_group"),     QStringLiteral("list_desc"),            QStringLiteral("kavon_sanad"),
+    QStringLiteral("kavon_arja"),     QStringLiteral("kavon_copy"),           QStringLiteral("kavon_arja_int"),
+    QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_person"),         QStringLiteral("file_person"),
+    QStringLiteral("tables_status"),  QStringLiteral("center"),               QStringLiteral("projeh"),
+    QStringLiteral("gharar_sanad"),   QStringLiteral("pictures"),             QStringLiteral("data_public"),
+    QStringLiteral("Data_wav"),       QStringLiteral("Data_sign"),            QStringLiteral("file_setup"),
+    QStringLiteral("center_setup"),   QStringLiteral("projeh_setup")};
+
+const QString ali = QStringLiteral("علي");
+const QString sara = QStringLiteral("سارا");
+const QString reza = QStringLiteral("رضا");
+
+} // namespace
+
+class tst_letter_screen : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    login_state state_;
+    QStringList shown_;
+    short answer_ = 1;
+
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
+
+    void add_letter(int kind, int number, const QString& subject = QString(), int company = 1)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, nameh_date, mozoh, "
+                                   "company, no_sanad, faras, gir) VALUES (?, '1403/01/10', ?, '1403/01/09', ?, ?, ?, '0', '0')"),
+                    {number, QStringLiteral("A/%1").arg(number), subject, company, kind});
+    }
+
+    void add_post(const QString& name, const QString& kind_text = QString())
+    {
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active) VALUES "
+                                   "(1, (SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari WHERE company = 1), ?, '', 0)"),
+                    {name});
+        if (!kind_text.isEmpty())
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_sanad (company, name, sanad) VALUES (1, ?, ?)"),
+                        {name, kind_text});
+    }
+
+    void grant(bool update, bool remove)
+    {
+        rights_result r;
+        r.flags.right_kavon_auto_updateable = update;
+        r.flags.right_kavon_auto_deleteable = remove;
+        current_rights().set(r);
+    }
+
+    std::unique_ptr<letter_form> open(int kind, const QVariant& key = {})
+    {
+        auto form = std::make_unique<letter_form>(letter_variant_of(kind), state_);
+        form->set_opening_key(key);
+        form->machine();   // the opening load
+        return form;
+    }
+
+    // The open child screen of that name in the document area.
+    static letter_form* child(QMdiArea* area, const QString& name)
+    {
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name)
+                return qobject_cast<letter_form*>(sub->widget());
+        return nullptr;
+    }
+
+    static QString text(letter_form& f, const char* box)
+    {
+        QWidget* w = f.field(QLatin1String(box));
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return line->text();
+        if (auto* pick = qobject_cast<kit::pick_box*>(w))
+            return pick->code();
+        return w ? w->property("text").toString() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
+        test::create_tables(*conn_, tables);
+    }
+
+    void init()
+    {
+        for (const QString& t : tables)
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        state_ = test::admin_session(conn_, 5, 1);
+        state_.today_persian = QStringLiteral("1403/02/01");
+        current_login().invalid_value_message = QStringLiteral("نامعتبر");
+        grant(true, true);
+        test::record_dialogues(shown_, answer_);
+    }
+
+    void cleanup()
+    {
+        test::stop_recording_dialogues();
+        current_rights().clear();
+    }
+
+    // The letter a screen opens on: the key handed by the opener when that
+    // letter is stored, else the newest letter of the screen's own kind.
+    void opening_letter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("key");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("menu: the newest") << 1 << QVariant() << 9;
+        QTest::newRow("a stored key") << 1 << QVariant(5) << 5;
+        QTest::newRow("a key deleted meanwhile") << 1 << QVariant(57) << 9;
+        QTest::newRow("a key of another kind") << 2 << QVariant(9) << 20;
+        QTest::newRow("internal, nothing of it stored") << 3 << QVariant(5) << 0;
+    }
+
+    void opening_letter()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, key);
+        QFETCH(int, shown);
+        for (int n : {3, 5, 9})
+            add_letter(1, n);
+        add_letter(2, 20);
+        add_letter(1, 30, QString(), 2);   // another company's
+        auto form = open(kind, key);
+        QCOMPARE(form->shown().number, qint64(shown));
+        if (shown == 0) {
+            QCOMPARE(form->machine().state(), record_state::empty);
+            QVERIFY(form->button(record_button::append)->isEnabled());
+            QVERIFY(!form->button(record_button::next)->isEnabled());
+        } else {
+            QCOMPARE(text(*form, "mdaftar_num"), QString::number(shown));
+            QVERIFY(!form->button(record_button::cancel)->isEnabled());
+        }
+        // The settings row is made once, with the table's defaults.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_setup WHERE company = 1")), 1);
+        open(kind, key);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_setup WHERE company = 1")), 1);
+    }
+
+    // The opener hands its key to a new screen and to one already open.
+    void opener_key_reaches_the_screen()
+    {
+        for (int n : {3, 5, 9})
+            add_letter(1, n);
+        current_login() = state_;
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        const QString name = QStringLiteral("kavon_auto_nameh_in");
+        QVERIFY(open_form(name, {{QStringLiteral("key"), 5}}));
+        letter_form* form = child(area, name);
+        QVERIFY(form);
+        QCOMPARE(form->shown().number, qint64(5));
+        QVERIFY(open_form(name, {{QStringLiteral("key"), 3}}));
+        QCOMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(form->shown().number, qint64(3));
+        // Typed input keeps the screen where it is.
+        form->append();
+        QVERIFY(open_form(name, {{QStringLiteral("key"), 9}}));
+        QVERIFY(form->machine().adding());
+        // Closed and opened from the menu: the last key again.
+        form->cancel();
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        QVERIFY(open_form(name));
+        QCOMPARE(child(area, name)->shown().number, qint64(9));
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        set_form_host(nullptr);
+        forget_form_keys();
+    }
+
+    void new_and_cancel()
+    {
+        add_letter(1, 4, QStringLiteral("خريد"));
+        add_letter(1, 7, QStringLiteral("فروش"));
+        auto form = open(1);
+        QCOMPARE(form->shown().number, qint64(7));
+        form->append();
+        QVERIFY(form->machine().adding());
+        QCOMPARE(text(*form, "mdaftar_num"), QString());
+        QCOMPARE(text(*form, "mmozoh"), QString());
+        QCOMPARE(text(*form, "mnameh_num"), QString());
+        // The registration date stays as the letter before showed it.
+        QCOMPARE(text(*form, "mdaftar_date"), QStringLiteral("1403/01/10"));
+        QVERIFY(form->button(record_button::update)->isEnabled());
+        QVERIFY(form->button(record_button::cancel)->isEnabled());
+        for (record_button b : {record_button::first, record_button::previous, record_button::next, record_button::last,
+                                record_button::append, record_button::remove})
+            QVERIFY(!form->button(b)->isEnabled());
+        // An activation does not bring Delete back while the letter is typed.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(form.get(), &activate);
+        QVERIFY(!form->button(record_button::remove)->isEnabled());
+        QVERIFY(!form->refer_button()->isEnabled());
+        QCOMPARE(form->line_grid()->grid()->row_total(), 0);
+
+        // Cancel shows the letter of before; deleted meanwhile, the newest.
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad WHERE daftar_num = 7"));
+        form->cancel();
+        QCOMPARE(form->shown().number, qint64(4));
+        QCOMPARE(text(*form, "mmozoh"), QStringLiteral("خريد"));
+        QVERIFY(!form->button(record_button::cancel)->isEnabled());
+        QVERIFY(form->button(record_button::remove)->isEnabled());
+
+        // Cancel on a screen that was empty leaves it empty.
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
+        auto empty = open(3);
+        empty->append();
+        empty->cancel();
+        QCOMPARE(empty->machine().state(), record_state::empty);
+        QVERIFY(empty->button(record_button::append)->isEnabled());
+        QVERIFY(!empty->button(record_button::update)->isEnabled());
+    }
+
+    // The outgoing screen with the keep setting clears only the numbers and
+    // the void mark.
+    void new_outgoing_keeps_fields_by_setting()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_setup (company, check_clear_screen) VALUES (1, 1)"));
+        add_letter(2, 4, QStringLiteral("خريد"));
+        auto form = open(2);
+        form->append();
+        QCOMPARE(text(*form, "mmozoh"), QStringLiteral("خريد"));
+        QCOMPARE(text(*form, "mdaftar_num"), QString());
+        QCOMPARE(text(*form, "mnameh_num"), QString());
+    }
+
+    void rights_on_the_buttons_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("update only") << true << false;
+        QTest::newRow("delete only") << false << true;
+        QTest::newRow("none") << false << false;
+    }
+
+    void rights_on_the_buttons()
+    {
+        QFETCH(bool, update);
+        QFETCH(bool, remove);
+        add_letter(1, 1);
+        grant(update, remove);
+        auto form = open(1);
+        QCOMPARE(form->button(record_button::append)->isEnabled(), update);
+        QCOMPARE(form->button(record_button::update)->isEnabled(), update);
+        QCOMPARE(form->button(record_button::remove)->isEnabled(), remove);
+        QVERIFY(!form->button(record_button::cancel)->isEnabled());
+        // Emptied, New still needs the right.
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
+        auto empty = open(1);
+        QCOMPARE(empty->button(record_button::append)->isEnabled(), update);
+    }
+
+    // Three lines sent together: three referral rows numbered 0, 1, 2 and
+    // three cartable items; a recipient the kind may not reach is skipped.
+    void refer_three_lines()
+    {
+        add_post(ali);
+        add_post(sara);
+        add_post(reza);
+        add_post(QStringLiteral("مينا"), QStringLiteral("نامه صادره"));   // not for incoming letters
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        auto form = open(1);
+        form->line_grid()->add_recipients({ali, QStringLiteral("مينا"), sara, reza});
+        QCOMPARE(form->line_grid()->grid()->row_total(), 3);
+        QVERIFY(form->refer());
+        QCOMPARE(shown_.first(), letter_texts::refer_first_line + QStringLiteral("\r\r") + letter_texts::refer_question_tail);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja WHERE daftar_num = 12 AND company = 1")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT MAX(radif) FROM kavon_arja WHERE daftar_num = 12")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE sanad = 12 AND no = '1'")), 3);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT mozoh FROM Kavon_inbox WHERE girandeh = ?"), {sara}).toString(),
+                 QStringLiteral("قرارداد"));
+        QCOMPARE(shown_.last(), letter_texts::referred);
+        // The grid shows the sent lines again; a second press sends nothing new.
+        QCOMPARE(form->line_grid()->grid()->row_total(), 3);
+        QVERIFY(form->line_grid()->stored_at(2));
+        form->refer();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 3);
+    }
+
+    void refer_refusals()
+    {
+        add_post(ali);
+        add_letter(1, 3);
+        auto form = open(1);
+        // Asked and answered no: nothing is written.
+        form->line_grid()->add_recipients({ali});
+        answer_ = 0;
+        QVERIFY(!form->refer());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 0);
+        // A line without its recipient stops every line.
+        answer_ = 1;
+        form->line_grid()->grid()->append_row({QString(), QStringLiteral("جهت اقدام"), QString()});
+        QVERIFY(!form->refer());
+        QCOMPARE(shown_.last(), letter_texts::recipient_blank);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 0);
+        // A void letter is not referred.
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET batel = 1"));
+        auto void_form = open(1);
+        void_form->line_grid()->add_recipients({ali});
+        QVERIFY(!void_form->refer());
+        QCOMPARE(shown_.last(), referral_texts::void_refer);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 0);
+    }
+
+    // The outside party comes from the correspondents when the company has
+    // any, else from the shared party list; F9 filters one box's view only.
+    void outside_party_list_source()
+    {
+        for (const auto& [serial, family] : {std::pair{"101", "احمدي"}, std::pair{"102", "كريمي"}, std::pair{"103", "اكبري"}})
+            conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, company, no_person) "
+                                       "VALUES (?, '1403/01/01', ?, '', '', 1, 1)"),
+                        {QLatin1String(serial), QString::fromUtf8(family)});
+        auto shared = open(1);
+        auto* box = shared->field_as<kit::pick_box>(QStringLiteral("faras_list"));
+        QVERIFY(!shared->pick_lists().outside().has_correspondents());
+        shared->pick_lists().fill(box);
+        QCOMPARE(box->count(), 3);
+        auto other = open(1);
+        auto* other_box = other->field_as<kit::pick_box>(QStringLiteral("faras_list"));
+        other->pick_lists().fill(other_box);
+        box->setEditText(QStringLiteral("كريم"));
+        QTest::keyClick(box, Qt::Key_F9);
+        QCOMPARE(box->count(), 1);
+        QCOMPARE(box->itemText(0), QStringLiteral("كريمي"));
+        // The other screen's box and the session's list are whole.
+        other->pick_lists().fill(other_box);
+        QCOMPARE(other_box->count(), 3);
+        QCOMPARE(state_.lookup->rows(lookup_list::file_person).rows.size(), size_t(3));
+        // Closing the list shows it whole again.
+        box->hidePopup();
+        shared->pick_lists().fill(box);
+        QCOMPARE(box->count(), 3);
+
+        // A party added on another station shows at the next opening.
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, company, no_person) "
+                                   "VALUES ('104', '1403/01/01', 'نوري', '', '', 1, 1)"));
+        update_tables_status(*conn_, QStringLiteral("file_person"), 1);
+        shared->pick_lists().fill(box);
+        QCOMPARE(box->count(), 4);
+
+        // With correspondents, only they are offered.
+        conn_->exec(QStringLiteral("INSERT INTO kavon_person (person, company, no_person, person_name) VALUES ('102', 1, 1, '')"));
+        auto correspondents = open(1);
+        auto* c_box = correspondents->field_as<kit::pick_box>(QStringLiteral("faras_list"));
+        QVERIFY(correspondents->pick_lists().outside().has_correspondents());
+        correspondents->pick_lists().fill(c_box);
+        QCOMPARE(c_box->count(), 1);
+        QCOMPARE(c_box->itemText(0), QStringLiteral("كريمي"));
+    }
+
+    // The reference number leads to the other register's screen, the
+    // follow-up number to a letter of this one; the party card goes through
+    // the opener by the party's kind.
+    void letter_links()
+    {
+        current_login() = state_;
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        add_letter(1, 4);
+        add_letter(1, 6);
+        add_letter(2, 8);
+        add_letter(2, 9);
+        QVERIFY(open_form(QStringLiteral("kavon_auto_nameh_in"), {{QStringLiteral("key"), 6}}));
+        auto* in = child(area, QStringLiteral("kavon_auto_nameh_in"));
+        QVERIFY(in);
+        QCOMPARE(in->shown().number, qint64(6));
+        in->field_as<QLineEdit>(QStringLiteral("mataf_num"))->setText(QStringLiteral(" A/8 "));
+        QVERIFY(in->follow_reference());
+        auto* out = child(area, QStringLiteral("kavon_auto_nameh_out"));
+        QVERIFY(out);
+        QCOMPARE(out->shown().number, qint64(8));
+        // The open outgoing screen is moved to the letter asked for.
+        in->field_as<QLineEdit>(QStringLiteral("mataf_num"))->setText(QStringLiteral("A/9"));
+        QVERIFY(in->follow_reference());
+        QCOMPARE(out->shown().number, qint64(9));
+
+        in->field_as<QLineEdit>(QStringLiteral("mpayro_num"))->setText(QStringLiteral("A/4"));
+        QVERIFY(in->follow_up());
+        QCOMPARE(in->shown().number, qint64(4));
+        // Its own letter number, or a number no letter has: nothing moves.
+        in->field_as<QLineEdit>(QStringLiteral("mpayro_num"))->setText(QStringLiteral("A/4"));
+        QVERIFY(!in->follow_up());
+        in->field_as<QLineEdit>(QStringLiteral("mpayro_num"))->setText(QStringLiteral("A/99"));
+        QVERIFY(!in->follow_up());
+        QCOMPARE(shown_.last(), QStringLiteral(" اين شماره نامه وارده در کاونخانه وجود ندارد "));
+        QCOMPARE(in->shown().number, qint64(4));
+
+        // The party's kind picks the card; unregistered, nothing opens.
+        form_args handed;
+        QString opened;
+        for (const char* card : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().add(QLatin1String(card), [&, card](const form_args& args) -> QWidget* {
+                opened = QLatin1String(card);
+                handed = args;
+                return nullptr;
+            });
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, company, no_person) "
+                                   "VALUES ('77', '1403/01/01', 'نوري', '', '', 1, 2)"));
+        update_tables_status(*conn_, QStringLiteral("file_person"), 1);
+        auto* party = in->field_as<kit::pick_box>(QStringLiteral("faras_list"));
+        in->pick_lists().fill(party);
+        party->set_code(QStringLiteral("نوري"));
+        in->open_party_card();
+        QCOMPARE(opened, QStringLiteral("FILE_unreal"));
+        QCOMPARE(handed.value(QStringLiteral("key")).toString(), QStringLiteral("77"));
+        for (const char* card : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().remove(QLatin1String(card));
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        set_form_host(nullptr);
+        forget_form_keys();
+    }
+
+    // The sheet prints the screen's header texts and the letter's lines.
+    void print_sheet()
+    {
+        add_post(ali);
+        add_post(sara);
+        add_post(reza);
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        auto form = open(1);
+        form->line_grid()->add_recipients({ali, sara, reza});
+        QVERIFY(form->refer());
+        report_context context;
+        context.company = 1;
+        context.header_1 = QStringLiteral("شركت نمونه");
+        context.fiscal_year = QStringLiteral("1403");
+        context.show_print_time = false;
+        std::unique_ptr<print_form> sheet = letter_print_form(*form, context);
+        QVERIFY(sheet);
+        const std::shared_ptr<report_document> pages = sheet->run();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
+        QVERIFY(export_pdf(*pages, pdf));
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        const QString txt = dir.filePath(QStringLiteral("letter.txt"));
+        QVERIFY(export_text(*pages, txt));
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& part : {QStringLiteral("شركت نمونه"), QStringLiteral("نامه وارده"), QStringLiteral("قرارداد"),
+                                    QStringLiteral("A/12"), QStringLiteral("1403/01/10")})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        // One line per referral, each with its recipient.
+        int lines = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("ارسال جهت اطلاع")))
+                ++lines;
+        QCOMPARE(lines, 3);
+        for (const QString& name : {ali, sara, reza})
+            QVERIFY(text.contains(name));
+    }
+
+    // Pages come from the scanner, are stored through the save button and
+    // paged "n از m"; a deleted page closes the gap.
+    void pages_from_the_scanner()
+    {
+        add_letter(1, 3);
+        add_letter(2, 3);
+        auto form = open(1);
+        letter_pages* pages = form->pages();
+        set_scanner(std::make_shared<fake_scanner>(false));
+        pages->scan();
+        QCOMPARE(shown_.last(), QStringLiteral(" اسكنر قابل دسترس نميباشد "));
+        set_scanner(std::make_shared<fake_scanner>());
+        pages->open();
+        QCOMPARE(pages->status(), QString());
+        QVERIFY(!pages->save());   // nothing in the viewer: nothing asked
+        for (int n = 1; n <= 3; ++n) {
+            pages->scan();
+            QVERIFY(pages->save());
+            QCOMPARE(pages->status(), QStringLiteral("%1 از %1").arg(n));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE sanad = 3 AND no_sanad = 21")), 3);
+        pages->previous();
+        QCOMPARE(pages->status(), QStringLiteral("2 از 3"));
+        // Over the shown page: the first question answered no.
+        pages->scan();
+        int asked = 0;
+        set_dialogue_hook([&](message_kind, const QString& text) -> short {
+            shown_ << text;
+            return ++asked == 1 ? 0 : 1;
+        });
+        QVERIFY(pages->save());
+        test::record_dialogues(shown_, answer_);
+        QCOMPARE(pages->status(), QStringLiteral("2 از 3"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pictures")), 3);
+        QVERIFY(pages->remove());
+        QCOMPARE(pages->status(), QStringLiteral("2 از 2"));
+        QCOMPARE(count(QStringLiteral("SELECT MAX(radif) FROM pictures WHERE sanad = 3 AND no_sanad = 21")), 2);
+        // The other register's letter of the same number has none.
+        auto out = open(2);
+        out->pages()->open();
+        QCOMPARE(out->pages()->page_count(), 0);
+        set_scanner(nullptr);
+    }
+
+    // The search tab finds through the store; the steps walk the result
+    // and the list shows it.
+    void search_walks_its_result()
+    {
+        add_letter(1, 2, QStringLiteral("خريد كالا"));
+        add_letter(1, 5, QStringLiteral("فروش"));
+        add_letter(1, 8, QStringLiteral("خريد خدمات"));
+        add_letter(2, 9, QStringLiteral("خريد"));
+        auto form = open(1);
+        QVERIFY(form->search_panel());
+        auto* number = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mnameh_num1"));
+        QVERIFY(number);
+        number->setText(QStringLiteral("A/"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET nameh_num = 'X/5' WHERE daftar_num = 5"));
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(2));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(8));   // 5 is not in the result
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(8));
+        form->tabs()->setCurrentIndex(form->list_tab());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 2);
+        // Nothing found: said, and the result stays.
+        number->setText(QStringLiteral("Z/"));
+        QVERIFY(!form->search());
+        QCOMPARE(shown_.last(), record::texts::nothing_found);
+        QCOMPARE(form->shown().number, qint64(8));
+    }
+
+    // Each screen declares its own header: the sides, units and groups.
+    void three_variants_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("outside");
+        QTest::addColumn<bool>("centre");
+        QTest::addColumn<int>("inner_pages");
+        QTest::addColumn<int>("start_page");
+        QTest::newRow("incoming") << 1 << "faras_list" << true << 4 << 3;
+        QTest::newRow("outgoing") << 2 << "gir_list" << true << 4 << 0;
+        QTest::newRow("internal") << 3 << "" << false << 5 << 1;
+    }
+
+    void three_variants()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, outside);
+        QFETCH(bool, centre);
+        QFETCH(int, inner_pages);
+        QFETCH(int, start_page);
+        auto form = open(kind);
+        QCOMPARE(form->windowTitle(), letter_variant_of(kind).caption);
+        QCOMPARE(form->variant().outside_box, outside);
+        QCOMPARE(form->field(QStringLiteral("center_list")) != nullptr, centre);
+        QCOMPARE(form->field(QStringLiteral("mbaygan")) != nullptr, true);
+        QCOMPARE(form->inner_pages()->count(), inner_pages);
+        QCOMPARE(form->inner_pages()->currentIndex(), start_page);
+        QCOMPARE(form->copy_grid() != nullptr, kind == 3);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_letter_screen)
+#include "tst_letter_screen.moc"
