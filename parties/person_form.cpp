@@ -453,14 +453,15 @@ void person_form::build_card()
 
     // Particulars: details and address with the phones grid.
     auto* particulars = new QWidget;
-    auto* pl = new QVBoxLayout(particulars);
+    auto* pl = new QHBoxLayout(particulars);
     auto* details = page_of(details_tab, nullptr);
     details->setObjectName(QStringLiteral("Frame3"));
     pl->addWidget(details);
     phones_ = new kit::line_grid(QStringLiteral("SSDBGrid2"),
                                  {{QStringLiteral("col1"), QStringLiteral("شماره"), 20, {}},
                                   {QStringLiteral("col2"), QStringLiteral("محل"), 40, [this] { return entries(12); }}});
-    phones_->setMinimumHeight(120);
+    phones_->setMinimumHeight(100);
+    phones_->setMaximumHeight(160);
     auto* address = page_of(address_tab, phones_);
     address->setObjectName(QStringLiteral("Frame2"));
     if (maintenance_) {
@@ -502,8 +503,9 @@ void person_form::build_card()
     auto* remarks = new QWidget(supplementary);
     remarks->setObjectName(QStringLiteral("Frame4"));
     fields()->build(remarks, remarks_tab);
-    if (QWidget* notes = fields()->box(QStringLiteral("mattach")))
-        notes->setMaximumHeight(70);
+    for (const char* notes : {"mattach", "maddress"})
+        if (QWidget* box = fields()->box(QLatin1String(notes)))
+            box->setMaximumHeight(60);
     sl->addWidget(remarks);
 
     indices_ = new kit::line_grid(QStringLiteral("SSDBGrid_shakhes"),

@@ -80,8 +80,7 @@ void image_view::render()
     }
     QPixmap pixmap = QPixmap::fromImage(image_);
     if (fitted_)
-        pixmap = pixmap.scaled(fitted(pixmap.size(), viewport()->size()), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+        pixmap = pixmap.scaled(fitted(pixmap.size(), viewport()->size()));
     label_->setPixmap(pixmap);
 }
 

@@ -26,6 +26,9 @@ public:
     void clear_image();
     // Fits the shown image into the viewer (nothing without an image).
     void fit();
+    // A viewer asks for a modest size whatever the image: a page at its
+    // own size scrolls inside it.
+    QSize sizeHint() const override { return {420, 300}; }
 
 private:
     void render();
