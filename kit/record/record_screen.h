@@ -122,7 +122,7 @@ public:
     // the search result and the first of them is shown; none found is said
     // and changes nothing. False when nothing was found or the search could
     // not run.
-    bool search();
+    virtual bool search();
     kit::search_panel* search_panel() const { return search_panel_; }
     int search_tab() const { return search_tab_; }
 

@@ -16,6 +16,8 @@ namespace kavon::kit {
 namespace {
 
 const QString to_caption = QStringLiteral("تا");
+// Panels with more filters than this stand in two columns.
+constexpr size_t long_panel = 12;
 
 QLineEdit* filter_box(QWidget* parent, const QString& name, const filter_decl& f, bool date)
 {
@@ -46,9 +48,19 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
     : QWidget(parent), filters_(std::move(filters))
 {
     setLayoutDirection(Qt::RightToLeft);
-    auto* form = new QFormLayout(this);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const filter_decl& f : filters_) {
+    // A long panel stands in two columns, the first half on the right.
+    auto* columns = new QHBoxLayout(this);
+    auto* first = new QFormLayout;
+    auto* second = filters_.size() > long_panel ? new QFormLayout : nullptr;
+    for (QFormLayout* f : {first, second})
+        if (f) {
+            f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            columns->addLayout(f, 1);
+        }
+    const size_t half = (filters_.size() + 1) / 2;
+    for (size_t at = 0; at < filters_.size(); ++at) {
+        const filter_decl& f = filters_[at];
+        QFormLayout* form = second && at >= half ? second : first;
         using k = filter_decl::kind;
         QWidget* row = nullptr;
         switch (f.what) {

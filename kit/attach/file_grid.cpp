@@ -1,0 +1,234 @@
+#include "kit/attach/file_grid.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+#include "database/db_error.h"
+#include "database/whole_file.h"
+#include "kit/record/record_prompts.h"
+#include "services/files/file_dialogs.h"
+#include "services/files/safe_open.h"
+
+namespace kavon::kit {
+
+const QString file_grid::path_missing = QStringLiteral(" مسير مشخص نشده است ....  ");
+const QString file_grid::path_wrong = QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ");
+const QString file_grid::not_a_file = QStringLiteral("  لطفا فايلي را مشخص نماييد ....  ");
+const QString file_grid::nothing_stored = QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ");
+const QString file_grid::copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
+const QString file_grid::copied = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
+const QString file_grid::program_refused =
+    QStringLiteral(" اين فايل يک برنامه اجرايي است و براي امنيت سيستم اجرا نميگردد ");
+const QString file_grid::delete_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
+
+namespace {
+// An attached file read whole; larger files are refused with the reason.
+constexpr qint64 largest_file = qint64(512) * 1024 * 1024;
+constexpr int shown_rows = 20;
+} // namespace
+
+file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, column_count, parent)
+{
+    setObjectName(name);
+    setLayoutDirection(Qt::RightToLeft);
+    setHorizontalHeaderLabels({QStringLiteral("جستجو"), QStringLiteral("مسير"), QStringLiteral("توضيحات"),
+                               QStringLiteral("ذخيره"), QStringLiteral("حذف"), QStringLiteral("كپي روي كامپيوتر"),
+                               QStringLiteral("اجرا")});
+    const char* const fields[] = {"seek", "path", "desc", "save", "delete", "antaghal", "run"};
+    for (int c = 0; c < column_count; ++c)
+        horizontalHeaderItem(c)->setData(Qt::UserRole, QLatin1String(fields[c]));
+    horizontalHeader()->setSectionResizeMode(path, QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(desc, QHeaderView::Stretch);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTableWidget::cellClicked, this, &file_grid::on_clicked);
+    fill({}, shown_rows);
+}
+
+file_grid::~file_grid() = default;
+
+void file_grid::set_owner(connection* conn, const store::attachment_owner& owner)
+{
+    store_.reset();
+    conn_ = conn;
+    owner_ = owner;
+    if (conn_ && owner_.number != 0)
+        store_ = std::make_unique<store::file_store>(*conn_, owner_);
+    reload();
+}
+
+void file_grid::reload()
+{
+    std::vector<store::attached_file> files;
+    if (store_) {
+        try {
+            files = store_->files(true);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    }
+    fill(files, shown_rows);
+}
+
+void file_grid::fill(const std::vector<store::attached_file>& files, int least_rows)
+{
+    setRowCount(0);
+    const int rows = std::max(int(files.size()), least_rows);
+    setRowCount(rows);
+    const QString buttons[] = {QStringLiteral("..."), QString(), QString(), QStringLiteral("ذخيره"),
+                               QStringLiteral("حذف"), QStringLiteral("كپي"), QStringLiteral("اجرا")};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < column_count; ++c) {
+            auto* item = new QTableWidgetItem(buttons[c]);
+            if (c != path && c != desc) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                item->setTextAlignment(Qt::AlignCenter);
+            }
+            setItem(r, c, item);
+        }
+        if (r < int(files.size())) {
+            item(r, path)->setText(files[size_t(r)].path);
+            item(r, desc)->setText(files[size_t(r)].attach);
+        }
+    }
+    if (rows > 0)
+        setCurrentCell(0, path);
+}
+
+bool file_grid::may_change() const { return !may_change_ || may_change_(); }
+
+QString file_grid::row_path(int row) const { return item(row, path) ? item(row, path)->text() : QString(); }
+void file_grid::set_row_path(int row, const QString& text)
+{
+    if (item(row, path))
+        item(row, path)->setText(text);
+}
+QString file_grid::row_desc(int row) const { return item(row, desc) ? item(row, desc)->text() : QString(); }
+void file_grid::set_row_desc(int row, const QString& text)
+{
+    if (item(row, desc))
+        item(row, desc)->setText(text);
+}
+
+void file_grid::on_clicked(int row, int column)
+{
+    switch (column) {
+    case seek:
+        if (seek_enabled_)
+            choose_file(row);
+        break;
+    case save: store_row(row); break;
+    case remove: delete_row(row); break;
+    case copy_out: {
+        const QString folder = pick_folder(window());
+        if (!folder.isEmpty())
+            copy_row_to(row, folder);
+        break;
+    }
+    case run: open_row(row); break;
+    default: break;
+    }
+}
+
+void file_grid::choose_file(int row)
+{
+    const QString chosen = pick_attachment_file(window());
+    if (!chosen.isEmpty())
+        set_row_path(row, chosen);
+}
+
+bool file_grid::store_row(int row)
+{
+    if (!store_ || row < 0 || row >= rowCount() || !may_change())
+        return false;
+    const QString file = row_path(row).trimmed();
+    const QFileInfo info(file);
+    QString refusal;
+    if (file.isEmpty())
+        refusal = path_missing;
+    else if (!info.exists())
+        refusal = path_wrong;
+    else if (info.isDir())
+        refusal = not_a_file;
+    QByteArray bytes;
+    QString reason;
+    if (refusal.isEmpty() && !read_bounded_file(file, largest_file, bytes, &reason))
+        refusal = path_wrong + QStringLiteral("\r") + reason;
+    if (!refusal.isEmpty()) {
+        record::show_message(refusal);
+        setFocus();
+        return false;
+    }
+    try {
+        store_->put(row, file, row_desc(row), bytes);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    record::show_notice_text(record::texts::saved);
+    return true;
+}
+
+bool file_grid::delete_row(int row)
+{
+    if (!store_ || row < 0 || !may_change() || !record::ask_question(delete_question))
+        return false;
+    try {
+        store_->remove(row);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    reload();
+    return true;
+}
+
+std::optional<QByteArray> file_grid::stored_bytes(int row, std::optional<store::attached_file>& stored) const
+{
+    if (!store_)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    try {
+        stored = store_->file(row);
+        bytes = store_->data(row);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return std::nullopt;
+    }
+    if (!stored || !bytes || bytes->isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+QString file_grid::copy_row_to(int row, const QString& folder)
+{
+    std::optional<store::attached_file> stored;
+    const std::optional<QByteArray> bytes = stored_bytes(row, stored);
+    if (!bytes) {
+        record::show_notice_text(nothing_stored);
+        return {};
+    }
+    const QString target = copy_target(folder.trimmed(), stored->path, QStringLiteral("attachment_%1").arg(row + 1));
+    if (!QFileInfo(folder.trimmed()).isDir() || !write_whole_file(target, *bytes)) {
+        record::show_notice_text(copy_failed);
+        return {};
+    }
+    record::show_notice_text(copied + target);
+    return target;
+}
+
+bool file_grid::open_row(int row)
+{
+    // Only the stored bytes are opened: a path on this computer is never run.
+    std::optional<store::attached_file> stored;
+    const std::optional<QByteArray> bytes = stored_bytes(row, stored);
+    if (!bytes)
+        return false;
+    switch (safe_open(stored->path.section(u'\\', -1), *bytes)) {
+    case open_result::opened: return true;
+    case open_result::refused_program: record::show_message(program_refused); return false;
+    case open_result::failed: record::show_notice_text(copy_failed); return false;
+    }
+    return false;
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,71 @@
+#pragma once
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+
+#include "database/store/attachment_store.h"
+
+namespace kavon::kit {
+
+// The attached files of one document as a grid of slots, one per row
+// (row i is the stored file numbered i): "جستجو" and "مسير" choose a file,
+// "توضيحات" is typed, "ذخيره" stores the row's file with its description,
+// "حذف" deletes it (later rows move up), "كپي روي كامپيوتر" writes a copy
+// into a chosen folder under the file's own name, "اجرا" opens a private
+// copy through the safe opener (never a program). Showing a document
+// closes gaps in the stored numbers and fills the grid up to twenty rows.
+class file_grid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum column { seek, path, desc, save, remove, copy_out, run, column_count };
+
+    explicit file_grid(const QString& name = QStringLiteral("SSDBGrid10"), QWidget* parent = nullptr);
+    ~file_grid() override;
+
+    // The owner whose files are shown; number 0 shows twenty empty rows and
+    // stores nothing.
+    void set_owner(connection* conn, const store::attachment_owner& owner);
+    // Reads the owner's files again (closing gaps in their numbers).
+    void reload();
+    void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+    // Whether the "جستجو" column opens the file chooser (else it does nothing).
+    void set_seek_enabled(bool on) { seek_enabled_ = on; }
+
+    // The button columns' actions on a row; what tests call.
+    bool store_row(int row);
+    bool delete_row(int row);
+    // Writes the stored file of `row` into `folder`; the path written, or
+    // empty when nothing was written (the reason shown).
+    QString copy_row_to(int row, const QString& folder);
+    bool open_row(int row);
+    void choose_file(int row);
+
+    QString row_path(int row) const;
+    void set_row_path(int row, const QString& path);
+    QString row_desc(int row) const;
+    void set_row_desc(int row, const QString& text);
+
+    static const QString path_missing;
+    static const QString path_wrong;
+    static const QString not_a_file;
+    static const QString nothing_stored;
+    static const QString copy_failed;
+    static const QString copied;
+    static const QString program_refused;
+    static const QString delete_question;
+
+private:
+    void on_clicked(int row, int column);
+    void fill(const std::vector<store::attached_file>& files, int least_rows);
+    bool may_change() const;
+    // The stored file of a row and its bytes; nullopt when it holds none.
+    std::optional<QByteArray> stored_bytes(int row, std::optional<store::attached_file>& stored) const;
+
+    connection* conn_ = nullptr;
+    store::attachment_owner owner_;
+    std::unique_ptr<store::file_store> store_;
+    std::function<bool()> may_change_;
+    bool seek_enabled_ = true;
+};
+
+} // namespace kavon::kit

@@ -1,0 +1,167 @@
+#include "kit/attach/image_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "kit/record/record_prompts.h"
+#include "services/files/file_dialogs.h"
+#include "services/scan/scanner.h"
+
+namespace kavon::kit {
+
+const QString image_panel::no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
+const QString image_panel::print_failed = QStringLiteral(" امکان پرينت تصوير وجود ندارد ");
+
+image_view::image_view(const QString& name, QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(name);
+    label_ = new QLabel(this);
+    label_->setAlignment(Qt::AlignCenter);
+    setWidget(label_);
+    setWidgetResizable(true);
+    setMinimumSize(240, 180);
+    setBackgroundRole(QPalette::Dark);
+}
+
+void image_view::set_image(const QImage& image)
+{
+    image_ = image;
+    fitted_ = false;
+    render();
+}
+
+bool image_view::set_bytes(const QByteArray& bytes)
+{
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes)) {
+        clear_image();
+        return false;
+    }
+    set_image(image);
+    return true;
+}
+
+void image_view::clear_image()
+{
+    image_ = QImage();
+    fitted_ = false;
+    render();
+}
+
+void image_view::fit()
+{
+    if (!has_image())
+        return;
+    fitted_ = true;
+    render();
+}
+
+namespace {
+// `size` scaled to fit inside `box`, its proportions kept.
+QSize fitted(QSize size, const QSize& box)
+{
+    if (size.isEmpty() || box.isEmpty())
+        return size;
+    const double by = std::min(double(box.width()) / size.width(), double(box.height()) / size.height());
+    return QSize(std::max(1, int(size.width() * by)), std::max(1, int(size.height() * by)));
+}
+} // namespace
+
+void image_view::render()
+{
+    if (image_.isNull()) {
+        label_->setPixmap(QPixmap());
+        return;
+    }
+    QPixmap pixmap = QPixmap::fromImage(image_);
+    if (fitted_)
+        pixmap = pixmap.scaled(fitted(pixmap.size(), viewport()->size()));
+    label_->setPixmap(pixmap);
+}
+
+image_panel::image_panel(image_panel_names names, QWidget* parent) : QWidget(parent), names_(std::move(names))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new image_view(names_.viewer, this);
+    layout->addWidget(view_, 1);
+    row_ = new QHBoxLayout;
+    const auto add = [this](const char* base, const QString& caption, auto action) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(base) + names_.suffix);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        row_->addWidget(b);
+    };
+    add("mscanner", QStringLiteral("اسكنر"), [this] { scan(); });
+    add("mfind", QStringLiteral("انتخاب"), [this] { choose_file(); });
+    add("mzoom", QStringLiteral("بزرگ نمايي"), [this] { view_->fit(); });
+    add("mclear", QStringLiteral("پاك كن"), [this] {
+        view_->clear_image();
+        emit image_changed();
+    });
+    add("mprint", QStringLiteral("چاپ"), [this] { print(); });
+    row_->addStretch(1);
+    layout->addLayout(row_);
+}
+
+QPushButton* image_panel::button(const QString& base) const
+{
+    return findChild<QPushButton*>(base + names_.suffix);
+}
+
+void image_panel::scan()
+{
+    scanner& s = current_scanner();
+    if (!s.available()) {
+        record::show_notice_text(no_scanner);
+        return;
+    }
+    view_->clear_image();
+    const std::optional<QImage> page = s.scan();
+    if (!page) {
+        record::show_notice_text(no_scanner);
+        return;
+    }
+    view_->set_image(*page);
+    emit image_changed();
+}
+
+void image_panel::choose_file()
+{
+    const QString path = file_dialog(window(), true, QStringLiteral("انتخاب تصوير"), file_memory().last_attach_folder,
+                                     QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+    if (path.isEmpty())
+        return;
+    QImage image;
+    if (!image.load(path))
+        return;
+    view_->set_image(image);
+    emit image_changed();
+}
+
+void image_panel::print()
+{
+    if (!view_->has_image() || !record::ask_question(QStringLiteral("آيا شما مطمئن هستيد ؟ ")))
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        record::show_notice_text(print_failed);
+        return;
+    }
+    const QRect page = painter.viewport();
+    painter.drawImage(QRect(page.topLeft(), fitted(view_->image().size(), page.size())), view_->image());
+    painter.end();
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,163 @@
+#include "kit/attach/page_set_panel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "database/db_error.h"
+#include "kit/record/record_prompts.h"
+#include "services/scan/scanner.h"
+
+namespace kavon::kit {
+
+const QString page_set_panel::new_page_question =
+    QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
+const QString page_set_panel::replace_question =
+    QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
+const QString page_set_panel::delete_question =
+    QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
+
+page_set_panel::page_set_panel(QWidget* parent, image_panel_names names) : QWidget(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(this);
+    panel_ = new image_panel(std::move(names), this);
+    layout->addWidget(panel_, 1);
+    auto* row = new QHBoxLayout;
+    const auto add = [this, row](const char* name, const QString& caption, auto action) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        row->addWidget(b);
+    };
+    add("picture_pre", QStringLiteral("تصوير قبلي"), [this] { previous(); });
+    position_ = new QLineEdit(this);
+    position_->setObjectName(QStringLiteral("picture_situation"));
+    position_->setReadOnly(true);
+    position_->setAlignment(Qt::AlignCenter);
+    position_->setMaximumWidth(90);
+    row->addWidget(position_);
+    add("picture_next", QStringLiteral("تصوير بعدي"), [this] { next(); });
+    add("picture_save", QStringLiteral("ذخيره تصوير"), [this] { save_page(); });
+    add("picture_delete", QStringLiteral("حذف تصوير"), [this] { delete_page(); });
+    row->addStretch(1);
+    layout->addLayout(row);
+}
+
+page_set_panel::~page_set_panel() = default;
+
+void page_set_panel::set_owner(connection* conn, const store::attachment_owner& owner)
+{
+    cursor_.reset();
+    store_.reset();
+    conn_ = conn;
+    owner_ = owner;
+    if (conn_ && owner_.number != 0) {
+        store_ = std::make_unique<store::page_store>(*conn_, owner_);
+        cursor_ = std::make_unique<store::page_cursor>(*store_);
+    }
+    reload();
+}
+
+void page_set_panel::reload()
+{
+    if (!cursor_) {
+        panel_->viewer()->clear_image();
+        position_->clear();
+        return;
+    }
+    try {
+        cursor_->reload();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    show_current();
+}
+
+void page_set_panel::show_current()
+{
+    if (!cursor_ || cursor_->count() == 0) {
+        panel_->viewer()->clear_image();
+        position_->clear();
+        return;
+    }
+    panel_->viewer()->set_bytes(cursor_->image());
+    position_->setText(cursor_->position_text());
+}
+
+int page_set_panel::current_page() const { return cursor_ ? cursor_->current() : 0; }
+int page_set_panel::page_count() const { return cursor_ ? cursor_->count() : 0; }
+int page_set_panel::held_pages() const { return cursor_ ? cursor_->held_pages() : 0; }
+
+bool page_set_panel::may_change() const { return !may_change_ || may_change_(); }
+
+void page_set_panel::next()
+{
+    try {
+        if (cursor_ && cursor_->next())
+            show_current();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void page_set_panel::previous()
+{
+    try {
+        if (cursor_ && cursor_->previous())
+            show_current();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+bool page_set_panel::save_page()
+{
+    if (!store_ || !panel_->viewer()->has_image() || !may_change())
+        return false;
+    const QByteArray bytes = page_bytes(panel_->viewer()->image());
+    try {
+        int stored = 0;
+        if (record::ask_question(new_page_question))
+            stored = store_->add(bytes);
+        else if (record::ask_question(replace_question))
+            stored = store_->replace(current_page(), bytes);
+        else
+            return false;
+        cursor_->reload();
+        cursor_->go_to(stored);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    show_current();
+    record::show_notice_text(record::texts::saved);
+    return true;
+}
+
+bool page_set_panel::delete_page()
+{
+    if (!store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
+        return false;
+    if (!record::ask_question(delete_question))
+        return false;
+    const int gone = current_page();
+    try {
+        store_->remove(gone);
+        cursor_->reload();
+        // The page that now holds the deleted page's number, else the new last.
+        if (cursor_->count() > 0)
+            cursor_->go_to(std::min(gone, cursor_->count()));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    show_current();
+    if (cursor_->count() == 0)
+        position_->setText(QStringLiteral(" 0 , 0 "));
+    record::show_notice_text(QStringLiteral(" حذف شد "));
+    return true;
+}
+
+} // namespace kavon::kit

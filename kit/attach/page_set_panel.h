@@ -1,0 +1,68 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "database/store/attachment_store.h"
+#include "kit/attach/image_panel.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace kavon::kit {
+
+// The scanned pages of one document: the page viewer with its image
+// buttons, the position box ("1 از 2") and the page buttons "تصوير قبلي",
+// "تصوير بعدي", "ذخيره تصوير" (a new last page, or over the shown page)
+// and "حذف تصوير" (later pages move down, no gap is left). Only the shown
+// page's bytes are held. Each page change is one transaction of the page
+// store; it needs the right that guards the document's save.
+class page_set_panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit page_set_panel(QWidget* parent = nullptr, image_panel_names names = {QStringLiteral("ImgEdit3"),
+                                                                                QStringLiteral("2")});
+    ~page_set_panel() override;
+
+    // The owner whose pages are shown; a number 0 (no document) shows none
+    // and stores nothing. Reads the pages and shows the first.
+    void set_owner(connection* conn, const store::attachment_owner& owner);
+    const store::attachment_owner& owner() const { return owner_; }
+    // Reads the owner's pages again and shows the first.
+    void reload();
+    // Whether the user may change the pages now (asked before each change).
+    void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+
+    void next();
+    void previous();
+    // The shown image as a new page (first question) or over the shown page
+    // (second question); false when nothing was stored.
+    bool save_page();
+    // Deletes the shown page after the question; false when nothing went.
+    bool delete_page();
+
+    image_panel* panel() const { return panel_; }
+    QLineEdit* position_box() const { return position_; }
+    int current_page() const;
+    int page_count() const;
+    // Page images held now besides what the viewer shows (at most one).
+    int held_pages() const;
+
+    static const QString new_page_question;
+    static const QString replace_question;
+    static const QString delete_question;
+
+private:
+    void show_current();
+    bool may_change() const;
+
+    image_panel* panel_ = nullptr;
+    QLineEdit* position_ = nullptr;
+    connection* conn_ = nullptr;
+    store::attachment_owner owner_;
+    std::unique_ptr<store::page_store> store_;
+    std::unique_ptr<store::page_cursor> cursor_;
+    std::function<bool()> may_change_;
+};
+
+} // namespace kavon::kit

@@ -1,0 +1,164 @@
+#pragma once
+#include <QHash>
+#include <memory>
+
+#include "database/routines/routine.h"
+#include "kit/record/record_screen.h"
+#include "parties/person_kind.h"
+#include "parties/person_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace kavon {
+struct login_state;
+class refilling_combo;
+namespace masterdata {
+class base_lists;
+}
+namespace kit {
+class file_grid;
+class image_panel;
+class line_grid;
+class page_set_panel;
+}
+}
+
+namespace kavon::parties {
+
+class person_rules;
+
+// The two party screens, natural persons `FILE_real` and legal persons
+// `FILE_unreal`, on the record screen: the card (identity; particulars,
+// supplementary and signatures pages with the phones, staff, indices,
+// goods, attached files and history), the search tab over the search panel,
+// the list tab of the search result with the agent strip, the send buttons
+// and the collection button, and the scans tab. Each feature is built once
+// and parameterised by the kind.
+class person_form : public record::record_screen {
+    Q_OBJECT
+public:
+    person_form(person_kind kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~person_form() override;
+
+    static record::record_screen_declaration declaration(person_kind kind);
+    static QString form_name(person_kind kind);
+
+    person_kind kind() const { return kind_; }
+    // The pick box of a card column (laghab, sex, tabag ... hasab, matrix,
+    // person_sale, tob); null when the kind has none.
+    QComboBox* pick(const QString& column) const;
+    kit::line_grid* phones() const { return phones_; }
+    kit::line_grid* members() const { return members_; }
+    kit::line_grid* indices() const { return indices_; }
+    kit::line_grid* goods() const { return goods_; }
+    QTableWidget* history() const { return history_; }
+    kit::file_grid* files() const { return files_; }
+    kit::page_set_panel* pages() const { return pages_; }
+    kit::image_panel* signature(int n) const { return n == 1 ? sign1_ : sign2_; }
+    QTabWidget* card_pages() const { return card_pages_; }
+    int scans_tab() const { return scans_tab_; }
+
+    // The search tab's "محاسبه": the persons meeting the panel become the
+    // list and the steps walk them; "پاك كن" empties panel and list.
+    bool search() override;
+    void clear_search();
+    const routines::record_set& result() const { return result_; }
+    QStringList result_codes() const;
+
+    // The list tab's collection button: the listed persons become a new
+    // collection named "مجموعه اشخاص نمونه" after the question.
+    bool save_list_as_collection();
+    // The agent strip: the chosen agent on every listed person (two questions).
+    bool set_agent_on_list();
+    // The send buttons: the listed persons with an address go to the
+    // sending screen in memory.
+    void send_to_list(const QString& what);
+
+    // Legal persons, behind the marker file and the administrator right:
+    // "tel.txt" into the phones grid; a number deleted from every person.
+    bool maintenance_offered() const { return maintenance_; }
+    bool read_tel_file();
+    bool delete_number_everywhere(const QString& number);
+
+protected:
+    record::record_rules& rules() override;
+    record::record_rights rights_now() override;
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void set_fields_enabled(bool on) override;
+    void prepare_new() override;
+    store::save_outcome save_record(bool adding) override;
+    store::save_outcome delete_record(const QVariant& key) override;
+    QString delete_refusal(const QVariant& key) override;
+    std::vector<record::list_row> list_rows() override;
+    bool own_input_changed() const override;
+    void state_changed() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // A pick box of the card (defined with the screen).
+    struct pick_decl;
+
+private:
+    void build_card();
+    void build_search();
+    void build_list();
+    void build_scans();
+    QWidget* page_of(int tab, QWidget* extra);
+    refilling_combo* make_pick(const pick_decl& d, QWidget* parent);
+    void refill(QComboBox* box);
+    bool pick_valid(QComboBox* box) const;
+    QStringList entries(int list_code) const;
+    QStringList index_names() const;
+    // The sales agents: code, family, name, title.
+    std::vector<QVariantList> agent_rows() const;
+    // A drop-down of the agents by name, each holding the agent's code.
+    void fill_agents(QComboBox* box) const;
+    void fill_fixed_lists();
+    void load_signatures();
+    void show_side_tables(const person_card& card);
+    person_card card_on_screen() const;
+    void on_tab(int index);
+    connection& conn() const;
+    person_store& store() const;
+    bool may_change_attachments() const;
+
+    person_kind kind_;
+    person_kind_codes codes_;
+    login_state& state_;
+    std::unique_ptr<person_rules> rules_;
+    std::unique_ptr<masterdata::base_lists> lists_;
+    QHash<QString, QComboBox*> picks_;          // by column
+    QHash<QComboBox*, int> pick_lists_;         // base-list code; 0: fixed entries
+    QLineEdit* agent_code_ = nullptr;           // mperson_code_sale
+    QTabWidget* card_pages_ = nullptr;          // SSTab2
+    QTabWidget* inner_pages_ = nullptr;         // SSTab3
+    kit::line_grid* phones_ = nullptr;
+    kit::line_grid* members_ = nullptr;
+    kit::line_grid* indices_ = nullptr;
+    kit::line_grid* goods_ = nullptr;
+    QTableWidget* history_ = nullptr;
+    kit::file_grid* files_ = nullptr;
+    kit::page_set_panel* pages_ = nullptr;
+    kit::image_panel* sign1_ = nullptr;
+    kit::image_panel* sign2_ = nullptr;
+    QByteArray sign_bytes_[2];
+    bool signatures_loaded_ = false;
+    bool own_changed_ = false;
+    int scans_tab_ = -1;
+    qint64 scans_of_ = -1;                      // the person whose pages the scans tab shows
+    routines::record_set result_;
+    QStringList index_captions_;
+    bool maintenance_ = false;
+};
+
+// Registers "FILE_real" and "FILE_unreal" (a key handed over opens the
+// screen at that person) and the party settings "file_setup".
+void register_party_forms();
+
+} // namespace kavon::parties

@@ -1,0 +1,430 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/store/attachment_store.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
+#include "kit/grid/line_grid.h"
+#include "parties/party_settings_form.h"
+#include "parties/person_form.h"
+#include "services/files/safe_open.h"
+#include "services/login_state.h"
+#include "services/scan/scanner.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/company_database.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::parties;
+using test::count;
+
+namespace {
+
+// The register's tables, the lists its boxes read and the places that quote a person.
+const QStringList tables{
+    "file_person", "file_person_tel", "file_person_member", "file_shakhes", "file_person_part", "file_sanad_save",
+    "file_setup", "file_collection", "pictures", "data_public", "carbar_control", "tables_status", "stock_part",
+    "list_group", "sale_porsant_matrix", "sale_masir", "sale_book", "sale_porsant", "sale_takhfif", "sale_price",
+    "hasab_hasab", "nagad_sanad", "stock_book", "stock_to_stock", "stock_movagat", "kavon_sanad", "monshi_rozaneh",
+    "kharid_request_person", "sale_visitor", "sale_request", "sale_pas_barg", "sale_pas_doreh", "sale_pas_request",
+    "sale_agent", "kavon_person", "gharar_sanad", "tolid_program"};
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+// The two party screens as a person uses them, headless, on both engines:
+// opening, the card's new / save / delete over the person store, the search
+// and its list, the scans tab with a fake scanner and the attached files.
+class tst_person_form : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    login_state state_;
+    QStringList shown_;
+    short answer_ = 1;
+
+    QLineEdit* box(person_form& f, const char* name) { return f.field_as<QLineEdit>(QLatin1String(name)); }
+
+    // A person typed on the card and saved; its code.
+    QString add(person_form& f, const QString& name, const QString& family)
+    {
+        f.append();
+        if (f.kind() == person_kind::natural)
+            box(f, "mname")->setText(name);
+        box(f, "mfamily")->setText(family);
+        if (!f.save())
+            qWarning() << shown_;
+        return box(f, "mserial")->text();
+    }
+
+    void grant(bool update, bool remove)
+    {
+        rights_result r;
+        r.flags.right_file_updateable = update;
+        r.flags.right_file_deleteable = remove;
+        current_rights().set(r);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, tables);
+    }
+    void cleanupTestCase() { conn_.reset(); }
+
+    void init()
+    {
+        for (const QString& t : tables)
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        state_ = test::admin_session(conn_, 7, 1);
+        state_.today_persian = QStringLiteral("1403/05/01");
+        grant(true, true);
+        test::record_dialogues(shown_, answer_);
+        set_scanner(std::make_shared<fake_scanner>());
+    }
+    void cleanup()
+    {
+        test::stop_recording_dialogues();
+        set_desktop_open_hook({});
+    }
+
+    // An empty register shows an empty, locked card with only "new"; a
+    // handed code is shown, blanks around it ignored; a code of the other
+    // kind or of nobody shows the highest code of the screen's kind.
+    void opening_data()
+    {
+        QTest::addColumn<QString>("handed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("from the menu") << QString() << "00003";
+        QTest::newRow("handed") << "00001" << "00001";
+        QTest::newRow("blanks") << " 00001 " << "00001";
+        QTest::newRow("legal person's code") << "00002" << "00003";
+    }
+    void opening()
+    {
+        QFETCH(QString, handed);
+        QFETCH(QString, shown);
+        {
+            person_form empty(person_kind::natural, state_);
+            empty.show();
+            QCOMPARE(box(empty, "mserial")->text(), QString());
+            QVERIFY(!box(empty, "mfamily")->isEnabled());
+            QVERIFY(empty.button(record::record_button::append)->isEnabled());
+            QVERIFY(!empty.button(record::record_button::next)->isEnabled());
+            QVERIFY(!empty.button(record::record_button::remove)->isEnabled());
+            add(empty, u("علي"), u("احمدي"));
+            person_form legal(person_kind::legal, state_);
+            legal.show();
+            add(legal, QString(), u("شركت الف"));
+            add(empty, u("مريم"), u("كريمي"));
+        }
+        form_registry::instance().remove(QStringLiteral("FILE_real"));
+        register_party_forms();
+        current_login() = state_;
+        std::unique_ptr<QWidget> w(form_registry::instance().create(
+            QStringLiteral("file_real"), handed.isNull() ? form_args{} : form_args{{QStringLiteral("key"), handed}}));
+        auto* form = qobject_cast<person_form*>(w.get());
+        QVERIFY(form);
+        form->show();
+        QCOMPARE(box(*form, "mserial")->text(), shown);
+    }
+
+    // New persons of both kinds share one numbering; the card with its
+    // phones, indices and staff is stored as typed, with its history row.
+    void new_person_with_side_tables()
+    {
+        conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (72, ?, 1, 1)", {u("رتبه")});
+        person_form legal(person_kind::legal, state_);
+        legal.show();
+        legal.append();
+        QCOMPARE(box(legal, "mserial")->text(), QStringLiteral("00001"));
+        box(legal, "mserial")->setText(QStringLiteral("41"));
+        box(legal, "mfamily")->setText(u("شركت الف"));
+        legal.phones()->set_cell(0, 0, QStringLiteral("021-555"));
+        legal.phones()->set_cell(0, 1, u("دفتر"));
+        legal.members()->set_cell(0, 2, u("رضا"));
+        legal.indices()->set_cell(0, 0, u("رتبه"));
+        legal.indices()->set_cell(0, 1, QStringLiteral("2"));
+        QVERIFY(legal.save());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person WHERE serial = '00041' AND no_person = 2"), 1);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person_tel WHERE serial = '00041' AND tel = '021-555'"), 1);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person_member WHERE serial = '00041'"), 1);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_shakhes WHERE person = '00041' AND description = '2'"), 1);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_sanad_save WHERE sanad = 41 AND no_sanad = 14"), 1);
+        QCOMPARE(legal.history()->rowCount(), 1);
+
+        person_form natural(person_kind::natural, state_);
+        natural.show();
+        natural.append();
+        QCOMPARE(box(natural, "mserial")->text(), QStringLiteral("00042"));
+        QCOMPARE(natural.pick(QStringLiteral("sex"))->currentText(), u("آقاي"));
+        QVERIFY(natural.field_as<QCheckBox>(QStringLiteral("mactive"))->isChecked());
+        // A code another person has is refused; the box then offers the next one.
+        box(natural, "mserial")->setText(QStringLiteral("00041"));
+        box(natural, "mfamily")->setText(u("رضايي"));
+        QVERIFY(!natural.save());
+        QVERIFY(shown_.contains(person_texts::code_taken));
+        QCOMPARE(box(natural, "mserial")->text(), QStringLiteral("00042"));
+        QVERIFY(natural.save());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person WHERE serial = '00042' AND no_person = 1"), 1);
+    }
+
+    // A pick box holds an entry of its list or nothing: anything else is
+    // refused at save with the invalid-value message.
+    void pick_box_refuses_a_text_not_listed()
+    {
+        conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (6, ?, 1, 1)", {u("عمده")});
+        person_form f(person_kind::natural, state_);
+        f.show();
+        f.append();
+        box(f, "mfamily")->setText(u("احمدي"));
+        f.pick(QStringLiteral("tabag"))->setEditText(u("خرده"));
+        QVERIFY(!f.save());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person"), 0);
+        f.pick(QStringLiteral("tabag"))->setEditText(u("عمده"));
+        QVERIFY(f.save());
+        QCOMPARE(conn_->scalar("SELECT tabag FROM file_person").toString(), u("عمده"));
+    }
+
+    // A person another module quotes: the save asks, and on yes stores the
+    // other fields under the stored code and name; on no stores nothing.
+    void quoted_person_keeps_code_and_name()
+    {
+        person_form f(person_kind::natural, state_);
+        f.show();
+        const QString code = add(f, u("علي"), u("احمدي"));
+        conn_->exec("INSERT INTO sale_visitor (person, company, no_sanad) VALUES (?, 1, 1)", {code});
+        box(f, "mfamily")->setText(u("محمدي"));
+        f.field_as<QLineEdit>(QStringLiteral("meconomy"))->setText(QStringLiteral("123"));
+        answer_ = 0;
+        QVERIFY(!f.save());
+        QCOMPARE(conn_->scalar("SELECT economy FROM file_person").toString(), QString());
+        answer_ = 1;
+        QVERIFY(f.save());
+        QCOMPARE(conn_->scalar("SELECT family FROM file_person").toString(), u("احمدي"));
+        QCOMPARE(conn_->scalar("SELECT economy FROM file_person").toString(), QStringLiteral("123"));
+        QCOMPARE(box(f, "mfamily")->text(), u("احمدي"));
+    }
+
+    // Saving a person whose signatures page was never opened leaves the
+    // stored samples as they are; once opened, the samples shown are stored.
+    void signatures_untouched_unless_loaded()
+    {
+        person_form f(person_kind::natural, state_);
+        f.show();
+        const QString code = add(f, u("علي"), u("احمدي"));
+        fake_scanner scanner;
+        const QByteArray sample = page_bytes(*scanner.scan());
+        store::page_store(*conn_, {1, 6, code.toLongLong()}).put(1, sample);
+        store::page_store(*conn_, {1, 6, code.toLongLong()}).put(2, sample);
+        f.show_key(code);
+        f.field_as<QLineEdit>(QStringLiteral("meconomy"))->setText(QStringLiteral("9"));
+        QVERIFY(f.save());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures WHERE no_sanad = 6"), 2);
+
+        f.card_pages()->setCurrentIndex(2);
+        QVERIFY(f.signature(1)->viewer()->has_image());
+        f.signature(1)->button(QStringLiteral("mclear"))->click();
+        QVERIFY(f.save());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures WHERE no_sanad = 6"), 1);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures WHERE no_sanad = 6 AND radif = 2"), 1);
+    }
+
+    // The search fills the list with the persons found in code order; the
+    // steps then walk the list, and the collection button stores it.
+    void search_list_and_collection()
+    {
+        person_form f(person_kind::natural, state_);
+        f.show();
+        add(f, u("علي"), u("احمدي"));
+        add(f, u("رضا"), u("كريمي"));
+        add(f, u("مريم"), u("احمدزاده"));
+        f.search_panel()->box_as<QLineEdit>(QStringLiteral("m_family"))->setText(u("احمد"));
+        QVERIFY(f.search());
+        QCOMPARE(f.result_codes(), (QStringList{"00001", "00003"}));
+        QCOMPARE(f.list_grid()->model()->rowCount(), 2);
+        f.go(record::step::first);
+        QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00001"));
+        f.go(record::step::next);
+        QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00003"));
+        f.go(record::step::next);
+        QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00003"));
+
+        QVERIFY(f.save_list_as_collection());
+        const auto rows = conn_->rows("SELECT serial, person, radif, no_person, name FROM file_collection ORDER BY radif");
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[0][0].toInt(), 1);
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("00003"));
+        QCOMPARE(rows[1][2].toInt(), 2);
+        QCOMPARE(rows[0][4].toString(), u("مجموعه اشخاص نمونه"));
+
+        // The active pair: one ticked unticks the other.
+        auto* active = f.search_panel()->box_as<QCheckBox>(QStringLiteral("m_unactive"));
+        auto* inactive = f.search_panel()->box_as<QCheckBox>(QStringLiteral("m_active"));
+        active->setChecked(true);
+        inactive->setChecked(true);
+        QVERIFY(!active->isChecked());
+        QVERIFY(!f.search());
+        QCOMPARE(f.list_grid()->model()->rowCount(), 0);
+
+        f.clear_search();
+        QVERIFY(f.result().empty());
+        QVERIFY(f.search_panel()->box_as<QLineEdit>(QStringLiteral("m_family"))->text().isEmpty());
+    }
+
+    // Scanned pages: a new page, a second, paging "1 از 2", deleting the
+    // first closes the gap; only the shown page is held.
+    void scans_tab_pages_through_a_fake_scanner()
+    {
+        person_form f(person_kind::legal, state_);
+        f.show();
+        const QString code = add(f, QString(), u("شركت"));
+        f.tabs()->setCurrentIndex(f.scans_tab());
+        kit::page_set_panel* pages = f.pages();
+        QCOMPARE(pages->page_count(), 0);
+        QVERIFY(pages->position_box()->text().isEmpty());
+        pages->panel()->scan();
+        QVERIFY(pages->save_page());
+        QCOMPARE(pages->position_box()->text(), u("1 از 1"));
+        pages->panel()->scan();
+        const QImage second = pages->panel()->viewer()->image();
+        QVERIFY(pages->save_page());
+        QCOMPARE(pages->position_box()->text(), u("2 از 2"));
+        pages->previous();
+        QCOMPARE(pages->position_box()->text(), u("1 از 2"));
+        QVERIFY(pages->held_pages() <= 1);
+        QVERIFY(pages->delete_page());
+        QCOMPARE(pages->position_box()->text(), u("1 از 1"));
+        QCOMPARE(pages->panel()->viewer()->image().pixel(5, 5), second.convertToFormat(QImage::Format_Indexed8).pixel(5, 5));
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures WHERE no_sanad = 71 AND sanad = ? AND radif = 1",
+                       {code.toLongLong()}),
+                 1);
+        QVERIFY(pages->delete_page());
+        QCOMPARE(pages->position_box()->text(), QStringLiteral(" 0 , 0 "));
+
+        // Without the update right the pages stay as they are.
+        pages->panel()->scan();
+        grant(false, false);
+        QVERIFY(!pages->save_page());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures WHERE no_sanad = 71"), 0);
+    }
+
+    // An attached file goes in with its description, comes out under its
+    // own name, and a program is never opened.
+    void attached_files_round_trip()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("نامه.txt"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("hello");
+        file.close();
+        person_form f(person_kind::natural, state_);
+        f.show();
+        add(f, u("علي"), u("احمدي"));
+        kit::file_grid* files = f.files();
+        QCOMPARE(files->rowCount(), 20);
+        QVERIFY(!files->store_row(0));
+        QVERIFY(shown_.contains(kit::file_grid::path_missing));
+        files->set_row_path(0, dir.path());
+        QVERIFY(!files->store_row(0));
+        QVERIFY(shown_.contains(kit::file_grid::not_a_file));
+        files->set_row_path(0, source);
+        files->set_row_desc(0, u("قرارداد"));
+        QVERIFY(files->store_row(0));
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE no_sanad = 13 AND sanad = 1 AND radif = 0"), 1);
+
+        QTemporaryDir out;
+        const QString copy = files->copy_row_to(0, out.path());
+        QCOMPARE(QFileInfo(copy).fileName(), QFileInfo(source).fileName());
+        QFile back(copy);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("hello"));
+
+        int opened = 0;
+        set_desktop_open_hook([&opened](const QString&) { return ++opened > 0; });
+        QVERIFY(files->open_row(0));
+        const QString script = dir.filePath(QStringLiteral("run.sh"));
+        QFile s(script);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\necho x\n");
+        s.close();
+        files->set_row_path(1, script);
+        QVERIFY(files->store_row(1));
+        QVERIFY(!files->open_row(1));
+        QCOMPARE(opened, 1);
+
+        // Deleting the first row moves the second up.
+        QVERIFY(files->delete_row(0));
+        QCOMPARE(files->row_path(0), script);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE radif = 0"), 1);
+    }
+
+    // The delete removes the person with every row that hangs on it and
+    // shows the next person.
+    void delete_removes_everything_and_shows_the_next()
+    {
+        person_form f(person_kind::natural, state_);
+        f.show();
+        add(f, u("علي"), u("احمدي"));
+        const QString second = add(f, u("رضا"), u("كريمي"));
+        add(f, u("مريم"), u("كريمي"));
+        f.show_key(second);
+        store::page_store(*conn_, {1, 70, 2}).add(QByteArray("BM.."));
+        f.phones()->set_cell(0, 0, QStringLiteral("88"));
+        QVERIFY(f.save());
+        f.remove();
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person WHERE serial = '00002'"), 0);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person_tel"), 0);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures"), 0);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_sanad_save WHERE sanad = 2"), 0);
+        QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00003"));
+    }
+
+    // The settings screen makes the company's row on first opening; the
+    // width is kept once the company has a person; a width that cannot be
+    // a code width is refused.
+    void settings_width_rule_data()
+    {
+        QTest::addColumn<bool>("with_person");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("no person yet") << false << "7" << true << 7;
+        QTest::newRow("a person exists") << true << "6" << true << 5;
+        QTest::newRow("empty box") << false << "" << false << 5;
+        QTest::newRow("wider than a code") << false << "11" << false << 5;
+    }
+    void settings_width_rule()
+    {
+        QFETCH(bool, with_person);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        QFETCH(int, stored);
+        if (with_person)
+            conn_->exec("INSERT INTO file_person (serial, family, no_person, company) VALUES ('00001', 'x', 2, 1)");
+        party_settings_form f(state_);
+        QCOMPARE(f.width_box()->text(), QStringLiteral("5"));
+        QVERIFY(!f.active_box()->isChecked());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_setup WHERE company = 1"), 1);
+        f.width_box()->setText(typed);
+        f.active_box()->setChecked(true);
+        QCOMPARE(f.save(), saved);
+        QCOMPARE(count(*conn_, "SELECT serial_width FROM file_setup WHERE company = 1"), stored);
+        QCOMPARE(count(*conn_, "SELECT active FROM file_setup WHERE company = 1"), saved ? 1 : 0);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_person_form)
+#include "tst_person_form.moc"
