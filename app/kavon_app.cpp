@@ -41,6 +41,7 @@
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
 #include "centres/centre_form.h"
+#include "items/item_form.h"
 #include "masterdata/lists/list_form.h"
 
 namespace kavon {
@@ -81,6 +82,7 @@ int run_kavon()
     register_admin_forms();
     masterdata::register_list_forms();
     centres::register_centre_forms();
+    items::register_item_forms();
     // The server copy offers the servers of the server list.
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif

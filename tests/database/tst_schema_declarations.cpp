@@ -43,7 +43,8 @@ void tst_schema_declarations::whole_layout()
     QCOMPARE(columns, 5319);
     QCOMPARE(indexes, 428);   // the cartable's two look-up indexes included
     // Numbered keys that the program keeps unique are guarded by the engine too.
-    QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("file_person.company,serial")}));
+    QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("file_person.company,serial"),
+                                  QStringLiteral("stock_part.company,number"), QStringLiteral("stock_stock.company,serial")}));
 }
 
 void tst_schema_declarations::company_column()
@@ -82,7 +83,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 430);
+    QCOMPARE(seen.size(), 432);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
