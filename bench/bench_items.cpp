@@ -73,6 +73,8 @@ int main(int argc, char** argv)
             test::put_row(*conn, p.table, {{p.column, QStringLiteral("P1000001")}, {QStringLiteral("company"), 1}});
         tx.commit();
     }
+    // The engine's statistics, as a database in use has them.
+    conn->exec(QStringLiteral("ANALYZE"));
     std::printf("%s items: %lld\n", qPrintable(test::engine_label()),
                 conn->scalar(QStringLiteral("SELECT count(*) FROM stock_part")).toLongLong());
 

@@ -48,8 +48,15 @@ declared_query item_query(connection& conn, short company, const item_filter& f)
     const QString code = f.number.trimmed();
     // A code without wildcards is that code alone, found by its index.
     if (!code.isEmpty() && code != QLatin1String("%")) {
-        if (code.contains(QLatin1Char('%')) || code.contains(QLatin1Char('_')))
+        if (code.contains(QLatin1Char('%')) || code.contains(QLatin1Char('_'))) {
             q.matches(QStringLiteral("number"), code);
+            // The text before the first wildcard narrows the codes to a
+            // range of the code's index (codes compare bytewise).
+            const qsizetype wild = std::min(code.indexOf(QLatin1Char('%')) < 0 ? code.size() : code.indexOf(QLatin1Char('%')),
+                                            code.indexOf(QLatin1Char('_')) < 0 ? code.size() : code.indexOf(QLatin1Char('_')));
+            if (wild > 0)
+                q.range(QStringLiteral("number"), code.left(wild), code.left(wild) + QChar(0xFFFF));
+        }
         else
             q.equal(QStringLiteral("number"), code);
     }
