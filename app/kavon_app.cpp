@@ -42,6 +42,7 @@
 #endif
 #include "centres/centre_form.h"
 #include "parties/person_form.h"
+#include "items/item_form.h"
 #include "masterdata/lists/list_form.h"
 
 namespace kavon {
@@ -83,6 +84,7 @@ int run_kavon()
     masterdata::register_list_forms();
     centres::register_centre_forms();
     parties::register_party_forms();
+    items::register_item_forms();
     // The server copy offers the servers of the server list.
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif

@@ -222,11 +222,13 @@ QStringList blocked_unique_indexes(connection& conn, const table_def& table, con
         bool all_present = true;
         for (const QString& c : i.columns)
             all_present = all_present && current.column(c);
-        const QString probe = all_present
-            ? QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING count(*) > 1 LIMIT 1").arg(table.name, i.columns.join(u','))
-            // A column still to be added holds one default in every row.
-            : QStringLiteral("SELECT 1 FROM %1 HAVING count(*) > 1").arg(table.name);
-        if (conn.scalar(probe).isValid()) {
+        // A column still to be added holds one default in every row, so two
+        // rows of the table already repeat the key.
+        const bool repeated = all_present
+            ? conn.scalar(QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING count(*) > 1 LIMIT 1")
+                              .arg(table.name, i.columns.join(u','))).isValid()
+            : conn.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toLongLong() > 1;
+        if (repeated) {
             qWarning().noquote() << "duplicate keys in" << table.name << "(" << i.columns.join(u',')
                                  << "): unique index" << i.name << "left out";
             blocked << conn.sql().create_index_sql(table.name, i);

@@ -1,5 +1,7 @@
 #include "database/system_log.h"
 
+#include "database/module_log.h"
+
 #include <QCalendar>
 #include <QDateTime>
 
@@ -37,6 +39,18 @@ void write_log_row(connection& conn, const log_actor& actor, const QString& amal
                              "computer_name, computer_ip) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {extra.stamp.isEmpty() ? server_stamp(conn) : extra.stamp, actor.serial, actor.name, amal,
                attach.left(500), actor.company, extra.farsi_saz, extra.computer_name, extra.computer_ip});
+}
+
+void write_module_log_row(connection& conn, module_log log, const log_actor& actor, const QString& amal,
+                          const QString& attach)
+{
+    QString table;
+    switch (log) {
+    case module_log::stock: table = QStringLiteral("stock_carbar_control"); break;
+    }
+    conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
+                  .arg(table),
+              {server_stamp(conn), actor.serial, actor.name, amal, attach.left(500), actor.company});
 }
 
 int advance_log_background(connection& conn, short company, int serial, int count)

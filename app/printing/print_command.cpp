@@ -1,4 +1,5 @@
 #include "app/printing/print_command.h"
+#include "items/item_list_layouts.h"
 
 #include "centres/centre_kind.h"
 #include "centres/list_report.h"
@@ -382,6 +383,19 @@ void register_print_forms()
             return letters ? secretariat::show_letter_print(*letters, context) : nullptr;
         });
     }
+    // The 32 item lists: the result grid's rows in its sort and filter, the
+    // screen's comment under the title. The dispatch table picks the list.
+    for (const items::item_list_layout& layout : items::item_list_layouts())
+        print_form_registry::instance().add(
+            items::item_list_form_name(layout.number),
+            [layout](const kit::screen_view& screen, const report_context& context) -> QWidget* {
+                QTableView* table = screen.table(QStringLiteral("SSDBGrid3"));
+                if (!table || !table->model() || table->model()->rowCount() == 0)
+                    return nullptr;
+                QWidget* comment = screen.widget() ? comment_box(screen.widget()) : nullptr;
+                return show_print_form(items::item_list_print_form(layout), context, *table->model(),
+                                       {{QStringLiteral("Text1"), comment ? text_of(comment) : QString()}});
+            });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

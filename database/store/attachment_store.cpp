@@ -12,18 +12,35 @@ const QString data_public = QStringLiteral("data_public");
 
 QVariantList owner_params(const attachment_owner& o)
 {
+    if (o.keyed_by_code())
+        return {o.company, o.kind, o.code};
     return {o.company, o.kind, o.number};
 }
 
-const QString owner_where = QStringLiteral("company = ? AND no_sanad = ? AND sanad = ?");
+// The column naming the owner: its number, or its code for owners keyed by
+// a text code (items).
+QString key_column(const attachment_owner& o)
+{
+    return o.keyed_by_code() ? QStringLiteral("number") : QStringLiteral("sanad");
+}
+
+QString owner_where_of(const attachment_owner& o)
+{
+    return QStringLiteral("company = ? AND no_sanad = ? AND %1 = ?").arg(key_column(o));
+}
 
 QString lock_key(const QString& table, const attachment_owner& o)
 {
-    return QStringLiteral("%1:%2:%3:%4").arg(table).arg(o.company).arg(o.kind).arg(o.number);
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(table)
+        .arg(o.company)
+        .arg(o.kind)
+        .arg(o.keyed_by_code() ? o.code : QString::number(o.number));
 }
 
 void close_gap(connection& conn, const QString& table, const attachment_owner& o, int radif)
 {
+    const QString owner_where = owner_where_of(o);
     QVariantList p = owner_params(o);
     p << radif;
     conn.exec(QStringLiteral("UPDATE %1 SET radif = radif - 1 WHERE %2 AND radif > ?").arg(table, owner_where), p);
@@ -40,12 +57,24 @@ void move_attachments(connection& conn, const QString& table, const attachment_o
     remove_attachments(conn, table, target);
     QVariantList p{to};
     p += owner_params(from);
-    conn.exec(QStringLiteral("UPDATE %1 SET sanad = ? WHERE %2").arg(table, owner_where), p);
+    conn.exec(QStringLiteral("UPDATE %1 SET sanad = ? WHERE %2").arg(table, owner_where_of(from)), p);
+}
+
+void move_attachments(connection& conn, const QString& table, const attachment_owner& from, const QString& to)
+{
+    if (from.code == to)
+        return;
+    attachment_owner target = from;
+    target.code = to;
+    remove_attachments(conn, table, target);
+    QVariantList p{to};
+    p += owner_params(from);
+    conn.exec(QStringLiteral("UPDATE %1 SET number = ? WHERE %2").arg(table, owner_where_of(from)), p);
 }
 
 void remove_attachments(connection& conn, const QString& table, const attachment_owner& owner)
 {
-    conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, owner_where), owner_params(owner));
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, owner_where_of(owner)), owner_params(owner));
 }
 
 // --- page_store ------------------------------------------------------------
@@ -57,14 +86,14 @@ void page_store::lock()
 
 int page_store::count() const
 {
-    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE %1").arg(owner_where), owner_params(owner_))
+    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE %1").arg(owner_where_of(owner_)), owner_params(owner_))
         .toInt();
 }
 
 QVector<int> page_store::pages() const
 {
     QVector<int> out;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif FROM pictures WHERE %1 ORDER BY radif").arg(owner_where),
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif FROM pictures WHERE %1 ORDER BY radif").arg(owner_where_of(owner_)),
                              owner_params(owner_));
     while (q.next())
         out << q.value(0).toInt();
@@ -75,7 +104,7 @@ std::optional<QByteArray> page_store::page(int radif) const
 {
     QVariantList p = owner_params(owner_);
     p << radif;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT picture FROM pictures WHERE %1 AND radif = ?").arg(owner_where), p);
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT picture FROM pictures WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     if (!q.next())
         return std::nullopt;
     return q.value(0).toByteArray();
@@ -85,13 +114,13 @@ int page_store::add(const QByteArray& image)
 {
     transaction tx(conn_);
     lock();
-    const int radif = conn_.scalar(QStringLiteral("SELECT MAX(radif) FROM pictures WHERE %1").arg(owner_where),
+    const int radif = conn_.scalar(QStringLiteral("SELECT MAX(radif) FROM pictures WHERE %1").arg(owner_where_of(owner_)),
                                    owner_params(owner_))
                           .toInt()
                       + 1;
     QVariantList p = owner_params(owner_);
     p << radif << image;
-    conn_.exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"),
+    conn_.exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, %1, radif, picture) VALUES (?, ?, ?, ?, ?)").arg(key_column(owner_)),
                p);
     tx.commit();
     return radif;
@@ -105,7 +134,7 @@ int page_store::replace(int radif, const QByteArray& image)
     p += owner_params(owner_);
     p << radif;
     const int changed =
-        conn_.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE %1 AND radif = ?").arg(owner_where), p)
+        conn_.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p)
             .numRowsAffected();
     if (changed > 0) {
         tx.commit();
@@ -122,7 +151,7 @@ void page_store::remove(int radif)
     lock();
     QVariantList p = owner_params(owner_);
     p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where), p);
+    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     close_gap(conn_, pictures, owner_, radif);
     tx.commit();
 }
@@ -132,11 +161,11 @@ void page_store::put(int radif, const QByteArray& image)
     transaction tx(conn_);
     QVariantList p = owner_params(owner_);
     p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where), p);
+    conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     if (!image.isEmpty()) {
         p << image;
         conn_.exec(
-            QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"), p);
+            QStringLiteral("INSERT INTO pictures (company, no_sanad, %1, radif, picture) VALUES (?, ?, ?, ?, ?)").arg(key_column(owner_)), p);
     }
     tx.commit();
 }
@@ -203,7 +232,7 @@ std::vector<attached_file> file_store::files(bool renumber)
     {
         QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 "
                                                 "ORDER BY radif")
-                                     .arg(owner_where),
+                                     .arg(owner_where_of(owner_)),
                                  owner_params(owner_));
         while (q.next())
             out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0});
@@ -219,7 +248,7 @@ std::vector<attached_file> file_store::files(bool renumber)
             QVariantList p{int(i)};
             p += owner_params(owner_);
             p << out[i].radif;
-            conn_.exec(QStringLiteral("UPDATE data_public SET radif = ? WHERE %1 AND radif = ?").arg(owner_where), p);
+            conn_.exec(QStringLiteral("UPDATE data_public SET radif = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
             out[i].radif = int(i);
         }
         tx.commit();
@@ -231,7 +260,7 @@ std::optional<QByteArray> file_store::data(int radif) const
 {
     QVariantList p = owner_params(owner_);
     p << radif;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT data FROM data_public WHERE %1 AND radif = ?").arg(owner_where), p);
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT data FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     if (!q.next())
         return std::nullopt;
     return q.value(0).toByteArray();
@@ -242,7 +271,7 @@ std::optional<attached_file> file_store::file(int radif) const
     QVariantList p = owner_params(owner_);
     p << radif;
     QSqlQuery q = conn_.exec(
-        QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 AND radif = ?").arg(owner_where),
+        QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)),
         p);
     if (!q.next())
         return std::nullopt;
@@ -255,7 +284,7 @@ void file_store::put(int radif, const QString& path, const QString& attach, cons
     conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
     QVariantList p = owner_params(owner_);
     p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where), p);
+    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     p << attach.trimmed() << path.trimmed() << data;
     conn_.exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -269,7 +298,7 @@ void file_store::remove(int radif)
     conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
     QVariantList p = owner_params(owner_);
     p << radif;
-    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where), p);
+    conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     close_gap(conn_, data_public, owner_, radif);
     tx.commit();
 }

@@ -16,16 +16,21 @@ namespace kavon::store {
 // number (`sanad`). Page sets live in `pictures`, attached files in
 // `data_public`; which kind code a document kind owns is declared in the
 // document-kind registry.
+// An owner named by a text code instead (items, kind 40 in `pictures`) sets
+// `code`: its rows are then keyed by the `number` column.
 struct attachment_owner {
     short company = 0;
     int kind = 0;
     qint64 number = 0;
+    QString code;
+    bool keyed_by_code() const { return !code.isEmpty(); }
 };
 
 // Moves every row of `from` to the number `to` (rows already under `to`
 // are removed first, so a number never inherits another owner's rows) and
 // removes an owner's rows. Inside the caller's transaction.
 void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to);
+void move_attachments(connection& conn, const QString& table, const attachment_owner& from, const QString& to);
 void remove_attachments(connection& conn, const QString& table, const attachment_owner& owner);
 
 // The pages of one owner in `pictures`, numbered 1 to n without gaps. Each

@@ -127,6 +127,18 @@ declared_query& declared_query::contains(const QString& name, const QString& tex
     return *this;
 }
 
+declared_query& declared_query::matches(const QString& name, const QString& pattern)
+{
+    const column_def& c = column(name);
+    if (!c.type.is_text())
+        refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+    if (pattern.isEmpty())
+        return *this;
+    conditions_ << conn_->sql().like_sql(c.name);
+    values_ << QVariant(pattern);
+    return *this;
+}
+
 declared_query& declared_query::in_list(const QString& name, const QVariantList& values)
 {
     const column_def& c = column(name);

@@ -47,6 +47,10 @@ public:
     // and `_` keep their wildcard meaning; the value is bound. An empty text
     // adds no condition.
     declared_query& contains(const QString& column, const QString& text);
+    // The column matches the pattern as typed (its `%` and `_` are the only
+    // wildcards: without them only the exact text matches). An empty
+    // pattern adds no condition.
+    declared_query& matches(const QString& column, const QString& pattern);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
 

@@ -315,6 +315,160 @@ usage_registry person_domain(bool legal_screen)
     return usage_registry(legal_screen ? QStringLiteral("person_legal") : QStringLiteral("person"), std::move(places));
 }
 
+// An item is used where another module quotes its code, looked at in this
+// order within the company. The message is the place's text, two line
+// breaks, a caption and a value of the using row, where the place has one.
+// Its own places, attributes and pictures go with it and are not looked at.
+usage_place item_place(const char* table, const QString& text, const char* caption = nullptr,
+                       const char* detail = nullptr)
+{
+    usage_place p = place(table, "part", text);
+    p.company_column = QStringLiteral("company");
+    if (detail) {
+        p.message = caption ? text + QStringLiteral("\r\r") + QString::fromUtf8(caption) : text;
+        p.detail_column = QString::fromLatin1(detail);
+    }
+    return p;
+}
+
+usage_registry item_domain()
+{
+    const auto t = [](const char* words) {
+        return QStringLiteral(" كد كالا در ") + QString::fromUtf8(words) + QStringLiteral(" داراي گردش ميباشد ");
+    };
+    const char* const request_no = " شماره درخواست ";
+    const char* const item_code = " كد كالا ";
+    std::vector<usage_place> out{
+        item_place("sale_porsant_radif", t("اسناد روش محاسبه پورسانت")),
+        item_place("sale_takhfif", t("اسناد اعلاميه تخفيف محصولات")),
+        item_place("sale_price", t("اسناد اعلاميه فروش محصولات")),
+        item_place("tolid_cloth_oto", t("اسناد اتوكاري")),
+        item_place("tolid_cloth_nakh", t("اسناد نخ زني")),
+        item_place("tolid_cloth_malzom", t("اسناد ملزومات")),
+        item_place("tolid_cloth_dokht_riz", t("اسناد ريز دوخت")),
+        item_place("tolid_cloth_dokht", t("اسناد دوخت")),
+        item_place("tolid_cloth_boresh_cloth", t("اسناد برشكاري")),
+        item_place("tolid_cloth_boresh", t("اسناد برشكاري")),
+        item_place("stock_request_radif", t("اسناد درخواست كالا در انبارداري"), request_no, "serial"),
+        item_place("sale_request_radif", t("اسناد درخواست خريد مشتري در فروش"), request_no, "serial"),
+        item_place("kharid_request_radif",
+                   QStringLiteral(" كد كالا در اسناد درخواست خريد كالا داراي گردش ميباشد ... شماره درخواست "), nullptr,
+                   "serial"),
+    };
+    // Stock documents by kind; a line of another kind is used silently.
+    usage_place stock = item_place("stock_book_radif", QString(), " سند شماره ", "serial");
+    stock.kind_column = QStringLiteral("no_sanad");
+    stock.kinds = {{1, t("اسناد وارده انبار") + QStringLiteral("\r\r سند شماره ")},
+                   {2, t("اسناد صادره انبار") + QStringLiteral("\r\r سند شماره ")}};
+    out.push_back(stock);
+    // Trade lines read their header: the invoice number of a sale, the
+    // serial of the other kinds.
+    const std::vector<std::tuple<qint64, const char*, const char*>> trade{
+        {1, "اسناد فروش", " فاكتور فروش شماره "},           {2, "اسناد خريد", " سريال فاكتور خريد شماره "},
+        {3, "اسناد پيش فاكتور فروش", " پيش فاكتور شماره "}, {4, "اسناد پيش فاكتور خريد", " پيش فاكتور شماره "},
+        {5, "اسناد مرجوعي فروش", " سريال شماره "},          {6, "اسناد مرجوعي خريد", " سريال شماره "},
+        {7, "اسناد مرجوعي فروش", " سريال شماره "},          {8, "اسناد مرجوعي خريد", " سريال شماره "},
+    };
+    for (const auto& [kind, words, caption] : trade) {
+        usage_place p = item_place("sale_book_radif", t(words), caption, kind == 1 ? "factor" : "serial");
+        p.conditions = {{QStringLiteral("no_sanad"), kind}};
+        p.detail_table = QStringLiteral("sale_book");
+        p.detail_keys = {QStringLiteral("serial"), QStringLiteral("no_sanad")};
+        out.push_back(p);
+    }
+    usage_place other_trade = item_place("sale_book_radif", QString());
+    other_trade.kind_column = QStringLiteral("no_sanad");
+    out.push_back(other_trade);
+    out.push_back(item_place("stock_part_mix", t("تعريف مجموع كالا"), " كد مجموعه ", "serial"));
+    out.push_back(item_place("amval_sanad", t("اسناد اموال و دارايي ثابت"), " پلاک شماره ", "label"));
+    // Budget forecasts count for their three kinds only.
+    const char* const forecasts[] = {"اسناد پيش بيني مصرف در سيستم بودجه و برنامه ريزي",
+                                     "اسناد پيش بيني خريد در سيستم بودجه و برنامه ريزي",
+                                     "اسناد پيش بيني فروش در سيستم بودجه و برنامه ريزي"};
+    for (int k = 0; k < 3; ++k) {
+        usage_place p = item_place("bojeh_stock", t(forecasts[k]));
+        p.conditions = {{QStringLiteral("no_sanad"), qint64(k + 1)}};
+        out.push_back(p);
+    }
+    usage_place contract = item_place("gharar_sanad_part", t("اسناد قراردادها"), " شماره قرارداد ", "number");
+    contract.detail_table = QStringLiteral("gharar_sanad");
+    contract.detail_keys = {QStringLiteral("serial")};
+    out.push_back(contract);
+    out.push_back(item_place("stock_to_stock_radif", t("برگه هاي انبار به انبار"), " شماره برگه ", "serial"));
+    out.push_back(item_place("stock_movagat_radif", t("برگه هاي رسيد موقت"), " شماره سريال ", "serial"));
+    out.push_back(item_place("stock_gardan", t("اسناد انبارگرداني")));
+    usage_place materials = item_place("sale_mavad", t("اسناد سهمبري مواد از قيمت فروش"), item_code, "part");
+    materials.more_columns = {QStringLiteral("part_mavad")};
+    out.push_back(materials);
+    out.push_back(item_place("tolid_generate", t("برگه هاي توليد"), " شماره برگه توليد ", "tolid"));
+    out.push_back(item_place("tolid_generate_mavad", t("برگه هاي توليد")));
+    out.push_back(item_place("tolid_product", t("برگه هاي تعريف محصول"), item_code, "part"));
+    out.push_back(item_place("tolid_product_mavad", t("برگه هاي تعريف محصول")));
+    usage_place similar = item_place("stock_part_similar", t("اطلاعات كالاي مشابه"), item_code, "part");
+    similar.more_columns = {QStringLiteral("part_similar")};
+    out.push_back(similar);
+    out.push_back(item_place("tolid_program", t("اطلاعات برنامه توليد"), item_code, "part"));
+    out.push_back(item_place("tolid_program_month", t("اطلاعات برنامه توليد ماهيانه"), item_code, "part"));
+    out.push_back(item_place("tolid_product_kayf", t("برگه هاي تعريف محصول كيفي"), item_code, "part"));
+    out.push_back(item_place("tolid_product_kayf_mavad", t("برگه هاي تعريف محصول كيفي")));
+    out.push_back(item_place("tolid_daily_ferron", t("برگه هاي اطلاعات روزانه توليد")));
+    out.push_back(item_place("tolid_product_period", t("برگه هاي زمان سنجي و مواد بري مراحل توليد")));
+    out.push_back(item_place("tolid_product_doreh", t("برگه هاي تعريف محصول نيمه ساخته"), item_code, "part"));
+    out.push_back(item_place("tolid_product_mavad_doreh", t("برگه هاي تعريف محصول نيمه ساخته")));
+    out.push_back(item_place("tolid_machine_radif", t("تعريف ماشينهاي توليد")));
+    return usage_registry(QStringLiteral("item"), std::move(out));
+}
+
+// A warehouse is used where a document or an item place names its code.
+// The message runs into the value without line breaks.
+usage_place warehouse_place(const char* table, const char* column, const QString& text, const char* detail = nullptr)
+{
+    usage_place p = place(table, column, text);
+    p.company_column = QStringLiteral("company");
+    if (detail)
+        p.detail_column = QString::fromLatin1(detail);
+    return p;
+}
+
+usage_registry warehouse_domain()
+{
+    const auto t = [](const char* words) { return QStringLiteral(" كد انبار در ") + QString::fromUtf8(words); };
+    std::vector<usage_place> out;
+    usage_place book = warehouse_place("stock_book", "stock", QString(), "serial");
+    book.kind_column = QStringLiteral("no_sanad");
+    book.kinds = {{1, t("اسناد وارده انبار داراي گردش ميباشد ... سند شماره ")},
+                  {2, t("اسناد صادره انبار داراي گردش ميباشد ... سند شماره ")}};
+    out.push_back(book);
+    const std::vector<std::tuple<qint64, const char*, const char*>> trade{
+        {1, "اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ", "factor"},
+        {2, "اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره ", "factor"},
+        {3, "اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره ", "serial"},
+    };
+    for (const auto& [kind, words, detail] : trade) {
+        usage_place p = warehouse_place("sale_book", "stock", t(words), detail);
+        p.conditions = {{QStringLiteral("no_sanad"), kind}};
+        out.push_back(p);
+    }
+    usage_place other_trade = warehouse_place("sale_book", "stock", QString());
+    other_trade.kind_column = QStringLiteral("no_sanad");
+    out.push_back(other_trade);
+    out.push_back(warehouse_place("stock_part_place", "stock", t("اسناد محل قرار گرفتن كالا داراي گردش ميباشد ... كد كالا "), "part"));
+    out.push_back(warehouse_place("amval_sanad", "stock", t("اسناد  اموال داراي گردش ميباشد ... كد اموال "), "label"));
+    out.push_back(warehouse_place("amval_situation", "stock", t("اسناد سوابق محل اموال داراي گردش ميباشد ... كد اموال "), "label"));
+    usage_place transfer = warehouse_place("stock_to_stock", "stock_s", t("برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه "), "serial");
+    transfer.more_columns = {QStringLiteral("stock_d")};
+    out.push_back(transfer);
+    out.push_back(warehouse_place("stock_movagat", "stock", t("اسناد رسيد موقت انبار داراي گردش ميباشد ... كد رسيد "), "serial"));
+    out.push_back(warehouse_place("stock_gardan", "stock", t("اسناد انبارگرداني داراي گردش ميباشد  ")));
+    usage_place production = warehouse_place("tolid_generate", "stock", t("برگه هاي توليد داراي گردش ميباشد ... كد برگه "), "tolid");
+    production.more_columns = {QStringLiteral("stock_pert")};
+    out.push_back(production);
+    out.push_back(warehouse_place("tolid_generate_mavad", "stock", t("برگه هاي توليد داراي گردش ميباشد ... ")));
+    out.push_back(warehouse_place("tolid_product", "stock", t("برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), "serial"));
+    out.push_back(warehouse_place("tolid_product_mavad", "stock", t("برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), "serial"));
+    return usage_registry(QStringLiteral("warehouse"), std::move(out));
+}
+
 } // namespace
 
 const std::vector<usage_registry>& usage_domains()
@@ -323,7 +477,8 @@ const std::vector<usage_registry>& usage_domains()
                                                      usage_registry(QStringLiteral("user"), places("serial", user_uses)),
                                                      code_domain(true),
                                                      code_domain(false), person_domain(false),
-                                                     person_domain(true)};
+                                                     person_domain(true), item_domain(),
+                                                     warehouse_domain()};
     return domains;
 }
 

@@ -1,4 +1,5 @@
 #include "kit/fields/declared_fields.h"
+#include "kit/fields/field_columns.h"
 
 #include <QGroupBox>
 #include <QHash>
@@ -6,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -389,6 +391,37 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         }
         break;
     }
+}
+
+void spread_in_columns(QWidget* page, int columns)
+{
+    auto* form = qobject_cast<QFormLayout*>(page ? page->layout() : nullptr);
+    if (!form || columns < 2)
+        return;
+    std::vector<std::pair<QLayoutItem*, QLayoutItem*>> rows;
+    while (form->rowCount() > 0) {
+        const QFormLayout::TakeRowResult r = form->takeRow(0);
+        rows.emplace_back(r.labelItem, r.fieldItem);
+    }
+    delete form;
+    auto* grid = new QGridLayout(page);
+    const int per_column = int((rows.size() + size_t(columns) - 1) / size_t(columns));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const int column = (i / per_column) * 2;
+        const int row = i % per_column;
+        auto [label, field] = rows[size_t(i)];
+        if (label && label->widget())
+            grid->addWidget(label->widget(), row, column, Qt::AlignRight | Qt::AlignVCenter);
+        delete label;
+        if (field && field->widget()) {
+            grid->addWidget(field->widget(), row, column + 1);
+            delete field;   // the wrapper only; the box moved
+        } else if (field && field->layout()) {
+            grid->addLayout(field->layout(), row, column + 1);
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c * 2 + 1, 1);
 }
 
 } // namespace kavon::kit

@@ -44,7 +44,8 @@ void tst_schema_declarations::whole_layout()
     QCOMPARE(indexes, 429);   // the cartable's two look-up indexes included
     // Numbered keys that the program keeps unique are guarded by the engine too.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
-                                  QStringLiteral("file_person.company,serial")}));
+                                  QStringLiteral("file_person.company,serial"), QStringLiteral("stock_part.company,number"),
+                                  QStringLiteral("stock_stock.company,serial")}));
 }
 
 void tst_schema_declarations::company_column()

@@ -277,7 +277,7 @@ private slots:
     void base_tree_opens_its_nodes()
     {
         base_tree_form tree(QStringLiteral("amval_base"));
-        QCOMPARE(tree.tree()->topLevelItem(0)->childCount(), 10);
+        QCOMPARE(tree.tree()->topLevelItem(0)->childCount(), 12);   // the item and warehouse screens too
         QVERIFY(!tree.open_node(u("تعريف پرسنل")));
         QCOMPARE(shown_, QStringList{opener_refusal()});
         grant({QStringLiteral("menu_amval7")});

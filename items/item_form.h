@@ -1,0 +1,126 @@
+#pragma once
+#include <QStringList>
+#include <memory>
+
+#include "items/code_builder.h"
+#include "kit/record/record_screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableWidget;
+class QTabWidget;
+
+namespace kavon {
+struct login_state;
+class refilling_combo;
+namespace masterdata {
+class base_lists;
+}
+namespace kit {
+class data_grid;
+class page_set_view;
+}
+}
+
+namespace kavon::items {
+
+class item_rules;
+struct item_filter;
+
+// The item screen `stock_part`: one item with its classification picked
+// from base lists, its code built from them, prices, stock levels, flags,
+// the places, substitutes and attributes grids; the search tab, the result
+// list with its print boxes and the item-set button, and the picture tab.
+class item_form : public record::record_screen {
+    Q_OBJECT
+public:
+    explicit item_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~item_form() override;
+
+    static record::record_screen_declaration declaration();
+
+    QLineEdit* box(const QString& name) const;
+    QComboBox* pick(const QString& name) const;
+    QTableWidget* places_grid() const { return places_; }
+    QTableWidget* substitutes_grid() const { return substitutes_; }
+    QTableWidget* attributes_grid() const { return attributes_; }
+    kit::data_grid* result_grid() const { return result_; }
+    kit::page_set_view* pictures() const { return pictures_; }
+    QCheckBox* print_box(const QString& name) const;
+    QLineEdit* search_box(const QString& name) const;
+    int search_tab_index() const { return search_index_; }
+    int result_tab_index() const { return result_index_; }
+    int picture_tab_index() const { return picture_index_; }
+
+    // The code builder ("build"): the proposed code into the code box; a
+    // notice when none can be made.
+    void build_code();
+    // The name builder: class, groups and country into the name box.
+    void build_name();
+    // The search tab's search and clear.
+    void run_search();
+    void clear_search();
+    // Stores the search result as an item set, after the question.
+    void make_set();
+    // Quick find over one column (number, number_latin, iran_code,
+    // barcode): shows the highest code holding the text, or the notice.
+    void quick_find(const QString& column, const QString& text);
+
+protected:
+    record::record_rules& rules() override;
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void set_fields_enabled(bool on) override;
+    void prepare_new() override;
+    bool before_save(kit::field_row& row, bool adding) override;
+    record::record_rights rights_now() override;
+    void state_changed() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class item_rules;
+    void build_entry();
+    void build_search();
+    void build_result();
+    void refill(refilling_combo* box, int list_code);
+    bool picked(refilling_combo* box);
+    void on_tab(int index);
+    item_filter filter() const;
+    void fill_places_choice();
+    bool check_substitute(int row);
+
+    login_state& state_;
+    std::unique_ptr<item_rules> rules_;
+    std::unique_ptr<masterdata::base_lists> lists_;
+    code_settings settings_;
+    std::vector<std::pair<refilling_combo*, int>> picks_;
+    QHash<refilling_combo*, QLineEdit*> companions_;
+    QTableWidget* places_ = nullptr;
+    QTableWidget* substitutes_ = nullptr;
+    QTableWidget* attributes_ = nullptr;
+    QTabWidget* outer_ = nullptr;
+    QTabWidget* inner_ = nullptr;
+    QPushButton* build_ = nullptr;
+    QPushButton* name_builder_ = nullptr;
+    kit::data_grid* result_ = nullptr;
+    QStandardItemModel* result_model_ = nullptr;
+    kit::page_set_view* pictures_ = nullptr;
+    QLineEdit* comment_ = nullptr;
+    QLineEdit* quick_ = nullptr;
+    QString quick_column_;
+    QWidget* search_page_ = nullptr;
+    QWidget* result_page_ = nullptr;
+    int search_index_ = -1;
+    int result_index_ = -1;
+    int picture_index_ = -1;
+    QStringList warehouse_codes_;
+    QStringList warehouse_names_;
+};
+
+// Registers "stock_part" and "stock_stock" with the form registry.
+void register_item_forms();
+
+} // namespace kavon::items

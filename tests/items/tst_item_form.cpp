@@ -1,0 +1,192 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/store/attachment_store.h"
+#include "database/store/usage_registry.h"
+#include "items/item_form.h"
+#include "items/item_texts.h"
+#include "items/warehouse_form.h"
+#include "kit/grid/data_grid.h"
+#include "kit/widgets/page_set_view.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_repository.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::items;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+// The item and warehouse screens as a person uses them: classification
+// picked from the base lists, the code built, the item saved with its
+// grids, found by the search, given a picture; a used item's save asks
+// first; a warehouse code typed short is stored padded.
+class tst_item_form : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    login_state state_;
+    QStringList shown_;
+    short answer_ = 1;
+
+    // Picks `text` from a pick box as a click in its list does.
+    static void choose(QComboBox* box, const QString& text)
+    {
+        box->showPopup();
+        box->hidePopup();
+        const int i = box->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+
+    int count(const QString& sql) { return conn_->scalar(sql).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        QStringList tables{"stock_part", "stock_part_place", "stock_part_shakhes", "stock_stock", "stock_setup", "stock_carbar_control", "pictures",
+                           "tables_status", "list_group", "hasab_hasab", "sale_book", "gharar_sanad"};
+        for (const char* domain : {"item", "warehouse"})
+            for (const store::usage_place& p : store::usage_registry::domain(QString::fromLatin1(domain)).places())
+                if (!tables.contains(p.table, Qt::CaseInsensitive))
+                    tables << p.table;
+        test::create_tables(*conn_, tables);
+    }
+
+    void init()
+    {
+        for (const char* t : {"stock_part", "stock_part_place", "stock_part_similar", "stock_part_shakhes", "stock_stock",
+                              "stock_setup", "stock_carbar_control", "pictures", "list_group", "stock_gardan"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        state_ = test::admin_session(conn_, 1, 1);
+        state_.today_persian = QStringLiteral("1403/05/01");
+        rights_result r;
+        r.flags.right_stock_updateable = r.flags.right_stock_deleteable = true;
+        current_rights().set(r);
+        test::record_dialogues(shown_, answer_);
+        const auto list = [this](const char* form, std::vector<std::pair<QString, QString>> rows) {
+            std::vector<masterdata::list_entry> entries;
+            for (const auto& [name, code] : rows)
+                entries.push_back({name, code});
+            masterdata::list_repository(*conn_).replace(*masterdata::find_list(QLatin1String(form)), 1, entries);
+        };
+        list("list_tabag_part", {{u("فلزات"), QStringLiteral("12")}});
+        list("list_group_part", {{u("پيچ"), QStringLiteral("3")}});
+        list("list_unit_part", {{u("عدد"), QString()}});
+        conn_->exec(QStringLiteral("INSERT INTO stock_setup (company, tabag, band, counter, separator) VALUES (1, 2, 1, 4, '_')"));
+    }
+
+    void cleanup() { test::stop_recording_dialogues(); }
+
+    // A new item built with the code builder, saved with a place and a
+    // substitute, found by the search and given a picture.
+    void build_save_find_and_picture()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('001', ?, 1)"), {u("مركزي")});
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, company) VALUES ('S1', ?, ?, 1)"),
+                    {u("مهره"), u("عدد")});
+        item_form form(state_);
+        form.show();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("S1"));
+        QVERIFY(form.print_box(QStringLiteral("tabag"))->isChecked());
+        QVERIFY(form.print_box(QStringLiteral("barcode"))->isChecked());
+        QVERIFY(!form.print_box(QStringLiteral("price"))->isChecked());
+        form.append();
+        QVERIFY(form.field_as<QCheckBox>(QStringLiteral("mACTIVE_SALE"))->isChecked());
+        choose(form.pick(QStringLiteral("mtabag")), u("فلزات"));
+        choose(form.pick(QStringLiteral("mband")), u("پيچ"));
+        choose(form.pick(QStringLiteral("munit")), u("عدد"));
+        form.build_code();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("12_3_0001"));
+        form.build_name();
+        QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("فلزات پيچ   "));
+        form.box(QStringLiteral("mname"))->setText(u("پيچ شش گوش"));
+        form.box(QStringLiteral("mprice"))->setText(QStringLiteral("12,500"));
+        form.box(QStringLiteral("mbarcode"))->setText(QStringLiteral("ITEM-42"));
+        QTableWidget* places = form.places_grid();
+        places->item(0, 0) ? places->item(0, 0)->setText(u("مركزي")) : places->setItem(0, 0, new QTableWidgetItem(u("مركزي")));
+        QTableWidget* similar = form.substitutes_grid();
+        similar->setItem(0, 1, new QTableWidgetItem(u("مهره")));
+        QCOMPARE(similar->item(0, 0)->text(), QStringLiteral("S1"));
+        QVERIFY(form.save());
+        const auto row = conn_->rows(QStringLiteral("SELECT tabag, band, unit, price, date, active_sale FROM stock_part "
+                                                    "WHERE number = '12_3_0001'"));
+        QCOMPARE(row.size(), size_t(1));
+        QCOMPARE(row[0][0].toString(), u("فلزات"));
+        QCOMPARE(row[0][2].toString(), u("عدد"));
+        QCOMPARE(row[0][3].toLongLong(), 12500);
+        QCOMPARE(row[0][4].toString(), QStringLiteral("1403/05/01"));
+        QCOMPARE(row[0][5].toInt(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_place WHERE part = '12_3_0001' AND stock = '001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_similar WHERE part = '12_3_0001' AND part_similar = 'S1'")), 1);
+        QCOMPARE(form.box(QStringLiteral("mprice"))->text(), QStringLiteral("12,500"));
+
+        // Found by the search; the list tab stands on it.
+        form.search_box(QStringLiteral("mname1"))->setText(u("شش"));
+        form.run_search();
+        QCOMPARE(form.result_grid()->row_count(), 1);
+        form.tabs()->setCurrentIndex(form.result_tab_index());
+        QCOMPARE(form.result_grid()->currentIndex().row(), 0);
+
+        // A picture stored under the item's code.
+        form.tabs()->setCurrentIndex(form.picture_tab_index());
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        form.pictures()->put_image(img);
+        answer_ = 1;   // stored as a new picture
+        form.pictures()->store_image();
+        QCOMPARE(store::page_store(*conn_, {1, 40, 0, QStringLiteral("12_3_0001")}).count(), 1);
+        QCOMPARE(form.pictures()->current_page(), 1);
+    }
+
+    // A used item: the place found, then the question; no writes nothing.
+    void used_item_asks_before_saving()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, company) VALUES ('U1', ?, ?, 1)"),
+                    {u("لوله"), u("عدد")});
+        test::put_row(*conn_, QStringLiteral("stock_gardan"),
+                      {{QStringLiteral("part"), QStringLiteral("U1")}, {QStringLiteral("company"), 1}});
+        item_form form(state_);
+        form.show();
+        form.box(QStringLiteral("mname"))->setText(u("لوله مسي"));
+        answer_ = 0;
+        QVERIFY(!form.save());
+        QCOMPARE(shown_.value(0), u(" كد كالا در اسناد انبارگرداني داراي گردش ميباشد "));
+        QCOMPARE(shown_.value(1), texts::used_question);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM stock_part WHERE number = 'U1'")).toString(), u("لوله"));
+        answer_ = 1;
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM stock_part WHERE number = 'U1'")).toString(), u("لوله"));
+        QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("لوله"));
+    }
+
+    void warehouse_code_is_padded()
+    {
+        warehouse_form form(state_);
+        form.show();
+        form.append();
+        form.box(QStringLiteral("Mserial"))->setText(QStringLiteral("7"));
+        form.box(QStringLiteral("Mname"))->setText(u("مركزي"));
+        form.list(QStringLiteral("mcalculate"))->setCurrentText(QStringLiteral("FIFO"));
+        QVERIFY(form.save());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock WHERE serial = '007' AND calculate = 'FIFO'")), 1);
+        QCOMPARE(form.box(QStringLiteral("Mserial"))->text(), QStringLiteral("007"));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_item_form)
+#include "tst_item_form.moc"

@@ -1,0 +1,148 @@
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/store/usage_registry.h"
+#include "items/item_texts.h"
+#include "items/warehouse_store.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::items;
+
+namespace {
+
+const companies::log_actor actor{1, QStringLiteral("مدير"), 1};
+
+QStringList tables()
+{
+    QStringList t{QStringLiteral("stock_stock"), QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status"),
+                  QStringLiteral("hasab_hasab")};
+    for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("warehouse")).places())
+        if (!t.contains(p.table))
+            t << p.table;
+    return t;
+}
+
+warehouse_record warehouse(const QString& serial, const QString& name)
+{
+    return {serial, name, QStringLiteral("FIFO"), QString(), QString(), QString(), QString()};
+}
+
+} // namespace
+
+// The warehouse register: padded unique codes, unique names, the account
+// rule, in-place saving beside the balances, the use check.
+class tst_warehouses : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn;
+    warehouse_register reg() { return warehouse_register(*conn, 1); }
+    int count(const QString& sql) { return conn->scalar(sql).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        conn = test::fresh_database();
+        test::create_tables(*conn, tables());
+    }
+
+    void init()
+    {
+        for (const QString& t : tables())
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        QCOMPARE(reg().save(warehouse(QStringLiteral("7"), QStringLiteral("مركزي")), std::nullopt, false, actor).outcome,
+                 warehouse_result::saved);
+        test::put_row(*conn, QStringLiteral("hasab_hasab"),
+                      {{QStringLiteral("number"), QStringLiteral("1101")}, {QStringLiteral("level_hasab"), 4},
+                       {QStringLiteral("taf_ok"), 0}, {QStringLiteral("company"), 1}});
+    }
+
+    // A new warehouse's checks in their order.
+    void checks_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("calculate");
+        QTest::addColumn<QString>("taf");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no code") << " " << "x" << "FIFO" << "" << texts::stock_code_missing;
+        QTest::newRow("code 000") << "0" << "x" << "FIFO" << "" << texts::stock_code_missing;
+        QTest::newRow("no name") << "8" << " " << "FIFO" << "" << texts::stock_name_missing;
+        QTest::newRow("no costing") << "8" << "x" << "" << "" << texts::costing_missing;
+        QTest::newRow("name taken, other case of kaf") << "8" << QString::fromUtf8("مرکزي ") << "FIFO" << "" << texts::stock_name_taken;
+        QTest::newRow("account takes no detail") << "8" << "x" << "FIFO" << "55" << texts::stock_account_needs_detail;
+        QTest::newRow("code taken once padded") << "07" << "x" << "FIFO" << "" << texts::stock_code_taken;
+        QTest::newRow("saved") << "8" << "x" << QString::fromUtf8("ميانگين بدون اماني") << "" << "";
+    }
+
+    void checks()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QString, name);
+        QFETCH(QString, calculate);
+        QFETCH(QString, taf);
+        QFETCH(QString, message);
+        warehouse_record w = warehouse(serial, name);
+        w.calculate = calculate;
+        w.moein = QStringLiteral("1101");
+        w.taf = taf;
+        const warehouse_result out = reg().save(w, std::nullopt, false, actor);
+        QCOMPARE(out.message, message);
+        if (message.isEmpty())
+            QCOMPARE(reg().load(QStringLiteral("008"))->calculate, calculate);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock")), message.isEmpty() ? 2 : 1);
+    }
+
+    // An edit updates the row in place: the balances stay, the code may
+    // change while unused; the own row counts for a changed name; another
+    // station's change is noticed; a used warehouse keeps code and name.
+    void in_place_update()
+    {
+        conn->exec(QStringLiteral("UPDATE stock_stock SET debit = 500, credit = 300 WHERE serial = '007'"));
+        const warehouse_record shown = *reg().load(QStringLiteral("007"));
+        QCOMPARE(shown.serial, QStringLiteral("007"));
+        warehouse_record edited = shown;
+        edited.name = QString::fromUtf8(" مرکزي");   // only the kaf differs: the own row matches
+        QCOMPARE(reg().save(edited, shown, false, actor).message, texts::stock_name_taken);
+        edited.name = QStringLiteral("اصلي");
+        edited.serial = QStringLiteral("9");
+        edited.attach = QStringLiteral("شرح");
+        QCOMPARE(reg().save(edited, shown, false, actor).outcome, warehouse_result::saved);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock WHERE serial = '009' AND debit = 500 AND credit = 300")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock WHERE debit IS NULL")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_carbar_control WHERE amal = 'بروزآوري' AND attach = 'تعريف انبار كد 009 و نام اصلي'")), 1);
+
+        const warehouse_record now = *reg().load(QStringLiteral("009"));
+        conn->exec(QStringLiteral("UPDATE stock_stock SET name = 'ديگر' WHERE serial = '009'"));
+        QCOMPARE(reg().save(now, now, false, actor).outcome, warehouse_result::changed);
+
+        const warehouse_record used = *reg().load(QStringLiteral("009"));
+        test::put_row(*conn, QStringLiteral("stock_to_stock"),
+                      {{QStringLiteral("stock_s"), QStringLiteral("001")}, {QStringLiteral("stock_d"), QStringLiteral("009")},
+                       {QStringLiteral("serial"), 44}, {QStringLiteral("company"), 1}});
+        QCOMPARE(*reg().use_of(QStringLiteral("009")),
+                 QString::fromUtf8(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه 44"));
+        warehouse_record renamed = used;
+        renamed.serial = QStringLiteral("010");
+        renamed.name = QStringLiteral("تازه");
+        renamed.calculate = QStringLiteral("LIFO");
+        QCOMPARE(reg().save(renamed, used, false, actor).outcome, warehouse_result::used);
+        QCOMPARE(reg().save(renamed, used, true, actor).outcome, warehouse_result::saved);
+        const warehouse_record back = *reg().load(QStringLiteral("009"));
+        QCOMPARE(back.name, QStringLiteral("ديگر"));
+        QCOMPARE(back.calculate, QStringLiteral("LIFO"));
+        QCOMPARE(reg().remove(back, actor).outcome, warehouse_result::refused);
+        conn->exec(QStringLiteral("DELETE FROM stock_to_stock"));
+        test::put_row(*conn, QStringLiteral("stock_book"),
+                      {{QStringLiteral("stock"), QStringLiteral("009")}, {QStringLiteral("no_sanad"), 5},
+                       {QStringLiteral("company"), 1}});
+        QCOMPARE(*reg().use_of(QStringLiteral("009")), QString());   // used, without a text of its own
+        conn->exec(QStringLiteral("DELETE FROM stock_book"));
+        QCOMPARE(reg().remove(back, actor).outcome, warehouse_result::saved);
+        QVERIFY(!reg().last_serial());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_warehouses)
+#include "tst_warehouses.moc"
