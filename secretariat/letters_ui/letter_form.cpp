@@ -20,6 +20,7 @@
 #include "masterdata/lists/list_form.h"
 #include "kit/opener.h"
 #include "secretariat/kinds/document_kinds.h"
+#include "kit/attach/file_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -162,6 +163,20 @@ void letter_form::build_pages()
     pages_ = new letter_pages(*this);
     add_tab(pages_, variant_.kind == 1 ? QStringLiteral("تصوير ") : QStringLiteral(" تصوير "));
 
+    // The attached files on the last inner page, changed only as the
+    // shown letter allows (the update right, no answered line, not final).
+    files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
+    if (QWidget* page = own_tab_page(int(declaration().own_tabs.size()))) {
+        auto* layout = page->layout() ? page->layout() : new QVBoxLayout(page);
+        layout->addWidget(files_);
+    }
+    files_->set_change_right([this] {
+        const QString refusal = shown_.number > 0 ? store().attachment_refusal(shown_, false) : QString();
+        if (!refusal.isEmpty())
+            show_message(refusal);
+        return shown_.number > 0 && refusal.isEmpty();
+    });
+
     // The finalise button at the far end of the command bar shows the
     // shown letter's final state.
     final_ = new QPushButton(entry_fields());
@@ -224,8 +239,20 @@ void letter_form::after_show(const field_row&)
     lines_->load(shown_.number);
     if (copies_)
         copies_->load(shown_.number);
+    show_files();
     fields()->set_changed(false);
     showing_ = false;
+}
+
+void letter_form::show_files()
+{
+    const auto kind = static_cast<letters::letter_kind>(variant_.kind);
+    try {
+        files_->set_owner(&kit::session_connection(state_),
+                          {state_.current_company, letters::codes_of(kind).code, shown_.number > 0 ? shown_.number : 0, {}});
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
 }
 
 void letter_form::clear_fields()
@@ -234,6 +261,7 @@ void letter_form::clear_fields()
         record_screen::clear_fields();
         shown_ = {};
         pages_->forget();
+        show_files();
         final_->setChecked(false);
         lines_->load(0);
         if (copies_)

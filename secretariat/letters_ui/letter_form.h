@@ -10,6 +10,10 @@ namespace kavon {
 struct login_state;
 }
 
+namespace kavon::kit {
+class file_grid;
+}
+
 namespace kavon::secretariat {
 
 struct letter_variant;
@@ -84,6 +88,9 @@ private:
     // Shows the letter of `kind` numbered `letter_number` here or on its own
     // screen; the kind's notice when there is none.
     bool open_by_letter_number(int kind, const QString& letter_number);
+    // The shown letter's attached files in their grid (none while a new
+    // letter is typed).
+    void show_files();
     void set_void_mark(bool on);
     void set_archive_mark(bool on);
     int line_count(const referral_lines_grid* grid) const;
@@ -97,6 +104,7 @@ private:
     letters::loaded_letter shown_;
     referral_lines_grid* lines_ = nullptr;
     referral_lines_grid* copies_ = nullptr;
+    kit::file_grid* files_ = nullptr;
     QPushButton* refer_ = nullptr;
     QPushButton* refer_copies_ = nullptr;
     QPushButton* final_ = nullptr;

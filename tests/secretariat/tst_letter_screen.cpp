@@ -3,6 +3,7 @@
 // referral of lines and the pick lists.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "kit/attach/file_grid.h"
 #include "kit/opener.h"
 #include "kit/record/record_prompts.h"
 #include "kit/search/search_panel.h"
@@ -548,6 +550,46 @@ private slots:
         out->pages()->open();
         QCOMPARE(out->pages()->page_count(), 0);
         set_scanner(nullptr);
+    }
+
+    // The files page holds the shown letter's attached files: stored,
+    // copied out under their own name, refused without the update right,
+    // none for another register's letter of the same number.
+    void files_of_the_shown_letter()
+    {
+        add_letter(1, 4);
+        add_letter(2, 4);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("نامه.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("letter body");
+        }
+        auto form = open(1);
+        auto* files = form->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
+        QVERIFY(files);
+        files->set_row_path(0, path);
+        files->set_row_desc(0, QStringLiteral("متن"));
+        QVERIFY(files->store_row(0));
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM data_public WHERE company = 1 AND no_sanad = 1 AND sanad = 4");
+        QCOMPARE(count(stored), 1);
+        QDir(dir.path()).mkdir(QStringLiteral("out"));
+        const QString copy = files->copy_row_to(0, dir.filePath(QStringLiteral("out")));
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("نامه.txt"));
+
+        // Without the update right nothing is stored.
+        grant(false, false);
+        auto again = open(1);
+        auto* held = again->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
+        held->set_row_path(1, path);
+        QVERIFY(!held->store_row(1));
+        QCOMPARE(count(stored), 1);
+        QVERIFY(!shown_.isEmpty());
+
+        auto out = open(2);
+        auto* other = out->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
+        QCOMPARE(other->row_path(0), QString());
     }
 
     // The search tab finds through the store; the steps walk the result
