@@ -118,10 +118,14 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
     }
     }
     // A short field gets a box about as wide as its longest entry; a long one
-    // takes the row.
-    if (auto* line = qobject_cast<QLineEdit*>(box); line && d.longest > 0 && d.longest <= 20) {
-        const int chars = std::max(d.longest, 6);
-        line->setMaximumWidth(line->fontMetrics().averageCharWidth() * chars + 24);
+    // takes the row. Neither is squeezed below a usable width (a date, a
+    // few words) when its page runs short of room.
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        const int average = line->fontMetrics().averageCharWidth();
+        const bool short_field = d.longest > 0 && d.longest <= 20;
+        if (short_field)
+            line->setMaximumWidth(average * std::max(d.longest, 6) + 24);
+        line->setMinimumWidth(average * (short_field ? std::min(std::max(d.longest, 6), 10) : 12) + 24);
     }
     return box;
 }

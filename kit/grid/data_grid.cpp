@@ -84,6 +84,11 @@ int data_grid::chosen_column() const
     for (int c = 0; c < proxy_->columnCount(); ++c)
         if (selection->isColumnSelected(c, QModelIndex()))
             return c;
+    // A grid that selects whole rows (a register's list) selects no column:
+    // the header pressed last names it.
+    if (selectionBehavior() == QAbstractItemView::SelectRows && header_choice_ >= 0 &&
+        header_choice_ < proxy_->columnCount())
+        return header_choice_;
     return -1;
 }
 

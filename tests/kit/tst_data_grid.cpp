@@ -311,6 +311,15 @@ void tst_data_grid::chosen_column_is_lowest_whole_column()
     grid.selectionModel()->select(grid.proxy()->index(0, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Columns);
     QCOMPARE(grid.chosen_column(), 0);
+
+    // A register's list selects whole rows: the header pressed names the
+    // column the toolbar's tools act on.
+    data_grid list;
+    list.set_source(&model);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    QCOMPARE(list.chosen_column(), -1);
+    emit list.horizontalHeader()->sectionPressed(1);
+    QCOMPARE(list.chosen_column(), 1);
 }
 
 void tst_data_grid::added_rows_stay_selected()
