@@ -167,11 +167,7 @@ public:
 
     record::record_source& keys() override
     {
-        if (!keys_)
-            keys_ = std::make_unique<record::table_record_source>(
-                conn(), QStringLiteral("stock_part"), QStringLiteral("number"),
-                record::table_record_source::scope{{QStringLiteral("company"), int(state_.current_company)}});
-        return *keys_;
+        return record::company_keys(keys_, conn(), QStringLiteral("stock_part"), QStringLiteral("number"), state_.current_company);
     }
 
     std::optional<field_row> load(const QVariant& key) override

@@ -144,12 +144,7 @@ public:
 
     record::record_source& keys() override
     {
-        if (!keys_)
-            keys_ = std::make_unique<record::table_record_source>(
-                conn(), QStringLiteral("file_person"), QStringLiteral("serial"),
-                record::table_record_source::scope{{QStringLiteral("company"), int(state_.current_company)},
-                                                   {QStringLiteral("no_person"), int(kind_)}});
-        return *keys_;
+        return record::company_keys(keys_, conn(), QStringLiteral("file_person"), QStringLiteral("serial"), state_.current_company, {{QStringLiteral("no_person"), int(kind_)}});
     }
 
     std::optional<field_row> load(const QVariant& key) override

@@ -47,4 +47,14 @@ bool table_record_source::exists(const QVariant& key)
     return scoped().equal(key_, key).exists();
 }
 
+record_source& company_keys(std::unique_ptr<record_source>& held, connection& conn, const QString& table,
+                            const QString& key_column, int company, table_record_source::scope more)
+{
+    if (!held) {
+        more.insert(more.begin(), {QStringLiteral("company"), company});
+        held = std::make_unique<table_record_source>(conn, table, key_column, std::move(more));
+    }
+    return *held;
+}
+
 } // namespace kavon::record

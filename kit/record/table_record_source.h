@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,5 +37,11 @@ private:
     store::declared_query base_;
     QString key_;
 };
+
+// The keys of one company's rows of a table (narrowed further by `more`),
+// made on first use and kept in `held`: what a register's rules return
+// from keys().
+record_source& company_keys(std::unique_ptr<record_source>& held, connection& conn, const QString& table,
+                            const QString& key_column, int company, table_record_source::scope more = {});
 
 } // namespace kavon::record

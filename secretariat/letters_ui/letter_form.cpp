@@ -65,12 +65,7 @@ public:
 
     record::record_source& keys() override
     {
-        if (!keys_)
-            keys_ = std::make_unique<record::table_record_source>(
-                kit::session_connection(state_), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
-                record::table_record_source::scope{{QStringLiteral("company"), state_.current_company},
-                                                   {QStringLiteral("no_sanad"), form_.variant().kind}});
-        return *keys_;
+        return record::company_keys(keys_, kit::session_connection(state_), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), state_.current_company, {{QStringLiteral("no_sanad"), form_.variant().kind}});
     }
 
     std::optional<field_row> load(const QVariant& key) override

@@ -58,11 +58,7 @@ public:
 
     record::record_source& keys() override
     {
-        if (!keys_)
-            keys_ = std::make_unique<record::table_record_source>(
-                conn(), QStringLiteral("Kavon_adari"), QStringLiteral("serial"),
-                record::table_record_source::scope{{QStringLiteral("company"), state_.current_company}});
-        return *keys_;
+        return record::company_keys(keys_, conn(), QStringLiteral("Kavon_adari"), QStringLiteral("serial"), state_.current_company);
     }
 
     std::optional<field_row> load(const QVariant& key) override
