@@ -694,9 +694,13 @@ void run_modal(QWidget* form)
     }
     // Held: the main window keeps its toolbar for this screen; the screen
     // stays above the main window as its own dialog window.
-    const bool hold = installed_hold() && !held_screen() && form_host_window();
+    // Only a main window on the screen holds it: before the login shows it
+    // (the first-run screens) a modal screen is modal on its own, else the
+    // login form's modality would lock it out.
+    QWidget* host = form_host_window();
+    const bool hold = installed_hold() && !held_screen() && host && host->isVisible();
     if (hold && !form->parentWidget())
-        form->setParent(form_host_window(), form->windowFlags() | Qt::Dialog);
+        form->setParent(host, form->windowFlags() | Qt::Dialog);
     else if (!form->isWindow())
         form->setWindowFlags(form->windowFlags() | Qt::Dialog);
     // A modal screen that has not placed itself opens where a dialog does,

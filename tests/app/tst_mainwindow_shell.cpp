@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,34 @@ private slots:
         QVERIFY(behind->isEnabled());
         QCOMPARE(kit::active_screen(form_host()), behind);
         modal.setParent(nullptr);
+    }
+
+    // Before the login shows the main window, a first-run screen opened
+    // from the modal login form is the top modal window itself: held under
+    // the hidden main window it would sit behind the login's modality and
+    // take no click.
+    void modal_screen_before_the_main_window_shows_is_usable()
+    {
+        login_state state;
+        main_kavon w(state);
+        QDialog login;
+        QWidget screen;
+        bool checked = false;
+        QTimer::singleShot(0, &login, [&] {
+            QTimer::singleShot(0, &screen, [&] {
+                QCOMPARE(held_modal_screen(), nullptr);
+                QCOMPARE(screen.parentWidget(), nullptr);
+                QCOMPARE(screen.windowModality(), Qt::ApplicationModal);
+                QCOMPARE(QApplication::activeModalWidget(), &screen);
+                QVERIFY(w.menuBar()->isEnabled());
+                checked = true;
+                screen.close();
+            });
+            show_form(&screen);
+            login.accept();
+        });
+        login.exec();
+        QVERIFY(checked);
     }
 };
 
