@@ -165,6 +165,14 @@ void print_form::initialize()
     // its own settings, never those the last report left behind.
     settings_ = def_.restyle ? prepare_report(def_.name, layout_, context_.conn, context_.company)
                              : page_settings_for(context_.conn, context_.company, def_.name);
+    // A layout drawn wider than an upright page would lose its right-hand
+    // part off the paper. Unless the report has settings of its own, such a
+    // page is turned: the company's general upright page is meant for the
+    // narrow reports.
+    print_settings& page = settings_.settings;
+    if (settings_.source != settings_source::own && page.portrait() && page.paper_size != custom_paper
+        && layout_.print_width > page_geometry_for(page).content().width())
+        page.orientation = 2;
 
     // Header.
     auto set = [this](const char* control, const QString& text) {

@@ -65,6 +65,8 @@ private slots:
     void custom_paper_prints_as_typed();
     void form_without_restyle_keeps_its_own_settings();
     void omitted_print_time();
+    void wide_layout_turns_an_upright_general_page_data();
+    void wide_layout_turns_an_upright_general_page();
     void screen_status_data();
     void screen_status();
     void screen_saves_the_active_forms_row();
@@ -230,6 +232,45 @@ void tst_report_page_settings::form_without_restyle_keeps_its_own_settings()
     QCOMPARE(second.settings().top_margin, 150);
     // And it keeps the fonts of its layout.
     QCOMPARE(second.layout().control(QStringLiteral("name"))->font.family, QStringLiteral("MS Sans Serif"));
+}
+
+void tst_report_page_settings::wide_layout_turns_an_upright_general_page_data()
+{
+    QTest::addColumn<QString>("row");          // the printer_driver row in place
+    QTest::addColumn<int>("orientation");      // its orientation
+    QTest::addColumn<int>("layout_width");     // twips across the layout
+    QTest::addColumn<bool>("landscape");
+    // A4 upright with 150-twip margins leaves 11606 twips across.
+    QTest::newRow("wide on main upright") << "main" << 1 << 16100 << true;
+    QTest::newRow("wide on the defaults") << "" << 1 << 16100 << true;
+    QTest::newRow("narrow on main upright") << "main" << 1 << 9000 << false;
+    QTest::newRow("wide on its own upright row") << "wide_REP" << 1 << 16100 << false;
+    QTest::newRow("wide on main across") << "main" << 2 << 16100 << true;
+}
+
+void tst_report_page_settings::wide_layout_turns_an_upright_general_page()
+{
+    QFETCH(QString, row);
+    QFETCH(int, orientation);
+    QFETCH(int, layout_width);
+    QFETCH(bool, landscape);
+    if (!row.isEmpty())
+        insert_row(*conn_, 1, row, orientation, 9, 150);
+    report_context ctx;
+    ctx.conn = conn_.get();
+    ctx.company = 1;
+    print_form_def def = simple_form(QStringLiteral("wide_REP"));
+    def.layout = [layout_width] {
+        register_spec decl;
+        decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}};
+        decl.print_width = layout_width;
+        return register_layout(QStringLiteral("wide_REP"), decl);
+    };
+    print_form form(def, ctx);
+    QCOMPARE(!form.settings().portrait(), landscape);
+    form.bind_rows(std::make_shared<report_rows>());
+    const QSize page = form.run()->page_size(0);
+    QCOMPARE(page.width() > page.height(), landscape);
 }
 
 void tst_report_page_settings::omitted_print_time()
