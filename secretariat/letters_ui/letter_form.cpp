@@ -1,9 +1,12 @@
 #include "secretariat/letters_ui/letter_form.h"
 
 #include <QBoxLayout>
+#include <functional>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QLabel>
+#include <QStringListModel>
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +57,29 @@ letters::letter_kind kind_of(const letter_variant& v)
 
 const QString sent_status_arja = QStringLiteral("ارجاع شده");
 const QString sent_status_copy = QStringLiteral("ارسال شده");
+
+// Runs `entered` each time the box takes the focus.
+class focus_hook : public QObject {
+public:
+    focus_hook(QWidget* box, std::function<void()> entered) : QObject(box), entered_(std::move(entered))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            entered_();
+        return false;
+    }
+
+private:
+    std::function<void()> entered_;
+};
+
+void on_focus_in(QWidget* box, std::function<void()> entered)
+{
+    new focus_hook(box, std::move(entered));
+}
 
 } // namespace
 
@@ -520,6 +546,32 @@ void letter_form::build_search()
 {
     if (!search_panel())
         return;
+    // The panel's list filters offer what their header field lists: a typed
+    // word narrows the list to the entries holding it, and the entry picked
+    // is the whole text the search compares with.
+    for (const char* name : {"mmozoh1", "mmorsal1", "mnameh1", "mtabag1", "molaviat1", "mvahead_gir1", "mvahead_faras1"}) {
+        auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name));
+        const QString header = QLatin1String(name).chopped(1);
+        if (!box || !fields()->box_as<kit::pick_box>(header))
+            continue;
+        auto* entries = new QStringListModel(box);
+        auto* completer = new QCompleter(entries, box);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        box->setCompleter(completer);
+        // The list is read afresh each time the box is entered.
+        on_focus_in(box, [this, header, entries] {
+            auto* source = fields()->box_as<kit::pick_box>(header);
+            if (!source)
+                return;
+            pick_lists().fill(source);
+            QStringList names;
+            for (const kit::pick_box::choice& c : source->choices())
+                names << c.name;
+            entries->setStringList(names);
+        });
+    }
     // The store's screen filters below the panel's own.
     auto* page = search_panel()->parentWidget();
     auto* form = new QFormLayout;

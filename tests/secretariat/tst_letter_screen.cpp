@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCompleter>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -619,6 +620,28 @@ private slots:
         QVERIFY(!form->search());
         QCOMPARE(shown_.last(), record::texts::nothing_found);
         QCOMPARE(form->shown().number, qint64(8));
+    }
+
+    // The subject filter offers the subject list: a typed word narrows it
+    // to the subjects holding the word, and the one picked finds the letter.
+    void search_subject_from_the_list()
+    {
+        for (const QString& subject : {QStringLiteral("درخواست همکاری فنی"), QStringLiteral("قرارداد پشتیبانی")})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, ?, 1, 0)"),
+                        {subject});
+        add_letter(1, 3, QStringLiteral("درخواست همکاری فنی"));
+        add_letter(1, 6, QStringLiteral("قرارداد پشتیبانی"));
+        auto form = open(1);
+        auto* subject = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+        QVERIFY(subject && subject->completer());
+        QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(subject, &entered);
+        QCompleter* list = subject->completer();
+        list->setCompletionPrefix(QStringLiteral("همکاری"));
+        QCOMPARE(list->completionCount(), 1);
+        subject->setText(list->currentCompletion());
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(3));
     }
 
     // Each screen declares its own header: the sides, units and groups.
