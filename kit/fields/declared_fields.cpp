@@ -78,6 +78,10 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         pick->setObjectName(d.box);
         if (d.longest > 0)
             pick->lineEdit()->setMaxLength(d.longest);
+        // Wide enough for a usual name while its list is still empty (the
+        // list is read when it first drops down).
+        pick->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 20));
+        pick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box = pick;
         break;
     }

@@ -189,6 +189,20 @@ private slots:
         if (editable)
             QCOMPARE(combo->lineEdit()->maxLength(), 20);
     }
+
+    // A pick box whose list is not read yet still shows a usual name whole.
+    void pick_field_is_wide_enough_before_its_list_is_read()
+    {
+        QWidget screen;
+        declared_fields fields({field(QStringLiteral("mvahead_gir"), QStringLiteral("واحد گيرنده"),
+                                      QStringLiteral("vahead_gir"), 50, field_kind::pick)});
+        fields.build(&screen, 0);
+        auto* pick = fields.box_as<QComboBox>(QStringLiteral("mvahead_gir"));
+        QVERIFY(pick);
+        QCOMPARE(pick->count(), 0);
+        const QString name = QStringLiteral("كارشناس دبيرخانه");
+        QVERIFY(pick->sizeHint().width() > pick->fontMetrics().horizontalAdvance(name));
+    }
 };
 
 QTEST_MAIN(tst_widgets)
