@@ -18,6 +18,7 @@ packages=(
   fonts-farsiweb fonts-dejavu-core
   poppler-utils libx11-dev
   xvfb xdotool imagemagick unzip
+  sane-utils
 )
 
 install_missing() {
