@@ -260,11 +260,10 @@ void tst_report_page_settings::wide_layout_turns_an_upright_general_page()
     ctx.conn = conn_.get();
     ctx.company = 1;
     print_form_def def = simple_form(QStringLiteral("wide_REP"));
-    def.layout = [layout_width] {
-        register_spec decl;
-        decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}};
-        decl.print_width = layout_width;
-        return register_layout(QStringLiteral("wide_REP"), decl);
+    def.layout = [layout_width, narrow = def.layout] {
+        report_layout l = narrow();
+        l.print_width = layout_width;
+        return l;
     };
     print_form form(def, ctx);
     QCOMPARE(!form.settings().portrait(), landscape);
