@@ -191,6 +191,51 @@ private slots:
         QVERIFY(!texts.contains(QStringLiteral("3")));
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.rpx")}).size(), is_centre ? 1 : 0);
     }
+
+    // The list prints its group with the format "###,###.##" and its class
+    // with "###,###": a class or group of digits is printed as a number, a
+    // text as it stands.
+    void list_report_formats_class_and_group_data()
+    {
+        QTest::addColumn<bool>("is_centre");
+        QTest::addColumn<QString>("class_text");
+        QTest::addColumn<QString>("group_text");
+        QTest::addColumn<QString>("class_printed");
+        QTest::addColumn<QString>("group_printed");
+        QTest::newRow("centre, digits") << true << "1234567" << "1234.5" << "1,234,567" << "1,234.5";
+        QTest::newRow("project, digits") << false << "1234567" << "1234.5" << "1,234,567" << "1,234.5";
+        QTest::newRow("centre, words") << true << u("اداري") << u("توليد") << u("اداري") << u("توليد");
+    }
+
+    void list_report_formats_class_and_group()
+    {
+        QFETCH(bool, is_centre);
+        QFETCH(QString, class_text);
+        QFETCH(QString, group_text);
+        QFETCH(QString, class_printed);
+        QFETCH(QString, group_printed);
+        const centre_kind& kind = is_centre ? centre() : project();
+        conn_->exec(QStringLiteral("DELETE FROM projeh"));
+        conn_->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, company) VALUES ('011', 'n', ?, ?, 1)")
+                        .arg(kind.table, kind.code_column, kind.name_column, kind.class_column, kind.group_column),
+                    {class_text, group_text});
+        centre_form form(kind, state_);
+        form.show();
+        auto* grid = qobject_cast<kit::data_grid*>(form.list_grid());
+        QVERIFY(grid);
+        report_context context;
+        context.conn = conn_.get();
+        print_form report(list_report(kind), list_report_context(kind, context));
+        report.bind_rows(*grid->proxy());
+        QStringList texts;
+        const auto document = report.run();
+        for (const page_item& item : document->page(0).items)
+            texts << item.text;
+        QVERIFY2(texts.contains(class_printed), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(group_printed));
+        if (class_printed != class_text)
+            QVERIFY(!texts.contains(class_text));
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_centre_form)
