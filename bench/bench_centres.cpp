@@ -15,6 +15,7 @@
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/usage_registry.h"
+#include "bench/bench_figures.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/test_database.h"
 
@@ -27,8 +28,8 @@ constexpr qint64 uses = 1000000;
 
 void figure(const char* name, qint64 ms, qint64 goal)
 {
-    std::printf("%s %s: %lld ms, goal < %lld: %s\n", qPrintable(test::engine_label()), name, ms, goal,
-                ms < goal ? "met" : "missed");
+    const QByteArray label = (test::engine_label() + QLatin1Char(' ') + QLatin1String(name)).toUtf8();
+    bench::figure(label.constData(), double(ms), "ms", "<", double(goal), ms < goal);
 }
 
 // Doubles a table's rows until it holds at least `rows`.

@@ -234,6 +234,10 @@ centre_form::centre_form(const centre_kind& kind, login_state& state, kit::scree
     for (int i = 0; c && i < 4; ++i)
         if (auto* pick = field_as<kit::pick_box>(QLatin1String(account_columns_boxes[i]))) {
             const lookup_list list = i % 2 == 0 ? lookup_list::hasab_moein : lookup_list::hasab_taf;
+            if (list == lookup_list::hasab_moein)
+                pick->set_headings({QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")});
+            else
+                pick->set_headings({QStringLiteral("تفصيلي"), QStringLiteral("نام حساب")});
             pick->before_popup = [this, pick, list] { fill_accounts(pick, list); };
             fill_accounts(pick, list);
         }
@@ -275,10 +279,17 @@ void centre_form::refill(refilling_combo* box, int list_code)
 
 void centre_form::fill_accounts(kit::pick_box* box, lookup_list list)
 {
+    // A subsidiary account's third column says whether it takes a detail
+    // account: "بله" for taf_ok 1, "خير" for anything else.
+    const bool moein = list == lookup_list::hasab_moein;
     try {
         std::vector<kit::pick_box::choice> choices;
-        for (auto& [number, name] : shared_pairs(rules_->conn(), state_, list, QStringLiteral("number"), QStringLiteral("name")))
-            choices.push_back({std::move(number), std::move(name)});
+        const QStringList columns = moein ? QStringList{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")}
+                                          : QStringList{QStringLiteral("number"), QStringLiteral("name")};
+        for (QStringList& row : shared_columns(rules_->conn(), state_, list, columns))
+            choices.push_back({std::move(row[0]), std::move(row[1]),
+                               moein ? (row[2] == QLatin1String("1") ? QStringLiteral("بله") : QStringLiteral("خير"))
+                                     : QString()});
         box->set_choices(std::move(choices));
     } catch (const db_error& e) {
         report_db_error(e);

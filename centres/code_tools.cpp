@@ -42,9 +42,12 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
     if (go_on && !go_on())
         return tool_result::refused(QString());
     transaction tx(conn);
-    for (const auto& [table, column] : kind.rewrite)
-        conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND company = ?").arg(table, column),
-                  {to, from, company});
+    // Moving a code onto itself changes no row: writing every use again
+    // would only cost a new version of each row and its index entries.
+    if (to != from)
+        for (const auto& [table, column] : kind.rewrite)
+            conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND company = ?").arg(table, column),
+                      {to, from, company});
     routines::update_tables_status(conn, kind.status, company);
     companies::write_log_row(conn, actor, QStringLiteral("تغيير"),
                              kind.log_code_change + from + QStringLiteral(" به ") + to);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,6 +63,11 @@ public:
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->before_popup = [this, combo] { fill(combo); };
         fill(combo);
+        // What is typed stays as typed (no completion over it); the list's
+        // current row follows it.
+        combo->setCompleter(nullptr);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this, combo] { follow(combo); });
+        combo->popup_shown = [this, combo] { follow(combo); };
         return combo;
     }
 
@@ -82,6 +88,26 @@ public:
     }
 
 private:
+    // Moves the list's current row to the first code that holds the typed
+    // text (for projects: that begins with it), or to the first row when
+    // none does; a blank text leaves it.
+    void follow(QComboBox* combo) const
+    {
+        const QString typed = trim_blanks(combo->currentText());
+        if (typed.isEmpty() || combo->count() == 0)
+            return;
+        const bool anywhere = kind_.use_column == QLatin1String("center");
+        int at = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString code = combo->itemData(i).toString();
+            if (anywhere ? code.contains(typed) : code.startsWith(typed)) {
+                at = i;
+                break;
+            }
+        }
+        combo->view()->setCurrentIndex(combo->model()->index(at, combo->modelColumn()));
+    }
+
     void fill(QComboBox* combo) const
     {
         const QString typed = combo->currentText();

@@ -21,8 +21,8 @@ report_layout built_in(const centre_kind& kind)
     decl.columns = {
         {QStringLiteral("كد "), kind.code_column, 500},
         {c ? QStringLiteral("نام مركز") : QStringLiteral("نام پروژه"), kind.table + QStringLiteral("_NAME"), 2968},
-        {QStringLiteral("گروه بندي"), kind.group_column, c ? 2250 : 2254},
-        {QStringLiteral("طبقه بندي"), kind.class_column, c ? 2233 : 2100},
+        {QStringLiteral("گروه بندي"), kind.group_column, c ? 2250 : 2254, text_align::right, QStringLiteral("###,###.##")},
+        {QStringLiteral("طبقه بندي"), kind.class_column, c ? 2233 : 2100, text_align::right, QStringLiteral("###,###")},
     };
     decl.left_edge = 185;
     report_layout layout = register_layout(c ? QStringLiteral("CENTER_CENTER_REP") : QStringLiteral("projeh_REP"), decl);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,6 +24,11 @@ std::vector<std::pair<QString, QString>> shared_list(connection& conn, login_sta
 // Code and name pairs of any shared list of the session (the accounts ...).
 std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
                                                       const QString& code_column, const QString& name_column);
+
+// The given columns of every row of a shared list of the session, as text
+// trimmed, in the list's order.
+std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list,
+                                        const QStringList& columns);
 
 // The name the shared list gives an exact code; nullopt when it holds none.
 std::optional<QString> shared_name(const std::vector<std::pair<QString, QString>>& list, const QString& code);

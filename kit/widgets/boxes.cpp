@@ -4,7 +4,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 
 #include "services/login_state.h"
@@ -161,11 +164,35 @@ void pick_box::set_choices(std::vector<choice> choices)
     choices_ = std::move(choices);
     const QSignalBlocker block(this);
     clear();
-    for (const choice& c : choices_)
-        addItem(c.code);
+    for (const choice& c : choices_) {
+        if (!table_) {
+            addItem(c.code);
+            continue;
+        }
+        QList<QStandardItem*> row{new QStandardItem(c.code), new QStandardItem(c.name)};
+        if (table_->columnCount() > 2)
+            row << new QStandardItem(c.more);
+        table_->appendRow(row);
+    }
     setCurrentIndex(-1);
     setEditText(typed);
     show_companion();
+}
+
+void pick_box::set_headings(const QStringList& headings)
+{
+    table_ = new QStandardItemModel(0, int(headings.size()), this);
+    table_->setHorizontalHeaderLabels(headings);
+    auto* view = new QTableView(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setMinimumWidth(360);
+    setModel(table_);
+    setView(view);
+    setModelColumn(0);
+    set_choices(std::move(choices_));
 }
 
 void pick_box::set_companion(QLineEdit* companion)

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class QStandardItemModel;
+
 namespace kavon::kit {
 
 // A field's caption, wide enough for every letter of its text.
@@ -58,9 +60,14 @@ public:
     struct choice {
         QString code;
         QString name;
+        QString more;   // the third column's text, when the list has one
     };
     explicit pick_box(QWidget* parent = nullptr);
 
+    // The list drops down as a table with these column headings: the code,
+    // the name and, with a third heading, each choice's `more`. Without
+    // headings it is a plain list of codes. Set before the choices.
+    void set_headings(const QStringList& headings);
     void set_choices(std::vector<choice> choices);
     const std::vector<choice>& choices() const { return choices_; }
     // The companion box (read-only) this box fills; may be null.
@@ -90,6 +97,7 @@ protected:
 private:
     void show_companion();
     std::vector<choice> choices_;
+    QStandardItemModel* table_ = nullptr;
     QLineEdit* companion_ = nullptr;
     QString invalid_message_;
     bool checking_ = false;

@@ -54,7 +54,7 @@ QString list_sql(const dialect& sql, lookup_list list, bool active_only)
     switch (list) {
     // The accounts carry only what their pick boxes show.
     case lookup_list::hasab_moein:
-        return QStringLiteral("SELECT h.number, h.name, %1 AS mandeh FROM hasab_hasab h "
+        return QStringLiteral("SELECT h.number, h.name, h.taf_ok, %1 AS mandeh FROM hasab_hasab h "
                               "WHERE h.company = ? AND h.level_hasab = 4 ORDER BY %2")
             .arg(balance, sql.persian_order(QStringLiteral("h.name")));
     case lookup_list::hasab_taf:

@@ -10,12 +10,16 @@ class refilling_combo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> before_popup;
+    // Runs once the list is open (to place its current row).
+    std::function<void()> popup_shown;
 
     void showPopup() override
     {
         if (before_popup)
             before_popup();
         QComboBox::showPopup();
+        if (popup_shown)
+            popup_shown();
     }
 };
 

@@ -54,12 +54,12 @@ private slots:
     {
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {"center", "projeh", "list_group", "tables_status", "carbar_control", "hasab_hasab",
-                                     "center_collection"});
+                                     "center_collection", "file_person"});
     }
 
     void init()
     {
-        for (const char* t : {"center", "list_group", "tables_status", "carbar_control"})
+        for (const char* t : {"center", "list_group", "tables_status", "carbar_control", "hasab_hasab"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         state_ = test::admin_session(conn_, 1, 1);
         rights_result r;
@@ -105,6 +105,42 @@ private slots:
         QCOMPARE(rows[0].at(0).toString(), QStringLiteral("007"));
         QCOMPARE(rows[0].at(2).toString(), u("اداري"));
         QCOMPARE(rows[0].at(3).toInt(), 1);
+    }
+
+    // A subsidiary account's list shows its number, name and whether it
+    // takes a detail account ("بله" only for taf_ok 1); a detail account's
+    // list its number and name; either box takes the number.
+    void account_lists_show_their_columns()
+    {
+        for (const auto& [number, taf_ok] : {std::pair{"101", 1}, std::pair{"102", 0}, std::pair{"103", 2}})
+            conn_->exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company) "
+                                       "VALUES (?, ?, 4, ?, 1)"),
+                        {QLatin1String(number), u("حساب ") + QLatin1String(number), taf_ok});
+        conn_->exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, company) VALUES ('10101', ?, 5, 1)"),
+                    {u("تفصيلي يك")});
+        centre_form form(centre(), state_);
+        form.show();
+        const auto table = [&form](const char* box) {
+            auto* pick = form.field_as<QComboBox>(QLatin1String(box));
+            pick->showPopup();
+            pick->hidePopup();
+            QStringList out;
+            const QAbstractItemModel* m = pick->model();
+            for (int c = 0; c < m->columnCount(); ++c)
+                out << m->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    out << m->index(r, c).data().toString();
+            return out;
+        };
+        QCOMPARE(table("moein_list1"), (QStringList{u("معين"), u("نام حساب"), u("تفصيلي پذير"),
+                                                    "101", u("حساب 101"), u("بله"),
+                                                    "102", u("حساب 102"), u("خير"),
+                                                    "103", u("حساب 103"), u("خير")}));
+        QCOMPARE(table("taf_list2"), (QStringList{u("تفصيلي"), u("نام حساب"), "10101", u("تفصيلي يك")}));
+        auto* moein = form.field_as<QComboBox>(QStringLiteral("moein_list2"));
+        moein->setCurrentIndex(1);
+        QCOMPARE(moein->currentText(), QStringLiteral("102"));
     }
 
     // The list report prints the register's list as the grid shows it:
@@ -154,6 +190,51 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("2")));
         QVERIFY(!texts.contains(QStringLiteral("3")));
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.rpx")}).size(), is_centre ? 1 : 0);
+    }
+
+    // The list prints its group with the format "###,###.##" and its class
+    // with "###,###": a class or group of digits is printed as a number, a
+    // text as it stands.
+    void list_report_formats_class_and_group_data()
+    {
+        QTest::addColumn<bool>("is_centre");
+        QTest::addColumn<QString>("class_text");
+        QTest::addColumn<QString>("group_text");
+        QTest::addColumn<QString>("class_printed");
+        QTest::addColumn<QString>("group_printed");
+        QTest::newRow("centre, digits") << true << "1234567" << "1234.5" << "1,234,567" << "1,234.5";
+        QTest::newRow("project, digits") << false << "1234567" << "1234.5" << "1,234,567" << "1,234.5";
+        QTest::newRow("centre, words") << true << u("اداري") << u("توليد") << u("اداري") << u("توليد");
+    }
+
+    void list_report_formats_class_and_group()
+    {
+        QFETCH(bool, is_centre);
+        QFETCH(QString, class_text);
+        QFETCH(QString, group_text);
+        QFETCH(QString, class_printed);
+        QFETCH(QString, group_printed);
+        const centre_kind& kind = is_centre ? centre() : project();
+        conn_->exec(QStringLiteral("DELETE FROM projeh"));
+        conn_->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, company) VALUES ('011', 'n', ?, ?, 1)")
+                        .arg(kind.table, kind.code_column, kind.name_column, kind.class_column, kind.group_column),
+                    {class_text, group_text});
+        centre_form form(kind, state_);
+        form.show();
+        auto* grid = qobject_cast<kit::data_grid*>(form.list_grid());
+        QVERIFY(grid);
+        report_context context;
+        context.conn = conn_.get();
+        print_form report(list_report(kind), list_report_context(kind, context));
+        report.bind_rows(*grid->proxy());
+        QStringList texts;
+        const auto document = report.run();
+        for (const page_item& item : document->page(0).items)
+            texts << item.text;
+        QVERIFY2(texts.contains(class_printed), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(group_printed));
+        if (class_printed != class_text)
+            QVERIFY(!texts.contains(class_text));
     }
 };
 

@@ -312,6 +312,27 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM carbar_control")), 0);
     }
 
+    // Moving a code onto itself rewrites no table (the run would go
+    // through even with a table of the list missing), yet it is logged.
+    void code_change_onto_itself_touches_no_table()
+    {
+        add(centre(), QStringLiteral("011"), u("قديم"));
+        test::put_row(*conn, QStringLiteral("hasab_sanad_radif"),
+                      {{QStringLiteral("center"), QStringLiteral("011")}, {QStringLiteral("company"), 1}});
+        const QString last = centre().rewrite.back().first;
+        conn->exec(QStringLiteral("DROP TABLE %1").arg(last));
+        tool_result r;
+        try {
+            r = change_code(*conn, centre(), 1, QStringLiteral("011"), QStringLiteral("11"), actor);
+        } catch (const db_error&) {
+        }
+        test::create_tables(*conn, {last});
+        QVERIFY(r.done);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM hasab_sanad_radif WHERE center = '011'")), 1);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT attach FROM carbar_control")).toString(),
+                 u(" تغيير كد مركز از 011 به 011"));
+    }
+
     void code_change_refusals_data()
     {
         QTest::addColumn<QString>("old_code");

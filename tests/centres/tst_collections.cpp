@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -187,6 +189,49 @@ private slots:
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[1].at(0).toString(), QStringLiteral("120"));
         QCOMPARE(rows[1].at(2).toInt(), 1);
+    }
+
+    // Typing in a line's code cell keeps the typed text and the line, and
+    // moves the drop-down's current row to the first code holding the text
+    // (projects: beginning with it), or to its first row when none does.
+    void typing_moves_the_list_data()
+    {
+        QTest::addColumn<bool>("is_centre");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        // Centres by name: 012, 011, 120; projects by name: 312, 120, 121.
+        QTest::newRow("centre, within") << true << "20" << "120";
+        QTest::newRow("centre, nowhere") << true << "9" << "012";
+        QTest::newRow("project, beginning") << false << "12" << "120";
+        QTest::newRow("project, only within") << false << "21" << "312";
+    }
+
+    void typing_moves_the_list()
+    {
+        QFETCH(bool, is_centre);
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        conn->exec(QStringLiteral("DELETE FROM projeh"));
+        conn->exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES "
+                                  "('312', 'a', 1), ('120', 'b', 1), ('121', 'c', 1)"));
+        collection_form form(is_centre ? centre() : project(), state);
+        form.show();
+        form.append();
+        QVERIFY(form.set_line(0, is_centre ? QStringLiteral("011") : QStringLiteral("121")));
+        QTableWidget* grid = form.lines();
+        grid->setCurrentCell(1, 0);
+        grid->editItem(grid->item(1, 0));
+        auto* editor = grid->viewport()->findChild<QComboBox*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor->lineEdit(), typed);
+        QCOMPARE(editor->currentText(), typed);
+        QCOMPARE(editor->itemData(editor->view()->currentIndex().row()).toString(), code);
+        editor->showPopup();
+        QCOMPARE(editor->itemData(editor->view()->currentIndex().row()).toString(), code);
+        editor->hidePopup();
+        QCOMPARE(editor->currentText(), typed);
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->item(0, 0)->text(), is_centre ? QStringLiteral("011") : QStringLiteral("121"));
     }
 };
 
