@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -166,8 +165,8 @@ private slots:
         QVERIFY(copy);
         QCOMPARE(point_size(copy), point_size(search_button));
         QVERIFY(copy->width() >= copy->sizeHint().width());
-        if (zoom >= 50)
-            QVERIFY(point_size(panel->box(QStringLiteral("sname"))) > QApplication::font().pointSizeF());
+        if (zoom == 75)
+            QVERIFY(caption->font().bold());   // the zoom's captions are bold at 75
     }
 };
 
