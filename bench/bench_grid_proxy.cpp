@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/gridtools/grid_search.h"
+#include "bench/bench_figures.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
 
@@ -67,10 +68,9 @@ struct span {
     qint64 cpu_ms() const { return qint64((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC); }
 };
 
-void figure(const char* name, qint64 ms, qint64 cpu_ms, qint64 goal_ms)
+void figure(const char* name, qint64 ms)
 {
-    printf("%s: %lld ms, goal < %lld ms: %s\n", name, ms, goal_ms, ms < goal_ms ? "met" : "missed");
-    printf("  (processor time %lld ms)\n", cpu_ms);
+    bench::figure(name, double(ms), "ms", "<", 1000, ms < 1000);
 }
 
 } // namespace
@@ -104,8 +104,10 @@ int main(int argc, char** argv)
 
     printf("rows %d, kept by the filter %d\n", rows, kept);
     printf("(rows are generated in memory: the figures do not depend on the database engine)\n");
-    figure("filter of the rows (text contains)", filter_ms, filter_cpu, 1000);
-    figure("sort of the rows by a number column", number_sort_ms, number_sort_cpu, 1000);
-    figure("sort of the rows by a text column (Persian order)", text_sort_ms, text_sort_cpu, 1000);
+    printf("processor time: filter %lld ms, number sort %lld ms, text sort %lld ms\n", filter_cpu, number_sort_cpu,
+           text_sort_cpu);
+    figure("filter of the rows (text contains)", filter_ms);
+    figure("sort of the rows by a number column", number_sort_ms);
+    figure("sort of the rows by a text column (Persian order)", text_sort_ms);
     return 0;
 }

@@ -5,21 +5,23 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_store
 //
 // Figures:
-//   list first page: building the model over 1,000,000 rows with its first
-//     page and headers, goal < 0.3 s;
+//   list first page: the list tab's grid over 1,000,000 rows, from building
+//     its model to its first page painted, goal < 0.3 s;
 //   store load and save: reading a record by key and saving it back (the
 //     stale-row check and the update in one transaction) through the
 //     declared store, against the same statements written by hand, goal
 //     within 10 %.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/store/declared_store.h"
 #include "database/store/query_model.h"
+#include "kit/grid/data_grid.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -52,7 +54,12 @@ double first_page_seconds(connection& conn)
     q.equal(QStringLiteral("company"), 1).order_by(QStringLiteral("serial"));
     query_model model(q);
     model.set_headers({QStringLiteral("کد"), QStringLiteral("نام")});
-    if (model.rowCount() == 0 || model.headerData(1, Qt::Horizontal).toString().isEmpty())
+    kit::data_grid grid;
+    grid.resize(900, 600);
+    grid.set_source(&model);
+    grid.show();
+    grid.repaint();
+    if (grid.row_count() == 0 || grid.column_caption(1).isEmpty())
         std::puts("unexpected: no first page");
     return double(t.nsecsElapsed()) / 1e9;
 }
@@ -96,16 +103,13 @@ qint64 by_hand(connection& conn)
     return t.nsecsElapsed();
 }
 
-void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
-{
-    std::printf("%s: %.3f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");   // the grid is painted without a display
+    QApplication app(argc, argv);
     try {
         auto conn = test::fresh_database();
         test::create_tables(*conn, {table});
@@ -137,8 +141,8 @@ int main(int argc, char** argv)
         const double overhead = (double(best_store) / double(best_hand) - 1.0) * 100.0;
         std::printf("store %.1f ms, hand-written %.1f ms for %d loads and saves\n", double(best_store) / 1e6,
                     double(best_hand) / 1e6, records);
-        figure("list first page of 1,000,000 rows", pages[rounds / 2], "s", "<", 0.3, pages[rounds / 2] < 0.3);
-        figure("store load and save over hand-written SQL", overhead, "%", "<=", 10, overhead <= 10.0);
+        bench::figure("list first page of 1,000,000 rows", pages[rounds / 2], "s", "<", 0.3, pages[rounds / 2] < 0.3);
+        bench::figure("store load and save over hand-written SQL", overhead, "%", "<=", 10, overhead <= 10.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

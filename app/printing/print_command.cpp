@@ -25,6 +25,7 @@
 #include "app/printing/tittle_report_form.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "secretariat/letters_ui/letter_form.h"
@@ -118,16 +119,15 @@ void add_grid_print(const grid_print& print)
     });
 }
 
-QWidget* show_grid_register(QTableView& grid, const QString& form, const QString& caption,
-                            const report_context& context)
+register_spec grid_register(QTableView& grid, const QString& caption)
 {
+    register_spec decl;
     QAbstractItemModel* model = grid.model();
     if (!model)
-        return nullptr;
-    register_spec decl;
+        return decl;
     decl.title = report_caption(caption);
     const QHeaderView* header = grid.horizontalHeader();
-    int total_width = 0;
+    std::vector<int> shown;   // model columns of decl.columns
     for (int visual = 0; visual < header->count(); ++visual) {
         const int c = header->logicalIndex(visual);
         if (grid.isColumnHidden(c))
@@ -137,15 +137,43 @@ QWidget* show_grid_register(QTableView& grid, const QString& form, const QString
         col.field = model->headerData(c, Qt::Horizontal, column_name_role).toString();
         if (col.field.isEmpty())
             col.field = col.caption;
-        col.width = std::clamp(grid.columnWidth(c) * twips_per_pixel, 400, widest_column);
-        total_width += col.width;
+        col.width = grid.columnWidth(c) * twips_per_pixel;
         decl.columns.push_back(col);
+        shown.push_back(c);
     }
     if (decl.columns.empty())
+        return decl;
+    // A column is at least as wide as its widest value in the report's font
+    // (a date and time shown whole in the grid was cut on paper).
+    if (auto* rows = qobject_cast<kit::grid_proxy*>(model))
+        rows->fetch_all();
+    const std::vector<int> needed = detail_text_widths(decl, *model, shown);
+    int total_width = 0;
+    for (size_t i = 0; i < decl.columns.size(); ++i) {
+        register_column& col = decl.columns[i];
+        col.width = std::clamp(std::max(col.width, needed[i]), 400, widest_column);
+        total_width += col.width;
+    }
+    if (total_width > widest_register) {
+        std::vector<int> widths;
+        for (const register_column& col : decl.columns)
+            widths.push_back(col.width);
+        widths = fit_column_widths(std::move(widths), widest_register);
+        for (size_t i = 0; i < widths.size(); ++i)
+            decl.columns[i].width = widths[i];
+    }
+    return decl;
+}
+
+QWidget* show_grid_register(QTableView& grid, const QString& form, const QString& caption,
+                            const report_context& context)
+{
+    QAbstractItemModel* model = grid.model();
+    if (!model)
         return nullptr;
-    if (total_width > widest_register)
-        for (register_column& col : decl.columns)
-            col.width = col.width * widest_register / total_width;
+    const register_spec decl = grid_register(grid, caption);
+    if (decl.columns.empty())
+        return nullptr;
     print_form_def def;
     def.name = form;
     def.layout = [form, decl] { return register_layout(form, decl); };

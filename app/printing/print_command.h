@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/printing/print_dispatch.h"
+#include "services/reports/register_layout.h"
 
 class QMdiArea;
 class QTableView;
@@ -49,6 +50,11 @@ struct grid_print {
     QString form;     // print form name, ending in "_REP"
 };
 void add_grid_print(const grid_print& print);
+// The register a grid prints: its visible columns in their visual order,
+// each as wide as in the grid and at least as wide as its widest value on
+// paper; columns wider than the page leaves give up their excess, widest
+// first.
+register_spec grid_register(QTableView& grid, const QString& caption);
 // The print form of a grid: a register of its visible columns under the
 // screen's caption (the part before " & ").
 QWidget* show_grid_register(QTableView& grid, const QString& form, const QString& caption,

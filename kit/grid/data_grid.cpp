@@ -1,8 +1,14 @@
 #include "kit/grid/data_grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <algorithm>
+#include <limits>
 
+#include "database/store/query_model.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/grid/grid_proxy.h"
 #include "services/ui/grid_layout.h"
@@ -26,13 +32,21 @@ data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent),
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, [this] {
         restore_once();
         report_position();
+        fit_row_numbers();
     });
-    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, [this] { report_position(); });
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        report_position();
+        fit_row_numbers();
+    });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] {
         restore_once();
         report_position();
+        fit_row_numbers();
     });
-    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { report_position(); });
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] {
+        report_position();
+        fit_row_numbers();
+    });
 }
 
 void data_grid::set_source(QAbstractItemModel* model)
@@ -40,6 +54,7 @@ void data_grid::set_source(QAbstractItemModel* model)
     proxy_->setSourceModel(model);
     restore_once();
     report_position();
+    fit_row_numbers();
 }
 
 QAbstractItemModel* data_grid::source() const
@@ -63,6 +78,14 @@ int data_grid::current_row() const
 int data_grid::row_count() const
 {
     return proxy_->rowCount();
+}
+
+int data_grid::held_row_count() const
+{
+    const auto* paged = qobject_cast<const store::query_model*>(proxy_->sourceModel());
+    if (!paged || paged->fully_fetched() || proxy_->has_row_filter())
+        return row_count();
+    return int(std::min<qint64>(paged->total_rows(), std::numeric_limits<int>::max()));
 }
 
 void data_grid::choose_column(int column)
@@ -158,7 +181,7 @@ void data_grid::showEvent(QShowEvent* event)
 void data_grid::report_position()
 {
     const int row = current_row();
-    const int count = row_count();
+    const int count = held_row_count();
     if (row == last_row_ && count == last_count_)
         return;
     last_row_ = row;
@@ -167,11 +190,45 @@ void data_grid::report_position()
     emit grid_positions::instance().changed(this, row, count);
 }
 
+void data_grid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // The zoom changes the grid's font, which its row numbers take.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fit_row_numbers();
+}
+
+void data_grid::fit_row_numbers()
+{
+    QHeaderView* numbers = verticalHeader();
+    const QAbstractItemModel* source = proxy_->sourceModel();
+    // A row shows its number in the source (a filter or a sort keeps it):
+    // none is longer than the source's row count. The header itself
+    // measures only the first and last hundred rows, so a long filtered or
+    // sorted list cut the first digit of its larger numbers.
+    const int largest = std::max(source ? source->rowCount() : 0, proxy_->rowCount());
+    const QFontMetrics metrics = numbers->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QStyleOptionHeader option;
+    option.initFrom(numbers);
+    option.orientation = Qt::Vertical;
+    option.fontMetrics = metrics;
+    option.text = QString(QString::number(std::max(largest, 1)).size(), widest);
+    const int width = numbers->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), numbers).width();
+    if (numbers->minimumWidth() == width)
+        return;
+    numbers->setMinimumWidth(width);
+    updateGeometries();
+}
+
 void data_grid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     // The toolbar shows the grid the user works in.
-    emit grid_positions::instance().changed(this, current_row(), row_count());
+    emit grid_positions::instance().changed(this, current_row(), held_row_count());
 }
 
 } // namespace kavon::kit

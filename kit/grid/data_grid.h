@@ -26,6 +26,10 @@ public:
     // The current row of the grid (-1 for none) and the number of rows shown.
     int current_row() const;
     int row_count() const;
+    // The number of rows the grid holds, as its position reports it: a
+    // source that reads its rows a page at a time counts the rows not read
+    // yet too, as long as no filter leaves some of them out.
+    int held_row_count() const;
 
     // The column the user chose by its header: the lowest column that is
     // selected as a whole; in a grid without rows the column whose header
@@ -52,16 +56,20 @@ public:
     bool restore_layout();
 
 signals:
-    // `row` counts from 0 (-1 without a current row); `count` is the number
-    // of rows shown.
+    // `row` counts from 0 (-1 without a current row); `count` is
+    // held_row_count().
     void position_changed(int row, int count);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void report_position();
+    // Widens the row numbers' column to the largest number its rows can
+    // show in the header's current font.
+    void fit_row_numbers();
     void restore_once();
 
     grid_proxy* proxy_ = nullptr;

@@ -10,6 +10,7 @@
 #include "kit/widgets/boxes.h"
 #include "services/data/persian_date_edit.h"
 #include "services/ui/key_filters.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::kit {
 
@@ -48,6 +49,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
     : QWidget(parent), filters_(std::move(filters))
 {
     setLayoutDirection(Qt::RightToLeft);
+    mark_zoom_container(this);   // the zoom enlarges its controls as a record screen's
     // A long panel stands in two columns, the first half on the right.
     auto* columns = new QHBoxLayout(this);
     auto* first = new QFormLayout;

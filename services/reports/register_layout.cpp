@@ -1,8 +1,21 @@
 #include "services/reports/register_layout.h"
 
+#include <QAbstractItemModel>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "services/reports/font_policy.h"
+
 namespace kavon {
 
 namespace {
+
+// The detail rows' font size, and the room the painter leaves between a
+// cell's edge and its text.
+constexpr double detail_font_size = 8.5;
+constexpr int cell_padding = 30;
 
 report_control text_control(control_kind kind, const QString& name, int left, int top, int width,
                             int height, const QString& family, double size, text_align align)
@@ -117,7 +130,7 @@ report_layout register_layout(const QString& name, const register_spec& decl)
         const register_column& c = *cell.column;
         const bool is_radif = decl.row_number_width > 0 && &c == &all.front();
         auto f = text_control(control_kind::field, is_radif ? QStringLiteral("radif") : c.field, cell.left, 0,
-                              c.width, decl.detail_height, df, 8.5, c.align);
+                              c.width, decl.detail_height, df, detail_font_size, c.align);
         if (is_radif)
             f.computed = computed_value::row_number;
         else
@@ -207,6 +220,47 @@ report_layout register_layout(const QString& name, const register_spec& decl)
         l.bands.push_back(rf);
     }
     return l;
+}
+
+std::vector<int> fit_column_widths(std::vector<int> widths, int room)
+{
+    const qint64 total = std::accumulate(widths.begin(), widths.end(), qint64(0));
+    if (widths.empty() || total <= room)
+        return widths;
+    // The largest cap under which the capped widths fill the room: walk the
+    // widths from the narrowest, each column below the cap keeping its own.
+    std::vector<int> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    qint64 kept = 0;
+    qint64 cap = room / qint64(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const qint64 share = (room - kept) / qint64(sorted.size() - i);
+        if (sorted[i] > share) {
+            cap = share;
+            break;
+        }
+        kept += sorted[i];
+    }
+    for (int& w : widths)
+        w = int(std::min<qint64>(w, cap));
+    return widths;
+}
+
+std::vector<int> detail_text_widths(const register_spec& decl, const QAbstractItemModel& rows,
+                                    const std::vector<int>& columns)
+{
+    font_spec detail_font;
+    detail_font.family = decl.detail_font;
+    detail_font.size = detail_font_size;
+    const QFontMetricsF metrics(report_font(detail_font));   // pixels of the font are twips
+    std::vector<int> widths;
+    for (int column : columns) {
+        qreal widest = 0;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(rows.index(r, column).data().toString()));
+        widths.push_back(int(std::ceil(widest)) + 2 * cell_padding + 15);
+    }
+    return widths;
 }
 
 } // namespace kavon

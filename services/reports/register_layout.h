@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+
+class QAbstractItemModel;
 #include <vector>
 
 #include "services/reports/report_layout.h"
@@ -43,5 +45,18 @@ struct register_spec {
 };
 
 report_layout register_layout(const QString& name, const register_spec& decl);
+
+// Column widths brought within `room`: the widest columns give up their
+// excess first, so a narrow column (a date, a number) keeps the width that
+// shows its values whole while a wide text column is narrowed; only when
+// equal shares cannot hold them do all columns share the room equally.
+// Widths that already fit are returned unchanged.
+std::vector<int> fit_column_widths(std::vector<int> widths, int room);
+
+// The width (twips) each of `columns` needs to show the widest of its texts
+// in `rows` (Qt::DisplayRole) whole in the register's detail font, the
+// cell's padding included.
+std::vector<int> detail_text_widths(const register_spec& decl, const QAbstractItemModel& rows,
+                                    const std::vector<int>& columns);
 
 } // namespace kavon

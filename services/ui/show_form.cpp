@@ -308,6 +308,7 @@ void fit_grid_columns(QTableView* grid)
 
 constexpr char designed_columns_property[] = "kavon_designed_columns";
 constexpr char drop_down_property[] = "kavon_drop_down";
+constexpr char zoom_container_property[] = "kavon_zoom_container";
 
 // Column widths as designed, recorded the first time.
 QList<int> designed_column_widths(QTableView* view)
@@ -602,7 +603,8 @@ void descend(QWidget* widget, zoom_pass& pass)
     } else if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
         if (scroll->widget())
             visit_children(scroll->widget(), pass);
-    } else if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QSplitter*>(widget)) {
+    } else if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QSplitter*>(widget)
+               || widget->property(zoom_container_property).toBool()) {
         visit_children(widget, pass);
     } else {
         const QMetaObject* meta = widget->metaObject();
@@ -640,6 +642,28 @@ QList<QPointer<QWidget>>& held_children()
 {
     static QList<QPointer<QWidget>> children;
     return children;
+}
+
+// A child form that closes itself (its own exit or cancel button) takes its
+// sub-window with it; otherwise an empty frame stayed in the area. A close
+// the form refused (unsaved input kept) leaves both open.
+void close_frame_with_form(QWidget* form, QMdiSubWindow* sub)
+{
+    struct closer : QObject {
+        QPointer<QMdiSubWindow> frame;
+        QPointer<QWidget> inner;
+        closer(QWidget* f, QMdiSubWindow* s) : QObject(f), frame(s), inner(f) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == inner && event->type() == QEvent::Close)
+                QMetaObject::invokeMethod(this, [frame = frame, inner = inner] {
+                    if (frame && frame->isVisible() && (!inner || !inner->isVisible()))
+                        frame->close();
+                }, Qt::QueuedConnection);
+            return false;
+        }
+    };
+    form->installEventFilter(new closer(form, sub));
 }
 
 void show_above_held(QWidget* form, QWidget* held, int zoom_percent)
@@ -794,6 +818,11 @@ void mark_drop_down(QTableView* list)
     list->setProperty(drop_down_property, true);
 }
 
+void mark_zoom_container(QWidget* widget)
+{
+    widget->setProperty(zoom_container_property, true);
+}
+
 void set_child_form(QWidget* form, bool child)
 {
     form->setProperty(child_property, child);
@@ -876,8 +905,10 @@ void show_form(QWidget* form, short /*mode*/)
     // Shown at its designed size first, then grown.
     const QSize designed = designed_form_size(form);
     if (host) {
-        if (!sub)
+        if (!sub) {
             sub = host->addSubWindow(form);
+            close_frame_with_form(form, sub);
+        }
         sub->show();
         set_form_size(form, designed);
         host->setActiveSubWindow(sub);

@@ -42,6 +42,12 @@ void resize_form_by_zoom(QWidget* form, int zoom_percent);
 // (fonts, row height, columns by name) instead of a grid's.
 void mark_drop_down(QTableView* list);
 
+// A widget of a class of its own that only arranges plain controls (a
+// search panel's boxes, captions, check boxes and buttons): the zoom enters
+// it as it enters a plain container, so its controls grow as a record
+// screen's do. Composite controls whose parts are their own stay unmarked.
+void mark_zoom_container(QWidget* widget);
+
 // Closes a form the way its kind wants: a dialog is rejected (so a question
 // closed this way counts as cancelled), a child form closes its sub-window,
 // any other form closes.

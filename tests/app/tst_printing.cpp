@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include "kit/opener.h"
 #include "services/files/recordset_xml.h"
 #include "services/login_state.h"
+#include "services/reports/font_policy.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
@@ -203,6 +205,39 @@ private slots:
         print_form_registry::instance().remove(QStringLiteral("gharar_book_REP"));
         QCOMPARE(r.shown, QStringList{QStringLiteral("gharar_book_REP")});
         delete s.widget;
+    }
+
+    // A grid's register on paper: a narrow date and time column keeps its
+    // value whole, the over-wide column gives up what the page lacks.
+    void grid_register_columns_hold_their_values()
+    {
+        QStandardItemModel rows(0, 3);
+        rows.setHorizontalHeaderLabels({QStringLiteral("نام"), QStringLiteral("تاريخ / ساعت"), QStringLiteral("آدرس")});
+        for (int r = 0; r < 40; ++r)
+            rows.appendRow({new QStandardItem(QStringLiteral("مدير")),
+                            new QStandardItem(QStringLiteral("1405/01/%1  10:20:00").arg(10 + r % 20)),
+                            new QStandardItem(QStringLiteral("vm"))});
+        QTableView grid;
+        grid.setModel(&rows);
+        grid.setColumnWidth(0, 80);
+        grid.setColumnWidth(1, 60);
+        grid.setColumnWidth(2, 1200);
+        const register_spec decl = grid_register(grid, QStringLiteral("كنترل كاربران & امكانات"));
+        QCOMPARE(decl.columns.size(), size_t(3));
+        QCOMPARE(decl.title, QStringLiteral("كنترل كاربران"));
+
+        font_spec detail;
+        detail.family = decl.detail_font;
+        detail.size = 8.5;
+        const QFontMetricsF metrics(report_font(detail));
+        const qreal date_text = metrics.horizontalAdvance(QStringLiteral("1405/01/29  10:20:00"));
+        QVERIFY2(decl.columns[1].width >= date_text + 60,
+                 qPrintable(QStringLiteral("%1 < %2").arg(decl.columns[1].width).arg(date_text + 60)));
+        int total = 0;
+        for (const register_column& c : decl.columns)
+            total += c.width;
+        QVERIFY(total <= 10200);
+        QVERIFY(decl.columns[2].width < decl.columns[1].width * 4);
     }
 
     // The comment dialog writes the screen's comment on OK and keeps it on

@@ -4,6 +4,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
+#include "services/ui/show_form.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -70,6 +72,8 @@ private slots:
     void leading_number();
     void total_format_data();
     void total_format();
+    void row_numbers_keep_their_digits_data();
+    void row_numbers_keep_their_digits();
 };
 
 void tst_data_grid::sorts_by_values_up_then_down()
@@ -433,6 +437,55 @@ void tst_data_grid::total_format()
     QFETCH(double, total);
     QFETCH(QString, shown);
     QCOMPARE(format_total(total), shown);
+}
+
+void tst_data_grid::row_numbers_keep_their_digits_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("sorted");
+    for (int zoom : {0, 50, 75}) {
+        QTest::newRow(qPrintable(QStringLiteral("filtered, zoom %1").arg(zoom))) << zoom << false;
+        QTest::newRow(qPrintable(QStringLiteral("filtered and sorted, zoom %1").arg(zoom))) << zoom << true;
+    }
+}
+
+// A long list keeps every digit of its row numbers, in the font the zoom
+// gives the grid: the sort puts three-digit numbers at both ends of the
+// list and the five-digit ones between them.
+void tst_data_grid::row_numbers_keep_their_digits()
+{
+    QFETCH(int, zoom);
+    QFETCH(bool, sorted);
+    constexpr int rows = 12000;
+    QStandardItemModel model(rows, 1);
+    for (int r = 0; r < rows; ++r)
+        model.setData(model.index(r, 0), r < 300 ? r : r < 600 ? 100000 + r : 50000 + r, Qt::EditRole);
+    QWidget form;
+    form.setObjectName(QStringLiteral("row_numbers"));
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new data_grid(QStringLiteral("SSDBGrid1"), &form);
+    layout->addWidget(grid);
+    form.resize(500, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    grid->set_source(&model);
+    QCoreApplication::processEvents();
+    resize_form_by_zoom(&form, zoom);
+    grid->proxy()->set_row_filter([](const QAbstractItemModel&, int row) { return row % 7 != 3; });
+    if (sorted)
+        grid->proxy()->sort_by(0, Qt::AscendingOrder);
+    QCoreApplication::processEvents();
+
+    // The widest number the list shows, set in the header's font, fits
+    // between the header's margins.
+    QHeaderView* numbers = grid->verticalHeader();
+    const QFontMetrics metrics = numbers->fontMetrics();
+    int widest = 0;
+    for (int r = 0; r < grid->row_count(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(grid->proxy()->headerData(r, Qt::Vertical).toString()));
+    const int margin = numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers);
+    QVERIFY2(numbers->width() >= widest + 2 * margin,
+             qPrintable(QStringLiteral("%1 < %2").arg(numbers->width()).arg(widest + 2 * margin)));
 }
 
 QTEST_MAIN(tst_data_grid)

@@ -1,4 +1,7 @@
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -37,7 +40,15 @@ public:
                                       QStringLiteral("arm"), 50));
         kit::filter_decl by_name{kit::filter_decl::kind::contains, QStringLiteral("sname"),
                                  QStringLiteral("نام شركت"), QStringLiteral("name")};
-        d.search_filters = {by_name};
+        kit::filter_decl by_code{kit::filter_decl::kind::range, QStringLiteral("sfrom"), QStringLiteral("كد شركت"),
+                                 QStringLiteral("serial"), true, QStringLiteral("sto"), QStringLiteral("scopy")};
+        kit::filter_decl by_flag{kit::filter_decl::kind::check_pair, QStringLiteral("sflag"), QStringLiteral("فعال"),
+                                 QStringLiteral("flag")};
+        by_flag.second_box = QStringLiteral("sunflag");
+        by_flag.second_caption = QStringLiteral("غير فعال");
+        by_flag.first_value = 1;
+        by_flag.second_value = 0;
+        d.search_filters = {by_name, by_code, by_flag};
         return d;
     }
 
@@ -109,7 +120,53 @@ private slots:
                          qPrintable(what + QStringLiteral(": right edge")));
             }
         }
-        QCOMPARE(seen, 5);
+        QCOMPARE(seen, 6);
+    }
+
+    void search_panel_grows_like_the_entry_tab_data() { captions_keep_their_letters_data(); }
+
+    // The search panel's captions, boxes, check boxes and buttons take the
+    // fonts the zoom gives the same controls on the entry tab and below the
+    // panel, and each still shows its whole text.
+    void search_panel_grows_like_the_entry_tab()
+    {
+        QFETCH(int, zoom);
+        current_login().zoom_percent = short(zoom);
+        QMainWindow main;
+        test::make_form_host(main, QSize(1024, 768));
+        auto* screen = new caption_screen;
+        set_child_form(screen);
+        show_form(screen);
+        kit::search_panel* panel = screen->search_panel();
+        QVERIFY(panel);
+        screen->tabs()->setCurrentWidget(panel->parentWidget());
+        QCoreApplication::processEvents();
+
+        auto* entry = screen->tabs()->widget(0);
+        const auto point_size = [](const QWidget* w) { return w ? w->font().pointSizeF() : -1.0; };
+        const auto* entry_label = entry->findChild<QLabel*>();
+        const auto* entry_box = entry->findChild<QLineEdit*>(QStringLiteral("mname"));
+        const auto* entry_check = screen->findChild<QCheckBox*>(QStringLiteral("mflag"));
+        const auto* search_button = panel->parentWidget()->findChild<QPushButton*>(QStringLiteral("m_search"));
+        QVERIFY(entry_label && entry_box && entry_check && search_button);
+
+        const auto* caption = panel->findChild<QLabel*>();
+        QVERIFY(caption);
+        QCOMPARE(point_size(caption), point_size(entry_label));
+        for (const char* name : {"sname", "sfrom", "sto"})
+            QCOMPARE(point_size(panel->box(QLatin1String(name))), point_size(entry_box));
+        for (const char* name : {"sflag", "sunflag"}) {
+            auto* check = panel->box_as<QCheckBox>(QLatin1String(name));
+            QVERIFY(check);
+            QCOMPARE(point_size(check), point_size(entry_check));
+            QVERIFY2(check->width() >= check->sizeHint().width(), name);
+        }
+        auto* copy = panel->box_as<QPushButton>(QStringLiteral("scopy"));
+        QVERIFY(copy);
+        QCOMPARE(point_size(copy), point_size(search_button));
+        QVERIFY(copy->width() >= copy->sizeHint().width());
+        if (zoom == 75)
+            QVERIFY(caption->font().bold());   // the zoom's captions are bold at 75
     }
 };
 

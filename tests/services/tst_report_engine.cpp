@@ -128,6 +128,8 @@ private slots:
     void wrapped_text_grows_the_row();
     void logo_shown_or_hidden();
     void prints_through_a_printer();
+    void column_widths_fit_the_page_data();
+    void column_widths_fit_the_page();
 };
 
 void tst_report_engine::number_formats_data()
@@ -802,6 +804,29 @@ void tst_report_engine::prints_through_a_printer()
                  + pdf.count("/Type /Page>")),
              2);
     QVERIFY(!print_pages(*doc, printer, 5, 4));
+}
+
+void tst_report_engine::column_widths_fit_the_page_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<int>>("fitted");
+    // A log's narrow date column keeps its width; the wide address column
+    // gives up what the page lacks.
+    QTest::newRow("wide column narrowed") << QList<int>{1500, 2700, 1200, 10500} << 10200
+                                          << QList<int>{1500, 2700, 1200, 4800};
+    QTest::newRow("two wide columns share") << QList<int>{1000, 6000, 8000} << 9000 << QList<int>{1000, 4000, 4000};
+    QTest::newRow("already fits") << QList<int>{1000, 2000} << 9000 << QList<int>{1000, 2000};
+    QTest::newRow("equal shares") << QList<int>{3000, 3000, 3000} << 6000 << QList<int>{2000, 2000, 2000};
+}
+
+void tst_report_engine::column_widths_fit_the_page()
+{
+    QFETCH(QList<int>, widths);
+    QFETCH(int, room);
+    QFETCH(QList<int>, fitted);
+    const std::vector<int> out = fit_column_widths(std::vector<int>(widths.begin(), widths.end()), room);
+    QCOMPARE(QList<int>(out.begin(), out.end()), fitted);
 }
 
 QTEST_MAIN(tst_report_engine)

@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QTabBar>
@@ -172,6 +173,47 @@ private slots:
         QCOMPARE(form->size(), QSize(375, 246));
         QCOMPARE(area->activeSubWindow()->widget(), form);
         QCOMPARE(area->subWindowList().size(), 2);
+        set_form_host(nullptr);
+    }
+
+    // A child form that closes itself takes its sub-window along, whether
+    // it is deleted on close or only hidden; a refused close keeps both.
+    void child_form_closing_itself_closes_its_frame_data()
+    {
+        QTest::addColumn<bool>("delete_on_close");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("hidden") << false << false;
+        QTest::newRow("deleted") << true << false;
+        QTest::newRow("close refused") << false << true;
+    }
+
+    void child_form_closing_itself_closes_its_frame()
+    {
+        QFETCH(bool, delete_on_close);
+        QFETCH(bool, refuse);
+        current_login().zoom_percent = 0;
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(800, 600));
+        struct refusing : QWidget {
+            bool refuse = false;
+            void closeEvent(QCloseEvent* e) override { refuse ? e->ignore() : e->accept(); }
+        };
+        auto* form = new refusing;
+        form->refuse = refuse;
+        set_child_form(form);
+        form->setAttribute(Qt::WA_DeleteOnClose, delete_on_close);
+        auto* cancel = new QPushButton(QStringLiteral("انصراف"), form);
+        connect(cancel, &QPushButton::clicked, form, &QWidget::close);
+        show_form(form);
+        QPointer<QMdiSubWindow> frame = area->subWindowList().value(0);
+        QVERIFY(frame && frame->isVisible());
+        cancel->click();
+        if (refuse) {
+            QCoreApplication::processEvents();
+            QVERIFY(frame && frame->isVisible() && form->isVisible());
+        } else {
+            QTRY_VERIFY(!frame || !frame->isVisible());
+        }
         set_form_host(nullptr);
     }
 

@@ -1,0 +1,63 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "database/store/query_model.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+// A data grid over a register read a page at a time.
+class tst_paged_grid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("person_pos")});
+        transaction tx(*conn_);
+        for (int k = 1; k <= rows; ++k)
+            conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"),
+                        {k, QStringLiteral("نام %1").arg(k)});
+        tx.commit();
+    }
+
+    // The position counts every row of the register while only its first
+    // page is read; a filter counts the rows it keeps.
+    void position_counts_rows_not_read_yet()
+    {
+        store::declared_query q(*conn_, QStringLiteral("person_pos"));
+        q.select({QStringLiteral("serial"), QStringLiteral("name")}).order_by(QStringLiteral("serial"));
+        store::query_model model(q);
+        model.set_page_size(100);
+        model.reload();
+        kit::data_grid grid;
+        QSignalSpy spy(&grid, &kit::data_grid::position_changed);
+        grid.set_source(&model);
+        QCOMPARE(grid.row_count(), 100);
+        QVERIFY(!spy.isEmpty());
+        QCOMPARE(spy.last().at(1).toInt(), rows);
+        model.fetchMore();
+        QCOMPARE(grid.held_row_count(), rows);
+
+        grid.proxy()->set_row_filter([](const QAbstractItemModel& m, int row) {
+            return m.index(row, 0).data(Qt::EditRole).toInt() % 10 == 0;
+        });
+        QCOMPARE(spy.last().at(1).toInt(), grid.row_count());
+        grid.proxy()->clear_row_filter();
+        grid.proxy()->sort_by(0, Qt::DescendingOrder);   // reads every page
+        QCOMPARE(grid.row_count(), rows);
+        QCOMPARE(spy.last().at(1).toInt(), rows);
+    }
+
+private:
+    static constexpr int rows = 350;
+    std::unique_ptr<connection> conn_;
+};
+
+KAVON_DB_TEST_MAIN(tst_paged_grid)
+#include "tst_paged_grid.moc"
