@@ -467,16 +467,22 @@ void person_form::build_card()
                                   {QStringLiteral("col2"), QStringLiteral("محل"), 40, [this] { return entries(12); }}});
     phones_->setMinimumHeight(100);
     phones_->setMaximumHeight(160);
-    auto* address = page_of(address_tab, phones_);
-    address->setObjectName(QStringLiteral("Frame2"));
+    // The maintenance tools stand in two rows under the phones grid, their
+    // work list.
+    QWidget* phones_area = phones_;
     if (maintenance_) {
+        auto* area = new QWidget;
+        auto* column = new QVBoxLayout(area);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(phones_);
         auto* tools = new QHBoxLayout;
-        auto* input = new QPushButton(QStringLiteral("ورودي بصورت App.Path + \"\\tel.txt\""), address);
+        auto* exports = new QHBoxLayout;
+        auto* input = new QPushButton(QStringLiteral("ورودي بصورت App.Path + \"\\tel.txt\""), area);
         input->setObjectName(QStringLiteral("input_text"));
         connect(input, &QPushButton::clicked, this, [this] { read_tel_file(); });
-        auto* del = new QPushButton(QStringLiteral("حذف"), address);
+        auto* del = new QPushButton(QStringLiteral("حذف"), area);
         del->setObjectName(QStringLiteral("del"));
-        auto* number = new QLineEdit(address);
+        auto* number = new QLineEdit(area);
         number->setObjectName(QStringLiteral("Text1"));
         number->hide();
         connect(del, &QPushButton::clicked, this, [number] {
@@ -489,20 +495,26 @@ void person_form::build_card()
             number->hide();
             delete_number_everywhere(number->text());
         });
-        auto* xml = new QPushButton(QStringLiteral("خروجي XML"), address);
+        auto* xml = new QPushButton(QStringLiteral("خروجي XML"), area);
         xml->setObjectName(QStringLiteral("xml"));
         connect(xml, &QPushButton::clicked, this, [this] { export_fax_list(); });
-        auto* winfax = new QPushButton(QStringLiteral("خروجي winfax"), address);
+        auto* winfax = new QPushButton(QStringLiteral("خروجي winfax"), area);
         winfax->setObjectName(QStringLiteral("win_fax"));
         connect(winfax, &QPushButton::clicked, this, [this] { export_winfax(); });
-        tools->addWidget(winfax);
-        tools->addWidget(xml);
+        exports->addWidget(winfax);
+        exports->addWidget(xml);
+        exports->addStretch(1);
         tools->addWidget(input);
         tools->addWidget(del);
         tools->addWidget(number);
         tools->addStretch(1);
-        static_cast<QHBoxLayout*>(address->layout())->addLayout(tools);
+        column->addLayout(exports);
+        column->addLayout(tools);
+        column->addStretch(1);
+        phones_area = area;
     }
+    auto* address = page_of(address_tab, phones_area);
+    address->setObjectName(QStringLiteral("Frame2"));
     pl->addWidget(address);
     card_pages_->addTab(particulars, QStringLiteral("مشخصات"));
 
@@ -1598,7 +1610,7 @@ QString person_form::export_fax_list()
         record::show_message(QStringLiteral(" مشكلي وجود دارد ") + u'\n' + error);
         return {};
     }
-    record::show_notice_text(QStringLiteral(" فايل ") + path.toUpper() + QStringLiteral(" ذخيره شد "));
+    record::show_notice_text(QStringLiteral(" فايل ") + path + QStringLiteral(" ذخيره شد "));
     return path;
 }
 

@@ -429,7 +429,7 @@ private slots:
         QFile written(xml);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), fax_list_bytes({{"021", ""}, {"022", ""}, {"023", ""}}));
-        QVERIFY(shown_.last().contains(xml.toUpper()));
+        QVERIFY(shown_.last().contains(xml));
 
         const QString text = f.export_winfax();
         QCOMPARE(text, root.filePath(QStringLiteral("input_fax.txt")));
