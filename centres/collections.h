@@ -3,8 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "database/store/save_outcome.h"
-#include "database/system_log.h"
+#include "kit/collection/member_collections.h"
 
 namespace kavon {
 class connection;
@@ -14,31 +13,12 @@ namespace kavon::centres {
 
 struct centre_kind;
 
-// One line of a collection's grid: a centre (project) code and its name as
-// the grid shows it. A line with a blank code or a blank name is not stored;
-// its position is skipped in the stored line numbers.
-struct collection_line {
-    QString code;
-    QString name;
-    bool operator==(const collection_line&) const = default;
-};
-
-// A centre or project collection of one company: a numbered, named set of
-// codes that ledger accounts point to by number. A company's numbers run 1,
-// 2, 3 ... without gaps.
-struct code_collection {
-    int serial = 0;   // 0 before the first save
-    QString name;
-    QString attach;
-    std::vector<collection_line> lines;   // in grid order
-    bool operator==(const code_collection&) const = default;
-};
-
-// One line of the list of collections.
-struct collection_entry {
-    int serial = 0;
-    QString name;
-};
+using collection_line = kit::collection_member;
+using code_collection = kit::member_collection;
+using kit::collection_delete_rows_question;
+using kit::collection_entry;
+using kit::collection_name_missing;
+using kit::collection_name_taken;
 
 // The texts of the collection screens of one kind.
 struct collection_texts {
@@ -54,49 +34,16 @@ struct collection_texts {
 };
 const collection_texts& texts_of_collections(const centre_kind& kind);
 
-QString collection_name_missing();
-QString collection_name_taken();
-QString collection_delete_rows_question();
+// How the collections of one kind are stored.
+kit::collection_decl collection_decl_of(const centre_kind& kind);
 
-// The collections of one kind (centre or project) for one company. Every
-// write is one transaction under the table's lock with its log row.
-class centre_collections {
+// The collections of one kind (centre or project) for one company: the
+// lines are named from the register; a delete is refused while an account
+// of the company points to the collection, and the accounts follow their
+// collections down.
+class centre_collections : public kit::member_collections {
 public:
     centre_collections(connection& conn, const centre_kind& kind, int company);
-
-    // One entry per collection, by number.
-    std::vector<collection_entry> list() const;
-    // The collection with its lines in saved order, each named from the
-    // register as it stands now (empty when the code is gone).
-    std::optional<code_collection> load(int serial) const;
-
-    // A new collection takes the company's largest number plus one, taken
-    // inside the saving transaction. Refused without a name, without a line
-    // that has a code and a name, or under a name another collection of the
-    // company has.
-    store::save_outcome create(const code_collection& typed, const companies::log_actor& actor);
-    // Rewrites the lines of the loaded collection; `vanished` when its number
-    // no longer holds it (deleted or renumbered at another station),
-    // `changed` when it was changed meanwhile.
-    store::save_outcome update(const code_collection& typed, const code_collection& loaded,
-                               const companies::log_actor& actor);
-    // Deletes the loaded collection unless an account of the company points
-    // to it; every later collection and every account pointing to one moves
-    // one number down, in the same transaction.
-    store::save_outcome remove(const code_collection& loaded, const companies::log_actor& actor);
-    // Why collection `serial` may not be deleted (an account of the company
-    // points to it; the first account is named); nullopt: it may.
-    std::optional<QString> delete_refusal(int serial) const;
-
-private:
-    std::optional<code_collection> read(int serial, bool with_names) const;
-    std::optional<store::save_outcome> unwritable(const code_collection& c) const;
-    bool name_taken(const QString& name, int except_serial) const;
-    void insert_lines(int serial, const code_collection& c);
-
-    connection& conn_;
-    const centre_kind& kind_;
-    int company_;
 };
 
 } // namespace kavon::centres

@@ -1,6 +1,7 @@
 #include "centres/shared_list.h"
 
 #include "centres/centre_kind.h"
+#include "kit/session.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 
@@ -9,11 +10,7 @@ namespace kavon::centres {
 std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list,
                                         const QStringList& columns)
 {
-    if (!state.lookup) {
-        state.lookup = std::make_shared<lookup_lists>();
-        state.lookup->load_lookup_lists(conn, state.current_company);
-    }
-    const std::shared_ptr<const lookup_rows> rows = state.lookup->snapshot(conn, list);
+    const std::shared_ptr<const lookup_rows> rows = kit::session_lookup(conn, state).snapshot(conn, list);
     std::vector<QStringList> out;
     out.reserve(rows->rows.size());
     for (size_t i = 0; i < rows->rows.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 
 namespace kavon::kit {
@@ -27,6 +28,16 @@ connection& session_connection(login_state& state)
     if (!state.shared_connection)
         throw db_error(-43, QStringLiteral("session"), QStringLiteral("no database connection is open"));
     return *state.shared_connection;
+}
+
+lookup_lists& session_lookup(connection& conn, login_state& state)
+{
+    if (!state.lookup || state.lookup->company() != state.current_company) {
+        if (!state.lookup)
+            state.lookup = std::make_shared<lookup_lists>();
+        state.lookup->load_lookup_lists(conn, state.current_company);
+    }
+    return *state.lookup;
 }
 
 } // namespace kavon::kit

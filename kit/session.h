@@ -5,6 +5,7 @@
 
 namespace kavon {
 class connection;
+class lookup_lists;
 struct login_state;
 }
 
@@ -27,5 +28,8 @@ bool may_change_tools(const screen_access& access);
 
 // The session's connection; throws db_error when none is open.
 connection& session_connection(login_state& state);
+
+// The session's shared pick lists, started for its company at first use.
+lookup_lists& session_lookup(connection& conn, login_state& state);
 
 } // namespace kavon::kit

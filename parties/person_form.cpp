@@ -1,7 +1,11 @@
 #include "parties/person_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +21,6 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "database/dialect.h"
 #include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
@@ -29,10 +32,16 @@
 #include "kit/search/search_panel.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
+#include "database/whole_file.h"
+#include "parties/code_keys.h"
 #include "parties/party_settings_form.h"
+#include "parties/person_collections.h"
 #include "parties/person_search.h"
 #include "parties/phone_tools.h"
+#include "services/data/persian_date.h"
+#include "services/data/pick_lists.h"
 #include "services/data_root.h"
+#include "services/ui/key_filters.h"
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
 #include "services/ui/refilling_combo.h"
@@ -347,6 +356,7 @@ person_form::person_form(person_kind kind, login_state& state, kit::screen_acces
     set_child_form(this);
     maintenance_ = !natural(kind) && maintenance_tools_offered(data_root::path(), state_);
     build_card();
+    build_code_box();
     build_search();
     build_list();
     build_scans();
@@ -457,16 +467,22 @@ void person_form::build_card()
                                   {QStringLiteral("col2"), QStringLiteral("محل"), 40, [this] { return entries(12); }}});
     phones_->setMinimumHeight(100);
     phones_->setMaximumHeight(160);
-    auto* address = page_of(address_tab, phones_);
-    address->setObjectName(QStringLiteral("Frame2"));
+    // The maintenance tools stand in two rows under the phones grid, their
+    // work list.
+    QWidget* phones_area = phones_;
     if (maintenance_) {
+        auto* area = new QWidget;
+        auto* column = new QVBoxLayout(area);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(phones_);
         auto* tools = new QHBoxLayout;
-        auto* input = new QPushButton(QStringLiteral("ورودي بصورت App.Path + \"\\tel.txt\""), address);
+        auto* exports = new QHBoxLayout;
+        auto* input = new QPushButton(QStringLiteral("ورودي بصورت App.Path + \"\\tel.txt\""), area);
         input->setObjectName(QStringLiteral("input_text"));
         connect(input, &QPushButton::clicked, this, [this] { read_tel_file(); });
-        auto* del = new QPushButton(QStringLiteral("حذف"), address);
+        auto* del = new QPushButton(QStringLiteral("حذف"), area);
         del->setObjectName(QStringLiteral("del"));
-        auto* number = new QLineEdit(address);
+        auto* number = new QLineEdit(area);
         number->setObjectName(QStringLiteral("Text1"));
         number->hide();
         connect(del, &QPushButton::clicked, this, [number] {
@@ -479,12 +495,26 @@ void person_form::build_card()
             number->hide();
             delete_number_everywhere(number->text());
         });
+        auto* xml = new QPushButton(QStringLiteral("خروجي XML"), area);
+        xml->setObjectName(QStringLiteral("xml"));
+        connect(xml, &QPushButton::clicked, this, [this] { export_fax_list(); });
+        auto* winfax = new QPushButton(QStringLiteral("خروجي winfax"), area);
+        winfax->setObjectName(QStringLiteral("win_fax"));
+        connect(winfax, &QPushButton::clicked, this, [this] { export_winfax(); });
+        exports->addWidget(winfax);
+        exports->addWidget(xml);
+        exports->addStretch(1);
         tools->addWidget(input);
         tools->addWidget(del);
         tools->addWidget(number);
         tools->addStretch(1);
-        static_cast<QHBoxLayout*>(address->layout())->addLayout(tools);
+        column->addLayout(exports);
+        column->addLayout(tools);
+        column->addStretch(1);
+        phones_area = area;
     }
+    auto* address = page_of(address_tab, phones_area);
+    address->setObjectName(QStringLiteral("Frame2"));
     pl->addWidget(address);
     card_pages_->addTab(particulars, QStringLiteral("مشخصات"));
 
@@ -521,34 +551,17 @@ void person_form::build_card()
              {QStringLiteral("number"), QStringLiteral("شماره"), 50, {}}});
         inner_pages_->addTab(members_, QStringLiteral("مشخصات كاركنان"));
     }
-    goods_ = new kit::line_grid(
-        QStringLiteral("SSDBGrid_part"),
-        {{QStringLiteral("part"), QStringLiteral("كد كالا"), 20,
-          [this] {
-              QStringList out;
-              for (const QVariantList& r : conn().rows(QStringLiteral("SELECT number FROM stock_part WHERE company = ? AND "
-                                                                      "active = 1 ORDER BY number"),
-                                                       {state_.current_company}))
-                  out << r[0].toString().trimmed();
-              return out;
-          }},
-         {QStringLiteral("part_name"), QStringLiteral("نام كالا"), 0, {}, true},
-         {QStringLiteral("fee"), QStringLiteral("مبلغ"), 19, {}},
-         {QStringLiteral("desc"), QStringLiteral("توضيحات"), 100, {}}});
-    goods_->cell_edited = [this](int row, int column) {
-        if (column != 0)
-            return;
-        QString name;
-        try {
-            const auto rows = conn().rows(QStringLiteral("SELECT name FROM stock_part WHERE company = ? AND number = ?"),
-                                          {state_.current_company, goods_->cell(row, 0).trimmed()});
-            if (!rows.empty())
-                name = rows[0][0].toString().trimmed();
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-        goods_->set_cell(row, 1, name);
-    };
+    // The goods: a code or a name typed or picked names the item; F9 in
+    // the grid narrows the drop-down by name to the typed name.
+    goods_ = new kit::line_grid(QStringLiteral("SSDBGrid_part"),
+                                {{QStringLiteral("part"), QStringLiteral("كد كالا"), 20, [this] { return goods_list().codes(kind_); }},
+                                 {QStringLiteral("part_name"), QStringLiteral("نام كالا"), 40, [this] { return goods_list().names(); }},
+                                 {QStringLiteral("fee"), QStringLiteral("في"), 12, {}},
+                                 {QStringLiteral("desc"), QStringLiteral("توضيحات"), 100, {}}});
+    goods_->accept_cell = [this](int row, int column, QString& text) { return accept_goods_cell(row, column, text); };
+    auto* narrow = new QShortcut(QKeySequence(Qt::Key_F9), goods_);
+    narrow->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(narrow, &QShortcut::activated, this, &person_form::narrow_goods);
     inner_pages_->addTab(goods_, QStringLiteral("محصولات"));
     files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
     files_->set_seek_enabled(natural(kind_));
@@ -860,6 +873,30 @@ bool person_form::pick_valid(QComboBox* box) const
 
 bool person_form::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == fields()->box(QStringLiteral("mserial"))) {
+        auto* code = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
+            find_serial_->clear();
+            find_serial_->show();
+            find_serial_->setFocus();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = key->text();
+            const bool moves = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+                               || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+            if (!typed.isEmpty() && !moves && !code->isReadOnly()) {
+                // A key typed into a complete code begins a new one; only
+                // number keys reach the box.
+                const QString before = code_before_key(code->text(), store().code_width());
+                if (before != code->text())
+                    code->setText(before);
+                if (!is_number_key(typed.at(0).unicode()))
+                    return true;
+            }
+        }
+    }
     if (event->type() == QEvent::FocusOut)
         if (auto* box = qobject_cast<QComboBox*>(watched); box && pick_lists_.contains(box) && box->isEnabled()
                                                            && !pick_valid(box)) {
@@ -867,6 +904,154 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
             box->setFocus();
         }
     return record_screen::eventFilter(watched, event);
+}
+
+void person_form::build_code_box()
+{
+    // Beside the code: the detail accounts to take a code from, and the
+    // hidden code-search box.
+    QWidget* code = fields()->box(QStringLiteral("mserial"));
+    auto* form = code ? qobject_cast<QFormLayout*>(code->parentWidget()->layout()) : nullptr;
+    int at = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    if (form)
+        form->getWidgetPosition(code, &at, &role);
+    QWidget* holder = new QWidget(code->parentWidget());
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    accounts_ = new refilling_combo(holder);
+    accounts_->setObjectName(QStringLiteral("mserial_list"));
+    accounts_->setToolTip(QStringLiteral("نام حساب / تفصيلي"));
+    accounts_->setMinimumWidth(180);
+    accounts_->before_popup = [this] { fill_accounts(); };
+    connect(accounts_, &QComboBox::activated, this, [this](int index) {
+        if (index > 0)
+            choose_account(accounts_->itemData(index).toString(), accounts_->itemData(index, Qt::UserRole + 1).toString());
+    });
+    find_serial_ = new QLineEdit(holder);
+    find_serial_->setObjectName(QStringLiteral("find_serial"));
+    find_serial_->setMaximumWidth(120);
+    find_serial_->hide();
+    connect(find_serial_, &QLineEdit::editingFinished, this, [this] {
+        if (find_serial_->isVisible())
+            find_code(find_serial_->text());
+    });
+    if (form && at >= 0) {
+        const QFormLayout::TakeRowResult taken = form->takeRow(at);
+        QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
+        delete taken.labelItem;
+        delete taken.fieldItem;
+        row->addWidget(code);
+        row->addWidget(accounts_);
+        row->addWidget(find_serial_);
+        row->addStretch(1);
+        form->insertRow(at, label, holder);
+    }
+    code->installEventFilter(this);
+}
+
+void person_form::fill_accounts()
+{
+    accounts_->clear();
+    accounts_->addItem(QString());
+    try {
+        const std::shared_ptr<const lookup_rows> rows =
+            kit::session_lookup(conn(), state_).snapshot(conn(), lookup_list::hasab_taf);
+        for (size_t i = 0; i < rows->rows.size(); ++i) {
+            const QString number = rows->value(i, QStringLiteral("number")).toString().trimmed();
+            const QString name = rows->value(i, QStringLiteral("name")).toString().trimmed();
+            accounts_->addItem(name + QStringLiteral("  ") + number, number);
+            accounts_->setItemData(accounts_->count() - 1, name, Qt::UserRole + 1);
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void person_form::choose_account(const QString& number, const QString& name)
+{
+    field_as<QLineEdit>(QStringLiteral("mserial"))->setText(number);
+    if (QComboBox* account = pick(QStringLiteral("hasab")))
+        account->setEditText(number);
+    field_as<QLineEdit>(natural(kind_) ? QStringLiteral("mname") : QStringLiteral("mfamily"))->setText(name);
+    accounts_->setCurrentIndex(0);
+}
+
+bool person_form::find_code(const QString& typed)
+{
+    find_serial_->hide();
+    const QString code = typed.trimmed();
+    if (code.isEmpty() || typed == field_as<QLineEdit>(QStringLiteral("mserial"))->text())
+        return false;
+    bool stored = false;
+    try {
+        stored = store().row(code).has_value();
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!stored) {
+        record::show_notice_text(person_texts::code_not_found);
+        return false;
+    }
+    return show_key(code);
+}
+
+goods_choice& person_form::goods_list() const
+{
+    if (!goods_loaded_) {
+        try {
+            goods_choice_.load(conn(), state_.current_company);
+            goods_loaded_ = true;
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    }
+    return goods_choice_;
+}
+
+bool person_form::accept_goods_cell(int row, int column, QString& text)
+{
+    if (column > 1)
+        return true;
+    goods_choice& goods = goods_list();
+    const QString typed = text.trimmed();
+    const goods_item* item = typed.isEmpty() ? nullptr : column == 0 ? goods.by_code(typed) : goods.by_name(typed);
+    // The by-name list is narrowed only until it has been used.
+    if (column == 1)
+        goods.clear_narrowing();
+    if (typed.isEmpty()) {
+        goods_->set_cell(row, 1 - column, QString());
+        text.clear();
+        return true;
+    }
+    if (!item) {
+        record::show_message(invalid_value(state_));
+        return false;
+    }
+    goods_->set_cell(row, 1 - column, column == 0 ? item->name : item->number);
+    text = column == 0 ? item->number : item->name;
+    return true;
+}
+
+void person_form::narrow_goods()
+{
+    // The name being typed, else the name cell of the current row.
+    QComboBox* editor = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && w != goods_; w = w->parentWidget())
+        if ((editor = qobject_cast<QComboBox*>(w)))
+            break;
+    if (goods_->currentColumn() != 1)
+        editor = nullptr;
+    const QString text = editor ? editor->currentText() : goods_->cell(goods_->currentRow(), 1);
+    goods_list().narrow(text, kind_);
+    if (editor) {
+        editor->clear();
+        editor->addItem(QString());
+        editor->addItems(goods_list().names());
+        editor->setEditText(text);
+        editor->showPopup();
+    }
 }
 
 // ------------------------------------------------------------------ showing
@@ -1280,19 +1465,18 @@ bool person_form::save_list_as_collection()
         return false;
     if (!record::ask_question(QStringLiteral(" ليست اشخاص انتخاب شده به عنوان يک مجموعه اشخاص تعريف ميگردد \r\r ادامه ...... ")))
         return false;
+    // The persons travel in memory, in the list's order, counted from 1.
+    kit::member_collection listed;
+    listed.name = collection_name;
+    for (const QString& code : codes)
+        listed.lines.push_back({code, QString(), int(kind_)});
     try {
-        connection& c = conn();
-        transaction tx(c);
-        c.sql().lock_scope(c, QStringLiteral("file_collection:%1").arg(state_.current_company));
-        const qint64 next =
-            c.scalar(QStringLiteral("SELECT COALESCE(MAX(serial), 0) + 1 FROM file_collection WHERE company = ?"),
-                     {state_.current_company})
-                .toLongLong();
-        statement insert = c.prepare(QStringLiteral("INSERT INTO file_collection (serial, name, person, no_person, "
-                                                    "company, attach, radif) VALUES (?, ?, ?, ?, ?, '', ?)"));
-        for (int i = 0; i < codes.size(); ++i)
-            insert.exec({next, collection_name, codes[i], int(kind_), state_.current_company, i + 1});
-        tx.commit();
+        const save_outcome out = kit::member_collections(conn(), person_collection_decl(), state_.current_company)
+                                     .create_listed(listed, 1, kit::actor_of(state_));
+        if (!out.ok()) {
+            record::show_message(out.message);
+            return false;
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
@@ -1392,6 +1576,70 @@ bool person_form::delete_number_everywhere(const QString& number)
     return false;
 }
 
+namespace {
+
+std::vector<person_phone> work_list(const kit::line_grid* phones)
+{
+    std::vector<person_phone> out;
+    for (const QStringList& l : phones->lines())
+        out.push_back({l.value(0), l.value(1)});
+    return out;
+}
+
+} // namespace
+
+QString person_form::export_fax_list()
+{
+    if (!maintenance_)
+        return {};
+    const QString folder = state_.file_transfer_folder.trimmed();
+    if (folder.isEmpty()) {
+        record::show_message(
+            QStringLiteral(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "));
+        return {};
+    }
+    QString path;
+    try {
+        path = QDir(folder).filePath(fax_list_name(server_date_time(conn()).left(10), QTime::currentTime()));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return {};
+    }
+    QString error;
+    if (!write_whole_file(path, fax_list_bytes(work_list(phones_)), &error)) {
+        record::show_message(QStringLiteral(" مشكلي وجود دارد ") + u'\n' + error);
+        return {};
+    }
+    record::show_notice_text(QStringLiteral(" فايل ") + path + QStringLiteral(" ذخيره شد "));
+    return path;
+}
+
+QString person_form::export_winfax()
+{
+    if (!maintenance_)
+        return {};
+    std::vector<person_phone> kept;
+    try {
+        kept = winfax_list(conn(), state_.current_company, work_list(phones_));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return {};
+    }
+    std::vector<QStringList> lines;
+    for (const person_phone& p : kept)
+        lines.push_back({p.tel, p.mahal});
+    phones_->set_lines(lines);
+    phones_->set_changed(true);
+    const QString path = data_root::file(QStringLiteral("input_fax.txt"));
+    QString error;
+    if (!write_whole_file(path, winfax_bytes(kept), &error)) {
+        record::show_message(QStringLiteral(" مشكلي وجود دارد ") + u'\n' + error);
+        return {};
+    }
+    record::show_notice_text(QStringLiteral(" فايل ") + path + QStringLiteral(" ايجاد گرديد "));
+    return path;
+}
+
 // -------------------------------------------------------------- tab changes
 
 void person_form::on_tab(int index)
@@ -1423,6 +1671,11 @@ void register_party_forms()
                 form->set_opening_key(key.toString().trimmed());
             return form;
         });
+    form_registry::instance().add(QStringLiteral("file_collection"), [](const form_args& args) -> QWidget* {
+        auto* form = new person_collection_form(current_login());
+        form->set_opening_key(args.value(QStringLiteral("key")));
+        return form;
+    });
     form_registry::instance().add(QStringLiteral("file_setup"), [](const form_args&) -> QWidget* {
         auto* form = new party_settings_form(current_login());
         set_child_form(form);

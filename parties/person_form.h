@@ -4,8 +4,10 @@
 
 #include "database/routines/routine.h"
 #include "kit/record/record_screen.h"
+#include "parties/person_goods.h"
 #include "parties/person_kind.h"
 #include "parties/person_store.h"
+#include "services/ui/refilling_combo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -84,6 +86,25 @@ public:
     bool maintenance_offered() const { return maintenance_; }
     bool read_tel_file();
     bool delete_number_everywhere(const QString& number);
+    // "خروجي XML": the numbers of the phones grid as the fax-list file in
+    // the user's transfer folder; the path written, empty when nothing was.
+    QString export_fax_list();
+    // "خروجي winfax": the phones grid keeps the pairs fewer than two phone
+    // lines of the company carry, written as "input_fax.txt" in the data
+    // root; the path written, empty when nothing was.
+    QString export_winfax();
+
+    // The code-search box: shown by a double-click on the code box (not
+    // while a new person is typed); leaving it shows the person of exactly
+    // the typed code, or says there is none and keeps the card.
+    QLineEdit* find_serial_box() const { return find_serial_; }
+    bool find_code(const QString& typed);
+    // The code box's list of detail accounts: the account's number becomes
+    // the code and the detail account, its name the person's name.
+    QComboBox* account_list() const { return accounts_; }
+    void choose_account(const QString& number, const QString& name);
+    // The goods the goods grid offers (read at first use).
+    goods_choice& goods_list() const;
 
 protected:
     record::record_rules& rules() override;
@@ -127,6 +148,10 @@ private:
     connection& conn() const;
     person_store& store() const;
     bool may_change_attachments() const;
+    void build_code_box();
+    bool accept_goods_cell(int row, int column, QString& text);
+    void narrow_goods();
+    void fill_accounts();
 
     person_kind kind_;
     person_kind_codes codes_;
@@ -155,6 +180,10 @@ private:
     routines::record_set result_;
     QStringList index_captions_;
     bool maintenance_ = false;
+    QLineEdit* find_serial_ = nullptr;
+    refilling_combo* accounts_ = nullptr;
+    mutable goods_choice goods_choice_;
+    mutable bool goods_loaded_ = false;
 };
 
 // Registers "FILE_real" and "FILE_unreal" (a key handed over opens the

@@ -1,12 +1,15 @@
 #include "parties/phone_tools.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "database/connection.h"
 #include "database/system_log.h"
 #include "database/whole_file.h"
 #include "services/files/code_page.h"
+#include "services/files/recordset_xml.h"
 #include "services/login_state.h"
 
 namespace kavon::parties {
@@ -56,6 +59,58 @@ std::optional<int> delete_phone_everywhere(connection& conn, const login_state& 
                              companies::log_words::remove, QStringLiteral(" حذف شماره تلفن از اشخاص ") + tel);
     tx.commit();
     return removed;
+}
+
+QString fax_list_name(const QString& persian_date, const QTime& local)
+{
+    QString digits = persian_date;
+    digits.remove(u'/');
+    return QStringLiteral("fax_file%1_%2_%3.xml").arg(digits).arg(local.hour()).arg(local.minute());
+}
+
+QByteArray fax_list_bytes(const std::vector<person_phone>& work_list)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    recordset_writer writer(out, {{QStringLiteral("subject"), field_type::text, 200},
+                                  {QStringLiteral("person_name"), field_type::text, 200},
+                                  {QStringLiteral("fax"), field_type::text, 200}});
+    QSet<QString> seen;
+    for (const person_phone& p : work_list) {
+        const QString number = p.tel.trimmed();
+        if (seen.contains(number))
+            continue;
+        seen.insert(number);
+        writer.write_row({QStringLiteral(""), QStringLiteral(""), number});
+    }
+    writer.finish();
+    return out.data();
+}
+
+std::vector<person_phone> winfax_list(connection& conn, short company, const std::vector<person_phone>& work_list)
+{
+    std::vector<person_phone> out;
+    QSet<QPair<QString, QString>> seen;
+    for (const person_phone& p : work_list) {
+        const QPair<QString, QString> pair{p.tel.trimmed(), p.mahal.trimmed()};
+        if (seen.contains(pair))
+            continue;
+        seen.insert(pair);
+        const int lines = conn.scalar(QStringLiteral("SELECT count(*) FROM file_person_tel WHERE company = ? AND tel = ?"),
+                                      {int(company), pair.first})
+                              .toInt();
+        if (lines < 2)
+            out.push_back({pair.first, pair.second});
+    }
+    return out;
+}
+
+QByteArray winfax_bytes(const std::vector<person_phone>& pairs)
+{
+    QString text;
+    for (const person_phone& p : pairs)
+        text += p.mahal.trimmed() + u',' + p.tel.trimmed() + QStringLiteral("\r\n");
+    return to_cp1256(text);
 }
 
 } // namespace kavon::parties

@@ -45,11 +45,17 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, box->currentText());
+        QString text;
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            text = box->currentText();
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            text = line->text();
+        else
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        auto* grid = static_cast<line_grid*>(parent());
+        if (grid->accept_cell && !grid->accept_cell(index.row(), index.column(), text))
             return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
+        model->setData(index, text);
     }
 
 private:

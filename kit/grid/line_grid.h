@@ -36,6 +36,9 @@ public:
     void set_changed(bool on) { changed_ = on; }
     // Called after a cell was typed or picked (row, column).
     std::function<void(int, int)> cell_edited;
+    // Asked before a typed or picked text goes into a cell (row, column,
+    // text it may rewrite); false keeps the cell as it was.
+    std::function<bool(int, int, QString&)> accept_cell;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

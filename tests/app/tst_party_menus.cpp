@@ -53,7 +53,7 @@ private slots:
         login_state keys;
         fill_right_keys(keys);
         rights_result r = compute_rights(keys.right_keys, {"MENU_FILE", "MENU_FILE_REAL", "MENU_FILE_UNREAL",
-                                                           "MENU_FILE_SETUP"});
+                                                           "MENU_FILE_SETUP", "MENU_FILE_COLLECTION"});
         r.flags.right_file_updateable = true;
         current_rights().set(r);
         w.apply_rights(r);
@@ -61,7 +61,7 @@ private slots:
         w.show();
         auto* area = w.findChild<QMdiArea*>();
         QVERIFY(area);
-        for (const char* item : {"menu_file_real", "menu_file_unreal", "MENU_FILE_SETUP"}) {
+        for (const char* item : {"menu_file_real", "menu_file_unreal", "MENU_FILE_SETUP", "menu_file_collection"}) {
             QAction* a = w.action(QLatin1String(item));
             QVERIFY2(a && a->isEnabled(), item);
             a->trigger();
@@ -70,6 +70,7 @@ private slots:
         QVERIFY(open.contains(QStringLiteral("FILE_real")));
         QVERIFY(open.contains(QStringLiteral("FILE_unreal")));
         QVERIFY(open.contains(QStringLiteral("file_setup")));
+        QVERIFY(open.contains(QStringLiteral("file_collection")));
 
         // Another module hands a code over: the open card shows it.
         QVERIFY(open_form(QStringLiteral("FILE_real"), {{QStringLiteral("key"), QStringLiteral("00001")}}));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,15 +14,20 @@
 #include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
+#include "database/whole_file.h"
 #include "kit/grid/line_grid.h"
+#include "parties/code_keys.h"
 #include "parties/party_settings_form.h"
 #include "parties/person_form.h"
+#include "parties/phone_tools.h"
+#include "services/files/code_page.h"
 #include "services/files/safe_open.h"
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/company_database.h"
 #include "tests/support/test_database.h"
+#include "database/data_root.h"
 
 using namespace kavon;
 using namespace kavon::parties;
@@ -97,6 +103,7 @@ private slots:
     {
         test::stop_recording_dialogues();
         set_desktop_open_hook({});
+        set_file_fault({});
     }
 
     // An empty register shows an empty, locked card with only "new"; a
@@ -390,6 +397,181 @@ private slots:
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM pictures"), 0);
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_sanad_save WHERE sanad = 2"), 0);
         QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00003"));
+    }
+
+    // The legal-person exports behind the marker file: the fax list holds
+    // each number of the phones grid once, in the peers' record-set form;
+    // "input_fax.txt" keeps the pairs fewer than two phone lines carry, in
+    // the system code page; a write that fails leaves the old file whole.
+    void maintenance_exports()
+    {
+        QTemporaryDir root;
+        const QString old_root = data_root::path();
+        const auto restore = qScopeGuard([&old_root] { data_root::set(old_root); });
+        data_root::set(root.path());
+        QFile marker(root.filePath(QStringLiteral("tirvan.txt")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        state_.right_keys = {QStringLiteral("MENU_AMKAN_CARBAR")};
+        state_.file_transfer_folder = root.filePath(QStringLiteral("export_place"));
+        QVERIFY(QDir().mkpath(state_.file_transfer_folder));
+        conn_->exec("INSERT INTO file_person_tel (serial, radif, tel, mahal, company) VALUES "
+                    "('00001', 0, '022', '', 1), ('00002', 0, '022', '', 1), ('00003', 0, '021', '', 1), "
+                    "('00001', 1, '023', '', 2), ('00002', 1, '023', '', 2)");
+        person_form f(person_kind::legal, state_);
+        f.show();
+        QVERIFY(f.findChild<QPushButton*>(QStringLiteral("xml")));
+        const std::vector<QStringList> grid{{"021 ", u("دفتر")}, {"021", "b"}, {"022", "x"}, {"022", "x"}, {"023", ""}};
+        f.phones()->set_lines(grid);
+
+        const QString xml = f.export_fax_list();
+        QVERIFY(QRegularExpression(QStringLiteral("/fax_file[0-9]{8}_[0-9]{1,2}_[0-9]{1,2}\\.xml$")).match(xml).hasMatch());
+        QFile written(xml);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), fax_list_bytes({{"021", ""}, {"022", ""}, {"023", ""}}));
+        QVERIFY(shown_.last().contains(xml));
+
+        const QString text = f.export_winfax();
+        QCOMPARE(text, root.filePath(QStringLiteral("input_fax.txt")));
+        QFile winfax(text);
+        QVERIFY(winfax.open(QIODevice::ReadOnly));
+        QCOMPARE(winfax.readAll(), QByteArray("\xcf\xdd\xca\xd1,021\r\nb,021\r\n,023\r\n"));
+        winfax.close();
+        QCOMPARE(f.phones()->lines().size(), size_t(3));
+
+        // A failed write says so and leaves the file of the last run.
+        set_file_fault([](file_step step, const QString&) { return step == file_step::rename ? 28 : 0; });
+        f.phones()->set_lines({{"099", "y"}});
+        QVERIFY(f.export_winfax().isEmpty());
+        QVERIFY(winfax.open(QIODevice::ReadOnly));
+        QCOMPARE(winfax.readAll(), QByteArray("\xcf\xdd\xca\xd1,021\r\nb,021\r\n,023\r\n"));
+        set_file_fault({});
+        state_.file_transfer_folder.clear();
+        QVERIFY(f.export_fax_list().isEmpty());
+        QCOMPARE(QDir(root.filePath(QStringLiteral("export_place"))).entryList(QDir::Files).size(), 1);
+
+        // Without the marker the tools are not there.
+        QVERIFY(marker.remove());
+        person_form plain(person_kind::legal, state_);
+        QVERIFY(!plain.findChild<QPushButton*>(QStringLiteral("win_fax")));
+        QVERIFY(plain.export_winfax().isEmpty());
+    }
+
+    // The fax-list file in the peers' record-set form, byte for byte.
+    void fax_list_file_format()
+    {
+        QCOMPARE(fax_list_name(QStringLiteral("1403/05/01"), QTime(9, 5)), QStringLiteral("fax_file14030501_9_5.xml"));
+        QCOMPARE(fax_list_bytes({{" 021", "a"}, {"021", "b"}}),
+                 QByteArray("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
+                            "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+                            "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
+                            "\txmlns:z='#RowsetSchema'>\n"
+                            "<s:Schema id='RowsetSchema'>\n"
+                            "\t<s:ElementType name='row' content='eltOnly' rs:updatable='true'>\n"
+                            "\t\t<s:AttributeType name='subject' rs:number='1' rs:nullable='true' rs:writeunknown='true'>\n"
+                            "\t\t\t<s:datatype dt:type='string' dt:maxLength='200'/>\n"
+                            "\t\t</s:AttributeType>\n"
+                            "\t\t<s:AttributeType name='person_name' rs:number='2' rs:nullable='true' rs:writeunknown='true'>\n"
+                            "\t\t\t<s:datatype dt:type='string' dt:maxLength='200'/>\n"
+                            "\t\t</s:AttributeType>\n"
+                            "\t\t<s:AttributeType name='fax' rs:number='3' rs:nullable='true' rs:writeunknown='true'>\n"
+                            "\t\t\t<s:datatype dt:type='string' dt:maxLength='200'/>\n"
+                            "\t\t</s:AttributeType>\n"
+                            "\t\t<s:extends type='rs:rowbase'/>\n"
+                            "\t</s:ElementType>\n"
+                            "</s:Schema>\n"
+                            "<rs:data>\n"
+                            "\t<z:row subject='' person_name='' fax='021'/>\n"
+                            "</rs:data>\n"
+                            "</xml>\n"));
+    }
+
+    // A key typed into a complete code begins a new code.
+    void code_box_keys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("complete") << "12345" << "";
+        QTest::newRow("zero padded") << "00123" << "00123";
+        QTest::newRow("short") << "123" << "123";
+        QTest::newRow("letters") << "ab" << "ab";
+        QTest::newRow("empty") << "" << "";
+    }
+    void code_box_keys()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, before);
+        QCOMPARE(code_before_key(text, 5), before);
+    }
+
+    // The code search shows exactly the typed code of the screen's kind,
+    // else says there is none and keeps the card; the code box's account
+    // list gives code, detail account and name.
+    void code_search_and_account_list()
+    {
+        person_form f(person_kind::natural, state_);
+        f.show();
+        add(f, u("علي"), u("احمدي"));
+        add(f, u("رضا"), u("كريمي"));
+        conn_->exec("INSERT INTO file_person (serial, family, no_person, company) VALUES ('00003', 'x', 2, 1)");
+        QVERIFY(f.find_code(QStringLiteral(" 00001 ")));
+        QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00001"));
+        for (const char* missing : {"1", "00003"}) {
+            shown_.clear();
+            QVERIFY(!f.find_code(QLatin1String(missing)));
+            QCOMPARE(shown_, QStringList{person_texts::code_not_found});
+            QCOMPARE(box(f, "mserial")->text(), QStringLiteral("00001"));
+        }
+        QVERIFY(!f.find_code(QStringLiteral("00001")));
+        QVERIFY(!f.find_serial_box()->isVisible());
+
+        conn_->exec("INSERT INTO hasab_hasab (number, name, level_hasab, company) VALUES ('10001', ?, 5, 1)", {u("حسن")});
+        f.append();
+        f.account_list()->showPopup();
+        QCOMPARE(f.account_list()->count(), 2);
+        f.account_list()->hidePopup();
+        f.choose_account(QStringLiteral("10001"), u("حسن"));
+        QCOMPARE(box(f, "mserial")->text(), QStringLiteral("10001"));
+        QCOMPARE(box(f, "mname")->text(), u("حسن"));
+        QCOMPARE(f.pick(QStringLiteral("hasab"))->currentText(), QStringLiteral("10001"));
+    }
+
+    // The goods grid names an item from its code or its name; a text that
+    // is no active item is refused; blanking one cell blanks the other.
+    // F9 narrows the list by name: natural persons each word anywhere,
+    // legal persons the phrase as typed.
+    void goods_by_code_and_name()
+    {
+        conn_->exec("INSERT INTO stock_part (number, name, unit, active, company) VALUES "
+                    "('101', ?, 'u', 1, 1), ('102', ?, 'u', 1, 1), ('103', 'off', 'u', 0, 1)",
+                    {u("پيچ سر تخت"), u("سر پيچ")});
+        person_form f(person_kind::natural, state_);
+        f.show();
+        f.append();
+        kit::line_grid* goods = f.goods();
+        QString text = u(" سر پيچ ");
+        QVERIFY(goods->accept_cell(0, 1, text));
+        QCOMPARE(text, u("سر پيچ"));
+        QCOMPARE(goods->cell(0, 0), QStringLiteral("102"));
+        text = QStringLiteral("103");
+        QVERIFY(!goods->accept_cell(0, 0, text));
+        QCOMPARE(shown_.size(), 1);
+        text = QStringLiteral(" ");
+        QVERIFY(goods->accept_cell(0, 0, text));
+        QCOMPARE(goods->cell(0, 1), QString());
+
+        goods_choice& list = f.goods_list();
+        list.narrow(u("تخت پيچ"), person_kind::natural);
+        QCOMPARE(list.names(), QStringList{u("پيچ سر تخت")});
+        text = u("سر پيچ");
+        QVERIFY(!goods->accept_cell(0, 1, text));   // not offered while narrowed
+        QCOMPARE(list.names().size(), 2);           // using the list ends the narrowing
+        list.narrow(u("تخت پيچ"), person_kind::legal);
+        QVERIFY(list.names().isEmpty());
+        list.narrow(u("سر پيچ"), person_kind::legal);
+        QCOMPARE(list.names(), QStringList{u("سر پيچ")});
+        list.narrow(QString(), person_kind::legal);
+        QCOMPARE(list.codes(person_kind::legal), (QStringList{"101", "102"}));
     }
 
     // The settings screen makes the company's row on first opening; the

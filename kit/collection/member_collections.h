@@ -1,0 +1,122 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "database/store/save_outcome.h"
+#include "database/system_log.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::kit {
+
+// One member line of a collection's grid: a code, the name the grid shows
+// and (person collections) the member's kind. A line with a blank code or a
+// blank name is not stored; its position is skipped in the stored lines.
+struct collection_member {
+    QString code;
+    QString name;
+    int kind = 0;
+    bool operator==(const collection_member&) const = default;
+};
+
+// A numbered, named set of codes of one company, kept as one row per member
+// repeating the name and the remarks. A company's numbers run 1, 2, 3 ...
+// without gaps.
+struct member_collection {
+    int serial = 0;   // 0 before the first save
+    QString name;
+    QString attach;
+    std::vector<collection_member> lines;   // in grid order
+    bool operator==(const member_collection&) const = default;
+};
+
+// One line of the list of collections.
+struct collection_entry {
+    int serial = 0;
+    QString name;
+};
+
+// How one kind of collection is stored.
+//  - table, member_column: the collection table and its member-code column;
+//  - kind_column: the column keeping each member's kind (empty: none);
+//  - register_*: the register the members are named from when a
+//    collection is loaded (empty: the lines come back unnamed and the
+//    screen names them from its shared list);
+//  - pointer_*: a table whose rows point to a collection by number (empty:
+//    none): a delete is refused while a row of the company points to the
+//    collection, naming the first one, and the pointers of later
+//    collections follow them one number down;
+//  - log_text: before the collection's number in the log row;
+//  - no_lines: the refusal of a save without a storable line.
+struct collection_decl {
+    QString table;
+    QString member_column;
+    QString kind_column;
+    QString register_table;
+    QString register_code;
+    QString register_name;
+    QString pointer_table;
+    QString pointer_column;
+    QString pointer_name_column;
+    QString pointer_refusal;   // before the pointing row's name
+    QString log_text;
+    QString no_lines;
+};
+
+QString collection_name_missing();
+QString collection_name_taken();
+QString collection_delete_rows_question();
+
+// The collections of one kind for one company. Every write is one
+// transaction under the table's lock with its log row.
+class member_collections {
+public:
+    member_collections(connection& conn, collection_decl decl, int company);
+
+    const collection_decl& decl() const { return decl_; }
+
+    // One entry per collection, by number.
+    std::vector<collection_entry> list() const;
+    // The collection with its lines in saved order (named from the
+    // register as it stands now when the declaration names one).
+    std::optional<member_collection> load(int serial) const;
+
+    // A new collection takes the company's largest number plus one, taken
+    // inside the saving transaction. Refused without a name, without a line
+    // that has a code and a name, or under a name another collection of the
+    // company has.
+    store::save_outcome create(const member_collection& typed, const companies::log_actor& actor);
+    // A list handed over from another screen stored as a new collection as
+    // it is: no name check (such lists share one name), every line with a
+    // code stored, positions counted from `first_position`.
+    store::save_outcome create_listed(const member_collection& listed, int first_position,
+                                      const companies::log_actor& actor);
+    // Rewrites the lines of the loaded collection; `vanished` when its number
+    // no longer holds it (deleted or renumbered at another station),
+    // `changed` when it was changed meanwhile.
+    store::save_outcome update(const member_collection& typed, const member_collection& loaded,
+                               const companies::log_actor& actor);
+    // Deletes the loaded collection unless a pointer of the company points
+    // to it; every later collection and every pointer to one moves one
+    // number down, in the same transaction.
+    store::save_outcome remove(const member_collection& loaded, const companies::log_actor& actor);
+    // Why collection `serial` may not be deleted; nullopt: it may.
+    std::optional<QString> delete_refusal(int serial) const;
+
+private:
+    std::optional<member_collection> read(int serial, bool with_names) const;
+    std::optional<store::save_outcome> unwritable(const member_collection& c) const;
+    bool name_taken(const QString& name, int except_serial) const;
+    void insert_lines(int serial, const member_collection& c, int first_position, bool named_only);
+    store::save_outcome insert(const member_collection& c, int first_position, bool checked,
+                               const companies::log_actor& actor);
+
+    connection& conn_;
+    collection_decl decl_;
+    int company_;
+};
+
+} // namespace kavon::kit

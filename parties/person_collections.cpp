@@ -1,0 +1,83 @@
+#include "parties/person_collections.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "access/user_rights.h"
+#include "kit/session.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::parties {
+
+kit::collection_decl person_collection_decl()
+{
+    kit::collection_decl d;
+    d.table = QStringLiteral("file_collection");
+    d.member_column = QStringLiteral("person");
+    d.kind_column = QStringLiteral("no_person");
+    d.log_text = QStringLiteral(" مجموع اشخاص به شماره ");
+    d.no_lines = QStringLiteral(" شخص وارد نشده است .... ثبت امكان پذير نيست ");
+    return d;
+}
+
+std::vector<kit::collection_member> person_members(connection& conn, login_state& state)
+{
+    const std::shared_ptr<const lookup_rows> rows = kit::session_lookup(conn, state).snapshot(conn, lookup_list::file_person);
+    std::vector<kit::collection_member> out;
+    out.reserve(rows->rows.size());
+    for (size_t i = 0; i < rows->rows.size(); ++i)
+        out.push_back({rows->value(i, QStringLiteral("serial")).toString().trimmed(),
+                       rows->value(i, QStringLiteral("name")).toString().trimmed(),
+                       rows->value(i, QStringLiteral("no_person")).toInt()});
+    return out;
+}
+
+namespace {
+
+kit::collection_screen_decl screen_decl()
+{
+    kit::collection_screen_decl d;
+    d.screen = kit::collection_screen_declaration(QStringLiteral("file_collection"),
+                                                  QStringLiteral("مجموع اشخاص & اشخاص تجاري"), QString());
+    d.store = person_collection_decl();
+    d.code_heading = QStringLiteral("سريال");
+    d.name_heading = QStringLiteral("نام شخص");
+    d.ask_before_removing_lines = false;
+    d.members = person_members;
+    return d;
+}
+
+} // namespace
+
+person_collection_form::person_collection_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : collection_screen(screen_decl(), state, access, parent)
+{
+    auto* card = new QPushButton(QStringLiteral("شخص"), this);
+    card->setObjectName(QStringLiteral("m_person"));
+    card->setToolTip(QStringLiteral("نمايش اطلاعات شخص"));
+    card->setAutoDefault(false);
+    connect(card, &QPushButton::clicked, this, &person_collection_form::open_member_card);
+    tools_row()->insertWidget(0, card);
+}
+
+bool person_collection_form::open_member_card()
+{
+    const kit::collection_member m = line(lines()->currentRow());
+    if (m.code.trimmed().isEmpty())
+        return false;
+    return open_form(m.kind == 1 ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"),
+                     {{QStringLiteral("key"), m.code.trimmed()}});
+}
+
+record::record_rights person_collection_form::rights_now()
+{
+    if (access().first_run)
+        return {};
+    const right_flags& f = current_rights().flags();
+    return {f.right_file_updateable, f.right_file_deleteable};
+}
+
+} // namespace kavon::parties
