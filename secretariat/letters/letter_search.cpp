@@ -177,7 +177,7 @@ std::vector<result_column> letter_store::result_columns(letter_kind kind)
         out.push_back(c("gir", "name_gir", to, 2117, 1));
         out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
         out.push_back(c("faras", "name_faras", from, 2117, 1));
-        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 1));
+        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 0));
         out.push_back(c("peavast", "peavast", enclosure, 2117, 1));
         break;
     }
@@ -187,6 +187,26 @@ std::vector<result_column> letter_store::result_columns(letter_kind kind)
     out.push_back(c("daftar_num", "daftar_num", QStringLiteral("رديف دفتر"), 1085, 0));
     for (size_t i = 0; i < 11; ++i)
         out[i].hidden = true;
+    return out;
+}
+
+std::vector<column_change> letter_store::column_group_change(letter_kind kind, int box, bool ticked)
+{
+    std::vector<column_change> out;
+    for (const result_column& c : result_columns(kind))
+        if (c.group == box)
+            out.push_back({c.name, ticked});
+    if (box == 3 && ticked)
+        for (column_change& c : out) {
+            if (c.name == QLatin1String("baygan_date")) {
+                c.twips = 1200;
+                c.centred = true;
+            } else if (c.name == QLatin1String("attach")) {
+                c.twips = 5800;
+            }
+        }
+    if (box == 1 && kind == letter_kind::internal)
+        out.push_back({QStringLiteral("vahead_faras"), true});
     return out;
 }
 
