@@ -339,6 +339,12 @@ public:
     // The letters of the kind meeting every condition, ascending register
     // number, with the result columns' bound columns.
     routines::record_set search(const letter_search& filter) const;
+    // The register numbers of those letters, ascending: what a long result
+    // is walked and listed by.
+    std::vector<qint64> search_numbers(const letter_search& filter) const;
+    // The result columns of the letters numbered `numbers` (a page of a
+    // result), ascending register number.
+    routines::record_set result_rows(const std::vector<qint64>& numbers) const;
 
     // --- pages and files -------------------------------------------------
     // The stores of a letter's pages and files, for reading and paging.
@@ -366,6 +372,10 @@ public:
     open_result open_file(qint64 number, int radif) const;
 
 private:
+    // The search's condition over the letter table `s` (from " WHERE"),
+    // its bound values in `params`.
+    QString search_condition(const letter_search& filter, QVariantList& params) const;
+    routines::record_set result_set(const QString& condition, const QVariantList& params) const;
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
     bool may_update() const;
     bool may_delete() const;

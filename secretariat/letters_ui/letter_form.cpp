@@ -27,6 +27,7 @@
 #include "kit/grid/data_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
+#include "secretariat/letters_ui/letter_result_model.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
@@ -602,6 +603,10 @@ void letter_form::build_result_groups()
     auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
     if (!grid)
         return;
+    // The list reads the letters found a page at a time.
+    result_ = new letter_result_model(
+        [this](const std::vector<qint64>& numbers) { return store().result_rows(numbers); }, kind_of(variant_), this);
+    set_list_source(result_, [this](int row) { return QVariant(result_->number(row)); });
     // The design layout, which the layout file keeps once written: the
     // first eleven columns hidden.
     const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
@@ -705,26 +710,13 @@ std::optional<std::vector<QVariant>> letter_form::search_keys()
     filter.line_sender = picked("mfaras_arja");
     if (auto* box = qobject_cast<QCheckBox*>(search_box(QStringLiteral("mun_pasokh1"))))
         filter.unanswered = box->isChecked();
-    result_ = store().search(filter);
+    result_->set_numbers(store().search_numbers(filter));
     ++searches_;
     std::vector<QVariant> keys;
-    for (int r = 0; r < result_.size(); ++r)
-        keys.push_back(result_.value(r, QStringLiteral("daftar_num")));
+    keys.reserve(result_->numbers().size());
+    for (qint64 n : result_->numbers())
+        keys.emplace_back(n);
     return keys;
-}
-
-std::vector<record::list_row> letter_form::list_rows()
-{
-    std::vector<record::list_row> rows;
-    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
-    for (int r = 0; r < result_.size(); ++r) {
-        record::list_row row;
-        row.key = result_.value(r, QStringLiteral("daftar_num"));
-        for (const letters::result_column& c : columns)
-            row.cells << result_.value(r, c.column).toString().trimmed();
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 // ---------------------------------------------------------------- links

@@ -21,6 +21,7 @@ namespace kavon::secretariat {
 struct letter_variant;
 class letter_pages;
 class letter_pick_lists;
+class letter_result_model;
 class letter_rules;
 class referral_lines_grid;
 
@@ -89,7 +90,6 @@ protected:
     QString delete_refusal(const QVariant& key) override;
     record::record_rights rights_now() override;
     std::optional<std::vector<QVariant>> search_keys() override;
-    std::vector<record::list_row> list_rows() override;
     void state_changed() override;
 
 private:
@@ -127,7 +127,7 @@ private:
     QPushButton* final_ = nullptr;
     letter_pages* pages_ = nullptr;
     bool showing_ = false;
-    routines::record_set result_;   // the last search's rows
+    letter_result_model* result_ = nullptr;   // the last search's letters
     QCheckBox* groups_[3] = {};
     QStyledItemDelegate* centred_ = nullptr;
     int searches_ = 0;              // searches run so far

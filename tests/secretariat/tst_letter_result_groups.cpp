@@ -153,6 +153,26 @@ private slots:
         QVERIFY(form->column_group_box(3)->isChecked());
         QCOMPARE(form->list_grid()->model()->rowCount(), 3);
     }
+
+    // A long result is listed from its numbers, its columns read a page at
+    // a time; a letter deleted after the search leaves its row blank.
+    void long_result_read_by_pages()
+    {
+        for (int n = 4; n <= 450; ++n)
+            test::put_letter(*conn_, 1, n);
+        auto form = open(1);
+        QVERIFY(form->search());
+        QAbstractItemModel* list = form->list_grid()->model();
+        QCOMPARE(list->rowCount(), 450);
+        const int number = column_of(*form, QStringLiteral("daftar_num"));
+        const int letter_number = column_of(*form, QStringLiteral("nameh_num"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad WHERE no_sanad = 1 AND daftar_num = 420"));
+        QCOMPARE(list->index(449, number).data().toString(), QStringLiteral("450"));
+        QCOMPARE(list->index(449, letter_number).data().toString(), QStringLiteral("N-450"));
+        QCOMPARE(list->index(0, number).data().toString(), QStringLiteral("1"));
+        QCOMPARE(list->index(419, number).data().toString(), QString());
+        QCOMPARE(list->index(418, number).data().toString(), QStringLiteral("419"));
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_letter_result_groups)
