@@ -14,6 +14,7 @@
 #include "secretariat/finalise/period_finalise.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "services/ui/look.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
@@ -24,10 +25,8 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     setObjectName(member.form_name);
     setWindowTitle(member.caption);
     setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    apply_form_look(this);
+    set_background(this, Qt::white);
 
     last_ = new QLineEdit(this);
     last_->setObjectName(QStringLiteral("Text1"));

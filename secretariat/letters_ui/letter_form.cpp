@@ -1,7 +1,6 @@
 #include "secretariat/letters_ui/letter_form.h"
 
 #include <QBoxLayout>
-#include <algorithm>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "access/user_rights.h"
 #include "database/connection.h"
