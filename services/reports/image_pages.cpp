@@ -28,7 +28,10 @@ rendered_page image_pages::page(int index) const
         return page;
     const QSize image = resources_.images[size_t(index)].size();
     const QSize box(page_width - 2 * margin, page_height - 2 * margin);
-    const QSize fitted = image.scaled(box, Qt::KeepAspectRatio);
+    // The largest size of the image's proportions that fits the box.
+    const bool by_width = qint64(box.width()) * image.height() <= qint64(box.height()) * image.width();
+    const QSize fitted = by_width ? QSize(box.width(), qRound(double(image.height()) * box.width() / image.width()))
+                                  : QSize(qRound(double(image.width()) * box.height() / image.height()), box.height());
     page_item item;
     item.type = page_item::kind::image;
     item.image = index;
