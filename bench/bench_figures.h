@@ -2,6 +2,7 @@
 // What the benchmarks share: the median of a few timed rounds and the
 // figure line every benchmark ends with.
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -31,6 +32,19 @@ double median_ms(int rounds, F&& f)
 inline void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
 {
     std::printf("%s: %.2f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
+}
+
+// The process's resident memory in MB (VmRSS of /proc/self/status); 0 when
+// it cannot be read.
+inline double resident_mb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // A new database on the engine under test holding `tables`, filled by

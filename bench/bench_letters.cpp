@@ -3,10 +3,15 @@
 //   step to the next and the previous letter, goal < 100 ms;
 //   find a letter by its register number, goal < 100 ms;
 //   search by a subject, goal < 100 ms;
-//   save a new letter (checks, number, row and log row), goal < 100 ms.
+//   save a new letter (checks, number, row and log row), goal < 100 ms;
+//   memory of the open incoming-letter screen after stepping and searching
+//   (a subject, then the whole register), goal < 200 MB.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
 #include <algorithm>
 #include <cstdio>
 
@@ -15,6 +20,8 @@
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/letters_ui/letter_variant.h"
 #include "services/login_state.h"
 #include "tests/support/test_database.h"
 
@@ -31,7 +38,11 @@ constexpr int rounds = 7;
 
 const QStringList tables{"kavon_sanad", "Kavon_setup", "file_person", "gharar_sanad", "kavon_arja", "kavon_copy",
                          "kavon_arja_int", "kavon_copy_int", "Kavon_inbox", "pictures", "data_public", "Data_wav",
-                         "Data_sign", "kavon_carbar_control"};
+                         "Data_sign", "kavon_carbar_control",
+                         // what the screen reads besides
+                         "Kavon_adari", "Kavon_adari_vahead", "Kavon_adari_sanad", "list_group", "list_desc",
+                         "kavon_person", "tables_status", "center", "projeh", "file_setup", "center_setup",
+                         "projeh_setup"};
 
 void fill(connection& conn)
 {
@@ -47,13 +58,46 @@ void fill(connection& conn)
     tx.commit();
 }
 
+// The incoming-letter screen opened offscreen at the newest letter, stepped
+// back and forth, searched by a subject and then over the whole register;
+// the process's resident memory afterwards.
+double screen_memory(std::shared_ptr<connection> conn, login_state state, bool& sound)
+{
+    state.shared_connection = std::move(conn);
+    current_login() = state;
+    secretariat::letter_form form(secretariat::letter_variant_of(1), state);
+    form.resize(1400, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    sound = sound && form.shown().number > letters;
+    for (int i = 0; i < 20; ++i)
+        form.go(i < 10 ? record::step::previous : record::step::next);
+    QCoreApplication::processEvents();
+    auto* subject = form.search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+    if (subject)
+        subject->setText(QStringLiteral("موضوع 77"));
+    sound = sound && subject && form.search();
+    form.tabs()->setCurrentIndex(form.list_tab());
+    QCoreApplication::processEvents();
+    sound = sound && form.list_grid()->model()->rowCount() == letters / subjects;
+    form.search_panel()->clear();
+    form.tabs()->setCurrentIndex(form.search_tab());
+    sound = sound && form.search();
+    form.tabs()->setCurrentIndex(form.list_tab());
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        form.go(record::step::next);
+    QCoreApplication::processEvents();
+    return bench::resident_mb();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     try {
-        auto conn = bench::filled_database(tables, fill, "kavon_sanad", letters, "letters");
+        std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", letters, "letters");
 
         rights_result rights;
         rights.flags.right_kavon_auto_updateable = true;
@@ -95,6 +139,7 @@ int main(int argc, char** argv)
             const letter_save saved = store.save(l, r);
             sound = sound && saved.outcome.ok() && saved.outcome.key.toLongLong() == letters + 1 + i;
         });
+        const double memory = screen_memory(conn, state, sound);
         if (!sound)
             std::puts("unexpected: a step did not give the letter it should");
         figure("open the register of 1,000,000 letters", open, "ms", "<", 100, sound && open < 100);
@@ -102,6 +147,7 @@ int main(int argc, char** argv)
         figure("find a letter by its number", find, "ms", "<", 100, sound && find < 100);
         figure("search by a subject", search, "ms", "<", 100, sound && search < 100);
         figure("save a new letter", save, "ms", "<", 100, sound && save < 100);
+        figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -3,6 +3,8 @@
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
 #include "secretariat/chart/chart_form.h"
+#include "secretariat/finalise/finalise_dialog.h"
+#include "secretariat/finalise/period_finalise.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/posts/posts_form.h"
@@ -36,6 +38,11 @@ void register_secretariat_forms()
             return form;
         });
     }
+    // Their finalise dialogs, modal, opened by each screen's `final` button.
+    for (const secretariat::finalise_member& m : secretariat::finalise_members())
+        r.add(m.form_name, [&m](const form_args&) -> QWidget* {
+            return new secretariat::finalise_dialog(m, current_login());
+        });
 }
 
 } // namespace kavon

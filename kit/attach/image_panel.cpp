@@ -3,11 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/attach/image_print.h"
 #include "kit/record/record_prompts.h"
 #include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
@@ -15,7 +14,7 @@
 namespace kavon::kit {
 
 const QString image_panel::no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
-const QString image_panel::print_failed = QStringLiteral(" امکان پرينت تصوير وجود ندارد ");
+const QString image_panel::print_failed = image_print_failed;
 
 image_view::image_view(const QString& name, QWidget* parent) : QScrollArea(parent)
 {
@@ -148,20 +147,7 @@ void image_panel::choose_file()
 
 void image_panel::print()
 {
-    if (!view_->has_image() || !record::ask_question(QStringLiteral("آيا شما مطمئن هستيد ؟ ")))
-        return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, window());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        record::show_notice_text(print_failed);
-        return;
-    }
-    const QRect page = painter.viewport();
-    painter.drawImage(QRect(page.topLeft(), fitted(view_->image().size(), page.size())), view_->image());
-    painter.end();
+    print_shown_image(view_->has_image() ? view_->image() : QImage(), window());
 }
 
 } // namespace kavon::kit

@@ -639,10 +639,22 @@ void record_screen::remove()
 
 // -------------------------------------------------------------- list tab
 
+void record_screen::set_list_source(QAbstractItemModel* model, std::function<QVariant(int)> key_of)
+{
+    own_list_ = model;
+    own_list_key_ = std::move(key_of);
+    if (list_grid_)
+        list_grid_->set_source(model);
+}
+
 void record_screen::reload_list()
 {
     if (!list_grid_)
         return;
+    if (own_list_) {
+        load_saved_grid_layout(list_grid_);
+        return;
+    }
     if (connection* conn = rules().list_connection(); conn && !declaration_.table.isEmpty()) {
         reload_list_query(*conn);
         return;
@@ -695,6 +707,8 @@ QVariant record_screen::list_key(int view_row) const
     const int row = list_grid_ ? list_grid_->source_row(view_row) : -1;
     if (row < 0)
         return {};
+    if (own_list_)
+        return own_list_key_(row);
     if (list_grid_->source() == list_query_model_)
         return list_query_model_->value(row, list_key_column_);
     return list_model_->item(row, 0)->data(Qt::UserRole);

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 
+class QAbstractItemModel;
 class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
@@ -155,6 +157,10 @@ protected:
     QWidget* own_tab_page(int n) const;
     // The inner tab control holding the own tabs (null without one).
     QTabWidget* inner_tabs() const { return inner_tabs_; }
+    // A register that reads its list itself a page at a time (a long search
+    // result) hands in its model and how a row's key is read; the list tab
+    // shows that model as it stands instead of asking list_rows().
+    void set_list_source(QAbstractItemModel* model, std::function<QVariant(int source_row)> key_of);
     // Adds a tab of the register's own after the entry, list and declared tabs.
     int add_tab(QWidget* page, const QString& caption);
     record_navigator& navigator();
@@ -246,6 +252,8 @@ private:
     QStandardItemModel* list_model_ = nullptr;       // rows the register lists itself
     store::query_model* list_query_model_ = nullptr; // rows of the register's table
     int list_key_column_ = -1;
+    QAbstractItemModel* own_list_ = nullptr;         // rows the register reads itself
+    std::function<QVariant(int)> own_list_key_;
     kit::search_panel* search_panel_ = nullptr;
     int search_tab_ = -1;
     int list_tab_ = -1;

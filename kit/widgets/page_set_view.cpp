@@ -4,13 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "kit/attach/image_print.h"
 #include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
 #include "services/ui/messages.h"
@@ -20,11 +19,9 @@ namespace kavon::kit {
 namespace {
 
 const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
-const QString no_print = QStringLiteral(" امکان پرينت تصوير وجود ندارد ");
 const QString store_question =
     QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
 const QString delete_question = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
-const QString print_question = QStringLiteral("آيا شما مطمئن هستيد ؟ ");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -249,23 +246,7 @@ void page_set_view::delete_page()
 
 void page_set_view::print_image()
 {
-    if (image_.isNull() || msg_yesno(print_question, this) != 1)
-        return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QPainter p;
-    if (!p.begin(&printer)) {
-        show_notice(no_print);
-        return;
-    }
-    const QRect page = p.viewport();
-    const double ratio = std::min(double(page.width()) / image_.width(), double(page.height()) / image_.height());
-    p.setViewport(page.x(), page.y(), int(image_.width() * ratio), int(image_.height() * ratio));
-    p.setWindow(image_.rect());
-    p.drawImage(0, 0, image_);
-    p.end();
+    kit::print_shown_image(image_, this);
 }
 
 } // namespace kavon::kit

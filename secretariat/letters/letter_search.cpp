@@ -2,6 +2,8 @@
 // columns and the search over the register.
 #include "secretariat/letters/letter_store.h"
 
+#include <QSqlQuery>
+
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/schema.h"
@@ -177,7 +179,7 @@ std::vector<result_column> letter_store::result_columns(letter_kind kind)
         out.push_back(c("gir", "name_gir", to, 2117, 1));
         out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
         out.push_back(c("faras", "name_faras", from, 2117, 1));
-        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 1));
+        out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 0));
         out.push_back(c("peavast", "peavast", enclosure, 2117, 1));
         break;
     }
@@ -190,6 +192,26 @@ std::vector<result_column> letter_store::result_columns(letter_kind kind)
     return out;
 }
 
+std::vector<column_change> letter_store::column_group_change(letter_kind kind, int box, bool ticked)
+{
+    std::vector<column_change> out;
+    for (const result_column& c : result_columns(kind))
+        if (c.group == box)
+            out.push_back({c.name, ticked});
+    if (box == 3 && ticked)
+        for (column_change& c : out) {
+            if (c.name == QLatin1String("baygan_date")) {
+                c.twips = 1200;
+                c.centred = true;
+            } else if (c.name == QLatin1String("attach")) {
+                c.twips = 5800;
+            }
+        }
+    if (box == 1 && kind == letter_kind::internal)
+        out.push_back({QStringLiteral("vahead_faras"), true});
+    return out;
+}
+
 bool letter_store::number_bound_valid(const QString& text)
 {
     const QString t = text.trimmed();
@@ -199,7 +221,7 @@ bool letter_store::number_bound_valid(const QString& text)
     return true;
 }
 
-routines::record_set letter_store::search(const letter_search& filter) const
+QString letter_store::search_condition(const letter_search& filter, QVariantList& all) const
 {
     const short company = state_.current_company;
     QStringList where;
@@ -260,19 +282,22 @@ routines::record_set letter_store::search(const letter_search& filter) const
         where << QStringLiteral("(") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
 
-    QVariantList all{company, codes().code};
+    all = {company, codes().code};
     all += params;
-    QString sql = letter_select() + QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
+    QString sql = QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
     for (const QString& w : where)
         sql += QStringLiteral(" AND ") + w;
-    sql += QStringLiteral(" ORDER BY s.daftar_num");
+    return sql;
+}
 
+routines::record_set letter_store::result_set(const QString& condition, const QVariantList& params) const
+{
     const std::vector<result_column> shown = result_columns(kind_);
     QStringList names;
     for (const result_column& c : shown)
         names << c.column;
     std::vector<QVariantList> rows;
-    for (const QVariantList& values : conn_.rows(sql, all)) {
+    for (const QVariantList& values : conn_.rows(letter_select() + condition + QStringLiteral(" ORDER BY s.daftar_num"), params)) {
         const letter l = letter_from(values);
         QVariantList row;
         row.reserve(names.size());
@@ -281,6 +306,41 @@ routines::record_set letter_store::search(const letter_search& filter) const
         rows.push_back(std::move(row));
     }
     return routines::record_set(names, std::move(rows));
+}
+
+routines::record_set letter_store::search(const letter_search& filter) const
+{
+    QVariantList params;
+    const QString condition = search_condition(filter, params);
+    return result_set(condition, params);
+}
+
+std::vector<qint64> letter_store::search_numbers(const letter_search& filter) const
+{
+    QVariantList params;
+    const QString condition = search_condition(filter, params);
+    std::vector<qint64> out;
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM kavon_sanad s") + condition
+                                 + QStringLiteral(" ORDER BY s.daftar_num"),
+                             params);
+    while (q.next())
+        out.push_back(q.value(0).toLongLong());
+    return out;
+}
+
+routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const
+{
+    if (numbers.empty())
+        return result_set(QStringLiteral(" WHERE 1 = 0"), {});
+    QVariantList params{state_.current_company, codes().code};
+    QStringList marks;
+    for (qint64 n : numbers) {
+        params << n;
+        marks << QStringLiteral("?");
+    }
+    return result_set(QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ? AND s.daftar_num IN (")
+                          + marks.join(u',') + u')',
+                      params);
 }
 
 } // namespace kavon::secretariat::letters

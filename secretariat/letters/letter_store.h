@@ -261,6 +261,16 @@ struct result_column {
     int group = 0;     // 1, 2, 3: the column-group box it belongs to; 0 none
 };
 
+// What a column-group box does to one column of the result list: shows or
+// hides it and, where `twips` is set, gives it that width (centred when
+// `centred`).
+struct column_change {
+    QString name;
+    bool shown = false;
+    int twips = 0;
+    bool centred = false;
+};
+
 // The register of one kind in the session's company.
 class letter_store {
 public:
@@ -321,9 +331,20 @@ public:
     static bool number_bound_valid(const QString& text);
     // The result list's 21 columns in the screen's order.
     static std::vector<result_column> result_columns(letter_kind kind);
+    // Ticking (or clearing) column-group box 1, 2 or 3 under the result
+    // list: the columns of its group shown (hidden); ticking the third also
+    // widens the remarks and centres a narrower archive date; on the
+    // internal screen the first box shows the sender's unit either way.
+    static std::vector<column_change> column_group_change(letter_kind kind, int box, bool ticked);
     // The letters of the kind meeting every condition, ascending register
     // number, with the result columns' bound columns.
     routines::record_set search(const letter_search& filter) const;
+    // The register numbers of those letters, ascending: what a long result
+    // is walked and listed by.
+    std::vector<qint64> search_numbers(const letter_search& filter) const;
+    // The result columns of the letters numbered `numbers` (a page of a
+    // result), ascending register number.
+    routines::record_set result_rows(const std::vector<qint64>& numbers) const;
 
     // --- pages and files -------------------------------------------------
     // The stores of a letter's pages and files, for reading and paging.
@@ -351,6 +372,10 @@ public:
     open_result open_file(qint64 number, int radif) const;
 
 private:
+    // The search's condition over the letter table `s` (from " WHERE"),
+    // its bound values in `params`.
+    QString search_condition(const letter_search& filter, QVariantList& params) const;
+    routines::record_set result_set(const QString& condition, const QVariantList& params) const;
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
     bool may_update() const;
     bool may_delete() const;

@@ -10,7 +10,9 @@
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "access/user_rights.h"
 #include "database/connection.h"
@@ -22,14 +24,18 @@
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/list_form.h"
 #include "kit/opener.h"
+#include "secretariat/finalise/period_finalise.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "kit/attach/file_grid.h"
+#include "kit/grid/data_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
+#include "secretariat/letters_ui/letter_result_model.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
+#include "services/ui/look.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
@@ -54,6 +60,19 @@ letters::letter_kind kind_of(const letter_variant& v)
 {
     return static_cast<letters::letter_kind>(v.kind);
 }
+
+// A column of the result list whose texts stand centred.
+class centred_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
 
 const QString sent_status_arja = QStringLiteral("ارجاع شده");
 const QString sent_status_copy = QStringLiteral("ارسال شده");
@@ -121,6 +140,7 @@ letter_form::letter_form(const letter_variant& v, login_state& state, kit::scree
     build_pages();
     build_links();
     build_search();
+    build_result_groups();
 }
 
 letter_form::~letter_form() = default;
@@ -205,7 +225,7 @@ void letter_form::build_pages()
     final_->setToolTip(letter_texts::final_tip);
     final_->setText(letter_texts::final_tip);
     final_->setCheckable(true);
-    final_->setEnabled(false);
+    connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
     auto* bar = new QHBoxLayout(entry_fields());
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch(1);
@@ -253,6 +273,12 @@ void letter_form::after_show(const field_row&)
         }
     }
     final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
+    // Opening on a stored letter shows the first column group.
+    if (!groups_opened_) {
+        groups_opened_ = true;
+        if (shown_.number > 0)
+            groups_[0]->setChecked(true);
+    }
     // Pages are read again when their page is shown.
     pages_->forget();
     if (pages_->isVisible())
@@ -503,6 +529,17 @@ void letter_form::set_archive_mark(bool on)
     show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);
 }
 
+// ------------------------------------------------------------- finalise
+
+bool letter_form::open_finalise()
+{
+    // The button shows the shown letter's state; a click does not change it,
+    // and the letter is not read again when the dialog closes.
+    final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
+    const finalise_member* member = finalise_member_of_kind(variant_.kind);
+    return member && open_form(member->form_name);
+}
+
 // ------------------------------------------------------------- referral
 
 bool letter_form::refer(bool copies)
@@ -613,6 +650,88 @@ void letter_form::build_search()
         column->insertLayout(1, form);
 }
 
+void letter_form::build_result_groups()
+{
+    auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
+    if (!grid)
+        return;
+    // The list reads the letters found a page at a time.
+    result_ = new letter_result_model(
+        [this](const std::vector<qint64>& numbers) { return store().result_rows(numbers); }, kind_of(variant_), this);
+    set_list_source(result_, [this](int row) { return QVariant(result_->number(row)); });
+    // The design layout, which the layout file keeps once written: the
+    // first eleven columns hidden.
+    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
+    for (int c = 0; c < int(columns.size()); ++c) {
+        grid->setColumnWidth(c, twips(columns[size_t(c)].twips));
+        grid->setColumnHidden(c, columns[size_t(c)].hidden);
+    }
+    static const char* const names[] = {"code1", "code2", "code3"};
+    const QString captions[] = {QStringLiteral("اطلاعات پايه"), QStringLiteral("طبقه بندي ...."),
+                                QStringLiteral("بايگاني ....")};
+    auto* row = new QHBoxLayout;
+    for (int n = 0; n < 3; ++n) {
+        groups_[n] = new QCheckBox(captions[n], grid->parentWidget());
+        groups_[n]->setObjectName(QLatin1String(names[n]));
+        connect(groups_[n], &QCheckBox::toggled, this, [this, n](bool on) { set_column_group(n + 1, on); });
+        row->addWidget(groups_[n]);
+    }
+    row->addStretch(1);
+    if (auto* column = qobject_cast<QBoxLayout*>(grid->parentWidget()->layout()))
+        column->addLayout(row);
+    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("SSTab1")))
+        connect(tabs, &QTabWidget::currentChanged, this, &letter_form::list_tab_shown);
+}
+
+QCheckBox* letter_form::column_group_box(int n) const
+{
+    return n >= 1 && n <= 3 ? groups_[n - 1] : nullptr;
+}
+
+void letter_form::set_column_group(int box, bool on)
+{
+    auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
+    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
+    for (const letters::column_change& change : letters::letter_store::column_group_change(kind_of(variant_), box, on)) {
+        const auto at = std::find_if(columns.begin(), columns.end(),
+                                     [&](const letters::result_column& c) { return c.name == change.name; });
+        const int c = int(at - columns.begin());
+        grid->setColumnHidden(c, !change.shown);
+        if (change.twips > 0)
+            grid->setColumnWidth(c, twips(change.twips));
+        if (change.centred) {
+            if (!centred_)
+                centred_ = new centred_delegate(grid);
+            grid->setItemDelegateForColumn(c, centred_);
+        }
+    }
+    // At most one group is shown through the boxes.
+    if (on)
+        for (int n = 1; n <= 3; ++n)
+            if (n != box && groups_[n - 1]->isChecked())
+                groups_[n - 1]->setChecked(false);
+}
+
+void letter_form::list_tab_shown(int index)
+{
+    if (index != list_tab())
+        return;
+    // The list has just loaded its saved layout: after a search that is
+    // what it shows; otherwise the ticked group stays shown.
+    auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
+    if (laid_out_ != searches_) {
+        laid_out_ = searches_;
+        if (centred_)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (grid->itemDelegateForColumn(c) == centred_)
+                    grid->setItemDelegateForColumn(c, nullptr);
+        return;
+    }
+    for (int n = 1; n <= 3; ++n)
+        if (groups_[n - 1]->isChecked())
+            set_column_group(n, true);
+}
+
 QWidget* letter_form::search_box(const QString& name) const
 {
     return search_panel() ? search_panel()->parentWidget()->findChild<QWidget*>(name) : nullptr;
@@ -643,25 +762,13 @@ std::optional<std::vector<QVariant>> letter_form::search_keys()
     filter.line_sender = picked("mfaras_arja");
     if (auto* box = qobject_cast<QCheckBox*>(search_box(QStringLiteral("mun_pasokh1"))))
         filter.unanswered = box->isChecked();
-    result_ = store().search(filter);
+    result_->set_numbers(store().search_numbers(filter));
+    ++searches_;
     std::vector<QVariant> keys;
-    for (int r = 0; r < result_.size(); ++r)
-        keys.push_back(result_.value(r, QStringLiteral("daftar_num")));
+    keys.reserve(result_->numbers().size());
+    for (qint64 n : result_->numbers())
+        keys.emplace_back(n);
     return keys;
-}
-
-std::vector<record::list_row> letter_form::list_rows()
-{
-    std::vector<record::list_row> rows;
-    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
-    for (int r = 0; r < result_.size(); ++r) {
-        record::list_row row;
-        row.key = result_.value(r, QStringLiteral("daftar_num"));
-        for (const letters::result_column& c : columns)
-            row.cells << result_.value(r, c.column).toString().trimmed();
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 // ---------------------------------------------------------------- links

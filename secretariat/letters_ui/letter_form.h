@@ -4,7 +4,9 @@
 #include "kit/record/record_screen.h"
 #include "secretariat/letters/letter_store.h"
 
+class QCheckBox;
 class QPushButton;
+class QStyledItemDelegate;
 
 namespace kavon {
 struct login_state;
@@ -19,6 +21,7 @@ namespace kavon::secretariat {
 struct letter_variant;
 class letter_pages;
 class letter_pick_lists;
+class letter_result_model;
 class letter_rules;
 class referral_lines_grid;
 
@@ -48,6 +51,10 @@ public:
     letter_pages* pages() const { return pages_; }
     letter_pick_lists& pick_lists();
 
+    // The `final` button: the register's finalise dialog, modal; false when
+    // it could not open.
+    bool open_finalise();
+
     // Sends the unsent lines of one grid after the question; false when
     // nothing was sent.
     bool refer(bool copies = false);
@@ -66,6 +73,12 @@ public:
     bool follow_up();
     QPushButton* link_button(const QString& name) const;
 
+    // The column-group boxes under the result list, `code1` to `code3`
+    // (n = 1 to 3): ticking one shows its group of columns and clears the
+    // others; clearing one hides its group. Only a search brings the list
+    // back to its saved layout; the boxes keep their ticks.
+    QCheckBox* column_group_box(int n) const;
+
 protected:
     record::record_rules& rules() override;
     void after_show(const kit::field_row& row) override;
@@ -77,7 +90,6 @@ protected:
     QString delete_refusal(const QVariant& key) override;
     record::record_rights rights_now() override;
     std::optional<std::vector<QVariant>> search_keys() override;
-    std::vector<record::list_row> list_rows() override;
     void state_changed() override;
 
 private:
@@ -91,6 +103,11 @@ private:
     // The shown letter's attached files in their grid (none while a new
     // letter is typed).
     void show_files();
+    void build_result_groups();
+    void set_column_group(int box, bool on);
+    // The list tab shown again: the ticked groups stay as they were unless
+    // a search ran since.
+    void list_tab_shown(int index);
     void set_void_mark(bool on);
     void set_archive_mark(bool on);
     int line_count(const referral_lines_grid* grid) const;
@@ -110,7 +127,12 @@ private:
     QPushButton* final_ = nullptr;
     letter_pages* pages_ = nullptr;
     bool showing_ = false;
-    routines::record_set result_;   // the last search's rows
+    letter_result_model* result_ = nullptr;   // the last search's letters
+    QCheckBox* groups_[3] = {};
+    QStyledItemDelegate* centred_ = nullptr;
+    int searches_ = 0;              // searches run so far
+    int laid_out_ = 0;              // the search whose saved layout the list shows
+    bool groups_opened_ = false;    // the opening ticked `code1`
 };
 
 } // namespace kavon::secretariat

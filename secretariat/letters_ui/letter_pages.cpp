@@ -9,6 +9,7 @@
 
 #include "database/db_error.h"
 #include "database/store/attachment_store.h"
+#include "kit/attach/image_print.h"
 #include "kit/record/record_prompts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "services/scan/scanner.h"
@@ -59,6 +60,8 @@ letter_pages::letter_pages(letter_form& form, QWidget* parent) : QWidget(parent)
             view_->setPixmap(QPixmap::fromImage(image_).scaled(area_->viewport()->size(), Qt::KeepAspectRatio,
                                                                Qt::SmoothTransformation));
     });
+    add("mprint", QStringLiteral("چاپ"), [this] { print(); });
+    button(QStringLiteral("mprint"))->setToolTip(QStringLiteral("چاپ"));
     row->addWidget(status_);
     row->addStretch(1);
     auto* column = new QVBoxLayout(this);
@@ -244,6 +247,11 @@ void letter_pages::previous()
 {
     if (cursor_ && cursor_->previous())
         show_current();
+}
+
+bool letter_pages::print()
+{
+    return kit::print_shown_image(image_, this);
 }
 
 } // namespace kavon::secretariat

@@ -39,6 +39,9 @@ public:
     bool remove();
     void next();
     void previous();
+    // `mprint`: the image in the viewer, stored or not, on the printer the
+    // user chooses, after a question; nothing without an image.
+    bool print();
 
     int shown_page() const;
     int page_count() const;

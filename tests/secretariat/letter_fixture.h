@@ -21,6 +21,14 @@ inline const QStringList letter_tables = {
     QStringLiteral("Data_sign"),         QStringLiteral("kavon_carbar_control"), QStringLiteral("hasab_sanad_radif"),
     QStringLiteral("nagad_sanad"),       QStringLiteral("stock_book_radif"), QStringLiteral("sale_book_radif")};
 
+// What the letter screens read besides: settings, posts, lists, parties,
+// centres and projects.
+inline const QStringList letter_screen_tables = {
+    QStringLiteral("Kavon_adari"),  QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
+    QStringLiteral("list_group"),   QStringLiteral("list_desc"),          QStringLiteral("kavon_person"),
+    QStringLiteral("tables_status"), QStringLiteral("center"),            QStringLiteral("projeh"),
+    QStringLiteral("file_setup"),   QStringLiteral("center_setup"),       QStringLiteral("projeh_setup")};
+
 inline void clear_letter_tables(connection& conn)
 {
     for (const QString& t : letter_tables)
