@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "database/dialect.h"
+#include "database/schema.h"
 #include "tests/support/test_database.h"
 
 namespace kavon::bench {
@@ -64,6 +66,22 @@ std::unique_ptr<connection> filled_database(const QStringList& tables, F&& fill,
     std::printf("engine %s: %d %s filled in %.1f s\n", qPrintable(test::engine_label()), rows, what,
                 double(t.elapsed()) / 1000.0);
     return conn;
+}
+
+// Makes the contains-search index of `table` anew over the rows it holds
+// and prints how long that took.
+inline void time_contains_index(connection& conn, const QString& table, int rows)
+{
+    for (const index_def& i : schema::year().table(table).indexes) {
+        if (!i.contains)
+            continue;
+        QElapsedTimer t;
+        t.start();
+        for (const QString& statement : conn.sql().create_index_sql(schema::year().table(table).name, i))
+            conn.exec(statement);
+        std::printf("engine %s: contains-search index %s built over %d rows in %.1f s\n",
+                    qPrintable(test::engine_label()), qPrintable(i.name), rows, double(t.elapsed()) / 1000.0);
+    }
 }
 
 } // namespace kavon::bench

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "database/store/usage_registry.h"
 #include "items/item_search.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
             test::put_row(*conn, p.table, {{p.column, QStringLiteral("P1000001")}, {QStringLiteral("company"), 1}});
         tx.commit();
     }
+    bench::time_contains_index(*conn, QStringLiteral("stock_part"), int(items_count));
     // The engine's statistics, as a database in use has them.
     conn->exec(QStringLiteral("ANALYZE"));
     std::printf("%s items: %lld\n", qPrintable(test::engine_label()),

@@ -63,6 +63,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     try {
         auto conn = bench::filled_database(tables, fill, "file_person", persons, "persons");
+        bench::time_contains_index(*conn, QStringLiteral("file_person"), persons);
+        if (conn->engine() == engine_kind::postgres)
+            conn->exec(QStringLiteral("ANALYZE file_person"));
 
         login_state state;
         state.current_company = 1;

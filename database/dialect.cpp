@@ -33,11 +33,13 @@ QString dialect::index_name(const QString& table, const QString& index)
     return name;
 }
 
-QString dialect::create_index_sql(const QString& table, const index_def& index) const
+QStringList dialect::create_index_sql(const QString& table, const index_def& index) const
 {
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index_name(table, index.name), table,
-             index.columns.join(QStringLiteral(", ")));
+    if (index.contains)
+        return contains_index_sql(table, index);
+    return {QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index_name(table, index.name), table,
+                     index.columns.join(QStringLiteral(", ")))};
 }
 
 QStringList dialect::create_table_sql(const table_def& table) const

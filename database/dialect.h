@@ -95,9 +95,13 @@ public:
     virtual QString column_sql(const column_def& column) const = 0;
     // CREATE TABLE with every declared column, then its indexes.
     QStringList create_table_sql(const table_def& table) const;
-    QString create_index_sql(const QString& table, const index_def& index) const;
+    // The statements that make one declared index (a contains-search index
+    // takes several on some engines).
+    QStringList create_index_sql(const QString& table, const index_def& index) const;
     // Physical index name: index names are global on both engines.
     static QString index_name(const QString& table, const QString& index);
+    // A contains-search index (see index_def::contains).
+    virtual QStringList contains_index_sql(const QString& table, const index_def& index) const = 0;
     virtual QStringList add_column_sql(const table_def& table, const column_def& column) const = 0;
     // Changes one existing column to its declared definition (widen, retype,
     // nullability, default). SQLite rebuilds the table.
@@ -139,6 +143,20 @@ public:
     // `%` and `_` are wildcards and no character escapes them; letters
     // compare without regard to case, as SQLite's LIKE does.
     virtual QString like_sql(const QString& column) const = 0;
+    // The same condition on a column of a contains-search index of `table`,
+    // in a form the index serves: its `?`s take the values appended to
+    // `params` (`pattern` is the LIKE pattern, '%text%'). The rows are
+    // exactly those like_sql gives. `lead` is set when the index must find
+    // the rows first (a planner without statistics would rather walk another
+    // index of the table and test each row): the statement then names its
+    // table as lead_table_sql spells it.
+    virtual QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,
+                                     const QString& pattern, QVariantList& params, bool& lead) const = 0;
+    virtual QString lead_table_sql(const QString& table) const = 0;
+    // False when the engine lacks what contains-search indexes are made of
+    // (PostgreSQL without pg_trgm): the indexes are then left out and the
+    // searches run without them, slower but with the same rows.
+    virtual bool has_contains_search(connection& conn) const = 0;
     // ORDER BY expression that sorts displayed names in Persian order.
     virtual QString persian_order(const QString& expression) const = 0;
     // True when the database is UTF-8 and has the Persian collation.
@@ -146,7 +164,8 @@ public:
     // True when the database stores text as UTF-8.
     virtual bool has_unicode_encoding(connection& conn) const = 0;
     // Makes what the schema relies on exist in a new database (PostgreSQL:
-    // the `persian` ICU collation). Idempotent.
+    // the `persian` ICU collation and, where the server allows it, the
+    // trigram extension of contains-search indexes). Idempotent.
     virtual void prepare_database(connection& conn) const = 0;
 
     // Updates the row matching `keys`, inserting it when none matched.

@@ -164,7 +164,9 @@ int verify_engine_backup(engine_kind engine, const QString& path)
         const QString check = first_text(f.get(), "PRAGMA integrity_check");
         if (check != QLatin1String("ok"))
             fail(check.isEmpty() ? f.error() : check);
-        return first_text(f.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt();
+        // The tables of a contains-search index are no tables of the year.
+        return first_text(f.get(), "SELECT count(*) FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                                   "AND name NOT IN ('sqlite_schema', 'sqlite_temp_schema')").toInt();
     }
     connection_params none;
     const QByteArray list = run_pg_tool(QStringLiteral("pg_restore"), {QStringLiteral("--list")}, none, path);

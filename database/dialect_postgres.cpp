@@ -147,6 +147,56 @@ public:
         return sql;
     }
 
+    // pg_trgm reads as letters only what the database's character type
+    // calls letters, and a year database has the C type: Persian text would
+    // give it no trigrams at all. The index therefore holds each text with
+    // its Persian letters and digits spelled by ASCII look-alikes, one
+    // character for one (so `_` still stands for one character); letters
+    // that share a stand-in only make the index find a few rows more, which
+    // the plain condition drops.
+    static const QString& search_key_map()
+    {
+        static const QString map = [] {
+            const char32_t pairs[][2] = {
+                {U'ا', 'a'}, {U'آ', 'a'}, {U'أ', 'a'}, {U'إ', 'a'}, {U'ء', 'a'}, {U'ب', 'b'}, {U'چ', 'c'},
+                {U'د', 'd'}, {U'ذ', 'z'}, {U'ع', 'e'}, {U'ف', 'f'}, {U'گ', 'g'}, {U'غ', 'g'}, {U'ه', 'h'},
+                {U'ة', 'h'}, {U'ح', 'i'}, {U'ج', 'j'}, {U'ژ', 'j'}, {U'ک', 'k'}, {U'ك', 'k'}, {U'ل', 'l'},
+                {U'م', 'm'}, {U'ن', 'n'}, {U'ص', 'o'}, {U'پ', 'p'}, {U'ق', 'q'}, {U'ر', 'r'}, {U'س', 's'},
+                {U'ت', 't'}, {U'ط', 't'}, {U'ث', 'u'}, {U'و', 'v'}, {U'ؤ', 'v'}, {U'ش', 'w'}, {U'خ', 'x'},
+                {U'ی', 'y'}, {U'ي', 'y'}, {U'ى', 'y'}, {U'ئ', 'y'}, {U'ز', 'z'}, {U'ض', 'z'}, {U'ظ', 'z'},
+                {U'۰', '0'}, {U'۱', '1'}, {U'۲', '2'}, {U'۳', '3'}, {U'۴', '4'}, {U'۵', '5'}, {U'۶', '6'},
+                {U'۷', '7'}, {U'۸', '8'}, {U'۹', '9'}, {U'٠', '0'}, {U'١', '1'}, {U'٢', '2'}, {U'٣', '3'},
+                {U'٤', '4'}, {U'٥', '5'}, {U'٦', '6'}, {U'٧', '7'}, {U'٨', '8'}, {U'٩', '9'}};
+            QString from, to;
+            for (const auto& p : pairs) {
+                from += QString::fromUcs4(&p[0], 1);
+                to += QChar(char16_t(p[1]));
+            }
+            return QStringLiteral("'%1', '%2'").arg(from, to);
+        }();
+        return map;
+    }
+
+    // The indexed form of a text: lower-case (as ILIKE compares) with the
+    // stand-ins above.
+    static QString search_key(const QString& expression)
+    {
+        return QStringLiteral("translate(lower(%1), %2)").arg(expression, search_key_map());
+    }
+
+    QStringList contains_index_sql(const QString& table, const index_def& index) const override
+    {
+        QStringList keys;
+        for (const QString& c : index.columns)
+            keys << QStringLiteral("(%1) gin_trgm_ops").arg(search_key(c));
+        const QString name = index_name(table, index.name);
+        // Without the extension the index is left out (the searches stay
+        // right, only slower); prepare_database has said why.
+        return {QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN "
+                               "DROP INDEX IF EXISTS %1; CREATE INDEX %1 ON %2 USING gin (%3); END IF; END $$")
+                    .arg(name, table, keys.join(QStringLiteral(", ")))};
+    }
+
     QStringList add_column_sql(const table_def& table, const column_def& column) const override
     {
         if (column.not_null && !column.has_default) {
@@ -334,6 +384,25 @@ public:
         return column + QStringLiteral(" ILIKE ? ESCAPE ''");
     }
 
+    QString indexed_like_sql(const QString&, const index_def&, const QString& column, const QString& pattern,
+                             QVariantList& params, bool&) const override
+    {
+        // The key holds every character of the text at its place, so a row
+        // whose text is like the pattern has a key like the pattern's key;
+        // the index answers the second, ILIKE decides.
+        params << pattern << pattern;
+        return QStringLiteral("(%1 LIKE %2 ESCAPE '' AND %3)")
+            .arg(search_key(column), search_key(QStringLiteral("?")), like_sql(column));
+    }
+
+    // The planner weighs the index by its statistics.
+    QString lead_table_sql(const QString& table) const override { return table; }
+
+    bool has_contains_search(connection& conn) const override
+    {
+        return conn.scalar(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'")).isValid();
+    }
+
     QString persian_order(const QString& expression) const override
     {
         return expression + QStringLiteral(" COLLATE persian");
@@ -356,6 +425,14 @@ public:
     void prepare_database(connection& conn) const override
     {
         conn.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS persian (provider = icu, locale = 'fa-IR')"));
+        // A trusted extension: the database's owner may add it. A server
+        // that lacks it leaves the contains-search indexes out.
+        if (conn.transaction_depth() == 0 && !has_contains_search(conn)) {
+            try {
+                conn.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+            } catch (const db_error&) {
+            }
+        }
     }
 };
 

@@ -143,6 +143,40 @@ public:
         return literal;
     }
 
+    // A contains-search index is an FTS5 table of trigrams over the table's
+    // own rows (external content, joined by rowid), kept in step by three
+    // triggers. Made anew, it drops what an earlier one left (a rebuilt
+    // table loses its triggers and may number its rows afresh) and reads
+    // every row once.
+    QStringList contains_index_sql(const QString& table, const index_def& index) const override
+    {
+        const QString fts = index_name(table, index.name);
+        const QString cols = index.columns.join(QStringLiteral(", "));
+        auto values = [&](const char* row) {
+            QStringList v;
+            for (const QString& c : index.columns)
+                v << QString::fromLatin1(row) + u'.' + c;
+            return v.join(QStringLiteral(", "));
+        };
+        const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);")
+                                   .arg(fts, cols, values("old"));
+        const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);").arg(fts, cols, values("new"));
+        QStringList out;
+        for (const char* suffix : {"_ai", "_ad", "_au"})
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(fts, QLatin1String(suffix));
+        out << QStringLiteral("DROP TABLE IF EXISTS %1").arg(fts);
+        // Without positions (detail=none) the table is a third of the size
+        // and answers sooner; the rows it proposes are tested by LIKE.
+        out << QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', tokenize='trigram', detail=none)")
+                   .arg(fts, cols, table.toLower());
+        out << QStringLiteral("CREATE TRIGGER %1_ai AFTER INSERT ON %2 BEGIN %3 END").arg(fts, table, add);
+        out << QStringLiteral("CREATE TRIGGER %1_ad AFTER DELETE ON %2 BEGIN %3 END").arg(fts, table, remove);
+        out << QStringLiteral("CREATE TRIGGER %1_au AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                   .arg(fts, cols, table, remove, add);
+        out << QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(fts);
+        return out;
+    }
+
     QStringList add_column_sql(const table_def& table, const column_def& column) const override
     {
         column_def c = column;
@@ -237,7 +271,9 @@ public:
         QSqlQuery q = conn.exec(QStringLiteral(
             "SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value "
             "FROM sqlite_master m JOIN pragma_table_info(m.name) p "
-            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' ORDER BY m.name, p.cid"));
+            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "
+            "AND m.name IN (SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table') "
+            "ORDER BY m.name, p.cid"));
         while (q.next()) {
             catalogue_table& t = out[q.value(0).toString().toLower()];
             if (t.name.isEmpty())
@@ -261,6 +297,24 @@ public:
                 name = name.mid(prefix.size());
             it->second.indexes << name;
         }
+        // A contains-search index counts when its table and its three
+        // triggers are all there.
+        QSqlQuery fts = conn.exec(QStringLiteral(
+            "SELECT t.tbl_name, v.name FROM sqlite_master v JOIN sqlite_master t "
+            "ON t.type = 'trigger' AND t.name = v.name || '_ai' "
+            "WHERE v.type = 'table' AND v.sql LIKE 'CREATE VIRTUAL TABLE%' "
+            "AND (SELECT count(*) FROM sqlite_master o WHERE o.type = 'trigger' AND o.tbl_name = t.tbl_name "
+            "     AND o.name IN (v.name || '_ad', v.name || '_au')) = 2"));
+        while (fts.next()) {
+            auto it = out.find(fts.value(0).toString().toLower());
+            if (it == out.end())
+                continue;
+            const QString prefix = it->second.name.toLower() + QStringLiteral("__");
+            QString name = fts.value(1).toString();
+            if (name.startsWith(prefix, Qt::CaseInsensitive))
+                name = name.mid(prefix.size());
+            it->second.indexes << name;
+        }
         return out;
     }
 
@@ -278,8 +332,16 @@ public:
 
     bool index_exists(connection& conn, const QString& table, const QString& index) const override
     {
-        return conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = ?"),
-                           {index_name(table, index)}).isValid();
+        const QString name = index_name(table, index);
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND lower(name) = ?"), {name})
+                .isValid())
+            return true;
+        // A contains-search index: its table and its three triggers.
+        return conn.scalar(QStringLiteral(
+                   "SELECT 1 FROM sqlite_master v WHERE v.type = 'table' AND lower(v.name) = ? "
+                   "AND v.sql LIKE 'CREATE VIRTUAL TABLE%' AND (SELECT count(*) FROM sqlite_master t "
+                   "WHERE t.type = 'trigger' AND lower(t.name) IN (? || '_ai', ? || '_ad', ? || '_au')) = 3"),
+                   {name, name, name, name}).isValid();
     }
 
     QString server_now_sql() const override
@@ -302,6 +364,42 @@ public:
         // SQLite's LIKE has no escape character unless one is named.
         return column + QStringLiteral(" LIKE ?");
     }
+
+    // The trigram table answers a LIKE for a pattern that holds at least
+    // three characters in a row besides the wildcards; for a shorter one it
+    // would read itself whole, and the plain LIKE is quicker. It is asked
+    // only for the last six characters of the longest such run: every
+    // trigram it is asked for costs a read of all the rows holding it, and
+    // the first letters of a name are the ones most names share. It folds
+    // case more widely than LIKE does; the plain LIKE decides.
+    QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,
+                             const QString& pattern, QVariantList& params, bool& lead) const override
+    {
+        const QList<uint> chars = pattern.toUcs4();
+        qsizetype run = 0, longest = 0, end = 0;
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            run = chars[i] == U'%' || chars[i] == U'_' ? 0 : run + 1;
+            if (run > longest) {
+                longest = run;
+                end = i + 1;
+            }
+        }
+        params << pattern;
+        if (longest < 3)
+            return like_sql(column);
+        const qsizetype taken = std::min<qsizetype>(longest, 6);
+        params << u'%' + QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + end - taken), taken) + u'%';
+        lead = true;
+        const QString fts = index_name(table, index.name);
+        return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3.%4 LIKE ?))")
+            .arg(like_sql(column), table, fts, column);
+    }
+
+    bool has_contains_search(connection&) const override { return true; }
+
+    // The rows come by rowid from the trigram table; no other index of the
+    // table is walked instead.
+    QString lead_table_sql(const QString& table) const override { return table + QStringLiteral(" NOT INDEXED"); }
 
     QString persian_order(const QString& expression) const override
     {

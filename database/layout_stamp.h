@@ -14,7 +14,7 @@ class connection;
 // Raise layout_version whenever the code that makes or repairs a database
 // changes what it makes while the declaration files stay the same (a
 // repair added or changed, a dialect's table statements changed).
-constexpr int layout_version = 1;
+constexpr int layout_version = 2;
 
 // Digest of this program's layout: the declaration and conversion files and
 // the names of the repairs, with layout_version.

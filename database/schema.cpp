@@ -135,6 +135,9 @@ schema schema::parse(const QString& text)
             for (QString& c : i.columns)
                 c = c.trimmed();
             i.unique = f.size() > 3 && f.at(3) == QLatin1String("unique");
+            i.contains = f.size() > 3 && f.at(3) == QLatin1String("contains");
+            if (f.size() > 3 && !i.unique && !i.contains)
+                fail(n, QStringLiteral("unknown index kind %1").arg(f.at(3)));
             out.tables_.back().indexes.push_back(std::move(i));
         } else {
             fail(n, QStringLiteral("unknown item %1").arg(kind));

@@ -36,6 +36,9 @@ struct index_def {
     QString name;           // as the layout names it, unique per table only
     QStringList columns;
     bool unique = false;
+    // A "contains-search" index: it serves `column LIKE '%text%'` on its
+    // text columns, which a b-tree cannot (see dialect::contains_index_sql).
+    bool contains = false;
 };
 
 struct table_def {

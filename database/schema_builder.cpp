@@ -9,6 +9,7 @@
 #include "database/dialect.h"
 #include "database/dialect_extra_layout_lock.h"
 #include "database/layout_stamp.h"
+#include "database/system_log.h"
 #include "database/upgrade_repairs.h"
 
 namespace kavon {
@@ -253,7 +254,7 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
     for (const layout_step& s : steps) {
         const bool left_out = s.what == layout_step::kind::create_index
             && std::any_of(table.indexes.begin(), table.indexes.end(), [&](const index_def& i) {
-                   return i.name == s.item && blocked.contains(sql.create_index_sql(table.name, i));
+                   return i.name == s.item && blocked.contains(sql.create_index_sql(table.name, i).first());
                });
         if (!left_out)
             done.push_back(s);
@@ -299,6 +300,27 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
     return done;
 }
 
+// A server without what contains-search indexes need leaves them out: the
+// run says so once in the system log (once it has one) and goes on.
+void note_missing_contains_search(connection& conn, const schema& layout, const std::vector<layout_step>& steps,
+                                  const upgrade_options& options)
+{
+    const bool wanted = std::any_of(steps.begin(), steps.end(), [&](const layout_step& s) {
+        const table_def& t = layout.table(s.table);
+        return std::any_of(t.indexes.begin(), t.indexes.end(), [&](const index_def& i) {
+            return i.contains && (s.what == layout_step::kind::create_table
+                                  || (s.what == layout_step::kind::create_index && s.item == i.name));
+        });
+    });
+    if (!wanted || conn.sql().has_contains_search(conn))
+        return;
+    qWarning().noquote() << "contains-search indexes left out: the server has no pg_trgm extension";
+    if (conn.sql().table_exists(conn, QStringLiteral("carbar_control")))
+        companies::write_log_row(conn, {options.user_serial, options.user_name, short(options.company)},
+                                 companies::log_words::update,
+                                 QStringLiteral("بروز آوري بانک: نمايه جستجوي بخشي از نام ساخته نشد (pg_trgm در سرور نيست)"));
+}
+
 // Whether nothing of the layout is left to do, not even what a login leaves
 // to a full run.
 bool nothing_left(const dialect& sql, const catalogue& cat, const schema& layout, const conversion_set& conversions,
@@ -336,6 +358,7 @@ std::vector<layout_step> apply(connection& conn, const schema& layout, const con
             return {};
     }
     sql.prepare_database(conn);
+    note_missing_contains_search(conn, layout, steps, options);
 
     std::vector<layout_step> done;
     for (size_t i = 0; i < steps.size();) {

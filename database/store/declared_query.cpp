@@ -115,28 +115,32 @@ declared_query& declared_query::before(const QString& name, const QVariant& valu
     return *this;
 }
 
-declared_query& declared_query::contains(const QString& name, const QString& text)
+declared_query& declared_query::like(const QString& name, const QString& pattern, bool skip)
 {
     const column_def& c = column(name);
     if (!c.type.is_text())
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
-    if (text.isEmpty())
+    if (skip)
         return *this;
+    // A column of a contains-search index is looked up through it.
+    for (const index_def& i : table_->indexes)
+        if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive)) {
+            conditions_ << conn_->sql().indexed_like_sql(table_->name, i, c.name, pattern, values_, lead_);
+            return *this;
+        }
     conditions_ << conn_->sql().like_sql(c.name);
-    values_ << QVariant(u'%' + text + u'%');
+    values_ << QVariant(pattern);
     return *this;
+}
+
+declared_query& declared_query::contains(const QString& name, const QString& text)
+{
+    return like(name, u'%' + text + u'%', text.isEmpty());
 }
 
 declared_query& declared_query::matches(const QString& name, const QString& pattern)
 {
-    const column_def& c = column(name);
-    if (!c.type.is_text())
-        refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
-    if (pattern.isEmpty())
-        return *this;
-    conditions_ << conn_->sql().like_sql(c.name);
-    values_ << QVariant(pattern);
-    return *this;
+    return like(name, pattern, pattern.isEmpty());
 }
 
 declared_query& declared_query::in_list(const QString& name, const QVariantList& values)
@@ -236,15 +240,20 @@ QString declared_query::navigation_sql(QVariantList& params) const
         break;
     case nav_step::none: break;
     }
-    QString sql = QStringLiteral("SELECT %1(%2) FROM %3").arg(pick, nav_column_, table_->name);
+    QString sql = QStringLiteral("SELECT %1(%2) FROM %3").arg(pick, nav_column_, from_table());
     if (!parts.isEmpty())
         sql += QStringLiteral(" WHERE ") + parts.join(and_word);
     return sql;
 }
 
+QString declared_query::from_table() const
+{
+    return lead_ ? conn_->sql().lead_table_sql(table_->name) : table_->name;
+}
+
 QString declared_query::from_where(QVariantList& params) const
 {
-    return QStringLiteral(" FROM ") + table_->name + where_sql(params, true);
+    return QStringLiteral(" FROM ") + from_table() + where_sql(params, true);
 }
 
 declared_query& declared_query::distinct()

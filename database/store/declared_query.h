@@ -98,9 +98,13 @@ public:
 
 private:
     enum class nav_step { none, first, last, next, previous };
+    // column LIKE pattern (nothing when `skip`), through the column's
+    // contains-search index where it has one.
+    declared_query& like(const QString& column, const QString& pattern, bool skip);
     QString where_sql(QVariantList& params, bool with_navigation) const;
     QString navigation_sql(QVariantList& params) const;
     QString from_where(QVariantList& params) const;
+    QString from_table() const;
 
     connection* conn_;
     const table_def* table_;
@@ -109,6 +113,7 @@ private:
     QVariantList values_;      // their values in order
     QStringList order_;
     bool distinct_ = false;
+    bool lead_ = false;   // a contains-search index finds the rows first
     int limit_ = -1;
     int offset_ = 0;
     nav_step nav_ = nav_step::none;

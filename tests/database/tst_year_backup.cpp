@@ -38,7 +38,10 @@ private slots:
     {
         conn_ = test::fresh_database();
         tables_ = save_logs;
-        tables_ << QStringLiteral("main_setup") << QStringLiteral("carbar_control") << QStringLiteral("company");
+        // file_person brings a contains-search index, whose own tables are
+        // no tables of the year.
+        tables_ << QStringLiteral("main_setup") << QStringLiteral("carbar_control") << QStringLiteral("company")
+                << QStringLiteral("file_person");
         test::create_tables(*conn_, tables_);
         conn_->exec(QStringLiteral("insert into main_setup (clock_backup) values ('')"));
         for (const QString& t : save_logs)

@@ -1,0 +1,231 @@
+// Searches for a part of a name through the contains-search indexes: the
+// same rows as the plain LIKE on every engine, and the index kept in step
+// when the upgrade makes it or rebuilds its table.
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/schema.h"
+#include "database/schema_builder.h"
+#include "database/store/declared_query.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+QString key_of(const QString& table)
+{
+    return table == QLatin1String("stock_part") ? QStringLiteral("number") : QStringLiteral("serial");
+}
+
+// The keys the declared query finds in company 1, in key order.
+QStringList found(connection& conn, const QString& table, const QString& column, const QString& text)
+{
+    store::declared_query q(conn, table);
+    const QString key = key_of(table);
+    q.select({key}).equal(QStringLiteral("company"), 1).contains(column, text).order_by(key);
+    const routines::record_set rows = q.rows();
+    QStringList out;
+    for (const QVariantList& r : rows.rows())
+        out << r[0].toString();
+    return out;
+}
+
+// The same through the engine's plain LIKE, which no index serves.
+QStringList found_plainly(connection& conn, const QString& table, const QString& column, const QString& text)
+{
+    const QString key = key_of(table);
+    QStringList out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT %1 FROM %2 WHERE company = 1 AND %3 ORDER BY %1")
+                                               .arg(key, table, conn.sql().like_sql(column)),
+                                           {u'%' + text + u'%'}))
+        out << r[0].toString();
+    return out;
+}
+
+void person(connection& conn, int company, const QString& serial, const QString& name, const QString& family)
+{
+    test::put_row(conn, QStringLiteral("file_person"),
+                  {{QStringLiteral("company"), company}, {QStringLiteral("no_person"), 1},
+                   {QStringLiteral("serial"), serial}, {QStringLiteral("name"), name},
+                   {QStringLiteral("family"), family}});
+}
+
+// The declaration of file_person as the year layout has it, but with
+// `family` `family_width` wide and, unless `searchable`, without its
+// contains-search index: the form of an older database.
+QString file_person_declaration(int family_width, bool searchable)
+{
+    const table_def& t = schema::year().table(QStringLiteral("file_person"));
+    QStringList lines{QStringLiteral("table\tfile_person")};
+    for (const column_def& c : t.columns) {
+        column_type type = c.type;
+        if (c.name == QLatin1String("family"))
+            type.width = family_width;
+        lines << QStringLiteral("column\t%1\t%2\t%3\t%4")
+                     .arg(c.name, type.to_string(), c.has_default ? c.default_sql : QStringLiteral("-"),
+                          c.not_null ? QStringLiteral("yes") : QStringLiteral("no"));
+    }
+    for (const index_def& i : t.indexes)
+        if (searchable || !i.contains)
+            lines << QStringLiteral("index\t%1\t%2%3")
+                         .arg(i.name, i.columns.join(u','),
+                              i.unique ? QStringLiteral("\tunique") : i.contains ? QStringLiteral("\tcontains") : QString());
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+class tst_contains_search : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void same_rows_as_plain_search_data();
+    void same_rows_as_plain_search();
+    void index_tables_are_not_layout_tables();
+    void upgrade_makes_and_keeps_the_index_data();
+    void upgrade_makes_and_keeps_the_index();
+
+private:
+    std::unique_ptr<connection> conn_;
+};
+
+void tst_contains_search::initTestCase()
+{
+    conn_ = test::fresh_database();
+    test::create_tables(*conn_, {QStringLiteral("file_person"), QStringLiteral("stock_part")});
+    connection& c = *conn_;
+    person(c, 1, QStringLiteral("00001"), QStringLiteral("محمد"), QStringLiteral("رضايي"));
+    person(c, 1, QStringLiteral("00002"), QStringLiteral("علی"), QStringLiteral("محمدی"));
+    person(c, 1, QStringLiteral("00003"), QStringLiteral("علي"), QStringLiteral("کريمي"));
+    person(c, 1, QStringLiteral("00004"), QStringLiteral("كريم"), QStringLiteral("حسيني"));
+    person(c, 1, QStringLiteral("00005"), QStringLiteral("John"), QStringLiteral("O'Brien"));
+    person(c, 1, QStringLiteral("00006"), QStringLiteral("Anna"), QStringLiteral("Smith_50%"));
+    person(c, 1, QStringLiteral("00007"), QStringLiteral("école"), QStringLiteral("a\\b"));
+    person(c, 1, QStringLiteral("00008"), QStringLiteral("رضا"), QStringLiteral("خانواده ۱۲۳"));
+    person(c, 1, QStringLiteral("00009"), QStringLiteral("رضا"), QStringLiteral("خانواده 123"));
+    person(c, 1, QStringLiteral("00010"), QStringLiteral("حسن"), QStringLiteral("تهراني"));
+    person(c, 1, QStringLiteral("00011"), QStringLiteral("مریم"), QStringLiteral("احمدي"));
+    person(c, 2, QStringLiteral("00012"), QStringLiteral("محمد"), QStringLiteral("کريمي"));
+    c.exec(QStringLiteral("DELETE FROM file_person WHERE serial = '00010'"));
+    c.exec(QStringLiteral("UPDATE file_person SET family = ? WHERE serial = '00011'"), {QStringLiteral("صادقي")});
+    for (const auto& [company, number, name] :
+         {std::tuple{1, "K1", "کتاب فارسي"}, std::tuple{1, "K2", "كتاب عربي"}, std::tuple{2, "K3", "کتاب"}})
+        test::put_row(c, QStringLiteral("stock_part"),
+                      {{QStringLiteral("company"), company}, {QStringLiteral("number"), QString::fromLatin1(number)},
+                       {QStringLiteral("name"), QString::fromUtf8(name)}});
+}
+
+void tst_contains_search::same_rows_as_plain_search_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QString p = QStringLiteral("file_person");
+    QTest::newRow("part of a Persian family") << p << "family" << "محمد" << QStringList{"00002"};
+    QTest::newRow("other company's row left out") << p << "name" << "محمد" << QStringList{"00001"};
+    QTest::newRow("Persian yeh finds its own spelling") << p << "name" << "علی" << QStringList{"00002"};
+    QTest::newRow("Arabic yeh finds its own spelling") << p << "name" << "علي" << QStringList{"00003"};
+    QTest::newRow("Persian kaf") << p << "family" << "کريم" << QStringList{"00003"};
+    QTest::newRow("Arabic kaf") << p << "name" << "كريم" << QStringList{"00004"};
+    QTest::newRow("one letter") << p << "family" << "ي" << QStringList{"00001", "00003", "00004", "00011"};
+    QTest::newRow("two letters") << p << "name" << "رض" << QStringList{"00008", "00009"};
+    QTest::newRow("typed % is a wildcard") << p << "name" << "م%د" << QStringList{"00001"};
+    QTest::newRow("typed _ is a wildcard") << p << "name" << "عل_" << QStringList{"00002", "00003"};
+    QTest::newRow("_ among three letters") << p << "family" << "h_5" << QStringList{"00006"};
+    QTest::newRow("% after digits") << p << "family" << "50%" << QStringList{"00006"};
+    QTest::newRow("apostrophe") << p << "family" << "O'Br" << QStringList{"00005"};
+    QTest::newRow("ASCII letters fold case") << p << "family" << "SMITH" << QStringList{"00006"};
+    QTest::newRow("other letters keep case") << p << "name" << "ÉCOLE" << QStringList{};
+    QTest::newRow("accented letter") << p << "name" << "éco" << QStringList{"00007"};
+    QTest::newRow("backslash is a letter") << p << "family" << "a\\b" << QStringList{"00007"};
+    QTest::newRow("Persian digits") << p << "family" << "۱۲۳" << QStringList{"00008"};
+    QTest::newRow("ASCII digits") << p << "family" << "123" << QStringList{"00009"};
+    QTest::newRow("across a blank") << p << "family" << "واده 1" << QStringList{"00009"};
+    QTest::newRow("deleted row") << p << "family" << "تهران" << QStringList{};
+    QTest::newRow("updated row, old text") << p << "family" << "احمد" << QStringList{};
+    QTest::newRow("updated row, new text") << p << "family" << "صادق" << QStringList{"00011"};
+    QTest::newRow("longer than any value") << p << "family" << "رضايي رضايي" << QStringList{};
+    const QString s = QStringLiteral("stock_part");
+    QTest::newRow("item name, Persian kaf") << s << "name" << "کتاب" << QStringList{"K1"};
+    QTest::newRow("item name, either kaf") << s << "name" << "تاب" << QStringList{"K1", "K2"};
+}
+
+void tst_contains_search::same_rows_as_plain_search()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QCOMPARE(found(*conn_, table, column, text), expected);
+    QCOMPARE(found_plainly(*conn_, table, column, text), expected);
+}
+
+void tst_contains_search::index_tables_are_not_layout_tables()
+{
+    // Whatever an engine builds an index of is no table of the layout: the
+    // layout check, copies and maintenance see the declared tables alone.
+    const catalogue cat = conn_->sql().read_catalogue(*conn_);
+    QStringList names;
+    for (const auto& [key, table] : cat)
+        names << key;
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("file_person"), QStringLiteral("stock_part")}));
+    QVERIFY(cat.at(QStringLiteral("file_person")).indexes.contains(QStringLiteral("name_search")));
+    QVERIFY(conn_->sql().index_exists(*conn_, QStringLiteral("file_person"), QStringLiteral("name_search")));
+}
+
+void tst_contains_search::upgrade_makes_and_keeps_the_index_data()
+{
+    QTest::addColumn<bool>("searchable_before");
+    QTest::newRow("older database without the index") << false;
+    QTest::newRow("index there before its table changes") << true;
+}
+
+void tst_contains_search::upgrade_makes_and_keeps_the_index()
+{
+    // The upgrade widens `family`: SQLite rebuilds the table, which numbers
+    // its rows afresh (the deleted row's gap closes) and drops its triggers.
+    QFETCH(bool, searchable_before);
+    auto conn = test::fresh_database();
+    const schema older = schema::parse(file_person_declaration(60, searchable_before));
+    const schema current = schema::parse(file_person_declaration(100, true));
+    for (const QString& statement : conn->sql().create_table_sql(older.table(QStringLiteral("file_person"))))
+        conn->exec(statement);
+    for (int i = 1; i <= 6; ++i)
+        person(*conn, 1, QStringLiteral("0000%1").arg(i), QStringLiteral("نام"), QStringLiteral("خانواده شماره %1").arg(i));
+    conn->exec(QStringLiteral("DELETE FROM file_person WHERE serial = '00002'"));
+
+    QVERIFY(!check_year_layout(*conn, current).current());
+    upgrade_table_layouts(*conn, current);
+    QVERIFY(check_year_layout(*conn, current).current());
+
+    const QString fragment = QStringLiteral("شماره ");
+    QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), fragment),
+             (QStringList{"00001", "00003", "00004", "00005", "00006"}));
+    QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), QStringLiteral("شماره 5")),
+             QStringList{"00005"});
+
+    // Changes after the upgrade reach the index.
+    person(*conn, 1, QStringLiteral("00007"), QStringLiteral("نام"), QStringLiteral("خانواده شماره 7"));
+    conn->exec(QStringLiteral("UPDATE file_person SET family = ? WHERE serial = '00003'"), {QStringLiteral("دیگر")});
+    conn->exec(QStringLiteral("DELETE FROM file_person WHERE serial = '00005'"));
+    // A family as wide as only the upgrade allows.
+    conn->exec(QStringLiteral("UPDATE file_person SET family = ? WHERE serial = '00006'"),
+               {QStringLiteral("شماره ") + QString(80, u'ب')});
+    QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), fragment),
+             (QStringList{"00001", "00004", "00006", "00007"}));
+    QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), QStringLiteral("دیگر")),
+             QStringList{"00003"});
+    QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), QStringLiteral("شماره 5")),
+             QStringList{});
+    QCOMPARE(found(*conn, QStringLiteral("file_person"), QStringLiteral("family"), QStringLiteral("ببب")),
+             QStringList{"00006"});
+}
+
+KAVON_DB_TEST_MAIN(tst_contains_search)
+#include "tst_contains_search.moc"
