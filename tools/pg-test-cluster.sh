@@ -22,6 +22,11 @@ as_owner() {
 
 case "$cmd" in
   start)
+    # A server still running on this folder would, once it finds its data
+    # gone, remove the socket the new one listens on: stop it first.
+    if [ -f "$dir/data/postmaster.pid" ]; then
+      as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
     rm -rf "$dir"
     mkdir -p "$dir"
     if [ "$(id -u)" = 0 ]; then
