@@ -6,21 +6,6 @@
 
 namespace kavon::centres {
 
-std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
-                                                      const QString& code_column, const QString& name_column)
-{
-    if (!state.lookup) {
-        state.lookup = std::make_shared<lookup_lists>();
-        state.lookup->load_lookup_lists(conn, state.current_company);
-    }
-    const std::shared_ptr<const lookup_rows> rows = state.lookup->snapshot(conn, list);
-    std::vector<std::pair<QString, QString>> out;
-    out.reserve(rows->rows.size());
-    for (size_t i = 0; i < rows->rows.size(); ++i)
-        out.emplace_back(rows->value(i, code_column).toString().trimmed(), rows->value(i, name_column).toString().trimmed());
-    return out;
-}
-
 std::vector<std::pair<QString, QString>> shared_list(connection& conn, login_state& state, const centre_kind& kind)
 {
     return shared_pairs(conn, state,

@@ -3,6 +3,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 
 namespace kavon::kit {
@@ -27,6 +28,22 @@ connection& session_connection(login_state& state)
     if (!state.shared_connection)
         throw db_error(-43, QStringLiteral("session"), QStringLiteral("no database connection is open"));
     return *state.shared_connection;
+}
+
+
+std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
+                                                      const QString& code_column, const QString& name_column)
+{
+    if (!state.lookup)
+        state.lookup = std::make_shared<lookup_lists>();
+    if (state.lookup->company() != state.current_company)
+        state.lookup->load_lookup_lists(conn, state.current_company);
+    const std::shared_ptr<const lookup_rows> rows = state.lookup->snapshot(conn, list);
+    std::vector<std::pair<QString, QString>> out;
+    out.reserve(rows->rows.size());
+    for (size_t i = 0; i < rows->rows.size(); ++i)
+        out.emplace_back(rows->value(i, code_column).toString().trimmed(), rows->value(i, name_column).toString().trimmed());
+    return out;
 }
 
 } // namespace kavon::kit

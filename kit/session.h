@@ -1,11 +1,14 @@
 #pragma once
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "database/system_log.h"
 
 namespace kavon {
 class connection;
 struct login_state;
+enum class lookup_list;
 }
 
 namespace kavon::kit {
@@ -27,5 +30,11 @@ bool may_change_tools(const screen_access& access);
 
 // The session's connection; throws db_error when none is open.
 connection& session_connection(login_state& state);
+
+// Code and name pairs of one of the session's shared lists (centres,
+// accounts, warehouses, items ...), both trimmed, in the list's order. The
+// list is read at its first use and again when its table changed since.
+std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
+                                                      const QString& code_column, const QString& name_column);
 
 } // namespace kavon::kit
