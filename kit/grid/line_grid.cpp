@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "kit/grid/code_direction.h"
 #include "kit/widgets/table_combo.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
@@ -22,10 +23,10 @@ void refuse_value(QWidget* parent)
 // The editor of a column: a list of several columns read each time it
 // opens, a drop-down of the column's entries read when the cell is edited,
 // or a line with the column's longest entry.
-class line_delegate : public QStyledItemDelegate {
+class line_delegate : public code_direction_delegate {
 public:
     line_delegate(const std::vector<line_grid::column>& columns, line_grid* grid)
-        : QStyledItemDelegate(grid), columns_(columns), grid_(grid) {}
+        : code_direction_delegate(grid), columns_(columns), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

@@ -20,7 +20,7 @@ barcode_view::barcode_view(QWidget* parent) : QWidget(parent)
 void barcode_view::set_text(const QString& text)
 {
     text_ = text;
-    elements_ = code39_elements(text);
+    elements_ = text.trimmed().isEmpty() ? std::vector<int>{} : code39_elements(text);
     update();
 }
 

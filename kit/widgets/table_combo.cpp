@@ -5,6 +5,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "kit/grid/code_direction.h"
 #include "services/data/text_helpers.h"
 #include "services/ui/show_form.h"
 
@@ -34,12 +35,15 @@ table_combo::table_combo(const QStringList& captions, int shown_column, QWidget*
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->hide();
-    view_->horizontalHeader()->setStretchLastSection(true);
     view_->setLayoutDirection(Qt::RightToLeft);
+    view_->setItemDelegate(new code_direction_delegate(view_));
     mark_drop_down(view_);
     setModel(model_);
     setView(view_);
     setModelColumn(shown_);
+    // The shown column takes the room the others leave.
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view_->horizontalHeader()->setSectionResizeMode(shown_column, QHeaderView::Stretch);
     // A single column needs no captions over it.
     view_->horizontalHeader()->setVisible(captions.size() > 1);
     view_->setMinimumWidth(captions.size() > 1 ? 320 : 0);
@@ -60,7 +64,6 @@ void table_combo::set_rows(const std::vector<QStringList>& rows)
         }
         model_->appendRow(cells);
     }
-    view_->resizeColumnsToContents();
     setCurrentIndex(-1);
     setEditText(typed);
 }

@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "kit/fields/declared_fields.h"
+#include "kit/grid/code_direction.h"
 #include "kit/grid/line_grid.h"
 #include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
@@ -152,6 +155,47 @@ private slots:
         QVERIFY(grid.changed());
     }
 
+    // A right-to-left grid draws a code in its left-to-right order, where
+    // a left-to-right grid with the text set to the right draws it; a
+    // Persian text keeps its right-to-left order.
+    void grid_cells_keep_the_order_of_codes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("as_left_to_right");
+        QTest::newRow("built item code") << QStringLiteral("12_3_0001") << true;
+        QTest::newRow("persian with latin") << QStringLiteral("پيچ ABC") << false;
+    }
+
+    void grid_cells_keep_the_order_of_codes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, as_left_to_right);
+        const auto draw = [&text](bool rtl) {
+            QTableWidget grid(1, 1);
+            grid.horizontalHeader()->hide();
+            grid.verticalHeader()->hide();
+            grid.setColumnWidth(0, 200);
+            grid.resize(240, 60);
+            auto* cell = new QTableWidgetItem(text);
+            if (rtl) {
+                grid.setLayoutDirection(Qt::RightToLeft);
+                grid.setItemDelegate(new code_direction_delegate(&grid));
+            } else {
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            grid.setItem(0, 0, cell);
+            // The ink of the text alone: the grid lines stand on either side.
+            const QImage img = grid.viewport()->grab(grid.visualItemRect(cell).adjusted(2, 2, -2, -2)).toImage();
+            QRect ink;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            return img.copy(ink);
+        };
+        QCOMPARE(draw(true) == draw(false), as_left_to_right);
+    }
+
     // The barcode view draws its text as Code 39 bars a reader reads back;
     // a text Code 39 cannot carry draws no bars.
     void barcode_view_reads_back()
@@ -163,6 +207,8 @@ private slots:
         const QImage img = view.grab().toImage();
         QCOMPARE(code39_decode(test::scan_bars(img, QRect(0, 0, img.width(), 40))), QStringLiteral("ITEM-42"));
         view.set_text(QStringLiteral("كالا"));
+        QVERIFY(!view.drawable());
+        view.set_text(QStringLiteral(" "));
         QVERIFY(!view.drawable());
     }
 
