@@ -22,6 +22,7 @@ struct centre_kind;
 // says so). Read again when the register changed since it was read.
 std::vector<std::pair<QString, QString>> shared_list(connection& conn, login_state& state, const centre_kind& kind);
 
+using kit::shared_columns;
 using kit::shared_pairs;
 
 // The name the shared list gives an exact code; nullopt when it holds none.

@@ -959,14 +959,12 @@ void item_form::quick_find(const QString& column, const QString& text)
 
 std::vector<QStringList> item_form::shared_rows(lookup_list list, const QString& code_column)
 {
-    std::vector<QStringList> rows;
     try {
-        for (auto& [code, name] : kit::shared_pairs(rules_->conn(), state_, list, code_column, QStringLiteral("name")))
-            rows.push_back({code, name});
+        return kit::shared_columns(rules_->conn(), state_, list, {code_column, QStringLiteral("name")});
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    return rows;
+    return {};
 }
 
 void item_form::on_tab(int index)

@@ -31,18 +31,30 @@ connection& session_connection(login_state& state)
 }
 
 
-std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
-                                                      const QString& code_column, const QString& name_column)
+std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns)
 {
     if (!state.lookup)
         state.lookup = std::make_shared<lookup_lists>();
     if (state.lookup->company() != state.current_company)
         state.lookup->load_lookup_lists(conn, state.current_company);
     const std::shared_ptr<const lookup_rows> rows = state.lookup->snapshot(conn, list);
-    std::vector<std::pair<QString, QString>> out;
+    std::vector<QStringList> out;
     out.reserve(rows->rows.size());
-    for (size_t i = 0; i < rows->rows.size(); ++i)
-        out.emplace_back(rows->value(i, code_column).toString().trimmed(), rows->value(i, name_column).toString().trimmed());
+    for (size_t i = 0; i < rows->rows.size(); ++i) {
+        QStringList row;
+        for (const QString& column : columns)
+            row << rows->value(i, column).toString().trimmed();
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
+                                                      const QString& code_column, const QString& name_column)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (QStringList& row : shared_columns(conn, state, list, {code_column, name_column}))
+        out.emplace_back(std::move(row[0]), std::move(row[1]));
     return out;
 }
 

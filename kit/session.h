@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,12 @@ bool may_change_tools(const screen_access& access);
 // The session's connection; throws db_error when none is open.
 connection& session_connection(login_state& state);
 
-// Code and name pairs of one of the session's shared lists (centres,
-// accounts, warehouses, items ...), both trimmed, in the list's order. The
-// list is read at its first use and again when its table changed since.
+// The given columns of every row of one of the session's shared lists
+// (centres, accounts, warehouses, items ...), as text trimmed, in the
+// list's order. The list is read at its first use and again when its table
+// changed since.
+std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns);
+// Code and name pairs of a shared list, as shared_columns gives them.
 std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
                                                       const QString& code_column, const QString& name_column);
 
