@@ -14,7 +14,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "access/user_rights.h"
@@ -28,6 +27,10 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/fields/field_columns.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
+#include "kit/session.h"
+#include "kit/widgets/barcode_view.h"
+#include "kit/widgets/table_combo.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
 #include "kit/widgets/page_set_view.h"
@@ -35,12 +38,12 @@
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_form.h"
 #include "services/data/persian_date.h"
+#include "services/data/pick_lists.h"
 #include "services/data/text_helpers.h"
 #include "services/login_state.h"
 #include "services/reports/report_rows.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
-#include "services/ui/refilling_combo.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::items {
@@ -98,49 +101,12 @@ QString invalid_value(const login_state& state)
                : state.invalid_value_message;
 }
 
-QTableWidget* side_grid(QWidget* parent, const char* name, const QStringList& headers)
+kit::line_grid* side_grid(QWidget* parent, const char* name, std::vector<kit::line_grid::column> columns)
 {
-    auto* g = new QTableWidget(1, int(headers.size()), parent);
-    g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels(headers);
-    g->horizontalHeader()->setStretchLastSection(true);
+    auto* g = new kit::line_grid(QLatin1String(name), std::move(columns), parent);
     g->verticalHeader()->setDefaultSectionSize(22);
     g->setMinimumHeight(110);
     return g;
-}
-
-QString cell(const QTableWidget* g, int row, int column)
-{
-    const QTableWidgetItem* it = g->item(row, column);
-    return it ? it->text() : QString();
-}
-
-void set_cell(QTableWidget* g, int row, int column, const QString& text)
-{
-    if (!g->item(row, column))
-        g->setItem(row, column, new QTableWidgetItem);
-    g->item(row, column)->setText(text);
-}
-
-bool row_blank(const QTableWidget* g, int row)
-{
-    for (int c = 0; c < g->columnCount(); ++c)
-        if (!cell(g, row, c).trimmed().isEmpty())
-            return false;
-    return true;
-}
-
-// A grid always ends in one empty line where rows are added.
-void keep_empty_last_row(QTableWidget* g)
-{
-    if (g->rowCount() == 0 || !row_blank(g, g->rowCount() - 1))
-        g->insertRow(g->rowCount());
-}
-
-void empty_grid(QTableWidget* g)
-{
-    g->setRowCount(0);
-    keep_empty_last_row(g);
 }
 
 // Result columns shown in their box's pattern.
@@ -188,18 +154,12 @@ public:
         for (const QString& c : item_register::edited_columns())
             if (row.contains(c))
                 r.values.insert(c, row.value(c));
-        const QTableWidget* p = form_.places_;
-        for (int i = 0; i < p->rowCount(); ++i) {
-            if (i == p->rowCount() - 1 && row_blank(p, i))
-                continue;   // the line for a new row
-            r.places.push_back({cell(p, i, 5), cell(p, i, 1), cell(p, i, 2), cell(p, i, 3), cell(p, i, 4), cell(p, i, 0)});
-        }
-        const QTableWidget* s = form_.substitutes_;
-        for (int i = 0; i < s->rowCount(); ++i)
-            r.substitutes.push_back({cell(s, i, 0), cell(s, i, 1)});
-        const QTableWidget* a = form_.attributes_;
-        for (int i = 0; i < a->rowCount(); ++i)
-            r.attributes.push_back({cell(a, i, 0), cell(a, i, 1)});
+        for (const QStringList& p : form_.places_->lines())
+            r.places.push_back({p[5], p[1], p[2], p[3], p[4], p[0]});
+        for (const QStringList& s : form_.substitutes_->lines())
+            r.substitutes.push_back({s[0], s[1]});
+        for (const QStringList& a : form_.attributes_->lines())
+            r.attributes.push_back({a[0], a[1]});
         return r;
     }
 
@@ -365,10 +325,15 @@ void item_form::build_entry()
     auto* grid = new QGridLayout(classes);
     int i = 0;
     for (const pick_decl& p : pick_decls) {
-        auto* combo = new refilling_combo(classes);
+        // The class and group lists show each entry's number beside its
+        // text, the number the code builder writes into a built code.
+        const masterdata::list_definition* def = masterdata::find_list(masterdata::list_store::list_group, p.list);
+        const bool numbered = def && def->radif == masterdata::radif_policy::code_column;
+        QStringList captions{def ? QString::fromUtf8(def->name_caption) : QString::fromUtf8(p.caption)};
+        if (numbered)
+            captions << QString::fromUtf8(def->code_caption);
+        auto* combo = new kit::table_combo(captions, 0, classes);
         combo->setObjectName(QLatin1String(p.box));
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumWidth(150);
         const int list = p.list;
         combo->before_popup = [this, combo, list] { refill(combo, list); };
@@ -414,32 +379,48 @@ void item_form::build_entry()
     grid->addWidget(build_, 0, 7);
     grid->addWidget(new QLabel(QStringLiteral("ساختن نام كالا"), classes), 1, 6);
     grid->addWidget(name_builder_, 1, 7);
+    // The barcode box's text seen as bars.
+    barcode_ = new kit::barcode_view(classes);
+    barcode_->setObjectName(QStringLiteral("mbarcode_view"));
+    grid->addWidget(barcode_, 2, 6, 2, 2);
+    connect(box(QStringLiteral("mbarcode")), &QLineEdit::textChanged, barcode_,
+            [this](const QString& text) { barcode_->set_text(text.trimmed()); });
 
     // Places and substitutes side by side; attributes on their inner tab.
+    // The warehouse is picked by its name from the company's warehouses,
+    // which fills the hidden code; a substitute by its code or its name
+    // from the company's items. Both lists are read as they open.
+    using column = kit::line_grid::column;
+    const auto warehouses = [this] { return shared_rows(lookup_list::stock, QStringLiteral("serial")); };
+    const auto items = [this] { return shared_rows(lookup_list::part, QStringLiteral("number")); };
+    const QStringList warehouse_captions{QStringLiteral("كد انبار"), QStringLiteral("نام انبار")};
+    const QStringList item_captions{QStringLiteral("كد كالا"), QStringLiteral("نام كالا")};
     places_ = side_grid(entry_fields(), "SSDBGrid1",
-                        {QStringLiteral("انبار"), QStringLiteral("ورودي"), QStringLiteral("اتاق"), QStringLiteral("قفسه"),
-                         QStringLiteral("رديف"), QStringLiteral("stock_code")});
+                        {column{QStringLiteral("stock"), QStringLiteral("انبار"), 50, {}, false,
+                                kit::line_grid::pick_list{warehouse_captions, 1, warehouses, {{0, 5}}}},
+                         column{QStringLiteral("vorood"), QStringLiteral("ورودي"), 10},
+                         column{QStringLiteral("room"), QStringLiteral("اتاق"), 10},
+                         column{QStringLiteral("ghafas"), QStringLiteral("قفسه"), 10},
+                         column{QStringLiteral("radif"), QStringLiteral("رديف"), 10},
+                         column{QStringLiteral("stock_code"), QStringLiteral("stock_code"), 0, {}, true}});
     places_->setColumnHidden(5, true);
-    substitutes_ = side_grid(entry_fields(), "SSDBGrid2", {QStringLiteral("كد كالا"), QStringLiteral("نام كالا")});
-    attributes_ = side_grid(own_tab_page(5), "SSDBGrid_shakhes", {QStringLiteral("شاخص كالا"), QStringLiteral("تعريف")});
-    own_tab_page(5)->layout()->addWidget(attributes_);
-    for (QTableWidget* g : {places_, substitutes_, attributes_}) {
-        g->installEventFilter(this);
-        connect(g, &QTableWidget::cellChanged, this, [g](int, int) { keep_empty_last_row(g); });
+    substitutes_ = side_grid(entry_fields(), "SSDBGrid2",
+                             {column{QStringLiteral("NUMBER"), item_captions[0], 20, {}, false,
+                                     kit::line_grid::pick_list{item_captions, 0, items, {{1, 1}}}},
+                              column{QStringLiteral("NAME"), item_captions[1], 40, {}, false,
+                                     kit::line_grid::pick_list{item_captions, 1, items, {{0, 0}}}}});
+    // The attributes come from their base list, read when the screen opens.
+    QStringList attribute_names;
+    try {
+        attribute_names = lists_->use(rules_->conn(), masterdata::list_store::list_group, 69, state_.current_company)->names();
+    } catch (const db_error& e) {
+        report_db_error(e);
     }
-    // A warehouse typed in the places grid is its name; the code is taken
-    // only from a name chosen from the warehouses.
-    connect(places_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (column != 0)
-            return;
-        const int at = warehouse_names_.indexOf(cell(places_, row, 0).trimmed());
-        QSignalBlocker block(places_);
-        set_cell(places_, row, 5, at >= 0 ? warehouse_codes_.value(at) : QString());
-    });
-    connect(substitutes_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (column == 1)
-            check_substitute(row);
-    });
+    attributes_ = side_grid(own_tab_page(5), "SSDBGrid_shakhes",
+                            {column{QStringLiteral("shakhes"), QStringLiteral("شاخص كالا"), 20,
+                                    [attribute_names] { return attribute_names; }},
+                             column{QStringLiteral("desc"), QStringLiteral("تعريف"), 50}});
+    own_tab_page(5)->layout()->addWidget(attributes_);
     auto* sides = new QHBoxLayout;
     auto* place_box = new QGroupBox(QStringLiteral("محلهاي استقرار كالا"), entry_fields());
     (new QVBoxLayout(place_box))->addWidget(places_);
@@ -636,23 +617,25 @@ record::record_rights item_form::rights_now()
     return {flags.right_stock_updateable, flags.right_stock_deleteable};
 }
 
-void item_form::refill(refilling_combo* combo, int list_code)
+void item_form::refill(kit::table_combo* combo, int list_code)
 {
     try {
-        const auto list = lists_->use(rules_->conn(), masterdata::list_store::list_group, list_code, state_.current_company);
-        if (list->names().isEmpty())
+        const masterdata::list_definition* def = masterdata::find_list(masterdata::list_store::list_group, list_code);
+        const auto list = def ? lists_->use(rules_->conn(), *def, state_.current_company)
+                              : lists_->use(rules_->conn(), masterdata::list_store::list_group, list_code, state_.current_company);
+        if (list->entries.empty())
             return;   // an empty list keeps what it showed
-        const QString typed = combo->currentText();
-        combo->clear();
-        combo->addItem(QString());
-        combo->addItems(list->names());
-        combo->setEditText(typed);
+        std::vector<QStringList> rows;
+        rows.reserve(list->entries.size());
+        for (const masterdata::list_entry& e : list->entries)
+            rows.push_back({e.name, e.code});
+        combo->set_rows(rows);
     } catch (const db_error& e) {
         report_db_error(e);
     }
 }
 
-bool item_form::picked(refilling_combo* combo)
+bool item_form::picked(kit::table_combo* combo)
 {
     const QString text = trim_blanks(combo->currentText());
     QLineEdit* companion = companions_.value(combo);
@@ -676,36 +659,21 @@ void item_form::after_show(const field_row& row)
         if (QComboBox* combo = pick(QLatin1String(p.box))) {
             const QString text = row.value(QLatin1String(p.column)).toString().trimmed();
             combo->setEditText(text);
-            companions_.value(static_cast<refilling_combo*>(combo))->setText(text);
+            companions_.value(static_cast<kit::table_combo*>(combo))->setText(text);
         }
-    QSignalBlocker b1(places_), b2(substitutes_), b3(attributes_);
-    places_->setRowCount(0);
-    substitutes_->setRowCount(0);
-    attributes_->setRowCount(0);
+    std::vector<QStringList> places, substitutes, attributes;
     if (const std::optional<item_record>& r = rules_->loaded) {
-        for (const item_place& p : r->places) {
-            const int i = places_->rowCount();
-            places_->insertRow(i);
-            const auto shown = [](const QString& t) { return t.trimmed() == QLatin1String("0") ? QString() : t; };
-            const QString values[] = {p.stock_name, shown(p.vorood), shown(p.room), shown(p.ghafas), shown(p.radif), p.stock};
-            for (int c = 0; c < 6; ++c)
-                set_cell(places_, i, c, values[c]);
-        }
-        for (const item_substitute& s : r->substitutes) {
-            const int i = substitutes_->rowCount();
-            substitutes_->insertRow(i);
-            set_cell(substitutes_, i, 0, s.code);
-            set_cell(substitutes_, i, 1, s.name);
-        }
-        for (const item_attribute& a : r->attributes) {
-            const int i = attributes_->rowCount();
-            attributes_->insertRow(i);
-            set_cell(attributes_, i, 0, a.shakhes);
-            set_cell(attributes_, i, 1, a.description);
-        }
+        const auto shown = [](const QString& t) { return t.trimmed() == QLatin1String("0") ? QString() : t; };
+        for (const item_place& p : r->places)
+            places.push_back({p.stock_name.trimmed(), shown(p.vorood), shown(p.room), shown(p.ghafas), shown(p.radif), p.stock});
+        for (const item_substitute& s : r->substitutes)
+            substitutes.push_back({s.code, s.name.trimmed()});
+        for (const item_attribute& a : r->attributes)
+            attributes.push_back({a.shakhes, a.description});
     }
-    for (QTableWidget* g : {places_, substitutes_, attributes_})
-        keep_empty_last_row(g);
+    places_->set_lines(places);
+    substitutes_->set_lines(substitutes);
+    attributes_->set_lines(attributes);
     if (pictures_ && outer_->currentIndex() == picture_index_)
         pictures_->set_owner(&rules_->conn(), store::attachment_owner{state_.current_company, 40, 0, row.value(QStringLiteral("number")).toString()});
 }
@@ -766,8 +734,8 @@ void item_form::prepare_new()
         fields()->box_as<QCheckBox>(QLatin1String(b))->setChecked(true);
     box(QStringLiteral("marzesh_number"))->setText(QStringLiteral("0"));
     rules_->loaded.reset();
-    for (QTableWidget* g : {places_, substitutes_, attributes_})
-        empty_grid(g);
+    for (kit::line_grid* g : {places_, substitutes_, attributes_})
+        g->clear_lines();
     box(QStringLiteral("mnumber"))->setFocus();
 }
 
@@ -989,45 +957,14 @@ void item_form::quick_find(const QString& column, const QString& text)
     }
 }
 
-bool item_form::check_substitute(int row)
+std::vector<QStringList> item_form::shared_rows(lookup_list list, const QString& code_column)
 {
-    const QString name = cell(substitutes_, row, 1).trimmed();
-    QSignalBlocker block(substitutes_);
-    if (name.isEmpty()) {
-        set_cell(substitutes_, row, 0, QString());
-        return true;
-    }
     try {
-        const auto rows = rules_->conn().rows(
-            QStringLiteral("SELECT number, name FROM stock_part WHERE company = ? AND name = ? ORDER BY number"),
-            {state_.current_company, name});
-        if (!rows.empty()) {
-            set_cell(substitutes_, row, 0, rows.front()[0].toString().trimmed());
-            set_cell(substitutes_, row, 1, rows.front()[1].toString().trimmed());
-            return true;
-        }
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    msg_box(invalid_value(state_), this);
-    return false;
-}
-
-void item_form::fill_places_choice()
-{
-    warehouse_codes_.clear();
-    warehouse_names_.clear();
-    try {
-        for (const QVariantList& r : rules_->conn().rows(
-                 QStringLiteral("SELECT serial, name FROM stock_stock WHERE company = ? ORDER BY serial"),
-                 {state_.current_company})) {
-            warehouse_codes_ << r[0].toString().trimmed();
-            warehouse_names_ << r[1].toString().trimmed();
-        }
+        return kit::shared_columns(rules_->conn(), state_, list, {code_column, QStringLiteral("name")});
     } catch (const db_error& e) {
         report_db_error(e);
     }
+    return {};
 }
 
 void item_form::on_tab(int index)
@@ -1072,7 +1009,7 @@ bool item_form::eventFilter(QObject* watched, QEvent* event)
         if (!column.isEmpty() && !line->isReadOnly())
             line->setText(line->text().trimmed().isEmpty() ? QString() : shown_text(column, stored_value(column, line->text())));
     } else if (event->type() == QEvent::FocusOut) {
-        if (auto* combo = dynamic_cast<refilling_combo*>(watched); combo && companions_.contains(combo)) {
+        if (auto* combo = qobject_cast<kit::table_combo*>(watched); combo && companions_.contains(combo)) {
             if (!picked(combo))
                 combo->setFocus();
         } else if (watched == quick_) {
@@ -1098,18 +1035,10 @@ bool item_form::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        auto* grid = qobject_cast<QTableWidget*>(watched);
-        if (grid && key->key() == Qt::Key_Delete && grid->currentRow() >= 0) {
-            grid->removeRow(grid->currentRow());
-            keep_empty_last_row(grid);
-            return true;
-        }
         if (watched == quick_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             result_->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::Show && watched == places_) {
-        fill_places_choice();
     }
     return record_screen::eventFilter(watched, event);
 }

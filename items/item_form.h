@@ -15,13 +15,16 @@ class QTabWidget;
 
 namespace kavon {
 struct login_state;
-class refilling_combo;
+enum class lookup_list;
 namespace masterdata {
 class base_lists;
 }
 namespace kit {
 class data_grid;
+class line_grid;
 class page_set_view;
+class table_combo;
+class barcode_view;
 }
 }
 
@@ -44,11 +47,12 @@ public:
 
     QLineEdit* box(const QString& name) const;
     QComboBox* pick(const QString& name) const;
-    QTableWidget* places_grid() const { return places_; }
-    QTableWidget* substitutes_grid() const { return substitutes_; }
-    QTableWidget* attributes_grid() const { return attributes_; }
+    kit::line_grid* places_grid() const { return places_; }
+    kit::line_grid* substitutes_grid() const { return substitutes_; }
+    kit::line_grid* attributes_grid() const { return attributes_; }
     kit::data_grid* result_grid() const { return result_; }
     kit::page_set_view* pictures() const { return pictures_; }
+    kit::barcode_view* barcode() const { return barcode_; }
     QCheckBox* print_box(const QString& name) const;
     QLineEdit* search_box(const QString& name) const;
     int search_tab_index() const { return search_index_; }
@@ -85,22 +89,22 @@ private:
     void build_entry();
     void build_search();
     void build_result();
-    void refill(refilling_combo* box, int list_code);
-    bool picked(refilling_combo* box);
+    void refill(kit::table_combo* box, int list_code);
+    bool picked(kit::table_combo* box);
     void on_tab(int index);
     item_filter filter() const;
-    void fill_places_choice();
-    bool check_substitute(int row);
+    // A shared list of the session as code and name rows.
+    std::vector<QStringList> shared_rows(lookup_list list, const QString& code_column);
 
     login_state& state_;
     std::unique_ptr<item_rules> rules_;
     std::unique_ptr<masterdata::base_lists> lists_;
     code_settings settings_;
-    std::vector<std::pair<refilling_combo*, int>> picks_;
-    QHash<refilling_combo*, QLineEdit*> companions_;
-    QTableWidget* places_ = nullptr;
-    QTableWidget* substitutes_ = nullptr;
-    QTableWidget* attributes_ = nullptr;
+    std::vector<std::pair<kit::table_combo*, int>> picks_;
+    QHash<kit::table_combo*, QLineEdit*> companions_;
+    kit::line_grid* places_ = nullptr;
+    kit::line_grid* substitutes_ = nullptr;
+    kit::line_grid* attributes_ = nullptr;
     QTabWidget* outer_ = nullptr;
     QTabWidget* inner_ = nullptr;
     QPushButton* build_ = nullptr;
@@ -108,6 +112,7 @@ private:
     kit::data_grid* result_ = nullptr;
     QStandardItemModel* result_model_ = nullptr;
     kit::page_set_view* pictures_ = nullptr;
+    kit::barcode_view* barcode_ = nullptr;
     QLineEdit* comment_ = nullptr;
     QLineEdit* quick_ = nullptr;
     QString quick_column_;
@@ -116,8 +121,6 @@ private:
     int search_index_ = -1;
     int result_index_ = -1;
     int picture_index_ = -1;
-    QStringList warehouse_codes_;
-    QStringList warehouse_names_;
 };
 
 // Registers "stock_part" and "stock_stock" with the form registry.

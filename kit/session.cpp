@@ -40,4 +40,27 @@ lookup_lists& session_lookup(connection& conn, login_state& state)
     return *state.lookup;
 }
 
+std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns)
+{
+    const std::shared_ptr<const lookup_rows> rows = session_lookup(conn, state).snapshot(conn, list);
+    std::vector<QStringList> out;
+    out.reserve(rows->rows.size());
+    for (size_t i = 0; i < rows->rows.size(); ++i) {
+        QStringList row;
+        for (const QString& column : columns)
+            row << rows->value(i, column).toString().trimmed();
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
+                                                      const QString& code_column, const QString& name_column)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (QStringList& row : shared_columns(conn, state, list, {code_column, name_column}))
+        out.emplace_back(std::move(row[0]), std::move(row[1]));
+    return out;
+}
+
 } // namespace kavon::kit

@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "database/system_log.h"
 
@@ -7,6 +10,7 @@ namespace kavon {
 class connection;
 class lookup_lists;
 struct login_state;
+enum class lookup_list;
 }
 
 namespace kavon::kit {
@@ -31,5 +35,13 @@ connection& session_connection(login_state& state);
 
 // The session's shared pick lists, started for its company at first use.
 lookup_lists& session_lookup(connection& conn, login_state& state);
+// The given columns of every row of one of the session's shared lists
+// (centres, accounts, warehouses, items ...), as text trimmed, in the
+// list's order. The list is read at its first use and again when its table
+// changed since.
+std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns);
+// Code and name pairs of a shared list, as shared_columns gives them.
+std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
+                                                      const QString& code_column, const QString& name_column);
 
 } // namespace kavon::kit

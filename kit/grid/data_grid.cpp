@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "database/store/query_model.h"
+#include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/grid/grid_proxy.h"
 #include "services/ui/grid_layout.h"
@@ -23,6 +24,7 @@ data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent),
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false);   // the toolbar's sort buttons order the rows
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new code_direction_delegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(true);
     QTableView::setModel(proxy_);

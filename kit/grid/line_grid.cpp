@@ -6,20 +6,40 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "kit/grid/code_direction.h"
+#include "kit/widgets/table_combo.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+
 namespace kavon::kit {
 
 namespace {
 
-// The editor of a column: a drop-down of the column's entries read when the
-// cell is edited, or a line with the column's longest entry.
-class line_delegate : public QStyledItemDelegate {
+void refuse_value(QWidget* parent)
+{
+    msg_box(current_login().invalid_value_message, parent);
+}
+
+// The editor of a column: a list of several columns read each time it
+// opens, a drop-down of the column's entries read when the cell is edited,
+// or a line with the column's longest entry.
+class line_delegate : public code_direction_delegate {
 public:
-    line_delegate(const std::vector<line_grid::column>& columns, QObject* parent)
-        : QStyledItemDelegate(parent), columns_(columns) {}
+    line_delegate(const std::vector<line_grid::column>& columns, line_grid* grid)
+        : code_direction_delegate(grid), columns_(columns), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const line_grid::column& c = columns_[size_t(index.column())];
+        if (c.list) {
+            auto* box = new table_combo(c.list->captions, c.list->shown, parent);
+            box->setObjectName(c.field);
+            const auto rows = c.list->rows;
+            box->before_popup = [box, rows] { box->set_rows(rows ? rows() : std::vector<QStringList>{}); };
+            box->before_popup();
+            box->find_while_typing();
+            return box;
+        }
         if (c.choices) {
             auto* box = new QComboBox(parent);
             box->setEditable(true);
@@ -36,6 +56,12 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        if (auto* list = qobject_cast<table_combo*>(editor)) {
+            list->setEditText(index.data().toString());
+            if (list->lineEdit())
+                list->lineEdit()->selectAll();
+            return;
+        }
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             box->setEditText(index.data().toString());
             return;
@@ -45,6 +71,16 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (auto* list = qobject_cast<table_combo*>(editor)) {
+            // A text the list does not hold was refused on leaving; it
+            // never reaches the cell.
+            const QString text = list->currentText();
+            if (text.trimmed().isEmpty())
+                grid_->take_list_row(index.row(), index.column(), {});
+            else if (const int at = list->row_of(text); at >= 0)
+                grid_->take_list_row(index.row(), index.column(), list->row(at));
+            return;
+        }
         QString text;
         if (auto* box = qobject_cast<QComboBox*>(editor))
             text = box->currentText();
@@ -52,14 +88,51 @@ public:
             text = line->text();
         else
             return QStyledItemDelegate::setModelData(editor, model, index);
-        auto* grid = static_cast<line_grid*>(parent());
-        if (grid->accept_cell && !grid->accept_cell(index.row(), index.column(), text))
+        if (grid_->accept_cell && !grid_->accept_cell(index.row(), index.column(), text))
             return;
         model->setData(index, text);
     }
 
+protected:
+    // Leaving a list cell (Tab, Enter, the focus moving on) with a text its
+    // list does not hold shows the invalid-value message and keeps the
+    // focus in the cell.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* list = qobject_cast<table_combo*>(object);
+        if (list && !checking_ && leaves(list, event) && !list->currentText().trimmed().isEmpty()
+            && list->row_of(list->currentText()) < 0) {
+            checking_ = true;
+            refuse_value(grid_);
+            checking_ = false;
+            list->setFocus(Qt::OtherFocusReason);
+            if (list->lineEdit())
+                list->lineEdit()->selectAll();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
+    static bool leaves(const table_combo* list, const QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            return (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter)
+                   && !list->view()->isVisible();
+        }
+        if (event->type() == QEvent::FocusOut) {
+            // The list's own popup, or another window taking the focus,
+            // does not leave the cell.
+            const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
+            return why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason;
+        }
+        return false;
+    }
+
     const std::vector<line_grid::column>& columns_;
+    line_grid* grid_;
+    mutable bool checking_ = false;
 };
 
 } // namespace
@@ -79,12 +152,8 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setItemDelegate(new line_delegate(columns_, this));
     connect(this, &QTableWidget::cellChanged, this, [this](int row, int col) {
-        if (filling_)
-            return;
-        changed_ = true;
-        if (cell_edited)
-            cell_edited(row, col);
-        keep_empty_last();
+        if (!filling_)
+            edited(row, col);
     });
     keep_empty_last();
 }
@@ -95,6 +164,43 @@ int line_grid::column_of(const QString& field) const
         if (columns_[size_t(i)].field == field)
             return i;
     return -1;
+}
+
+void line_grid::edited(int row, int col)
+{
+    changed_ = true;
+    if (cell_edited)
+        cell_edited(row, col);
+    keep_empty_last();
+}
+
+bool line_grid::enter_text(int row, int col, const QString& text)
+{
+    const pick_list& list = *columns_[size_t(col)].list;
+    if (text.trimmed().isEmpty()) {
+        take_list_row(row, col, {});
+        return true;
+    }
+    const std::vector<QStringList> rows = list.rows ? list.rows() : std::vector<QStringList>{};
+    const int at = row_showing(rows, list.shown, text);
+    if (at < 0) {
+        refuse_value(this);
+        return false;
+    }
+    take_list_row(row, col, rows[size_t(at)]);
+    return true;
+}
+
+void line_grid::take_list_row(int row, int col, const QStringList& list_row)
+{
+    const pick_list& list = *columns_[size_t(col)].list;
+    const bool was = filling_;
+    filling_ = true;
+    set_cell(row, col, list_row.value(list.shown).trimmed());
+    for (const auto& [from, to] : list.fills)
+        set_cell(row, to, list_row.value(from).trimmed());
+    filling_ = was;
+    edited(row, col);
 }
 
 QString line_grid::cell(int row, int col) const

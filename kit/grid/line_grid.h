@@ -2,6 +2,8 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kavon::kit {
@@ -14,12 +16,25 @@ namespace kavon::kit {
 class line_grid : public QTableWidget {
     Q_OBJECT
 public:
+    // A list of rows of several columns (a code and its name ...) that a
+    // column picks from. The cell shows the list's `shown` column; a row
+    // chosen, or typed as its shown text, also fills the grid columns that
+    // `fills` names (list column, grid column). A blank cell empties them;
+    // any other text is refused with the invalid-value message and the cell
+    // keeps the focus, as a pick box does.
+    struct pick_list {
+        QStringList captions;
+        int shown = 0;
+        std::function<std::vector<QStringList>()> rows;   // read each time the list opens
+        std::vector<std::pair<int, int>> fills;
+    };
     struct column {
         QString field;     // the column's name
         QString caption;
         int longest = 0;   // longest entry (0: no limit)
         std::function<QStringList()> choices;   // drop-down entries; empty: typed only
         bool read_only = false;
+        std::optional<pick_list> list;
     };
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
@@ -31,6 +46,13 @@ public:
     QString cell(int row, int column) const;
     void set_cell(int row, int column, const QString& text);
     int column_of(const QString& field) const;
+    // Puts `text` into a list column's cell as typing it and leaving the
+    // cell would: false (message shown, nothing changed) when the list
+    // holds no such row. The list is read afresh.
+    bool enter_text(int row, int column, const QString& text);
+    // Puts the list's row `list_row` into a list column's cell as choosing
+    // it would.
+    void take_list_row(int row, int column, const QStringList& list_row);
     // Typed or deleted since the last set_lines.
     bool changed() const { return changed_; }
     void set_changed(bool on) { changed_ = on; }
@@ -44,6 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void edited(int row, int column);
     void keep_empty_last();
     std::vector<column> columns_;
     bool filling_ = false;

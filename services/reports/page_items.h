@@ -39,6 +39,13 @@ constexpr int max_item_twips = 100'000'000;
 bool page_size_usable(int width, int height);
 bool page_item_usable(const page_item& item);
 
+// The direction a text runs in its cell. A text with no right-to-left
+// letter but some left-to-right one or a digit (item codes such as
+// "12_3_0001", Latin names, numbers, dates) keeps its left-to-right order in
+// a right-to-left cell; otherwise (Persian text, or marks alone) the cell's
+// direction holds.
+bool text_runs_rtl(const QString& text, bool cell_rtl);
+
 struct page_resources {
     std::vector<font_spec> fonts;
     std::vector<QImage> images;

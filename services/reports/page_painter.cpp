@@ -93,6 +93,31 @@ void draw_barcode(QPainter& p, const page_item& it)
 
 } // namespace
 
+bool text_runs_rtl(const QString& text, bool cell_rtl)
+{
+    if (!cell_rtl)
+        return false;
+    bool left_to_right = false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        case QChar::DirL:
+        case QChar::DirEN:
+            left_to_right = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return !left_to_right;
+}
+
 page_painter::page_painter(const page_resources& resources) : resources_(resources)
 {
     fonts_.reserve(resources.fonts.size());
@@ -129,9 +154,10 @@ void page_painter::paint(QPainter& p, const rendered_page& page)
                         p.setFont(fonts_[it.font]);
                         current_font = it.font;
                     }
-                    if (it.rtl != current_rtl) {
-                        p.setLayoutDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-                        current_rtl = it.rtl;
+                    const bool rtl = text_runs_rtl(it.text, it.rtl);
+                    if (rtl != current_rtl) {
+                        p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+                        current_rtl = rtl;
                     }
                     set_pen(it.fore, std::max(1, current_width));
                     const QRect inner = it.rect.adjusted(text_padding, 0, -text_padding, 0);
@@ -255,7 +281,8 @@ void page_painter::draw_text(QPainter& p, const page_item& it)
 {
     if (it.font >= fonts_.size())
         return;
-    const shaped_text& s = shape(it.font, it.text, it.rtl);
+    const bool rtl = text_runs_rtl(it.text, it.rtl);
+    const shaped_text& s = shape(it.font, it.text, rtl);
     const QRect inner = it.rect.adjusted(text_padding, 0, -text_padding, 0);
     qreal x = inner.left();
     if (it.align == static_cast<quint8>(text_align::right))
@@ -268,7 +295,7 @@ void page_painter::draw_text(QPainter& p, const page_item& it)
         p.save();
         p.setClipRect(it.rect, Qt::IntersectClip);
         // Text wider than its cell keeps its start in view.
-        if (it.rtl && it.align != static_cast<quint8>(text_align::center))
+        if (rtl && it.align != static_cast<quint8>(text_align::center))
             x = std::min(x, inner.left() + inner.width() - s.width);
         else if (it.align != static_cast<quint8>(text_align::center))
             x = std::max(x, static_cast<qreal>(inner.left()));

@@ -161,10 +161,11 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
             case page_item::kind::text: {
                 const char* justify = it.align == 1 ? "flex-end" : it.align == 2 ? "center" : "flex-start";
                 const char* text_align = it.align == 1 ? "right" : it.align == 2 ? "center" : "left";
+                const bool rtl = text_runs_rtl(it.text, it.rtl);
                 out << "<div class=\"t f" << it.font << (it.wrap ? " w" : "") << "\" dir=\""
-                    << (it.rtl ? "rtl" : "ltr") << "\" style=\"" << box << borders << back
+                    << (rtl ? "rtl" : "ltr") << "\" style=\"" << box << borders << back
                     << "color:" << css_colour(it.fore) << ";justify-content:"
-                    << (it.rtl && it.align != 2 ? (it.align == 1 ? "flex-start" : "flex-end") : justify)
+                    << (rtl && it.align != 2 ? (it.align == 1 ? "flex-start" : "flex-end") : justify)
                     << ";text-align:" << text_align << "\">" << it.text.toHtmlEscaped() << "</div>\n";
                 break;
             }

@@ -14,6 +14,12 @@
 #include "items/item_texts.h"
 #include "items/warehouse_form.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
+#include "kit/widgets/barcode_view.h"
+#include "kit/widgets/table_combo.h"
+#include "services/data/pick_lists.h"
+#include <QHeaderView>
+#include <QTableView>
 #include "kit/widgets/page_set_view.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_repository.h"
@@ -110,18 +116,23 @@ private slots:
         choose(form.pick(QStringLiteral("mtabag")), u("فلزات"));
         choose(form.pick(QStringLiteral("mband")), u("پيچ"));
         choose(form.pick(QStringLiteral("munit")), u("عدد"));
+        // Classes and groups are listed with their numbers, units alone.
+        auto* classes = static_cast<kit::table_combo*>(form.pick(QStringLiteral("mtabag")));
+        QCOMPARE(classes->row(0), (QStringList{u("فلزات"), QStringLiteral("12")}));
+        QVERIFY(!classes->list()->horizontalHeader()->isHidden());
+        QCOMPARE(static_cast<kit::table_combo*>(form.pick(QStringLiteral("munit")))->row(0), QStringList{u("عدد")});
         form.build_code();
         QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("12_3_0001"));
         form.build_name();
         QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("فلزات پيچ   "));
         form.box(QStringLiteral("mname"))->setText(u("پيچ شش گوش"));
         form.box(QStringLiteral("mprice"))->setText(QStringLiteral("12,500"));
-        form.box(QStringLiteral("mbarcode"))->setText(QStringLiteral("ITEM-42"));
-        QTableWidget* places = form.places_grid();
-        places->item(0, 0) ? places->item(0, 0)->setText(u("مركزي")) : places->setItem(0, 0, new QTableWidgetItem(u("مركزي")));
-        QTableWidget* similar = form.substitutes_grid();
-        similar->setItem(0, 1, new QTableWidgetItem(u("مهره")));
-        QCOMPARE(similar->item(0, 0)->text(), QStringLiteral("S1"));
+        form.box(QStringLiteral("mbarcode"))->setText(QStringLiteral(" ITEM-42 "));
+        QCOMPARE(form.barcode()->text(), QStringLiteral("ITEM-42"));
+        QVERIFY(form.barcode()->drawable());
+        QVERIFY(form.places_grid()->enter_text(0, 0, u("مركزي")));
+        QVERIFY(form.substitutes_grid()->enter_text(0, 1, u("مهره")));
+        QCOMPARE(form.substitutes_grid()->cell(0, 0), QStringLiteral("S1"));
         QVERIFY(form.save());
         const auto row = conn_->rows(QStringLiteral("SELECT tabag, band, unit, price, date, active_sale FROM stock_part "
                                                     "WHERE number = '12_3_0001'"));
@@ -151,6 +162,71 @@ private slots:
         form.pictures()->store_image();
         QCOMPARE(store::page_store(*conn_, {1, 40, 0, QStringLiteral("12_3_0001")}).count(), 1);
         QCOMPARE(form.pictures()->current_page(), 1);
+    }
+
+    // The places grid picks a warehouse of the company by its name, the
+    // substitutes grid an item by its code or name; both lists are read
+    // afresh when they open, and a value they do not hold is refused.
+    void side_grid_lists()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('001', ?, 1), ('002', ?, 1), "
+                                   "('009', ?, 2)"),
+                    {u("مركزي"), u("فرعي"), u("انبار شركت ديگر")});
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, company) VALUES ('S1', ?, ?, 1), "
+                                   "('S2', ?, ?, 1), ('X9', ?, ?, 2)"),
+                    {u("مهره"), u("عدد"), u("واشر"), u("عدد"), u("كالاي شركت ديگر"), u("عدد")});
+        item_form form(state_);
+        form.show();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("S2"));
+        kit::line_grid* places = form.places_grid();
+        kit::line_grid* similar = form.substitutes_grid();
+
+        places->setCurrentCell(0, 0);
+        places->editItem(places->item(0, 0));
+        auto* warehouses = places->findChild<kit::table_combo*>(QStringLiteral("stock"));
+        QVERIFY(warehouses);
+        QCOMPARE(warehouses->row_count(), 2);
+        QCOMPARE(warehouses->row(0), (QStringList{QStringLiteral("002"), u("فرعي")}));   // by name
+        // Another station adds a warehouse meanwhile.
+        conn_->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('003', ?, 1)"), {u("انبار سوم")});
+        update_tables_status(*conn_, QStringLiteral("stock"), 1);
+        warehouses->showPopup();
+        warehouses->hidePopup();
+        QCOMPARE(warehouses->row_count(), 3);
+        places->closePersistentEditor(places->item(0, 0));
+
+        QVERIFY(!places->enter_text(0, 0, u("انبار شركت ديگر")));
+        QCOMPARE(shown_.value(0), state_.invalid_value_message);
+        QVERIFY(places->enter_text(0, 0, u("انبار سوم")));
+        places->set_cell(0, 2, QStringLiteral("5"));
+        QVERIFY(!similar->enter_text(0, 0, QStringLiteral("X9")));
+        QVERIFY(!similar->enter_text(0, 1, u("مهر'ه")));
+        QVERIFY(similar->enter_text(0, 0, QStringLiteral("S1")));
+        QCOMPARE(similar->cell(0, 1), u("مهره"));
+        QCOMPARE(shown_.size(), 3);
+        QVERIFY(form.save());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_place WHERE part = 'S2' AND stock = '003' AND room = '5'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_similar WHERE part = 'S2' AND part_similar = 'S1'")), 1);
+        QCOMPARE(places->lines().front().value(0), u("انبار سوم"));
+        QCOMPARE(similar->lines().front(), (QStringList{QStringLiteral("S1"), u("مهره")}));
+    }
+
+    // The class list shows the number the list holds now, and the code
+    // builder writes that number.
+    void builder_takes_the_number_the_list_shows()
+    {
+        item_form form(state_);
+        form.show();
+        form.append();
+        choose(form.pick(QStringLiteral("mtabag")), u("فلزات"));
+        masterdata::list_repository(*conn_).replace(*masterdata::find_list(QStringLiteral("list_tabag_part")), 1,
+                                                    {{u("فلزات"), QStringLiteral("15")}});
+        auto* classes = static_cast<kit::table_combo*>(form.pick(QStringLiteral("mtabag")));
+        classes->showPopup();
+        classes->hidePopup();
+        QCOMPARE(classes->row(0), (QStringList{u("فلزات"), QStringLiteral("15")}));
+        form.build_code();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("15_0001"));
     }
 
     // A used item: the place found, then the question; no writes nothing.

@@ -7,6 +7,7 @@
 #include "services/reports/page_painter.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
+#include "tests/support/bar_reader.h"
 
 using namespace kavon;
 using namespace kavon::items;
@@ -23,38 +24,6 @@ int mask_of(const QString& boxes)
               : b == QLatin1String("price")   ? box_price
                                               : box_tabag;
     return mask;
-}
-
-// Element widths in modules read from one scan line of `img` within `area`.
-std::vector<int> scan_bars(const QImage& img, const QRect& area)
-{
-    std::vector<int> runs;
-    bool dark = true;
-    int run = 0;
-    const int y = area.center().y();
-    for (int x = area.left(); x <= area.right() && x < img.width(); ++x) {
-        const bool d = qGray(img.pixel(x, y)) < 128;
-        if (runs.empty() && run == 0 && !d)
-            continue;
-        if (d == dark) {
-            ++run;
-        } else {
-            runs.push_back(run);
-            run = 1;
-            dark = d;
-        }
-    }
-    if (dark && run > 0)
-        runs.push_back(run);
-    while (!runs.empty() && runs.size() % 2 == 0)
-        runs.pop_back();   // a trailing light run
-    if (runs.empty())
-        return {};
-    const int narrow = *std::min_element(runs.begin(), runs.end());
-    std::vector<int> modules;
-    for (int r : runs)
-        modules.push_back(r > 2 * narrow ? 3 : 1);
-    return modules;
 }
 
 } // namespace
@@ -187,7 +156,7 @@ private slots:
         // Drawn wide enough for one pixel per narrow module.
         src.p.items.front().rect = QRect(0, 0, 9000, 600);
         const QImage img = render_page_image(src, 0, 1440, QImage::Format_RGB32);
-        QCOMPARE(code39_decode(scan_bars(img, QRect(0, 0, img.width(), 600 * img.width() / std::max(page.width, 1)))),
+        QCOMPARE(code39_decode(test::scan_bars(img, QRect(0, 0, img.width(), 600 * img.width() / std::max(page.width, 1)))),
                  QStringLiteral("ITEM-42"));
     }
 };

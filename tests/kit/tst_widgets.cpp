@@ -1,14 +1,22 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "kit/fields/declared_fields.h"
+#include "kit/grid/code_direction.h"
+#include "kit/grid/line_grid.h"
+#include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/table_combo.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "tests/kit/memory_register.h"
+#include "tests/support/bar_reader.h"
+#include "services/reports/code39.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -88,6 +96,120 @@ private slots:
         after->setFocus();
         QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
         QTRY_VERIFY(pick->hasFocus());
+    }
+
+    // A grid column that picks from a list of codes and names: the list is
+    // read each time it opens, a chosen or typed name fills the code, a
+    // blank empties it, and a name the list does not hold is refused with
+    // the focus kept in the cell.
+    void grid_list_column_picks_and_refuses()
+    {
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        std::vector<QStringList> stored{{QStringLiteral("001"), QStringLiteral("مركزي")},
+                                        {QStringLiteral("002"), QStringLiteral("فرعي")}};
+        using column = line_grid::column;
+        line_grid grid(QStringLiteral("SSDBGrid1"),
+                       {column{QStringLiteral("stock"), QStringLiteral("انبار"), 50, {}, false,
+                               line_grid::pick_list{{QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}, 1,
+                                                    [&stored] { return stored; }, {{0, 2}}}},
+                        column{QStringLiteral("room"), QStringLiteral("اتاق"), 10},
+                        column{QStringLiteral("stock_code"), QStringLiteral("stock_code"), 0, {}, true}});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        grid.setCurrentCell(0, 0);
+        grid.editItem(grid.item(0, 0));
+        auto* box = grid.findChild<table_combo*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->row_count(), 2);
+        // Another station adds a warehouse: the list shows it when it opens.
+        stored.push_back({QStringLiteral("003"), QStringLiteral("انبار سوم")});
+        box->showPopup();
+        box->hidePopup();
+        QCOMPARE(box->row_count(), 3);
+        QCOMPARE(box->row(2), (QStringList{QStringLiteral("003"), QStringLiteral("انبار سوم")}));
+
+        box->setEditText(QStringLiteral("انبار ناپيدا"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
+        QVERIFY(grid.findChild<table_combo*>());
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(grid.cell(0, 0), QString());
+
+        box->setCurrentIndex(2);   // chosen from the list
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("انبار سوم"));
+        QCOMPARE(grid.cell(0, 2), QStringLiteral("003"));
+        QCOMPARE(grid.lines().size(), size_t(1));
+
+        // Typed as the list writes it (Arabic kaf and yeh are the same name).
+        QVERIFY(grid.enter_text(0, 0, QStringLiteral("  فرعى ")));
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("فرعي"));
+        QCOMPARE(grid.cell(0, 2), QStringLiteral("002"));
+        QVERIFY(!grid.enter_text(0, 0, QStringLiteral("مركز")));
+        QCOMPARE(shown_.size(), 2);
+        QCOMPARE(grid.cell(0, 2), QStringLiteral("002"));
+        QVERIFY(grid.enter_text(0, 0, QStringLiteral(" ")));
+        QCOMPARE(grid.cell(0, 2), QString());
+        QVERIFY(grid.changed());
+    }
+
+    // A right-to-left grid draws a code in its left-to-right order, where
+    // a left-to-right grid with the text set to the right draws it; a
+    // Persian text keeps its right-to-left order.
+    void grid_cells_keep_the_order_of_codes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("as_left_to_right");
+        QTest::newRow("built item code") << QStringLiteral("12_3_0001") << true;
+        QTest::newRow("persian with latin") << QStringLiteral("پيچ ABC") << false;
+    }
+
+    void grid_cells_keep_the_order_of_codes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, as_left_to_right);
+        const auto draw = [&text](bool rtl) {
+            QTableWidget grid(1, 1);
+            grid.horizontalHeader()->hide();
+            grid.verticalHeader()->hide();
+            grid.setColumnWidth(0, 200);
+            grid.resize(240, 60);
+            auto* cell = new QTableWidgetItem(text);
+            if (rtl) {
+                grid.setLayoutDirection(Qt::RightToLeft);
+                grid.setItemDelegate(new code_direction_delegate(&grid));
+            } else {
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            grid.setItem(0, 0, cell);
+            // The ink of the text alone: the grid lines stand on either side.
+            const QImage img = grid.viewport()->grab(grid.visualItemRect(cell).adjusted(2, 2, -2, -2)).toImage();
+            QRect ink;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            return img.copy(ink);
+        };
+        QCOMPARE(draw(true) == draw(false), as_left_to_right);
+    }
+
+    // The barcode view draws its text as Code 39 bars a reader reads back;
+    // a text Code 39 cannot carry draws no bars.
+    void barcode_view_reads_back()
+    {
+        barcode_view view;
+        view.resize(600, 80);
+        view.set_text(QStringLiteral("ITEM-42"));
+        QVERIFY(view.drawable());
+        const QImage img = view.grab().toImage();
+        QCOMPARE(code39_decode(test::scan_bars(img, QRect(0, 0, img.width(), 40))), QStringLiteral("ITEM-42"));
+        view.set_text(QStringLiteral("كالا"));
+        QVERIFY(!view.drawable());
+        view.set_text(QStringLiteral(" "));
+        QVERIFY(!view.drawable());
     }
 
     // Enter moves on, a read-only box passes the focus on, Tab leaves a

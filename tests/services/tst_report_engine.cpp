@@ -20,6 +20,7 @@
 #include "services/reports/report_rows.h"
 #include "services/reports/saved_report.h"
 #include "services/reports/tiff_file.h"
+#include "tests/support/bar_reader.h"
 #include "tests/support/one_page.h"
 
 using namespace kavon;
@@ -106,6 +107,8 @@ private slots:
     void number_formats_data();
     void number_formats();
     void code39_round_trip();
+    void codes_keep_their_order_in_rtl_cells_data();
+    void codes_keep_their_order_in_rtl_cells();
     void layout_file_round_trip();
     void layout_file_refuses_foreign_xml();
     void snapshot_keeps_sort_and_filter();
@@ -183,29 +186,55 @@ void tst_report_engine::code39_round_trip()
     page.items.push_back(it);
     const test::one_page src(page);
     const QImage img = render_page_image(src, 0, 1440, QImage::Format_RGB32);
-    std::vector<int> runs;
-    bool dark = true;
-    int run = 0;
-    const int y = img.height() / 2;
-    for (int x = 0; x < img.width(); ++x) {
-        const bool d = qGray(img.pixel(x, y)) < 128;
-        if (runs.empty() && run == 0 && !d)
-            continue;
-        if (d == dark) {
-            ++run;
-        } else {
-            runs.push_back(run);
-            run = 1;
-            dark = d;
-        }
-    }
-    if (dark)
-        runs.push_back(run);
-    const int narrow = *std::min_element(runs.begin(), runs.end());
-    std::vector<int> modules;
-    for (int r : runs)
-        modules.push_back(r > 2 * narrow ? 3 : 1);
+    const std::vector<int> modules = test::scan_bars(img, img.rect());
     QCOMPARE(code39_decode(modules), QStringLiteral("00417"));
+}
+
+void tst_report_engine::codes_keep_their_order_in_rtl_cells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("as_left_to_right");
+    QTest::newRow("built item code") << QStringLiteral("12_3_0001") << true;
+    QTest::newRow("latin code and letters") << QStringLiteral("ITEM-42 B/7") << true;
+    QTest::newRow("negative amount") << QStringLiteral("-1,250") << true;
+    QTest::newRow("persian with latin") << QStringLiteral("پيچ ABC") << false;
+}
+
+// A cell of a right-to-left report shows a code made of digits, Latin
+// letters and marks as it reads left to right, exactly as a left-to-right
+// cell draws it; Persian text keeps the right-to-left order.
+void tst_report_engine::codes_keep_their_order_in_rtl_cells()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, as_left_to_right);
+    const auto draw = [&text](bool rtl) {
+        rendered_page page;
+        page.width = 4000;
+        page.height = 400;
+        page_item cell;
+        cell.rect = QRect(0, 0, 4000, 400);
+        cell.text = text;
+        cell.align = static_cast<quint8>(text_align::right);
+        cell.rtl = rtl;
+        page.items.push_back(cell);
+        return render_page_image(test::one_page(page), 0, 300);
+    };
+    const QImage in_rtl = draw(true), in_ltr = draw(false);
+    QCOMPARE(in_rtl == in_ltr, as_left_to_right);
+
+    // The exported page says the same to a browser.
+    rendered_page page;
+    page.width = 4000;
+    page.height = 400;
+    page_item cell;
+    cell.rect = QRect(0, 0, 4000, 400);
+    cell.text = text;
+    page.items.push_back(cell);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cell.html"));
+    QVERIFY(export_html(test::one_page(page), path));
+    QVERIFY(read_all(path).contains(QStringLiteral("dir=\"%1\"").arg(as_left_to_right ? "ltr" : "rtl")
+                                    + QStringLiteral(" style")));
 }
 
 void tst_report_engine::layout_file_round_trip()

@@ -1,0 +1,48 @@
+#pragma once
+#include <QComboBox>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QStandardItemModel;
+class QTableView;
+
+namespace kavon::kit {
+
+// The first row whose `shown` cell is the trimmed text, else the first
+// whose cell is the same text (kaf and yeh folded); -1 when none is or the
+// text is blank.
+int row_showing(const std::vector<QStringList>& rows, int shown, const QString& text);
+
+// A drop-down whose list shows rows of several columns (a name beside its
+// number, a code beside its name) under their captions; the box shows and
+// takes one of them. The rows are asked for each time the list opens, so
+// it offers what is stored now, also what another station added meanwhile.
+class table_combo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit table_combo(const QStringList& captions, int shown_column = 0, QWidget* parent = nullptr);
+
+    // Replaces the rows; the typed text stays. Cells are shown trimmed.
+    void set_rows(const std::vector<QStringList>& rows);
+    int row_count() const;
+    QStringList row(int at) const;
+    int shown_column() const { return shown_; }
+    // The row a text stands for: the row chosen last when the box shows
+    // its text, else row_showing; -1 when none is.
+    int row_of(const QString& text) const;
+    // Typing shows the rows whose shown cell contains the typed text.
+    void find_while_typing();
+    QTableView* list() const { return view_; }
+
+    std::function<void()> before_popup;
+    void showPopup() override;
+
+private:
+    std::vector<QStringList> rows_;
+    QStandardItemModel* model_;
+    QTableView* view_;
+    int shown_;
+};
+
+} // namespace kavon::kit
