@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     print_form_def def;
     def.name = QStringLiteral("bench_register_REP");
     def.layout = [] {
-        register_spec decl;
+        register_outline decl;
         decl.title = QStringLiteral("دفتر ثبت");
         for (int c = 0; c < column_count; ++c) {
             register_column col;

@@ -16,7 +16,7 @@ bool is_centre(const centre_kind& kind) { return kind.use_column == QLatin1Strin
 report_layout built_in(const centre_kind& kind)
 {
     const bool c = is_centre(kind);
-    register_spec decl;
+    register_outline decl;
     decl.title = c ? QStringLiteral("ليست تعريف مراكز هزينه") : QStringLiteral("ليست  پروژه ها");
     decl.columns = {
         {QStringLiteral("كد "), kind.code_column, 500},

@@ -119,9 +119,9 @@ void add_grid_print(const grid_print& print)
     });
 }
 
-register_spec grid_register(QTableView& grid, const QString& caption)
+register_outline grid_register(QTableView& grid, const QString& caption)
 {
-    register_spec decl;
+    register_outline decl;
     QAbstractItemModel* model = grid.model();
     if (!model)
         return decl;
@@ -171,7 +171,7 @@ QWidget* show_grid_register(QTableView& grid, const QString& form, const QString
     QAbstractItemModel* model = grid.model();
     if (!model)
         return nullptr;
-    const register_spec decl = grid_register(grid, caption);
+    const register_outline decl = grid_register(grid, caption);
     if (decl.columns.empty())
         return nullptr;
     print_form_def def;

@@ -54,7 +54,7 @@ void add_grid_print(const grid_print& print);
 // each as wide as in the grid and at least as wide as its widest value on
 // paper; columns wider than the page leaves give up their excess, widest
 // first.
-register_spec grid_register(QTableView& grid, const QString& caption);
+register_outline grid_register(QTableView& grid, const QString& caption);
 // The print form of a grid: a register of its visible columns under the
 // screen's caption (the part before " & ").
 QWidget* show_grid_register(QTableView& grid, const QString& form, const QString& caption,

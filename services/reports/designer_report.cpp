@@ -261,7 +261,7 @@ void designer_report::apply_properties()
         editor_.set_field(field_->text());
     if (format_->text() != before.format)
         editor_.set_format(format_->text());
-    font_spec f = before.font;
+    font_choice f = before.font;
     f.family = family_->currentText();
     f.size = size_->value();
     f.bold = bold_->isChecked();

@@ -39,7 +39,7 @@ QString report_font_family(const QString& layout_family)
     return family;
 }
 
-QFont report_font(const font_spec& font)
+QFont report_font(const font_choice& font)
 {
     QFont f(report_font_family(font.family));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size * twips_per_point))));

@@ -5,7 +5,7 @@ class QFont;
 
 namespace kavon {
 
-struct font_spec;
+struct font_choice;
 
 // Fonts of report layouts. The layouts name the fonts of the machines they
 // were drawn on ("selka", "selkaSELKA", "MS Sans Serif", "Tahoma" ...);
@@ -16,7 +16,7 @@ QString report_font_family(const QString& layout_family);
 
 // The font of a report control in twips: its pixel size is the point size
 // in twips, so it scales with the painter like every other measure.
-QFont report_font(const font_spec& font);
+QFont report_font(const font_choice& font);
 
 // Taking the original's bitmap system fonts out of use was needed only on
 // its platform; here there is nothing to remove.

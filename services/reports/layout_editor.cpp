@@ -148,7 +148,7 @@ void layout_editor::set_format(const QString& format)
     }
 }
 
-void layout_editor::set_font(const font_spec& font)
+void layout_editor::set_font(const font_choice& font)
 {
     if (auto* c = current_mutable()) {
         c->font = font;

@@ -47,7 +47,7 @@ public:
     void set_text(const QString& text);
     void set_field(const QString& field);
     void set_format(const QString& format);
-    void set_font(const font_spec& font);
+    void set_font(const font_choice& font);
     void set_align(text_align align);
     // A new control in `band`, at a design point; it becomes the selection.
     void add_control(int band, control_kind kind, const QPoint& design_point);

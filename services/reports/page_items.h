@@ -47,7 +47,7 @@ bool page_item_usable(const page_item& item);
 bool text_runs_rtl(const QString& text, bool cell_rtl);
 
 struct page_resources {
-    std::vector<font_spec> fonts;
+    std::vector<font_choice> fonts;
     std::vector<QImage> images;
 };
 

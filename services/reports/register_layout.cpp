@@ -35,7 +35,7 @@ report_control text_control(control_kind kind, const QString& name, int left, in
 
 } // namespace
 
-report_layout register_layout(const QString& name, const register_spec& decl)
+report_layout register_layout(const QString& name, const register_outline& decl)
 {
     struct placed { const register_column* column; int left; };
     std::vector<register_column> all;
@@ -246,10 +246,10 @@ std::vector<int> fit_column_widths(std::vector<int> widths, int room)
     return widths;
 }
 
-std::vector<int> detail_text_widths(const register_spec& decl, const QAbstractItemModel& rows,
+std::vector<int> detail_text_widths(const register_outline& decl, const QAbstractItemModel& rows,
                                     const std::vector<int>& columns)
 {
-    font_spec detail_font;
+    font_choice detail_font;
     detail_font.family = decl.detail_font;
     detail_font.size = detail_font_size;
     const QFontMetricsF metrics(report_font(detail_font));   // pixels of the font are twips

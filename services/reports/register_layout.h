@@ -28,7 +28,7 @@ struct header_field {                     // a text the calling screen fills
     text_align align = text_align::right;
 };
 
-struct register_spec {
+struct register_outline {
     QString title;                        // the built-in title ("ليست اشخاص حقيقي")
     std::vector<register_column> columns;
     int print_width = 0;                  // 0: the columns' width and the left edge
@@ -44,7 +44,7 @@ struct register_spec {
     QString detail_font = QStringLiteral("MS Sans Serif");
 };
 
-report_layout register_layout(const QString& name, const register_spec& decl);
+report_layout register_layout(const QString& name, const register_outline& decl);
 
 // Column widths brought within `room`: the widest columns give up their
 // excess first, so a narrow column (a date, a number) keeps the width that
@@ -56,7 +56,7 @@ std::vector<int> fit_column_widths(std::vector<int> widths, int room);
 // The width (twips) each of `columns` needs to show the widest of its texts
 // in `rows` (Qt::DisplayRole) whole in the register's detail font, the
 // cell's padding included.
-std::vector<int> detail_text_widths(const register_spec& decl, const QAbstractItemModel& rows,
+std::vector<int> detail_text_widths(const register_outline& decl, const QAbstractItemModel& rows,
                                     const std::vector<int>& columns);
 
 } // namespace kavon

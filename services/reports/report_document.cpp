@@ -118,7 +118,7 @@ struct report_document::impl {
     std::vector<total> grand;            // report totals
     mutable std::vector<std::optional<QFontMetricsF>> metrics;
 
-    int add_font(const font_spec& f)
+    int add_font(const font_choice& f)
     {
         const QString key = f.family + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|')
                             + QLatin1Char(f.bold ? 'b' : '-') + QLatin1Char(f.italic ? 'i' : '-');

@@ -127,7 +127,7 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
         << ".t{white-space:nowrap;display:flex;align-items:center;padding:0 2px}\n"
         << ".w{white-space:normal;align-items:flex-start}\n";
     for (std::size_t f = 0; f < res.fonts.size(); ++f) {
-        const font_spec& s = res.fonts[f];
+        const font_choice& s = res.fonts[f];
         out << ".f" << f << "{font-family:'" << QString(s.family).remove(QLatin1Char('\''))
             << "','Nazli','DejaVu Sans',sans-serif;font-size:" << s.size << "pt;font-weight:"
             << (s.bold ? "bold" : "normal") << ";font-style:" << (s.italic ? "italic" : "normal") << "}\n";

@@ -29,12 +29,12 @@ enum class summary_kind { none, running, page, group, report };
 enum border_side { border_left = 1, border_top = 2, border_right = 4, border_bottom = 8,
                    border_all = 15 };
 
-struct font_spec {
+struct font_choice {
     QString family = QStringLiteral("MS Sans Serif");
     double size = 8;   // points
     bool bold = false;
     bool italic = false;
-    bool operator==(const font_spec&) const = default;
+    bool operator==(const font_choice&) const = default;
 };
 
 struct report_control {
@@ -46,7 +46,7 @@ struct report_control {
     QString format;       // number format such as "###,###"
     computed_value computed = computed_value::none;
     summary_kind summary = summary_kind::none;
-    font_spec font;
+    font_choice font;
     text_align align = text_align::left;
     int border = 0;       // border_side bits
     int line_width = 15;  // twips, for lines, boxes and borders

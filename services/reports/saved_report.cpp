@@ -137,7 +137,7 @@ std::unique_ptr<saved_report> saved_report::open(const QString& path, QString* e
     if (fonts > 65535)
         return fail(QStringLiteral("damaged saved report"));
     for (quint32 i = 0; i < fonts; ++i) {
-        font_spec f;
+        font_choice f;
         s >> f.family >> f.size >> f.bold >> f.italic;
         r->resources_.fonts.push_back(f);
     }

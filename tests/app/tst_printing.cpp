@@ -222,11 +222,11 @@ private slots:
         grid.setColumnWidth(0, 80);
         grid.setColumnWidth(1, 60);
         grid.setColumnWidth(2, 1200);
-        const register_spec decl = grid_register(grid, QStringLiteral("كنترل كاربران & امكانات"));
+        const register_outline decl = grid_register(grid, QStringLiteral("كنترل كاربران & امكانات"));
         QCOMPARE(decl.columns.size(), size_t(3));
         QCOMPARE(decl.title, QStringLiteral("كنترل كاربران"));
 
-        font_spec detail;
+        font_choice detail;
         detail.family = decl.detail_font;
         detail.size = 8.5;
         const QFontMetricsF metrics(report_font(detail));

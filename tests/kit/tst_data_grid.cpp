@@ -379,7 +379,7 @@ void tst_data_grid::print_takes_the_rows_as_shown()
     print_form_def def;
     def.name = QStringLiteral("kala_list_rep");
     def.layout = [] {
-        register_spec decl;
+        register_outline decl;
         decl.title = QStringLiteral("فهرست");
         decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 3000}};
         return register_layout(QStringLiteral("kala_list_rep"), decl);

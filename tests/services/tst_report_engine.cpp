@@ -50,7 +50,7 @@ print_form_def fixture_form()
     print_form_def def;
     def.name = QStringLiteral("people_list_REP");
     def.layout = [] {
-        register_spec decl;
+        register_outline decl;
         decl.title = QStringLiteral("ليست اشخاص");
         decl.columns = {{QStringLiteral("سريال"), QStringLiteral("serial"), 945},
                         {QStringLiteral("نام"), QStringLiteral("name"), 2942},
@@ -439,7 +439,7 @@ void tst_report_engine::page_and_report_totals()
 
 void tst_report_engine::group_totals()
 {
-    register_spec decl;
+    register_outline decl;
     decl.columns = {{QStringLiteral("گروه"), QStringLiteral("kind"), 1500},
                     {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1500, text_align::left, QString(), true}};
     decl.group_field = QStringLiteral("kind");
@@ -477,7 +477,7 @@ void tst_report_engine::restyle()
     QFETCH(bool, with_radif);
     QFETCH(QString, font);
     QFETCH(int, height);
-    register_spec decl;
+    register_outline decl;
     decl.row_number_width = with_radif ? 436 : 0;
     decl.detail_height = 200;
     decl.columns = {{QStringLiteral("تاريخ"), QStringLiteral("date"), 1000},
@@ -771,7 +771,7 @@ void tst_report_engine::custom_paper_is_taken_as_typed()
 
 void tst_report_engine::wrapped_text_grows_the_row()
 {
-    register_spec decl;
+    register_outline decl;
     decl.columns = {{QStringLiteral("شرح"), QStringLiteral("desc"), 1500}};
     report_layout l = register_layout(QStringLiteral("w_REP"), decl);
     l.band(band_kind::detail)->control(QStringLiteral("desc"))->word_wrap = true;

@@ -43,7 +43,7 @@ print_form_def simple_form(const QString& name, bool restyle = true)
     def.name = name;
     def.restyle = restyle;
     def.layout = [name] {
-        register_spec decl;
+        register_outline decl;
         decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2000}};
         return register_layout(name, decl);
     };

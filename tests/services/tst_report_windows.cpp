@@ -35,7 +35,7 @@ print_form_def form_def()
     print_form_def def;
     def.name = QStringLiteral("list_names_rep");
     def.layout = [] {
-        register_spec decl;
+        register_outline decl;
         decl.title = QStringLiteral("فهرست نامها");
         decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 3000}};
         return register_layout(QStringLiteral("list_names_rep"), decl);

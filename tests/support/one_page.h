@@ -7,7 +7,7 @@ namespace kavon::test {
 // resource.
 class one_page : public page_source {
 public:
-    explicit one_page(rendered_page page) : page_(std::move(page)) { resources_.fonts.push_back(font_spec{}); }
+    explicit one_page(rendered_page page) : page_(std::move(page)) { resources_.fonts.push_back(font_choice{}); }
 
     // An A5 page with a caption, a box and a line.
     static rendered_page sample()
