@@ -45,7 +45,7 @@ std::vector<list_entry> sample_rows()
 
 void figure(const char* name, qint64 ms, qint64 goal)
 {
-    std::printf("%s %s: %lld ms, goal < %lld: %s\n", qPrintable(test::engine_label()), name, ms, goal,
+    std::printf("%s %s: %lld ms, goal < %lld ms: %s\n", qPrintable(test::engine_label()), name, ms, goal,
                 ms < goal ? "met" : "missed");
 }
 
