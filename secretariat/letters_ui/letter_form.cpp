@@ -35,6 +35,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
+#include "services/ui/centred_delegate.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 
@@ -60,19 +61,6 @@ letters::letter_kind kind_of(const letter_variant& v)
 {
     return static_cast<letters::letter_kind>(v.kind);
 }
-
-// A column of the result list whose texts stand centred.
-class centred_delegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 const QString sent_status_arja = QStringLiteral("ارجاع شده");
 const QString sent_status_copy = QStringLiteral("ارسال شده");

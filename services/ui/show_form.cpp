@@ -1,4 +1,5 @@
 #include "services/ui/show_form.h"
+#include "services/ui/centred_delegate.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -192,23 +193,12 @@ QString column_field(const QTableView* grid, int column)
     return column_field(grid->model(), column);
 }
 
-class centred_column_delegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
-
 void centre_column(QTableView* view, int column)
 {
     const bool plain_delegate = view->itemDelegate()
         && view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
     if (plain_delegate && !view->itemDelegateForColumn(column))
-        view->setItemDelegateForColumn(column, new centred_column_delegate(view));
+        view->setItemDelegateForColumn(column, new centred_delegate(view));
 }
 
 // Two header lines: captions wrap and the header is tall enough for both.
