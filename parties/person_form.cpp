@@ -631,17 +631,25 @@ void person_form::build_search()
     auto* agents = combo("person_sale_list1");
     agents->before_popup = [this, agents] { fill_agents(agents); };
     more->addRow(QStringLiteral("نماينده فروش"), agents);
+    // The goods combo shares the goods grid's list by name, with its
+    // narrowing: F9 narrows it to the names holding each typed word (or
+    // ends the narrowing on a blank text), closing the list ends it.
     auto* goods = combo("part_list");
-    goods->before_popup = [this, goods] {
-        const QString typed = goods->currentText();
-        goods->clear();
-        goods->addItem(QString());
-        for (const QVariantList& r : conn().rows(QStringLiteral("SELECT number, name FROM stock_part WHERE company = ? AND "
-                                                                "active = 1 ORDER BY number"),
-                                                 {state_.current_company}))
-            goods->addItem(r[1].toString().trimmed(), r[0].toString().trimmed());
-        goods->setEditText(typed);
-    };
+    part_list_ = goods;
+    goods->before_popup = [this, goods] { fill_part_list(goods); };
+    goods->popup_hidden = [this] { goods_list().clear_narrowing(); };
+    auto* narrow = new QShortcut(QKeySequence(Qt::Key_F9), goods);
+    narrow->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(narrow, &QShortcut::activated, goods, [this, goods] {
+        const QString text = goods->currentText().trimmed();
+        if (text.isEmpty())
+            goods_list().clear_narrowing();
+        else
+            goods_list().narrow(text, person_kind::natural);
+        fill_part_list(goods);
+        goods->showPopup();
+    });
+    goods->installEventFilter(this);
     more->addRow(QStringLiteral("محصول"), goods);
     for (int c = 1; c <= 2; ++c) {
         auto* name = combo(c == 1 ? "mshakhes1" : "mshakhes2");
@@ -897,6 +905,13 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    if (watched == part_list_ && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
+            record::show_message(invalid_value(state_));
+            part_list_->setFocus();
+        }
+    }
     if (event->type() == QEvent::FocusOut)
         if (auto* box = qobject_cast<QComboBox*>(watched); box && pick_lists_.contains(box) && box->isEnabled()
                                                            && !pick_valid(box)) {
@@ -1032,6 +1047,37 @@ bool person_form::accept_goods_cell(int row, int column, QString& text)
     goods_->set_cell(row, 1 - column, column == 0 ? item->name : item->number);
     text = column == 0 ? item->number : item->name;
     return true;
+}
+
+void person_form::fill_part_list(QComboBox* goods) const
+{
+    const QString typed = goods->currentText();
+    goods->blockSignals(true);
+    goods->clear();
+    goods->addItem(QString());
+    for (const goods_item& i : goods_list().offered_items())
+        goods->addItem(i.name.trimmed(), i.number.trimmed());
+    goods->setCurrentIndex(-1);
+    goods->setEditText(typed);
+    goods->blockSignals(false);
+}
+
+bool person_form::take_part_list_text()
+{
+    const QString text = part_list_->currentText().trimmed();
+    if (text.isEmpty())
+        return true;
+    const int at = part_list_->currentIndex();
+    if (at > 0 && part_list_->itemText(at).trimmed() == text)
+        return true;
+    // A name typed in full names its item as a pick does.
+    const goods_item* item = goods_list().by_name(text);
+    if (!item)
+        return false;
+    const QString number = item->number.trimmed();
+    fill_part_list(part_list_);
+    part_list_->setCurrentIndex(part_list_->findData(number));
+    return part_list_->currentIndex() > 0;
 }
 
 void person_form::narrow_goods()

@@ -102,6 +102,11 @@ public:
     // The code box's list of detail accounts: the account's number becomes
     // the code and the detail account, its name the person's name.
     QComboBox* account_list() const { return accounts_; }
+    // The search tab's goods combo.
+    QComboBox* part_list() const { return part_list_; }
+    // Leaving the goods combo: a blank text or an item's name (picked or
+    // typed in full) is taken; any other text is not.
+    bool take_part_list_text();
     void choose_account(const QString& number, const QString& name);
     // The goods the goods grid offers (read at first use).
     goods_choice& goods_list() const;
@@ -151,6 +156,7 @@ private:
     void build_code_box();
     bool accept_goods_cell(int row, int column, QString& text);
     void narrow_goods();
+    void fill_part_list(QComboBox* goods) const;
     void fill_accounts();
 
     person_kind kind_;
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<person_rules> rules_;
     std::unique_ptr<masterdata::base_lists> lists_;
     QHash<QString, QComboBox*> picks_;          // by column
+    QComboBox* part_list_ = nullptr;
     QHash<QComboBox*, int> pick_lists_;         // base-list code; 0: fixed entries
     QLineEdit* agent_code_ = nullptr;           // mperson_code_sale
     QTabWidget* card_pages_ = nullptr;          // SSTab2

@@ -47,6 +47,15 @@ QStringList goods_choice::names() const
     return out;
 }
 
+std::vector<goods_item> goods_choice::offered_items() const
+{
+    std::vector<goods_item> out;
+    for (const goods_item& i : items_)
+        if (offered(i))
+            out.push_back(i);
+    return out;
+}
+
 void goods_choice::narrow(const QString& phrase, person_kind kind)
 {
     phrase_ = phrase.trimmed();

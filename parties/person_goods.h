@@ -28,6 +28,8 @@ public:
     QStringList codes(person_kind kind) const;
     // The names of the by-name drop-down, as narrowed now.
     QStringList names() const;
+    // The items of the by-name drop-down, as narrowed now.
+    std::vector<goods_item> offered_items() const;
 
     // Narrows the by-name list to the names holding each of the first three
     // words of `phrase` in any order (natural persons) or the whole phrase

@@ -12,6 +12,8 @@ public:
     std::function<void()> before_popup;
     // Runs once the list is open (to place its current row).
     std::function<void()> popup_shown;
+    // Runs when the list closes.
+    std::function<void()> popup_hidden;
 
     void showPopup() override
     {
@@ -20,6 +22,13 @@ public:
         QComboBox::showPopup();
         if (popup_shown)
             popup_shown();
+    }
+
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (popup_hidden)
+            popup_hidden();
     }
 };
 

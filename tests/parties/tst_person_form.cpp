@@ -572,6 +572,25 @@ private slots:
         QCOMPARE(list.names(), QStringList{u("سر پيچ")});
         list.narrow(QString(), person_kind::legal);
         QCOMPARE(list.codes(person_kind::legal), (QStringList{"101", "102"}));
+
+        // The search tab's goods combo offers the same list with its
+        // narrowing; closing its list ends the narrowing; leaving it takes
+        // a blank text or an item's name, also typed in full, and no other.
+        QComboBox* combo = f.part_list();
+        QVERIFY(combo);
+        list.narrow(u("تخت پيچ"), person_kind::natural);
+        combo->showPopup();
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemData(1).toString(), QStringLiteral("101"));
+        combo->hidePopup();
+        QCOMPARE(list.names().size(), 2);
+        combo->setEditText(u(" سر پيچ"));
+        QVERIFY(f.take_part_list_text());
+        QCOMPARE(combo->currentData().toString(), QStringLiteral("102"));
+        combo->setEditText(QStringLiteral("off"));
+        QVERIFY(!f.take_part_list_text());
+        combo->setEditText(QString());
+        QVERIFY(f.take_part_list_text());
     }
 
     // The settings screen makes the company's row on first opening; the
