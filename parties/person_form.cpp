@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QShortcut>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -906,8 +907,10 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == part_list_ && event->type() == QEvent::FocusOut) {
+        // The combo's own list opening does not leave it.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
+        const bool own_list = part_list_->view()->isVisible();
+        if (!own_list && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
             record::show_message(invalid_value(state_));
             part_list_->setFocus();
         }
