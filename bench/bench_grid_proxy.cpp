@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/gridtools/grid_search.h"
-#include "bench/bench_figures.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
 
@@ -70,7 +69,7 @@ struct span {
 
 void figure(const char* name, qint64 ms)
 {
-    bench::figure(name, double(ms), "ms", "<", 1000, ms < 1000);
+    std::printf("%s: %lld ms, goal < 1000 ms: %s\n", name, ms, ms < 1000 ? "met" : "missed");
 }
 
 } // namespace
