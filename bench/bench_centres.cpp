@@ -32,17 +32,24 @@ void figure(const char* name, qint64 ms, qint64 goal)
     bench::figure(label.constData(), double(ms), "ms", "<", double(goal), ms < goal);
 }
 
-// Doubles a table's rows until it holds at least `rows`.
-void grow(connection& conn, const QString& table, qint64 rows)
+// Doubles the ledger until it holds at least `rows` lines: each copy takes
+// the next document serials, so serials grow along the ledger, four lines
+// to a document, as documents are written.
+void grow(connection& conn, qint64 rows)
 {
-    QStringList columns;
-    for (const column_def& c : schema::year().find(table)->columns)
+    const QString table = QStringLiteral("hasab_sanad_radif");
+    QStringList columns, values;
+    for (const column_def& c : schema::year().find(table)->columns) {
         columns << c.name;
-    const QString list = columns.join(QStringLiteral(", "));
+        values << c.name;
+    }
+    const int serial = int(columns.indexOf(QStringLiteral("serial")));
     for (qint64 have = conn.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong(); have < rows;
          have *= 2) {
+        values[serial] = QStringLiteral("serial + %1").arg(have / 4);
         transaction tx(conn);
-        conn.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1").arg(table, list));
+        conn.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 ORDER BY serial")
+                      .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
         tx.commit();
     }
 }
@@ -64,13 +71,28 @@ int main(int argc, char** argv)
         test::put_row(*conn, table, {{column, QStringLiteral("011")}, {QStringLiteral("company"), 1}});
     {
         transaction tx(*conn);
-        for (int i = 0; i < 1000; ++i)
+        // Lines on accounts of every level: 9 groups, 40 general, 300
+        // subsidiary and 900 detail accounts.
+        for (int i = 0; i < 1000; ++i) {
+            const QString n1 = QString::number(i % 9 + 1), n2 = QStringLiteral("%1").arg(i % 40, 2, 10, QLatin1Char('0')),
+                          n3 = QStringLiteral("%1").arg(i % 300, 4, 10, QLatin1Char('0')),
+                          n4 = QStringLiteral("%1").arg(i * 7 % 900, 6, 10, QLatin1Char('0'));
             test::put_row(*conn, QStringLiteral("hasab_sanad_radif"),
-                          {{QStringLiteral("center"), QStringLiteral("011")}, {QStringLiteral("serial"), i},
+                          {{QStringLiteral("center"), QStringLiteral("011")}, {QStringLiteral("serial"), i / 4},
+                           {QStringLiteral("number"), n1 + n2 + n3 + n4}, {QStringLiteral("number1"), n1},
+                           {QStringLiteral("number2"), n2}, {QStringLiteral("number3"), n3},
+                           {QStringLiteral("number4"), n4}, {QStringLiteral("number5"), QStringLiteral("")},
+                           {QStringLiteral("debit"), (i % 2) * 1000 * (i + 1)},
+                           {QStringLiteral("credit"), (1 - i % 2) * 1000 * i},
                            {QStringLiteral("company"), 1}});
+        }
         tx.commit();
     }
-    grow(*conn, QStringLiteral("hasab_sanad_radif"), uses);
+    grow(*conn, uses);
+    // A year's ledger has long been settled by the server's own upkeep; a
+    // table filled a moment ago would have that upkeep run during the change.
+    conn->exec(QStringLiteral("VACUUM"));
+    conn->exec(QStringLiteral("ANALYZE"));
     const qint64 rows = conn->scalar(QStringLiteral("SELECT count(*) FROM hasab_sanad_radif")).toLongLong();
     std::printf("%s rows using the code: %lld\n", qPrintable(test::engine_label()), rows);
 

@@ -4,6 +4,7 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
+#include "database/schema.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::centres {
@@ -22,6 +23,13 @@ QString missing_old(const centre_kind& kind)
 {
     return kind.use_column == QLatin1String("center") ? QStringLiteral(" مركز مشخص نشده است ")
                                                       : QStringLiteral(" پروژه مشخص نشده است ");
+}
+
+// What an UPDATE rewriting `column` in many rows of `table` adds to its SET.
+QString rewrite_terms(connection& conn, const QString& table, const QString& column)
+{
+    const table_def* def = schema::year().find(table);
+    return def ? conn.sql().mass_rewrite_terms(*def, column) : QString();
 }
 
 } // namespace
@@ -46,7 +54,8 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
     // would only cost a new version of each row and its index entries.
     if (to != from)
         for (const auto& [table, column] : kind.rewrite)
-            conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND company = ?").arg(table, column),
+            conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %2 = ? AND company = ?")
+                          .arg(table, column, rewrite_terms(conn, table, column)),
                       {to, from, company});
     routines::update_tables_status(conn, kind.status, company);
     companies::write_log_row(conn, actor, QStringLiteral("تغيير"),
@@ -114,7 +123,8 @@ void widen_codes(connection& conn, const centre_kind& kind, int company)
     const auto columns = widened_columns(conn, kind);
     transaction tx(conn);
     const auto widen = [&conn, company](const QString& table, const QString& column) {
-        conn.exec(QStringLiteral("UPDATE %1 SET %2 = '00' || %2 WHERE company = ? AND length(%2) = 3").arg(table, column),
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = '00' || %2%3 WHERE company = ? AND length(%2) = 3")
+                      .arg(table, column, rewrite_terms(conn, table, column)),
                   {company});
     };
     for (const auto& [table, column] : columns)

@@ -117,6 +117,10 @@ public:
     // What a catalogue type holds, for conversions.
     enum class value_kind { text, integer, decimal, other };
     static value_kind kind_of(const QString& engine_type);
+    // Extra SET terms for an UPDATE that rewrites the indexed column
+    // `changed` in very many rows of `table` at once; empty where the
+    // engine needs none.
+    virtual QString mass_rewrite_terms(const table_def& table, const QString& changed) const = 0;
     // An expression that orders a table's rows as the engine holds them.
     virtual QString row_order_key() const = 0;
     QString create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const;

@@ -184,6 +184,32 @@ public:
         return QStringLiteral("translate(lower(%1), %2)").arg(expression, search_key_map());
     }
 
+    // A row whose indexed column changes gets a new entry in every index of
+    // its table. For the indexes whose own columns the UPDATE leaves alone,
+    // the server takes each such entry for a mere new version and, whenever
+    // it meets a full index page, first looks through the table for old
+    // versions it could clear away. In a rewrite of many rows those old
+    // versions are this transaction's own and cannot be cleared, so every
+    // look is wasted: a quarter of the time of a code change over a large
+    // ledger. Naming those columns in the SET (to their own values) says the
+    // entries are not mere versions; values, rows and results stay the same.
+    QString mass_rewrite_terms(const table_def& table, const QString& changed) const override
+    {
+        QStringList seen{changed.toLower()};
+        QString terms;
+        for (const index_def& index : table.indexes) {
+            if (index.contains)
+                continue;
+            for (const QString& column : index.columns) {
+                if (seen.contains(column.toLower()) || !table.column(column))
+                    continue;
+                seen << column.toLower();
+                terms += QStringLiteral(", %1 = %1").arg(column);
+            }
+        }
+        return terms;
+    }
+
     QStringList contains_index_sql(const QString& table, const index_def& index) const override
     {
         QStringList keys;
