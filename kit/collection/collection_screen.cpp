@@ -100,18 +100,23 @@ public:
 
 private:
     // Moves the list's current row to the first code that holds the typed
-    // text (or begins with it), or to the first row when none does; a blank
-    // text leaves it.
+    // text (begins with it, equals it), or to the first row when none does;
+    // a blank text leaves it.
     void follow(QComboBox* combo) const
     {
         const QString typed = trim_blanks(combo->currentText());
         if (typed.isEmpty() || combo->count() == 0)
             return;
-        const bool anywhere = follow_ == collection_screen_decl::typed_match::contains;
+        const auto matches = [this, &typed](const QString& code) {
+            switch (follow_) {
+            case collection_screen_decl::typed_match::contains: return code.contains(typed);
+            case collection_screen_decl::typed_match::prefix: return code.startsWith(typed);
+            default: return code == typed;
+            }
+        };
         int at = 0;
         for (int i = 0; i < combo->count(); ++i) {
-            const QString code = combo->itemData(i).toString();
-            if (anywhere ? code.contains(typed) : code.startsWith(typed)) {
+            if (matches(combo->itemData(i).toString())) {
                 at = i;
                 break;
             }
@@ -148,7 +153,11 @@ public:
 
     record::record_source& keys() override
     {
-        return record::company_keys(keys_, conn(), decl_.table, QStringLiteral("serial"), state_.current_company);
+        if (decl_.of_company)
+            return record::company_keys(keys_, conn(), decl_.table, QStringLiteral("serial"), state_.current_company);
+        if (!keys_)
+            keys_ = std::make_unique<record::table_record_source>(conn(), decl_.table, QStringLiteral("serial"));
+        return *keys_;
     }
 
     std::optional<field_row> load(const QVariant& key) override

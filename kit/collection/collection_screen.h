@@ -30,8 +30,9 @@ struct collection_screen_decl {
     QString fill_button;
     bool ask_before_removing_lines = true;
     // How the code cell's drop-down follows what is typed: its current row
-    // moves to the first code holding the text, or beginning with it.
-    enum class typed_match { none, contains, prefix };
+    // moves to the first code holding the text, beginning with it, or equal
+    // to it.
+    enum class typed_match { none, contains, prefix, exact };
     typed_match follow_typed = typed_match::none;
     std::function<std::vector<collection_member>(connection&, login_state&)> members;
 };

@@ -1,6 +1,9 @@
 #include "kit/collection/member_collections.h"
 
+#include <QSet>
+
 #include "database/connection.h"
+#include "database/schema.h"
 #include "database/store/declared_store.h"
 #include "services/data/text_helpers.h"
 
@@ -14,8 +17,6 @@ namespace {
 
 const QString serial_column = QStringLiteral("serial");
 
-bool storable(const collection_member& l) { return !trim_blanks(l.code).isEmpty() && !trim_blanks(l.name).isEmpty(); }
-
 declared_row head_of(const member_collection& c)
 {
     return {{serial_column, c.serial}, {QStringLiteral("name"), c.name}, {QStringLiteral("attach"), c.attach}};
@@ -26,10 +27,13 @@ declared_row head_of(const member_collection& c)
 declared_store collection_store(connection& conn, const collection_decl& decl, int company,
                                 const companies::log_actor& actor)
 {
-    declared_store s(conn, decl.table, {serial_column}, {{QStringLiteral("company"), company}});
+    declared_store::scope owner;
+    if (decl.of_company)
+        owner = {{QStringLiteral("company"), company}};
+    declared_store s(conn, decl.table, {serial_column}, owner);
     s.set_columns({serial_column, QStringLiteral("name"), QStringLiteral("attach")})
         .set_identity({QStringLiteral("name")})
-        .set_log(actor, decl.log_text, decl.log_text);
+        .set_log(actor, decl.log_text, decl.delete_log_text.isEmpty() ? decl.log_text : decl.delete_log_text);
     return s;
 }
 
@@ -51,29 +55,83 @@ QString collection_delete_rows_question()
 member_collections::member_collections(connection& conn, collection_decl decl, int company)
     : conn_(conn), decl_(std::move(decl)), company_(company)
 {
+    if (const table_def* t = schema::year().find(decl_.table))
+        if (const column_def* c = t->column(decl_.member_column))
+            number_members_ = c->type.is_integer();
+}
+
+QString member_collections::owner_condition(QVariantList& params, const QString& prefix) const
+{
+    if (!decl_.of_company)
+        return {};
+    params << company_;
+    return prefix + QStringLiteral("company = ? AND ");
+}
+
+QVariant member_collections::member_value(const QString& code) const
+{
+    const QString typed = trim_blanks(code);
+    if (!number_members_)
+        return typed;
+    bool ok = false;
+    const qint64 n = typed.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+std::vector<size_t> member_collections::stored_lines(const member_collection& c, bool named_only) const
+{
+    std::optional<QSet<QString>> registered;
+    if (decl_.registered_only) {
+        QVariantList params;
+        const QString owner = owner_condition(params);
+        registered.emplace();
+        for (const QVariantList& r : conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3%1 IS NOT NULL")
+                                                    .arg(decl_.register_code, decl_.register_table, owner),
+                                                params))
+            registered->insert(r.at(0).toString().trimmed());
+    }
+    std::vector<size_t> out;
+    for (size_t line = 0; line < c.lines.size(); ++line) {
+        const collection_member& m = c.lines[line];
+        const QVariant code = member_value(m.code);
+        if (code.isNull() || code.toString().isEmpty() || (named_only && trim_blanks(m.name).isEmpty()))
+            continue;
+        if (registered && !registered->contains(code.toString()))
+            continue;
+        out.push_back(line);
+    }
+    return out;
 }
 
 std::vector<collection_entry> member_collections::list() const
 {
+    QVariantList params;
+    const QString owner = owner_condition(params);
     std::vector<collection_entry> out;
     for (const QVariantList& r :
-         conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM %1 WHERE company = ? ORDER BY serial, name").arg(decl_.table),
-                    {company_}))
+         conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM %1%2 ORDER BY serial, name")
+                        .arg(decl_.table, owner.isEmpty() ? QString() : QStringLiteral(" WHERE company = ?")),
+                    params))
         out.push_back({r.at(0).toInt(), r.at(1).toString().trimmed()});
     return out;
 }
 
 std::optional<member_collection> member_collections::read(int serial, bool with_names) const
 {
+    const QString same_owner = decl_.of_company ? QStringLiteral("r.company = c.company AND ") : QString();
     const QString name = with_names && !decl_.register_table.isEmpty()
-                             ? QStringLiteral("(SELECT max(r.%1) FROM %2 r WHERE r.company = c.company AND r.%3 = c.%4)")
-                                   .arg(decl_.register_name, decl_.register_table, decl_.register_code, decl_.member_column)
+                             ? QStringLiteral("(SELECT max(r.%1) FROM %2 r WHERE %5r.%3 = c.%4)")
+                                   .arg(decl_.register_name, decl_.register_table, decl_.register_code,
+                                        decl_.member_column, same_owner)
                              : QStringLiteral("NULL");
     const QString kind = decl_.kind_column.isEmpty() ? QStringLiteral("0") : QStringLiteral("c.") + decl_.kind_column;
-    const auto rows = conn_.rows(QStringLiteral("SELECT c.name, c.attach, c.%1, %2, %3 FROM %4 c WHERE c.company = ? AND "
-                                                "c.serial = ? ORDER BY c.radif")
-                                     .arg(decl_.member_column, name, kind, decl_.table),
-                                 {company_, serial});
+    QVariantList params;
+    const QString owner = owner_condition(params, QStringLiteral("c."));
+    params << serial;
+    const auto rows = conn_.rows(QStringLiteral("SELECT c.name, c.attach, c.%1, %2, %3 FROM %4 c WHERE %5"
+                                                "c.serial = ? ORDER BY c.radif, c.%1")
+                                     .arg(decl_.member_column, name, kind, decl_.table, owner),
+                                 params);
     if (rows.empty())
         return std::nullopt;
     member_collection c;
@@ -92,11 +150,10 @@ std::optional<save_outcome> member_collections::unwritable(const member_collecti
 {
     if (trim_blanks(c.name).isEmpty())
         return save_outcome::refused(collection_name_missing());
-    // A grid of blank lines only would leave no line stored, and the
-    // collection would be gone after its save.
-    for (const collection_member& l : c.lines)
-        if (storable(l))
-            return std::nullopt;
+    // A grid of lines none of which is stored would leave the collection
+    // gone after its save.
+    if (!stored_lines(c, true).empty())
+        return std::nullopt;
     return save_outcome::refused(decl_.no_lines);
 }
 
@@ -110,19 +167,21 @@ bool member_collections::name_taken(const QString& name, int except_serial) cons
 
 void member_collections::insert_lines(int serial, const member_collection& c, int first_position, bool named_only)
 {
-    const bool kinds = !decl_.kind_column.isEmpty();
-    statement insert = conn_.prepare(QStringLiteral("INSERT INTO %1 (serial, radif, %2, name, attach, company%3) "
-                                                    "VALUES (?, ?, ?, ?, ?, ?%4)")
-                                         .arg(decl_.table, decl_.member_column,
-                                              kinds ? QStringLiteral(", ") + decl_.kind_column : QString(),
-                                              kinds ? QStringLiteral(", ?") : QString()));
-    for (size_t line = 0; line < c.lines.size(); ++line) {
+    QString columns = QStringLiteral("serial, radif, ") + decl_.member_column + QStringLiteral(", name, attach");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?");
+    for (const QString& more : {decl_.of_company ? QStringLiteral("company") : QString(), decl_.kind_column})
+        if (!more.isEmpty()) {
+            columns += QStringLiteral(", ") + more;
+            marks += QStringLiteral(", ?");
+        }
+    statement insert = conn_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(decl_.table, columns, marks));
+    for (const size_t line : stored_lines(c, named_only)) {
         const collection_member& m = c.lines[line];
-        if (named_only ? !storable(m) : trim_blanks(m.code).isEmpty())
-            continue;
-        QVariantList values{serial, qint64(line) + first_position, trim_blanks(m.code), trim_blanks(c.name),
-                            trim_blanks(c.attach), company_};
-        if (kinds)
+        QVariantList values{serial, qint64(line) + first_position, member_value(m.code), trim_blanks(c.name),
+                            trim_blanks(c.attach)};
+        if (decl_.of_company)
+            values << company_;
+        if (!decl_.kind_column.isEmpty())
             values << m.kind;
         insert.exec(values);
     }
@@ -156,9 +215,8 @@ save_outcome member_collections::create(const member_collection& typed, const co
 save_outcome member_collections::create_listed(const member_collection& listed, int first_position,
                                                const companies::log_actor& actor)
 {
-    for (const collection_member& m : listed.lines)
-        if (!trim_blanks(m.code).isEmpty())
-            return insert(listed, first_position, false, actor);
+    if (!stored_lines(listed, false).empty())
+        return insert(listed, first_position, false, actor);
     return save_outcome::refused(decl_.no_lines);
 }
 
@@ -182,8 +240,10 @@ save_outcome member_collections::update(const member_collection& typed, const me
     };
     // The lines are rewritten whole: the screen owns every column of them.
     steps.write = [&](const declared_row&) {
-        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(decl_.table),
-                   {company_, loaded.serial});
+        QVariantList params;
+        const QString owner = owner_condition(params);
+        params << loaded.serial;
+        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2serial = ?").arg(decl_.table, owner), params);
         insert_lines(loaded.serial, typed, 0, true);
     };
     member_collection head = typed;
@@ -195,9 +255,13 @@ std::optional<QString> member_collections::delete_refusal(int serial) const
 {
     if (decl_.pointer_table.isEmpty())
         return std::nullopt;
-    const QVariant holder = conn_.scalar(QStringLiteral("SELECT min(%1) FROM %2 WHERE company = ? AND %3 = ?")
-                                             .arg(decl_.pointer_name_column, decl_.pointer_table, decl_.pointer_column),
-                                         {company_, serial});
+    QVariantList params;
+    const QString owner = owner_condition(params);
+    params << serial;
+    const QVariant holder = conn_.scalar(QStringLiteral("SELECT min(%1) FROM %2 WHERE %4%3 = ?")
+                                             .arg(decl_.pointer_name_column, decl_.pointer_table, decl_.pointer_column,
+                                                  owner),
+                                         params);
     if (holder.isNull() || !holder.isValid())
         return std::nullopt;
     return decl_.pointer_refusal + holder.toString().trimmed() + QStringLiteral(" داراي گردش ميباشد ")
@@ -216,9 +280,12 @@ save_outcome member_collections::remove(const member_collection& loaded, const c
     // table itself is renumbered by the store, through negative numbers.
     if (!decl_.pointer_table.isEmpty())
         steps.after = [&](const declared_row&) {
-            conn_.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE company = ? AND %2 > ?")
-                           .arg(decl_.pointer_table, decl_.pointer_column),
-                       {company_, loaded.serial});
+            QVariantList params;
+            const QString owner = owner_condition(params);
+            params << loaded.serial;
+            conn_.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3%2 > ?")
+                           .arg(decl_.pointer_table, decl_.pointer_column, owner),
+                       params);
         };
     return collection_store(conn_, decl_, company_, actor).remove(head_of(loaded), true, steps);
 }

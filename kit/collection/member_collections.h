@@ -22,9 +22,9 @@ struct collection_member {
     bool operator==(const collection_member&) const = default;
 };
 
-// A numbered, named set of codes of one company, kept as one row per member
-// repeating the name and the remarks. A company's numbers run 1, 2, 3 ...
-// without gaps.
+// A numbered, named set of codes, kept as one row per member repeating the
+// name and the remarks. The numbers run 1, 2, 3 ... without gaps, within
+// one company or, for collections that belong to none, over the table.
 struct member_collection {
     int serial = 0;   // 0 before the first save
     QString name;
@@ -40,7 +40,13 @@ struct collection_entry {
 };
 
 // How one kind of collection is stored.
-//  - table, member_column: the collection table and its member-code column;
+//  - table, member_column: the collection table and its member-code column
+//    (a whole-number column takes the codes as numbers: a code that is not
+//    one is not stored);
+//  - of_company: the rows carry the owning company in `company`; false:
+//    the collections belong to no company and are listed, numbered and
+//    renumbered over the whole table (whose `company` column may then be
+//    the member column), and the register is read over all companies;
 //  - kind_column: the column keeping each member's kind (empty: none);
 //  - register_*: the register the members are named from when a
 //    collection is loaded (empty: the lines come back unnamed and the
@@ -49,12 +55,16 @@ struct collection_entry {
 //    none): a delete is refused while a row of the company points to the
 //    collection, naming the first one, and the pointers of later
 //    collections follow them one number down;
-//  - log_text: before the collection's number in the log row;
+//  - registered_only: a line whose code the register does not hold is not
+//    stored;
+//  - log_text: before the collection's number in the log row of a save,
+//    and of a delete unless delete_log_text is given;
 //  - no_lines: the refusal of a save without a storable line.
 struct collection_decl {
     QString table;
     QString member_column;
     QString kind_column;
+    bool of_company = true;
     QString register_table;
     QString register_code;
     QString register_name;
@@ -62,7 +72,9 @@ struct collection_decl {
     QString pointer_column;
     QString pointer_name_column;
     QString pointer_refusal;   // before the pointing row's name
+    bool registered_only = false;
     QString log_text;
+    QString delete_log_text;
     QString no_lines;
 };
 
@@ -70,11 +82,12 @@ QString collection_name_missing();
 QString collection_name_taken();
 QString collection_delete_rows_question();
 
-// The collections of one kind for one company. Every write is one
-// transaction under the table's lock with its log row.
+// The collections of one kind for one company (`company` is not read for
+// collections that belong to none). Every write is one transaction under
+// the table's lock with its log row.
 class member_collections {
 public:
-    member_collections(connection& conn, collection_decl decl, int company);
+    member_collections(connection& conn, collection_decl decl, int company = 0);
 
     const collection_decl& decl() const { return decl_; }
 
@@ -84,10 +97,10 @@ public:
     // register as it stands now when the declaration names one).
     std::optional<member_collection> load(int serial) const;
 
-    // A new collection takes the company's largest number plus one, taken
+    // A new collection takes the largest number plus one, taken
     // inside the saving transaction. Refused without a name, without a line
-    // that has a code and a name, or under a name another collection of the
-    // company has.
+    // that is stored (a code and a name), or under a name another collection
+    // has.
     store::save_outcome create(const member_collection& typed, const companies::log_actor& actor);
     // A list handed over from another screen stored as a new collection as
     // it is: no name check (such lists share one name), every line with a
@@ -107,6 +120,14 @@ public:
     std::optional<QString> delete_refusal(int serial) const;
 
 private:
+    // "company = ? AND " (with `prefix` before the column) and its value
+    // when the collections belong to a company; nothing otherwise.
+    QString owner_condition(QVariantList& params, const QString& prefix = {}) const;
+    // The member code as the member column takes it: trimmed text, or a
+    // number for a number column (a NULL QVariant when it is none).
+    QVariant member_value(const QString& code) const;
+    // The lines of `c` that are stored; listed ones need only a code.
+    std::vector<size_t> stored_lines(const member_collection& c, bool named_only) const;
     std::optional<member_collection> read(int serial, bool with_names) const;
     std::optional<store::save_outcome> unwritable(const member_collection& c) const;
     bool name_taken(const QString& name, int except_serial) const;
@@ -117,6 +138,7 @@ private:
     connection& conn_;
     collection_decl decl_;
     int company_;
+    bool number_members_ = false;
 };
 
 } // namespace kavon::kit

@@ -270,14 +270,14 @@ private slots:
         for (int i = 1; i <= 3; ++i) {
             form.append();
             form.name_box()->setText(QStringLiteral("مجموعه %1").arg(i));
-            QVERIFY(form.set_member(0, 2));
-            QVERIFY(form.set_member(1, 1));
+            QVERIFY(form.set_line(0, QStringLiteral("2")));
+            QVERIFY(form.set_line(1, QStringLiteral("1")));
             form.save();
             QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QString::number(i));
         }
         // The grid keeps an empty line for the next member.
-        QCOMPARE(form.members()->rowCount(), 3);
-        QCOMPARE(form.members()->item(0, 1)->text(), QStringLiteral("ب"));
+        QCOMPARE(form.lines()->rowCount(), 3);
+        QCOMPARE(form.lines()->item(0, 1)->text(), QStringLiteral("ب"));
 
         // The list tab names each collection once, whatever its members.
         form.tabs()->setCurrentIndex(form.list_tab());
@@ -288,7 +288,7 @@ private slots:
         form.tabs()->setCurrentIndex(0);
 
         shown_.clear();
-        QVERIFY(!form.set_member(2, 9));
+        QVERIFY(!form.set_line(2, QStringLiteral("9")));
         QCOMPARE(shown_, QStringList{state_.invalid_value_message});
 
         form.go(record::step::first);
@@ -313,7 +313,7 @@ private slots:
         for (int i = 1; i <= 2; ++i) {
             form.append();
             form.name_box()->setText(QStringLiteral("گروه %1").arg(i));
-            QVERIFY(form.set_member(0, 1));
+            QVERIFY(form.set_line(0, QStringLiteral("1")));
             form.save();
         }
         companies::company_collections other(*conn_);
@@ -342,19 +342,19 @@ private slots:
         }
         company_collection_form form(state_);
         form.append();
-        form.set_member(0, 1);
-        form.set_member(1, 2);
+        form.set_line(0, QStringLiteral("1"));
+        form.set_line(1, QStringLiteral("2"));
         // The screen runs right to left: the line is chosen as a click does.
-        form.members()->selectionModel()->select(form.members()->model()->index(0, 0),
+        form.lines()->selectionModel()->select(form.lines()->model()->index(0, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         answer_ = 0;
         form.delete_selected_lines();
-        QCOMPARE(form.members()->rowCount(), 3);
+        QCOMPARE(form.lines()->rowCount(), 3);
         answer_ = 1;
         form.delete_selected_lines();
-        QCOMPARE(form.members()->rowCount(), 2);
-        QCOMPARE(form.members()->item(0, 0)->text(), QStringLiteral("2"));
-        QCOMPARE(shown_.last(), companies::collection_texts::delete_rows_question);
+        QCOMPARE(form.lines()->rowCount(), 2);
+        QCOMPARE(form.lines()->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(shown_.last(), kit::collection_delete_rows_question());
     }
 
     // The login found no company: the company screen, then the user screen,

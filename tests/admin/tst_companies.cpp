@@ -10,6 +10,7 @@
 
 using namespace kavon;
 using namespace kavon::companies;
+using store::save_outcome;
 
 namespace {
 
@@ -34,11 +35,12 @@ int settings_rows(connection& conn, short company)
     return n;
 }
 
-company_collection collection(const QString& name, std::vector<collection_member> members)
+company_collection collection(const QString& name, std::initializer_list<std::pair<short, QString>> members)
 {
     company_collection c;
     c.name = name;
-    c.members = std::move(members);
+    for (const auto& [company, member_name] : members)
+        c.lines.push_back({QString::number(company), member_name});
     return c;
 }
 
@@ -281,14 +283,14 @@ private slots:
         reg.create(named(QStringLiteral("ب")), admin);
         company_collections col(*conn_);
         for (int i = 1; i <= 4; ++i) {
-            const collection_result r = col.create(
+            const save_outcome r = col.create(
                 collection(QStringLiteral("مجموعه %1").arg(i), {{1, QStringLiteral("الف")}}), admin);
-            QCOMPARE(r.outcome, collection_outcome::done);
-            QCOMPARE(r.serial, i);
+            QCOMPARE(r.what, save_outcome::kind::done);
+            QCOMPARE(r.key.toInt(), i);
         }
         const company_collection third = *col.load(3);
         const company_collection second = *col.load(2);
-        QCOMPARE(col.remove(second, admin).outcome, collection_outcome::done);
+        QCOMPARE(col.remove(second, admin).what, save_outcome::kind::done);
 
         const auto entries =
             conn_->rows(QStringLiteral("SELECT DISTINCT serial, name FROM company_collection ORDER BY serial"));
@@ -306,11 +308,11 @@ private slots:
         // what code 3 holds now.
         company_collection edited = third;
         edited.attach = QStringLiteral("يادداشت");
-        QCOMPARE(col.update(edited, third, admin).outcome, collection_outcome::vanished);
-        QCOMPARE(col.remove(third, admin).outcome, collection_outcome::vanished);
+        QCOMPARE(col.update(edited, third, admin).what, save_outcome::kind::vanished);
+        QCOMPARE(col.remove(third, admin).what, save_outcome::kind::vanished);
         QCOMPARE(col.load(3)->name, QStringLiteral("مجموعه 4"));
         // After the delete a new collection continues after the last code.
-        QCOMPARE(col.create(collection(QStringLiteral("پنجم"), {{2, QStringLiteral("ب")}}), admin).serial, 4);
+        QCOMPARE(col.create(collection(QStringLiteral("پنجم"), {{2, QStringLiteral("ب")}}), admin).key.toInt(), 4);
     }
 
     void collection_members_keep_grid_order_and_skip_empty_lines()
@@ -319,13 +321,13 @@ private slots:
         for (const char* n : {"الف", "ب", "ج"})
             reg.create(named(QString::fromUtf8(n)), admin);
         company_collections col(*conn_);
-        const collection_result r = col.create(
+        const save_outcome r = col.create(
             collection(QStringLiteral("گروه"), {{3, QStringLiteral("ج")},
                                                  {0, QString()},
                                                  {9, QStringLiteral("ناموجود")},
                                                  {1, QStringLiteral("الف")}}),
             admin);
-        QCOMPARE(r.outcome, collection_outcome::done);
+        QCOMPARE(r.what, save_outcome::kind::done);
         const auto radif = conn_->rows(QStringLiteral("SELECT company, radif FROM company_collection ORDER BY radif"));
         QCOMPARE(int(radif.size()), 2);
         QCOMPARE(radif[0][0].toInt(), 3);
@@ -336,13 +338,84 @@ private slots:
         // A member whose company is gone loads with an empty name.
         conn_->exec(QStringLiteral("DELETE FROM company WHERE serial = 3"));
         const company_collection loaded = *col.load(1);
-        QCOMPARE(int(loaded.members.size()), 2);
-        QCOMPARE(loaded.members[0].company, short(3));
-        QCOMPARE(loaded.members[0].name, QString());
-        QCOMPARE(loaded.members[1].name, QStringLiteral("الف"));
+        QCOMPARE(int(loaded.lines.size()), 2);
+        QCOMPARE(loaded.lines[0].code, QStringLiteral("3"));
+        QCOMPARE(loaded.lines[0].name, QString());
+        QCOMPARE(loaded.lines[1].name, QStringLiteral("الف"));
         // ... and the next save drops it.
-        QCOMPARE(col.update(loaded, loaded, admin).outcome, collection_outcome::done);
+        QCOMPARE(col.update(loaded, loaded, admin).what, save_outcome::kind::done);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company_collection")), 1);
+    }
+
+    // The collections belong to no company: whichever company reads them
+    // sees them all, and a delete renumbers every row of the later ones,
+    // whatever their member companies.
+    void collections_are_numbered_over_the_whole_table()
+    {
+        company_register reg(*conn_);
+        for (const char* n : {"الف", "ب", "ج"})
+            reg.create(named(QString::fromUtf8(n)), admin);
+        company_collections col(*conn_);
+        col.create(collection(QStringLiteral("يك"), {{1, QStringLiteral("الف")}, {2, QStringLiteral("ب")}}), admin);
+        col.create(collection(QStringLiteral("دو"), {{3, QStringLiteral("ج")}}), admin);
+        col.create(collection(QStringLiteral("سه"), {{2, QStringLiteral("ب")}, {3, QStringLiteral("ج")}}), admin);
+        const kit::member_collections seen_from_two(*conn_, company_collection_decl(), 2);
+        QCOMPARE(int(seen_from_two.list().size()), 3);
+        QCOMPARE(seen_from_two.load(1)->lines.size(), size_t(2));
+
+        QCOMPARE(col.remove(*col.load(1), admin).what, save_outcome::kind::done);
+        const auto rows = conn_->rows(QStringLiteral("SELECT serial, company, name FROM company_collection "
+                                                     "ORDER BY serial, radif"));
+        QCOMPARE(int(rows.size()), 3);
+        const QList<QPair<int, int>> expected{{1, 3}, {2, 2}, {2, 3}};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rows[i][0].toInt(), expected[i].first);
+            QCOMPARE(rows[i][1].toInt(), expected[i].second);
+        }
+        QCOMPARE(rows[0][2].toString().trimmed(), QStringLiteral("دو"));
+        QCOMPARE(col.create(collection(QStringLiteral("چهار"), {{1, QStringLiteral("الف")}}), admin).key.toInt(), 3);
+    }
+
+    // The member column is the company code, a number: a typed code is
+    // stored as the number it reads; one that is no company's code is not
+    // stored, and a collection left without a stored line is refused
+    // rather than reported saved with nothing in it.
+    void member_codes_are_company_numbers_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("stored");   // 0: refused
+        QTest::newRow("plain") << QStringLiteral("2") << 2;
+        QTest::newRow("blanks around") << QStringLiteral(" 2 ") << 2;
+        QTest::newRow("leading zero") << QStringLiteral("02") << 2;
+        QTest::newRow("not a number") << QStringLiteral("2x") << 0;
+        QTest::newRow("no such company") << QStringLiteral("9") << 0;
+    }
+
+    void member_codes_are_company_numbers()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, stored);
+        company_register reg(*conn_);
+        for (const char* n : {"الف", "ب"})
+            reg.create(named(QString::fromUtf8(n)), admin);
+        company_collections col(*conn_);
+        company_collection c;
+        c.name = QStringLiteral("گروه");
+        c.lines = {{code, QStringLiteral("نام")}};
+        const int logged = count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control"));
+        const save_outcome out = col.create(c, admin);
+        if (stored == 0) {
+            QCOMPARE(out.message, company_collection_decl().no_lines);
+            QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company_collection")), 0);
+            QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control")), logged);
+            return;
+        }
+        QCOMPARE(out.what, save_outcome::kind::done);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT company FROM company_collection WHERE serial = 1")), stored);
+        const company_collection loaded = *col.load(1);
+        QCOMPARE(loaded.lines.size(), size_t(1));
+        QCOMPARE(loaded.lines[0].code, QString::number(stored));
+        QCOMPARE(loaded.lines[0].name, QStringLiteral("ب"));
     }
 
     void collection_names_and_members_are_required()
@@ -350,20 +423,20 @@ private slots:
         company_register reg(*conn_);
         reg.create(named(QStringLiteral("الف")), admin);
         company_collections col(*conn_);
-        QCOMPARE(col.create(collection(QStringLiteral("گروه"), {{1, QStringLiteral("الف")}}), admin).serial, 1);
-        QCOMPARE(col.create(collection(QStringLiteral(" گروه "), {{1, QStringLiteral("الف")}}), admin).outcome,
-                 collection_outcome::name_taken);
-        QCOMPARE(col.create(collection(QStringLiteral(" "), {{1, QStringLiteral("الف")}}), admin).outcome,
-                 collection_outcome::name_missing);
-        QCOMPARE(col.create(collection(QStringLiteral("خالي"), {{0, QString()}}), admin).outcome,
-                 collection_outcome::no_member);
+        QCOMPARE(col.create(collection(QStringLiteral("گروه"), {{1, QStringLiteral("الف")}}), admin).key.toInt(), 1);
+        QCOMPARE(col.create(collection(QStringLiteral(" گروه "), {{1, QStringLiteral("الف")}}), admin).message,
+                 kit::collection_name_taken());
+        QCOMPARE(col.create(collection(QStringLiteral(" "), {{1, QStringLiteral("الف")}}), admin).message,
+                 kit::collection_name_missing());
+        QCOMPARE(col.create(collection(QStringLiteral("خالي"), {{0, QString()}}), admin).message,
+                 QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "));
         // A renamed collection can be saved again at once.
         company_collection loaded = *col.load(1);
         company_collection renamed = loaded;
         renamed.name = QStringLiteral("گروه نو");
-        QCOMPARE(col.update(renamed, loaded, admin).outcome, collection_outcome::done);
+        QCOMPARE(col.update(renamed, loaded, admin).what, save_outcome::kind::done);
         loaded = *col.load(1);
-        QCOMPARE(col.update(loaded, loaded, admin).outcome, collection_outcome::done);
+        QCOMPARE(col.update(loaded, loaded, admin).what, save_outcome::kind::done);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company_collection")), 1);
     }
 };
