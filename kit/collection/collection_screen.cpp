@@ -240,7 +240,10 @@ collection_screen::collection_screen(collection_screen_decl decl, login_state& s
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->setHorizontalHeaderLabels({decl_.code_heading, decl_.name_heading, QStringLiteral("no_person")});
     grid_->setColumnHidden(kind_column, true);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the width the code leaves, whatever width a saved
+    // layout gives it: a stretched last section keeps a width set on it, and
+    // a layout saved while the grid was wider would push the code out of view.
+    grid_->horizontalHeader()->setSectionResizeMode(name_column, QHeaderView::Stretch);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setItemDelegateForColumn(code_column, new collection_code_delegate([this] { return members(); }, decl_.follow_typed, this));
     outer->addWidget(grid_, 1);

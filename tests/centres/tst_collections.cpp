@@ -1,6 +1,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -189,6 +191,23 @@ private slots:
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[1].at(0).toString(), QStringLiteral("120"));
         QCOMPARE(rows[1].at(2).toInt(), 1);
+    }
+
+    // A layout saved while the grid was wider gives the name more width than
+    // the grid has; the name still takes only what the code leaves, so the
+    // code stays in view and no scroll bar appears.
+    void wide_saved_name_leaves_the_code_in_view()
+    {
+        collection_form form(centre(), state);
+        form.resize(900, 600);
+        form.show();
+        QTableWidget* grid = form.lines();
+        QHeaderView* header = grid->horizontalHeader();
+        header->resizeSection(1, grid->viewport()->width() + 300);
+        form.resize(800, 600);
+        QApplication::processEvents();
+        QVERIFY(header->length() <= grid->viewport()->width());
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     }
 
     // Typing in a line's code cell keeps the typed text and the line, and
