@@ -23,6 +23,15 @@ const catalogue_column* catalogue_table::column(const QString& name) const
     return nullptr;
 }
 
+void dialect::add_catalogue_index(catalogue& out, const QString& table, const QString& physical)
+{
+    const auto it = out.find(table.toLower());
+    if (it == out.end())
+        return;
+    const QString prefix = it->second.name.toLower() + QStringLiteral("__");
+    it->second.indexes << (physical.startsWith(prefix, Qt::CaseInsensitive) ? physical.mid(prefix.size()) : physical);
+}
+
 QString dialect::index_name(const QString& table, const QString& index)
 {
     // PostgreSQL keeps 63 bytes of an identifier; both engines use the same

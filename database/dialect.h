@@ -100,6 +100,10 @@ public:
     QStringList create_index_sql(const QString& table, const index_def& index) const;
     // Physical index name: index names are global on both engines.
     static QString index_name(const QString& table, const QString& index);
+    // Files the physical index `physical` of `table` (as the engine's
+    // catalogue names them) under its declared name in `out`; an index of a
+    // table `out` does not hold is passed over.
+    static void add_catalogue_index(catalogue& out, const QString& table, const QString& physical);
     // A contains-search index (see index_def::contains).
     virtual QStringList contains_index_sql(const QString& table, const index_def& index) const = 0;
     virtual QStringList add_column_sql(const table_def& table, const column_def& column) const = 0;

@@ -334,16 +334,8 @@ public:
             "SELECT t.relname, i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
             "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
             "WHERE n.nspname = current_schema()"));
-        while (idx.next()) {
-            auto it = out.find(idx.value(0).toString().toLower());
-            if (it == out.end())
-                continue;
-            const QString prefix = it->second.name.toLower() + QStringLiteral("__");
-            QString name = idx.value(1).toString();
-            if (name.startsWith(prefix))
-                name = name.mid(prefix.size());
-            it->second.indexes << name;
-        }
+        while (idx.next())
+            add_catalogue_index(out, idx.value(0).toString(), idx.value(1).toString());
         return out;
     }
 

@@ -289,16 +289,8 @@ public:
         }
         QSqlQuery idx = conn.exec(QStringLiteral(
             "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
-        while (idx.next()) {
-            auto it = out.find(idx.value(0).toString().toLower());
-            if (it == out.end())
-                continue;
-            const QString prefix = it->second.name.toLower() + QStringLiteral("__");
-            QString name = idx.value(1).toString();
-            if (name.startsWith(prefix, Qt::CaseInsensitive))
-                name = name.mid(prefix.size());
-            it->second.indexes << name;
-        }
+        while (idx.next())
+            add_catalogue_index(out, idx.value(0).toString(), idx.value(1).toString());
         // A contains-search index counts when its table and its three
         // triggers are all there.
         QSqlQuery fts = conn.exec(QStringLiteral(
@@ -307,16 +299,8 @@ public:
             "WHERE v.type = 'table' AND v.sql LIKE 'CREATE VIRTUAL TABLE%' "
             "AND (SELECT count(*) FROM sqlite_master o WHERE o.type = 'trigger' AND o.tbl_name = t.tbl_name "
             "     AND o.name IN (v.name || '_ad', v.name || '_au')) = 2"));
-        while (fts.next()) {
-            auto it = out.find(fts.value(0).toString().toLower());
-            if (it == out.end())
-                continue;
-            const QString prefix = it->second.name.toLower() + QStringLiteral("__");
-            QString name = fts.value(1).toString();
-            if (name.startsWith(prefix, Qt::CaseInsensitive))
-                name = name.mid(prefix.size());
-            it->second.indexes << name;
-        }
+        while (fts.next())
+            add_catalogue_index(out, fts.value(0).toString(), fts.value(1).toString());
         return out;
     }
 

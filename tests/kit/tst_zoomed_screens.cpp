@@ -65,6 +65,17 @@ bool column_is_blank(const QImage& image, int x, QRgb background)
     return true;
 }
 
+// The caption screen shown as a child of `main` at zoom step `zoom`.
+caption_screen* shown_screen(QMainWindow& main, int zoom)
+{
+    current_login().zoom_percent = short(zoom);
+    test::make_form_host(main, QSize(1024, 768));
+    auto* screen = new caption_screen;
+    set_child_form(screen);
+    show_form(screen);
+    return screen;
+}
+
 } // namespace
 
 // Screens as the zoom leaves them: no caption loses a letter.
@@ -92,12 +103,8 @@ private slots:
     void captions_keep_their_letters()
     {
         QFETCH(int, zoom);
-        current_login().zoom_percent = short(zoom);
         QMainWindow main;
-        test::make_form_host(main, QSize(1024, 768));
-        auto* screen = new caption_screen;
-        set_child_form(screen);
-        show_form(screen);
+        caption_screen* screen = shown_screen(main, zoom);
         auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
         QVERIFY(tabs);
 
@@ -131,12 +138,8 @@ private slots:
     void search_panel_grows_like_the_entry_tab()
     {
         QFETCH(int, zoom);
-        current_login().zoom_percent = short(zoom);
         QMainWindow main;
-        test::make_form_host(main, QSize(1024, 768));
-        auto* screen = new caption_screen;
-        set_child_form(screen);
-        show_form(screen);
+        caption_screen* screen = shown_screen(main, zoom);
         kit::search_panel* panel = screen->search_panel();
         QVERIFY(panel);
         screen->tabs()->setCurrentWidget(panel->parentWidget());

@@ -207,7 +207,8 @@ void tst_report_engine::codes_keep_their_order_in_rtl_cells()
 {
     QFETCH(QString, text);
     QFETCH(bool, as_left_to_right);
-    const auto draw = [&text](bool rtl) {
+    // One page holding one right-aligned cell with the text.
+    const auto page_of = [&text](bool rtl) {
         rendered_page page;
         page.width = 4000;
         page.height = 400;
@@ -217,22 +218,15 @@ void tst_report_engine::codes_keep_their_order_in_rtl_cells()
         cell.align = static_cast<quint8>(text_align::right);
         cell.rtl = rtl;
         page.items.push_back(cell);
-        return render_page_image(test::one_page(page), 0, 300);
+        return test::one_page(page);
     };
-    const QImage in_rtl = draw(true), in_ltr = draw(false);
+    const QImage in_rtl = render_page_image(page_of(true), 0, 300), in_ltr = render_page_image(page_of(false), 0, 300);
     QCOMPARE(in_rtl == in_ltr, as_left_to_right);
 
     // The exported page says the same to a browser.
-    rendered_page page;
-    page.width = 4000;
-    page.height = 400;
-    page_item cell;
-    cell.rect = QRect(0, 0, 4000, 400);
-    cell.text = text;
-    page.items.push_back(cell);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cell.html"));
-    QVERIFY(export_html(test::one_page(page), path));
+    QVERIFY(export_html(page_of(true), path));
     QVERIFY(read_all(path).contains(QStringLiteral("dir=\"%1\"").arg(as_left_to_right ? "ltr" : "rtl")
                                     + QStringLiteral(" style")));
 }
