@@ -310,9 +310,7 @@ bool centre_form::picked(refilling_combo* box, int list_code)
         report_db_error(e);
         return false;
     }
-    msg_box(state_.invalid_value_message.isEmpty()
-                ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
-                : state_.invalid_value_message);
+    msg_box(state_.invalid_value_message);
     return false;
 }
 

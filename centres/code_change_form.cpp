@@ -164,9 +164,7 @@ bool code_change_form::eventFilter(QObject* watched, QEvent* event)
         if (watched == list_) {
             const QString text = list_->currentText();
             if (!trim_blanks(text).isEmpty() && text != chosen_name_) {
-                msg_box(state_.invalid_value_message.isEmpty()
-                            ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
-                            : state_.invalid_value_message,
+                msg_box(state_.invalid_value_message,
                         this);
                 list_->setFocus();
             }

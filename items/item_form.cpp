@@ -94,12 +94,6 @@ const pick_decl pick_decls[] = {
     {"munit2", "m_unit2", 19, "unit2", "واحد فرعي 2", nullptr, nullptr},
 };
 
-QString invalid_value(const login_state& state)
-{
-    return state.invalid_value_message.isEmpty()
-               ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
-               : state.invalid_value_message;
-}
 
 kit::line_grid* side_grid(QWidget* parent, const char* name, std::vector<kit::line_grid::column> columns)
 {
@@ -646,7 +640,7 @@ bool item_form::picked(kit::table_combo* combo)
     }
     if (companion && text == companion->text().trimmed())
         return true;
-    msg_box(invalid_value(state_));
+    msg_box(state_.invalid_value_message);
     return false;
 }
 

@@ -235,9 +235,7 @@ bool warehouse_form::account_picked(QComboBox* combo)
     const QString chosen = combo == moein_ ? chosen_moein_ : chosen_taf_;
     if (text.isEmpty() || text == chosen.trimmed())
         return true;
-    msg_box(state_.invalid_value_message.isEmpty()
-                ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
-                : state_.invalid_value_message);
+    msg_box(state_.invalid_value_message);
     return false;
 }
 

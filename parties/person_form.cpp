@@ -67,12 +67,6 @@ const QString collection_name = QStringLiteral("مجموعه اشخاص نمون
 
 bool natural(person_kind k) { return k == person_kind::natural; }
 
-QString invalid_value(const login_state& state)
-{
-    return state.invalid_value_message.isEmpty()
-               ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
-               : state.invalid_value_message;
-}
 
 QString cell_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -911,14 +905,14 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         const bool own_list = part_list_->view()->isVisible();
         if (!own_list && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
-            record::show_message(invalid_value(state_));
+            record::show_message(state_.invalid_value_message);
             part_list_->setFocus();
         }
     }
     if (event->type() == QEvent::FocusOut)
         if (auto* box = qobject_cast<QComboBox*>(watched); box && pick_lists_.contains(box) && box->isEnabled()
                                                            && !pick_valid(box)) {
-            record::show_message(invalid_value(state_));
+            record::show_message(state_.invalid_value_message);
             box->setFocus();
         }
     return record_screen::eventFilter(watched, event);
@@ -1044,7 +1038,7 @@ bool person_form::accept_goods_cell(int row, int column, QString& text)
         return true;
     }
     if (!item) {
-        record::show_message(invalid_value(state_));
+        record::show_message(state_.invalid_value_message);
         return false;
     }
     goods_->set_cell(row, 1 - column, column == 0 ? item->name : item->number);
@@ -1309,7 +1303,7 @@ save_outcome person_form::save_record(bool adding)
 {
     for (QComboBox* box : picks_)
         if (box->isEnabled() && !pick_valid(box)) {
-            record::show_message(invalid_value(state_));
+            record::show_message(state_.invalid_value_message);
             box->setFocus();
             return save_outcome::refused({});
         }
@@ -1412,7 +1406,7 @@ bool person_form::search()
             return QVariant();
         const int at = box->findText(text);
         if (at <= 0) {
-            record::show_message(invalid_value(state_));
+            record::show_message(state_.invalid_value_message);
             box->setFocus();
             return std::nullopt;
         }
@@ -1550,7 +1544,7 @@ bool person_form::set_agent_on_list()
     }
     const int at = agent->findText(text);
     if (at <= 0) {
-        record::show_message(invalid_value(state_));
+        record::show_message(state_.invalid_value_message);
         agent->setFocus();
         return false;
     }

@@ -40,12 +40,6 @@ QString cell(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-QString invalid_value(const login_state& state)
-{
-    return state.invalid_value_message.isEmpty()
-               ? QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")
-               : state.invalid_value_message;
-}
 
 field_row to_row(const member_collection& c)
 {
@@ -329,7 +323,7 @@ bool collection_screen::set_line(int line, const QString& code)
             lines_typed_ = true;
             return true;
         }
-    show_message(invalid_value(state_));
+    show_message(state_.invalid_value_message);
     return false;
 }
 
