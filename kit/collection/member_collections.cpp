@@ -105,13 +105,11 @@ std::vector<size_t> member_collections::stored_lines(const member_collection& c,
 
 std::vector<collection_entry> member_collections::list() const
 {
-    QVariantList params;
-    const QString owner = owner_condition(params);
     std::vector<collection_entry> out;
     for (const QVariantList& r :
          conn_.rows(QStringLiteral("SELECT DISTINCT serial, name FROM %1%2 ORDER BY serial, name")
-                        .arg(decl_.table, owner.isEmpty() ? QString() : QStringLiteral(" WHERE company = ?")),
-                    params))
+                        .arg(decl_.table, decl_.of_company ? QStringLiteral(" WHERE company = ?") : QString()),
+                    decl_.of_company ? QVariantList{company_} : QVariantList{}))
         out.push_back({r.at(0).toInt(), r.at(1).toString().trimmed()});
     return out;
 }
