@@ -26,7 +26,7 @@ int row_showing(const std::vector<QStringList>& rows, int shown, const QString& 
 }
 
 table_combo::table_combo(const QStringList& captions, int shown_column, QWidget* parent)
-    : QComboBox(parent), model_(new QStandardItemModel(0, int(captions.size()), this)), view_(new QTableView(this)),
+    : refilling_combo(parent), model_(new QStandardItemModel(0, int(captions.size()), this)), view_(new QTableView(this)),
       shown_(shown_column)
 {
     setEditable(true);
@@ -94,13 +94,6 @@ void table_combo::find_while_typing()
     c->setCaseSensitivity(Qt::CaseInsensitive);
     c->setCompletionMode(QCompleter::PopupCompletion);
     setCompleter(c);
-}
-
-void table_combo::showPopup()
-{
-    if (before_popup)
-        before_popup();
-    QComboBox::showPopup();
 }
 
 } // namespace kavon::kit

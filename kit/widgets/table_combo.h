@@ -1,8 +1,8 @@
 #pragma once
-#include <QComboBox>
 #include <QStringList>
-#include <functional>
 #include <vector>
+
+#include "services/ui/refilling_combo.h"
 
 class QStandardItemModel;
 class QTableView;
@@ -18,7 +18,7 @@ int row_showing(const std::vector<QStringList>& rows, int shown, const QString& 
 // number, a code beside its name) under their captions; the box shows and
 // takes one of them. The rows are asked for each time the list opens, so
 // it offers what is stored now, also what another station added meanwhile.
-class table_combo : public QComboBox {
+class table_combo : public refilling_combo {
     Q_OBJECT
 public:
     explicit table_combo(const QStringList& captions, int shown_column = 0, QWidget* parent = nullptr);
@@ -34,9 +34,6 @@ public:
     // Typing shows the rows whose shown cell contains the typed text.
     void find_while_typing();
     QTableView* list() const { return view_; }
-
-    std::function<void()> before_popup;
-    void showPopup() override;
 
 private:
     std::vector<QStringList> rows_;
