@@ -42,7 +42,12 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
             return false;
-        if (QApplication::activePopupWidget() || inside_cell_editor(static_cast<QWidget*>(watched)))
+        // A drop-down's list closes on the key's shortcut check, before the
+        // key itself reaches the list: a key sent to a popup, open or just
+        // closed, is the popup's and never closes the form behind it.
+        auto* widget = static_cast<QWidget*>(watched);
+        if (QApplication::activePopupWidget() || widget->window()->windowType() == Qt::Popup
+            || inside_cell_editor(widget))
             return false;
         QWidget* form = active_form();
         if (!form || is_escape_exempt(form))

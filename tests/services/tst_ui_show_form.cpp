@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -601,6 +602,33 @@ private slots:
         QVERIFY(main.isVisible());   // never the main window itself
         QTest::keyClick(&main, Qt::Key_Escape);
         QVERIFY(main.isVisible());
+        set_form_host(nullptr);
+    }
+
+    // Esc on an open drop-down closes only the list: the list closes on the
+    // key's shortcut check, and the key itself then still reaches it.
+    void escape_that_closes_a_drop_down_keeps_the_form()
+    {
+        install_escape_closer();
+        QMainWindow main;
+        test::make_form_host(main, QSize(800, 600));
+        QApplication::setActiveWindow(&main);
+
+        QPointer<QWidget> form = new QWidget;
+        set_child_form(form);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        auto* combo = new QComboBox(form);
+        combo->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
+        (new QVBoxLayout(form))->addWidget(combo);
+        show_form(form);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->hidePopup();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(combo->view(), &press);
+        QCoreApplication::processEvents();
+        QVERIFY(form && form->isVisible());
         set_form_host(nullptr);
     }
 
