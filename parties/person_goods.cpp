@@ -41,9 +41,8 @@ bool goods_choice::offered(const goods_item& item) const
 QStringList goods_choice::names() const
 {
     QStringList out;
-    for (const goods_item& i : items_)
-        if (offered(i))
-            out << i.name;
+    for (const goods_item& i : offered_items())
+        out << i.name;
     return out;
 }
 

@@ -89,6 +89,12 @@ QByteArray fax_list_bytes(const std::vector<person_phone>& work_list)
 
 std::vector<person_phone> winfax_list(connection& conn, short company, const std::vector<person_phone>& work_list)
 {
+    // The numbers the company's phone lines hold more than once, read once.
+    QSet<QString> shared;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT tel FROM file_person_tel WHERE company = ? AND tel IS NOT NULL "
+                                                          "GROUP BY tel HAVING count(*) > 1"),
+                                           {int(company)}))
+        shared.insert(r.at(0).toString());
     std::vector<person_phone> out;
     QSet<QPair<QString, QString>> seen;
     for (const person_phone& p : work_list) {
@@ -96,10 +102,7 @@ std::vector<person_phone> winfax_list(connection& conn, short company, const std
         if (seen.contains(pair))
             continue;
         seen.insert(pair);
-        const int lines = conn.scalar(QStringLiteral("SELECT count(*) FROM file_person_tel WHERE company = ? AND tel = ?"),
-                                      {int(company), pair.first})
-                              .toInt();
-        if (lines < 2)
+        if (!shared.contains(pair.first))
             out.push_back({pair.first, pair.second});
     }
     return out;
