@@ -25,13 +25,11 @@ kit::collection_decl person_collection_decl()
 
 std::vector<kit::collection_member> person_members(connection& conn, login_state& state)
 {
-    const std::shared_ptr<const lookup_rows> rows = kit::session_lookup(conn, state).snapshot(conn, lookup_list::file_person);
     std::vector<kit::collection_member> out;
-    out.reserve(rows->rows.size());
-    for (size_t i = 0; i < rows->rows.size(); ++i)
-        out.push_back({rows->value(i, QStringLiteral("serial")).toString().trimmed(),
-                       rows->value(i, QStringLiteral("name")).toString().trimmed(),
-                       rows->value(i, QStringLiteral("no_person")).toInt()});
+    for (const QStringList& row : kit::shared_columns(conn, state, lookup_list::file_person,
+                                                      {QStringLiteral("serial"), QStringLiteral("name"),
+                                                       QStringLiteral("no_person")}))
+        out.push_back({row[0], row[1], row[2].toInt()});
     return out;
 }
 
