@@ -47,6 +47,19 @@ QTableView* make_grid(QWidget* parent, const QString& name, int columns, const Q
     return grid;
 }
 
+// A child form of `main`, made its form host, with Esc routed to the
+// forms; the form is deleted when it closes.
+QPointer<QWidget> escape_child_form(QMainWindow& main)
+{
+    install_escape_closer();
+    test::make_form_host(main, QSize(800, 600));
+    QApplication::setActiveWindow(&main);
+    QPointer<QWidget> form = new QWidget;
+    set_child_form(form);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
+
 } // namespace
 
 class tst_ui_show_form : public QObject {
@@ -579,14 +592,8 @@ private slots:
 
     void escape_closes_the_active_child_form()
     {
-        install_escape_closer();
         QMainWindow main;
-        test::make_form_host(main, QSize(800, 600));
-        QApplication::setActiveWindow(&main);
-
-        QPointer<QWidget> form = new QWidget;
-        set_child_form(form);
-        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> form = escape_child_form(main);
         auto* layout = new QVBoxLayout(form);
         auto* edit = new QLineEdit(form);
         layout->addWidget(edit);
@@ -609,14 +616,8 @@ private slots:
     // key's shortcut check, and the key itself then still reaches it.
     void escape_that_closes_a_drop_down_keeps_the_form()
     {
-        install_escape_closer();
         QMainWindow main;
-        test::make_form_host(main, QSize(800, 600));
-        QApplication::setActiveWindow(&main);
-
-        QPointer<QWidget> form = new QWidget;
-        set_child_form(form);
-        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> form = escape_child_form(main);
         auto* combo = new QComboBox(form);
         combo->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
         (new QVBoxLayout(form))->addWidget(combo);
