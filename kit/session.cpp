@@ -30,6 +30,17 @@ connection& session_connection(login_state& state)
     return *state.shared_connection;
 }
 
+store::login store_login(login_state& state, const screen_access& access)
+{
+    store::login who;
+    who.conn = &session_connection(state);
+    who.company = state.current_company;
+    who.actor = actor_of(state);
+    if (!access.first_run)
+        who.may = [](const QString& key) { return has_right(key); };
+    return who;
+}
+
 lookup_lists& session_lookup(connection& conn, login_state& state)
 {
     if (!state.lookup || state.lookup->company() != state.current_company) {

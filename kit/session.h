@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/store/register_store.h"
 #include "database/system_log.h"
 
 namespace kavon {
@@ -32,6 +33,11 @@ bool may_change_tools(const screen_access& access);
 
 // The session's connection; throws db_error when none is open.
 connection& session_connection(login_state& state);
+
+// The login value the stores take: the session's connection, company,
+// acting user and rights (every right on the first run). Throws db_error
+// when no connection is open.
+store::login store_login(login_state& state, const screen_access& access = {});
 
 // The session's shared pick lists, started for its company at first use.
 lookup_lists& session_lookup(connection& conn, login_state& state);

@@ -377,6 +377,21 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
     }
     QStringList sets;
     QVariantList values;
+    // A key column moves only when the row brings another value for it (a
+    // code typed anew); the record keeps its key otherwise.
+    QVariantList new_keys = keys;
+    for (int i = 0; i < view_.key_columns.size(); ++i) {
+        const QString& column = view_.key_columns.at(i);
+        if (!row.contains(column) || is_null(row.value(column)))
+            continue;
+        const column_def& c = *table_->column(column);
+        if (comparable(c, row.value(column), view_.trim) == comparable(c, keys.at(i), view_.trim))
+            continue;
+        sets << column + QStringLiteral(" = ?");
+        values << written(column, row.value(column));
+        new_keys[i] = written(column, row.value(column));
+    }
+    const QVariant new_key = new_keys.size() > 1 ? QVariant(new_keys) : new_keys.front();
     for (const QString& column : owned_columns()) {
         if (view_.key_columns.contains(column, Qt::CaseInsensitive) || !row.contains(column))
             continue;
@@ -397,9 +412,9 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
     }
     if (steps.after)
         steps.after(row);
-    log(companies::log_words::update, view_.log_save_text, key);
+    log(companies::log_words::update, view_.log_save_text, new_key);
     tx.commit();
-    return save_outcome::done(key);
+    return save_outcome::done(new_key);
 }
 
 save_outcome declared_store::remove(const declared_row& loaded, bool renumber, const save_steps& steps)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kavon::store {
@@ -7,22 +8,39 @@ namespace kavon::store {
 // What a save or a delete came to. Rules classes return it and never show
 // anything; the screen turns it into its message, question or reload.
 //  - done:     written; `key` holds the record's key (a new record's number)
-//  - refused:  a check failed; `message` says why, nothing was written
+//  - refused:  a check failed; `message` says why, `focus` names the box the
+//              focus goes to; nothing was written
 //  - vanished: the loaded record is no longer stored under its key (deleted,
 //              or its number now holds another record)
 //  - changed:  another station changed the record after it was loaded
+//  - confirm:  nothing was written; the write goes on only when the user
+//              agrees to `message` (a question): the caller asks and sends
+//              the write again with `answer` among its answers
 struct save_outcome {
-    enum class kind { done, refused, vanished, changed };
+    enum class kind { done, refused, vanished, changed, confirm };
     kind what = kind::done;
     QString message;
     QVariant key;
+    QString focus;
+    QString answer;
 
-    static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key}; }
-    static save_outcome refused(const QString& message) { return {kind::refused, message, {}}; }
-    static save_outcome vanished() { return {kind::vanished, {}, {}}; }
-    static save_outcome changed() { return {kind::changed, {}, {}}; }
+    static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}}; }
+    static save_outcome refused(const QString& message, const QString& focus = {})
+    {
+        return {kind::refused, message, {}, focus, {}};
+    }
+    static save_outcome vanished() { return {kind::vanished, {}, {}, {}, {}}; }
+    static save_outcome changed() { return {kind::changed, {}, {}, {}, {}}; }
+    static save_outcome confirm(const QString& question, const QString& answer)
+    {
+        return {kind::confirm, question, {}, {}, answer};
+    }
 
     bool ok() const { return what == kind::done; }
 };
+
+// The questions a user agreed to for one write (the `answer` tokens of the
+// confirm outcomes that came before).
+using answers = QStringList;
 
 } // namespace kavon::store

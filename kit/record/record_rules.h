@@ -34,7 +34,17 @@ public:
     // Stores `row`: a new record when `loaded` is empty, else the record as
     // it was loaded (vanished or changed meanwhile when the stored row is no
     // longer that). `done` carries the key stored.
-    virtual store::save_outcome save(const kit::field_row& row, const std::optional<kit::field_row>& loaded) = 0;
+    virtual store::save_outcome save(const kit::field_row& row, const std::optional<kit::field_row>& loaded)
+    {
+        return save(row, loaded, {});
+    }
+    // The same, with the questions the user already agreed to (the answer
+    // tokens of the confirm outcomes this save met so far).
+    virtual store::save_outcome save(const kit::field_row& row, const std::optional<kit::field_row>& loaded,
+                                     const store::answers&)
+    {
+        return save(row, loaded);
+    }
     // Deletes the loaded record in one transaction.
     virtual store::save_outcome remove(const kit::field_row& loaded) = 0;
     // Why the record may not go, asked before the delete question; empty:

@@ -17,7 +17,10 @@
 #include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
+#include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
+#include "kit/session.h"
+#include "services/login_state.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/widgets/boxes.h"
 #include "services/ui/grid_layout.h"
@@ -66,6 +69,12 @@ void guarded(Work&& work)
 record_screen::record_screen(record_screen_declaration declaration, kit::screen_access access, QWidget* parent)
     : QWidget(parent), declaration_(std::move(declaration)), access_(access)
 {
+    if (declaration_.reg) {
+        if (declaration_.table.isEmpty())
+            declaration_.table = declaration_.reg->table;
+        if (declaration_.key_column.isEmpty())
+            declaration_.key_column = declaration_.reg->key_columns.last();
+    }
     setObjectName(declaration_.form_name);
     setWindowTitle(declaration_.caption);
     setLayoutDirection(Qt::RightToLeft);
@@ -317,7 +326,20 @@ store::save_outcome record_screen::save_record(bool adding)
     kit::field_row row = fields_->read_row();
     if (!before_save(row, adding))
         return store::save_outcome::refused({});
-    return rules().save(row, adding ? std::nullopt : loaded_row_);
+    return rules().save(row, adding ? std::nullopt : loaded_row_, agreed_);
+}
+
+record_rules& record_screen::rules()
+{
+    if (!declared_rules_) {
+        if (!declaration_.reg)
+            throw db_error(-43, QStringLiteral("record_screen"),
+                           QStringLiteral("%1 declares no register and gives no rules").arg(declaration_.form_name));
+        const kit::screen_access access = access_;
+        declared_rules_ = std::make_unique<declared_rules>(
+            declaration_.reg, [access] { return kit::store_login(current_login(), access); });
+    }
+    return *declared_rules_;
 }
 
 store::save_outcome record_screen::delete_record(const QVariant&)
@@ -535,8 +557,11 @@ bool record_screen::save()
         return false;
     }
     // A record gone meanwhile may be stored as new: at most once per save.
+    // Each question the store asks is asked once; the save is then sent
+    // again with the answer.
     bool as_new = machine_.adding() || !machine_.loaded_key().isValid();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    agreed_.clear();
+    for (int attempt = 0; attempt < 8; ++attempt) {
         store::save_outcome outcome;
         try {
             outcome = save_record(as_new);
@@ -554,7 +579,15 @@ bool record_screen::save()
         case store::save_outcome::kind::refused:
             if (!outcome.message.isEmpty())
                 show_message(outcome.message);
+            if (!outcome.focus.isEmpty())
+                if (QWidget* box = fields_->box(outcome.focus))
+                    box->setFocus();
             return false;
+        case store::save_outcome::kind::confirm:
+            if (agreed_.contains(outcome.answer) || !ask_question(outcome.message))
+                return false;
+            agreed_ << outcome.answer;
+            break;
         case store::save_outcome::kind::changed: {
             show_message(texts::changed_meanwhile);
             const QVariant back = machine_.loaded_key();
@@ -616,6 +649,7 @@ void record_screen::remove()
     case store::save_outcome::kind::done:
         break;
     case store::save_outcome::kind::refused:
+    case store::save_outcome::kind::confirm:
         if (!outcome.message.isEmpty())
             show_message(outcome.message);
         return;

@@ -14,6 +14,7 @@
 #include "kit/record/record_machine.h"
 #include "kit/record/record_navigator.h"
 #include "kit/record/record_rules.h"
+#include "database/store/register_store.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 
@@ -65,6 +66,10 @@ struct record_screen_declaration {
     // Not empty: the own tabs stand on an inner tab control of this object
     // name on the entry tab, below its fields, and not beside the entry tab.
     QString inner_tabs;
+    // The register the screen stands on: with it the screen's rules are the
+    // declared ones (load, save, delete and list through its store) unless
+    // the screen gives its own, and `table` / `key_column` default to it.
+    std::shared_ptr<const store::register_decl> reg;
     QString table;                     // the declared table the fields' columns belong to
     QString key_column;                // the column holding the record's key
     QString key_box;                   // the box showing it (a code box)
@@ -170,7 +175,8 @@ protected:
 
     // --- hooks --------------------------------------------------------------
     // The register's rules; the default hooks below work through them.
-    virtual record_rules& rules() = 0;
+    // By default the declared rules of the declaration's register.
+    virtual record_rules& rules();
     virtual record_source& source() { return rules().keys(); }
     // The record shown when the screen opens; the last one by default.
     virtual std::optional<QVariant> opening_key();
@@ -262,6 +268,8 @@ private:
     QVariant opening_key_;
     bool opened_ = false;
     bool opening_ = false;
+    std::unique_ptr<record_rules> declared_rules_;
+    store::answers agreed_;   // the questions agreed to within the save under way
 };
 
 } // namespace kavon::record

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <map>
 
+#include "database/same_text.h"
 #include "services/data/message_hook.h"
 
 class QVariant;
@@ -22,12 +23,6 @@ QString trim_blanks(const QString& text);
 // ignores case).
 bool like_match(QStringView value, QStringView pattern);
 
-// Names compared for uniqueness and look-ups: surrounding blanks trimmed,
-// case folded, and the Arabic and Persian forms of kaf and yeh taken as one
-// letter, so two names that look the same are the same name. Nothing else
-// is folded.
-QString same_text_key(const QString& text);
-bool same_text(const QString& a, const QString& b);
 
 // Removes every blank from a code and puts zeros in front up to `width`; a
 // code already that long or longer is never cut.

@@ -1,0 +1,410 @@
+#include "database/store/register_store.h"
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/routines/tables_status.h"
+#include "database/same_text.h"
+#include "database/schema.h"
+#include "database/store/usage_registry.h"
+
+namespace kavon::store {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& why)
+{
+    throw db_error(-43, QStringLiteral("register_store"), why);
+}
+
+bool is_null(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString joined_text(const declared_row& row, const QStringList& columns)
+{
+    QString out;
+    for (const QString& c : columns)
+        out += row.text(c).trimmed();
+    return out;
+}
+
+table_decl_view view_of(const register_decl& d, const login& who)
+{
+    table_decl_view v;
+    v.table = d.table;
+    v.key_columns = d.key_columns;
+    if (!d.company_column.isEmpty())
+        v.scope.emplace_back(d.company_column, who.company);
+    for (const auto& s : d.scope)
+        v.scope.push_back(s);
+    v.columns = d.columns;
+    v.owned = d.owned;
+    v.identity = d.identity;
+    v.trim = d.trim;
+    v.lock = d.lock;
+    if (!d.log_save.isEmpty()) {
+        v.log_actor = who.actor;
+        v.log_save_text = d.log_save;
+        v.log_remove_text = d.log_remove.isEmpty() ? d.log_save : d.log_remove;
+    }
+    return v;
+}
+
+} // namespace
+
+const QString register_store::in_use_answer = QStringLiteral("in_use");
+
+connection& login::db() const
+{
+    if (!conn)
+        refuse(QStringLiteral("no connection"));
+    return *conn;
+}
+
+register_store::register_store(const register_decl& decl, const login& who)
+    : decl_(decl), who_(who), rows_(std::make_unique<declared_store>(who.db(), view_of(decl, who)))
+{
+    if (decl_.usage && decl_.usage->domain.isEmpty())
+        refuse(QStringLiteral("%1 declares a use check without a domain").arg(decl_.table));
+    for (const child_decl& child : decl_.children)
+        if (child.link.size() != decl_.key_columns.size())
+            refuse(QStringLiteral("%1 links %2 with %3 columns").arg(child.table, decl_.table).arg(child.link.size()));
+}
+
+number_scope register_store::full_scope() const { return rows_->view().scope; }
+
+declared_query register_store::query() const { return rows_->query(); }
+
+QVariant register_store::key_of(const declared_row& row) const
+{
+    QVariantList keys;
+    for (const QString& k : rows_->view().key_columns)
+        keys << row.value(k);
+    return keys.size() > 1 ? QVariant(keys) : keys.front();
+}
+
+namespace {
+
+QVariantList key_list(const QVariant& key, qsizetype count)
+{
+    return count > 1 ? key.toList() : QVariantList{key};
+}
+
+// The child's company column, when the parent has one and the child
+// declares it.
+QString child_company(const register_decl& d, const table_def& child)
+{
+    if (d.company_column.isEmpty())
+        return {};
+    const column_def* c = child.column(d.company_column);
+    return c ? c->name : QString();
+}
+
+} // namespace
+
+std::vector<declared_row> register_store::read_lines(const child_decl& child, const QVariantList& keys) const
+{
+    declared_query q(conn(), child.table);
+    QStringList columns = child.columns;
+    q.select(columns);
+    for (int i = 0; i < child.link.size(); ++i)
+        q.equal(child.link.at(i), keys.at(i));
+    if (const QString company = child_company(decl_, q.table()); !company.isEmpty())
+        q.equal(company, who_.company);
+    for (const auto& [name, value] : child.scope)
+        q.equal(name, value);
+    if (!child.order.isEmpty())
+        q.order_by(child.order);
+    for (const QString& c : child.columns)
+        q.order_by(c);
+    std::vector<declared_row> out;
+    const routines::record_set rows = q.rows();
+    for (const QVariantList& values : rows.rows()) {
+        declared_row line;
+        for (int i = 0; i < rows.columns().size(); ++i)
+            line.set(rows.columns().at(i), values.at(i));
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+std::optional<declared_record> register_store::load(const QVariant& key)
+{
+    std::optional<declared_row> row = rows_->load(key);
+    if (!row)
+        return std::nullopt;
+    declared_record record;
+    record.row = std::move(*row);
+    const QVariantList keys = key_list(key_of(record.row), decl_.key_columns.size());
+    for (const child_decl& child : decl_.children)
+        record.lines.insert(child.travel_name(), read_lines(child, keys));
+    return record;
+}
+
+bool register_store::same_lines(const declared_record& a, const declared_record& b) const
+{
+    for (const child_decl& child : decl_.children) {
+        const std::vector<declared_row> none;
+        const auto ia = a.lines.constFind(child.travel_name());
+        const auto ib = b.lines.constFind(child.travel_name());
+        const std::vector<declared_row>& la = ia == a.lines.cend() ? none : *ia;
+        const std::vector<declared_row>& lb = ib == b.lines.cend() ? none : *ib;
+        if (la.size() != lb.size())
+            return false;
+        declared_store lines(conn(), child.table, child.link);
+        lines.set_owned(child.columns).set_trim(decl_.trim);
+        for (size_t i = 0; i < la.size(); ++i)
+            if (!lines.same_owned(la[i], lb[i]))
+                return false;
+    }
+    return true;
+}
+
+void register_store::write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
+                                 const std::vector<declared_row>* lines)
+{
+    declared_query q(conn(), child.table);
+    const QString company = child_company(decl_, q.table());
+    const auto remove_under = [&](const QVariantList& keys) {
+        QStringList where;
+        QVariantList params;
+        for (int i = 0; i < child.link.size(); ++i) {
+            where << q.column(child.link.at(i)).name + QStringLiteral(" = ?");
+            params << q.bound(q.column(child.link.at(i)), keys.at(i));
+        }
+        if (!company.isEmpty()) {
+            where << company + QStringLiteral(" = ?");
+            params << q.bound(q.column(company), who_.company);
+        }
+        for (const auto& [name, value] : child.scope) {
+            where << q.column(name).name + QStringLiteral(" = ?");
+            params << q.bound(q.column(name), value);
+        }
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q.table().name, where.join(QStringLiteral(" AND "))),
+                    params);
+    };
+    if (!old_keys.isEmpty())
+        remove_under(old_keys);
+    if (old_keys != new_keys && !new_keys.isEmpty())
+        remove_under(new_keys);
+    if (!lines)
+        return;
+    declared_store writer(conn(), child.table, child.link);
+    writer.set_trim(decl_.trim);
+    qint64 number = 0;
+    for (const declared_row& given : *lines) {
+        bool blank = true;
+        for (const QString& c : child.columns) {
+            if (child.link.contains(c, Qt::CaseInsensitive) || c.compare(child.order, Qt::CaseInsensitive) == 0)
+                continue;
+            const QVariant v = given.value(c);
+            blank = blank && (is_null(v) || v.toString().trimmed().isEmpty());
+        }
+        if (blank && child.skip_blank)
+            continue;
+        declared_row line;
+        for (const QString& c : child.columns)
+            if (given.contains(c))
+                line.set(c, given.value(c));
+        for (int i = 0; i < child.link.size(); ++i)
+            line.set(child.link.at(i), new_keys.at(i));
+        if (!company.isEmpty())
+            line.set(company, who_.company);
+        for (const auto& [name, value] : child.scope)
+            line.set(name, value);
+        if (child.number_lines && !child.order.isEmpty())
+            line.set(child.order, ++number);
+        QStringList columns, marks;
+        QVariantList values;
+        for (int i = 0; i < line.size(); ++i) {
+            const column_def& c = q.column(line.columns().at(i));
+            columns << c.name;
+            marks << QStringLiteral("?");
+            QVariant v = line.values().at(i);
+            if (c.type.is_text() && v.isValid()) {
+                const QString s = v.isNull() ? QString(QLatin1String("")) : v.toString();
+                v = decl_.trim ? s.trimmed() : s;
+            } else if (v.isValid() && !v.isNull()) {
+                v = q.bound(c, v);
+            }
+            values << v;
+        }
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(q.table().name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                    values);
+    }
+}
+
+std::optional<QString> register_store::use_of(const QVariant& code)
+{
+    if (!decl_.usage)
+        return std::nullopt;
+    const QVariant value = code.typeId() == QMetaType::QString ? QVariant(code.toString().trimmed()) : code;
+    return first_use(conn(), decl_.usage->domain, value,
+                     decl_.company_column.isEmpty() ? std::nullopt : std::optional<qint64>(who_.company));
+}
+
+std::optional<save_outcome> register_store::unique_refusal(const declared_row& row, const declared_row* stored,
+                                                           const QVariantList& own_keys) const
+{
+    const table_def& table = rows_->table();
+    for (const unique_rule& rule : decl_.unique) {
+        if (rule.applies && !rule.applies(row))
+            continue;
+        const QString typed = joined_text(row, rule.columns);
+        if (typed.isEmpty())
+            continue;
+        if (rule.only_when_changed && stored) {
+            const QString before = joined_text(*stored, rule.columns);
+            if (rule.fold ? same_text(before, typed) : before == typed)
+                continue;
+        }
+        QStringList where;
+        QVariantList params;
+        declared_query q(conn(), table.name);
+        for (const auto& [name, value] : full_scope()) {
+            where << name + QStringLiteral(" = ?");
+            params << q.bound(*table.column(name), value);
+        }
+        for (const QString& same : rule.same_as_row) {
+            const column_def& c = q.column(same);
+            where << c.name + QStringLiteral(" = ?");
+            params << q.bound(c, row.value(same));
+        }
+        if (rule.fold || rule.columns.size() > 1) {
+            QStringList lengths;
+            for (const QString& c : rule.columns)
+                lengths << QStringLiteral("LENGTH(TRIM(COALESCE(%1, '')))").arg(q.column(c).name);
+            where << lengths.join(QStringLiteral(" + ")) + QStringLiteral(" = ?");
+            params << qint64(typed.size());
+        } else {
+            const column_def& c = q.column(rule.columns.front());
+            where << c.name + QStringLiteral(" = ?");
+            params << q.bound(c, decl_.trim ? QVariant(row.text(c.name).trimmed()) : row.value(c.name));
+        }
+        QStringList selected = rows_->view().key_columns;
+        for (const QString& c : rule.columns)
+            selected << q.column(c).name;
+        QStringList read_columns = selected;
+        if (rule.detail)
+            for (const column_def& c : table.columns)
+                if (!read_columns.contains(c.name))
+                    read_columns << c.name;
+        const QString key = rule.fold ? same_text_key(typed) : typed;
+        const auto rows = conn().rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                          .arg(read_columns.join(QStringLiteral(", ")), table.name,
+                                               where.join(QStringLiteral(" AND ")),
+                                               rows_->view().key_columns.join(QStringLiteral(", "))),
+                                      params);
+        const qsizetype key_count = rows_->view().key_columns.size();
+        for (const QVariantList& r : rows) {
+            bool own = !own_keys.isEmpty();
+            for (qsizetype i = 0; own && i < key_count; ++i)
+                own = r.at(i).toString().trimmed() == own_keys.at(i).toString().trimmed();
+            if (own)
+                continue;
+            declared_row holder;
+            for (qsizetype i = 0; i < read_columns.size(); ++i)
+                holder.set(read_columns.at(i), r.at(i));
+            const QString text = joined_text(holder, rule.columns);
+            if ((rule.fold ? same_text_key(text) : text) != key)
+                continue;
+            return save_outcome::refused(rule.detail ? rule.message + rule.detail(holder) : rule.message, rule.focus);
+        }
+    }
+    return std::nullopt;
+}
+
+void register_store::stamp()
+{
+    for (const int s : decl_.stamps)
+        routines::update_tables_status(conn(), routines::status_table(s), who_.company);
+}
+
+save_outcome register_store::save(declared_record record, const declared_record* loaded, const answers& agreed)
+{
+    const qsizetype key_count = decl_.key_columns.size();
+    const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};
+    save_steps steps;
+    steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
+        if (loaded) {
+            // The lines as loaded, too: another station's change of them is a
+            // change of the record.
+            declared_record now;
+            now.row = *stored;
+            for (const child_decl& child : decl_.children)
+                now.lines.insert(child.travel_name(), read_lines(child, old_keys));
+            if (!same_lines(now, *loaded))
+                return save_outcome::changed();
+        }
+        if (decl_.hooks.check)
+            if (std::optional<save_outcome> stop = decl_.hooks.check(*this, stored, row, agreed))
+                return stop;
+        if (stored && decl_.usage && !decl_.usage->keep.isEmpty()) {
+            const QString column = decl_.usage->column.isEmpty() ? decl_.key_columns.last() : decl_.usage->column;
+            bool changing = false;
+            for (const QString& keep : decl_.usage->keep)
+                changing = changing || row.text(keep).trimmed() != stored->text(keep).trimmed();
+            std::optional<QString> use;
+            if ((changing || decl_.usage->ask_always) && (use = use_of(stored->value(column)))) {
+                if (!decl_.usage->question.isEmpty() && !agreed.contains(in_use_answer))
+                    return save_outcome::confirm(decl_.usage->question_names_use
+                                                     ? *use + QStringLiteral("\n") + decl_.usage->question
+                                                     : decl_.usage->question,
+                                                 in_use_answer);
+                // A used record keeps its code and what names it elsewhere.
+                for (const QString& keep : decl_.usage->keep)
+                    row.set(keep, stored->value(keep));
+            }
+        }
+        return unique_refusal(row, stored, old_keys);
+    };
+    QVariantList new_keys;
+    steps.after = [&](const declared_row& row) {
+        new_keys = key_list(key_of(row), key_count);
+        for (qsizetype i = 0; i < key_count; ++i)
+            if (is_null(new_keys.at(i)) && !old_keys.isEmpty())
+                new_keys[i] = old_keys.at(i);
+        for (const child_decl& child : decl_.children) {
+            const auto it = record.lines.constFind(child.travel_name());
+            write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it);
+        }
+        stamp();
+        if (decl_.hooks.after)
+            decl_.hooks.after(*this, row, false);
+    };
+    if (!loaded)
+        return rows_->insert(std::move(record.row), decl_.number, steps);
+    return rows_->update(std::move(record.row), loaded->row, steps);
+}
+
+save_outcome register_store::remove(const declared_record& loaded, const answers&)
+{
+    const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
+    save_steps steps;
+    steps.check = [&](const declared_row* stored, declared_row&) -> std::optional<save_outcome> {
+        declared_record now;
+        now.row = *stored;
+        for (const child_decl& child : decl_.children)
+            now.lines.insert(child.travel_name(), read_lines(child, keys));
+        if (!same_lines(now, loaded))
+            return save_outcome::changed();
+        if (decl_.hooks.before_remove)
+            if (std::optional<save_outcome> stop = decl_.hooks.before_remove(*this, *stored))
+                return stop;
+        if (decl_.usage && decl_.usage->refuse_delete) {
+            const QString column = decl_.usage->column.isEmpty() ? decl_.key_columns.last() : decl_.usage->column;
+            if (const std::optional<QString> use = use_of(stored->value(column)))
+                return save_outcome::refused(*use);
+        }
+        return std::nullopt;
+    };
+    steps.after = [&](const declared_row& row) {
+        for (const child_decl& child : decl_.children)
+            write_lines(child, keys, keys, nullptr);
+        stamp();
+        if (decl_.hooks.after)
+            decl_.hooks.after(*this, row, true);
+    };
+    return rows_->remove(loaded.row, decl_.renumber_on_delete, steps);
+}
+
+} // namespace kavon::store

@@ -1,0 +1,210 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "database/next_number.h"
+#include "database/store/declared_store.h"
+#include "database/store/save_outcome.h"
+#include "database/system_log.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::store {
+
+// Who works with a store: the session's connection, the company worked in,
+// the acting user (log rows) and the rights held. One value handed to every
+// store instead of loose numbers.
+struct login {
+    connection* conn = nullptr;
+    short company = 0;
+    companies::log_actor actor;
+    // Whether a right is held; unset: every right (a first run, a tool).
+    std::function<bool(const QString& key)> may;
+
+    connection& db() const;
+    bool allowed(const QString& key) const { return !may || may(key); }
+};
+
+// A combination of columns no two records of the register may share within
+// its scope. With `fold`, texts compare as same_text does (blanks, case, the
+// forms of kaf and yeh); the statement narrows the rows by length and the
+// rest is compared here. Several columns are compared joined, as one name
+// (a natural person's name and family). `when` may narrow the rule to some
+// rows (a kind of person); unset: every row.
+struct unique_rule {
+    QStringList columns;
+    QString message;
+    QString focus;
+    bool fold = true;
+    // Compared only when the record is new or one of the columns changed
+    // (a stored duplicate made before the rule does not block other edits).
+    bool only_when_changed = true;
+    // Extra equalities the other rows must meet (the same kind); values
+    // taken from the row being saved.
+    QStringList same_as_row;
+    // When set and false for the row, the rule does not apply.
+    std::function<bool(const declared_row& row)> applies;
+    // Appended to the message: the key of the holder (" شماره سريال 12").
+    std::function<QString(const declared_row& holder)> detail;
+};
+
+// Rows of another table that belong to a record and are written with it, in
+// the same transaction: phones of a person, places of an item, lines of a
+// letter. `link` names the child's columns holding the parent's key values,
+// in the order of the parent's key columns; the child's company column (when
+// the parent has one and the child declares it) follows the parent's.
+// A save replaces the record's child rows by the rows given; a delete
+// removes them. Lines are read in `order` (then the declared columns).
+struct child_decl {
+    QString name;            // the name the lines travel under (empty: the table)
+    QString table;
+    QStringList link;
+    QStringList columns;     // the columns the screen owns and compares
+    QString order;           // a line number column, renumbered 1.. on save when `number_lines`
+    bool number_lines = false;
+    // Fixed equalities of the child's rows (a kind code), bound on read and
+    // written into every line.
+    number_scope scope;
+    // A line whose every owned column is blank is not stored.
+    bool skip_blank = true;
+
+    QString travel_name() const { return name.isEmpty() ? table : name; }
+};
+
+// Where the register's codes are used and what that means for a write:
+// the code of `column` is looked up in the usage registry's `domain`
+// inside the lock. A used record keeps the `keep` columns as loaded; when
+// `question` is given the user is asked first (answer token "in_use"). A
+// used record is not deleted: the refusal is the usage place's message.
+struct usage_decl {
+    QString domain;
+    QString column;          // empty: the last key column
+    QStringList keep;
+    QString question;
+    // Asked (and kept) whenever the record is used, not only when a kept
+    // column was changed.
+    bool ask_always = false;
+    // The question begins with the usage place's message.
+    bool question_names_use = false;
+    bool refuse_delete = true;
+};
+
+// One register declared once: its table and key, the company column, the
+// columns it reads and owns, how it numbers new records, what must be
+// unique, its child tables, its code domain, its log texts and the change
+// stamp of the shared lists it feeds. Stores, the default record rules and
+// screens read it; a register adds hooks only where it decides something no
+// declaration says.
+struct register_decl;
+
+class register_store;
+
+struct record_hooks {
+    // Inside the transaction, after the lock and the stale-row check and
+    // before the use and unique checks; `stored` is null for a new record.
+    // May change the row (zero-pad a code) or stop the write.
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row* stored, declared_row& row,
+                                              const answers& agreed)>
+        check;
+    // Inside the transaction, once the record and its lines are written
+    // (`removed`: deleted), before the log row.
+    std::function<void(register_store& store, const declared_row& row, bool removed)> after;
+    // Before a delete, inside the lock and after the stale-row check (a
+    // record some rule keeps): an outcome stops the delete.
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
+};
+
+struct register_decl {
+    QString table;
+    QStringList key_columns;
+    // The column holding the company (empty: the register belongs to no
+    // company). Bound into every statement, written into every new row.
+    QString company_column = QStringLiteral("company");
+    number_scope scope;              // further fixed equalities (a document kind)
+    QStringList columns;             // read (empty: every declared column)
+    QStringList owned;               // written and compared (empty: the read columns)
+    QStringList identity;            // a difference means another record now holds the key
+    bool trim = true;
+    QString lock;                    // empty: one lock per table and company
+    numbering number;                // how a new record gets its key
+    std::vector<unique_rule> unique;
+    std::vector<child_decl> children;
+    std::optional<usage_decl> usage;
+    bool renumber_on_delete = false;
+    // Log texts, each followed by the key in the log row; no log row when
+    // `log_save` is empty.
+    QString log_save;
+    QString log_remove;
+    // The shared pick lists this register feeds: stamped at every write, so
+    // stations read them again (routines::status_table values).
+    std::vector<int> stamps;
+    record_hooks hooks;
+};
+
+// A record with its child lines, as a register store reads and writes it.
+struct declared_record {
+    declared_row row;
+    QMap<QString, std::vector<declared_row>> lines;
+
+    bool operator==(const declared_record&) const = default;
+};
+
+// The store of one declared register for one login: every write one
+// transaction under the register's lock, in this order: the stale-row
+// check of the record and its lines, the register's own check, the use
+// check (a used record keeps its identity, asking first when declared),
+// the unique checks, the numbering, the row, its lines, the change stamps,
+// the register's after step and the log row. Nothing is written when any
+// step refuses or fails.
+class register_store {
+public:
+    register_store(const register_decl& decl, const login& who);
+
+    std::optional<declared_record> load(const QVariant& key);
+    // Stores `record`: a new one when `loaded` is null, else the record as
+    // it was loaded.
+    save_outcome save(declared_record record, const declared_record* loaded, const answers& agreed = {});
+    save_outcome remove(const declared_record& loaded, const answers& agreed = {});
+
+    // Where the loaded record's code is used (the usage place's message;
+    // empty when used silently); nullopt when unused or no domain is
+    // declared.
+    std::optional<QString> use_of(const QVariant& code);
+
+    // A query over the register's rows (company and scope applied).
+    declared_query query() const;
+    const register_decl& decl() const { return decl_; }
+    const login& who() const { return who_; }
+    connection& conn() const { return who_.db(); }
+    declared_store& rows() { return *rows_; }
+    // The key of a row as the store hands it on (a list for several key
+    // columns).
+    QVariant key_of(const declared_row& row) const;
+
+    // The answer token of the in-use question.
+    static const QString in_use_answer;
+
+private:
+    number_scope full_scope() const;
+    std::vector<declared_row> read_lines(const child_decl& child, const QVariantList& keys) const;
+    void write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
+                     const std::vector<declared_row>* lines);
+    bool same_lines(const declared_record& a, const declared_record& b) const;
+    std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
+                                               const QVariantList& own_keys) const;
+    void stamp();
+
+    const register_decl& decl_;
+    login who_;
+    std::unique_ptr<declared_store> rows_;
+};
+
+} // namespace kavon::store
