@@ -94,7 +94,13 @@ QString declared_rules::delete_refusal(const QVariant& key)
 {
     if (!decl_->usage || !decl_->usage->refuse_delete)
         return {};
-    return store().use_of(key).value_or(QString());
+    store::register_store s = store();
+    const QString& column = decl_->usage->column;
+    if (column.isEmpty() || column.compare(decl_->key_columns.last(), Qt::CaseInsensitive) == 0)
+        return s.use_of(key).value_or(QString());
+    // The code the register's uses quote is another column of the record.
+    const std::optional<store::declared_record> record = s.load(key);
+    return record ? s.use_of(record->row.value(column)).value_or(QString()) : QString();
 }
 
 connection* declared_rules::list_connection() { return &who_().db(); }
