@@ -25,23 +25,9 @@ namespace kavon {
 void register_admin_forms()
 {
     form_registry& r = form_registry::instance();
-    const QString key = QStringLiteral("key");
-    r.add(QStringLiteral("company"), [key](const form_args& args) -> QWidget* {
-        auto* form = new admin::company_form(current_login());
-        form->set_opening_key(args.value(key));
-        return form;
-    });
-    r.add(QStringLiteral("company_collection"), [key](const form_args& args) -> QWidget* {
-        auto* form = new admin::company_collection_form(current_login());
-        form->set_opening_key(args.value(key));
-        set_child_form(form);
-        return form;
-    });
-    r.add(QStringLiteral("carbar"), [key](const form_args& args) -> QWidget* {
-        auto* form = new admin::carbar_form(current_login());
-        form->set_opening_key(args.value(key));
-        return form;
-    });
+    kit::add_record_screen<admin::company_form>(QStringLiteral("company"), false);
+    kit::add_record_screen<admin::company_collection_form>(QStringLiteral("company_collection"), true);
+    kit::add_record_screen<admin::carbar_form>(QStringLiteral("carbar"), false);
     r.add(QStringLiteral("carbar_control"), [](const form_args&) -> QWidget* {
         return new admin::carbar_control_form(current_login());
     });

@@ -2,9 +2,9 @@
 
 namespace kavon::companies {
 
-kit::collection_decl company_collection_decl()
+store::collection_decl company_collection_decl()
 {
-    kit::collection_decl d;
+    store::collection_decl d;
     d.table = QStringLiteral("company_collection");
     d.member_column = QStringLiteral("company");
     d.of_company = false;

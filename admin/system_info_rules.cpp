@@ -147,4 +147,11 @@ QString keyboard_test_message(const QString& received)
     return {};
 }
 
+bool mixed_keyboard_clients(connection& conn, short company)
+{
+    const QString probe = QStringLiteral("SELECT 1 FROM carbar_control WHERE company = ? AND farsi_saz = ? LIMIT 1");
+    return conn.scalar(probe, {company, QStringLiteral("دارد")}).isValid()
+        && conn.scalar(probe, {company, QStringLiteral("ندارد")}).isValid();
+}
+
 } // namespace kavon::system_info

@@ -64,6 +64,10 @@ bool set_service_code(const QString& code, QString* error = nullptr);
 // it is not; anything else says nothing (empty).
 QString keyboard_probe();
 QString keyboard_test_message(const QString& received);
+// Whether the company's system log holds clients with the converter
+// ("دارد") and clients without it ("ندارد"): the mixed network the midday
+// warning is about.
+bool mixed_keyboard_clients(connection& conn, short company);
 
 // The remote-support download address of the installation settings; only
 // an https address is opened (an empty URL otherwise).

@@ -40,10 +40,10 @@
 #include "database/maintenance/encryption_status.h"
 #define KAVON_HAS_ADMIN_FORMS 1
 #endif
-#include "centres/centre_form.h"
-#include "parties/person_form.h"
-#include "items/item_form.h"
-#include "masterdata/lists/list_form.h"
+#include "centres/centres_forms.h"
+#include "parties/parties_forms.h"
+#include "items/items_forms.h"
+#include "masterdata/masterdata_forms.h"
 
 namespace kavon {
 

@@ -13,6 +13,7 @@
 #include "access/user_repository.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
+#include "database/backup/year_backup.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
 #include "services/login_state.h"
@@ -101,7 +102,7 @@ QStringList occasional_reminders(const login_state& state, const std::function<i
 void read_after_login(connection& conn, login_state& state)
 {
     state.fill_month_lengths();
-    state.backup_hour = conn.scalar(QStringLiteral("SELECT clock_backup FROM main_setup LIMIT 1")).toString();
+    state.backup_hour = backup_hour(conn);
 }
 
 bool dashboard_due(connection& conn, const login_state& state)

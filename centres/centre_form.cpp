@@ -414,21 +414,4 @@ void centre_form::widen()
     close_form(this);
 }
 
-void register_centre_forms()
-{
-    register_collection_forms();
-    register_setup_forms();
-    form_registry& r = form_registry::instance();
-    r.add(QStringLiteral("CENTER"), [](const form_args& args) -> QWidget* {
-        auto* form = new centre_form(centre(), current_login());
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
-    r.add(QStringLiteral("projeh"), [](const form_args& args) -> QWidget* {
-        auto* form = new centre_form(project(), current_login());
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
-}
-
 } // namespace kavon::centres

@@ -70,7 +70,4 @@ private:
     bool list_loaded_ = false;
 };
 
-// Registers "CENTER" and "projeh" with the form registry.
-void register_centre_forms();
-
 } // namespace kavon::centres

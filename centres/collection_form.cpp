@@ -43,19 +43,4 @@ collection_form::collection_form(const centre_kind& kind, login_state& state, ki
 {
 }
 
-void register_collection_forms()
-{
-    form_registry& r = form_registry::instance();
-    r.add(QStringLiteral("center_collection"), [](const form_args& args) -> QWidget* {
-        auto* form = new collection_form(centre(), current_login());
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
-    r.add(QStringLiteral("projeh_collection"), [](const form_args& args) -> QWidget* {
-        auto* form = new collection_form(project(), current_login());
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
-}
-
 } // namespace kavon::centres

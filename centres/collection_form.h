@@ -22,7 +22,4 @@ public:
     static record::record_screen_declaration declaration(const centre_kind& kind);
 };
 
-// Registers "center_collection" and "projeh_collection" with the form registry.
-void register_collection_forms();
-
 } // namespace kavon::centres

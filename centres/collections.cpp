@@ -34,10 +34,10 @@ const collection_texts& texts_of_collections(const centre_kind& kind)
     return is_centre(kind) ? centre_texts : project_texts;
 }
 
-kit::collection_decl collection_decl_of(const centre_kind& kind)
+store::collection_decl collection_decl_of(const centre_kind& kind)
 {
     const collection_texts& t = texts_of_collections(kind);
-    kit::collection_decl d;
+    store::collection_decl d;
     d.table = t.form_name;
     d.member_column = kind.use_column;
     d.register_table = kind.table;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit/collection/member_collections.h"
+#include "database/store/member_collections.h"
 
 namespace kavon {
 class connection;
@@ -13,12 +13,12 @@ namespace kavon::centres {
 
 struct centre_kind;
 
-using collection_line = kit::collection_member;
-using code_collection = kit::member_collection;
-using kit::collection_delete_rows_question;
-using kit::collection_entry;
-using kit::collection_name_missing;
-using kit::collection_name_taken;
+using collection_line = store::collection_member;
+using code_collection = store::member_collection;
+using store::collection_delete_rows_question;
+using store::collection_entry;
+using store::collection_name_missing;
+using store::collection_name_taken;
 
 // The texts of the collection screens of one kind.
 struct collection_texts {
@@ -35,13 +35,13 @@ struct collection_texts {
 const collection_texts& texts_of_collections(const centre_kind& kind);
 
 // How the collections of one kind are stored.
-kit::collection_decl collection_decl_of(const centre_kind& kind);
+store::collection_decl collection_decl_of(const centre_kind& kind);
 
 // The collections of one kind (centre or project) for one company: the
 // lines are named from the register; a delete is refused while an account
 // of the company points to the collection, and the accounts follow their
 // collections down.
-class centre_collections : public kit::member_collections {
+class centre_collections : public store::member_collections {
 public:
     centre_collections(connection& conn, const centre_kind& kind, int company);
 };

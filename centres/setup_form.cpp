@@ -92,15 +92,4 @@ bool setup_form::save()
 
 void setup_form::open_code_change() { open_form(change_form_of(kind_)); }
 
-void register_setup_forms()
-{
-    form_registry& r = form_registry::instance();
-    for (const centre_kind* kind : {&centre(), &project()}) {
-        r.add(is_centre(*kind) ? QStringLiteral("center_setup") : QStringLiteral("projeh_setup"),
-              [kind](const form_args&) -> QWidget* { return new setup_form(*kind, current_login()); });
-        r.add(change_form_of(*kind),
-              [kind](const form_args&) -> QWidget* { return new code_change_form(*kind, current_login()); });
-    }
-}
-
 } // namespace kavon::centres

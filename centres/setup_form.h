@@ -33,7 +33,4 @@ private:
     QCheckBox* active_ = nullptr;
 };
 
-// Registers the settings and the code change screens of both kinds.
-void register_setup_forms();
-
 } // namespace kavon::centres

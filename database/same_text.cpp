@@ -26,4 +26,22 @@ bool same_text(const QString& a, const QString& b)
     return same_text_key(a) == same_text_key(b);
 }
 
+QString trim_blanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString trim_trailing_blanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end);
+}
+
 } // namespace kavon

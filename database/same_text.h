@@ -10,4 +10,11 @@ namespace kavon {
 QString same_text_key(const QString& text);
 bool same_text(const QString& a, const QString& b);
 
+// Cuts the blanks (spaces only) from both ends; other white space stays,
+// unlike QString::trimmed().
+QString trim_blanks(const QString& text);
+// Cuts the blanks (spaces only) from the end: codes and names compared as
+// the server compared them, where trailing blanks do not count.
+QString trim_trailing_blanks(const QString& text);
+
 } // namespace kavon

@@ -1037,15 +1037,4 @@ bool item_form::eventFilter(QObject* watched, QEvent* event)
     return record_screen::eventFilter(watched, event);
 }
 
-void register_item_forms()
-{
-    form_registry& r = form_registry::instance();
-    r.add(form_name, [](const form_args& args) -> QWidget* {
-        auto* form = new item_form(current_login());
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
-    register_warehouse_form();
-}
-
 } // namespace kavon::items

@@ -123,7 +123,4 @@ private:
     int picture_index_ = -1;
 };
 
-// Registers "stock_part" and "stock_stock" with the form registry.
-void register_item_forms();
-
 } // namespace kavon::items

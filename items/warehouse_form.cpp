@@ -324,11 +324,4 @@ bool warehouse_form::eventFilter(QObject* watched, QEvent* event)
     return record_screen::eventFilter(watched, event);
 }
 
-void register_warehouse_form()
-{
-    form_registry::instance().add(QStringLiteral("stock_stock"), [](const form_args&) -> QWidget* {
-        return new warehouse_form(current_login());
-    });
-}
-
 } // namespace kavon::items

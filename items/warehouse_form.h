@@ -52,6 +52,4 @@ private:
     QString chosen_moein_, chosen_taf_;
 };
 
-void register_warehouse_form();
-
 } // namespace kavon::items

@@ -132,4 +132,12 @@ bool open_form(const QString& name, const form_args& asked)
     return true;
 }
 
+namespace kit {
+
+QVariant opening_key(const form_args& args) { return args.value(QStringLiteral("key")); }
+
+void mark_child_screen(QWidget* screen) { set_child_form(screen); }
+
+} // namespace kit
+
 } // namespace kavon

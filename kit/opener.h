@@ -10,6 +10,9 @@ class QWidget;
 
 namespace kavon {
 
+struct login_state;
+login_state& current_login();
+
 // Values a screen is opened with: the key of the record to show in
 // args["key"], a help topic ...
 using form_args = QVariantMap;
@@ -65,5 +68,30 @@ QVariant last_form_key(const QString& name);
 void remember_form_key(const QString& name, const QVariant& key);
 // Forgets every screen's last key: at a company or a year change.
 void forget_form_keys();
+
+namespace kit {
+
+// The key a screen is opened with: args["key"] (invalid when none).
+QVariant opening_key(const form_args& args);
+// Marks a screen that opens as a child window of the main window.
+void mark_child_screen(QWidget* screen);
+
+// Registers the record screen T under `name`: made on the current login
+// with `leading` before it (a kind, a variant: held by value, so pass
+// std::cref for one that must stay a reference), opened as a child window
+// when `child`, showing the record of the opener's key.
+template <typename T, typename... Leading>
+void add_record_screen(const QString& name, bool child, Leading... leading)
+{
+    form_registry::instance().add(name, [=](const form_args& args) -> QWidget* {
+        auto* screen = new T(leading..., current_login());
+        if (child)
+            mark_child_screen(screen);
+        screen->set_opening_key(opening_key(args));
+        return screen;
+    });
+}
+
+} // namespace kit
 
 } // namespace kavon

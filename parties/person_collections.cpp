@@ -12,9 +12,9 @@
 
 namespace kavon::parties {
 
-kit::collection_decl person_collection_decl()
+store::collection_decl person_collection_decl()
 {
-    kit::collection_decl d;
+    store::collection_decl d;
     d.table = QStringLiteral("file_collection");
     d.member_column = QStringLiteral("person");
     d.kind_column = QStringLiteral("no_person");

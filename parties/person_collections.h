@@ -1,6 +1,5 @@
 #pragma once
 #include "kit/collection/collection_screen.h"
-#include "kit/collection/member_collections.h"
 
 namespace kavon {
 struct login_state;
@@ -11,7 +10,7 @@ namespace kavon::parties {
 // How person collections are stored: `file_collection`, one row per member
 // with its kind (`no_person`), named on the screen from the shared person
 // list; nothing points to a collection's number.
-kit::collection_decl person_collection_decl();
+store::collection_decl person_collection_decl();
 
 // The shared person list as members: code, "family name title", kind.
 std::vector<kit::collection_member> person_members(connection& conn, login_state& state);

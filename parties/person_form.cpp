@@ -1701,29 +1701,4 @@ void person_form::on_tab(int index)
     }
 }
 
-// ----------------------------------------------------------------- opening
-
-void register_party_forms()
-{
-    for (const person_kind kind : {person_kind::natural, person_kind::legal})
-        form_registry::instance().add(person_form::form_name(kind), [kind](const form_args& args) -> QWidget* {
-            auto* form = new person_form(kind, current_login());
-            // A code handed over with blanks is found as if they were not there.
-            const QVariant key = args.value(QStringLiteral("key"));
-            if (key.isValid())
-                form->set_opening_key(key.toString().trimmed());
-            return form;
-        });
-    form_registry::instance().add(QStringLiteral("file_collection"), [](const form_args& args) -> QWidget* {
-        auto* form = new person_collection_form(current_login());
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
-    form_registry::instance().add(QStringLiteral("file_setup"), [](const form_args&) -> QWidget* {
-        auto* form = new party_settings_form(current_login());
-        set_child_form(form);
-        return form;
-    });
-}
-
 } // namespace kavon::parties

@@ -193,8 +193,4 @@ private:
     mutable bool goods_loaded_ = false;
 };
 
-// Registers "FILE_real" and "FILE_unreal" (a key handed over opens the
-// screen at that person) and the party settings "file_setup".
-void register_party_forms();
-
 } // namespace kavon::parties

@@ -22,21 +22,11 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_auto_chart"), [](const form_args&) -> QWidget* {
         return new secretariat::chart_form(current_login());
     });
-    r.add(QStringLiteral("kavon_auto_adari"), [](const form_args& args) -> QWidget* {
-        auto* form = new secretariat::posts_form(current_login());
-        set_child_form(form);
-        form->set_opening_key(args.value(QStringLiteral("key")));
-        return form;
-    });
+    kit::add_record_screen<secretariat::posts_form>(QStringLiteral("kavon_auto_adari"), true);
     // The three letter registers, each opened at the letter of its key.
     for (int kind = 1; kind <= 3; ++kind) {
         const secretariat::letter_variant& v = secretariat::letter_variant_of(kind);
-        r.add(v.form_name, [&v](const form_args& args) -> QWidget* {
-            auto* form = new secretariat::letter_form(v, current_login());
-            set_child_form(form);
-            form->set_opening_key(args.value(QStringLiteral("key")));
-            return form;
-        });
+        kit::add_record_screen<secretariat::letter_form>(v.form_name, true, std::cref(v));
     }
     // Their finalise dialogs, modal, opened by each screen's `final` button.
     for (const secretariat::finalise_member& m : secretariat::finalise_members())

@@ -46,7 +46,7 @@ do_build() {
 
 persian_year() {
   # The fiscal year offered on a first run: the current Persian year.
-  "$build/database/kavon-admin" persian-year 2>/dev/null || echo 1405
+  "$build/admin_tool/kavon-admin" persian-year 2>/dev/null || echo 1405
 }
 
 case "${1:-}" in

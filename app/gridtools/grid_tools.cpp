@@ -164,7 +164,7 @@ void run_contact_list(QMdiArea* area, login_state& state, contact_list which)
             names << grid->source()->data(grid->source()->index(row, column), Qt::EditRole).toString();
         try {
             if (state.shared_connection)
-                last_contacts() = gather_persons(*state.shared_connection, state.current_company, names);
+                last_contacts() = parties::gather_persons(*state.shared_connection, state.current_company, names);
         } catch (const std::exception&) {
             msg_box(trouble_message);
         }

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "access/right_keys.h"
+#include "admin/company_register.h"
 #include "admin/session_switch.h"
 #include "admin/system_info_rules.h"
 #include "access/user_repository.h"
@@ -17,6 +18,7 @@
 #include "database/maintenance/replication.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
+#include "secretariat/posts/user_posts.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
@@ -160,9 +162,8 @@ void login_service::read_companies()
     companies_.clear();
     if (!conn_)
         return;
-    QSqlQuery q = conn_->exec(QStringLiteral("SELECT serial, name FROM company ORDER BY serial"));
-    while (q.next())
-        companies_.push_back({short(q.value(0).toInt()), q.value(1).toString()});
+    for (const companies::company_record& c : companies::company_register(*conn_).list())
+        companies_.push_back({c.serial, c.name});
 }
 
 void write_system_log(connection& conn, const login_state& state, const QString& amal,
@@ -186,7 +187,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     const login_check check = users.check_login(company, user_name.trimmed(), password);
     if (check.outcome == login_outcome::refused) {
         result.message = wrong_password_message();
-        if (!conn.scalar(QStringLiteral("SELECT 1 FROM company LIMIT 1")).isValid()) {
+        if (!companies::company_register(conn).any()) {
             state_.zoom_percent = 12;
             result.first_run_company = result.first_run_user = true;
         } else if (!users.any_user()) {
@@ -205,9 +206,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     const auto company_header = session::read_company(conn, company);
     login_state next = session::session_for_user(state_, company, company_header.value_or(session::company_row{}), user);
     // The alert interval is the user's first post in the company.
-    next.alarm_interval_minutes = short(conn.scalar(QStringLiteral(
-        "SELECT alarm_time FROM kavon_adari WHERE company = ? AND name = ? LIMIT 1"),
-        {company, next.current_user_name}).toInt());
+    next.alarm_interval_minutes = short(secretariat::first_post_alarm_time(conn, company, next.current_user_name));
     state_ = std::move(next);
 
     const QDir root(data_root::path());

@@ -28,6 +28,7 @@
 #include "kit/grid/grid_values.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "secretariat/posts/user_posts.h"
 #include "services/files/code_page.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -225,11 +226,11 @@ bool write_model_recordset(const QAbstractItemModel& rows, const QString& path, 
     return true;
 }
 
-QByteArray fax_list_bytes(const std::vector<gridtools::person_contact>& persons)
+QByteArray fax_list_bytes(const std::vector<parties::person_contact>& persons)
 {
     QSet<QPair<QString, QString>> seen;
     QString text;
-    for (const gridtools::person_contact& p : persons) {
+    for (const parties::person_contact& p : persons) {
         if (p.fax.isEmpty() || seen.contains({p.name, p.fax}))
             continue;
         seen.insert({p.name, p.fax});
@@ -363,9 +364,9 @@ export_result export_contacts(const QString& entry, QTableView& grid, login_stat
     QStringList names;
     for (int r = 0; r < rows.rowCount(); ++r)
         names << rows.index(r, column).data().toString();
-    std::vector<gridtools::person_contact> persons;
+    std::vector<parties::person_contact> persons;
     try {
-        persons = gridtools::gather_persons(*state.shared_connection, state.current_company, names);
+        persons = parties::gather_persons(*state.shared_connection, state.current_company, names);
     } catch (const db_error& e) {
         report_db_error(e);
         return {};
@@ -415,10 +416,7 @@ export_result send_to_automation(QWidget* screen, login_state& state)
     if (!state.shared_connection)
         return {};
     try {
-        if (!state.shared_connection->scalar(QStringLiteral("SELECT 1 FROM kavon_adari WHERE active = 0 AND company = ? "
-                                                            "AND name = ? LIMIT 1"),
-                                             {int(state.current_company), state.current_user_name})
-                 .isValid()) {
+        if (!secretariat::holds_active_post(*state.shared_connection, state.current_company, state.current_user_name)) {
             msg_box(QStringLiteral(" امکان انتقال وجود ندارد ... کاربر ") + state.current_user_name +
                     QStringLiteral(" عضو اتوماسيون اداري نميباشد "));
             return {};

@@ -3,8 +3,10 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "admin/system_info_rules.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
+#include "secretariat/posts/user_posts.h"
 #include "secretariat/referral/referral_service.h"
 #include "services/login_state.h"
 
@@ -53,22 +55,14 @@ void main_timers::on_minute()
     keyboard_warning();
 }
 
-namespace {
-
-const QString post_query = QStringLiteral("FROM kavon_adari WHERE name = ? AND active = 0 AND company = ?");
-
-} // namespace
-
 void main_timers::open_cartable_for_post(const login_state& state, const std::function<void(const QString&)>& open)
 {
     if (!state.shared_connection || !state.shared_connection->is_open() || !open)
         return;
     try {
-        const int posts = state.shared_connection
-                              ->scalar(QStringLiteral("SELECT COUNT(*) ") + post_query,
-                                       {state.current_user_name.trimmed(), state.current_company})
-                              .toInt();
-        if (posts != 1)
+        const auto posts = secretariat::active_post_alarm_times(*state.shared_connection, state.current_company,
+                                                                state.current_user_name.trimmed());
+        if (posts.size() != 1)
             return;
     } catch (const db_error& e) {
         report_db_error(e);
@@ -79,14 +73,14 @@ void main_timers::open_cartable_for_post(const login_state& state, const std::fu
 
 void main_timers::configure_inbox_alert(connection& conn)
 {
-    const auto rows = conn.rows(QStringLiteral("SELECT alarm_time ") + post_query,
-                                {state_.current_user_name.trimmed(), state_.current_company});
+    const auto posts = secretariat::active_post_alarm_times(conn, state_.current_company,
+                                                            state_.current_user_name.trimmed());
     inbox_minutes_ = 0;
-    if (rows.size() != 1) {
+    if (posts.size() != 1) {
         inbox_enabled_ = false;
         return;
     }
-    const int alarm_time = rows.front().at(0).toInt();
+    const int alarm_time = posts.front();
     inbox_enabled_ = true;
     inbox_interval_ = 1;
     if (alarm_time < 2) {
@@ -132,10 +126,7 @@ void main_timers::keyboard_warning()
         return;
     try {
         connection& conn = *state_.shared_connection;
-        const QString probe = QStringLiteral("SELECT 1 FROM carbar_control WHERE company = ? AND farsi_saz = ? LIMIT 1");
-        const bool with = conn.scalar(probe, {state_.current_company, QStringLiteral("دارد")}).isValid();
-        const bool without = conn.scalar(probe, {state_.current_company, QStringLiteral("ندارد")}).isValid();
-        if (!with || !without)
+        if (!system_info::mixed_keyboard_clients(conn, state_.current_company))
             return;
         if (show_big_message)
             show_big_message(keyboard_warning_text());

@@ -154,7 +154,7 @@ bool file_grid::store_row(int row)
     if (refusal.isEmpty() && !read_bounded_file(file, largest_file, bytes, &reason))
         refusal = path_wrong + QStringLiteral("\r") + reason;
     if (!refusal.isEmpty()) {
-        record::show_message(refusal);
+        show_message(refusal);
         setFocus();
         return false;
     }
@@ -164,13 +164,13 @@ bool file_grid::store_row(int row)
         report_db_error(e);
         return false;
     }
-    record::show_notice_text(record::texts::saved);
+    show_notice_text(record::texts::saved);
     return true;
 }
 
 bool file_grid::delete_row(int row)
 {
-    if (!store_ || row < 0 || !may_change() || !record::ask_question(delete_question))
+    if (!store_ || row < 0 || !may_change() || !ask_question(delete_question))
         return false;
     try {
         store_->remove(row);
@@ -204,15 +204,15 @@ QString file_grid::copy_row_to(int row, const QString& folder)
     std::optional<store::attached_file> stored;
     const std::optional<QByteArray> bytes = stored_bytes(row, stored);
     if (!bytes) {
-        record::show_notice_text(nothing_stored);
+        show_notice_text(nothing_stored);
         return {};
     }
     const QString target = copy_target(folder.trimmed(), stored->path, QStringLiteral("attachment_%1").arg(row + 1));
     if (!QFileInfo(folder.trimmed()).isDir() || !write_whole_file(target, *bytes)) {
-        record::show_notice_text(copy_failed);
+        show_notice_text(copy_failed);
         return {};
     }
-    record::show_notice_text(copied + target);
+    show_notice_text(copied + target);
     return target;
 }
 
@@ -225,8 +225,8 @@ bool file_grid::open_row(int row)
         return false;
     switch (safe_open(stored->path.section(u'\\', -1), *bytes)) {
     case open_result::opened: return true;
-    case open_result::refused_program: record::show_message(program_refused); return false;
-    case open_result::failed: record::show_notice_text(copy_failed); return false;
+    case open_result::refused_program: show_message(program_refused); return false;
+    case open_result::failed: show_notice_text(copy_failed); return false;
     }
     return false;
 }

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "kit/attach/image_print.h"
-#include "kit/record/record_prompts.h"
+#include "services/ui/messages.h"
 #include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
 
@@ -119,13 +119,13 @@ void image_panel::scan()
 {
     scanner& s = current_scanner();
     if (!s.available()) {
-        record::show_notice_text(no_scanner);
+        show_notice_text(no_scanner);
         return;
     }
     view_->clear_image();
     const std::optional<QImage> page = s.scan();
     if (!page) {
-        record::show_notice_text(no_scanner);
+        show_notice_text(no_scanner);
         return;
     }
     view_->set_image(*page);

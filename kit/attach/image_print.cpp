@@ -4,7 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "kit/record/record_prompts.h"
+#include "services/ui/messages.h"
 #include "services/reports/image_pages.h"
 #include "services/reports/report_export.h"
 
@@ -35,13 +35,13 @@ void set_printer_chooser(printer_chooser c)
 
 bool print_shown_image(const QImage& image, QWidget* owner)
 {
-    if (image.isNull() || !record::ask_question(image_print_question))
+    if (image.isNull() || !ask_question(image_print_question))
         return false;
     QPrinter printer(QPrinter::HighResolution);
     if (!choose(printer, owner))
         return false;
     if (!print_pages(image_pages({image}), printer)) {
-        record::show_notice_text(image_print_failed);
+        show_notice_text(image_print_failed);
         return false;
     }
     return true;

@@ -119,9 +119,9 @@ bool page_set_panel::save_page()
     const QByteArray bytes = page_bytes(panel_->viewer()->image());
     try {
         int stored = 0;
-        if (record::ask_question(new_page_question))
+        if (ask_question(new_page_question))
             stored = store_->add(bytes);
-        else if (record::ask_question(replace_question))
+        else if (ask_question(replace_question))
             stored = store_->replace(current_page(), bytes);
         else
             return false;
@@ -132,7 +132,7 @@ bool page_set_panel::save_page()
         return false;
     }
     show_current();
-    record::show_notice_text(record::texts::saved);
+    show_notice_text(record::texts::saved);
     return true;
 }
 
@@ -140,7 +140,7 @@ bool page_set_panel::delete_page()
 {
     if (!store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
         return false;
-    if (!record::ask_question(delete_question))
+    if (!ask_question(delete_question))
         return false;
     const int gone = current_page();
     try {
@@ -156,7 +156,7 @@ bool page_set_panel::delete_page()
     show_current();
     if (cursor_->count() == 0)
         position_->setText(QStringLiteral(" 0 , 0 "));
-    record::show_notice_text(QStringLiteral(" حذف شد "));
+    show_notice_text(QStringLiteral(" حذف شد "));
     return true;
 }
 

@@ -14,7 +14,7 @@
 
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
-#include "kit/record/record_prompts.h"
+#include "services/ui/messages.h"
 #include "kit/record/table_record_source.h"
 #include "services/data/text_helpers.h"
 #include "services/login_state.h"
@@ -24,8 +24,6 @@
 
 namespace kavon::kit {
 
-using record::ask_question;
-using record::show_message;
 using store::save_outcome;
 
 namespace {

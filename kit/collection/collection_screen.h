@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "kit/collection/member_collections.h"
+#include "database/store/member_collections.h"
 #include "kit/record/record_screen.h"
 
 class QHBoxLayout;
@@ -14,6 +14,17 @@ struct login_state;
 }
 
 namespace kavon::kit {
+
+// The screens name a collection's values and texts as the kit's; they are
+// stored by store::member_collections.
+using store::collection_decl;
+using store::collection_delete_rows_question;
+using store::collection_entry;
+using store::collection_member;
+using store::collection_name_missing;
+using store::collection_name_taken;
+using store::member_collection;
+using store::member_collections;
 
 class collection_rules;
 

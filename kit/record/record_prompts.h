@@ -1,14 +1,16 @@
 #pragma once
 #include <QString>
 
+#include "services/ui/messages.h"
+
 namespace kavon::record {
 
-// How a record screen talks to the user: the message form for a refusal,
-// the question form (true: confirmed) and the short notice. Headless runs
-// answer them through the dialogue hook of services/ui/messages.h.
-void show_message(const QString& text);
-bool ask_question(const QString& text);
-void show_notice_text(const QString& text);
+// A record screen talks to the user through the program's dialogue
+// (services/ui/messages.h); the names stay reachable here for the screens
+// that still call them as record::show_message and the like.
+using kavon::ask_question;
+using kavon::show_message;
+using kavon::show_notice_text;
 
 // The common texts of the record screens.
 namespace texts {

@@ -81,12 +81,12 @@ bool base_tree_form::open_node(const QString& text)
     return false;
 }
 
-void register_base_trees()
+QStringList base_tree_names()
 {
-    for (const tree_caption& t : trees) {
-        const QString name = QString::fromLatin1(t.tree);
-        form_registry::instance().add(name, [name](const form_args&) -> QWidget* { return new base_tree_form(name); });
-    }
+    QStringList out;
+    for (const tree_caption& t : trees)
+        out << QString::fromLatin1(t.tree);
+    return out;
 }
 
 } // namespace kavon::masterdata

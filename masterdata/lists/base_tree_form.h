@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QWidget>
 
 class QTreeWidget;
@@ -23,7 +24,7 @@ private:
     QTreeWidget* tree_ = nullptr;
 };
 
-// Registers the three trees with the form registry.
-void register_base_trees();
+// The form names of the three trees.
+QStringList base_tree_names();
 
 } // namespace kavon::masterdata

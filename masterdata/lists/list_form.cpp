@@ -297,18 +297,6 @@ void list_form::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void register_list_forms()
-{
-    form_registry& r = form_registry::instance();
-    for (const list_definition& d : list_definitions()) {
-        const list_definition* list = &d;
-        r.add(QString::fromLatin1(d.form), [list](const form_args&) -> QWidget* {
-            return new list_form(*list, current_login());
-        });
-    }
-    register_base_trees();
-}
-
 bool open_list_from(const QString& opener, const QString& place, const QString& form)
 {
     for (const list_opener* o : openers_of(form)) {

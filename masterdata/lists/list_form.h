@@ -68,10 +68,6 @@ private:
     bool handed_names_ = false;
 };
 
-// Registers the 64 list screens with the form registry under their form
-// names, and the three base-data trees that open most of them.
-void register_list_forms();
-
 // Opens the list screen `form` as `opener` does from `place` (a tree node's
 // text or a button's name): when that opener checks a right, the user must
 // hold it, or the opener's refusal is shown and nothing opens. Openers that

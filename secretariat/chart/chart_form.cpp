@@ -10,7 +10,6 @@
 
 #include "database/db_error.h"
 #include "kit/child_screen.h"
-#include "secretariat/posts/recipient_picker_rules.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"

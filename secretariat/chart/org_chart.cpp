@@ -3,8 +3,27 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_repository.h"
 
 namespace kavon::secretariat {
+
+namespace {
+constexpr int unit_list_code = 27;
+}
+
+QStringList organisation_units(connection& conn, short company)
+{
+    QStringList out;
+    const masterdata::list_definition* list = masterdata::find_list(masterdata::list_store::list_group, unit_list_code);
+    if (!list)
+        return out;
+    for (const masterdata::list_entry& e : masterdata::list_repository(conn).read(*list, company))
+        if (!e.name.trimmed().isEmpty())
+            out << e.name.trimmed();
+    return out;
+}
+
 
 const std::vector<chart_row>& org_chart::sample()
 {

@@ -55,6 +55,10 @@ private:
     std::vector<chart_row> rows_;
 };
 
+// The organisational unit list (base list 27) of the company, trimmed, in
+// its order: the units a chart and a post are given.
+QStringList organisation_units(connection& conn, short company);
+
 // The stored chart of one company (`kavon_auto_chart`).
 class org_chart_store {
 public:

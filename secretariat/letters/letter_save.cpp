@@ -5,7 +5,7 @@
 #include "database/connection.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/numbering/document_numbering.h"
-#include "secretariat/referral/action_log.h"
+#include "secretariat/log/action_log.h"
 #include "services/login_state.h"
 
 namespace kavon::secretariat::letters {

@@ -2,27 +2,9 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
-#include "masterdata/lists/list_definitions.h"
-#include "masterdata/lists/list_repository.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::secretariat {
-
-namespace {
-constexpr int unit_list_code = 27;
-}
-
-QStringList organisation_units(connection& conn, short company)
-{
-    QStringList out;
-    const masterdata::list_definition* list = masterdata::find_list(masterdata::list_store::list_group, unit_list_code);
-    if (!list)
-        return out;
-    for (const masterdata::list_entry& e : masterdata::list_repository(conn).read(*list, company))
-        if (!e.name.trimmed().isEmpty())
-            out << e.name.trimmed();
-    return out;
-}
 
 picker_lists load_picker_lists(connection& conn, short company, const QString& user_name)
 {

@@ -22,10 +22,6 @@ struct picker_lists {
 
 picker_lists load_picker_lists(connection& conn, short company, const QString& user_name);
 
-// The organisational unit list (base list 27) of the company, trimmed, in
-// its order.
-QStringList organisation_units(connection& conn, short company);
-
 // The names of the posts in use whose unit is one of `units` (blank units
 // ignored), each once, by name.
 QStringList posts_of_units(connection& conn, short company, const QStringList& units);

@@ -2,7 +2,7 @@
 
 #include "database/connection.h"
 #include "database/system_log.h"
-#include "secretariat/referral/action_log.h"
+#include "secretariat/log/action_log.h"
 
 namespace kavon::secretariat {
 

@@ -4,20 +4,12 @@
 #include <QVariant>
 
 #include "database/connection.h"
+#include "database/same_text.h"
 #include "services/data/persian_date.h"
 
 namespace kavon {
 
 namespace {
-
-// Codes compare as the server compared them: trailing blanks do not count.
-QString right_trimmed(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.left(end);
-}
 
 bool is_blank_date(const QVariant& value)
 {
@@ -65,8 +57,8 @@ qint64 sale_discount(connection& conn, int company, const QString& agent_code, c
             .arg(as_text("fee"), as_text("darsad"), as_text("quantity1"), as_text("quantity2"), as_text("money1"),
                  as_text("money2"))
         + rule_order;
-    QSqlQuery q = conn.exec(sql, {company, right_trimmed(item_code), right_trimmed(agent_code),
-                                  right_trimmed(customer_code)});
+    QSqlQuery q = conn.exec(sql, {company, trim_trailing_blanks(item_code), trim_trailing_blanks(agent_code),
+                                  trim_trailing_blanks(customer_code)});
 
     // An upper bound of 0 is open; these are the bounds that stand for it.
     const decimal open_quantity = decimal::from_integer(99999999999LL);
@@ -107,15 +99,15 @@ decimal sale_unit_price(connection& conn, int company, const QString& agent_code
     QString sql = QStringLiteral("SELECT %1, %2, %3, date1, date2 FROM sale_price "
                                  "WHERE batel = 0 AND company = ? AND rtrim(part) = ?")
                       .arg(as_text("fee"), as_text("quantity1"), as_text("quantity2"));
-    QVariantList params{company, right_trimmed(item_code)};
+    QVariantList params{company, trim_trailing_blanks(item_code)};
     // A given customer or agent finds only the rows written for it.
-    if (!right_trimmed(customer_code).isEmpty()) {
+    if (!trim_trailing_blanks(customer_code).isEmpty()) {
         sql += QStringLiteral(" AND rtrim(person) = ?");
-        params << right_trimmed(customer_code);
+        params << trim_trailing_blanks(customer_code);
     }
-    if (!right_trimmed(agent_code).isEmpty()) {
+    if (!trim_trailing_blanks(agent_code).isEmpty()) {
         sql += QStringLiteral(" AND rtrim(person_sale) = ?");
-        params << right_trimmed(agent_code);
+        params << trim_trailing_blanks(agent_code);
     }
     QSqlQuery q = conn.exec(sql + rule_order, params);
 
@@ -137,7 +129,7 @@ decimal sale_unit_price(connection& conn, int company, const QString& agent_code
 
     const QVariant list_price = conn.scalar(
         QStringLiteral("SELECT %1 FROM stock_part WHERE company = ? AND rtrim(number) = ?").arg(as_text("price")),
-        {company, right_trimmed(item_code)});
+        {company, trim_trailing_blanks(item_code)});
     return number(list_price, "price");
 }
 

@@ -9,16 +9,6 @@
 
 namespace kavon {
 
-QString trim_blanks(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool like_match(QStringView value, QStringView pattern)
 {
     qsizetype v = 0, p = 0, star_p = -1, star_v = 0;

@@ -14,10 +14,6 @@ class connection;
 struct catalogue_table;
 using catalogue = std::map<QString, catalogue_table>;
 
-// Cuts the blanks (spaces only) from both ends; other white space stays,
-// unlike QString::trimmed().
-QString trim_blanks(const QString& text);
-
 // SQL LIKE: "%" matches any run of characters, "_" any one character,
 // everything else itself (fold the case of both sides first for a test that
 // ignores case).

@@ -161,6 +161,10 @@ void open_personal_cartable()
         opener();
 }
 
+void show_message(const QString& text) { msg_box(text); }
+bool ask_question(const QString& text) { return msg_yesno(text) == 1; }
+void show_notice_text(const QString& text) { show_notice(text); }
+
 void set_dialogue_hook(dialogue_hook new_hook)
 {
     hook() = std::move(new_hook);

@@ -31,6 +31,12 @@ void show_wait_auto(const QString& text);
 void set_personal_cartable_opener(std::function<void()> opener);
 void open_personal_cartable();
 
+// The short forms the screens use: the message form, the question form
+// (true: confirmed) and the one-line notice.
+void show_message(const QString& text);
+bool ask_question(const QString& text);
+void show_notice_text(const QString& text);
+
 // Headless runs (tests, batch tools) answer the dialogue through a hook
 // instead of forms: it receives the kind and the text, and its result is the
 // answer of a question. An empty hook restores the forms.

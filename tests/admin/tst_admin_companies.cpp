@@ -25,6 +25,7 @@
 #include "services/ui/messages.h"
 #include "kit/record/record_prompts.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/company_database.h"
 #include "tests/support/test_database.h"
 
@@ -40,8 +41,9 @@ class tst_admin_companies : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     void add_company(company_form& form, const QString& name)
     {
@@ -67,12 +69,12 @@ private slots:
         conn_ = test::company_database(test::company_register_tables());
         state_ = test::admin_session(conn_, 5, 1);
         grant(true);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
 
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         conn_.reset();
     }
 

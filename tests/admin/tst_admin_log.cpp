@@ -11,6 +11,7 @@
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -116,11 +117,10 @@ private slots:
         state.shared_connection = conn_;
         state.current_company = 1;
         state.today_persian = QStringLiteral("1403/05/31");
-        QStringList shown;
-        set_dialogue_hook([&](message_kind, const QString& text) -> short {
-            shown << text;
-            return 0;
-        });
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        dialogues.answer = 0;
+        QStringList& shown = dialogues.shown;
         carbar_control_form form(state);
         QCOMPARE(form.from_box()->date_text(), QStringLiteral("1403/05/31"));
         // Only the current company's users are offered, after "every user".
@@ -144,7 +144,6 @@ private slots:
         form.to_box()->set_date_text(QStringLiteral("1403/13/01"));
         QVERIFY(!form.calculate());
         QCOMPARE(shown, QStringList{date_messages::month_range});
-        set_dialogue_hook({});
     }
 };
 

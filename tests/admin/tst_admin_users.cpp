@@ -16,6 +16,7 @@
 #include "services/ui/messages.h"
 #include "kit/record/record_prompts.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/company_database.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
@@ -44,8 +45,9 @@ class tst_admin_users : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     // Types a new user into the screen: name, password, company and the
     // first `menus` rights of the tools grid.
@@ -91,12 +93,12 @@ private slots:
         rights_result admin;
         admin.held.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
         current_rights().set(admin);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
 
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         conn_.reset();
     }
 

@@ -11,6 +11,7 @@
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -18,8 +19,9 @@ using namespace kavon;
 class tst_backup_form : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
     QTemporaryDir folder_;
 
 private slots:
@@ -29,14 +31,14 @@ private slots:
         test::create_tables(*conn_, {QStringLiteral("main_setup"), QStringLiteral("carbar_control"),
                                      QStringLiteral("hasab_sanad_save")});
         conn_->exec(QStringLiteral("insert into main_setup (clock_backup) values ('9')"));
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         rights_result rights;
         rights.held << QStringLiteral("MENU_AMKAN_BACKUP");
         current_rights().set(rights);
     }
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         current_rights().clear();
     }
 

@@ -11,6 +11,7 @@
 #include "admin/base_group_picker.h"
 #include "database/connection.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -18,8 +19,9 @@ using namespace kavon;
 class tst_base_copy_form : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     login_state session()
     {
@@ -38,14 +40,14 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             conn_->exec(QStringLiteral("insert into center (center_code, center_name, company) values (?, ?, 1)"),
                         {QString::number(i), QStringLiteral("مرکز")});
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         rights_result rights;
         rights.held << QStringLiteral("MENU_AMKAN_NEW_YEAR");
         current_rights().set(rights);
     }
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         current_rights().clear();
     }
 

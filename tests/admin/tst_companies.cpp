@@ -359,7 +359,7 @@ private slots:
         col.create(collection(QStringLiteral("يك"), {{1, QStringLiteral("الف")}, {2, QStringLiteral("ب")}}), admin);
         col.create(collection(QStringLiteral("دو"), {{3, QStringLiteral("ج")}}), admin);
         col.create(collection(QStringLiteral("سه"), {{2, QStringLiteral("ب")}, {3, QStringLiteral("ج")}}), admin);
-        const kit::member_collections seen_from_two(*conn_, company_collection_decl(), 2);
+        const store::member_collections seen_from_two(*conn_, company_collection_decl(), 2);
         QCOMPARE(int(seen_from_two.list().size()), 3);
         QCOMPARE(seen_from_two.load(1)->lines.size(), size_t(2));
 
@@ -425,9 +425,9 @@ private slots:
         company_collections col(*conn_);
         QCOMPARE(col.create(collection(QStringLiteral("گروه"), {{1, QStringLiteral("الف")}}), admin).key.toInt(), 1);
         QCOMPARE(col.create(collection(QStringLiteral(" گروه "), {{1, QStringLiteral("الف")}}), admin).message,
-                 kit::collection_name_taken());
+                 store::collection_name_taken());
         QCOMPARE(col.create(collection(QStringLiteral(" "), {{1, QStringLiteral("الف")}}), admin).message,
-                 kit::collection_name_missing());
+                 store::collection_name_missing());
         QCOMPARE(col.create(collection(QStringLiteral("خالي"), {{0, QString()}}), admin).message,
                  QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "));
         // A renamed collection can be saved again at once.

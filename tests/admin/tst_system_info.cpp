@@ -26,6 +26,7 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -186,13 +187,10 @@ private slots:
         installation_settings::set_value(QStringLiteral("farsi_saz"), received);
         auto reset = qScopeGuard([] {
             installation_settings::set_value(QStringLiteral("farsi_saz"), QString());
-            set_dialogue_hook({});
         });
-        QStringList shown;
-        set_dialogue_hook([&](message_kind, const QString& text) {
-            shown << text;
-            return short(1);
-        });
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        QStringList& shown = dialogues.shown;
         admin::system_info_form form(state_);
         form.keyboard_box()->setText(QStringLiteral("x"));
         form.test_keyboard();

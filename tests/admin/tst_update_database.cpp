@@ -11,6 +11,7 @@
 #include "database/year_store.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -36,12 +37,11 @@ void tst_update_database::lists_and_upgrades_the_years()
     state.server_name = server_text;
     state.shared_connection = own;
     state.current_company = 1;
-    QStringList shown;
-    short answer = 0;
-    set_dialogue_hook([&](message_kind, const QString& text) -> short {
-        shown << text;
-        return answer;
-    });
+    test::dialogue_recorder dialogues;
+    dialogues.start();
+    QStringList& shown = dialogues.shown;
+    short& answer = dialogues.answer;
+    answer = 0;
     update_database_form form(state);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -77,7 +77,6 @@ void tst_update_database::lists_and_upgrades_the_years()
     QCOMPARE(state.shared_connection.get(), own.get());
     QVERIFY(own->sql().table_exists(*own, QStringLiteral("company")));
     QVERIFY(form.findChild<QLineEdit*>(QStringLiteral("Text1"))->isHidden());
-    set_dialogue_hook({});
 }
 
 KAVON_DB_TEST_MAIN(tst_update_database)

@@ -17,10 +17,12 @@
 #include "services/login_state.h"
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::gridtools;
+using namespace kavon::parties;
 
 namespace {
 
@@ -55,8 +57,9 @@ const QStringList grid_names = {
 class tst_contact_lists : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
 private slots:
     void initTestCase()
@@ -78,8 +81,8 @@ private slots:
         add_person(*conn_, QStringLiteral("0006"), 1, QStringLiteral("رضايي"), QStringLiteral("علي"),
                    QStringLiteral("آقاي"), QStringLiteral("09127777777"), QStringLiteral("late@x.ir"));
     }
-    void init() { test::record_dialogues(shown_, answer_); }
-    void cleanup() { test::stop_recording_dialogues(); }
+    void init() { dialogues_.start(); }
+    void cleanup() { dialogues_.stop(); }
 
     void gathers_persons_of_the_company()
     {

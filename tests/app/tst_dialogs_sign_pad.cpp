@@ -11,6 +11,7 @@
 #include "app/dialogs/sign_pad.h"
 #include "services/data_root.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 
 using namespace kavon;
@@ -44,15 +45,14 @@ class tst_dialogs_sign_pad : public QObject {
     Q_OBJECT
 
     QTemporaryDir root_;
-    QStringList messages_;
+    test::dialogue_recorder dialogues_;
+    QStringList& messages_ = dialogues_.shown;
 
 private slots:
     void initTestCase()
     {
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            messages_ << text;
-            return 0;
-        });
+        dialogues_.start();
+        dialogues_.answer = 0;
     }
     void init()
     {

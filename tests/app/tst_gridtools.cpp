@@ -23,6 +23,7 @@
 #include "services/reports/namodar.h"
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 using namespace kavon::gridtools;
@@ -102,12 +103,13 @@ void reset_state(int start = 2, bool combined = false, bool all_words = false)
 
 class tst_gridtools : public QObject {
     Q_OBJECT
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
 private slots:
-    void init() { test::record_dialogues(shown_, answer_); }
-    void cleanup() { test::stop_recording_dialogues(); }
+    void init() { dialogues_.start(); }
+    void cleanup() { dialogues_.stop(); }
 
     void normalises_phrase_data()
     {

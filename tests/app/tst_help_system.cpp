@@ -17,6 +17,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
@@ -26,7 +27,8 @@ using namespace kavon::help;
 class tst_help_system : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> db_;
-    QStringList said_;
+    test::dialogue_recorder dialogues_;
+    QStringList& said_ = dialogues_.shown;
     QMainWindow* main_ = nullptr;
     QMdiArea* area_ = nullptr;
 
@@ -47,17 +49,15 @@ private slots:
         data_root::set(test::temp_data_root());
         db_ = test::fresh_database();
         test::create_tables(*db_, {QStringLiteral("help_system")});
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            said_ << text;
-            return 0;
-        });
+        dialogues_.start();
+        dialogues_.answer = 0;
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1000, 700));
     }
 
     void cleanupTestCase()
     {
-        set_dialogue_hook({});
+        dialogues_.stop();
         delete main_;
     }
 

@@ -20,6 +20,7 @@
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "services/ui/look.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 
@@ -48,9 +49,12 @@ QWidget* make_screen(const QString& name, const QString& grid_name = QStringLite
     return screen;
 }
 
+// What the dialogue said (each kind with its text) and the answer its
+// questions get.
 struct message_log {
-    QList<QPair<int, QString>> shown;
-    short answer = 1;
+    test::dialogue_recorder dialogues;
+    QList<QPair<int, QString>>& shown = dialogues.said;
+    short& answer = dialogues.answer;
 };
 
 } // namespace
@@ -64,13 +68,9 @@ class tst_mainwindow_toolbar : public QObject {
 private slots:
     void init()
     {
-        log_ = {};
-        set_dialogue_hook([this](message_kind kind, const QString& text) {
-            log_.shown.append({int(kind), text});
-            return log_.answer;
-        });
+        log_.dialogues.start();
     }
-    void cleanup() { set_dialogue_hook({}); }
+    void cleanup() { log_.dialogues.stop(); }
 
     void controls_stand_in_design_order()
     {
@@ -250,11 +250,11 @@ private slots:
         QCOMPARE(log_.shown[0].second, QStringLiteral(" فايل LAYOUT فرم فعال وجود ندارد "));
 
         QFile(layout).open(QIODevice::WriteOnly);
-        log_ = {};
+        log_.dialogues.start();
         log_.answer = 0;   // cancelled: the file stays
         w.toolbar()->trigger(QStringLiteral("designer"));
         QVERIFY(QFile::exists(layout));
-        log_ = {};
+        log_.dialogues.start();
         log_.answer = 1;
         w.toolbar()->trigger(QStringLiteral("designer"));
         QVERIFY(!QFile::exists(layout));
@@ -350,7 +350,7 @@ private slots:
         login_state keys;
         fill_right_keys(keys);
         current_rights().set(compute_rights(keys.right_keys, {QStringLiteral("menu_amkan_replication")}));
-        log_ = {};
+        log_.dialogues.start();
         w.toolbar()->trigger(QStringLiteral("replication"));
         QVERIFY(log_.shown.isEmpty());
         current_rights().clear();

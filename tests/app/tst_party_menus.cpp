@@ -9,6 +9,7 @@
 #include "app/mainwindow/main_kavon.h"
 #include "database/connection.h"
 #include "kit/opener.h"
+#include "parties/parties_forms.h"
 #include "parties/person_form.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"

@@ -32,6 +32,7 @@
 #include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
@@ -87,8 +88,9 @@ class tst_printing : public QObject {
     std::shared_ptr<connection> conn_;
     QMainWindow* main_ = nullptr;
     QMdiArea* area_ = nullptr;
-    QStringList said_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& said_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
     QTemporaryDir dir_;
 
     login_state& state() { return current_login(); }
@@ -116,15 +118,12 @@ private slots:
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1200, 800));
         register_print_forms();
-        set_dialogue_hook([this](message_kind kind, const QString& text) -> short {
-            said_ << text;
-            return kind == message_kind::yesno ? answer_ : 0;
-        });
+        dialogues_.start();
     }
 
     void cleanupTestCase()
     {
-        set_dialogue_hook({});
+        dialogues_.stop();
         delete main_;
         state().shared_connection.reset();
     }

@@ -19,6 +19,8 @@
 #include "masterdata/lists/list_repository.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -35,9 +37,11 @@ class tst_centre_form : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     QStringList offered(QComboBox* box)
     {
@@ -53,22 +57,21 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {"center", "projeh", "list_group", "tables_status", "carbar_control", "hasab_hasab",
-                                     "center_collection", "file_person"});
+        fixture_.create(*conn_, {"center", "projeh", "list_group", "tables_status", "carbar_control", "hasab_hasab",
+                                 "center_collection", "file_person"});
     }
 
     void init()
     {
-        for (const char* t : {"center", "list_group", "tables_status", "carbar_control", "hasab_hasab"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        fixture_.wipe({"center", "list_group", "tables_status", "carbar_control", "hasab_hasab"});
         state_ = test::admin_session(conn_, 1, 1);
         rights_result r;
         r.held.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
         current_rights().set(r);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
 
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup() { dialogues_.stop(); }
 
     // A class saved in the class list (by this or another station) is
     // offered the next time the box drops down, in Persian order.

@@ -7,6 +7,7 @@
 #include "services/data/pick_lists.h"
 #include "database/store/usage_registry.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -43,6 +44,7 @@ class tst_centres : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn;
+    test::tables_fixture fixture_;
 
     int count(const QString& sql, const QVariantList& params = {})
     {
@@ -60,13 +62,12 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, code_tables());
+        fixture_.create(*conn, code_tables());
     }
 
     void init()
     {
-        for (const QString& t : code_tables())
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
     }
 
     // Every place the use check probes is among the tables the code change

@@ -14,7 +14,9 @@
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -50,9 +52,11 @@ class tst_code_change : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn;
+    test::tables_fixture fixture_;
     login_state state;
-    QStringList shown;
-    short answer = 1;
+    test::dialogue_recorder dialogues;
+    QStringList& shown = dialogues.shown;
+    short& answer = dialogues.answer;
 
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
@@ -60,19 +64,18 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, tables());
+        fixture_.create(*conn, tables());
     }
 
     void init()
     {
-        for (const QString& t : tables())
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
         state = test::admin_session(conn, 1, 1);
-        test::record_dialogues(shown, answer);
+        dialogues.start();
         answer = 1;
     }
 
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup() { dialogues.stop(); }
 
     // Each row: where the code stands (with the document's header when the
     // line has one) and what the check answers.

@@ -14,7 +14,9 @@
 #include "database/connection.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -45,9 +47,11 @@ class tst_collections : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn;
+    test::tables_fixture fixture_;
     login_state state;
-    QStringList shown;
-    short answer = 1;
+    test::dialogue_recorder dialogues;
+    QStringList& shown = dialogues.shown;
+    short& answer = dialogues.answer;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
 
@@ -62,26 +66,25 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, {"center", "projeh", "center_collection", "projeh_collection", "hasab_hasab",
-                                    "center_setup", "projeh_setup", "tables_status", "carbar_control"});
+        fixture_.create(*conn, {"center", "projeh", "center_collection", "projeh_collection", "hasab_hasab",
+                                "center_setup", "projeh_setup", "tables_status", "carbar_control"});
     }
 
     void init()
     {
-        for (const char* t : {"center", "projeh", "center_collection", "projeh_collection", "hasab_hasab",
-                              "center_setup", "tables_status", "carbar_control"})
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        fixture_.wipe({"center", "projeh", "center_collection", "projeh_collection", "hasab_hasab",
+                       "center_setup", "tables_status", "carbar_control"});
         conn->exec(QStringLiteral("INSERT INTO center (center_code, center_name, active, company) VALUES "
                                   "('011', 'b', 1, 1), ('012', 'a', 0, 1), ('120', 'c', 1, 1)"));
         state = test::admin_session(conn, 1, 1);
         rights_result r;
         r.held.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
         current_rights().set(r);
-        test::record_dialogues(shown, answer);
+        dialogues.start();
         answer = 1;
     }
 
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup() { dialogues.stop(); }
 
     void save_refusals_data()
     {

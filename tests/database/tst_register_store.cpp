@@ -9,6 +9,7 @@
 #include "database/routines/tables_status.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -95,14 +96,13 @@ private slots:
         for (const usage_place& p : usage_registry::domain(QStringLiteral("warehouse")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
 
     void init()
     {
-        for (const char* t : {"stock_stock", "file_person_tel", "person_pos", "carbar_control", "tables_status",
-                              "stock_part_place"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        fixture_.wipe({"stock_stock", "file_person_tel", "person_pos", "carbar_control", "tables_status",
+                       "stock_part_place"});
     }
 
     void a_record_travels_with_its_lines()
@@ -262,6 +262,7 @@ private slots:
 
 private:
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
 };
 
 KAVON_DB_TEST_MAIN(tst_register_store)

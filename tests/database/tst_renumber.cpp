@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/renumber.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -14,6 +15,7 @@ class tst_renumber : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     const QStringList tables{QStringLiteral("Kavon_adari"), QStringLiteral("Kavon_adari_vahead"),
                              QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_adari_radif")};
 
@@ -34,7 +36,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
 
     void delete_3_of_5_posts_data()
@@ -47,8 +49,7 @@ private slots:
     void delete_3_of_5_posts()
     {
         QFETCH(qint64, removed);
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
         for (int company : {1, 2})
             for (int serial = 1; serial <= 5; ++serial) {
                 const QString name = QStringLiteral("p%1").arg(serial);

@@ -55,8 +55,8 @@ run_result tst_schema_admin::admin(const QStringList& args)
 
 void tst_schema_admin::initTestCase()
 {
-    // The tool is built beside the tests: build/database/kavon-admin.
-    program_ = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../database")).absoluteFilePath(QStringLiteral("kavon-admin"));
+    // The tool is built beside the tests: build/admin_tool/kavon-admin.
+    program_ = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../admin_tool")).absoluteFilePath(QStringLiteral("kavon-admin"));
     QVERIFY2(QFile::exists(program_), qPrintable(program_));
     server_ = test::test_server_text();
     // A year of its own per test process, so runs on one cluster never meet.

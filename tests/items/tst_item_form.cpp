@@ -25,7 +25,9 @@
 #include "masterdata/lists/list_repository.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -43,9 +45,11 @@ class tst_item_form : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     // Picks `text` from a pick box as a click in its list does.
     static void choose(QComboBox* box, const QString& text)
@@ -70,20 +74,19 @@ private slots:
             for (const store::usage_place& p : store::usage_registry::domain(QString::fromLatin1(domain)).places())
                 if (!tables.contains(p.table, Qt::CaseInsensitive))
                     tables << p.table;
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
 
     void init()
     {
-        for (const char* t : {"stock_part", "stock_part_place", "stock_part_similar", "stock_part_shakhes", "stock_stock",
-                              "stock_setup", "stock_carbar_control", "pictures", "list_group", "stock_gardan"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        fixture_.wipe({"stock_part", "stock_part_place", "stock_part_similar", "stock_part_shakhes", "stock_stock",
+                       "stock_setup", "stock_carbar_control", "pictures", "list_group", "stock_gardan"});
         state_ = test::admin_session(conn_, 1, 1);
         state_.today_persian = QStringLiteral("1403/05/01");
         rights_result r;
         r.flags.right_stock_updateable = r.flags.right_stock_deleteable = true;
         current_rights().set(r);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         const auto list = [this](const char* form, std::vector<std::pair<QString, QString>> rows) {
             std::vector<masterdata::list_entry> entries;
             for (const auto& [name, code] : rows)
@@ -96,7 +99,7 @@ private slots:
         conn_->exec(QStringLiteral("INSERT INTO stock_setup (company, tabag, band, counter, separator) VALUES (1, 2, 1, 4, '_')"));
     }
 
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup() { dialogues_.stop(); }
 
     // A new item built with the code builder, saved with a place and a
     // substitute, found by the search and given a picture.

@@ -9,6 +9,7 @@
 #include "items/item_texts.h"
 #include "items/item_values.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -53,6 +54,7 @@ class tst_item_store : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn;
+    test::tables_fixture fixture_;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
     item_register reg(short company = 1) { return item_register(*conn, company); }
@@ -69,13 +71,12 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, tables());
+        fixture_.create(*conn, tables());
     }
 
     void init()
     {
-        for (const QString& t : tables())
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
     }
 
     // What a save stores comes back on load: the boxes' values, the new

@@ -5,6 +5,7 @@
 #include "items/item_texts.h"
 #include "items/warehouse_store.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -37,6 +38,7 @@ class tst_warehouses : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn;
+    test::tables_fixture fixture_;
     warehouse_register reg() { return warehouse_register(*conn, 1); }
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
@@ -44,13 +46,12 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, tables());
+        fixture_.create(*conn, tables());
     }
 
     void init()
     {
-        for (const QString& t : tables())
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
         QCOMPARE(reg().save(warehouse(QStringLiteral("7"), QStringLiteral("مركزي")), std::nullopt, false, actor).outcome,
                  warehouse_result::saved);
         test::put_row(*conn, QStringLiteral("hasab_hasab"),

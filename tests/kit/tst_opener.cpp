@@ -1,16 +1,38 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QtTest>
+#include <memory>
 
 #include "kit/opener.h"
+#include "services/login_state.h"
 #include "services/ui/form_host.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "tests/kit/memory_register.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 using test::name_screen;
 using test::named;
+
+namespace {
+
+// A screen made as the opener makes record screens: what it was given.
+class probe_screen : public QWidget {
+public:
+    probe_screen(const QString& kind, login_state& state) : kind_at(&kind), state_at(&state) {}
+    void set_opening_key(const QVariant& key) { opened_at = key; }
+
+    const QString* kind_at;
+    const login_state* state_at;
+    QVariant opened_at;
+};
+
+// A declaration the registration must hand over as it is, not a copy.
+const QString probe_kind = QStringLiteral("kind");
+
+} // namespace
 
 // The opener hands keys to screens: a new screen opens on the key, an open
 // one shows the key asked for unless typed input would be lost, and a
@@ -19,7 +41,8 @@ class tst_opener : public QObject {
     Q_OBJECT
 
     QMdiArea* area_ = nullptr;
-    QStringList shown_;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
     int created_ = 0;
 
     name_screen* open_screen() const
@@ -35,10 +58,7 @@ private slots:
         area_->resize(900, 700);
         area_->show();
         set_form_host(area_);
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            shown_ << text;
-            return 1;
-        });
+        dialogues_.start();
         form_registry::instance().add(QStringLiteral("name_screen"), [this](const form_args& args) -> QWidget* {
             ++created_;
             auto* screen = new name_screen({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
@@ -53,7 +73,7 @@ private slots:
     {
         form_registry::instance().remove(QStringLiteral("name_screen"));
         set_form_host(nullptr);
-        set_dialogue_hook({});
+        dialogues_.stop();
         delete area_;
     }
 
@@ -104,6 +124,35 @@ private slots:
         QCOMPARE(open_screen()->shown(), QStringLiteral("ج"));
         area_->closeAllSubWindows();
         QTRY_COMPARE(area_->subWindowList().size(), 0);
+    }
+
+    // A registered record screen is made on the current login with the
+    // declaration it was registered with, opens on the opener's key and is
+    // a child window only when registered as one.
+    void record_screens_register_once_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<QVariant>("key");
+        QTest::newRow("child window at a key") << true << QVariant(7);
+        QTest::newRow("own window from a menu") << false << QVariant();
+    }
+    void record_screens_register_once()
+    {
+        QFETCH(bool, child);
+        QFETCH(QVariant, key);
+        const QString name = QStringLiteral("probe_screen");
+        kit::add_record_screen<probe_screen>(name, child, std::cref(probe_kind));
+        auto forget = qScopeGuard([&] { form_registry::instance().remove(name); });
+        form_args args;
+        if (key.isValid())
+            args.insert(QStringLiteral("key"), key);
+        std::unique_ptr<QWidget> made(form_registry::instance().create(name, args));
+        auto* screen = dynamic_cast<probe_screen*>(made.get());
+        QVERIFY(screen);
+        QCOMPARE(screen->kind_at, &probe_kind);
+        QCOMPARE(screen->state_at, &current_login());
+        QCOMPARE(screen->opened_at, key);
+        QCOMPARE(is_child_form(screen), child);
     }
 };
 

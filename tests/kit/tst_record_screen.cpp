@@ -11,6 +11,7 @@
 #include "kit/record/record_screen.h"
 #include "services/ui/messages.h"
 #include "tests/kit/memory_register.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 using namespace kavon::record;
@@ -21,17 +22,12 @@ using test::named;
 
 namespace {
 
-struct dialogue {
-    QStringList shown;
-    QList<short> answers;   // taken in turn; 1 when none is left
-};
-
 } // namespace
 
 class tst_record_screen : public QObject {
     Q_OBJECT
 
-    dialogue talk_;
+    test::dialogue_recorder talk_;
 
     // Types into a box as a user does (the screen then holds unsaved input).
     static void type(QLineEdit* box, const QString& text)
@@ -44,13 +40,9 @@ class tst_record_screen : public QObject {
 private slots:
     void init()
     {
-        talk_ = {};
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            talk_.shown << text;
-            return talk_.answers.isEmpty() ? short(1) : talk_.answers.takeFirst();
-        });
+        talk_.start();
     }
-    void cleanup() { set_dialogue_hook({}); }
+    void cleanup() { talk_.stop(); }
 
     void opens_on_the_last_record_or_empty()
     {

@@ -17,6 +17,7 @@
 #include "tests/kit/memory_register.h"
 #include "tests/support/bar_reader.h"
 #include "services/reports/code39.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -25,18 +26,15 @@ using namespace kavon::kit;
 class tst_widgets : public QObject {
     Q_OBJECT
 
-    QStringList shown_;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
 
 private slots:
     void init()
     {
-        shown_.clear();
-        set_dialogue_hook([this](message_kind, const QString& text) -> short {
-            shown_ << text;
-            return 1;
-        });
+        dialogues_.start();
     }
-    void cleanup() { set_dialogue_hook({}); }
+    void cleanup() { dialogues_.stop(); }
 
     void amounts_data()
     {

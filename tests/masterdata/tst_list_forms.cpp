@@ -16,12 +16,15 @@
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_editor.h"
 #include "masterdata/lists/list_form.h"
+#include "masterdata/masterdata_forms.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -37,10 +40,12 @@ class tst_list_forms : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     QMainWindow main_;
     QMdiArea* area_ = nullptr;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     static void grant(const QStringList& keys)
     {
@@ -80,8 +85,8 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
-                                     "tables_status"});
+        fixture_.create(*conn_, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
+                                 "tables_status"});
         area_ = test::make_form_host(main_, QSize(1200, 800));
         register_list_forms();
         data_root::set(test::temp_data_root());
@@ -90,18 +95,17 @@ private slots:
 
     void init()
     {
-        for (const char* table : {"list_group", "list_desc", "stock_setup", "tables_status"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        fixture_.wipe({"list_group", "list_desc", "stock_setup", "tables_status"});
         current_login() = test::admin_session(conn_, 1, 1);
         grant({});
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
 
     void cleanup()
     {
         area_->closeAllSubWindows();
         QCoreApplication::processEvents();
-        test::stop_recording_dialogues();
+        dialogues_.stop();
     }
 
     // Every list screen opens from the registry with its caption, its

@@ -10,6 +10,7 @@
 #include "masterdata/lists/list_editor_model.h"
 #include "services/data/pick_lists.h"
 #include "tests/support/second_station.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -31,6 +32,7 @@ class tst_lists : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn;
+    test::tables_fixture fixture_;
 
     const list_definition& list(const QString& form)
     {
@@ -42,8 +44,7 @@ class tst_lists : public QObject {
 
     void clear()
     {
-        for (const char* table : {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person", "tables_status"})
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        fixture_.wipe();
     }
 
     // A row written by some other writer, as stored.
@@ -83,8 +84,8 @@ private slots:
     void initTestCase()
     {
         conn = test::fresh_database();
-        test::create_tables(*conn, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
-                                    "tables_status"});
+        fixture_.create(*conn, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
+                                "tables_status"});
     }
 
     void init() { clear(); }

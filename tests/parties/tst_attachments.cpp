@@ -7,6 +7,7 @@
 #include "services/files/safe_open.h"
 #include "services/scan/scanner.h"
 #include "tests/support/company_database.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -17,6 +18,7 @@ class tst_attachments : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     const attachment_owner owner_{1, 70, 12};
 
     QByteArray scanned()
@@ -29,13 +31,12 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {"pictures", "data_public"});
+        fixture_.create(*conn_, {"pictures", "data_public"});
     }
     void cleanupTestCase() { conn_.reset(); }
     void init()
     {
-        conn_->exec("DELETE FROM pictures");
-        conn_->exec("DELETE FROM data_public");
+        fixture_.wipe();
     }
 
     void scanned_pages_are_stored_as_palette_bitmaps()

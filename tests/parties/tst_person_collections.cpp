@@ -9,13 +9,15 @@
 #include "parties/person_collections.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/company_database.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::parties;
-using kit::collection_member;
-using kit::member_collection;
+using store::collection_member;
+using store::member_collection;
 using test::count;
 
 namespace {
@@ -34,9 +36,11 @@ class tst_person_collections : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     QStringList members_of(int serial)
     {
@@ -52,14 +56,13 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {"file_person", "file_collection", "file_setup", "carbar_control", "tables_status"});
+        fixture_.create(*conn_, {"file_person", "file_collection", "file_setup", "carbar_control", "tables_status"});
     }
     void cleanupTestCase() { conn_.reset(); }
 
     void init()
     {
-        for (const char* t : {"file_person", "file_collection", "file_setup", "carbar_control", "tables_status"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        fixture_.wipe();
         conn_->exec("INSERT INTO file_person (serial, name, family, laghab, no_person, company, active) VALUES "
                     "('00001', 'a', 'b', '', 1, 1, 1), ('00002', '', 'c', 'x', 2, 1, 1), ('00003', 'd', 'e', '', 1, 1, 1)");
         state_ = test::admin_session(conn_, 7, 1);
@@ -67,11 +70,11 @@ private slots:
         r.flags.right_file_updateable = true;
         r.flags.right_file_deleteable = true;
         current_rights().set(r);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         set_form_gate({});
     }
 
@@ -82,7 +85,7 @@ private slots:
     {
         conn_->exec("INSERT INTO file_collection (serial, name, person, no_person, radif, company) VALUES "
                     "(7, 'g', '00001', 1, 0, 1), (12, 'h', '00001', 1, 0, 2)");
-        kit::member_collections store(*conn_, person_collection_decl(), 1);
+        store::member_collections store(*conn_, person_collection_decl(), 1);
         member_collection listed;
         listed.name = u("مجموعه اشخاص نمونه");
         listed.lines = {{"00002", {}, 2}, {"00003", {}, 2}, {"00001", {}, 2}};
@@ -130,13 +133,13 @@ private slots:
 
     void name_taken_unless_loaded()
     {
-        kit::member_collections store(*conn_, person_collection_decl(), 1);
+        store::member_collections store(*conn_, person_collection_decl(), 1);
         member_collection c;
         c.name = u("مشتري");
         c.lines = {{"00001", "b a", 1}};
         QVERIFY(store.create(c, actor).ok());
         c.name = u("مشتري ");
-        QCOMPARE(store.create(c, actor).message, kit::collection_name_taken());
+        QCOMPARE(store.create(c, actor).message, store::collection_name_taken());
         const member_collection loaded = *store.load(1);
         QVERIFY(store.update(c, loaded, actor).ok());
         c.lines = {{" ", "", 0}};

@@ -18,6 +18,7 @@
 #include "kit/grid/line_grid.h"
 #include "parties/code_keys.h"
 #include "parties/party_settings_form.h"
+#include "parties/parties_forms.h"
 #include "parties/person_form.h"
 #include "parties/phone_tools.h"
 #include "services/files/code_page.h"
@@ -25,7 +26,9 @@
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/company_database.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 #include "database/data_root.h"
 
@@ -55,9 +58,11 @@ class tst_person_form : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     QLineEdit* box(person_form& f, const char* name) { return f.field_as<QLineEdit>(QLatin1String(name)); }
 
@@ -85,23 +90,22 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
     void cleanupTestCase() { conn_.reset(); }
 
     void init()
     {
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
         state_ = test::admin_session(conn_, 7, 1);
         state_.today_persian = QStringLiteral("1403/05/01");
         grant(true, true);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         set_scanner(std::make_shared<fake_scanner>());
     }
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         set_desktop_open_hook({});
         set_file_fault({});
     }

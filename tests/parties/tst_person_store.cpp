@@ -11,6 +11,7 @@
 #include "services/login_state.h"
 #include "tests/support/company_database.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -53,6 +54,7 @@ class tst_person_store : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
 
     QString add(person_kind kind, person_card card)
@@ -80,13 +82,12 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, register_tables);
+        fixture_.create(*conn_, register_tables);
     }
     void cleanupTestCase() { conn_.reset(); }
     void init()
     {
-        for (const QString& table : register_tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        fixture_.wipe();
         state_ = login_state();
         state_.current_company = 1;
         state_.current_user_serial = 7;

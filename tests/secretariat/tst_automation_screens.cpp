@@ -23,6 +23,8 @@
 #include "secretariat/settings/automation_setup_form.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -49,9 +51,11 @@ class tst_automation_screens : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
@@ -66,19 +70,18 @@ private slots:
     void initTestCase()
     {
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
 
     void init()
     {
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
         state_ = test::admin_session(conn_, 5, 1);
         current_login().invalid_value_message = QStringLiteral("نامعتبر");
         rights_result r;
         r.held.insert(QStringLiteral("MENU_KAVON_AUTO_SETUP"));
         current_rights().set(r);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         conn_->exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
                                    "('1', ?, 27, 1, ''), ('2', ?, 27, 1, '')"),
                     {finance, office});
@@ -91,7 +94,7 @@ private slots:
 
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         current_rights().clear();
     }
 

@@ -8,6 +8,7 @@
 #include "database/system_log.h"
 #include "secretariat/chart/org_chart.h"
 #include "secretariat/settings/automation_settings.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -23,6 +24,7 @@ class tst_automation_setup : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
@@ -30,12 +32,11 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
     void init()
     {
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
     }
 
     void first_opening_stores_the_defaults()

@@ -19,6 +19,7 @@
 #include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -35,8 +36,9 @@ class tst_letter_finalise : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     // "number:date:final" items of kind `kind` in `company`.
     void put(int kind, const QString& letters, short company = 1)
@@ -74,12 +76,12 @@ private slots:
         test::grant_letter_rights();
         state_ = test::admin_session(conn_, 7, 1);
         state_.current_user_name = QStringLiteral("مهدي");
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
 
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         current_rights().clear();
     }
 

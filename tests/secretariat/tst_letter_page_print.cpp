@@ -18,6 +18,7 @@
 #include "services/reports/image_pages.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -28,8 +29,9 @@ class tst_letter_page_print : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
     QTemporaryDir dir_;
     QString printed_;   // where the chosen printer writes
     int chosen_ = 0;    // times a printer was asked for
@@ -64,14 +66,14 @@ private slots:
         test::clear_letter_tables(*conn_);
         test::grant_letter_rights();
         state_ = test::admin_session(conn_, 7, 1);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         test::put_letter(*conn_, 1, 1);
         printed_ = dir_.filePath(QStringLiteral("page.pdf"));
         QFile::remove(printed_);
         chosen_ = 0;
     }
 
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup() { dialogues_.stop(); }
 
     void print_button_data()
     {

@@ -15,6 +15,7 @@
 #include "services/ui/look.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -25,8 +26,9 @@ class tst_letter_result_groups : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
     std::unique_ptr<QTemporaryDir> layouts_;
 
     std::unique_ptr<letter_form> open(int kind)
@@ -72,7 +74,7 @@ private slots:
         layouts_ = std::make_unique<QTemporaryDir>();
         current_login() = state_;
         current_login().grid_layout_folder = layouts_->path();
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         for (int kind = 1; kind <= 3; ++kind)
             for (int n = 1; n <= 3; ++n)
                 test::put_letter(*conn_, kind, n);
@@ -80,7 +82,7 @@ private slots:
 
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         current_rights().clear();
         current_login() = login_state{};
     }

@@ -39,7 +39,9 @@
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -70,9 +72,11 @@ class tst_letter_screen : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
@@ -132,23 +136,22 @@ private slots:
     void initTestCase()
     {
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
 
     void init()
     {
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
         state_ = test::admin_session(conn_, 5, 1);
         state_.today_persian = QStringLiteral("1403/02/01");
         current_login().invalid_value_message = QStringLiteral("نامعتبر");
         grant(true, true);
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
     }
 
     void cleanup()
     {
-        test::stop_recording_dialogues();
+        dialogues_.stop();
         current_rights().clear();
     }
 
@@ -534,13 +537,9 @@ private slots:
         QCOMPARE(pages->status(), QStringLiteral("2 از 3"));
         // Over the shown page: the first question answered no.
         pages->scan();
-        int asked = 0;
-        set_dialogue_hook([&](message_kind, const QString& text) -> short {
-            shown_ << text;
-            return ++asked == 1 ? 0 : 1;
-        });
+        dialogues_.answers = {0};
         QVERIFY(pages->save());
-        test::record_dialogues(shown_, answer_);
+        dialogues_.start();
         QCOMPARE(pages->status(), QStringLiteral("2 از 3"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pictures")), 3);
         QVERIFY(pages->remove());

@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "secretariat/posts/post_store.h"
 #include "secretariat/posts/recipient_picker_rules.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -40,6 +41,7 @@ class tst_post_store : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
@@ -70,12 +72,11 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
     void init()
     {
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
     }
 
     void new_posts_are_numbered_from_1_with_their_lists()

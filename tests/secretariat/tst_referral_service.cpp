@@ -9,6 +9,7 @@
 #include "secretariat/posts/recipient_rule.h"
 #include "secretariat/referral/referral_service.h"
 #include "tests/support/second_station.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -47,12 +48,12 @@ class tst_referral_service : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
     void clear()
     {
-        for (const QString& t : tables)
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe();
     }
     void letter(int kind_code, qint64 number, int batel = 0)
     {
@@ -70,7 +71,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, tables);
+        fixture_.create(*conn_, tables);
     }
     void init() { clear(); }
 

@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "services/data/document_history.h"
 #include "services/login_state.h"
+#include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -13,6 +14,7 @@ class tst_data_document_history : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn;
+    test::tables_fixture fixture_;
     login_state state;
 
     const QStringList history_tables = {
@@ -31,8 +33,7 @@ class tst_data_document_history : public QObject {
 
     void clear_histories()
     {
-        for (const QString& t : history_tables)
-            conn->exec(QStringLiteral("DELETE FROM %1").arg(t));
+        fixture_.wipe(history_tables);
     }
 
     void add_stock_document(qint64 serial, int kind, int final_acc, int final_final, int company)
@@ -56,7 +57,7 @@ private slots:
         conn = test::fresh_database();
         QStringList tables = history_tables;
         tables << QStringLiteral("hasab_sanad") << QStringLiteral("stock_book");
-        test::create_tables(*conn, tables);
+        fixture_.create(*conn, tables);
         state.current_company = 3;
         state.current_user_name = QStringLiteral("مدير سيستم");
     }

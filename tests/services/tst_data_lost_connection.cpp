@@ -7,6 +7,7 @@
 #include "services/data_root.h"
 #include "services/ui/error_report.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -16,7 +17,8 @@ class tst_data_lost_connection : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn;
-    QStringList shown;
+    test::dialogue_recorder dialogues;
+    QStringList& shown = dialogues.shown;
 
     bool save(int serial, const QVariant& name)
     {
@@ -51,10 +53,7 @@ private slots:
     {
         data_root::set(test::temp_data_root());
         install_error_reporter();
-        set_dialogue_hook([this](message_kind, const QString& text) {
-            shown << text;
-            return short(1);
-        });
+        dialogues.start();
         conn = test::fresh_database();
         conn->exec(QStringLiteral("CREATE TABLE lost_probe (serial integer NOT NULL, name varchar(20) NOT NULL)"));
     }

@@ -14,6 +14,7 @@
 #include "services/reports/register_layout.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 #include <stdexcept>
@@ -76,19 +77,15 @@ private slots:
     void box_values();
 
 private:
-    QStringList messages_;
-    short answer_ = 1;
+    test::dialogue_recorder dialogues_;
+    QStringList& messages_ = dialogues_.shown;
+    short& answer_ = dialogues_.answer;
     std::unique_ptr<connection> conn_;
 };
 
 void tst_report_page_settings::init()
 {
-    messages_.clear();
-    answer_ = 1;
-    set_dialogue_hook([this](message_kind, const QString& text) -> short {
-        messages_ << text;
-        return answer_;
-    });
+    dialogues_.start();
     conn_ = test::fresh_database();
     test::create_tables(*conn_, {QStringLiteral("printer_driver")});
 }

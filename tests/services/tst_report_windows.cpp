@@ -16,6 +16,7 @@
 #include "services/reports/report_windows.h"
 #include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 
@@ -67,15 +68,13 @@ private slots:
     void namodar_refuses_bad_row_count();
 
 private:
-    QStringList messages_;
+    test::dialogue_recorder dialogues_;
+    QStringList& messages_ = dialogues_.shown;
 };
 
 void tst_report_windows::initTestCase()
 {
-    set_dialogue_hook([this](message_kind, const QString& text) -> short {
-        messages_ << text;
-        return 1;
-    });
+    dialogues_.start();
 }
 
 void tst_report_windows::preview_is_a_report_window()

@@ -13,6 +13,7 @@
 #include "services/ui/busy.h"
 #include "services/ui/error_report.h"
 #include "services/ui/messages.h"
+#include "tests/support/dialogue_recorder.h"
 
 using namespace kavon;
 
@@ -39,21 +40,19 @@ QByteArray read_all(const QString& path)
 class tst_ui_error_report : public QObject {
     Q_OBJECT
 
-    QStringList shown_;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
 
 private slots:
     void init()
     {
-        shown_.clear();
-        set_dialogue_hook([this](message_kind kind, const QString& text) -> short {
-            if (kind == message_kind::box)
-                shown_ << text;
-            return 0;
-        });
+        dialogues_.start();
+        dialogues_.answer = 0;
+        dialogues_.kept_kinds = {message_kind::box};
     }
     void cleanupTestCase()
     {
-        set_dialogue_hook({});
+        dialogues_.stop();
     }
 
     void file_bytes_are_utf16le_with_bom_and_three_lines()
@@ -129,7 +128,7 @@ private slots:
 
     void shown_in_the_message_form()
     {
-        set_dialogue_hook({});
+        dialogues_.stop();
         QTemporaryDir root;
         data_root::set(root.path());
         QString label;

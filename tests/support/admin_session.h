@@ -1,11 +1,10 @@
 #pragma once
-// Inline: the session and the message hook live in the services library,
-// which only the tests of the screens link.
+// Inline: the session lives in the services library, which only the tests
+// of the screens link.
 #include <QStringList>
 #include <memory>
 
 #include "services/login_state.h"
-#include "services/ui/messages.h"
 
 namespace kavon::test {
 
@@ -19,24 +18,6 @@ inline login_state admin_session(std::shared_ptr<connection> conn, int user_seri
     state.current_user_name = QStringLiteral("مدير");
     state.current_company = company;
     return state;
-}
-
-// Every message and question goes to the test instead of the screen: its
-// text is added to `shown`, and it gets the answer `answer` holds at that
-// moment. Starts with no text and the answer 1.
-inline void record_dialogues(QStringList& shown, short& answer)
-{
-    shown.clear();
-    answer = 1;
-    set_dialogue_hook([&shown, &answer](message_kind, const QString& text) -> short {
-        shown << text;
-        return answer;
-    });
-}
-
-inline void stop_recording_dialogues()
-{
-    set_dialogue_hook({});
 }
 
 } // namespace kavon::test

@@ -1,17 +1,13 @@
-#include "kit/collection/member_collections.h"
+#include "database/store/member_collections.h"
 
 #include <QSet>
 
 #include "database/connection.h"
 #include "database/schema.h"
 #include "database/store/declared_store.h"
-#include "services/data/text_helpers.h"
+#include "database/same_text.h"
 
-namespace kavon::kit {
-
-using store::declared_row;
-using store::declared_store;
-using store::save_outcome;
+namespace kavon::store {
 
 namespace {
 
@@ -288,4 +284,4 @@ save_outcome member_collections::remove(const member_collection& loaded, const c
     return collection_store(conn_, decl_, company_, actor).remove(head_of(loaded), true, steps);
 }
 
-} // namespace kavon::kit
+} // namespace kavon::store

@@ -1,4 +1,4 @@
-#include "secretariat/referral/action_log.h"
+#include "secretariat/log/action_log.h"
 
 #include "database/connection.h"
 #include "database/system_log.h"

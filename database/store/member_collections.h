@@ -10,7 +10,7 @@ namespace kavon {
 class connection;
 }
 
-namespace kavon::kit {
+namespace kavon::store {
 
 // One member line of a collection's grid: a code, the name the grid shows
 // and (person collections) the member's kind. A line with a blank code or a
@@ -101,21 +101,21 @@ public:
     // inside the saving transaction. Refused without a name, without a line
     // that is stored (a code and a name), or under a name another collection
     // has.
-    store::save_outcome create(const member_collection& typed, const companies::log_actor& actor);
+    save_outcome create(const member_collection& typed, const companies::log_actor& actor);
     // A list handed over from another screen stored as a new collection as
     // it is: no name check (such lists share one name), every line with a
     // code stored, positions counted from `first_position`.
-    store::save_outcome create_listed(const member_collection& listed, int first_position,
+    save_outcome create_listed(const member_collection& listed, int first_position,
                                       const companies::log_actor& actor);
     // Rewrites the lines of the loaded collection; `vanished` when its number
     // no longer holds it (deleted or renumbered at another station),
     // `changed` when it was changed meanwhile.
-    store::save_outcome update(const member_collection& typed, const member_collection& loaded,
+    save_outcome update(const member_collection& typed, const member_collection& loaded,
                                const companies::log_actor& actor);
     // Deletes the loaded collection unless a pointer of the company points
     // to it; every later collection and every pointer to one moves one
     // number down, in the same transaction.
-    store::save_outcome remove(const member_collection& loaded, const companies::log_actor& actor);
+    save_outcome remove(const member_collection& loaded, const companies::log_actor& actor);
     // Why collection `serial` may not be deleted; nullopt: it may.
     std::optional<QString> delete_refusal(int serial) const;
 
@@ -129,10 +129,10 @@ private:
     // The lines of `c` that are stored; listed ones need only a code.
     std::vector<size_t> stored_lines(const member_collection& c, bool named_only) const;
     std::optional<member_collection> read(int serial, bool with_names) const;
-    std::optional<store::save_outcome> unwritable(const member_collection& c) const;
+    std::optional<save_outcome> unwritable(const member_collection& c) const;
     bool name_taken(const QString& name, int except_serial) const;
     void insert_lines(int serial, const member_collection& c, int first_position, bool named_only);
-    store::save_outcome insert(const member_collection& c, int first_position, bool checked,
+    save_outcome insert(const member_collection& c, int first_position, bool checked,
                                const companies::log_actor& actor);
 
     connection& conn_;
@@ -141,4 +141,4 @@ private:
     bool number_members_ = false;
 };
 
-} // namespace kavon::kit
+} // namespace kavon::store

@@ -1,0 +1,35 @@
+#include "centres/centres_forms.h"
+
+#include <functional>
+
+#include "centres/centre_form.h"
+#include "centres/centre_kind.h"
+#include "centres/code_change_form.h"
+#include "centres/collection_form.h"
+#include "centres/setup_form.h"
+#include "kit/opener.h"
+#include "services/login_state.h"
+
+namespace kavon::centres {
+
+void register_centre_forms()
+{
+    kit::add_record_screen<centre_form>(QStringLiteral("CENTER"), false, std::cref(centre()));
+    kit::add_record_screen<centre_form>(QStringLiteral("projeh"), false, std::cref(project()));
+    kit::add_record_screen<collection_form>(QStringLiteral("center_collection"), false, std::cref(centre()));
+    kit::add_record_screen<collection_form>(QStringLiteral("projeh_collection"), false, std::cref(project()));
+    form_registry& r = form_registry::instance();
+    const struct {
+        const centre_kind& kind;
+        QString setup;
+        QString code_change;
+    } kinds[] = {{centre(), QStringLiteral("center_setup"), QStringLiteral("center_rename_code")},
+                 {project(), QStringLiteral("projeh_setup"), QStringLiteral("projeh_rename_code")}};
+    for (const auto& k : kinds) {
+        const centre_kind* kind = &k.kind;
+        r.add(k.setup, [kind](const form_args&) -> QWidget* { return new setup_form(*kind, current_login()); });
+        r.add(k.code_change, [kind](const form_args&) -> QWidget* { return new code_change_form(*kind, current_login()); });
+    }
+}
+
+} // namespace kavon::centres

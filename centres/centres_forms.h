@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kavon::centres {
+
+// Adds the screens of the centres and projects to the opener: the two
+// registers "CENTER" and "projeh", their collections, settings and code
+// change screens.
+void register_centre_forms();
+
+} // namespace kavon::centres

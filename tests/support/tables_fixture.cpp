@@ -1,0 +1,30 @@
+#include "tests/support/tables_fixture.h"
+
+#include "database/connection.h"
+#include "tests/support/test_database.h"
+
+namespace kavon::test {
+
+void tables_fixture::create(connection& conn, const QStringList& tables)
+{
+    create_tables(conn, tables);
+    adopt(conn, tables);
+}
+
+void tables_fixture::adopt(connection& conn, const QStringList& tables)
+{
+    conn_ = &conn;
+    tables_ = tables;
+}
+
+void tables_fixture::wipe() const { wipe(tables_); }
+
+void tables_fixture::wipe(const QStringList& some) const
+{
+    if (!conn_)
+        return;
+    for (const QString& table : some)
+        conn_->exec(QStringLiteral("DELETE FROM %1").arg(table));
+}
+
+} // namespace kavon::test
