@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "kit/fields/field_decl.h"
@@ -13,6 +14,12 @@ namespace kavon::kit {
 // to left under captions that are never cut, cleared, enabled, filled from a
 // row and read back (trimmed). Typing into any box marks the fields changed
 // until the next fill or clear.
+// Why the fields cannot be saved: the box to go to and the text to show.
+struct field_refusal {
+    QString box;
+    QString message;
+};
+
 class declared_fields : public QObject {
     Q_OBJECT
 public:
@@ -43,9 +50,14 @@ public:
 
     // The first required field left blank, else null.
     const field_decl* missing_required() const;
+    // What keeps the fields from a save: the first required field left
+    // blank, else the first account or list box holding a text its list
+    // (read afresh) does not hold, with the login's invalid-value text.
+    std::optional<field_refusal> refused();
 
-    bool changed() const { return changed_; }
-    void set_changed(bool on) { changed_ = on; }
+    // Typed into since the last fill or clear (a grid's lines too).
+    bool changed() const;
+    void set_changed(bool on);
 
     // One box's value as stored, and back.
     static QVariant value_of(const field_decl& d, QWidget* box);
