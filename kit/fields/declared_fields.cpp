@@ -82,7 +82,8 @@ std::vector<pick_box::choice> offered(const field_decl& d)
 } // namespace
 
 declared_fields::declared_fields(std::vector<field_decl> decls, QObject* parent)
-    : QObject(parent), decls_(std::move(decls)), boxes_(decls_.size(), nullptr)
+    : QObject(parent), decls_(std::move(decls)), boxes_(decls_.size(), nullptr), holders_(decls_.size(), nullptr),
+      captions_(decls_.size(), nullptr)
 {
 }
 
@@ -99,6 +100,22 @@ QWidget* declared_fields::box(const QString& name) const
     for (size_t i = 0; i < decls_.size(); ++i)
         if (decls_[i].box == name)
             return boxes_[i];
+    return nullptr;
+}
+
+QWidget* declared_fields::holder(const QString& name) const
+{
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (decls_[i].box == name)
+            return holders_[i];
+    return nullptr;
+}
+
+QLabel* declared_fields::caption(const QString& name) const
+{
+    for (size_t i = 0; i < decls_.size(); ++i)
+        if (decls_[i].box == name)
+            return captions_[i];
     return nullptr;
 }
 
@@ -260,6 +277,7 @@ QFormLayout* new_form(QWidget* page)
 void declared_fields::build(QWidget* tab_page, int tab)
 {
     tab_page->setLayoutDirection(Qt::RightToLeft);
+    pages_.insert(tab, tab_page);
     bool grouped = false;
     for (const field_decl& d : decls_)
         grouped = grouped || (d.tab == tab && !d.group.isEmpty());
@@ -310,11 +328,13 @@ void declared_fields::build(QWidget* tab_page, int tab)
             row->addWidget(box);
             row->addWidget(name, 1);
         }
+        holders_[i] = field;
         if (d.kind == field_kind::check || d.caption.isEmpty()) {
             form->addRow(field);
         } else {
             auto* label = caption_label(page, d.caption, QStringLiteral("caption_") + d.box);
             label->setBuddy(box);
+            captions_[i] = label;
             form->addRow(label, field);
         }
         if (last)

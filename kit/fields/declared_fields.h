@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <optional>
@@ -6,6 +7,7 @@
 
 #include "kit/fields/field_decl.h"
 
+class QLabel;
 class QWidget;
 
 namespace kavon::kit {
@@ -31,7 +33,13 @@ public:
     // Builds the boxes of `tab` on `page` in a form whose captions stand on
     // the right. Each box's order in the declaration is its tab order.
     void build(QWidget* page, int tab);
+    // The page `tab`'s boxes were built on (null before).
+    QWidget* page(int tab) const { return pages_.value(tab); }
     QWidget* box(const QString& name) const;
+    // What stands in the box's place on its page: the box, or the row
+    // holding it with its companion or name; and its caption (null: none).
+    QWidget* holder(const QString& name) const;
+    QLabel* caption(const QString& name) const;
     template <typename T>
     T* box_as(const QString& name) const { return qobject_cast<T*>(box(name)); }
 
@@ -69,6 +77,9 @@ private:
 
     std::vector<field_decl> decls_;
     std::vector<QWidget*> boxes_;   // parallel to decls_ (null until built)
+    std::vector<QWidget*> holders_;
+    std::vector<QLabel*> captions_;
+    QHash<int, QWidget*> pages_;
     bool changed_ = false;
     bool filling_ = false;
 };
