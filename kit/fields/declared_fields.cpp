@@ -95,28 +95,30 @@ const field_decl* declared_fields::decl(const QString& box) const
     return nullptr;
 }
 
-QWidget* declared_fields::box(const QString& name) const
+int declared_fields::index_of(const QString& box) const
 {
     for (size_t i = 0; i < decls_.size(); ++i)
-        if (decls_[i].box == name)
-            return boxes_[i];
-    return nullptr;
+        if (decls_[i].box == box)
+            return int(i);
+    return -1;
+}
+
+QWidget* declared_fields::box(const QString& name) const
+{
+    const int at = index_of(name);
+    return at < 0 ? nullptr : boxes_[size_t(at)];
 }
 
 QWidget* declared_fields::holder(const QString& name) const
 {
-    for (size_t i = 0; i < decls_.size(); ++i)
-        if (decls_[i].box == name)
-            return holders_[i];
-    return nullptr;
+    const int at = index_of(name);
+    return at < 0 ? nullptr : holders_[size_t(at)];
 }
 
 QLabel* declared_fields::caption(const QString& name) const
 {
-    for (size_t i = 0; i < decls_.size(); ++i)
-        if (decls_[i].box == name)
-            return captions_[i];
-    return nullptr;
+    const int at = index_of(name);
+    return at < 0 ? nullptr : captions_[size_t(at)];
 }
 
 QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
@@ -549,9 +551,14 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         break;
     case field_kind::pick:
     case field_kind::account:
-    case field_kind::list:
-        static_cast<pick_box*>(box)->set_code(text);
+    case field_kind::list: {
+        auto* pick = static_cast<pick_box*>(box);
+        // An account's name shows with the record, before the list opens.
+        if (d.kind == field_kind::account && !text.trimmed().isEmpty())
+            pick->refill();
+        pick->set_code(text);
         break;
+    }
     case field_kind::choice: {
         // A stored value no item carries (any longer) is shown as it is and
         // kept, so saving the record untouched does not change it.

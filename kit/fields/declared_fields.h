@@ -72,6 +72,7 @@ public:
     static void set_value(const field_decl& d, QWidget* box, const QVariant& value);
 
 private:
+    int index_of(const QString& box) const;   // -1 when undeclared
     QWidget* make_box(const field_decl& d, QWidget* page);
     void watch(QWidget* box);
 

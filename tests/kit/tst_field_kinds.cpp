@@ -123,7 +123,6 @@ private slots:
         auto* name = f.page.findChild<QLabel*>(QStringLiteral("mmoein_name"));
         QVERIFY(name);
         f.fields.show_row({{QStringLiteral("moein"), QStringLiteral("1101")}});
-        f.pick()->refill();
         QCOMPARE(name->text(), u("صندوق"));
         QCOMPARE(f.fields.read_row().value(QStringLiteral("moein")).toString(), QStringLiteral("1101"));
 
