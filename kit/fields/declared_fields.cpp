@@ -154,7 +154,9 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         box = date;
         break;
     }
-    case field_kind::pick: {
+    case field_kind::pick:
+    case field_kind::account:
+    case field_kind::list: {
         auto* pick = new pick_box(page);
         pick->setObjectName(d.box);
         if (d.longest > 0)
@@ -163,21 +165,12 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         // list is read when it first drops down).
         pick->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 20));
         pick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box = pick;
-        break;
-    }
-    case field_kind::account:
-    case field_kind::list: {
-        auto* pick = new pick_box(page);
-        pick->setObjectName(d.box);
-        if (d.longest > 0)
-            pick->lineEdit()->setMaxLength(d.longest);
-        pick->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 20));
-        pick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        if (!d.headings.isEmpty())
-            pick->set_headings(d.headings);
-        pick->source = [&d] { return offered(d); };
-        pick->keep_stored(true);
+        if (d.kind != field_kind::pick) {
+            if (!d.headings.isEmpty())
+                pick->set_headings(d.headings);
+            pick->source = [&d] { return offered(d); };
+            pick->keep_stored(true);
+        }
         box = pick;
         break;
     }
