@@ -29,10 +29,10 @@ class tst_base_list_field : public QObject {
     QStringList shown_;
     short answer_ = 1;
 
-    // Replaces the company's class list of centres, as its list screen does.
-    void store_list(const QStringList& names, int company = 1)
+    // Replaces the company's list, as its list screen does.
+    void store_list(const list_definition& list, const QStringList& names, int company = 1)
     {
-        list_editor editor(*find_list(QStringLiteral("list_tabag_center")), *conn_, company);
+        list_editor editor(list, *conn_, company);
         editor.load();
         std::vector<list_entry> rows;
         for (const QString& n : names)
@@ -53,22 +53,33 @@ private slots:
     void init() { test::record_dialogues(shown_, answer_); }
     void cleanup() { test::stop_recording_dialogues(); }
 
+    void offers_the_list_as_stored_when_it_opens_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("a list of list_group") << QStringLiteral("list_tabag_center");
+        QTest::newRow("a list of list_desc") << QStringLiteral("list_mozoh_nameh");
+    }
+
     void offers_the_list_as_stored_when_it_opens()
     {
-        store_list({u("اداري"), u("مالي")});
-        store_list({u("فني")}, 2);   // another company's list is not offered
+        QFETCH(QString, form);
+        const list_definition& list = *find_list(form);
+        for (const char* t : {"list_group", "list_desc", "tables_status"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        store_list(list, {u("اداري"), u("مالي")});
+        store_list(list, {u("فني")}, 2);   // another company's list is not offered
         QWidget page;
-        kit::declared_fields fields({base_list_field(QStringLiteral("mcenter_tabag"), u("طبقه بندي"),
-                                                     QStringLiteral("tabag"), 50, list_store::list_group, 1)});
+        kit::declared_fields fields({base_list_field(QStringLiteral("mgroup"), u("گروه"),
+                                                     QStringLiteral("group_name"), 50, list.store, list.code)});
         fields.build(&page, 0);
-        auto* box = fields.box_as<kit::pick_box>(QStringLiteral("mcenter_tabag"));
-        fields.show_row({{QStringLiteral("tabag"), u("مالي")}});
+        auto* box = fields.box_as<kit::pick_box>(QStringLiteral("mgroup"));
+        fields.show_row({{QStringLiteral("group_name"), u("مالي")}});
         box->showPopup();
         box->hidePopup();
         QCOMPARE(box->count(), 2);
 
         // The list changes: the name shown is no longer in it, a new one is.
-        store_list({u("اداري"), u("بازرگاني")});
+        store_list(list, {u("اداري"), u("بازرگاني")});
         QVERIFY(!fields.refused());   // the stored name, untouched, is kept
         box->showPopup();
         box->hidePopup();
@@ -83,7 +94,7 @@ private slots:
         box->lineEdit()->selectAll();
         box->lineEdit()->insert(u("بازرگاني"));
         QVERIFY(!fields.refused());
-        QCOMPARE(fields.read_row().value(QStringLiteral("tabag")).toString(), u("بازرگاني"));
+        QCOMPARE(fields.read_row().value(QStringLiteral("group_name")).toString(), u("بازرگاني"));
     }
 };
 
