@@ -109,7 +109,11 @@ QStringList faults(const record_screen_declaration& d)
             continue;
         shown << f.column;
         if (f.kind != kit::field_kind::lines) {
-            check_column(*table, f.column, f.box, f.longest, f.kind, out);
+            // A drop-down of stored values stores its longest item value.
+            int longest = f.longest;
+            for (const auto& item : f.items)
+                longest = std::max(longest, int(item.first.toString().size()));
+            check_column(*table, f.column, f.box, longest, f.kind, out);
             continue;
         }
         const store::child_decl* child = nullptr;
@@ -176,6 +180,7 @@ private slots:
         QTest::newRow("a grid column the child table lacks") << 3 << QStringLiteral("phones.telephone: no column telephone");
         QTest::newRow("lines no child carries") << 4 << QStringLiteral("phones: no child table travels as calls");
         QTest::newRow("an owned column no field shows") << 5 << QStringLiteral("owned column attach is no field's");
+        QTest::newRow("a stored value too long for the column") << 6 << QStringLiteral("mkind: 40 characters for");
     }
 
     void the_guard_finds_each_fault()
@@ -207,9 +212,13 @@ private slots:
         case 3: lines.grid.front().field = QStringLiteral("telephone"); break;
         case 4: lines.column = QStringLiteral("calls"); break;
         case 5: reg->columns << QStringLiteral("attach"); break;
+        case 6: break;
         }
         d.reg = reg;
         d.fields = {name, lines};
+        if (fault == 6)
+            d.fields.push_back(kit::choice_field(QStringLiteral("mkind"), QStringLiteral("نوع"), QStringLiteral("name"),
+                                                 {{QString(40, u'x'), QStringLiteral("بلند")}}));
         const QStringList faults_found = faults(d);
         QVERIFY2(std::any_of(faults_found.begin(), faults_found.end(),
                              [&found](const QString& f) { return f.startsWith(found); }),
