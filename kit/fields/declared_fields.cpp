@@ -57,19 +57,18 @@ namespace {
 
 // The rows an account or list box offers: its own, else the session's
 // shared list. A failed read is reported and offers nothing.
-std::vector<pick_box::choice> offered(const field_decl& d)
+std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup_list> shared, const QStringList& columns)
 {
     std::vector<pick_box::choice> out;
     try {
         std::vector<QStringList> rows;
-        if (d.rows) {
-            rows = d.rows();
-        } else if (d.shared) {
+        if (own) {
+            rows = own();
+        } else if (shared) {
             login_state& state = current_login();
-            const QStringList columns = d.shared_columns.isEmpty()
-                                            ? QStringList{QStringLiteral("number"), QStringLiteral("name")}
-                                            : d.shared_columns;
-            rows = shared_columns(session_connection(state), state, *d.shared, columns);
+            rows = shared_columns(session_connection(state), state, *shared,
+                                  columns.isEmpty() ? QStringList{QStringLiteral("number"), QStringLiteral("name")}
+                                                    : columns);
         }
         for (const QStringList& r : rows)
             out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), r.mid(2).join(QStringLiteral("  "))});
@@ -168,7 +167,9 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         if (d.kind != field_kind::pick) {
             if (!d.headings.isEmpty())
                 pick->set_headings(d.headings);
-            pick->source = [&d] { return offered(d); };
+            pick->source = [rows = d.rows, shared = d.shared, columns = d.shared_columns] {
+                return offered(rows, shared, columns);
+            };
             pick->keep_stored(true);
         }
         box = pick;
