@@ -57,7 +57,8 @@ namespace {
 
 // The rows an account or list box offers: its own, else the session's
 // shared list. A failed read is reported and offers nothing.
-std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup_list> shared, const QStringList& columns)
+std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup_list> shared, const QStringList& columns,
+                                     const std::function<QString(const QStringList&)>& more)
 {
     std::vector<pick_box::choice> out;
     try {
@@ -71,7 +72,7 @@ std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup
                                                     : columns);
         }
         for (const QStringList& r : rows)
-            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), r.mid(2).join(QStringLiteral("  "))});
+            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), more ? more(r) : r.mid(2).join(QStringLiteral("  "))});
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -167,8 +168,8 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         if (d.kind != field_kind::pick) {
             if (!d.headings.isEmpty())
                 pick->set_headings(d.headings);
-            pick->source = [rows = d.rows, shared = d.shared, columns = d.shared_columns] {
-                return offered(rows, shared, columns);
+            pick->source = [rows = d.rows, shared = d.shared, columns = d.shared_columns, more = d.more] {
+                return offered(rows, shared, columns, more);
             };
             pick->keep_stored(true);
         }

@@ -78,6 +78,9 @@ struct field_decl {
     list_rows rows;
     std::optional<lookup_list> shared;
     QStringList shared_columns;
+    // account, list: the drop-down's third column from a row as read (a
+    // flag shown as "بله" / "خير" ...); none: the row's further columns.
+    std::function<QString(const QStringList& row)> more;
     QStringList headings;     // account, list: the list's column headings
     // lines: the grid's columns, each named by a child column.
     std::vector<line_grid::column> grid;

@@ -117,13 +117,17 @@ private slots:
             update_tables_status(*conn_, QStringLiteral("hasab_moein"), 1);
         };
         add(QStringLiteral("1101"), u("صندوق"));
-        one_field f(kit::account_field(QStringLiteral("mmoein"), QStringLiteral("معين"), QStringLiteral("moein"), 10,
-                                       lookup_list::hasab_moein)
-                        .with_headings({QStringLiteral("معين"), QStringLiteral("نام حساب")}));
+        field_decl d = kit::account_field(QStringLiteral("mmoein"), QStringLiteral("معين"), QStringLiteral("moein"), 10,
+                                          lookup_list::hasab_moein,
+                                          {QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")})
+                           .with_headings({QStringLiteral("معين"), QStringLiteral("نام حساب"), u("تفصيلي پذير")});
+        d.more = [](const QStringList& row) { return row.value(2) == QLatin1String("1") ? u("بله") : u("خير"); };
+        one_field f(std::move(d));
         auto* name = f.page.findChild<QLabel*>(QStringLiteral("mmoein_name"));
         QVERIFY(name);
         f.fields.show_row({{QStringLiteral("moein"), QStringLiteral("1101")}});
         QCOMPARE(name->text(), u("صندوق"));
+        QCOMPARE(f.pick()->choices().front().more, u("بله"));
         QCOMPARE(f.fields.read_row().value(QStringLiteral("moein")).toString(), QStringLiteral("1101"));
 
         // Another station adds an account: the list offers it when it opens.
