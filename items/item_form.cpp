@@ -1,5 +1,6 @@
 #include "items/item_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/ui/zoom_rules.h"
 
 namespace kavon::items {
 
@@ -144,9 +146,19 @@ void item_form::fit_to_work_area()
     }
     scroll->setWidget(inside);
     page->insertWidget(0, scroll, 1);
+    // A box given the focus (a refusal's, a step of Tab) is scrolled to.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, inside](QWidget*, QWidget* now) {
+        if (now && inside->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
+    // Designed so that, grown by the login's zoom, it fits the screen's
+    // work area below the main window's menu, toolbar and status bar.
     QSize size(1180, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 120));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(30, 180);
+        size = size.boundedTo(QSize(int(room.width() / zoom::factor(state_.zoom_percent)),
+                                    int(room.height() / zoom::form_height_factor(state_.zoom_percent))));
+    }
     resize(size);
 }
 

@@ -2,6 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -248,6 +251,28 @@ private slots:
         QVERIFY(form.save());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM stock_part WHERE number = 'U1'")).toString(), u("لوله"));
         QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("لوله"));
+    }
+
+    // The screen fits a 1366x768 work area: the entry page's boxes, inner
+    // tabs and grids scroll, the record buttons below them stay in view,
+    // and a box given the focus is scrolled to.
+    void fits_a_small_work_area()
+    {
+        item_form form(state_);
+        form.resize(1100, 420);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("entry_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget()->isAncestorOf(form.field(QStringLiteral("mnumber"))));
+        QVERIFY(scroll->widget()->isAncestorOf(form.places_grid()));
+        QVERIFY(!scroll->isAncestorOf(form.button(record::record_button::update)));
+        QVERIFY(form.button(record::record_button::update)->isVisible());
+        const QSize least = form.minimumSizeHint();
+        QVERIFY2(least.width() <= 1336 && least.height() <= 588, qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        form.places_grid()->setFocus();
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
     }
 
     void warehouse_code_is_padded()
