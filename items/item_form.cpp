@@ -197,6 +197,17 @@ void item_form::after_show(const field_row& row)
 
 void item_form::clear_fields()
 {
+    // A new item starts from the shown one: what it keeps is taken before
+    // the boxes are emptied.
+    kept_boxes_.clear();
+    kept_picks_.clear();
+    if (edit_machine().adding()) {
+        for (const char* b : {"mnumber", "mname", "mzarib1", "mzarib2"})
+            kept_boxes_.insert(QLatin1String(b), box(QLatin1String(b))->text());
+        for (const auto& [combo, list] : picks_)
+            if (combo->objectName() != QLatin1String("mcountry"))
+                kept_picks_.insert(combo->objectName(), {combo->currentText(), companions_.value(combo)->text()});
+    }
     record_screen::clear_fields();
     for (const auto& [combo, list] : picks_) {
         // The sub-groups and sub-units keep what they hold.
@@ -230,22 +241,16 @@ void item_form::prepare_new()
     // A new item starts from the shown one's code, name, classification,
     // units and factors; the rest is cleared, the six usages and "active"
     // ticked.
-    QStringList kept_boxes{QStringLiteral("mnumber"), QStringLiteral("mname"), QStringLiteral("mzarib1"), QStringLiteral("mzarib2")};
-    QHash<QString, QString> kept;
-    for (const QString& b : kept_boxes)
-        kept.insert(b, box(b)->text());
-    QHash<QString, std::pair<QString, QString>> picks_kept;
-    for (const auto& [combo, list] : picks_)
-        if (combo->objectName() != QLatin1String("mcountry"))
-            picks_kept.insert(combo->objectName(), {combo->currentText(), companions_.value(combo)->text()});
     record_screen::prepare_new();
-    for (const QString& b : kept_boxes)
-        box(b)->setText(kept.value(b));
+    for (auto it = kept_boxes_.cbegin(); it != kept_boxes_.cend(); ++it)
+        box(it.key())->setText(it.value());
     for (const auto& [combo, list] : picks_)
-        if (picks_kept.contains(combo->objectName())) {
-            combo->setEditText(picks_kept.value(combo->objectName()).first);
-            companions_.value(combo)->setText(picks_kept.value(combo->objectName()).second);
+        if (kept_picks_.contains(combo->objectName())) {
+            combo->setEditText(kept_picks_.value(combo->objectName()).first);
+            companions_.value(combo)->setText(kept_picks_.value(combo->objectName()).second);
         }
+    kept_boxes_.clear();
+    kept_picks_.clear();
     for (const char* b : {"mactive", "mactive_PRODUCT", "mACTIVE_STOCK", "mACTIVE_AMVAL", "mACTIVE_KHARID", "mACTIVE_SALE",
                           "mACTIVE_MAVAD"})
         fields()->box_as<QCheckBox>(QLatin1String(b))->setChecked(true);
@@ -254,7 +259,6 @@ void item_form::prepare_new()
         g->clear_lines();
     box(QStringLiteral("mnumber"))->setFocus();
 }
-
 
 bool item_form::before_save(field_row& row, bool)
 {

@@ -116,6 +116,10 @@ private:
     code_settings settings_;
     std::vector<std::pair<kit::table_combo*, int>> picks_;
     QHash<kit::table_combo*, QLineEdit*> companions_;
+    // What a new item takes from the shown one (boxes; picks' text and
+    // companion), taken as "new" empties the boxes.
+    QHash<QString, QString> kept_boxes_;
+    QHash<QString, std::pair<QString, QString>> kept_picks_;
     kit::line_grid* places_ = nullptr;
     kit::line_grid* substitutes_ = nullptr;
     kit::line_grid* attributes_ = nullptr;

@@ -253,6 +253,32 @@ private slots:
         QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("لوله"));
     }
 
+    // A new item starts from the shown one's code, name, classification,
+    // units and factors; the country and the rest are cleared, the usages
+    // and "active" ticked.
+    void new_item_starts_from_the_shown_one()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (number, name, tabag, unit, country, zarib1, price, company) "
+                                   "VALUES ('S1', ?, ?, ?, ?, 12, 900, 1)"),
+                    {u("مهره"), u("فلزات"), u("عدد"), u("ايران")});
+        item_form form(state_);
+        form.show();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("S1"));
+        form.append();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("S1"));
+        QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("مهره"));
+        QCOMPARE(form.box(QStringLiteral("mzarib1"))->text(), QStringLiteral("12."));
+        QCOMPARE(form.pick(QStringLiteral("mtabag"))->currentText(), u("فلزات"));
+        QCOMPARE(form.pick(QStringLiteral("munit"))->currentText(), u("عدد"));
+        QCOMPARE(form.pick(QStringLiteral("mcountry"))->currentText(), QString());
+        QCOMPARE(form.box(QStringLiteral("mprice"))->text(), QString());
+        QVERIFY(form.field_as<QCheckBox>(QStringLiteral("mactive"))->isChecked());
+        // Typed as shown, the code is refused as taken.
+        form.box(QStringLiteral("mname"))->setText(u("مهره دو"));
+        QVERIFY(!form.save());
+        QCOMPARE(shown_.value(0), texts::code_taken);
+    }
+
     // The screen fits a 1366x768 work area: the entry page's boxes, inner
     // tabs and grids scroll, the record buttons below them stay in view,
     // and a box given the focus is scrolled to.
