@@ -14,13 +14,75 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "database/db_error.h"
+#include "kit/session.h"
 #include "kit/widgets/boxes.h"
 #include "services/data/persian_date_edit.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
 
 namespace kavon::kit {
 
+field_decl account_field(QString box, QString caption, QString column, int longest, lookup_list list, QStringList columns)
+{
+    field_decl d = field(std::move(box), std::move(caption), std::move(column), longest, field_kind::account);
+    d.shared = list;
+    d.shared_columns = std::move(columns);
+    return d;
+}
+
+field_decl choice_field(QString box, QString caption, QString column, std::vector<std::pair<QVariant, QString>> items)
+{
+    field_decl d = field(std::move(box), std::move(caption), std::move(column), 0, field_kind::choice);
+    d.items = std::move(items);
+    return d;
+}
+
+field_decl list_field(QString box, QString caption, QString column, int longest, list_rows rows)
+{
+    field_decl d = field(std::move(box), std::move(caption), std::move(column), longest, field_kind::list);
+    d.rows = std::move(rows);
+    return d;
+}
+
+field_decl lines_field(QString box, QString caption, QString travel, std::vector<line_grid::column> columns)
+{
+    field_decl d = field(std::move(box), std::move(caption), std::move(travel), 0, field_kind::lines);
+    d.grid = std::move(columns);
+    return d;
+}
+
+namespace {
+
+// The rows an account or list box offers: its own, else the session's
+// shared list. A failed read is reported and offers nothing.
+std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup_list> shared, const QStringList& columns)
+{
+    std::vector<pick_box::choice> out;
+    try {
+        std::vector<QStringList> rows;
+        if (own) {
+            rows = own();
+        } else if (shared) {
+            login_state& state = current_login();
+            rows = shared_columns(session_connection(state), state, *shared,
+                                  columns.isEmpty() ? QStringList{QStringLiteral("number"), QStringLiteral("name")}
+                                                    : columns);
+        }
+        for (const QStringList& r : rows)
+            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), r.mid(2).join(QStringLiteral("  "))});
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    return out;
+}
+
+} // namespace
+
 declared_fields::declared_fields(std::vector<field_decl> decls, QObject* parent)
-    : QObject(parent), decls_(std::move(decls)), boxes_(decls_.size(), nullptr)
+    : QObject(parent), decls_(std::move(decls)), boxes_(decls_.size(), nullptr), holders_(decls_.size(), nullptr),
+      captions_(decls_.size(), nullptr)
 {
 }
 
@@ -32,12 +94,30 @@ const field_decl* declared_fields::decl(const QString& box) const
     return nullptr;
 }
 
-QWidget* declared_fields::box(const QString& name) const
+int declared_fields::index_of(const QString& box) const
 {
     for (size_t i = 0; i < decls_.size(); ++i)
-        if (decls_[i].box == name)
-            return boxes_[i];
-    return nullptr;
+        if (decls_[i].box == box)
+            return int(i);
+    return -1;
+}
+
+QWidget* declared_fields::box(const QString& name) const
+{
+    const int at = index_of(name);
+    return at < 0 ? nullptr : boxes_[size_t(at)];
+}
+
+QWidget* declared_fields::holder(const QString& name) const
+{
+    const int at = index_of(name);
+    return at < 0 ? nullptr : holders_[size_t(at)];
+}
+
+QLabel* declared_fields::caption(const QString& name) const
+{
+    const int at = index_of(name);
+    return at < 0 ? nullptr : captions_[size_t(at)];
 }
 
 QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
@@ -73,7 +153,9 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         box = date;
         break;
     }
-    case field_kind::pick: {
+    case field_kind::pick:
+    case field_kind::account:
+    case field_kind::list: {
         auto* pick = new pick_box(page);
         pick->setObjectName(d.box);
         if (d.longest > 0)
@@ -82,9 +164,30 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         // list is read when it first drops down).
         pick->setMinimumContentsLength(std::clamp(d.longest > 0 ? d.longest : 20, 4, 20));
         pick->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (d.kind != field_kind::pick) {
+            if (!d.headings.isEmpty())
+                pick->set_headings(d.headings);
+            pick->source = [rows = d.rows, shared = d.shared, columns = d.shared_columns] {
+                return offered(rows, shared, columns);
+            };
+            pick->keep_stored(true);
+        }
         box = pick;
         break;
     }
+    case field_kind::choice: {
+        auto* combo = new QComboBox(page);
+        combo->setObjectName(d.box);
+        for (const auto& [value, text] : d.items)
+            combo->addItem(text, value);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box = combo;
+        break;
+    }
+    case field_kind::lines:
+        box = new line_grid(d.box, d.grid, page);
+        box->setMinimumHeight(120);
+        break;
     case field_kind::check: {
         auto* check = new QCheckBox(d.caption, page);
         check->setObjectName(d.box);
@@ -148,6 +251,8 @@ void declared_fields::watch(QWidget* box)
         connect(pick, &QComboBox::currentTextChanged, this, mark);
     else if (auto* check = qobject_cast<QCheckBox*>(box))
         connect(check, &QCheckBox::toggled, this, mark);
+    else if (qobject_cast<line_grid*>(box))
+        return;   // a grid keeps its own changed mark
     else if (auto* group = box->findChild<QButtonGroup*>())
         connect(group, &QButtonGroup::idToggled, this, mark);
 }
@@ -168,6 +273,7 @@ QFormLayout* new_form(QWidget* page)
 void declared_fields::build(QWidget* tab_page, int tab)
 {
     tab_page->setLayoutDirection(Qt::RightToLeft);
+    pages_.insert(tab, tab_page);
     bool grouped = false;
     for (const field_decl& d : decls_)
         grouped = grouped || (d.tab == tab && !d.group.isEmpty());
@@ -206,12 +312,25 @@ void declared_fields::build(QWidget* tab_page, int tab)
             box->setParent(field);
             row->addWidget(box);
             row->addWidget(companion, 1);
+        } else if (d.kind == field_kind::account) {
+            // The code, and its name beside it.
+            field = new QWidget(page);
+            auto* row = new QHBoxLayout(field);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* name = new QLabel(field);
+            name->setObjectName(d.box + QStringLiteral("_name"));
+            static_cast<pick_box*>(box)->set_name_label(name);
+            box->setParent(field);
+            row->addWidget(box);
+            row->addWidget(name, 1);
         }
+        holders_[i] = field;
         if (d.kind == field_kind::check || d.caption.isEmpty()) {
             form->addRow(field);
         } else {
             auto* label = caption_label(page, d.caption, QStringLiteral("caption_") + d.box);
             label->setBuddy(box);
+            captions_[i] = label;
             form->addRow(label, field);
         }
         if (last)
@@ -227,7 +346,26 @@ void declared_fields::clear()
         if (boxes_[i])
             set_value(decls_[i], boxes_[i], QVariant());
     filling_ = false;
-    changed_ = false;
+    set_changed(false);
+}
+
+bool declared_fields::changed() const
+{
+    if (changed_)
+        return true;
+    for (QWidget* box : boxes_)
+        if (auto* grid = qobject_cast<line_grid*>(box); grid && grid->changed())
+            return true;
+    return false;
+}
+
+void declared_fields::set_changed(bool on)
+{
+    changed_ = on;
+    if (!on)
+        for (QWidget* box : boxes_)
+            if (auto* grid = qobject_cast<line_grid*>(box))
+                grid->set_changed(false);
 }
 
 void declared_fields::set_enabled(bool on)
@@ -244,7 +382,7 @@ void declared_fields::show_row(const field_row& row)
         if (boxes_[i] && !decls_[i].column.isEmpty())
             set_value(decls_[i], boxes_[i], row.value(decls_[i].column));
     filling_ = false;
-    changed_ = false;
+    set_changed(false);
 }
 
 field_row declared_fields::read_row() const
@@ -319,6 +457,22 @@ const field_decl* declared_fields::missing_required() const
     return nullptr;
 }
 
+std::optional<field_refusal> declared_fields::refused()
+{
+    if (const field_decl* missing = missing_required())
+        return field_refusal{missing->box, missing->required_message};
+    for (size_t i = 0; i < decls_.size(); ++i) {
+        const field_kind kind = decls_[i].kind;
+        if ((kind == field_kind::account || kind == field_kind::list) && boxes_[i]) {
+            auto* pick = static_cast<pick_box*>(boxes_[i]);
+            pick->refill();
+            if (!pick->value_valid())
+                return field_refusal{decls_[i].box, current_login().invalid_value_message};
+        }
+    }
+    return std::nullopt;
+}
+
 QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
 {
     switch (d.kind) {
@@ -336,7 +490,24 @@ QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
     case field_kind::date:
         return static_cast<persian_date_edit*>(box)->date_text();
     case field_kind::pick:
+    case field_kind::account:
+    case field_kind::list:
         return static_cast<pick_box*>(box)->code();
+    case field_kind::choice: {
+        auto* combo = static_cast<QComboBox*>(box);
+        return combo->currentIndex() < 0 ? QVariant() : combo->currentData();
+    }
+    case field_kind::lines: {
+        const auto* grid = static_cast<line_grid*>(box);
+        QVariantList lines;
+        for (const QStringList& cells : grid->lines()) {
+            QVariantMap line;
+            for (size_t c = 0; c < d.grid.size(); ++c)
+                line.insert(d.grid[c].field, cells.value(int(c)));
+            lines << line;
+        }
+        return lines;
+    }
     case field_kind::check:
         return static_cast<QCheckBox*>(box)->isChecked() ? 1 : 0;
     case field_kind::option: {
@@ -373,8 +544,44 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         static_cast<persian_date_edit*>(box)->set_date_text(text);
         break;
     case field_kind::pick:
-        static_cast<pick_box*>(box)->set_code(text);
+    case field_kind::account:
+    case field_kind::list: {
+        auto* pick = static_cast<pick_box*>(box);
+        // An account's name shows with the record, before the list opens.
+        if (d.kind == field_kind::account && !text.trimmed().isEmpty())
+            pick->refill();
+        pick->set_code(text);
         break;
+    }
+    case field_kind::choice: {
+        // A stored value no item carries (any longer) is shown as it is and
+        // kept, so saving the record untouched does not change it.
+        auto* combo = static_cast<QComboBox*>(box);
+        int at = value.isNull() ? -1 : combo->findData(value);
+        for (int i = 0; at < 0 && !value.isNull() && i < combo->count(); ++i)
+            if (combo->itemData(i).toString() == text)
+                at = i;
+        if (at < 0 && !value.isNull() && !text.isEmpty()) {
+            combo->addItem(text, value);
+            at = combo->count() - 1;
+        }
+        combo->setCurrentIndex(at);
+        break;
+    }
+    case field_kind::lines: {
+        std::vector<QStringList> lines;
+        for (const QVariant& line : value.toList()) {
+            const QVariantMap cells = line.toMap();
+            QStringList row;
+            for (const line_grid::column& c : d.grid) {
+                const QVariant cell = cells.value(c.field);
+                row << (cell.isNull() ? QString() : cell.toString().trimmed());
+            }
+            lines.push_back(row);
+        }
+        static_cast<line_grid*>(box)->set_lines(lines);
+        break;
+    }
     case field_kind::check:
         static_cast<QCheckBox*>(box)->setChecked(value.toInt() == 1);
         break;

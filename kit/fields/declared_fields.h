@@ -1,10 +1,13 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "kit/fields/field_decl.h"
 
+class QLabel;
 class QWidget;
 
 namespace kavon::kit {
@@ -13,6 +16,12 @@ namespace kavon::kit {
 // to left under captions that are never cut, cleared, enabled, filled from a
 // row and read back (trimmed). Typing into any box marks the fields changed
 // until the next fill or clear.
+// Why the fields cannot be saved: the box to go to and the text to show.
+struct field_refusal {
+    QString box;
+    QString message;
+};
+
 class declared_fields : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +33,13 @@ public:
     // Builds the boxes of `tab` on `page` in a form whose captions stand on
     // the right. Each box's order in the declaration is its tab order.
     void build(QWidget* page, int tab);
+    // The page `tab`'s boxes were built on (null before).
+    QWidget* page(int tab) const { return pages_.value(tab); }
     QWidget* box(const QString& name) const;
+    // What stands in the box's place on its page: the box, or the row
+    // holding it with its companion or name; and its caption (null: none).
+    QWidget* holder(const QString& name) const;
+    QLabel* caption(const QString& name) const;
     template <typename T>
     T* box_as(const QString& name) const { return qobject_cast<T*>(box(name)); }
 
@@ -43,20 +58,29 @@ public:
 
     // The first required field left blank, else null.
     const field_decl* missing_required() const;
+    // What keeps the fields from a save: the first required field left
+    // blank, else the first account or list box holding a text its list
+    // (read afresh) does not hold, with the login's invalid-value text.
+    std::optional<field_refusal> refused();
 
-    bool changed() const { return changed_; }
-    void set_changed(bool on) { changed_ = on; }
+    // Typed into since the last fill or clear (a grid's lines too).
+    bool changed() const;
+    void set_changed(bool on);
 
     // One box's value as stored, and back.
     static QVariant value_of(const field_decl& d, QWidget* box);
     static void set_value(const field_decl& d, QWidget* box, const QVariant& value);
 
 private:
+    int index_of(const QString& box) const;   // -1 when undeclared
     QWidget* make_box(const field_decl& d, QWidget* page);
     void watch(QWidget* box);
 
     std::vector<field_decl> decls_;
     std::vector<QWidget*> boxes_;   // parallel to decls_ (null until built)
+    std::vector<QWidget*> holders_;
+    std::vector<QLabel*> captions_;
+    QHash<int, QWidget*> pages_;
     bool changed_ = false;
     bool filling_ = false;
 };

@@ -4,10 +4,18 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "kit/grid/line_grid.h"
 
 class QComboBox;
 class QWidget;
+
+namespace kavon {
+enum class lookup_list;
+}
 
 namespace kavon::kit {
 
@@ -22,9 +30,20 @@ enum class field_kind {
     pick,     // pick box with its companion box
     check,    // check box, stored 1 / 0
     option,   // option group, stored as the index of the option chosen
-    combo     // drop-down: the item's data when its items carry data, else
+    combo,    // drop-down: the item's data when its items carry data, else
               // its text; an editable one takes any text typed
+    account,  // a code picked from a shared list (`shared`, or `rows`), the
+              // code's name shown beside it; stored as the code
+    choice,   // drop-down of stored values (`items`: code -> shown text),
+              // stored as the code
+    list,     // a text picked from a list read each time it opens (`rows`)
+    lines     // a grid of the child lines travelling under `column`, one
+              // grid column per child column (`grid`)
 };
+
+// The rows an account or list box offers: its shown and stored text first,
+// then the name shown beside it and any further column of its list.
+using list_rows = std::function<std::vector<QStringList>()>;
 
 // One field of a record screen: the box as the register names it, its
 // caption, the column it stands for and its longest entry. The kit builds
@@ -49,6 +68,63 @@ struct field_decl {
     // tab stand side by side right to left in the order they first appear,
     // fields without a group in the first. Empty everywhere: one form.
     QString group;
+
+    // choice: the stored value of each item and its text, in list order.
+    std::vector<std::pair<QVariant, QString>> items;
+    // account, list: the rows offered, read each time the list opens and
+    // before a typed value is checked. An account box without them reads
+    // the session's shared list `shared` (`shared_columns`, by default the
+    // code and the name).
+    list_rows rows;
+    std::optional<lookup_list> shared;
+    QStringList shared_columns;
+    QStringList headings;     // account, list: the list's column headings
+    // lines: the grid's columns, each named by a child column.
+    std::vector<line_grid::column> grid;
+
+    // The compact form of a declaration line:
+    //   kit::field("mname", "نام", "name", 50).must("نام را وارد كنيد").list_at(1)
+    field_decl& must(QString message)
+    {
+        required = true;
+        required_message = std::move(message);
+        return *this;
+    }
+    field_decl& list_at(int position)
+    {
+        listed = position;
+        return *this;
+    }
+    field_decl& on_tab(int n)
+    {
+        tab = n;
+        return *this;
+    }
+    field_decl& in_group(QString name)
+    {
+        group = std::move(name);
+        return *this;
+    }
+    field_decl& shown_only()
+    {
+        owned = false;
+        return *this;
+    }
+    field_decl& with_companion(QString name)
+    {
+        companion = std::move(name);
+        return *this;
+    }
+    field_decl& with_choices(QStringList captions)
+    {
+        choices = std::move(captions);
+        return *this;
+    }
+    field_decl& with_headings(QStringList captions)
+    {
+        headings = std::move(captions);
+        return *this;
+    }
 };
 
 // A record as the fields see it: column -> value.
@@ -67,5 +143,17 @@ inline field_decl field(QString box, QString caption, QString column, int longes
     d.tab = tab;
     return d;
 }
+
+// A code picked from the session's shared list `list`, its name beside it.
+// `columns`: the list's code and name columns and any more shown in its
+// drop-down (empty: "number" and "name").
+field_decl account_field(QString box, QString caption, QString column, int longest, lookup_list list,
+                         QStringList columns = {});
+// A drop-down of stored values, stored as the chosen item's value.
+field_decl choice_field(QString box, QString caption, QString column, std::vector<std::pair<QVariant, QString>> items);
+// A text picked from `rows` (a base list's names ...).
+field_decl list_field(QString box, QString caption, QString column, int longest, list_rows rows);
+// The child lines travelling under `travel` in a grid of `columns`.
+field_decl lines_field(QString box, QString caption, QString travel, std::vector<line_grid::column> columns);
 
 } // namespace kavon::kit

@@ -550,9 +550,9 @@ bool record_screen::save()
 {
     if (!allowed(record_button::update))
         return false;
-    if (const kit::field_decl* missing = fields_->missing_required()) {
-        show_message(missing->required_message);
-        if (QWidget* box = fields_->box(missing->box))
+    if (const std::optional<kit::field_refusal> refused = fields_->refused()) {
+        show_message(refused->message);
+        if (QWidget* box = fields_->box(refused->box))
             box->setFocus();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "kit/widgets/boxes.h"
+#include "kit/widgets/table_combo.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -156,6 +157,29 @@ pick_box::pick_box(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentTextChanged, this, [this] { show_companion(); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { touched_ = true; });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] { touched_ = true; });
+}
+
+void pick_box::set_name_label(QLabel* label)
+{
+    name_label_ = label;
+    show_companion();
+}
+
+void pick_box::refill()
+{
+    if (source)
+        set_choices(source());
+}
+
+int pick_box::choice_of(const QString& text) const
+{
+    std::vector<QStringList> codes;
+    codes.reserve(choices_.size());
+    for (const choice& c : choices_)
+        codes.push_back({c.code});
+    return row_showing(codes, 0, text);
 }
 
 void pick_box::set_choices(std::vector<choice> choices)
@@ -207,6 +231,8 @@ void pick_box::set_companion(QLineEdit* companion)
 
 void pick_box::set_code(const QString& code)
 {
+    stored_ = code.trimmed();
+    touched_ = false;
     const int at = findText(code.trimmed());
     if (at >= 0)
         setCurrentIndex(at);
@@ -218,25 +244,28 @@ void pick_box::set_code(const QString& code)
 bool pick_box::value_valid() const
 {
     const QString typed = code();
-    if (typed.isEmpty())
+    if (typed.isEmpty() || (keep_stored_ && !touched_ && typed == stored_))
         return true;
-    for (const choice& c : choices_)
-        if (c.code.trimmed() == typed)
-            return true;
-    return false;
+    return choice_of(typed) >= 0;
 }
 
 bool pick_box::check_value()
 {
-    if (value_valid())
+    refill();
+    if (value_valid()) {
+        // The list's own spelling of a value typed with the other kaf or yeh.
+        const int at = code().isEmpty() ? -1 : choice_of(code());
+        if (at >= 0 && choices_[size_t(at)].code.trimmed() != code())
+            setEditText(choices_[size_t(at)].code.trimmed());
         return true;
+    }
     msg_box(invalid_message_.isEmpty() ? current_login().invalid_value_message : invalid_message_);
     return false;
 }
 
 void pick_box::show_companion()
 {
-    if (!companion_)
+    if (!companion_ && !name_label_)
         return;
     const QString typed = code();
     QString name;
@@ -245,11 +274,15 @@ void pick_box::show_companion()
             name = c.name;
             break;
         }
-    companion_->setText(name);
+    if (companion_)
+        companion_->setText(name);
+    if (name_label_)
+        name_label_->setText(name);
 }
 
 void pick_box::showPopup()
 {
+    refill();
     if (before_popup)
         before_popup();
     QComboBox::showPopup();

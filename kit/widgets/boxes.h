@@ -51,9 +51,10 @@ protected:
 };
 
 // A pick box with its companion: the code is typed or picked from the list
-// and the companion box beside it shows the code's name. A typed value must
-// be in the list: leaving the box with any other non-blank value shows the
-// invalid-value message and the focus stays.
+// and the companion box (or name label) beside it shows the code's name. A
+// typed value must be in the list: leaving the box with any other non-blank
+// value shows the invalid-value message and the focus stays. A value typed
+// with the other kaf or yeh takes the list's spelling.
 class pick_box : public QComboBox {
     Q_OBJECT
 public:
@@ -73,6 +74,19 @@ public:
     // The companion box (read-only) this box fills; may be null.
     void set_companion(QLineEdit* companion);
     QLineEdit* companion() const { return companion_; }
+    // A label beside the box showing the code's name (may be null).
+    void set_name_label(QLabel* label);
+    QLabel* name_label() const { return name_label_; }
+    // Where the choices are read each time the list drops down and before a
+    // typed value is checked, so the box offers and takes what is stored
+    // now; none: the choices set last.
+    std::function<std::vector<choice>()> source;
+    // Reads the choices from `source` now (nothing without one).
+    void refill();
+    // A record's stored value (set_code) is taken while the box is left
+    // untouched, also when the list no longer holds it; typed anew it must
+    // be in the list.
+    void keep_stored(bool on) { keep_stored_ = on; }
     // The text shown when a typed value is not in the list; empty: the
     // session's invalid-value message.
     void set_invalid_message(QString text) { invalid_message_ = std::move(text); }
@@ -81,7 +95,10 @@ public:
     void set_code(const QString& code);
     // The typed value is blank or one of the list's codes.
     bool value_valid() const;
-    // Checks as leaving the box does; false (message shown) when invalid.
+    // The choice a text stands for (see row_showing); -1 when none.
+    int choice_of(const QString& text) const;
+    // Checks as leaving the box does (the choices read afresh); false
+    // (message shown) when invalid.
     bool check_value();
     // Asked each time the list drops down, to give the box the choices
     // stored now (set_choices), also what another station added meanwhile;
@@ -99,7 +116,11 @@ private:
     std::vector<choice> choices_;
     QStandardItemModel* table_ = nullptr;
     QLineEdit* companion_ = nullptr;
+    QLabel* name_label_ = nullptr;
     QString invalid_message_;
+    QString stored_;
+    bool touched_ = false;
+    bool keep_stored_ = false;
     bool checking_ = false;
 };
 
