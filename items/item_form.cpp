@@ -27,6 +27,7 @@
 #include "kit/session.h"
 #include "kit/widgets/page_set_view.h"
 #include "kit/widgets/table_combo.h"
+#include "masterdata/lists/base_list_field.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
@@ -95,6 +96,23 @@ record::record_screen_declaration item_form::declaration()
              {"mmax_kharid", "بالاترين خريد", "max_kharid"}, {"mlast_kharid", "آخرين خريد", "last_kharid"},
              {"mmax_sale", "بالاترين فروش", "max_sale"}, {"mlast_sale", "آخرين فروش", "last_sale"}})
         f(box, caption, column, 15, field_kind::line, 4)->owned = false;
+    // The attributes, named from their base list as the list stands when
+    // a cell's list opens.
+    const auto attribute_names = [rows = masterdata::base_list_rows(masterdata::list_store::list_group, 69)] {
+        QStringList names;
+        try {
+            for (const QStringList& r : rows())
+                names << r.value(0);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        return names;
+    };
+    d.fields.push_back(kit::lines_field(QStringLiteral("SSDBGrid_shakhes"), QString(), attribute_lines,
+                                        {kit::line_grid::column{QStringLiteral("shakhes"), QStringLiteral("شاخص كالا"), 20,
+                                                                attribute_names},
+                                         kit::line_grid::column{QStringLiteral("description"), QStringLiteral("تعريف"), 50}})
+                           .on_tab(5));
     f("mstandard_ezo", "", "standard_ezo", 10, field_kind::line, 5);
     f("mstructure", "", "structure", 20, field_kind::line, 5);
     return d;

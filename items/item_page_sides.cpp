@@ -6,16 +6,17 @@
 #include "database/db_error.h"
 #include "items/item_form.h"
 #include "items/item_store.h"
+#include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
 #include "kit/session.h"
-#include "masterdata/lists/base_list_reader.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 
-// The item screen's side grids: places and substitutes on the entry page,
-// attributes on their inner tab. Each grid shows the lines of one of the
-// item's side tables as the field row carries them (a list of column maps
-// under the lines' name) and gives them back the same way.
+// The item screen's side grids of places and substitutes on the entry page.
+// Each shows the lines of one of the item's side tables as the field row
+// carries them (a list of column maps under the lines' name) and gives them
+// back the same way; the places grid shows a warehouse's name and keeps its
+// code hidden. The attributes grid is a declared field of lines.
 namespace kavon::items {
 
 using kit::field_row;
@@ -43,12 +44,6 @@ const QStringList& substitute_columns()
     static const QStringList c{QStringLiteral("part_similar"), QStringLiteral("name")};
     return c;
 }
-const QStringList& attribute_columns()
-{
-    static const QStringList c{QStringLiteral("shakhes"), QStringLiteral("description")};
-    return c;
-}
-
 std::vector<QStringList> grid_lines(const QVariant& lines, const QStringList& columns,
                                     const std::function<QString(const QString&, const QString&)>& shown)
 {
@@ -102,18 +97,8 @@ void item_form::build_sides()
                                      kit::line_grid::pick_list{item_captions, 0, items, {{1, 1}}}},
                               column{QStringLiteral("NAME"), item_captions[1], 40, {}, false,
                                      kit::line_grid::pick_list{item_captions, 1, items, {{0, 0}}}}});
-    // The attributes come from their base list, read when the screen opens.
-    QStringList attribute_names;
-    try {
-        attribute_names = lists_->use(conn(), masterdata::list_store::list_group, 69, state_.current_company)->names();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    attributes_ = side_grid(own_tab_page(5), "SSDBGrid_shakhes",
-                            {column{QStringLiteral("shakhes"), QStringLiteral("شاخص كالا"), 20,
-                                    [attribute_names] { return attribute_names; }},
-                             column{QStringLiteral("desc"), QStringLiteral("تعريف"), 50}});
-    own_tab_page(5)->layout()->addWidget(attributes_);
+    // The attributes grid is declared on its inner tab.
+    attributes_ = fields()->box_as<kit::line_grid>(QStringLiteral("SSDBGrid_shakhes"));
     auto* sides = new QHBoxLayout;
     auto* place_box = new QGroupBox(QStringLiteral("محلهاي استقرار كالا"), entry_fields());
     (new QVBoxLayout(place_box))->addWidget(places_);
@@ -137,17 +122,14 @@ void item_form::show_lines(const field_row& row)
     const auto trimmed_name = [](const QString& column, const QString& t) {
         return column == QLatin1String("name") ? t.trimmed() : t;
     };
-    const auto as_stored = [](const QString&, const QString& t) { return t; };
     places_->set_lines(grid_lines(row.value(place_lines), place_columns(), place));
     substitutes_->set_lines(grid_lines(row.value(substitute_lines), substitute_columns(), trimmed_name));
-    attributes_->set_lines(grid_lines(row.value(attribute_lines), attribute_columns(), as_stored));
 }
 
 void item_form::put_lines(field_row& row) const
 {
     row.insert(place_lines, field_lines(places_->lines(), place_columns()));
     row.insert(substitute_lines, field_lines(substitutes_->lines(), substitute_columns()));
-    row.insert(attribute_lines, field_lines(attributes_->lines(), attribute_columns()));
 }
 
 std::vector<QStringList> item_form::shared_rows(lookup_list list, const QString& code_column)

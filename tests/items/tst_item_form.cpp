@@ -136,7 +136,11 @@ private slots:
         QVERIFY(form.places_grid()->enter_text(0, 0, u("مركزي")));
         QVERIFY(form.substitutes_grid()->enter_text(0, 1, u("مهره")));
         QCOMPARE(form.substitutes_grid()->cell(0, 0), QStringLiteral("S1"));
+        form.attributes_grid()->set_cell(0, 0, u("رنگ"));
+        form.attributes_grid()->set_cell(0, 1, u("سبز"));
         QVERIFY(form.save());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_shakhes WHERE part = '12_3_0001' AND description = 'سبز'")), 1);
+        QCOMPARE(form.attributes_grid()->lines().front(), (QStringList{u("رنگ"), u("سبز")}));
         const auto row = conn_->rows(QStringLiteral("SELECT tabag, band, unit, price, date, active_sale FROM stock_part "
                                                     "WHERE number = '12_3_0001'"));
         QCOMPARE(row.size(), size_t(1));
