@@ -26,7 +26,8 @@
 #include "kit/record/declared_rules.h"
 #include "kit/session.h"
 #include "kit/widgets/page_set_view.h"
-#include "kit/widgets/table_combo.h"
+#include "kit/widgets/boxes.h"
+#include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/base_list_field.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "services/data/persian_date.h"
@@ -83,6 +84,17 @@ record::record_screen_declaration item_form::declaration()
     f("mACTIVE_KHARID", "خريد", "active_kharid", 0, field_kind::check);
     f("mACTIVE_SALE", "فروش", "active_sale", 0, field_kind::check);
     f("mACTIVE_MAVAD", "مواد اوليه", "active_mavad", 0, field_kind::check);
+    // The classification's list boxes (placed in their own group); the
+    // class and group lists show each entry's number beside its name, the
+    // number the code builder writes into a built code.
+    for (const pick_decl& p : pick_decls) {
+        kit::field_decl pick = masterdata::base_list_field(QLatin1String(p.box), QString(), QLatin1String(p.column), 20,
+                                                           masterdata::list_store::list_group, p.list);
+        const masterdata::list_definition* def = masterdata::find_list(masterdata::list_store::list_group, p.list);
+        if (def && def->radif == masterdata::radif_policy::code_column)
+            pick.with_headings({QString::fromUtf8(def->name_caption), QString::fromUtf8(def->code_caption)});
+        d.fields.push_back(pick);
+    }
     f("mname_latin", "نام بين المللي", "name_latin", 40, field_kind::line, 1);
     f("mnumber_latin", "كد بين المللي", "number_latin", 40, field_kind::line, 1);
     f("mfanni", "مشخصات فني", "fanni", 100, field_kind::line, 1);
@@ -115,14 +127,15 @@ record::record_screen_declaration item_form::declaration()
                            .on_tab(5));
     f("mstandard_ezo", "", "standard_ezo", 10, field_kind::line, 5);
     f("mstructure", "", "structure", 20, field_kind::line, 5);
+    // The second name, which every save empties.
+    f("mname1", "", "name1", 40, field_kind::line, 5);
     return d;
 }
 
 item_form::item_form(login_state& state, kit::screen_access access, QWidget* parent)
     : record_screen(declaration(), access, parent), state_(state),
       rules_(std::make_unique<record::declared_rules>(item_register(),
-                                                      [this] { return kit::store_login(state_, this->access()); })),
-      lists_(std::make_unique<masterdata::base_lists>())
+                                                      [this] { return kit::store_login(state_, this->access()); }))
 {
     set_child_form(this);
     // The record screen's own tab set; asking the screen for it would run
@@ -198,12 +211,6 @@ void item_form::after_show(const field_row& row)
     for (const auto& [box, column] : number_boxes)
         if (QLineEdit* line = box ? fields()->box_as<QLineEdit>(QLatin1String(box)) : nullptr)
             line->setText(shown_text(QLatin1String(column), row.value(QLatin1String(column))));
-    for (const pick_decl& p : pick_decls)
-        if (QComboBox* combo = pick(QLatin1String(p.box))) {
-            const QString text = row.value(QLatin1String(p.column)).toString().trimmed();
-            combo->setEditText(text);
-            companions_.value(static_cast<kit::table_combo*>(combo))->setText(text);
-        }
     if (auto* date = fields()->box(QStringLiteral("mdate")))
         kit::declared_fields::set_value(*fields()->decl(QStringLiteral("mdate")), date,
                                         shown_date(row.value(QStringLiteral("date"))));
@@ -224,18 +231,17 @@ void item_form::clear_fields()
             kept_boxes_.insert(QLatin1String(b), box(QLatin1String(b))->text());
         for (const auto& [combo, list] : picks_)
             if (combo->objectName() != QLatin1String("mcountry"))
-                kept_picks_.insert(combo->objectName(), {combo->currentText(), companions_.value(combo)->text()});
+                kept_picks_.insert(combo->objectName(), combo->code());
     }
+    // The sub-groups and sub-units keep what they hold.
+    QHash<kit::pick_box*, QString> held;
+    for (const auto& [combo, list] : picks_)
+        if (const QString name = combo->objectName(); name == QLatin1String("mband1") || name == QLatin1String("mband2")
+                                                      || name == QLatin1String("munit1") || name == QLatin1String("munit2"))
+            held.insert(combo, combo->code());
     record_screen::clear_fields();
-    for (const auto& [combo, list] : picks_) {
-        // The sub-groups and sub-units keep what they hold.
-        const QString name = combo->objectName();
-        if (name == QLatin1String("mband1") || name == QLatin1String("mband2") || name == QLatin1String("munit1")
-            || name == QLatin1String("munit2"))
-            continue;
-        combo->setEditText(QString());
-        companions_.value(combo)->clear();
-    }
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        it.key()->set_code(it.value());
     if (auto* date = fields()->box(QStringLiteral("mdate")))
         kit::declared_fields::set_value(*fields()->decl(QStringLiteral("mdate")), date, empty_date_text);
 }
@@ -243,8 +249,6 @@ void item_form::clear_fields()
 void item_form::set_fields_enabled(bool on)
 {
     record_screen::set_fields_enabled(on);
-    for (const auto& [combo, list] : picks_)
-        combo->setEnabled(on);
     if (build_) {
         build_->setEnabled(on);
         name_builder_->setEnabled(on);
@@ -263,10 +267,8 @@ void item_form::prepare_new()
     for (auto it = kept_boxes_.cbegin(); it != kept_boxes_.cend(); ++it)
         box(it.key())->setText(it.value());
     for (const auto& [combo, list] : picks_)
-        if (kept_picks_.contains(combo->objectName())) {
-            combo->setEditText(kept_picks_.value(combo->objectName()).first);
-            companions_.value(combo)->setText(kept_picks_.value(combo->objectName()).second);
-        }
+        if (kept_picks_.contains(combo->objectName()))
+            combo->set_code(kept_picks_.value(combo->objectName()));
     kept_boxes_.clear();
     kept_picks_.clear();
     for (const char* b : {"mactive", "mactive_PRODUCT", "mACTIVE_STOCK", "mACTIVE_AMVAL", "mACTIVE_KHARID", "mACTIVE_SALE",
@@ -280,13 +282,6 @@ void item_form::prepare_new()
 
 bool item_form::before_save(field_row& row, bool)
 {
-    for (const auto& [combo, list] : picks_)
-        if (!picked(combo)) {
-            combo->setFocus();
-            return false;
-        }
-    for (const pick_decl& p : pick_decls)
-        row.insert(QLatin1String(p.column), pick(QLatin1String(p.box))->currentText().trimmed());
     for (const auto& [b, column] : number_boxes) {
         const QString c = QLatin1String(column);
         if (!fields()->decl(QLatin1String(b))->owned)
@@ -305,9 +300,6 @@ save_outcome item_form::save_record(bool adding)
         const std::optional<QString> use = rules_->store().use_of(edit_machine().loaded_key());
         if (use && !use->isEmpty())
             msg_box(*use, this);
-    } else if (out.what == save_outcome::kind::refused && !fields()->box(out.focus)) {
-        if (QComboBox* combo = pick(out.focus))
-            combo->setFocus();
     }
     return out;
 }
@@ -394,10 +386,7 @@ bool item_form::eventFilter(QObject* watched, QEvent* event)
         if (!column.isEmpty() && !line->isReadOnly())
             line->setText(line->text().trimmed().isEmpty() ? QString() : shown_text(column, stored_value(column, line->text())));
     } else if (event->type() == QEvent::FocusOut) {
-        if (auto* combo = qobject_cast<kit::table_combo*>(watched); combo && companions_.contains(combo)) {
-            if (!picked(combo))
-                combo->setFocus();
-        } else if (watched == quick_) {
+        if (watched == quick_) {
             quick_->hide();
             quick_find(quick_column_, quick_->text());
         }

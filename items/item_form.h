@@ -23,7 +23,7 @@ namespace kit {
 class data_grid;
 class line_grid;
 class page_set_view;
-class table_combo;
+class pick_box;
 class barcode_view;
 }
 }
@@ -94,8 +94,6 @@ protected:
 private:
     // item_page_entry.cpp: the classification, the builders, the inner tabs.
     void build_entry();
-    void refill(kit::table_combo* box, int list_code);
-    bool picked(kit::table_combo* box);
     // item_page_sides.cpp: the three side grids and their lines.
     void build_sides();
     void show_lines(const kit::field_row& row);
@@ -112,14 +110,12 @@ private:
 
     login_state& state_;
     std::unique_ptr<record::declared_rules> rules_;
-    std::unique_ptr<masterdata::base_lists> lists_;
     code_settings settings_;
-    std::vector<std::pair<kit::table_combo*, int>> picks_;
-    QHash<kit::table_combo*, QLineEdit*> companions_;
-    // What a new item takes from the shown one (boxes; picks' text and
-    // companion), taken as "new" empties the boxes.
+    std::vector<std::pair<kit::pick_box*, int>> picks_;
+    // What a new item takes from the shown one (boxes, list boxes), taken
+    // as "new" empties the boxes.
     QHash<QString, QString> kept_boxes_;
-    QHash<QString, std::pair<QString, QString>> kept_picks_;
+    QHash<QString, QString> kept_picks_;
     kit::line_grid* places_ = nullptr;
     kit::line_grid* substitutes_ = nullptr;
     kit::line_grid* attributes_ = nullptr;

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +17,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/fields/field_columns.h"
 #include "kit/widgets/barcode_view.h"
-#include "kit/widgets/table_combo.h"
+#include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_form.h"
@@ -37,7 +38,14 @@ void item_form::build_entry()
     // The declared boxes of the entry tab in three columns; the other
     // declared tabs become the entry tab's own inner tabs.
     QWidget* declared = fields()->box(QStringLiteral("mnumber"))->parentWidget();
+    // The list boxes of the classification stand in their own group below.
+    if (auto* form = qobject_cast<QFormLayout*>(declared->layout()))
+        for (const pick_decl& p : pick_decls)
+            if (const QFormLayout::TakeRowResult taken = form->takeRow(fields()->box(QLatin1String(p.box)));
+                taken.fieldItem)
+                delete taken.fieldItem;   // the wrapper only; the box moves
     kit::spread_in_columns(declared, 3);
+
     inner_ = new QTabWidget(entry_fields());
     inner_->setObjectName(QStringLiteral("SSTab2"));
     for (int n = 1; n <= 5; ++n) {
@@ -47,40 +55,25 @@ void item_form::build_entry()
         outer_->removeTab(at);
         inner_->addTab(page, caption);
     }
-    fields()->box(QStringLiteral("mstandard_ezo"))->hide();
-    fields()->box(QStringLiteral("mstructure"))->hide();
-    for (const char* hidden : {"mstandard_ezo", "mstructure"})
+    for (const char* hidden : {"mstandard_ezo", "mstructure", "mname1"})
+        fields()->box(QLatin1String(hidden))->hide();
+    for (const char* hidden : {"mstandard_ezo", "mstructure", "mname1"})
         if (QWidget* w = own_tab_page(5)->findChild<QLabel*>(QStringLiteral("caption_") + QLatin1String(hidden)))
             w->hide();
     for (int n = 1; n <= 4; ++n)
         if (QWidget* w = own_tab_page(n)->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             kit::spread_in_columns(w, 2);
 
-    // The classification: eight pick fields with their editor buttons, the
+    // The classification: eight list boxes with their editor buttons, the
     // name and code builders.
     auto* classes = new QGroupBox(QStringLiteral("طبقه بندي كالا"), entry_fields());
     auto* grid = new QGridLayout(classes);
     int i = 0;
     for (const pick_decl& p : pick_decls) {
-        // The class and group lists show each entry's number beside its
-        // text, the number the code builder writes into a built code.
-        const masterdata::list_definition* def = masterdata::find_list(masterdata::list_store::list_group, p.list);
-        const bool numbered = def && def->radif == masterdata::radif_policy::code_column;
-        QStringList captions{def ? QString::fromUtf8(def->name_caption) : QString::fromUtf8(p.caption)};
-        if (numbered)
-            captions << QString::fromUtf8(def->code_caption);
-        auto* combo = new kit::table_combo(captions, 0, classes);
-        combo->setObjectName(QLatin1String(p.box));
+        // The declared list box, moved into the classification.
+        auto* combo = fields()->box_as<kit::pick_box>(QLatin1String(p.box));
+        combo->setParent(classes);
         combo->setMinimumWidth(150);
-        const int list = p.list;
-        combo->before_popup = [this, combo, list] { refill(combo, list); };
-        combo->installEventFilter(this);
-        auto* companion = new QLineEdit(classes);
-        companion->setObjectName(QLatin1String(p.companion));
-        companion->hide();
-        companions_.insert(combo, companion);
-        connect(combo, qOverload<int>(&QComboBox::activated), this,
-                [combo, companion](int) { companion->setText(combo->currentText().trimmed()); });
         picks_.push_back({combo, p.list});
         const int row = i % 4, col = (i / 4) * 3;
         grid->addWidget(new QLabel(QString::fromUtf8(p.caption), classes), row, col);
@@ -155,44 +148,11 @@ QComboBox* item_form::pick(const QString& name) const
     return nullptr;
 }
 
-void item_form::refill(kit::table_combo* combo, int list_code)
-{
-    try {
-        const masterdata::list_definition* def = masterdata::find_list(masterdata::list_store::list_group, list_code);
-        const auto list = def ? lists_->use(conn(), *def, state_.current_company)
-                              : lists_->use(conn(), masterdata::list_store::list_group, list_code, state_.current_company);
-        if (list->entries.empty())
-            return;   // an empty list keeps what it showed
-        std::vector<QStringList> rows;
-        rows.reserve(list->entries.size());
-        for (const masterdata::list_entry& e : list->entries)
-            rows.push_back({e.name, e.code});
-        combo->set_rows(rows);
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-}
-
-bool item_form::picked(kit::table_combo* combo)
-{
-    const QString text = trim_blanks(combo->currentText());
-    QLineEdit* companion = companions_.value(combo);
-    if (text.isEmpty()) {
-        if (companion)
-            companion->clear();
-        return true;
-    }
-    if (companion && text == companion->text().trimmed())
-        return true;
-    msg_box(state_.invalid_value_message);
-    return false;
-}
-
 void item_form::build_code()
 {
     classification c;
     for (int i = 0; i < 4; ++i)
-        c[size_t(i)] = companions_.value(picks_[size_t(i)].first)->text();
+        c[size_t(i)] = picks_[size_t(i)].first->code();
     try {
         const std::optional<QString> code = items::build_code(conn(), state_.current_company, settings_, c);
         if (!code) {

@@ -19,6 +19,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "kit/widgets/barcode_view.h"
+#include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
 #include "services/data/pick_lists.h"
 #include <QHeaderView>
@@ -63,6 +64,13 @@ class tst_item_form : public QObject {
 
     int count(const QString& sql) { return conn_->scalar(sql).toInt(); }
 
+    // A list box's first row as it drops down: the name and its number.
+    static QStringList first_row(kit::pick_box* box)
+    {
+        return box->choices().empty() ? QStringList()
+                                      : QStringList{box->choices().front().code, box->choices().front().name};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,6 +91,8 @@ private slots:
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         state_ = test::admin_session(conn_, 1, 1);
         state_.today_persian = QStringLiteral("1403/05/01");
+        // The list boxes read their base lists through the session's login.
+        current_login() = state_;
         rights_result r;
         r.flags.right_stock_updateable = r.flags.right_stock_deleteable = true;
         current_rights().set(r);
@@ -120,10 +130,12 @@ private slots:
         choose(form.pick(QStringLiteral("mband")), u("پيچ"));
         choose(form.pick(QStringLiteral("munit")), u("عدد"));
         // Classes and groups are listed with their numbers, units alone.
-        auto* classes = static_cast<kit::table_combo*>(form.pick(QStringLiteral("mtabag")));
-        QCOMPARE(classes->row(0), (QStringList{u("فلزات"), QStringLiteral("12")}));
-        QVERIFY(!classes->list()->horizontalHeader()->isHidden());
-        QCOMPARE(static_cast<kit::table_combo*>(form.pick(QStringLiteral("munit")))->row(0), QStringList{u("عدد")});
+        auto* classes = static_cast<kit::pick_box*>(form.pick(QStringLiteral("mtabag")));
+        QCOMPARE(first_row(classes), (QStringList{u("فلزات"), QStringLiteral("12")}));
+        QVERIFY(!qobject_cast<QTableView*>(classes->view())->horizontalHeader()->isHidden());
+        auto* units = static_cast<kit::pick_box*>(form.pick(QStringLiteral("munit")));
+        QCOMPARE(units->choices().at(0).code, u("عدد"));
+        QVERIFY(!qobject_cast<QTableView*>(units->view()));
         form.build_code();
         QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("12_3_0001"));
         form.build_name();
@@ -228,10 +240,10 @@ private slots:
         choose(form.pick(QStringLiteral("mtabag")), u("فلزات"));
         masterdata::list_repository(*conn_).replace(*masterdata::find_list(QStringLiteral("list_tabag_part")), 1,
                                                     {{u("فلزات"), QStringLiteral("15")}});
-        auto* classes = static_cast<kit::table_combo*>(form.pick(QStringLiteral("mtabag")));
+        auto* classes = static_cast<kit::pick_box*>(form.pick(QStringLiteral("mtabag")));
         classes->showPopup();
         classes->hidePopup();
-        QCOMPARE(classes->row(0), (QStringList{u("فلزات"), QStringLiteral("15")}));
+        QCOMPARE(first_row(classes), (QStringList{u("فلزات"), QStringLiteral("15")}));
         form.build_code();
         QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("15_0001"));
     }
