@@ -99,7 +99,10 @@ int main(int argc, char** argv)
         if (item_query(*conn, 1, named).select(result_columns()).limit(50).rows().size() != 50)
             std::exit(1);
     });
-    item_register reg(*conn, 1);
+    store::login who;
+    who.conn = conn.get();
+    who.company = 1;
+    store::register_store reg(*item_register(), who);
     const qint64 use = best_of(5, [&] {
         if (reg.use_of(QStringLiteral("P1999999")))
             std::exit(1);

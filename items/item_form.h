@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -10,7 +11,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
-class QTableWidget;
 class QTabWidget;
 
 namespace kavon {
@@ -23,20 +23,25 @@ namespace kit {
 class data_grid;
 class line_grid;
 class page_set_view;
-class table_combo;
+class pick_box;
 class barcode_view;
 }
 }
 
+namespace kavon::record {
+class declared_rules;
+}
+
 namespace kavon::items {
 
-class item_rules;
 struct item_filter;
 
-// The item screen `stock_part`: one item with its classification picked
-// from base lists, its code built from them, prices, stock levels, flags,
-// the places, substitutes and attributes grids; the search tab, the result
-// list with its print boxes and the item-set button, and the picture tab.
+// The item screen `stock_part` over the declared item register: one item
+// with its classification picked from base lists, its code built from
+// them, prices, stock levels, flags, the places, substitutes and attributes
+// grids (the record's lines); the search tab, the result list with its
+// print boxes and the item-set button, and the picture tab. Its pages are
+// built in item_page_*.cpp; the entry tab scrolls above its buttons.
 class item_form : public record::record_screen {
     Q_OBJECT
 public:
@@ -80,28 +85,37 @@ protected:
     void set_fields_enabled(bool on) override;
     void prepare_new() override;
     bool before_save(kit::field_row& row, bool adding) override;
+    store::save_outcome save_record(bool adding) override;
+    QString delete_refusal(const QVariant& key) override;
     record::record_rights rights_now() override;
     void state_changed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class item_rules;
+    // item_page_entry.cpp: the classification, the builders, the inner tabs.
     void build_entry();
+    // item_page_sides.cpp: the three side grids and their lines.
+    void build_sides();
+    void show_lines(const kit::field_row& row);
+    void put_lines(kit::field_row& row) const;
+    std::vector<QStringList> shared_rows(lookup_list list, const QString& code_column);
+    // item_page_search.cpp: the search and result tabs.
     void build_search();
     void build_result();
-    void refill(kit::table_combo* box, int list_code);
-    bool picked(kit::table_combo* box);
-    void on_tab(int index);
     item_filter filter() const;
-    // A shared list of the session as code and name rows.
-    std::vector<QStringList> shared_rows(lookup_list list, const QString& code_column);
+    // item_form.cpp
+    void fit_to_work_area();
+    void on_tab(int index);
+    connection& conn();
 
     login_state& state_;
-    std::unique_ptr<item_rules> rules_;
-    std::unique_ptr<masterdata::base_lists> lists_;
+    std::unique_ptr<record::declared_rules> rules_;
     code_settings settings_;
-    std::vector<std::pair<kit::table_combo*, int>> picks_;
-    QHash<kit::table_combo*, QLineEdit*> companions_;
+    std::vector<std::pair<kit::pick_box*, int>> picks_;
+    // What a new item takes from the shown one (boxes, list boxes), taken
+    // as "new" empties the boxes.
+    QHash<QString, QString> kept_boxes_;
+    QHash<QString, QString> kept_picks_;
     kit::line_grid* places_ = nullptr;
     kit::line_grid* substitutes_ = nullptr;
     kit::line_grid* attributes_ = nullptr;

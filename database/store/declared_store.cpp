@@ -286,7 +286,10 @@ void declared_store::log(const QString& amal, const QString& text, const QVarian
     if (!view_.log_actor)
         return;
     const QString shown = key.typeId() == QMetaType::QVariantList ? key.toStringList().join(u'/') : key.toString();
-    companies::write_log_row(conn_, *view_.log_actor, amal, text + shown);
+    if (view_.log_module)
+        companies::write_module_log_row(conn_, *view_.log_module, *view_.log_actor, amal, text + shown);
+    else
+        companies::write_log_row(conn_, *view_.log_actor, amal, text + shown);
 }
 
 std::optional<save_outcome> declared_store::stale_or_refused(const declared_row& loaded, const save_steps& steps,

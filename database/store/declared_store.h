@@ -8,6 +8,7 @@
 #include "database/next_number.h"
 #include "database/store/declared_query.h"
 #include "database/store/save_outcome.h"
+#include "database/module_log.h"
 #include "database/system_log.h"
 
 namespace kavon {
@@ -75,6 +76,8 @@ struct table_decl_view {
     std::optional<companies::log_actor> log_actor;
     QString log_save_text;
     QString log_remove_text;
+    // The module's activity log the row goes to; unset: the system log.
+    std::optional<companies::module_log> log_module;
 };
 
 // How a new record gets its number: largest plus one of `column` within the

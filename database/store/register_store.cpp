@@ -44,6 +44,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
         v.log_actor = who.actor;
         v.log_save_text = d.log_save;
         v.log_remove_text = d.log_remove.isEmpty() ? d.log_save : d.log_remove;
+        v.log_module = d.log_module;
     }
     return v;
 }
@@ -100,6 +101,18 @@ QString child_company(const register_decl& d, const table_def& child)
 
 } // namespace
 
+QVariant register_store::shown_value(const child_decl::shown_column& shown, const QVariant& from) const
+{
+    declared_query q(conn(), shown.table);
+    q.select({shown.column});
+    q.equal(shown.key, from.typeId() == QMetaType::QString ? QVariant(from.toString().trimmed()) : from);
+    if (const QString company = child_company(decl_, q.table()); !company.isEmpty())
+        q.equal(company, who_.company);
+    q.order_by(shown.column);
+    const routines::record_set rows = q.limit(1).rows();
+    return rows.rows().empty() ? QVariant(QString()) : rows.rows().front().front();
+}
+
 std::vector<declared_row> register_store::read_lines(const child_decl& child, const QVariantList& keys) const
 {
     declared_query q(conn(), child.table);
@@ -111,16 +124,20 @@ std::vector<declared_row> register_store::read_lines(const child_decl& child, co
         q.equal(company, who_.company);
     for (const auto& [name, value] : child.scope)
         q.equal(name, value);
-    if (!child.order.isEmpty())
-        q.order_by(child.order);
-    for (const QString& c : child.columns)
-        q.order_by(c);
+    if (child.sorted) {
+        if (!child.order.isEmpty())
+            q.order_by(child.order);
+        for (const QString& c : child.columns)
+            q.order_by(c);
+    }
     std::vector<declared_row> out;
     const routines::record_set rows = q.rows();
     for (const QVariantList& values : rows.rows()) {
         declared_row line;
         for (int i = 0; i < rows.columns().size(); ++i)
             line.set(rows.columns().at(i), values.at(i));
+        for (const child_decl::shown_column& shown : child.shown)
+            line.set(shown.as, shown_value(shown, line.value(shown.from)));
         out.push_back(std::move(line));
     }
     return out;
@@ -200,10 +217,18 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
         }
         if (blank && child.skip_blank)
             continue;
+        bool missing = false;
+        for (const QString& c : child.needed)
+            missing = missing || is_null(given.value(c)) || given.value(c).toString().trimmed().isEmpty();
+        if (missing)
+            continue;
         declared_row line;
         for (const QString& c : child.columns)
             if (given.contains(c))
                 line.set(c, given.value(c));
+        for (auto it = child.blank_as.cbegin(); it != child.blank_as.cend(); ++it)
+            if (is_null(line.value(it.key())) || line.value(it.key()).toString().trimmed().isEmpty())
+                line.set(it.key(), it.value());
         for (int i = 0; i < child.link.size(); ++i)
             line.set(child.link.at(i), new_keys.at(i));
         if (!company.isEmpty())
@@ -368,6 +393,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
             write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it);
         }
         stamp();
+        if (decl_.hooks.rekeyed && !old_keys.isEmpty() && new_keys != old_keys)
+            decl_.hooks.rekeyed(*this, key_count > 1 ? QVariant(old_keys) : old_keys.front(), row);
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, false);
     };

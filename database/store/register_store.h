@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/module_log.h"
 #include "database/next_number.h"
 #include "database/store/declared_store.h"
 #include "database/store/save_outcome.h"
@@ -26,6 +27,9 @@ struct login {
     connection* conn = nullptr;
     short company = 0;
     companies::log_actor actor;
+    // The session's date, Persian yyyy/mm/dd, for registers that date a
+    // new record; empty: the register reads the server's date.
+    QString today;
     // Whether a right is held; unset: every right (a first run, a tool).
     std::function<bool(const QString& key)> may;
 
@@ -75,6 +79,26 @@ struct child_decl {
     number_scope scope;
     // A line whose every owned column is blank is not stored.
     bool skip_blank = true;
+    // A line with any of these columns blank is not stored either.
+    QStringList needed;
+    // What a blank column of a line is stored as (a place without a
+    // warehouse: "0").
+    QVariantMap blank_as;
+    // Lines are read in `order` and then in their columns' order; with
+    // false a table without a line column gives them as it holds them.
+    bool sorted = true;
+    // Columns a line shows and never writes nor compares: `column` of the
+    // row of `table` whose `key` is the line's `from` (the company's row
+    // when `table` has the company column), read in as `as`; empty when
+    // there is none.
+    struct shown_column {
+        QString as;
+        QString from;
+        QString table;
+        QString key;
+        QString column;
+    };
+    std::vector<shown_column> shown;
 
     QString travel_name() const { return name.isEmpty() ? table : name; }
 };
@@ -117,6 +141,9 @@ struct record_hooks {
     // Inside the transaction, once the record and its lines are written
     // (`removed`: deleted), before the log row.
     std::function<void(register_store& store, const declared_row& row, bool removed)> after;
+    // Inside the transaction, when a save gave the record another key
+    // (`old_key` as key_of hands it on): what hangs on the old key moves.
+    std::function<void(register_store& store, const QVariant& old_key, const declared_row& row)> rekeyed;
     // Before a delete, inside the lock and after the stale-row check (a
     // record some rule keeps): an outcome stops the delete.
     std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
@@ -143,6 +170,8 @@ struct register_decl {
     // `log_save` is empty.
     QString log_save;
     QString log_remove;
+    // The module's activity log the row goes to; unset: the system log.
+    std::optional<companies::module_log> log_module;
     // The shared pick lists this register feeds: stamped at every write, so
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;
@@ -194,6 +223,7 @@ public:
 
 private:
     number_scope full_scope() const;
+    QVariant shown_value(const child_decl::shown_column& shown, const QVariant& from) const;
     std::vector<declared_row> read_lines(const child_decl& child, const QVariantList& keys) const;
     void write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
                      const std::vector<declared_row>* lines);

@@ -92,7 +92,7 @@ private slots:
         // warehouse.
         QStringList tables{QStringLiteral("stock_stock"), QStringLiteral("file_person_tel"),
                            QStringLiteral("person_pos"), QStringLiteral("carbar_control"),
-                           QStringLiteral("tables_status")};
+                           QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status")};
         for (const usage_place& p : usage_registry::domain(QStringLiteral("warehouse")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
@@ -102,7 +102,7 @@ private slots:
     void init()
     {
         fixture_.wipe({"stock_stock", "file_person_tel", "person_pos", "carbar_control", "tables_status",
-                       "stock_part_place"});
+                       "stock_part_place", "stock_carbar_control"});
     }
 
     void a_record_travels_with_its_lines()
@@ -230,6 +230,56 @@ private slots:
         QCOMPARE(out.what, save_outcome::kind::refused);
         QVERIFY(out.message.contains(QStringLiteral("p1")));
         QVERIFY(s.load(QStringLiteral("01")));
+    }
+
+    // Lines as a register may declare them: kept in the order given, a
+    // line without its needed column dropped, a blank column stored as
+    // declared, a name read beside each line and never written; the log
+    // row in the module's log; a new key tells the register the old one.
+    void lines_names_module_log_and_new_keys()
+    {
+        register_decl d = warehouses();
+        child_decl& phones = d.children.front();
+        phones.order.clear();
+        phones.number_lines = false;
+        phones.sorted = false;
+        phones.columns = {QStringLiteral("mahal"), QStringLiteral("tel")};
+        phones.needed = {QStringLiteral("tel")};
+        phones.blank_as = {{QStringLiteral("mahal"), QStringLiteral("00")}};
+        phones.shown = {{QStringLiteral("place_name"), QStringLiteral("mahal"), QStringLiteral("stock_stock"),
+                         QStringLiteral("serial"), QStringLiteral("name")}};
+        d.log_module = companies::module_log::stock;
+        auto moved = std::make_shared<QStringList>();
+        d.hooks.rekeyed = [moved](register_store&, const QVariant& old_key, const declared_row& row) {
+            *moved << old_key.toString() + QStringLiteral(">") + row.text(QStringLiteral("serial"));
+        };
+        register_store s(d, who(*conn_));
+        QVERIFY(s.save(warehouse(QStringLiteral("00"), u("پشتيبان")), nullptr).ok());
+        declared_record r = warehouse(QStringLiteral("01"), u("مركزي"));
+        r.lines.insert(QStringLiteral("phones"),
+                       {{{QStringLiteral("mahal"), QStringLiteral("01")}, {QStringLiteral("tel"), QStringLiteral("9")}},
+                        {{QStringLiteral("mahal"), QStringLiteral("x")}, {QStringLiteral("tel"), QStringLiteral(" ")}},
+                        {{QStringLiteral("mahal"), QString()}, {QStringLiteral("tel"), QStringLiteral("1")},
+                         {QStringLiteral("place_name"), QStringLiteral("not written")}}});
+        QVERIFY(s.save(r, nullptr).ok());
+        const declared_record loaded = *s.load(QStringLiteral("01"));
+        const std::vector<declared_row>& lines = loaded.lines.value(QStringLiteral("phones"));
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(lines[0].text(QStringLiteral("tel")), QStringLiteral("9"));
+        QCOMPARE(lines[0].text(QStringLiteral("place_name")), u("مركزي"));
+        QCOMPARE(lines[1].text(QStringLiteral("mahal")), QStringLiteral("00"));
+        QCOMPARE(lines[1].text(QStringLiteral("place_name")), u("پشتيبان"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_carbar_control")).toInt(), 2);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
+
+        // Saved unchanged: the shown names are no change of the lines.
+        QVERIFY(s.save(loaded, &loaded).ok());
+        QVERIFY(moved->isEmpty());
+        const declared_record before = *s.load(QStringLiteral("01"));
+        declared_record renamed = before;
+        renamed.row.set(QStringLiteral("serial"), QStringLiteral("02"));
+        QVERIFY(s.save(renamed, &before).ok());
+        QCOMPARE(*moved, QStringList{QStringLiteral("01>02")});
     }
 
     void numbering_stops_at_its_limit()

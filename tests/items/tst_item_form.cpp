@@ -2,6 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "kit/widgets/barcode_view.h"
+#include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
 #include "services/data/pick_lists.h"
 #include <QHeaderView>
@@ -64,6 +68,13 @@ class tst_item_form : public QObject {
 
     int count(const QString& sql) { return conn_->scalar(sql).toInt(); }
 
+    // A list box's first row as it drops down: the name and its number.
+    static QStringList first_row(kit::pick_box* box)
+    {
+        return box->choices().empty() ? QStringList()
+                                      : QStringList{box->choices().front().code, box->choices().front().name};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,6 +94,8 @@ private slots:
                        "stock_setup", "stock_carbar_control", "pictures", "list_group", "stock_gardan"});
         state_ = test::admin_session(conn_, 1, 1);
         state_.today_persian = QStringLiteral("1403/05/01");
+        // The list boxes read their base lists through the session's login.
+        current_login() = state_;
         rights_result r;
         r.flags.right_stock_updateable = r.flags.right_stock_deleteable = true;
         current_rights().set(r);
@@ -120,10 +133,12 @@ private slots:
         choose(form.pick(QStringLiteral("mband")), u("پيچ"));
         choose(form.pick(QStringLiteral("munit")), u("عدد"));
         // Classes and groups are listed with their numbers, units alone.
-        auto* classes = static_cast<kit::table_combo*>(form.pick(QStringLiteral("mtabag")));
-        QCOMPARE(classes->row(0), (QStringList{u("فلزات"), QStringLiteral("12")}));
-        QVERIFY(!classes->list()->horizontalHeader()->isHidden());
-        QCOMPARE(static_cast<kit::table_combo*>(form.pick(QStringLiteral("munit")))->row(0), QStringList{u("عدد")});
+        auto* classes = static_cast<kit::pick_box*>(form.pick(QStringLiteral("mtabag")));
+        QCOMPARE(first_row(classes), (QStringList{u("فلزات"), QStringLiteral("12")}));
+        QVERIFY(!qobject_cast<QTableView*>(classes->view())->horizontalHeader()->isHidden());
+        auto* units = static_cast<kit::pick_box*>(form.pick(QStringLiteral("munit")));
+        QCOMPARE(units->choices().at(0).code, u("عدد"));
+        QVERIFY(!qobject_cast<QTableView*>(units->view()));
         form.build_code();
         QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("12_3_0001"));
         form.build_name();
@@ -136,7 +151,11 @@ private slots:
         QVERIFY(form.places_grid()->enter_text(0, 0, u("مركزي")));
         QVERIFY(form.substitutes_grid()->enter_text(0, 1, u("مهره")));
         QCOMPARE(form.substitutes_grid()->cell(0, 0), QStringLiteral("S1"));
+        form.attributes_grid()->set_cell(0, 0, u("رنگ"));
+        form.attributes_grid()->set_cell(0, 1, u("سبز"));
         QVERIFY(form.save());
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_shakhes WHERE part = '12_3_0001' AND description = 'سبز'")), 1);
+        QCOMPARE(form.attributes_grid()->lines().front(), (QStringList{u("رنگ"), u("سبز")}));
         const auto row = conn_->rows(QStringLiteral("SELECT tabag, band, unit, price, date, active_sale FROM stock_part "
                                                     "WHERE number = '12_3_0001'"));
         QCOMPARE(row.size(), size_t(1));
@@ -224,10 +243,10 @@ private slots:
         choose(form.pick(QStringLiteral("mtabag")), u("فلزات"));
         masterdata::list_repository(*conn_).replace(*masterdata::find_list(QStringLiteral("list_tabag_part")), 1,
                                                     {{u("فلزات"), QStringLiteral("15")}});
-        auto* classes = static_cast<kit::table_combo*>(form.pick(QStringLiteral("mtabag")));
+        auto* classes = static_cast<kit::pick_box*>(form.pick(QStringLiteral("mtabag")));
         classes->showPopup();
         classes->hidePopup();
-        QCOMPARE(classes->row(0), (QStringList{u("فلزات"), QStringLiteral("15")}));
+        QCOMPARE(first_row(classes), (QStringList{u("فلزات"), QStringLiteral("15")}));
         form.build_code();
         QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("15_0001"));
     }
@@ -251,6 +270,54 @@ private slots:
         QVERIFY(form.save());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM stock_part WHERE number = 'U1'")).toString(), u("لوله"));
         QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("لوله"));
+    }
+
+    // A new item starts from the shown one's code, name, classification,
+    // units and factors; the country and the rest are cleared, the usages
+    // and "active" ticked.
+    void new_item_starts_from_the_shown_one()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO stock_part (number, name, tabag, unit, country, zarib1, price, company) "
+                                   "VALUES ('S1', ?, ?, ?, ?, 12, 900, 1)"),
+                    {u("مهره"), u("فلزات"), u("عدد"), u("ايران")});
+        item_form form(state_);
+        form.show();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("S1"));
+        form.append();
+        QCOMPARE(form.box(QStringLiteral("mnumber"))->text(), QStringLiteral("S1"));
+        QCOMPARE(form.box(QStringLiteral("mname"))->text(), u("مهره"));
+        QCOMPARE(form.box(QStringLiteral("mzarib1"))->text(), QStringLiteral("12."));
+        QCOMPARE(form.pick(QStringLiteral("mtabag"))->currentText(), u("فلزات"));
+        QCOMPARE(form.pick(QStringLiteral("munit"))->currentText(), u("عدد"));
+        QCOMPARE(form.pick(QStringLiteral("mcountry"))->currentText(), QString());
+        QCOMPARE(form.box(QStringLiteral("mprice"))->text(), QString());
+        QVERIFY(form.field_as<QCheckBox>(QStringLiteral("mactive"))->isChecked());
+        // Typed as shown, the code is refused as taken.
+        form.box(QStringLiteral("mname"))->setText(u("مهره دو"));
+        QVERIFY(!form.save());
+        QCOMPARE(shown_.value(0), texts::code_taken);
+    }
+
+    // The screen fits a 1366x768 work area: the entry page's boxes, inner
+    // tabs and grids scroll, the record buttons below them stay in view,
+    // and a box given the focus is scrolled to.
+    void fits_a_small_work_area()
+    {
+        item_form form(state_);
+        form.resize(1100, 420);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("entry_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget()->isAncestorOf(form.field(QStringLiteral("mnumber"))));
+        QVERIFY(scroll->widget()->isAncestorOf(form.places_grid()));
+        QVERIFY(!scroll->isAncestorOf(form.button(record::record_button::update)));
+        QVERIFY(form.button(record::record_button::update)->isVisible());
+        const QSize least = form.minimumSizeHint();
+        QVERIFY2(least.width() <= 1336 && least.height() <= 588, qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        form.places_grid()->setFocus();
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
     }
 
     void warehouse_code_is_padded()

@@ -36,13 +36,47 @@ QStringList tables()
     return t;
 }
 
+using item_record = store::declared_record;
+using store::save_outcome;
+using kind = save_outcome::kind;
+
 item_record item(const QString& code, const QString& name, const QString& unit = QStringLiteral("عدد"))
 {
     item_record r;
-    r.values.insert(QStringLiteral("number"), code);
-    r.values.insert(QStringLiteral("name"), name);
-    r.values.insert(QStringLiteral("unit"), unit);
+    r.row.set(QStringLiteral("number"), code);
+    r.row.set(QStringLiteral("name"), name);
+    r.row.set(QStringLiteral("unit"), unit);
     return r;
+}
+
+QString name_of(const item_record& r) { return r.row.text(QStringLiteral("name")); }
+
+// Lines of one side table, each given as its columns' values in order.
+void set_lines(item_record& r, const QString& travel, const QStringList& columns, const std::vector<QStringList>& lines)
+{
+    std::vector<store::declared_row> out;
+    for (const QStringList& l : lines) {
+        store::declared_row line;
+        for (int i = 0; i < columns.size(); ++i)
+            line.set(columns.at(i), l.value(i));
+        out.push_back(line);
+    }
+    r.lines.insert(travel, out);
+}
+
+void set_places(item_record& r, const std::vector<QStringList>& lines)
+{
+    set_lines(r, place_lines,
+              {QStringLiteral("stock"), QStringLiteral("vorood"), QStringLiteral("room"), QStringLiteral("ghafas"),
+               QStringLiteral("radif")},
+              lines);
+}
+
+int line_count(const item_record& r, const QString& travel) { return int(r.lines.value(travel).size()); }
+
+QString line_text(const item_record& r, const QString& travel, int at, const QString& column)
+{
+    return r.lines.value(travel).at(size_t(at)).text(column);
 }
 
 } // namespace
@@ -57,14 +91,33 @@ class tst_item_store : public QObject {
     test::tables_fixture fixture_;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params).toInt(); }
-    item_register reg(short company = 1) { return item_register(*conn, company); }
+    store::register_store reg(short company = 1, const QString& day = today)
+    {
+        store::login who;
+        who.conn = conn.get();
+        who.company = company;
+        who.actor = actor;
+        who.today = day;
+        return store::register_store(*item_register(), who);
+    }
+    // Saves `r` over the loaded record (a new one without) on `day`, with
+    // the user's yes to the in-use question when `used_confirmed`.
+    save_outcome save(const item_record& r, const std::optional<item_record>& loaded, bool used_confirmed = false,
+                      const QString& day = today)
+    {
+        store::answers agreed;
+        if (used_confirmed)
+            agreed << store::register_store::in_use_answer;
+        return reg(1, day).save(r, loaded ? &*loaded : nullptr, agreed);
+    }
+    bool exists(const QString& code) { return reg().load(code).has_value(); }
 
     item_record saved(const item_record& r)
     {
-        const item_result out = reg().save(r, std::nullopt, false, actor, today);
-        if (out.outcome != item_result::saved)
+        const save_outcome out = save(r, std::nullopt);
+        if (!out.ok())
             qWarning() << out.message;
-        return *reg().load(r.code());
+        return *reg().load(r.row.text(QStringLiteral("number")));
     }
 
 private slots:
@@ -89,34 +142,40 @@ private slots:
         conn->exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('001', 'انبار مركزي', 1)"));
         saved(item(QStringLiteral("B1"), QStringLiteral("پيچ")));
         item_record r = item(QStringLiteral("A1"), QStringLiteral(" مهره \tفولادي\r"));
-        r.values.insert(QStringLiteral("price"), stored_value(QStringLiteral("price"), QStringLiteral("1,234,567")));
-        r.values.insert(QStringLiteral("standard"), stored_value(QStringLiteral("standard"), QStringLiteral("12.3456")));
-        r.values.insert(QStringLiteral("zarib1"), stored_value(QStringLiteral("zarib1"), QStringLiteral("12.5 جعبه")));
-        r.values.insert(QStringLiteral("active_sale"), 1);
-        r.values.insert(QStringLiteral("date"), QStringLiteral("1399/01/01"));   // a new item takes today
-        r.places = {{QStringLiteral("001"), QStringLiteral("ورودي 1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), {}},
-                    {QString(), QString(), QString(), QString(), QString(), {}}};
-        r.substitutes = {{QStringLiteral("B1"), {}}, {QStringLiteral("  "), {}}, {QStringLiteral("GONE"), {}}};
-        r.attributes = {{QStringLiteral("رنگ"), QStringLiteral("سبز")}, {QString(), QStringLiteral("x")}};
+        r.row.set(QStringLiteral("price"), stored_value(QStringLiteral("price"), QStringLiteral("1,234,567")));
+        r.row.set(QStringLiteral("standard"), stored_value(QStringLiteral("standard"), QStringLiteral("12.3456")));
+        r.row.set(QStringLiteral("zarib1"), stored_value(QStringLiteral("zarib1"), QStringLiteral("12.5 جعبه")));
+        r.row.set(QStringLiteral("active_sale"), 1);
+        r.row.set(QStringLiteral("date"), QStringLiteral("1399/01/01"));   // a new item takes today
+        set_places(r, {{QStringLiteral("001"), QStringLiteral("ورودي 1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                       {QString(), QString(), QString(), QString(), QString()}});
+        set_lines(r, substitute_lines, {QStringLiteral("part_similar")},
+                  {{QStringLiteral("B1")}, {QStringLiteral("  ")}, {QStringLiteral("GONE")}});
+        set_lines(r, attribute_lines, {QStringLiteral("shakhes"), QStringLiteral("description")},
+                  {{QStringLiteral("رنگ"), QStringLiteral("سبز")}, {QString(), QStringLiteral("x")}});
         const item_record back = saved(r);
-        QCOMPARE(back.name(), QStringLiteral("مهره فولادي"));   // the tab and the return go, the blank stays
-        QCOMPARE(back.values.value(QStringLiteral("price")).toLongLong(), 1234567);
-        QCOMPARE(back.values.value(QStringLiteral("standard")).toDouble(), 12.35);
-        QCOMPARE(back.values.value(QStringLiteral("zarib1")).toDouble(), 12.5);
-        QCOMPARE(back.values.value(QStringLiteral("date")).toString(), today);
-        QCOMPARE(int(back.places.size()), 2);
-        QCOMPARE(back.places[0].stock_name, QStringLiteral("انبار مركزي"));
-        QCOMPARE(back.places[1].stock, QStringLiteral("0"));
-        QCOMPARE(back.places[1].stock_name, QString());
-        QCOMPARE(int(back.substitutes.size()), 2);
-        QCOMPARE(back.substitutes[0], (item_substitute{QStringLiteral("B1"), QStringLiteral("پيچ")}));
-        QCOMPARE(back.substitutes[1], (item_substitute{QStringLiteral("GONE"), QString()}));
-        QCOMPARE(int(back.attributes.size()), 1);
+        QCOMPARE(name_of(back), QStringLiteral("مهره فولادي"));   // the tab and the return go, the blank stays
+        QCOMPARE(back.row.value(QStringLiteral("price")).toLongLong(), 1234567);
+        QCOMPARE(back.row.value(QStringLiteral("standard")).toDouble(), 12.35);
+        QCOMPARE(back.row.value(QStringLiteral("zarib1")).toDouble(), 12.5);
+        QCOMPARE(back.row.value(QStringLiteral("date")).toString(), today);
+        QCOMPARE(line_count(back, place_lines), 2);
+        QCOMPARE(line_text(back, place_lines, 0, QStringLiteral("stock_name")), QStringLiteral("انبار مركزي"));
+        QCOMPARE(line_text(back, place_lines, 1, QStringLiteral("stock")), QStringLiteral("0"));
+        QCOMPARE(line_text(back, place_lines, 1, QStringLiteral("stock_name")), QString());
+        QCOMPARE(line_count(back, substitute_lines), 2);
+        QCOMPARE((QStringList{line_text(back, substitute_lines, 0, QStringLiteral("part_similar")),
+                              line_text(back, substitute_lines, 0, QStringLiteral("name"))}),
+                 (QStringList{QStringLiteral("B1"), QStringLiteral("پيچ")}));
+        QCOMPARE((QStringList{line_text(back, substitute_lines, 1, QStringLiteral("part_similar")),
+                              line_text(back, substitute_lines, 1, QStringLiteral("name"))}),
+                 (QStringList{QStringLiteral("GONE"), QString()}));
+        QCOMPARE(line_count(back, attribute_lines), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_carbar_control WHERE amal = ? AND attach = ?"),
                        {QStringLiteral("درج"), texts::log_save + QStringLiteral("A1")}),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM tables_status WHERE table_name = 'stock_part'")), 1);
-        QCOMPARE(shown_text(QStringLiteral("price"), back.values.value(QStringLiteral("price"))), QStringLiteral("1,234,567"));
+        QCOMPARE(shown_text(QStringLiteral("price"), back.row.value(QStringLiteral("price"))), QStringLiteral("1,234,567"));
         QCOMPARE(shown_text(QStringLiteral("price"), 0), QString());
         QCOMPARE(shown_text(QStringLiteral("standard"), 0), QStringLiteral("0.0"));
         QCOMPARE(shown_text(QStringLiteral("standard"), 2500), QStringLiteral("2,500.0"));
@@ -128,9 +187,9 @@ private slots:
 
         // Saved again unchanged: a second log row "بروزآوري", the date kept.
         item_record again = back;
-        QCOMPARE(reg().save(again, back, false, actor, QStringLiteral("1404/01/01")).outcome, item_result::used);
-        QCOMPARE(reg().save(again, back, true, actor, QStringLiteral("1404/01/01")).outcome, item_result::saved);
-        QCOMPARE(reg().load(QStringLiteral("A1"))->values.value(QStringLiteral("date")).toString(), today);
+        QCOMPARE(save(again, back, false, QStringLiteral("1404/01/01")).what, kind::confirm);
+        QCOMPARE(save(again, back, true, QStringLiteral("1404/01/01")).what, kind::done);
+        QCOMPARE(reg().load(QStringLiteral("A1"))->row.value(QStringLiteral("date")).toString(), today);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_carbar_control WHERE amal = ?"), {QStringLiteral("بروزآوري")}), 1);
     }
 
@@ -163,11 +222,11 @@ private slots:
         QFETCH(QString, focus);
         saved(item(QStringLiteral("S1"), QString::fromUtf8("كاشي")));
         item_record r = item(code, name, unit);
-        r.values.insert(QStringLiteral("zarib1"), stored_value(QStringLiteral("zarib1"), factor));
-        const item_result out = reg().save(r, std::nullopt, false, actor, today);
+        r.row.set(QStringLiteral("zarib1"), stored_value(QStringLiteral("zarib1"), factor));
+        const save_outcome out = save(r, std::nullopt);
         QCOMPARE(out.message, message);
         QCOMPARE(out.focus, focus);
-        QCOMPARE(out.outcome == item_result::saved, message.isEmpty());
+        QCOMPARE(out.ok(), message.isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part")), message.isEmpty() ? 2 : 1);
     }
 
@@ -180,8 +239,8 @@ private slots:
         conn->exec(QStringLiteral("UPDATE stock_part SET quantity = 75.5, f_quantity = 70, last_sale = 900, "
                                   "moein6 = '6100' WHERE number = 'Q1'"));
         item_record edited = shown;
-        edited.values.insert(QStringLiteral("price"), qint64(5000));
-        QCOMPARE(reg().save(edited, shown, false, actor, today).outcome, item_result::saved);
+        edited.row.set(QStringLiteral("price"), qint64(5000));
+        QCOMPARE(save(edited, shown, false).what, kind::done);
         const QVariantList row = conn->rows(QStringLiteral(
             "SELECT quantity, f_quantity, last_sale, moein6, price FROM stock_part WHERE number = 'Q1'")).front();
         QCOMPARE(row[0].toDouble(), 75.5);
@@ -191,12 +250,27 @@ private slots:
         QCOMPARE(row[4].toLongLong(), 5000);
 
         conn->exec(QStringLiteral("UPDATE stock_part SET name = 'فولاد' WHERE number = 'Q1'"));
-        QCOMPARE(reg().save(edited, *reg().load(QStringLiteral("Q1")), false, actor, today).outcome, item_result::saved);
+        QCOMPARE(save(edited, *reg().load(QStringLiteral("Q1")), false).what, kind::done);
         conn->exec(QStringLiteral("UPDATE stock_part SET name = 'مس' WHERE number = 'Q1'"));
-        QCOMPARE(reg().save(edited, shown, false, actor, today).outcome, item_result::changed);
-        QCOMPARE(reg().load(QStringLiteral("Q1"))->name(), QStringLiteral("مس"));
+        QCOMPARE(save(edited, shown, false).what, kind::changed);
+        QCOMPARE(name_of(*reg().load(QStringLiteral("Q1"))), QStringLiteral("مس"));
         conn->exec(QStringLiteral("DELETE FROM stock_part WHERE number = 'Q1'"));
-        QCOMPARE(reg().save(edited, shown, false, actor, today).outcome, item_result::vanished);
+        QCOMPARE(save(edited, shown, false).what, kind::vanished);
+    }
+
+    // A new item takes only the columns the screen edits: what other
+    // modules keep in the row starts as declared, whatever the row carried
+    // (an empty read-only box, a stale balance).
+    void new_item_leaves_other_modules_columns()
+    {
+        item_record r = item(QStringLiteral("N9"), QStringLiteral("نو"));
+        r.row.set(QStringLiteral("quantity"), QString());
+        r.row.set(QStringLiteral("last_sale"), qint64(900));
+        QVERIFY(save(r, std::nullopt).ok());
+        const QVariantList row =
+            conn->rows(QStringLiteral("SELECT quantity, last_sale FROM stock_part WHERE number = 'N9'")).front();
+        QCOMPARE(row[0].toDouble(), 0.0);
+        QCOMPARE(row[1].toLongLong(), 0);
     }
 
     // An unused item's new code takes its places, attributes and pictures
@@ -205,20 +279,21 @@ private slots:
     void code_change_moves_side_rows_and_pictures()
     {
         item_record r = item(QStringLiteral("OLD"), QStringLiteral("ميخ"));
-        r.places = {{QStringLiteral("001"), QStringLiteral("a"), {}, {}, {}, {}}};
-        r.attributes = {{QStringLiteral("طول"), QStringLiteral("10")}};
+        set_places(r, {{QStringLiteral("001"), QStringLiteral("a")}});
+        set_lines(r, attribute_lines, {QStringLiteral("shakhes"), QStringLiteral("description")},
+                  {{QStringLiteral("طول"), QStringLiteral("10")}});
         const item_record shown = saved(r);
         store::page_store pages(*conn, {1, 40, 0, QStringLiteral("OLD")});
         pages.add(QByteArray("one"));
         pages.add(QByteArray("two"));
         store::page_store(*conn, {2, 40, 0, QStringLiteral("OLD")}).add(QByteArray("other company"));
         item_record edited = shown;
-        edited.values.insert(QStringLiteral("number"), QStringLiteral("NEW"));
-        QCOMPARE(reg().save(edited, shown, false, actor, today).outcome, item_result::saved);
-        QVERIFY(!reg().exists(QStringLiteral("OLD")));
+        edited.row.set(QStringLiteral("number"), QStringLiteral("NEW"));
+        QCOMPARE(save(edited, shown, false).what, kind::done);
+        QVERIFY(!exists(QStringLiteral("OLD")));
         const item_record back = *reg().load(QStringLiteral("NEW"));
-        QCOMPARE(int(back.places.size()), 1);
-        QCOMPARE(int(back.attributes.size()), 1);
+        QCOMPARE(line_count(back, place_lines), 1);
+        QCOMPARE(line_count(back, attribute_lines), 1);
         for (const char* t : {"stock_part_place", "stock_part_shakhes"})
             QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1 WHERE part = 'OLD'").arg(QLatin1String(t))), 0);
         QCOMPARE(store::page_store(*conn, {1, 40, 0, QStringLiteral("NEW")}).pages(), (QVector<int>{1, 2}));
@@ -268,19 +343,20 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QVariantMap, row);
         QFETCH(QString, message);
-        const item_record shown = saved(item(QStringLiteral("U1"), QStringLiteral("لوله")));
+        saved(item(QStringLiteral("U1"), QStringLiteral("لوله")));
         test::insert_row(*conn, table, row);
+        const item_record shown = *reg().load(QStringLiteral("U1"));
         const std::optional<QString> use = reg().use_of(QStringLiteral("U1"));
         QCOMPARE(use.has_value(), message != QLatin1String("-"));
-        const item_result out = reg().remove(shown, actor);
+        const save_outcome out = reg().remove(shown);
         if (use) {
             QCOMPARE(*use, message);
-            QCOMPARE(out.outcome, item_result::refused);
+            QCOMPARE(out.what, kind::refused);
             QCOMPARE(out.message, message);
-            QVERIFY(reg().exists(QStringLiteral("U1")));
+            QVERIFY(exists(QStringLiteral("U1")));
         } else {
-            QCOMPARE(out.outcome, item_result::saved);
-            QVERIFY(!reg().exists(QStringLiteral("U1")));
+            QCOMPARE(out.what, kind::done);
+            QVERIFY(!exists(QStringLiteral("U1")));
         }
     }
 
@@ -304,18 +380,18 @@ private slots:
         // A used item is saved with the user's yes only, and keeps its code
         // and name whatever was typed.
         item_record edited = shown;
-        edited.values.insert(QStringLiteral("number"), QStringLiteral("U3"));
-        edited.values.insert(QStringLiteral("name"), QStringLiteral("كابل"));
-        edited.values.insert(QStringLiteral("price"), qint64(70));
-        const item_result asked = reg().save(edited, shown, false, actor, today);
-        QCOMPARE(asked.outcome, item_result::used);
-        QCOMPARE(asked.question, texts::used_question);
-        QCOMPARE(reg().load(QStringLiteral("U2"))->values.value(QStringLiteral("price")).toLongLong(), 0);
-        QCOMPARE(reg().save(edited, shown, true, actor, today).outcome, item_result::saved);
+        edited.row.set(QStringLiteral("number"), QStringLiteral("U3"));
+        edited.row.set(QStringLiteral("name"), QStringLiteral("كابل"));
+        edited.row.set(QStringLiteral("price"), qint64(70));
+        const save_outcome asked = save(edited, shown);
+        QCOMPARE(asked.what, kind::confirm);
+        QCOMPARE(asked.message, texts::used_question);
+        QCOMPARE(reg().load(QStringLiteral("U2"))->row.value(QStringLiteral("price")).toLongLong(), 0);
+        QCOMPARE(save(edited, shown, true).what, kind::done);
         const item_record back = *reg().load(QStringLiteral("U2"));
-        QCOMPARE(back.name(), QStringLiteral("سيم"));
-        QCOMPARE(back.values.value(QStringLiteral("price")).toLongLong(), 70);
-        QVERIFY(!reg().exists(QStringLiteral("U3")));
+        QCOMPARE(name_of(back), QStringLiteral("سيم"));
+        QCOMPARE(back.row.value(QStringLiteral("price")).toLongLong(), 70);
+        QVERIFY(!exists(QStringLiteral("U3")));
     }
 
     // Delete takes the side rows and pictures along, writes the log row
@@ -323,10 +399,10 @@ private slots:
     void delete_takes_side_rows()
     {
         item_record r = item(QStringLiteral("D1"), QStringLiteral("چسب"));
-        r.places = {{QString(), QStringLiteral("a"), {}, {}, {}, {}}};
+        set_places(r, {{QString(), QStringLiteral("a")}});
         const item_record shown = saved(r);
         store::page_store(*conn, {1, 40, 0, QStringLiteral("D1")}).add(QByteArray("p"));
-        QCOMPARE(reg().remove(shown, actor).outcome, item_result::saved);
+        QCOMPARE(reg().remove(shown).what, kind::done);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_part_place")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pictures")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_carbar_control WHERE amal = ? AND attach = ?"),
@@ -383,8 +459,8 @@ private slots:
         const classification picked{QStringLiteral("فلزات"), QStringLiteral("پيچ"), QString(), QString()};
         QCOMPARE(*build_code(*conn, 1, s, picked), QStringLiteral("12_3_0001"));
         item_record r = item(QStringLiteral("12_3_0007"), QStringLiteral("پيچ 7"));
-        r.values.insert(QStringLiteral("tabag"), QStringLiteral("فلزات"));
-        r.values.insert(QStringLiteral("band"), QStringLiteral("پيچ"));
+        r.row.set(QStringLiteral("tabag"), QStringLiteral("فلزات"));
+        r.row.set(QStringLiteral("band"), QStringLiteral("پيچ"));
         saved(r);
         saved(item(QStringLiteral("9999"), QStringLiteral("ديگر")));   // another classification
         QCOMPARE(*build_code(*conn, 1, s, picked), QStringLiteral("12_3_0008"));

@@ -16,6 +16,7 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "tests/kit/memory_register.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
@@ -72,8 +73,9 @@ class tst_field_kinds : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder talk_;
+    QStringList& shown_ = talk_.shown;
+    short& answer_ = talk_.answer;
     std::vector<QStringList> list_;   // what a list box offers now
 
     // One declared field on a page of its own.
@@ -101,8 +103,8 @@ private slots:
         current_login().invalid_value_message = invalid;
     }
 
-    void init() { test::record_dialogues(shown_, answer_); }
-    void cleanup() { test::stop_recording_dialogues(); }
+    void init() { talk_.start(); }
+    void cleanup() { talk_.stop(); }
 
     // The account box: the code typed or picked from the session's shared
     // list as it stands when it drops down, its name beside it.

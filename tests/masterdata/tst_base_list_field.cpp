@@ -10,6 +10,7 @@
 #include "masterdata/lists/base_list_field.h"
 #include "masterdata/lists/list_editor.h"
 #include "services/login_state.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
@@ -26,8 +27,9 @@ class tst_base_list_field : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder talk_;
+    QStringList& shown_ = talk_.shown;
+    short& answer_ = talk_.answer;
 
     // Replaces the company's list, as its list screen does.
     void store_list(const list_definition& list, const QStringList& names, int company = 1)
@@ -50,8 +52,8 @@ private slots:
         current_login().invalid_value_message = u("مقدار نامعتبر است");
     }
 
-    void init() { test::record_dialogues(shown_, answer_); }
-    void cleanup() { test::stop_recording_dialogues(); }
+    void init() { talk_.start(); }
+    void cleanup() { talk_.stop(); }
 
     void offers_the_list_as_stored_when_it_opens_data()
     {
