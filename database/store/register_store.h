@@ -120,6 +120,10 @@ struct record_hooks {
     // Before a delete, inside the lock and after the stale-row check (a
     // record some rule keeps): an outcome stops the delete.
     std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
+    // Replaces the store's own DELETE: a register whose numbering removes
+    // the record with every row hanging on it and closes the gap. After
+    // before_remove; an outcome stops the delete (nothing written by it).
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> erase;
 };
 
 struct register_decl {
@@ -132,6 +136,7 @@ struct register_decl {
     QStringList columns;             // read (empty: every declared column)
     QStringList owned;               // written and compared (empty: the read columns)
     QStringList identity;            // a difference means another record now holds the key
+    QStringList uncompared;          // owned, written, but not in the stale-row check (marks)
     bool trim = true;
     QString lock;                    // empty: one lock per table and company
     numbering number;                // how a new record gets its key
@@ -143,6 +148,10 @@ struct register_decl {
     // `log_save` is empty.
     QString log_save;
     QString log_remove;
+    // The module's activity log the log rows go to (unset: the system log).
+    std::optional<companies::module_log> log_book;
+    // The action word of an update's log row (empty: the common word).
+    QString log_update_word;
     // The shared pick lists this register feeds: stamped at every write, so
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;
