@@ -281,6 +281,7 @@ public:
     // The register as the store writes it: the letter row of the kind, its
     // stale-row check, log texts and the hooks of its checks and numbering.
     const store::register_decl& declaration() const { return *decl_; }
+    std::shared_ptr<const store::register_decl> declaration_ptr() const { return decl_; }
     const store::login& who() const { return who_; }
 
     // --- showing ----------------------------------------------------------

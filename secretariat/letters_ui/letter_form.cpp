@@ -18,8 +18,8 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
-#include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
@@ -91,15 +91,14 @@ void on_focus_in(QWidget* box, std::function<void()> entered)
 
 } // namespace
 
-// The register as the record screen walks it: the keys of one kind in the
-// company, each letter read through the letter store.
-class letter_rules : public record::record_rules {
+// The declared letter register of the kind as the record screen walks it:
+// its keys in the company; each letter read through the letter store (with
+// its parties' names), saved with what the screen holds besides the fields.
+class letter_rules : public record::declared_rules {
 public:
-    letter_rules(letter_form& form, login_state& state) : form_(form), state_(state) {}
-
-    record::record_source& keys() override
+    explicit letter_rules(letter_form& form)
+        : declared_rules(form.store().declaration_ptr(), [&form] { return form.store().who(); }), form_(form)
     {
-        return record::company_keys(keys_, kit::session_connection(state_), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), state_.current_company, {{QStringLiteral("no_sanad"), form_.variant().kind}});
     }
 
     std::optional<field_row> load(const QVariant& key) override
@@ -108,27 +107,25 @@ public:
         return last_ ? std::optional<field_row>(to_fields(last_->fields)) : std::nullopt;
     }
 
-    // The letter as typed, with what the screen holds besides (the letter
-    // shown, its grids), through the letter store; a refusal at a copy line
-    // shows that line.
+    // The letter as typed, with the letter shown and its grids, through the
+    // letter store; a refusal at a copy line shows that line.
     using record::record_rules::save;
     save_outcome save(const field_row& row, const std::optional<field_row>& loaded,
                       const store::answers& agreed) override;
-    // The screen deletes through the letter store itself.
+    // The screen deletes through the letter store itself, and lists the
+    // letters of its last search.
     save_outcome remove(const field_row&) override { return save_outcome::refused({}); }
+    connection* list_connection() override { return nullptr; }
 
     const std::optional<letters::letter>& last() const { return last_; }
 
 private:
     letter_form& form_;
-    login_state& state_;
-    std::unique_ptr<record::record_source> keys_;
     std::optional<letters::letter> last_;
 };
 
 letter_form::letter_form(const letter_variant& v, login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(letter_declaration(v), access, parent), variant_(v), state_(state),
-      rules_(std::make_unique<letter_rules>(*this, state))
+    : record_screen(letter_declaration(v), access, parent), variant_(v), state_(state)
 {
     setObjectName(v.form_name);
     build_pages();
@@ -157,6 +154,8 @@ letter_pick_lists& letter_form::pick_lists()
 
 record::record_rules& letter_form::rules()
 {
+    if (!rules_)
+        rules_ = std::make_unique<letter_rules>(*this);
     return *rules_;
 }
 
@@ -244,7 +243,7 @@ void letter_form::build_pages()
 void letter_form::after_show(const field_row&)
 {
     showing_ = true;
-    const std::optional<letters::letter>& shown = rules_->last();
+    const std::optional<letters::letter> shown = rules_ ? rules_->last() : std::nullopt;
     shown_ = shown ? store().loaded(*shown) : letters::loaded_letter{};
     if (shown) {
         // Codes shown by name.

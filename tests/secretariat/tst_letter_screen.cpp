@@ -232,8 +232,8 @@ private slots:
     // the answer; a refusal is shown and nothing is written.
     void save_asks_then_refuses()
     {
-        add_letter(3, 4);
-        add_letter(3, 7);
+        add_letter(3, 4, QStringLiteral("خريد"));
+        add_letter(3, 7, QStringLiteral("فروش"));
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET name_faras = ?, name_gir = ?"), {ali, sara});
         auto form = open(3, 4);
         QCOMPARE(form->shown().number, qint64(4));
