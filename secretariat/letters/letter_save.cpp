@@ -350,6 +350,9 @@ std::shared_ptr<store::register_decl> letter_store::declare()
     // the checks in their order, then the number and the row to write.
     d->hooks.check = [this](store::register_store&, const store::declared_row*, store::declared_row& row,
                             const store::answers&) -> std::optional<store::save_outcome> {
+        // Only a save handed through this store brings the screen's letter.
+        if (!pending_.shown || !pending_.request)
+            return store::save_outcome::refused({});
         letter& shown = *pending_.shown;
         const save_request& request = *pending_.request;
         const bool adding = pending_.adding;
