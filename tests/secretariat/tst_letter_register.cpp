@@ -703,6 +703,7 @@ private slots:
         QTest::newRow("internal with copy lines only") << letter_kind::internal << "kavon_copy_int" << letter_texts::copied_no_delete_int;
         QTest::newRow("void letters go") << letter_kind::internal << "void" << QString();
         QTest::newRow("deleted meanwhile") << letter_kind::incoming << "gone" << QString();
+        QTest::newRow("changed meanwhile") << letter_kind::outgoing << "changed" << QString();
     }
 
     void delete_refusals()
@@ -722,11 +723,19 @@ private slots:
             grid = 1;
         else if (state == QStringLiteral("gone"))
             conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
+        else if (state == QStringLiteral("changed"))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET mozoh = 'ديگري'"));
         else
             conn_->exec(QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, company) VALUES (1, 0, 'x', 1)").arg(state));
         const store::save_outcome out = store.remove(shown, 0, grid);
         if (state == QStringLiteral("gone")) {
             QCOMPARE(out.what, store::save_outcome::kind::vanished);
+            return;
+        }
+        // The letter is shown again before it may go.
+        if (state == QStringLiteral("changed")) {
+            QCOMPARE(out.what, store::save_outcome::kind::changed);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 1);
             return;
         }
         QCOMPARE(out.message, message);
