@@ -18,6 +18,7 @@
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
 #include "database/connection.h"
+#include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/letters_ui/letter_form.h"
@@ -101,21 +102,34 @@ int main(int argc, char** argv)
 
         rights_result rights;
         rights.flags.right_kavon_auto_updateable = true;
+        rights.held.insert(letter_rights::update.toUpper());
         current_rights().set(rights);
         login_state state;
         state.current_company = 1;
         state.current_user_serial = 1;
         state.current_user_name = QStringLiteral("مدير");
+        store::login who;
+        who.conn = conn.get();
+        who.company = state.current_company;
+        who.actor = {state.current_user_serial, state.current_user_name, state.current_company};
+        who.may = [](const QString& key) { return has_right(key); };
+        // The keys the screen walks: the kind's numbers in the company.
+        const record::table_record_source::scope incoming{{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), 1}};
 
         bool sound = true;
         const double open = median_ms(rounds, [&](int) {
-            letter_store store(*conn, state, letter_kind::incoming);
-            sound = sound && store.opening(0) && store.first();
+            letter_store store(who, letter_kind::incoming);
+            record::table_record_source keys(*conn, QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), incoming);
+            const std::optional<QVariant> last = record::record_navigator(keys).reshow({});
+            sound = sound && last && store.find(last->toLongLong());
         });
-        letter_store store(*conn, state, letter_kind::incoming);
+        letter_store store(who, letter_kind::incoming);
+        record::table_record_source keys(*conn, QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), incoming);
+        record::record_navigator walk(keys);
         const double step = median_ms(rounds, [&](int i) {
             const qint64 from = 500000 + i * 997;
-            const auto moved = i % 2 ? store.next(from) : store.previous(from);
+            const std::optional<QVariant> key = walk.go(i % 2 ? record::step::next : record::step::previous, QVariant(from));
+            const auto moved = key ? store.find(key->toLongLong()) : std::nullopt;
             sound = sound && moved && moved->number() == (i % 2 ? from + 1 : from - 1);
         });
         const double find = median_ms(rounds, [&](int i) {
@@ -136,8 +150,8 @@ int main(int argc, char** argv)
             l.set(QStringLiteral("mozoh"), QStringLiteral("درخواست"));
             save_request r;
             r.adding = true;
-            const letter_save saved = store.save(l, r);
-            sound = sound && saved.outcome.ok() && saved.outcome.key.toLongLong() == letters + 1 + i;
+            const store::save_outcome saved = store.save(l, r);
+            sound = sound && saved.ok() && saved.key.toLongLong() == letters + 1 + i;
         });
         const double memory = screen_memory(conn, state, sound);
         if (!sound)

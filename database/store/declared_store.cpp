@@ -253,6 +253,8 @@ QString comparable(const column_def& c, const QVariant& v, bool trim)
 bool declared_store::same_owned(const declared_row& a, const declared_row& b) const
 {
     for (const QString& column : owned_columns()) {
+        if (view_.uncompared.contains(column, Qt::CaseInsensitive))
+            continue;
         const column_def& c = *table_->column(column);
         if (comparable(c, a.value(column), view_.trim) != comparable(c, b.value(column), view_.trim))
             return false;
@@ -415,7 +417,8 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
     }
     if (steps.after)
         steps.after(row);
-    log(companies::log_words::update, view_.log_save_text, new_key);
+    log(view_.log_update_word.isEmpty() ? companies::log_words::update : view_.log_update_word, view_.log_save_text,
+        new_key);
     tx.commit();
     return save_outcome::done(new_key);
 }
@@ -432,10 +435,17 @@ save_outcome declared_store::remove(const declared_row& loaded, bool renumber, c
         tx.commit();
         return *stop;
     }
-    QVariantList params;
-    const QString where = key_where(params, keys);
-    conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_->name, where), params);
-    if (renumber) {
+    if (steps.erase) {
+        if (std::optional<save_outcome> stop = steps.erase(row)) {
+            tx.commit();
+            return *stop;
+        }
+    } else {
+        QVariantList params;
+        const QString where = key_where(params, keys);
+        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_->name, where), params);
+    }
+    if (renumber && !steps.erase) {
         // The last key column is the number within the rest of the key and
         // the scope.
         const QString number = view_.key_columns.last();

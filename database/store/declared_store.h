@@ -63,7 +63,13 @@ private:
 //    (empty: one per table), so checks made before writing still hold;
 //  - log_actor, log_texts: who writes the system-log row each write adds,
 //    and the text before the key in its attach column (insert and update
-//    share `log_save_text`); no log row when `log_actor` is unset.
+//    share `log_save_text`); no log row when `log_actor` is unset;
+//  - log_module: the module's activity log the rows go to (unset: the
+//    system log);
+//  - log_update_word: the action word of an update's log row (empty: the
+//    common update word);
+//  - uncompared: owned columns written but left out of the stale-row
+//    check (marks other writes set on their own).
 struct table_decl_view {
     QString table;
     QStringList key_columns;
@@ -78,6 +84,8 @@ struct table_decl_view {
     QString log_remove_text;
     // The module's activity log the row goes to; unset: the system log.
     std::optional<companies::module_log> log_module;
+    QString log_update_word;
+    QStringList uncompared;
 };
 
 // How a new record gets its number: largest plus one of `column` within the
@@ -99,10 +107,14 @@ struct numbering {
 //    row to write, numbered and scoped.
 //  - after: once the row is written or deleted, before the log row (the
 //    rows that go with the record: settings, lines).
+//  - erase: replaces the store's own DELETE (and its renumbering), for a
+//    record whose numbering removes it with every row that hangs on it; a
+//    returned outcome stops the delete (the step wrote nothing).
 struct save_steps {
     std::function<std::optional<save_outcome>(const declared_row* stored, declared_row& row)> check;
     std::function<void(const declared_row& row)> write;
     std::function<void(const declared_row& row)> after;
+    std::function<std::optional<save_outcome>(const declared_row& stored)> erase;
 };
 
 // The store of one declared register: read by key, insert with the next

@@ -38,6 +38,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
     v.columns = d.columns;
     v.owned = d.owned;
     v.identity = d.identity;
+    v.uncompared = d.uncompared;
     v.trim = d.trim;
     v.lock = d.lock;
     if (!d.log_save.isEmpty()) {
@@ -45,6 +46,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
         v.log_save_text = d.log_save;
         v.log_remove_text = d.log_remove.isEmpty() ? d.log_save : d.log_remove;
         v.log_module = d.log_module;
+        v.log_update_word = d.log_update_word;
     }
     return v;
 }
@@ -424,6 +426,8 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
         }
         return std::nullopt;
     };
+    if (decl_.hooks.erase)
+        steps.erase = [&](const declared_row& stored) { return decl_.hooks.erase(*this, stored); };
     steps.after = [&](const declared_row& row) {
         for (const child_decl& child : decl_.children)
             write_lines(child, keys, keys, nullptr);

@@ -147,6 +147,10 @@ struct record_hooks {
     // Before a delete, inside the lock and after the stale-row check (a
     // record some rule keeps): an outcome stops the delete.
     std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
+    // Replaces the store's own DELETE: a register whose numbering removes
+    // the record with every row hanging on it and closes the gap. After
+    // before_remove; an outcome stops the delete (nothing written by it).
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> erase;
 };
 
 struct register_decl {
@@ -159,6 +163,7 @@ struct register_decl {
     QStringList columns;             // read (empty: every declared column)
     QStringList owned;               // written and compared (empty: the read columns)
     QStringList identity;            // a difference means another record now holds the key
+    QStringList uncompared;          // owned, written, but not in the stale-row check (marks)
     bool trim = true;
     QString lock;                    // empty: one lock per table and company
     numbering number;                // how a new record gets its key
@@ -172,6 +177,8 @@ struct register_decl {
     QString log_remove;
     // The module's activity log the row goes to; unset: the system log.
     std::optional<companies::module_log> log_module;
+    // The action word of an update's log row (empty: the common word).
+    QString log_update_word;
     // The shared pick lists this register feeds: stamped at every write, so
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;

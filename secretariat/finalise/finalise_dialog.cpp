@@ -92,7 +92,7 @@ QPushButton* finalise_dialog::button(const QString& name) const
 void finalise_dialog::propose()
 {
     try {
-        const finalise_range r = period_finalise(kit::session_connection(state_), state_, member_).proposal();
+        const finalise_range r = period_finalise(kit::store_login(state_), state_, member_).proposal();
         last_->setText(r.last_final);
         from_->set_date_text(r.from);
         to_->set_date_text(r.to);
@@ -106,7 +106,7 @@ bool finalise_dialog::finalise()
     if (!to_->validate())
         return false;
     try {
-        period_finalise rules(kit::session_connection(state_), state_, member_);
+        period_finalise rules(kit::store_login(state_), state_, member_);
         const QString from = from_->date_text(), to = to_->date_text();
         if (const QString why = rules.refusal(from, to); !why.isEmpty()) {
             record::show_message(why);

@@ -2,7 +2,6 @@
 
 #include <QSqlQuery>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/numbering/document_numbering.h"
@@ -58,8 +57,8 @@ const finalise_member* finalise_member_of_kind(int kind)
     return nullptr;
 }
 
-period_finalise::period_finalise(connection& conn, const login_state& state, const finalise_member& member)
-    : conn_(conn), state_(state), member_(member)
+period_finalise::period_finalise(const store::login& who, const login_state& state, const finalise_member& member)
+    : who_(who), conn_(who.db()), state_(state), member_(member)
 {
 }
 
@@ -86,7 +85,8 @@ finalise_range period_finalise::proposal() const
 
 QString period_finalise::refusal(const QString& from, const QString& to) const
 {
-    if (!current_rights().flags().right_kavon_auto_updateable)
+    // The automation's update right.
+    if (!who_.allowed(QStringLiteral("menu_kavon_auto_updateable")))
         return finalise_texts::no_right;
     for (const QString& date : {from, to})
         if (const QString problem = date_text_problem(date); !problem.isEmpty())

@@ -2,6 +2,7 @@
 #include <QString>
 #include <vector>
 
+#include "database/store/register_store.h"
 #include "database/store/save_outcome.h"
 
 namespace kavon {
@@ -59,10 +60,11 @@ struct finalise_range {
 // Finalising the documents of one member in the session's company by their
 // registration date: every document dated from `from` to `to`, both
 // included, gets `final` = 1 and the user's name in `person_ok`, in one
-// transaction with its action-log row. Needs the automation's update right.
+// transaction with its action-log row. Needs the automation's update right,
+// as the login holds it.
 class period_finalise {
 public:
-    period_finalise(connection& conn, const login_state& state, const finalise_member& member);
+    period_finalise(const store::login& who, const login_state& state, const finalise_member& member);
 
     // The start is the date of the kind's last finalised document, or
     // before any was finalised the date of its first; the end the date of
@@ -76,6 +78,7 @@ public:
     store::save_outcome finalise(const QString& from, const QString& to);
 
 private:
+    store::login who_;
     connection& conn_;
     const login_state& state_;
     const finalise_member& member_;

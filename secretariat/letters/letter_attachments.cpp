@@ -7,7 +7,6 @@
 #include "database/connection.h"
 #include "database/whole_file.h"
 #include "services/files/path_utils.h"
-#include "services/login_state.h"
 
 namespace kavon::secretariat::letters {
 
@@ -25,12 +24,12 @@ bool ends_as_folder(const QString& path)
 
 store::page_store letter_store::pages(qint64 number) const
 {
-    return store::page_store(conn_, {state_.current_company, codes().picture_code, number});
+    return store::page_store(conn_, {who_.company, codes().picture_code, number});
 }
 
 store::file_store letter_store::files(qint64 number) const
 {
-    return store::file_store(conn_, {state_.current_company, codes().code, number});
+    return store::file_store(conn_, {who_.company, codes().code, number});
 }
 
 QString letter_store::attachment_refusal(const loaded_letter& loaded, bool deleting) const

@@ -2,11 +2,12 @@
 // delete and the void and archive marks.
 #include "secretariat/letters/letter_store.h"
 
+#include <QScopeGuard>
+
 #include "database/connection.h"
+#include "database/module_log.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/numbering/document_numbering.h"
-#include "secretariat/log/action_log.h"
-#include "services/login_state.h"
 
 namespace kavon::secretariat::letters {
 
@@ -35,14 +36,12 @@ qint64 number_value(const QString& text)
     return ok ? v : 0;
 }
 
-letter_save refusal(const QString& message, const QString& focus = {}, int line = -1)
+store::save_outcome refusal(const QString& message, const QString& focus = {})
 {
-    letter_save out;
-    out.outcome = store::save_outcome::refused(message);
-    out.focus = focus;
-    out.line = line;
-    return out;
+    return store::save_outcome::refused(message, focus);
 }
+
+const QString copy_line_mark = QStringLiteral("copy_line:");
 
 // Columns the save writes from the screen (texts trimmed, dates as they
 // stand); the internal screen has no actioner.
@@ -115,12 +114,32 @@ store::declared_row written_row(const letter& shown, letter_kind kind, qint64 nu
     return row;
 }
 
-bool same_text(const QVariant& a, const QVariant& b)
+// The marks the boxes set on their own (void, archive) and the view and
+// approval marks: a save writes them, but another station's change of them
+// is no change of the letter.
+const QStringList& mark_columns()
 {
-    return a.toString().trimmed() == b.toString().trimmed();
+    static const QStringList columns{QStringLiteral("batel"),        QStringLiteral("baygan"),
+                                     QStringLiteral("baygan_date"),  QStringLiteral("baygan_place"),
+                                     QStringLiteral("view_sanad"),   QStringLiteral("person_ok")};
+    return columns;
 }
 
 } // namespace
+
+QString copy_line_focus(int line)
+{
+    return copy_line_mark + QString::number(line);
+}
+
+int copy_line_of(const store::save_outcome& outcome)
+{
+    if (!outcome.focus.startsWith(copy_line_mark))
+        return -1;
+    bool ok = false;
+    const int line = outcome.focus.mid(copy_line_mark.size()).toInt(&ok);
+    return ok ? line : -1;
+}
 
 void letter_store::lock_register() const
 {
@@ -131,7 +150,7 @@ void letter_store::lock_register() const
     if (scope.empty())
         scope = {codes().code};
     for (int k : scope)
-        numbering.lock_scope(document_kinds::registry().kind(codes_of(letter_kind(k)).kind_name), state_.current_company);
+        numbering.lock_scope(document_kinds::registry().kind(codes_of(letter_kind(k)).kind_name), who_.company);
 }
 
 qint64 letter_store::next_free_number() const
@@ -145,7 +164,7 @@ qint64 letter_store::next_free_number() const
     const qint64 first = kind_ == letter_kind::incoming   ? settings_.first_in
                          : kind_ == letter_kind::outgoing ? settings_.first_out
                                                           : settings_.first_int;
-    return document_numbering(conn_).next_shared_number(kinds, state_.current_company, first);
+    return document_numbering(conn_).next_shared_number(kinds, who_.company, first);
 }
 
 qint64 letter_store::proposed_number() const
@@ -164,24 +183,19 @@ bool letter_store::has_stored_lines(qint64 number, const QString& table, bool an
         QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ?").arg(t);
         if (answered_only)
             sql += QStringLiteral(" AND pasokh <> ''");
-        if (conn_.scalar(sql + QStringLiteral(" LIMIT 1"), {state_.current_company, number}).isValid())
+        if (conn_.scalar(sql + QStringLiteral(" LIMIT 1"), {who_.company, number}).isValid())
             return true;
     }
     return false;
 }
 
-void letter_store::write_log(const QString& amal, qint64 number) const
-{
-    write_action_log(conn_, state_.current_company, state_.current_user_serial, state_.current_user_name, amal,
-                     codes().audit_text + QString::number(number));
-}
-
-std::optional<letter_save> letter_store::front_checks(letter& shown, const save_request& request, bool adding) const
+std::optional<store::save_outcome> letter_store::front_checks(letter& shown, const save_request& request, bool adding,
+                                                               const store::answers& agreed) const
 {
     const bool out = kind_ == letter_kind::outgoing;
     const bool in = kind_ == letter_kind::incoming;
     const bool internal = kind_ == letter_kind::internal;
-    const short company = state_.current_company;
+    const short company = who_.company;
     const int k = codes().code;
     const qint64 shown_number = adding ? 0 : request.loaded.number;
     const bool typed_field = number_typed(settings_, kind_);
@@ -224,16 +238,16 @@ std::optional<letter_save> letter_store::front_checks(letter& shown, const save_
         return refusal(out ? letter_texts::archive_incomplete_out : letter_texts::archive_incomplete,
                        QStringLiteral("mbaygan_place"));
     // 10. A letter number the kind already holds (a question).
-    if (!in && (adding || text("nameh_num") != request.loaded.nameh_num) && !request.letter_number_reuse_confirmed) {
+    if (!in && (adding || text("nameh_num") != request.loaded.nameh_num) && !agreed.contains(letter_number_answer)) {
         const QVariant holder = conn_.scalar(
             QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND nameh_num = ?"
                            " ORDER BY daftar_num LIMIT 1"),
             {company, k, text("nameh_num").trimmed()});
         if (holder.isValid()) {
-            letter_save ask = refusal(letter_texts::nameh_num_used_head + holder.toString()
-                                          + letter_texts::nameh_num_used_tail,
-                                      QStringLiteral("mnameh_num"));
-            ask.ask = letter_question::letter_number_used;
+            store::save_outcome ask = store::save_outcome::confirm(
+                letter_texts::nameh_num_used_head + holder.toString() + letter_texts::nameh_num_used_tail,
+                letter_number_answer);
+            ask.focus = QStringLiteral("mnameh_num");
             return ask;
         }
     }
@@ -265,22 +279,22 @@ std::optional<letter_save> letter_store::front_checks(letter& shown, const save_
     if (internal) {
         for (size_t i = 0; i < request.copy_lines.size(); ++i)
             if (!request.copy_lines[i].answer.trimmed().isEmpty())
-                return refusal(letter_texts::copy_answered, {}, int(i));
+                return refusal(letter_texts::copy_answered, copy_line_focus(int(i)));
         for (size_t i = 0; i < request.copy_lines.size(); ++i) {
             const grid_line& l = request.copy_lines[i];
             const QString at = letter_texts::line_error + QString::number(i + 1) + cr;
             if (l.status.trimmed() == letter_texts::sent_status) {
                 if (l.recipient.trimmed() != l.recipient_old.trimmed())
-                    return refusal(at + letter_texts::copy_recipient_changed, {}, int(i));
+                    return refusal(at + letter_texts::copy_recipient_changed, copy_line_focus(int(i)));
                 if (l.action.trimmed() != l.action_old.trimmed())
-                    return refusal(at + letter_texts::copy_action_changed, {}, int(i));
+                    return refusal(at + letter_texts::copy_action_changed, copy_line_focus(int(i)));
                 if (l.priority.trimmed() != l.priority_old.trimmed())
-                    return refusal(at + letter_texts::copy_priority_changed, {}, int(i));
+                    return refusal(at + letter_texts::copy_priority_changed, copy_line_focus(int(i)));
             } else {
                 if (l.recipient.trimmed().isEmpty())
-                    return refusal(at + letter_texts::copy_no_recipient, {}, int(i));
+                    return refusal(at + letter_texts::copy_no_recipient, copy_line_focus(int(i)));
                 if (l.action.trimmed().isEmpty())
-                    return refusal(at + letter_texts::copy_no_action, {}, int(i));
+                    return refusal(at + letter_texts::copy_no_action, copy_line_focus(int(i)));
             }
         }
     }
@@ -315,122 +329,106 @@ std::optional<letter_save> letter_store::front_checks(letter& shown, const save_
     return std::nullopt;
 }
 
-letter_save letter_store::check(letter& shown, const save_request& request) const
+std::shared_ptr<store::register_decl> letter_store::declare()
 {
-    if (auto refused = front_checks(shown, request, request.adding))
-        return *refused;
-    letter_save out;
-    out.outcome = store::save_outcome::done();
-    return out;
+    auto d = std::make_shared<store::register_decl>();
+    d->table = QStringLiteral("kavon_sanad");
+    d->key_columns = {QStringLiteral("daftar_num")};
+    d->scope = {{QStringLiteral("no_sanad"), codes().code}};
+    d->owned << QStringLiteral("daftar_num") << date_columns() << text_columns() << QStringLiteral("batel")
+             << QStringLiteral("baygan") << QStringLiteral("view_sanad") << QStringLiteral("person_ok")
+             << QStringLiteral("person_save");
+    d->uncompared = mark_columns();
+    d->identity = identity_columns();
+    // Dates are kept as the mask shows them; the written row trims the texts.
+    d->trim = false;
+    d->log_module = companies::module_log::automation;
+    d->log_save = codes().audit_text;
+    d->log_remove = codes().audit_text;
+
+    // Inside the lock, once the stored letter is known to be the one shown:
+    // the checks in their order, then the number and the row to write.
+    d->hooks.check = [this](store::register_store&, const store::declared_row*, store::declared_row& row,
+                            const store::answers&) -> std::optional<store::save_outcome> {
+        // Only a save handed through this store brings the screen's letter.
+        if (!pending_.shown || !pending_.request)
+            return store::save_outcome::refused({});
+        letter& shown = *pending_.shown;
+        const save_request& request = *pending_.request;
+        const bool adding = pending_.adding;
+        lock_register();
+        if (auto stop = front_checks(shown, request, adding, *pending_.agreed))
+            return stop;
+        // A new letter's number comes from the scope unless one was typed; a
+        // stored letter keeps its own unless a new one was typed.
+        const qint64 shown_number = adding ? 0 : request.loaded.number;
+        qint64 number =
+            number_typed(settings_, kind_) ? number_value(shown.text(QStringLiteral("daftar_num"))) : shown_number;
+        if (number == 0)
+            number = next_free_number();
+        shown.set(QStringLiteral("daftar_num"), QString::number(number));
+        if (kind_ == letter_kind::outgoing && settings_.check_radif_nameh)
+            shown.set(QStringLiteral("nameh_num"), QString::number(number));
+        const store::declared_row written = written_row(shown, kind_, number, who_.actor.name);
+        for (int i = 0; i < written.size(); ++i)
+            row.set(written.columns().at(i), written.values().at(i));
+        pending_.moved_from = !adding && number != shown_number ? shown_number : 0;
+        return std::nullopt;
+    };
+    // A renumbered letter takes its pages and files along.
+    d->hooks.after = [this](store::register_store&, const store::declared_row& row, bool removed) {
+        if (removed || pending_.moved_from == 0)
+            return;
+        const qint64 number = row.value(QStringLiteral("daftar_num")).toLongLong();
+        const qint64 from = pending_.moved_from;
+        store::move_attachments(conn_, QStringLiteral("pictures"), {who_.company, codes().picture_code, from}, number);
+        store::move_attachments(conn_, QStringLiteral("data_public"), {who_.company, codes().code, from}, number);
+    };
+    d->hooks.before_remove = [this](store::register_store&,
+                                    const store::declared_row& stored) -> std::optional<store::save_outcome> {
+        lock_register();
+        loaded_letter shown;
+        shown.number = stored.value(QStringLiteral("daftar_num")).toLongLong();
+        if (const QString why = delete_refusal(shown, pending_.referral_lines, pending_.copy_lines); !why.isEmpty())
+            return refusal(why);
+        return std::nullopt;
+    };
+    // The numbering deletes the letter with every row hanging on it and
+    // moves the later letters of the kind down by one.
+    d->hooks.erase = [this](store::register_store&,
+                            const store::declared_row& stored) -> std::optional<store::save_outcome> {
+        std::vector<std::pair<QString, QVariant>> as_loaded;
+        for (const QString& c : identity_columns())
+            as_loaded.push_back({c, stored.value(c)});
+        const numbering_outcome done = document_numbering(conn_).delete_document(
+            document(), who_.company, stored.value(QStringLiteral("daftar_num")).toLongLong(), as_loaded);
+        if (done.done)
+            return std::nullopt;
+        if (done.refusal == numbering_texts::changed)
+            return store::save_outcome::vanished();
+        return refusal(done.refusal);
+    };
+    return d;
 }
 
-letter_save letter_store::save(letter& shown, const save_request& request)
+store::save_outcome letter_store::save(letter& shown, const save_request& request, const store::answers& agreed)
 {
     if (!may_update())
         return refusal(letter_texts::no_right);
-    const short company = state_.current_company;
-    const int k = codes().code;
-    bool adding = request.adding;
-    const qint64 shown_number = request.loaded.number;
-    if (!adding && shown_number == 0)
-        adding = true;
-
-    transaction tx(conn_);
-    lock_register();
-    if (!adding) {
-        // The letter on screen must still be the stored one under its number.
-        const auto stored = find(shown_number);
-        bool same = stored.has_value();
-        for (const QString& c : identity_columns())
-            same = same && same_text(stored->fields.value(c), request.loaded.stored.value(c));
-        if (!same) {
-            if (!request.save_vanished_as_new_confirmed) {
-                letter_save out;
-                out.outcome = store::save_outcome::vanished();
-                out.outcome.message = kind_ == letter_kind::outgoing ? letter_texts::vanished_question_out
-                                                                      : letter_texts::vanished_question;
-                out.ask = letter_question::vanished_save_as_new;
-                tx.commit();
-                return out;
-            }
-            adding = true;
-            if (!number_typed(settings_, kind_))
-                shown.set(QStringLiteral("daftar_num"), QString());
-        } else {
-            const store::declared_row now = written_row(*stored, kind_, shown_number, {});
-            const store::declared_row then = written_row(letter{request.loaded.stored}, kind_, shown_number, {});
-            for (const QString& c : now.columns()) {
-                static const QStringList marks{QStringLiteral("batel"), QStringLiteral("baygan"),
-                                               QStringLiteral("baygan_date"), QStringLiteral("baygan_place"),
-                                               QStringLiteral("view_sanad"), QStringLiteral("person_ok")};
-                if (marks.contains(c) || same_text(now.value(c), then.value(c)))
-                    continue;
-                letter_save out;
-                out.outcome = store::save_outcome::changed();
-                out.outcome.message = letter_texts::changed_meanwhile;
-                tx.commit();
-                return out;
-            }
-            if (!same_text(stored->fields.value(QStringLiteral("person_save")),
-                           request.loaded.stored.value(QStringLiteral("person_save")))) {
-                letter_save out;
-                out.outcome = store::save_outcome::changed();
-                out.outcome.message = letter_texts::changed_meanwhile;
-                tx.commit();
-                return out;
-            }
-        }
-    }
-    if (auto refused = front_checks(shown, request, adding)) {
-        tx.commit();
-        return *refused;
-    }
-
-    // The number: a new letter's from the scope unless one was typed; a
-    // stored letter keeps its own unless a new one was typed.
-    const bool typed_field = number_typed(settings_, kind_);
-    qint64 number = 0;
-    if (adding)
-        number = typed_field ? number_value(shown.text(QStringLiteral("daftar_num"))) : 0;
-    else
-        number = typed_field ? number_value(shown.text(QStringLiteral("daftar_num"))) : shown_number;
-    if (number == 0)
-        number = next_free_number();
-    shown.set(QStringLiteral("daftar_num"), QString::number(number));
-    if (kind_ == letter_kind::outgoing && settings_.check_radif_nameh)
-        shown.set(QStringLiteral("nameh_num"), QString::number(number));
-
-    const store::declared_row row = written_row(shown, kind_, number, state_.current_user_name);
-    QStringList names = row.columns();
-    QVariantList values = row.values();
-    if (adding) {
-        names << QStringLiteral("company") << QStringLiteral("no_sanad");
-        values << company << k;
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        conn_.exec(QStringLiteral("INSERT INTO kavon_sanad (%1) VALUES (%2)")
-                       .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   values);
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        values << company << k << shown_number;
-        conn_.exec(QStringLiteral("UPDATE kavon_sanad SET %1 WHERE company = ? AND no_sanad = ? AND daftar_num = ?")
-                       .arg(sets.join(QStringLiteral(", "))),
-                   values);
-        if (number != shown_number) {
-            store::move_attachments(conn_, QStringLiteral("pictures"), {company, codes().picture_code, shown_number}, number);
-            store::move_attachments(conn_, QStringLiteral("data_public"), {company, k, shown_number}, number);
-        }
-    }
-    write_log(adding ? QStringLiteral("درج") : QStringLiteral("بروزآوري"), number);
-    tx.commit();
-
-    letter_save out;
-    out.outcome = store::save_outcome::done(number);
-    out.added = adding;
+    pending_ = pending{&shown, &request, &agreed, request.adding || request.loaded.empty()};
+    const auto done = qScopeGuard([this] { pending_ = {}; });
+    store::register_store rows(*decl_, who_);
+    if (pending_.adding)
+        return rows.save({}, nullptr, agreed);
+    store::declared_record loaded;
+    loaded.row = request.loaded.stored;
+    loaded.row.set(QStringLiteral("daftar_num"), request.loaded.number);
+    store::save_outcome out = rows.save({}, &loaded, agreed);
+    if (out.what == store::save_outcome::kind::vanished)
+        out.message = kind_ == letter_kind::outgoing ? letter_texts::vanished_question_out
+                                                     : letter_texts::vanished_question;
+    else if (out.what == store::save_outcome::kind::changed)
+        out.message = letter_texts::changed_meanwhile;
     return out;
 }
 
@@ -461,49 +459,47 @@ QString letter_store::delete_refusal(const loaded_letter& loaded, int referral_l
 store::save_outcome letter_store::remove(const loaded_letter& loaded, int referral_lines, int copy_lines)
 {
     if (!may_delete())
-        return store::save_outcome::refused(letter_texts::no_right);
+        return refusal(letter_texts::no_right);
     if (loaded.empty())
         return store::save_outcome::vanished();
-    transaction tx(conn_);
-    lock_register();
-    const QString why = delete_refusal(loaded, referral_lines, copy_lines);
-    if (!why.isEmpty()) {
-        tx.commit();
-        return store::save_outcome::refused(why);
-    }
-    std::vector<std::pair<QString, QVariant>> as_loaded;
-    for (const QString& c : identity_columns())
-        as_loaded.push_back({c, loaded.stored.value(c)});
-    const numbering_outcome done =
-        document_numbering(conn_).delete_document(document(), state_.current_company, loaded.number, as_loaded);
-    if (!done.done) {
-        tx.commit();
-        if (done.refusal == numbering_texts::changed)
-            return store::save_outcome::vanished();
-        return store::save_outcome::refused(done.refusal);
-    }
-    write_log(QStringLiteral("حذف"), loaded.number);
-    tx.commit();
-    return store::save_outcome::done(loaded.number);
+    pending_ = pending{};
+    pending_.referral_lines = referral_lines;
+    pending_.copy_lines = copy_lines;
+    const auto done = qScopeGuard([this] { pending_ = {}; });
+    store::declared_record record;
+    record.row = loaded.stored;
+    record.row.set(QStringLiteral("daftar_num"), loaded.number);
+    return store::register_store(*decl_, who_).remove(record);
 }
 
-namespace {
-
-// The stored letter under the shown number is still the one shown.
-bool still_shown(connection& conn, short company, int kind, const loaded_letter& loaded)
+store::save_outcome letter_store::mark(const loaded_letter& loaded, const store::declared_row& marks,
+                                       const QString& amal)
 {
-    const auto rows = conn.rows(
-        QStringLiteral("SELECT daftar_date, nameh_num, nameh_date FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
-        {company, kind, loaded.number});
-    if (rows.empty())
-        return false;
-    for (int i = 0; i < identity_columns().size(); ++i)
-        if (!same_text(rows.front().at(i), loaded.stored.value(identity_columns().at(i))))
-            return false;
-    return true;
+    // Only the marks are written, whatever else was typed; the letter must
+    // still be the one shown under its number.
+    store::register_decl d;
+    d.table = decl_->table;
+    d.key_columns = decl_->key_columns;
+    d.scope = decl_->scope;
+    d.owned = marks.columns();
+    d.uncompared = marks.columns();
+    d.identity = identity_columns();
+    d.trim = false;
+    d.log_module = decl_->log_module;
+    d.log_save = decl_->log_save;
+    d.log_update_word = amal;
+    d.hooks.check = [this, &marks](store::register_store&, const store::declared_row*, store::declared_row& row,
+                                   const store::answers&) -> std::optional<store::save_outcome> {
+        lock_register();
+        row = marks;
+        return std::nullopt;
+    };
+    store::declared_record record;
+    store::declared_record as_loaded;
+    as_loaded.row = loaded.stored;
+    as_loaded.row.set(QStringLiteral("daftar_num"), loaded.number);
+    return store::register_store(d, who_).save(record, &as_loaded);
 }
-
-} // namespace
 
 store::save_outcome letter_store::set_void(const loaded_letter& loaded, bool void_mark)
 {
@@ -511,17 +507,8 @@ store::save_outcome letter_store::set_void(const loaded_letter& loaded, bool voi
         return store::save_outcome::refused(letter_texts::no_right);
     if (loaded.empty())
         return store::save_outcome::refused({});
-    transaction tx(conn_);
-    lock_register();
-    if (!still_shown(conn_, state_.current_company, codes().code, loaded)) {
-        tx.commit();
-        return store::save_outcome::vanished();
-    }
-    conn_.exec(QStringLiteral("UPDATE kavon_sanad SET batel = ? WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
-               {void_mark ? 1 : 0, state_.current_company, codes().code, loaded.number});
-    write_log(void_mark ? QStringLiteral("باطل نمودن") : QStringLiteral("عدم باطل"), loaded.number);
-    tx.commit();
-    return store::save_outcome::done(loaded.number);
+    return mark(loaded, {{QStringLiteral("batel"), void_mark ? 1 : 0}},
+                void_mark ? QStringLiteral("باطل نمودن") : QStringLiteral("عدم باطل"));
 }
 
 store::save_outcome letter_store::set_archive(const loaded_letter& loaded, bool archived, const QString& date,
@@ -533,19 +520,12 @@ store::save_outcome letter_store::set_archive(const loaded_letter& loaded, bool 
         return store::save_outcome::refused({});
     if (archived && (is_blank_date(date) || place.trimmed().isEmpty()))
         return store::save_outcome::refused(letter_texts::archive_needs_place);
-    transaction tx(conn_);
-    lock_register();
-    if (!still_shown(conn_, state_.current_company, codes().code, loaded)) {
-        tx.commit();
-        return store::save_outcome::vanished();
-    }
-    conn_.exec(QStringLiteral("UPDATE kavon_sanad SET baygan = ?, baygan_date = ?, baygan_place = ?"
-                              " WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
-               {archived ? 1 : 0, stored_date(date), place.trimmed(), state_.current_company, codes().code, loaded.number});
-    write_log(archived ? QStringLiteral("بايگاني نمودن") : QStringLiteral("عدم بايگاني"), loaded.number);
-    tx.commit();
-    store::save_outcome out = store::save_outcome::done(loaded.number);
-    if (kind_ == letter_kind::outgoing)
+    store::save_outcome out = mark(loaded,
+                                   {{QStringLiteral("baygan"), archived ? 1 : 0},
+                                    {QStringLiteral("baygan_date"), stored_date(date)},
+                                    {QStringLiteral("baygan_place"), place.trimmed()}},
+                                   archived ? QStringLiteral("بايگاني نمودن") : QStringLiteral("عدم بايگاني"));
+    if (out.ok() && kind_ == letter_kind::outgoing)
         out.message = archived ? letter_texts::archived_notice : letter_texts::unarchived_notice;
     return out;
 }

@@ -9,7 +9,6 @@
 #include "database/schema.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_rows.h"
-#include "services/login_state.h"
 
 namespace kavon::secretariat::letters {
 
@@ -223,7 +222,7 @@ bool letter_store::number_bound_valid(const QString& text)
 
 QString letter_store::search_condition(const letter_search& filter, QVariantList& all) const
 {
-    const short company = state_.current_company;
+    const short company = who_.company;
     QStringList where;
     QVariantList params;
     const auto add = [&](const QString& condition, const QVariantList& values) {
@@ -332,7 +331,7 @@ routines::record_set letter_store::result_rows(const std::vector<qint64>& number
 {
     if (numbers.empty())
         return result_set(QStringLiteral(" WHERE 1 = 0"), {});
-    QVariantList params{state_.current_company, codes().code};
+    QVariantList params{who_.company, codes().code};
     QStringList marks;
     for (qint64 n : numbers) {
         params << n;

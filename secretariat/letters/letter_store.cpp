@@ -1,11 +1,9 @@
 #include "secretariat/letters/letter_store.h"
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/schema.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/letters/letter_rows.h"
-#include "services/login_state.h"
 
 namespace kavon::secretariat::letters {
 
@@ -93,8 +91,9 @@ QString letter::recipient_shown(letter_kind kind) const
                                                              : text(QStringLiteral("gir_name"));
 }
 
-letter_store::letter_store(connection& conn, const login_state& state, letter_kind kind)
-    : conn_(conn), state_(state), kind_(kind), settings_(load_register_settings(conn, state.current_company))
+letter_store::letter_store(const store::login& who, letter_kind kind)
+    : who_(who), conn_(who.db()), kind_(kind), settings_(load_register_settings(conn_, who.company)),
+      decl_(declare())
 {
 }
 
@@ -145,7 +144,7 @@ using detail::letter_select;
 std::optional<letter> letter_store::read_one(const QString& condition, const QVariantList& params,
                                               const QString& order) const
 {
-    QVariantList all{state_.current_company, codes().code};
+    QVariantList all{who_.company, codes().code};
     all += params;
     QString sql = letter_select() + QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ?");
     if (!condition.isEmpty())
@@ -162,44 +161,12 @@ std::optional<letter> letter_store::find(qint64 number) const
     return read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num"));
 }
 
-std::optional<letter> letter_store::first() const
-{
-    return read_one({}, {}, QStringLiteral("s.daftar_num"));
-}
-
-std::optional<letter> letter_store::last() const
-{
-    return read_one({}, {}, QStringLiteral("s.daftar_num DESC"));
-}
-
-std::optional<letter> letter_store::next(qint64 from) const
-{
-    if (auto found = read_one(QStringLiteral("s.daftar_num > ?"), {from}, QStringLiteral("s.daftar_num")))
-        return found;
-    return last();
-}
-
-std::optional<letter> letter_store::previous(qint64 from) const
-{
-    if (auto found = read_one(QStringLiteral("s.daftar_num < ?"), {from}, QStringLiteral("s.daftar_num DESC")))
-        return found;
-    return first();
-}
-
 std::optional<letter> letter_store::find_by_letter_number(const QString& nameh_num) const
 {
     const QString typed = nameh_num.trimmed();
     if (typed.isEmpty())
         return std::nullopt;
     return read_one(QStringLiteral("s.nameh_num = ?"), {typed}, QStringLiteral("s.daftar_num"));
-}
-
-std::optional<letter> letter_store::opening(qint64 handed) const
-{
-    if (handed > 0)
-        if (auto found = find(handed))
-            return found;
-    return last();
 }
 
 loaded_letter letter_store::loaded(const letter& shown) const
@@ -220,18 +187,18 @@ QString letter_store::final_flag(qint64 number) const
 {
     const QVariant v = conn_.scalar(
         QStringLiteral("SELECT final FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
-        {state_.current_company, codes().code, number});
+        {who_.company, codes().code, number});
     return v.isValid() && !v.isNull() ? QString::number(v.toInt()) : QStringLiteral("0");
 }
 
 bool letter_store::may_update() const
 {
-    return current_rights().flags().right_kavon_auto_updateable;
+    return who_.allowed(letter_rights::update);
 }
 
 bool letter_store::may_delete() const
 {
-    return current_rights().flags().right_kavon_auto_deleteable;
+    return who_.allowed(letter_rights::remove);
 }
 
 const document_kind& letter_store::document() const

@@ -2,19 +2,20 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "database/routines/routine.h"
 #include "database/store/attachment_store.h"
 #include "database/store/declared_store.h"
+#include "database/store/register_store.h"
 #include "database/store/save_outcome.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/files/safe_open.h"
 
 namespace kavon {
 class connection;
-struct login_state;
 namespace kit {
 struct filter_decl;
 struct search_condition;
@@ -42,6 +43,21 @@ struct register_codes {
     QStringList line_tables;    // referral / copy line tables, in delete order
 };
 const register_codes& codes_of(letter_kind kind);
+
+// The automation's rights, as a login holds them.
+namespace letter_rights {
+inline const QString update = QStringLiteral("menu_kavon_auto_updateable");
+inline const QString remove = QStringLiteral("menu_kavon_auto_deleteable");
+} // namespace letter_rights
+
+// The answer token of the question asked when the letter number is already
+// held by a letter of the kind.
+inline const QString letter_number_answer = QStringLiteral("letter_number_used");
+
+// A refusal at a line of the copy grid names the line (from 0) as its
+// focus; -1 when the outcome points at no line.
+QString copy_line_focus(int line);
+int copy_line_of(const store::save_outcome& outcome);
 
 // The empty date of the masked date boxes.
 inline const QString blank_date = QStringLiteral("    /  /  ");
@@ -201,26 +217,6 @@ struct save_request {
     loaded_letter loaded;            // the letter shown (empty when adding)
     int referral_lines = 0;          // lines in the first grid (referrals; outgoing: copies)
     std::vector<grid_line> copy_lines;  // internal letters: the copy grid
-    // Answers to questions asked by an earlier attempt (yes):
-    bool letter_number_reuse_confirmed = false;
-    bool save_vanished_as_new_confirmed = false;
-};
-
-// A question the save asks before it goes on; the screen asks it and, on
-// yes, saves again with the matching answer set.
-enum class letter_question { none, letter_number_used, vanished_save_as_new };
-
-// What a save came to: the outcome the record kit reads (done with the
-// register number as key, refused with its message, vanished, changed), a
-// question to ask, the field the focus goes to, the copy-grid line at
-// fault (from 0; -1 none), and the letter's fields as the front part left
-// them (number filled in, letter number taken from the register number).
-struct letter_save {
-    store::save_outcome outcome;
-    letter_question ask = letter_question::none;
-    QString focus;
-    int line = -1;
-    bool added = false;              // stored as a new letter
 };
 
 // One filled search: the conditions the search panel compiled from the
@@ -274,25 +270,24 @@ struct column_change {
 // The register of one kind in the session's company.
 class letter_store {
 public:
-    letter_store(connection& conn, const login_state& state, letter_kind kind);
+    letter_store(const store::login& who, letter_kind kind);
+    letter_store(const letter_store&) = delete;
+    letter_store& operator=(const letter_store&) = delete;
 
     letter_kind kind() const { return kind_; }
     const register_codes& codes() const;
     const register_settings& settings() const { return settings_; }
 
-    // --- showing and moving -------------------------------------------
+    // The register as the store writes it: the letter row of the kind, its
+    // stale-row check, log texts and the hooks of its checks and numbering.
+    const store::register_decl& declaration() const { return *decl_; }
+    std::shared_ptr<const store::register_decl> declaration_ptr() const { return decl_; }
+    const store::login& who() const { return who_; }
+
+    // --- showing ----------------------------------------------------------
     std::optional<letter> find(qint64 number) const;
-    std::optional<letter> first() const;
-    std::optional<letter> last() const;
-    // The nearest letter above / below `from` (the number in the box); at
-    // either end the last / first letter of the register.
-    std::optional<letter> next(qint64 from) const;
-    std::optional<letter> previous(qint64 from) const;
     // The first letter whose letter number is `nameh_num` (trimmed).
     std::optional<letter> find_by_letter_number(const QString& nameh_num) const;
-    // The letter a screen opens on: the handed number when it is stored,
-    // else the last letter.
-    std::optional<letter> opening(qint64 handed) const;
     // What the screen keeps of a shown letter.
     loaded_letter loaded(const letter& shown) const;
 
@@ -300,12 +295,14 @@ public:
     // The number a new letter is offered (the scope's largest plus one, or
     // the first number while the scope is empty); 0 in mode 0.
     qint64 proposed_number() const;
-    // The checks before save in their order, without writing; may fill the
-    // letter number from the register number (outgoing).
-    letter_save check(letter& shown, const save_request& request) const;
-    // Checks, numbers and writes the letter in one transaction with its log
-    // row; a renumbered stored letter takes its pages and files along.
-    letter_save save(letter& shown, const save_request& request);
+    // Checks, numbers and writes the letter through the register store, one
+    // transaction with its log row; a renumbered stored letter takes its
+    // pages and files along. A question (the letter number held by another
+    // letter) comes back as a confirm outcome, asked again unless its answer
+    // is among `agreed`; a letter deleted meanwhile as vanished, with the
+    // question of storing it as new (the caller saves again as a new letter).
+    // The letter's fields are left as the save numbered them.
+    store::save_outcome save(letter& shown, const save_request& request, const store::answers& agreed = {});
 
     // --- delete and marks -------------------------------------------------
     // Why the shown letter may not be deleted (its grids, final); empty: it may.
@@ -387,13 +384,30 @@ private:
     qint64 next_free_number() const;
     // Takes the lock every write of the company's letters holds.
     void lock_register() const;
-    std::optional<letter_save> front_checks(letter& shown, const save_request& request, bool adding) const;
-    void write_log(const QString& amal, qint64 number) const;
+    std::optional<store::save_outcome> front_checks(letter& shown, const save_request& request, bool adding,
+                                                     const store::answers& agreed) const;
+    // Writes marks of the shown letter (void, archive) through the store,
+    // with `amal` as the log row's action.
+    store::save_outcome mark(const loaded_letter& loaded, const store::declared_row& marks, const QString& amal);
+    std::shared_ptr<store::register_decl> declare();
 
+    // The save or delete under way, read by the register's hooks.
+    struct pending {
+        letter* shown = nullptr;
+        const save_request* request = nullptr;
+        const store::answers* agreed = nullptr;
+        bool adding = false;
+        qint64 moved_from = 0;     // a stored letter given another number
+        int referral_lines = 0;    // delete: lines on the screen's grids
+        int copy_lines = 0;
+    };
+
+    store::login who_;
     connection& conn_;
-    const login_state& state_;
     letter_kind kind_;
     register_settings settings_;
+    pending pending_;
+    std::shared_ptr<store::register_decl> decl_;
 };
 
 } // namespace kavon::secretariat::letters

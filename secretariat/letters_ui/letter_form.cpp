@@ -18,9 +18,10 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
-#include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
+#include "kit/session.h"
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/list_form.h"
 #include "kit/opener.h"
@@ -90,15 +91,14 @@ void on_focus_in(QWidget* box, std::function<void()> entered)
 
 } // namespace
 
-// The register as the record screen walks it: the keys of one kind in the
-// company, each letter read through the letter store.
-class letter_rules : public record::record_rules {
+// The declared letter register of the kind as the record screen walks it:
+// its keys in the company; each letter read through the letter store (with
+// its parties' names), saved with what the screen holds besides the fields.
+class letter_rules : public record::declared_rules {
 public:
-    letter_rules(letter_form& form, login_state& state) : form_(form), state_(state) {}
-
-    record::record_source& keys() override
+    explicit letter_rules(letter_form& form)
+        : declared_rules(form.store().declaration_ptr(), [&form] { return form.store().who(); }), form_(form)
     {
-        return record::company_keys(keys_, kit::session_connection(state_), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), state_.current_company, {{QStringLiteral("no_sanad"), form_.variant().kind}});
     }
 
     std::optional<field_row> load(const QVariant& key) override
@@ -107,22 +107,25 @@ public:
         return last_ ? std::optional<field_row>(to_fields(last_->fields)) : std::nullopt;
     }
 
-    // The screen saves and deletes through the letter store itself.
-    save_outcome save(const field_row&, const std::optional<field_row>&) override { return save_outcome::refused({}); }
+    // The letter as typed, with the letter shown and its grids, through the
+    // letter store; a refusal at a copy line shows that line.
+    using record::record_rules::save;
+    save_outcome save(const field_row& row, const std::optional<field_row>& loaded,
+                      const store::answers& agreed) override;
+    // The screen deletes through the letter store itself, and lists the
+    // letters of its last search.
     save_outcome remove(const field_row&) override { return save_outcome::refused({}); }
+    connection* list_connection() override { return nullptr; }
 
     const std::optional<letters::letter>& last() const { return last_; }
 
 private:
     letter_form& form_;
-    login_state& state_;
-    std::unique_ptr<record::record_source> keys_;
     std::optional<letters::letter> last_;
 };
 
 letter_form::letter_form(const letter_variant& v, login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(letter_declaration(v), access, parent), variant_(v), state_(state),
-      rules_(std::make_unique<letter_rules>(*this, state))
+    : record_screen(letter_declaration(v), access, parent), variant_(v), state_(state)
 {
     setObjectName(v.form_name);
     build_pages();
@@ -138,7 +141,7 @@ letters::letter_store& letter_form::store()
     // The settings row is read (and created when missing) once, as the
     // screen opens.
     if (!store_)
-        store_ = std::make_unique<letters::letter_store>(kit::session_connection(state_), state_, kind_of(variant_));
+        store_ = std::make_unique<letters::letter_store>(kit::store_login(state_, access()), kind_of(variant_));
     return *store_;
 }
 
@@ -151,6 +154,8 @@ letter_pick_lists& letter_form::pick_lists()
 
 record::record_rules& letter_form::rules()
 {
+    if (!rules_)
+        rules_ = std::make_unique<letter_rules>(*this);
     return *rules_;
 }
 
@@ -238,7 +243,7 @@ void letter_form::build_pages()
 void letter_form::after_show(const field_row&)
 {
     showing_ = true;
-    const std::optional<letters::letter>& shown = rules_->last();
+    const std::optional<letters::letter> shown = rules_ ? rules_->last() : std::nullopt;
     shown_ = shown ? store().loaded(*shown) : letters::loaded_letter{};
     if (shown) {
         // Codes shown by name.
@@ -406,54 +411,42 @@ std::vector<letters::grid_line> letter_form::copy_lines() const
     return out;
 }
 
-save_outcome letter_form::save_record(bool adding)
+bool letter_form::before_save(field_row& row, bool)
 {
-    field_row row = fields()->read_row();
-    letters::letter typed;
-    for (auto it = row.begin(); it != row.end(); ++it)
-        typed.fields.set(it.key(), it.value());
     // Parties, centres and projects are stored by code, "0" for none.
     if (!variant_.outside_box.isEmpty()) {
         const QString name = fields()->box_as<kit::pick_box>(variant_.outside_box)->code();
         const auto party = pick_lists().outside().by_name(name);
-        typed.fields.set(variant_.outside_column, party ? party->serial : QStringLiteral("0"));
+        row.insert(variant_.outside_column, party ? party->serial : QStringLiteral("0"));
     }
     if (variant_.has_centre) {
-        typed.fields.set(QStringLiteral("center"),
-                         pick_lists().centre_code(fields()->box_as<kit::pick_box>(QStringLiteral("center_list"))->code()));
-        typed.fields.set(QStringLiteral("projeh"),
-                         pick_lists().project_code(fields()->box_as<kit::pick_box>(QStringLiteral("projeh_list"))->code()));
+        row.insert(QStringLiteral("center"),
+                   pick_lists().centre_code(fields()->box_as<kit::pick_box>(QStringLiteral("center_list"))->code()));
+        row.insert(QStringLiteral("projeh"),
+                   pick_lists().project_code(fields()->box_as<kit::pick_box>(QStringLiteral("projeh_list"))->code()));
     }
+    return true;
+}
+
+save_outcome letter_rules::save(const field_row& row, const std::optional<field_row>& loaded,
+                                const store::answers& agreed)
+{
+    letters::letter typed;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        typed.fields.set(it.key(), it.value());
     letters::save_request request;
-    request.kind = kind_of(variant_);
-    request.adding = adding;
-    if (!adding)
-        request.loaded = shown_;
-    request.referral_lines = line_count(lines_);
-    request.copy_lines = copy_lines();
-    for (;;) {
-        const letters::letter_save result = store().save(typed, request);
-        if (result.ask != letters::letter_question::none) {
-            // The store asks; a yes saves again with the answer.
-            if (!ask_question(result.outcome.message))
-                return save_outcome::refused({});
-            if (result.ask == letters::letter_question::letter_number_used)
-                request.letter_number_reuse_confirmed = true;
-            else
-                request.save_vanished_as_new_confirmed = true;
-            continue;
-        }
-        if (!result.focus.isEmpty())
-            if (QWidget* box = fields()->box(result.focus))
-                box->setFocus();
-        if (result.line >= 0 && copies_) {
-            inner_tabs()->setCurrentWidget(own_tab_page(2));
-            copies_->grid()->setCurrentCell(result.line, 0);
-        }
-        if (result.outcome.what == save_outcome::kind::vanished)
-            return save_outcome::refused({});   // the store asked about it already
-        return result.outcome;
+    request.kind = kind_of(form_.variant_);
+    request.adding = !loaded;
+    if (loaded)
+        request.loaded = form_.shown_;
+    request.referral_lines = form_.line_count(form_.lines_);
+    request.copy_lines = form_.copy_lines();
+    const save_outcome outcome = form_.store().save(typed, request, agreed);
+    if (const int line = letters::copy_line_of(outcome); line >= 0 && form_.copies_) {
+        form_.inner_tabs()->setCurrentWidget(form_.own_tab_page(2));
+        form_.copies_->grid()->setCurrentCell(line, 0);
     }
+    return outcome;
 }
 
 QString letter_form::delete_refusal(const QVariant&)
@@ -858,8 +851,7 @@ bool letter_form::open_by_letter_number(int kind, const QString& letter_number)
         if (kind == variant_.kind)
             found = store().find_by_letter_number(letter_number);
         else
-            found = letters::letter_store(kit::session_connection(state_), state_,
-                                          static_cast<letters::letter_kind>(kind))
+            found = letters::letter_store(kit::store_login(state_, access()), static_cast<letters::letter_kind>(kind))
                         .find_by_letter_number(letter_number);
     } catch (const db_error& e) {
         report_db_error(e);

@@ -85,7 +85,7 @@ protected:
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
     void prepare_new() override;
-    store::save_outcome save_record(bool adding) override;
+    bool before_save(kit::field_row& row, bool adding) override;
     store::save_outcome delete_record(const QVariant& key) override;
     QString delete_refusal(const QVariant& key) override;
     record::record_rights rights_now() override;
@@ -93,6 +93,7 @@ protected:
     void state_changed() override;
 
 private:
+    friend class letter_rules;
     void build_pages();
     void build_links();
     void build_search();

@@ -136,6 +136,9 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     d.table = QStringLiteral("kavon_sanad");
     d.key_column = QStringLiteral("daftar_num");
     d.key_box = QStringLiteral("mdaftar_num");
+    // A letter deleted meanwhile: the store's question of saving it as new.
+    d.save_as_new_question = v.kind == 2 ? letters::letter_texts::vanished_question_out
+                                         : letters::letter_texts::vanished_question;
     d.inner_tabs = QStringLiteral("SSTab2");
     // The list holds the search result, its columns as the store gives them.
     const auto kind = static_cast<letters::letter_kind>(v.kind);

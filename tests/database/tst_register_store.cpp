@@ -310,6 +310,49 @@ private slots:
             QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0);
     }
 
+    // A register with a log book of its module, a mark other writes set
+    // (written, left out of the stale-row check) and a delete of its own.
+    void own_log_module_marks_and_delete()
+    {
+        register_decl d = warehouses();
+        d.children.clear();
+        d.usage.reset();
+        d.stamps.clear();
+        d.uncompared = {QStringLiteral("attach")};
+        d.log_module = companies::module_log::stock;
+        d.log_update_word = u("علامت");
+        d.hooks.erase = [](register_store& s, const declared_row& stored) -> std::optional<save_outcome> {
+            if (stored.text(QStringLiteral("name")) == QStringLiteral("kept"))
+                return save_outcome::refused(QStringLiteral("kept"));
+            s.conn().exec(QStringLiteral("UPDATE stock_stock SET name = 'erased' WHERE serial = ?"),
+                          {stored.value(QStringLiteral("serial"))});
+            return std::nullopt;
+        };
+        register_store s(d, who(*conn_));
+        QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("a")), nullptr).ok());
+        const declared_record loaded = *s.load(QStringLiteral("01"));
+        conn_->exec(QStringLiteral("UPDATE stock_stock SET attach = 'mark'"));
+        declared_record edited = loaded;
+        edited.row.set(QStringLiteral("name"), QStringLiteral("b"));
+        QVERIFY(s.save(edited, &loaded).ok());
+        const auto log = [&](const QString& amal) {
+            return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_carbar_control WHERE amal = ?"), {amal}).toInt();
+        };
+        QCOMPARE(log(u("درج")), 1);
+        QCOMPARE(log(u("علامت")), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
+
+        // The delete is the register's own step: the row it kept stays.
+        QVERIFY(s.remove(*s.load(QStringLiteral("01"))).ok());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT name FROM stock_stock WHERE serial = '01'")).toString(),
+                 QStringLiteral("erased"));
+        QCOMPARE(log(u("حذف")), 1);
+        QVERIFY(s.save(warehouse(QStringLiteral("02"), QStringLiteral("kept")), nullptr).ok());
+        const save_outcome refused = s.remove(*s.load(QStringLiteral("02")));
+        QCOMPARE(refused.message, QStringLiteral("kept"));
+        QCOMPARE(log(u("حذف")), 1);
+    }
+
 private:
     std::unique_ptr<connection> conn_;
     test::tables_fixture fixture_;

@@ -50,7 +50,23 @@ inline void grant_letter_rights(bool update = true, bool remove = true)
     rights_result r;
     r.flags.right_kavon_auto_updateable = update;
     r.flags.right_kavon_auto_deleteable = remove;
+    if (update)
+        r.held.insert(secretariat::letters::letter_rights::update.toUpper());
+    if (remove)
+        r.held.insert(secretariat::letters::letter_rights::remove.toUpper());
     current_rights().set(r);
+}
+
+// The login a letter store is handed: the session's company and user, the
+// rights as granted.
+inline store::login letter_login(connection& conn, const login_state& s)
+{
+    store::login who;
+    who.conn = &conn;
+    who.company = s.current_company;
+    who.actor = {s.current_user_serial, s.current_user_name, s.current_company};
+    who.may = [](const QString& key) { return has_right(key); };
+    return who;
 }
 
 // A stored letter: register number, kind, letter number and dates.

@@ -51,7 +51,7 @@ private slots:
     void pages_from_the_scanner()
     {
         fake_scanner scanner;
-        letter_store store(*conn_, session_, letter_kind::outgoing);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::outgoing);
         const loaded_letter shown = store.loaded(*store.find(4));
         QList<QByteArray> scanned;
         for (int i = 0; i < 3; ++i) {
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(bool, deleting);
         QFETCH(QString, message);
-        letter_store store(*conn_, session_, letter_kind::outgoing);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::outgoing);
         const loaded_letter shown = store.loaded(*store.find(4));
         QVERIFY(store.save_page(shown, QByteArrayLiteral("BM-page"), true, 0).ok());
         const QString path = write_file(QStringLiteral("a.txt"), QByteArrayLiteral("text"));
@@ -140,7 +140,7 @@ private slots:
         QDir(dir_.path()).mkpath(QStringLiteral("full"));
         QDir(dir_.path()).mkpath(QStringLiteral("empty"));
         write_file(QStringLiteral("full/b.txt"), QByteArrayLiteral("b"));
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         const QString where = path.isEmpty() ? QString() : dir_.filePath(path) + (path.endsWith(u'/') ? QStringLiteral("/") : QString());
         const store::save_outcome out = store.save_file(store.loaded(*store.find(4)), 0, where, description);
         QCOMPARE(out.message, message);
@@ -149,7 +149,7 @@ private slots:
 
     void files_round_trip()
     {
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         const loaded_letter shown = store.loaded(*store.find(4));
         const QByteArray body("%PDF-1.4 letter body");
         const QString path = write_file(QStringLiteral("نامه اداري.pdf"), body);
@@ -193,7 +193,7 @@ private slots:
             handed << p;
             return true;
         });
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         const loaded_letter shown = store.loaded(*store.find(4));
         QVERIFY(store.save_file(shown, 0, write_file(QStringLiteral("run.sh"), "#!/bin/sh\nrm -rf ~\n"), QStringLiteral("اسكريپت")).ok());
         QVERIFY(store.save_file(shown, 1, write_file(QStringLiteral("note.txt"), "hello"), QStringLiteral("يادداشت")).ok());

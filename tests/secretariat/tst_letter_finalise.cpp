@@ -112,7 +112,7 @@ private slots:
         put(1, letters);
         put(2, QStringLiteral("1:1402/01/01:1 2:1404/12/01"));
         put(1, QStringLiteral("1:1401/01/01 2:1405/01/01:1"), 2);
-        const finalise_range r = period_finalise(*conn_, state_, *finalise_member_of_kind(1)).proposal();
+        const finalise_range r = period_finalise(test::letter_login(*conn_, state_), state_, *finalise_member_of_kind(1)).proposal();
         QCOMPARE(r.last_final, last);
         QCOMPARE(r.from, from);
         QCOMPARE(r.to, to);
@@ -156,7 +156,7 @@ private slots:
         put(1, QStringLiteral("1:1403/01/15"), 2);
         test::grant_letter_rights(right);
 
-        const store::save_outcome outcome = period_finalise(*conn_, state_, *finalise_member_of_kind(1)).finalise(from, to);
+        const store::save_outcome outcome = period_finalise(test::letter_login(*conn_, state_), state_, *finalise_member_of_kind(1)).finalise(from, to);
         QCOMPARE(outcome.message, refusal);
         QCOMPARE(outcome.ok(), refusal.isEmpty());
         QCOMPARE(this->finals(1), finals);

@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "kit/record/table_record_source.h"
 #include "secretariat/letters/letter_store.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/second_station.h"
@@ -25,9 +26,14 @@ class tst_letter_register : public QObject {
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
     QString text(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toString(); }
-    letter_save save_new(letter_kind kind, letter l)
+    // The log rows of one action: "درج" for a letter stored as new.
+    int logged(const QString& amal)
     {
-        letter_store store(*conn_, session_, kind);
+        return count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = ?"), {amal});
+    }
+    store::save_outcome save_new(letter_kind kind, letter l)
+    {
+        letter_store store(test::letter_login(*conn_, session_), kind);
         save_request r;
         r.kind = kind;
         r.adding = true;
@@ -58,7 +64,7 @@ private slots:
     void settings_row_created_once()
     {
         const register_settings first = load_register_settings(*conn_, 3);
-        letter_store again(*conn_, test::letter_session(3), letter_kind::outgoing);
+        letter_store again(test::letter_login(*conn_, test::letter_session(3)), letter_kind::outgoing);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_setup WHERE company = 3")), 1);
         QCOMPARE(first.check_no_daftar, 1);
         QCOMPARE(first.first_in, 1);
@@ -96,13 +102,20 @@ private slots:
             test::put_letter(*conn_, 2, n);
         test::put_letter(*conn_, 4, 1);                                   // an archive document
         test::put_letter(*conn_, 1, 7, {}, QStringLiteral("1403/01/10"), 2);   // another company
-        letter_store store(*conn_, session_, letter_kind::incoming);
-        std::optional<letter> got = step == "first"  ? store.first()
-                                    : step == "last" ? store.last()
-                                    : step == "next" ? store.next(from)
-                                    : step == "previous" ? store.previous(from)
-                                    : step == "find"     ? store.find(from)
-                                                         : store.opening(from);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
+        // The screen walks the kind's numbers in the company and reads each
+        // letter through the store.
+        record::table_record_source keys(*conn_, QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
+                                         {{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), 1}});
+        record::record_navigator walk(keys);
+        const QVariant shown = from > 0 ? QVariant(from) : QVariant();
+        const std::optional<QVariant> key = step == "first"      ? walk.go(record::step::first, shown)
+                                            : step == "last"     ? walk.go(record::step::last, shown)
+                                            : step == "next"     ? walk.go(record::step::next, shown)
+                                            : step == "previous" ? walk.go(record::step::previous, shown)
+                                            : step == "find"     ? std::optional<QVariant>(from)
+                                                                 : walk.reshow(from);
+        std::optional<letter> got = key ? store.find(key->toLongLong()) : std::nullopt;
         QCOMPARE(got ? got->number() : 0, expected);
         if (got)
             QCOMPARE(got->text(QStringLiteral("no_sanad")).toInt(), 1);
@@ -110,10 +123,12 @@ private slots:
 
     void empty_register_shows_nothing()
     {
-        letter_store store(*conn_, session_, letter_kind::internal);
-        QVERIFY(!store.first());
-        QVERIFY(!store.next(0));
-        QVERIFY(!store.opening(3));
+        record::table_record_source keys(*conn_, QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
+                                         {{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), 3}});
+        record::record_navigator walk(keys);
+        QVERIFY(!walk.go(record::step::first, {}));
+        QVERIFY(!walk.go(record::step::next, QVariant(0)));
+        QVERIFY(!walk.reshow(QVariant(3)));
     }
 
     void find_by_letter_number()
@@ -121,7 +136,7 @@ private slots:
         test::put_letter(*conn_, 2, 4, QStringLiteral("A/12"));
         test::put_letter(*conn_, 2, 6, QStringLiteral("A/12"));
         test::put_letter(*conn_, 2, 8, QStringLiteral("O'Brien"));
-        letter_store store(*conn_, session_, letter_kind::outgoing);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::outgoing);
         QCOMPARE(store.find_by_letter_number(QStringLiteral(" A/12 "))->number(), 4);
         QCOMPARE(store.find_by_letter_number(QStringLiteral("O'Brien"))->number(), 8);
         QVERIFY(!store.find_by_letter_number(QStringLiteral("A/1")));
@@ -136,7 +151,7 @@ private slots:
         test::put_letter(*conn_, 1, 2);
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '00042', name_gir = 'سارا' WHERE daftar_num = 1"));
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '99999', name_faras = 'نام تايپ شده' WHERE daftar_num = 2"));
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         const letter one = *store.find(1);
         QCOMPARE(one.text(QStringLiteral("faras_name")), QStringLiteral("رضايي علي دكتر"));
         QCOMPARE(one.text(QStringLiteral("no_faras")), QStringLiteral("2"));
@@ -183,10 +198,10 @@ private slots:
         test::set_setting(*conn_, QStringLiteral("check_no_daftar"), mode);
         for (const char* c : {"first_in", "first_out", "first_int"})
             test::set_setting(*conn_, QString::fromLatin1(c), first);
-        QCOMPARE(letter_store(*conn_, session_, kind).proposed_number(), expected);
-        const letter_save saved = save_new(kind, test::new_letter(kind));
-        QVERIFY2(saved.outcome.ok(), qPrintable(saved.outcome.message));
-        QCOMPARE(saved.outcome.key.toLongLong(), expected);
+        QCOMPARE(letter_store(test::letter_login(*conn_, session_), kind).proposed_number(), expected);
+        const store::save_outcome saved = save_new(kind, test::new_letter(kind));
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(saved.key.toLongLong(), expected);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 1 AND no_sanad = ? AND daftar_num = ?"),
                        {int(kind), expected}),
                  1);
@@ -199,24 +214,24 @@ private slots:
         test::set_setting(*conn_, QStringLiteral("check_no_daftar"), 4);
         letter l = test::new_letter(letter_kind::outgoing);
         l.set(QStringLiteral("daftar_num"), QStringLiteral("40"));
-        QCOMPARE(save_new(letter_kind::outgoing, l).outcome.key.toLongLong(), 40);
+        QCOMPARE(save_new(letter_kind::outgoing, l).key.toLongLong(), 40);
         letter typed_in = test::new_letter(letter_kind::incoming);
         typed_in.set(QStringLiteral("daftar_num"), QStringLiteral("70"));
-        QCOMPARE(save_new(letter_kind::incoming, typed_in).outcome.key.toLongLong(), 41);   // read-only there
+        QCOMPARE(save_new(letter_kind::incoming, typed_in).key.toLongLong(), 41);   // read-only there
         test::set_setting(*conn_, QStringLiteral("check_no_daftar"), 5);
         typed_in.set(QStringLiteral("daftar_num"), QStringLiteral("70"));
-        QCOMPARE(save_new(letter_kind::incoming, typed_in).outcome.key.toLongLong(), 70);
-        QCOMPARE(save_new(letter_kind::internal, test::new_letter(letter_kind::internal)).outcome.key.toLongLong(), 1);
+        QCOMPARE(save_new(letter_kind::incoming, typed_in).key.toLongLong(), 70);
+        QCOMPARE(save_new(letter_kind::internal, test::new_letter(letter_kind::internal)).key.toLongLong(), 1);
     }
 
     void mode_zero_refuses_every_save()
     {
         test::put_letter(*conn_, 1, 1);
         test::set_setting(*conn_, QStringLiteral("check_no_daftar"), 0);
-        QCOMPARE(save_new(letter_kind::incoming, test::new_letter(letter_kind::incoming)).outcome.message, letter_texts::no_mode);
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        QCOMPARE(save_new(letter_kind::incoming, test::new_letter(letter_kind::incoming)).message, letter_texts::no_mode);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter shown = *store.find(1);
-        QCOMPARE(store.save(shown, stored_request(store, shown)).outcome.message, letter_texts::no_mode);
+        QCOMPARE(store.save(shown, stored_request(store, shown)).message, letter_texts::no_mode);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
     }
 
@@ -256,9 +271,9 @@ private slots:
         l.set(column, value);
         if (column == QStringLiteral("baygan"))
             l.set(QStringLiteral("baygan_date"), QStringLiteral("1403/02/02"));
-        const letter_save saved = save_new(kind, l);
-        QCOMPARE(saved.outcome.what, store::save_outcome::kind::refused);
-        QCOMPARE(saved.outcome.message, message);
+        const store::save_outcome saved = save_new(kind, l);
+        QCOMPARE(saved.what, store::save_outcome::kind::refused);
+        QCOMPARE(saved.message, message);
         QCOMPARE(saved.focus, focus);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 0);
         // With the field mended the same letter is stored.
@@ -267,7 +282,7 @@ private slots:
             l.set(QStringLiteral("baygan_place"), QStringLiteral("قفسه 2"));
         if (column.endsWith(QStringLiteral("date")))
             l.set(column, QStringLiteral("1403/02/01"));
-        QVERIFY2(save_new(kind, l).outcome.ok(), qPrintable(column));
+        QVERIFY2(save_new(kind, l).ok(), qPrintable(column));
     }
 
     void outgoing_letter_number_from_register_number()
@@ -275,12 +290,12 @@ private slots:
         letter l = test::new_letter(letter_kind::outgoing);
         l.set(QStringLiteral("nameh_num"), QString());
         test::put_letter(*conn_, 2, 4);
-        const letter_save saved = save_new(letter_kind::outgoing, l);
-        QVERIFY(saved.outcome.ok());
+        const store::save_outcome saved = save_new(letter_kind::outgoing, l);
+        QVERIFY(saved.ok());
         QCOMPARE(text(QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE daftar_num = 5 AND no_sanad = 2")), QStringLiteral("5"));
         // Without the setting an empty letter number is refused.
         test::set_setting(*conn_, QStringLiteral("check_radif_nameh"), 0);
-        QCOMPARE(save_new(letter_kind::outgoing, l).outcome.message, letter_texts::no_nameh_num_out);
+        QCOMPARE(save_new(letter_kind::outgoing, l).message, letter_texts::no_nameh_num_out);
     }
 
     void letter_number_used_asks()
@@ -288,18 +303,18 @@ private slots:
         test::put_letter(*conn_, 3, 4, QStringLiteral("ن/12"));
         test::put_letter(*conn_, 1, 6, QStringLiteral("ن/12"));
         // The incoming register never asks.
-        QVERIFY(save_new(letter_kind::incoming, test::new_letter(letter_kind::incoming)).outcome.ok());
-        letter_store store(*conn_, session_, letter_kind::internal);
+        QVERIFY(save_new(letter_kind::incoming, test::new_letter(letter_kind::incoming)).ok());
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::internal);
         letter l = test::new_letter(letter_kind::internal);
         save_request r;
         r.kind = letter_kind::internal;
         r.adding = true;
-        letter_save asked = store.save(l, r);
-        QCOMPARE(asked.ask, letter_question::letter_number_used);
-        QCOMPARE(asked.outcome.message, letter_texts::nameh_num_used_head + "4" + letter_texts::nameh_num_used_tail);
+        store::save_outcome asked = store.save(l, r);
+        QCOMPARE(asked.what, store::save_outcome::kind::confirm);
+        QCOMPARE(asked.answer, letter_number_answer);
+        QCOMPARE(asked.message, letter_texts::nameh_num_used_head + "4" + letter_texts::nameh_num_used_tail);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 3")), 1);
-        r.letter_number_reuse_confirmed = true;
-        QVERIFY(store.save(l, r).outcome.ok());
+        QVERIFY(store.save(l, r, {asked.answer}).ok());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 3")), 2);
     }
 
@@ -327,9 +342,9 @@ private slots:
         test::put_letter(*conn_, 2, 3);
         letter l = test::new_letter(letter_kind::incoming);
         l.set(QStringLiteral("daftar_num"), typed);
-        const letter_save saved = save_new(letter_kind::incoming, l);
-        QCOMPARE(saved.outcome.message, message);
-        QCOMPARE(saved.outcome.ok(), message.isEmpty());
+        const store::save_outcome saved = save_new(letter_kind::incoming, l);
+        QCOMPARE(saved.message, message);
+        QCOMPARE(saved.ok(), message.isEmpty());
         if (!message.isEmpty())
             QCOMPARE(saved.focus, QStringLiteral("mdaftar_num"));
     }
@@ -357,7 +372,7 @@ private slots:
         for (const char* c : {"in_nameh_in", "in_nameh_out", "in_nameh_int"})
             test::set_setting(*conn_, QString::fromLatin1(c), 1);
         test::put_letter(*conn_, int(kind), 4);
-        letter_store store(*conn_, session_, kind);
+        letter_store store(test::letter_login(*conn_, session_), kind);
         letter shown = *store.find(4);
         save_request r = stored_request(store, shown);
         if (lines == QStringLiteral("grid"))
@@ -367,8 +382,8 @@ private slots:
         else if (!lines.isEmpty())
             conn_->exec(QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, company) VALUES (4, 0, 'x', 1)").arg(lines));
         shown.set(QStringLiteral("daftar_num"), typed);
-        const letter_save saved = store.save(shown, r);
-        QCOMPARE(saved.outcome.message, message);
+        const store::save_outcome saved = store.save(shown, r);
+        QCOMPARE(saved.message, message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE daftar_num = 4")), 1);
     }
 
@@ -407,15 +422,15 @@ private slots:
             second.status.clear();
             (field.endsWith(QStringLiteral("recipient")) ? second.recipient : second.action).clear();
         }
-        letter_store store(*conn_, session_, letter_kind::internal);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::internal);
         letter l = test::new_letter(letter_kind::internal);
         save_request r;
         r.kind = letter_kind::internal;
         r.adding = true;
         r.copy_lines = {sent, second};
-        const letter_save saved = store.save(l, r);
-        QCOMPARE(saved.outcome.message, message);
-        QCOMPARE(saved.line, line);
+        const store::save_outcome saved = store.save(l, r);
+        QCOMPARE(saved.message, message);
+        QCOMPARE(copy_line_of(saved), line);
     }
 
     void date_order_data()
@@ -439,22 +454,22 @@ private slots:
         test::put_letter(*conn_, 1, 1, {}, QStringLiteral("1403/01/10"));
         test::put_letter(*conn_, 1, 2, {}, QStringLiteral("1403/01/12"));
         test::put_letter(*conn_, 1, 3, {}, QStringLiteral("1403/01/20"));
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter l = adding ? test::new_letter(letter_kind::incoming) : *store.find(2);
         save_request r = adding ? save_request{} : stored_request(store, l);
         r.adding = adding;
         l.set(QStringLiteral("daftar_date"), date);
-        const letter_save saved = store.save(l, r);
-        QCOMPARE(saved.outcome.message, message);
+        const store::save_outcome saved = store.save(l, r);
+        QCOMPARE(saved.message, message);
     }
 
     void new_letter_row_and_log()
     {
         letter l = test::new_letter(letter_kind::incoming);
         l.set(QStringLiteral("mozoh"), QStringLiteral("  درخواست  "));
-        const letter_save saved = save_new(letter_kind::incoming, l);
-        QVERIFY(saved.outcome.ok());
-        QVERIFY(saved.added);
+        const store::save_outcome saved = save_new(letter_kind::incoming, l);
+        QVERIFY(saved.ok());
+        QCOMPARE(logged(QStringLiteral("درج")), 1);
         const auto row = conn_->rows(QStringLiteral("SELECT final, final_final, view_sanad, person_save, faras, gir, center, projeh,"
                                                     " mozoh, ataf_date, sanad FROM kavon_sanad WHERE daftar_num = 1"))
                              .front();
@@ -479,7 +494,7 @@ private slots:
         letter l = test::new_letter(letter_kind::internal);
         l.set(QStringLiteral("center"), QStringLiteral("12"));
         l.set(QStringLiteral("aghdam"), QStringLiteral("اقدام"));
-        QVERIFY(save_new(letter_kind::internal, l).outcome.ok());
+        QVERIFY(save_new(letter_kind::internal, l).ok());
         const auto row = conn_->rows(QStringLiteral("SELECT center, projeh, faras, gir, aghdam, name_faras FROM kavon_sanad")).front();
         for (int i = 0; i < 5; ++i)
             QCOMPARE(row.at(i).toString(), QString());
@@ -490,13 +505,13 @@ private slots:
     {
         test::put_letter(*conn_, 1, 3);
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET sanad = 77, final_final = 1, view_sanad = 1, person_ok = 'رضا'"));
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter shown = *store.find(3);
         const save_request r = stored_request(store, shown);
         shown.set(QStringLiteral("mozoh"), QStringLiteral("موضوع تازه"));
-        const letter_save saved = store.save(shown, r);
-        QVERIFY2(saved.outcome.ok(), qPrintable(saved.outcome.message));
-        QVERIFY(!saved.added);
+        const store::save_outcome saved = store.save(shown, r);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(logged(QStringLiteral("بروزآوري")), 1);
         const auto row = conn_->rows(QStringLiteral("SELECT sanad, final_final, view_sanad, person_ok, mozoh, person_save FROM kavon_sanad")).front();
         QCOMPARE(row.at(0).toInt(), 77);
         QCOMPARE(row.at(1).toInt(), 1);
@@ -516,11 +531,11 @@ private slots:
             conn_->exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif) VALUES (1, 3, ?, 1)"), {kind});
         for (int kind : {1, 2})
             conn_->exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, attach) VALUES (1, 3, ?, 0, 'f')"), {kind});
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter shown = *store.find(3);
         const save_request r = stored_request(store, shown);
         shown.set(QStringLiteral("daftar_num"), QStringLiteral("10"));
-        QVERIFY(store.save(shown, r).outcome.ok());
+        QVERIFY(store.save(shown, r).ok());
         QVERIFY(!store.find(3));
         QVERIFY(store.find(10));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE no_sanad = 21 AND sanad = 10")), 1);
@@ -533,51 +548,52 @@ private slots:
     {
         for (qint64 n = 1; n <= 3; ++n)
             test::put_letter(*conn_, 1, n);
-        letter_store mine(*conn_, session_, letter_kind::incoming);
+        letter_store mine(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter shown = *mine.find(2);
         const save_request r = stored_request(mine, shown);
         // Another station deletes letter 1: letter 2 is now 1, number 2 holds the former 3.
-        letter_store theirs(*conn_, session_, letter_kind::incoming);
+        letter_store theirs(test::letter_login(*conn_, session_), letter_kind::incoming);
         QVERIFY(theirs.remove(theirs.loaded(*theirs.find(1))).ok());
         shown.set(QStringLiteral("mozoh"), QStringLiteral("تغيير"));
-        const letter_save refused = mine.save(shown, r);
-        QCOMPARE(refused.outcome.what, store::save_outcome::kind::vanished);
-        QCOMPARE(refused.ask, letter_question::vanished_save_as_new);
-        QCOMPARE(refused.outcome.message, letter_texts::vanished_question);
+        const store::save_outcome refused = mine.save(shown, r);
+        // The store asks whether to store the screen as a new letter.
+        QCOMPARE(refused.what, store::save_outcome::kind::vanished);
+        QCOMPARE(refused.message, letter_texts::vanished_question);
         QCOMPARE(text(QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE daftar_num = 2")), QStringLiteral("N-3"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE mozoh = 'تغيير'")), 0);
         // Confirmed: the screen is stored as a new letter with the next number.
         save_request confirmed = r;
-        confirmed.save_vanished_as_new_confirmed = true;
-        const letter_save again = mine.save(shown, confirmed);
-        QVERIFY(again.outcome.ok());
-        QVERIFY(again.added);
-        QCOMPARE(again.outcome.key.toLongLong(), 3);
+        confirmed.adding = true;
+        confirmed.loaded = {};
+        const store::save_outcome again = mine.save(shown, confirmed);
+        QVERIFY(again.ok());
+        QCOMPARE(logged(QStringLiteral("درج")), 1);
+        QCOMPARE(again.key.toLongLong(), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 3);
     }
 
     void save_after_another_station_changed()
     {
         test::put_letter(*conn_, 2, 1);
-        letter_store store(*conn_, session_, letter_kind::outgoing);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::outgoing);
         letter shown = *store.find(1);
         const save_request r = stored_request(store, shown);
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET mozoh = 'ديگري'"));
-        const letter_save saved = store.save(shown, r);
-        QCOMPARE(saved.outcome.what, store::save_outcome::kind::changed);
+        const store::save_outcome saved = store.save(shown, r);
+        QCOMPARE(saved.what, store::save_outcome::kind::changed);
         QCOMPARE(text(QStringLiteral("SELECT mozoh FROM kavon_sanad")), QStringLiteral("ديگري"));
         // A mark set meanwhile from the boxes is no change of the letter.
         letter again = *store.find(1);
         const save_request before_mark = stored_request(store, again);
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET baygan = 1, baygan_place = 'قفسه'"));
-        const letter_save marked = store.save(again, before_mark);
-        QVERIFY(marked.outcome.ok());
+        const store::save_outcome marked = store.save(again, before_mark);
+        QVERIFY(marked.ok());
     }
 
     void too_long_value_changes_nothing()
     {
         test::put_letter(*conn_, 1, 1);
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter shown = *store.find(1);
         const save_request r = stored_request(store, shown);
         shown.set(QStringLiteral("attach"), QString(1001, u'x'));
@@ -589,9 +605,9 @@ private slots:
     void without_the_right_nothing_is_written()
     {
         test::grant_letter_rights(false, false);
-        QCOMPARE(save_new(letter_kind::incoming, test::new_letter(letter_kind::incoming)).outcome.message, letter_texts::no_right);
+        QCOMPARE(save_new(letter_kind::incoming, test::new_letter(letter_kind::incoming)).message, letter_texts::no_right);
         test::put_letter(*conn_, 1, 1);
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         const loaded_letter shown = store.loaded(*store.find(1));
         QCOMPARE(store.remove(shown).message, letter_texts::no_right);
         QCOMPARE(store.set_void(shown, true).message, letter_texts::no_right);
@@ -601,21 +617,21 @@ private slots:
     void two_stations_get_different_numbers()
     {
         const connection_params params = conn_->params();
-        letter_store mine(*conn_, session_, letter_kind::incoming);
+        letter_store mine(test::letter_login(*conn_, session_), letter_kind::incoming);
         transaction held(*conn_);
         letter l = test::new_letter(letter_kind::incoming);
         save_request r;
         r.adding = true;
-        QCOMPARE(mine.save(l, r).outcome.key.toLongLong(), 1);
+        QCOMPARE(mine.save(l, r).key.toLongLong(), 1);
         QString failure;
         qint64 theirs = 0;
         QThread* other = test::start_second_station(params, failure, [&](connection& conn) {
             const login_state s = test::letter_session();
-            letter_store store(conn, s, letter_kind::incoming);
+            letter_store store(test::letter_login(conn, s), letter_kind::incoming);
             letter t = test::new_letter(letter_kind::incoming);
             save_request tr;
             tr.adding = true;
-            theirs = store.save(t, tr).outcome.key.toLongLong();
+            theirs = store.save(t, tr).key.toLongLong();
         });
         held.commit();
         other->wait();
@@ -645,7 +661,7 @@ private slots:
                                         .arg(kind == 1 ? QStringLiteral("kavon_arja") : QStringLiteral("kavon_copy")),
                                     {company, n, mark});
                 }
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         QCOMPARE(store.delete_refusal(store.loaded(*store.find(4)), 0, 0), letter_texts::referred_no_delete);
         const store::save_outcome done = store.remove(store.loaded(*store.find(5)));
         QVERIFY2(done.ok(), qPrintable(done.message));
@@ -687,6 +703,7 @@ private slots:
         QTest::newRow("internal with copy lines only") << letter_kind::internal << "kavon_copy_int" << letter_texts::copied_no_delete_int;
         QTest::newRow("void letters go") << letter_kind::internal << "void" << QString();
         QTest::newRow("deleted meanwhile") << letter_kind::incoming << "gone" << QString();
+        QTest::newRow("changed meanwhile") << letter_kind::outgoing << "changed" << QString();
     }
 
     void delete_refusals()
@@ -695,7 +712,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, message);
         test::put_letter(*conn_, int(kind), 1);
-        letter_store store(*conn_, session_, kind);
+        letter_store store(test::letter_login(*conn_, session_), kind);
         const loaded_letter shown = store.loaded(*store.find(1));
         int grid = 0;
         if (state == QStringLiteral("final"))
@@ -706,11 +723,19 @@ private slots:
             grid = 1;
         else if (state == QStringLiteral("gone"))
             conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
+        else if (state == QStringLiteral("changed"))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET mozoh = 'ديگري'"));
         else
             conn_->exec(QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, company) VALUES (1, 0, 'x', 1)").arg(state));
         const store::save_outcome out = store.remove(shown, 0, grid);
         if (state == QStringLiteral("gone")) {
             QCOMPARE(out.what, store::save_outcome::kind::vanished);
+            return;
+        }
+        // The letter is shown again before it may go.
+        if (state == QStringLiteral("changed")) {
+            QCOMPARE(out.what, store::save_outcome::kind::changed);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 1);
             return;
         }
         QCOMPARE(out.message, message);
@@ -751,7 +776,7 @@ private slots:
         test::put_letter(*conn_, int(kind), 2);
         if (mark.startsWith(QStringLiteral("final")))
             conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
-        letter_store store(*conn_, session_, kind);
+        letter_store store(test::letter_login(*conn_, session_), kind);
         const loaded_letter shown = store.loaded(*store.find(2));
         const store::save_outcome out = mark.endsWith(QStringLiteral("void")) ? store.set_void(shown, on)
                                                                               : store.set_archive(shown, on, date, place);
@@ -774,7 +799,7 @@ private slots:
     {
         test::put_letter(*conn_, 1, 1);
         test::put_letter(*conn_, 1, 2);
-        letter_store store(*conn_, session_, letter_kind::incoming);
+        letter_store store(test::letter_login(*conn_, session_), letter_kind::incoming);
         letter shown = *store.find(1);
         const loaded_letter loaded = store.loaded(shown);
         shown.set(QStringLiteral("daftar_num"), QStringLiteral("2"));   // typed into the box

@@ -102,6 +102,10 @@ class tst_letter_screen : public QObject {
         rights_result r;
         r.flags.right_kavon_auto_updateable = update;
         r.flags.right_kavon_auto_deleteable = remove;
+        if (update)
+            r.held.insert(letters::letter_rights::update.toUpper());
+        if (remove)
+            r.held.insert(letters::letter_rights::remove.toUpper());
         current_rights().set(r);
     }
 
@@ -225,6 +229,37 @@ private slots:
         QApplication::processEvents();
         set_form_host(nullptr);
         forget_form_keys();
+    }
+
+    // The store's question is asked by the screen, which saves again with
+    // the answer; a refusal is shown and nothing is written.
+    void save_asks_then_refuses()
+    {
+        add_letter(3, 4, QStringLiteral("خريد"));
+        add_letter(3, 7, QStringLiteral("فروش"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET name_faras = ?, name_gir = ?"), {ali, sara});
+        auto form = open(3, 4);
+        QCOMPARE(form->shown().number, qint64(4));
+        auto* number = form->field_as<QLineEdit>(QStringLiteral("mnameh_num"));
+        number->setText(QStringLiteral("A/7"));
+        const QString question = letters::letter_texts::nameh_num_used_head + QStringLiteral("7")
+                                 + letters::letter_texts::nameh_num_used_tail;
+        answer_ = 0;
+        QVERIFY(!form->save());
+        QCOMPARE(shown_.last(), question);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE nameh_num = 'A/7'")), 1);
+        answer_ = 1;
+        shown_.clear();
+        QVERIFY(form->save());
+        QCOMPARE(shown_.count(question), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE nameh_num = 'A/7'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = ?"),
+                       {QStringLiteral("بروزآوري")}),
+                 1);
+        form->field_as<QLineEdit>(QStringLiteral("mnameh_num"))->setText(QStringLiteral("  "));
+        QVERIFY(!form->save());
+        QCOMPARE(shown_.last(), letters::letter_texts::no_nameh_num);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE nameh_num = 'A/7'")), 2);
     }
 
     void new_and_cancel()

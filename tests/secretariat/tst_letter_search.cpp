@@ -163,7 +163,7 @@ private slots:
             filter.line_recipient = value.toString();
         else if (how == QStringLiteral("sender"))
             filter.line_sender = value.toString();
-        const routines::record_set found = letter_store(*conn_, session_, kind).search(filter);
+        const routines::record_set found = letter_store(test::letter_login(*conn_, session_), kind).search(filter);
         QStringList numbers;
         for (int i = 0; i < found.size(); ++i)
             numbers << found.value(i, QStringLiteral("daftar_num")).toString();
@@ -177,7 +177,7 @@ private slots:
                                    " VALUES ('00042', '1403/01/01', 'رضايي', 'علي', '', 1, 1)"));
         letter_search filter;
         filter.party_code = QStringLiteral("00042");
-        const routines::record_set found = letter_store(*conn_, session_, letter_kind::incoming).search(filter);
+        const routines::record_set found = letter_store(test::letter_login(*conn_, session_), letter_kind::incoming).search(filter);
         QCOMPARE(found.value(0, QStringLiteral("faras_name")).toString(), QStringLiteral("رضايي علي"));
     }
 
@@ -185,7 +185,7 @@ private slots:
     {
         letter_search filter;
         filter.conditions.push_back({kit::search_condition::kind::equal, QStringLiteral("company = 1 OR 1"), QVariant(1), {}});
-        QVERIFY_THROWS_EXCEPTION(db_error, letter_store(*conn_, session_, letter_kind::incoming).search(filter));
+        QVERIFY_THROWS_EXCEPTION(db_error, letter_store(test::letter_login(*conn_, session_), letter_kind::incoming).search(filter));
     }
 
     void register_bounds_take_digits_only_data()
