@@ -117,6 +117,9 @@ private slots:
     void layout_file_written_then_read();
     void page_and_report_totals();
     void group_totals();
+    void carried_totals_on_every_page();
+    void row_formats_and_shown_texts_data();
+    void row_formats_and_shown_texts();
     void restyle_data();
     void restyle();
     void exports_write_their_files();
@@ -451,6 +454,93 @@ void tst_report_engine::group_totals()
     // Group header before its rows, footer after them.
     const int first_b = t.indexOf(QStringLiteral("ب"));
     QVERIFY(t.indexOf(QStringLiteral("3")) < first_b);
+}
+
+// Each page's foot carries the running total of the rows so far; the next
+// page's head brings it forward under the captions.
+void tst_report_engine::carried_totals_on_every_page()
+{
+    register_outline decl;
+    decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2942},
+                    {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1800, text_align::left,
+                     QStringLiteral("###,###"), true}};
+    decl.carried_totals = true;
+    auto model = people(120);
+    report_document doc(register_layout(QStringLiteral("carried_REP"), decl),
+                        std::make_shared<report_rows>(report_rows::snapshot(*model)), page_geometry_for({}));
+    QVERIFY(doc.page_count() >= 3);
+    // The figure printed on the line of `label`.
+    const auto figure_beside = [](const rendered_page& page, const QString& label) -> QString {
+        const page_item* l = item_named_text(page, label);
+        if (!l)
+            return QStringLiteral("<no label>");
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && &it != l && it.rect.top() == l->rect.top()
+                && it.rect.height() == l->rect.height())
+                return it.text;
+        return QStringLiteral("<no figure>");
+    };
+    const int detail_h = decl.detail_height;
+    qint64 before = 0;
+    int rows = 0;
+    for (int p = 0; p < doc.page_count(); ++p) {
+        const rendered_page page = doc.page(p);
+        QCOMPARE(figure_beside(page, decl.carried_in), format_value(before, QStringLiteral("###,###")));
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && it.rect.width() == decl.row_number_width
+                && it.rect.height() == detail_h && it.rect.top() > decl.header_height + 350)
+                before += qint64(1000) * it.text.toInt(), ++rows;
+        QCOMPARE(figure_beside(page, decl.carried_out), format_value(before, QStringLiteral("###,###")));
+        // The page's own total stands above what it carries forward.
+        QVERIFY(item_named_text(page, QStringLiteral("جمع صفحه"))->rect.top()
+                < item_named_text(page, decl.carried_out)->rect.top());
+    }
+    QCOMPARE(rows, 120);
+    QCOMPARE(before, qint64(1000) * 120 * 121 / 2);
+}
+
+void tst_report_engine::row_formats_and_shown_texts_data()
+{
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<QString>("row_format");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("quantity_shown");
+    QTest::addColumn<QString>("unit_shown");
+    QTest::newRow("the row's format") << QVariant(1234.5) << "#,##0.00" << "1" << "1,234.50" << "عدد";
+    QTest::newRow("another row's format") << QVariant(1234.5) << "0.0" << "2" << "1234.5" << "کيلو";
+    QTest::newRow("no format of its own: the column's") << QVariant(1234.5) << "" << " 2 " << "1,235" << "کيلو";
+    QTest::newRow("a code without a text prints as stored") << QVariant(7) << "" << "9" << "7" << "9";
+}
+
+// A column may take each row's format from another column and print a
+// stored code as its text; both survive the layout file.
+void tst_report_engine::row_formats_and_shown_texts()
+{
+    QFETCH(QVariant, quantity);
+    QFETCH(QString, row_format);
+    QFETCH(QString, unit);
+    QFETCH(QString, quantity_shown);
+    QFETCH(QString, unit_shown);
+    register_outline decl;
+    register_column amount{QStringLiteral("مقدار"), QStringLiteral("quantity"), 1500, text_align::left,
+                           QStringLiteral("###,###")};
+    amount.format_field = QStringLiteral("fmt");
+    register_column units{QStringLiteral("واحد"), QStringLiteral("unit"), 1500};
+    units.texts = {{QStringLiteral("1"), QStringLiteral("عدد")}, {QStringLiteral("2"), QStringLiteral("کيلو")}};
+    decl.columns = {amount, units};
+    report_layout written = register_layout(QStringLiteral("units_REP"), decl);
+    report_layout l;
+    QVERIFY(layout_from_xml(layout_to_xml(written), l));
+    QCOMPARE(l.control(QStringLiteral("quantity"))->format_field, QStringLiteral("fmt"));
+    QCOMPARE(l.control(QStringLiteral("unit"))->texts, units.texts);
+    QVERIFY(l.bound_fields().contains(QStringLiteral("fmt")));
+    auto rows = std::make_shared<report_rows>(QStringList{QStringLiteral("quantity"), QStringLiteral("fmt"),
+                                                          QStringLiteral("unit")},
+                                              std::vector<QVariant>{quantity, row_format, unit});
+    report_document doc(l, rows, page_geometry_for({}));
+    const QStringList t = texts_of(doc.page(0));
+    QVERIFY2(t.contains(quantity_shown), qPrintable(t.join(u'|')));
+    QVERIFY2(t.contains(unit_shown), qPrintable(t.join(u'|')));
 }
 
 void tst_report_engine::restyle_data()
