@@ -25,6 +25,9 @@ struct query_model::column_store {
     std::vector<bool> nulls;
     bool trim = false;
 
+    // How a column of this declared type keeps its values.
+    static kind kind_of(const column_type& t);
+
     void add(const QVariant& v)
     {
         const bool null = !v.isValid() || v.isNull();
@@ -83,6 +86,19 @@ query_model::query_model(const declared_query& query, QObject* parent)
 
 query_model::~query_model() = default;
 
+query_model::column_store::kind query_model::column_store::kind_of(const column_type& t)
+{
+    using b = column_type::base;
+    if (t.is_integer())
+        return column_store::kind::integer;
+    if (t.kind == b::real || t.kind == b::float_)
+        return column_store::kind::real;
+    // Exact numbers and money stay text: never through double.
+    if (t.is_text() || t.kind == b::numeric || t.kind == b::money)
+        return column_store::kind::text;
+    return column_store::kind::other;
+}
+
 void query_model::reset_storage()
 {
     const QStringList own = query_.columns();
@@ -92,17 +108,7 @@ void query_model::reset_storage()
     for (int i = 0; i < own.size(); ++i) {
         auto c = std::make_unique<column_store>();
         c->trim = trimmed_;
-        const column_type& t = query_.column(own.at(i)).type;
-        using b = column_type::base;
-        if (t.is_integer())
-            c->what = column_store::kind::integer;
-        else if (t.kind == b::real || t.kind == b::float_)
-            c->what = column_store::kind::real;
-        // Exact numbers and money stay text: never through double.
-        else if (t.is_text() || t.kind == b::numeric || t.kind == b::money)
-            c->what = column_store::kind::text;
-        else
-            c->what = column_store::kind::other;
+        c->what = column_store::kind_of(query_.column(own.at(i)).type);
         store_.push_back(std::move(c));
         if (query_shown_) {
             names_ << own.at(i);
@@ -117,7 +123,7 @@ void query_model::reset_storage()
         names_ << computed_.at(i);
         shown_.push_back(int(own.size()) + i);
     }
-    rows_ = keyed_ ? int(keys_.size()) : 0;
+    rows_ = keyed_ ? key_count_ : 0;
     at_end_ = keyed_;
     total_ = -1;
     pages_.clear();
@@ -185,12 +191,13 @@ const query_model::keyed_page* query_model::page_of(int row) const
     const auto found = std::find_if(pages_.begin(), pages_.end(), [first](const keyed_page& p) { return p.first == first; });
     if (found != pages_.end())
         return &*found;
-    const int last = std::min(int(keys_.size()), first + page_size_);
+    const int last = std::min(key_count_, first + page_size_);
     QVariantList wanted;
     QHash<QString, int> at;   // a key's row in the page
     for (int r = first; r < last; ++r) {
-        wanted << keys_[size_t(r)];
-        at.insert(keys_[size_t(r)].toString(), r - first);
+        const QVariant k = keys_->at(r);
+        wanted << k;
+        at.insert(k.toString(), r - first);
     }
     keyed_page p;
     p.first = first;
@@ -255,29 +262,36 @@ void query_model::show_query_columns(bool shown)
     reload();
 }
 
-void query_model::set_keys(std::vector<QVariant> keys)
+void query_model::set_keys(const std::vector<QVariant>& keys)
 {
-    keys_ = std::move(keys);
+    keys_ = std::make_unique<column_store>();
+    keys_->what = column_store::kind_of(query_.column(query_.columns().constFirst()).type);
+    for (const QVariant& k : keys)
+        keys_->add(k);
+    keys_->shrink();
+    key_count_ = int(keys.size());
     keyed_ = true;
     reload();
 }
 
 void query_model::clear_keys()
 {
-    keys_.clear();
+    keys_.reset();
+    key_count_ = 0;
     keyed_ = false;
     reload();
 }
 
 QVariant query_model::key(int row) const
 {
-    return keyed_ && row >= 0 && row < int(keys_.size()) ? keys_[size_t(row)] : QVariant();
+    return keyed_ && row >= 0 && row < key_count_ ? keys_->at(row) : QVariant();
 }
 
 void query_model::set_query(const declared_query& query)
 {
     query_ = query;
-    keys_.clear();
+    keys_.reset();
+    key_count_ = 0;
     keyed_ = false;
     reload();
 }

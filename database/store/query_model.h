@@ -59,10 +59,9 @@ public:
     // Lists the rows of `keys`, in this order: the values of the query's
     // first selected column (the query narrowed to a page's keys reads that
     // page). Reading the query's pages again takes set_query or clear_keys.
-    void set_keys(std::vector<QVariant> keys);
+    void set_keys(const std::vector<QVariant>& keys);
     void clear_keys();
     bool keyed() const { return keyed_; }
-    const std::vector<QVariant>& keys() const { return keys_; }
     // The key of a row listed by keys (an invalid QVariant out of range).
     QVariant key(int row) const;
     // Pages of a keyed list kept read at once.
@@ -121,7 +120,8 @@ private:
     page_fill fill_;
     bool query_shown_ = true;
     bool keyed_ = false;
-    std::vector<QVariant> keys_;
+    std::unique_ptr<column_store> keys_;   // kept as the key column's values are
+    int key_count_ = 0;
     mutable std::deque<keyed_page> pages_;   // most recently read last
     QStringList captions_;
     std::vector<std::unique_ptr<column_store>> store_;

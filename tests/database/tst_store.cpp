@@ -67,6 +67,8 @@ private slots:
 
 private:
     void fill();
+    // Only positions 1 .. count of company 1, named "نام n".
+    void fill_numbered(int count);
     qint64 log_rows();
     std::unique_ptr<connection> conn_;
 };
@@ -100,6 +102,16 @@ void tst_store::fill()
     conn_->exec(insert, {7, QStringLiteral("100% sure"), QStringLiteral("m7"), QStringLiteral("c"), 1});
     conn_->exec(insert, {9, QStringLiteral(""), QStringLiteral("m9"), QStringLiteral(""), 1});
     conn_->exec(insert, {3, QStringLiteral("other"), QStringLiteral("m3"), QStringLiteral(""), 2});
+}
+
+void tst_store::fill_numbered(int count)
+{
+    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
+    transaction tx(*conn_);
+    statement insert = conn_->prepare(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"));
+    for (int i = 1; i <= count; ++i)
+        insert.exec({i, QStringLiteral("نام %1").arg(i)});
+    tx.commit();
 }
 
 qint64 tst_store::log_rows()
@@ -419,14 +431,7 @@ void tst_store::first_use_names_the_collection()
 
 void tst_store::model_fetches_pages_as_asked()
 {
-    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
-    {
-        transaction tx(*conn_);
-        statement insert = conn_->prepare(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"));
-        for (int i = 1; i <= 1000; ++i)
-            insert.exec({i, QStringLiteral("نام %1").arg(i)});
-        tx.commit();
-    }
+    fill_numbered(1000);
     declared_query q(*conn_, positions);
     q.select({serial, QStringLiteral("name")}).order_by(serial);
     query_model model(q);
@@ -552,14 +557,7 @@ void tst_store::model_computes_columns_per_page()
 // last pages read are kept.
 void tst_store::model_lists_keys_by_pages()
 {
-    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
-    {
-        transaction tx(*conn_);
-        statement insert = conn_->prepare(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"));
-        for (int i = 1; i <= 2000; ++i)
-            insert.exec({i, QStringLiteral("نام %1").arg(i)});
-        tx.commit();
-    }
+    fill_numbered(2000);
     declared_query q(*conn_, positions);
     q.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1);
     query_model model(q);
