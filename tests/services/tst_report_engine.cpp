@@ -111,6 +111,7 @@ private slots:
     void codes_keep_their_order_in_rtl_cells();
     void layout_file_round_trip();
     void layout_file_refuses_foreign_xml();
+    void overlay_changes_a_layout();
     void snapshot_keeps_sort_and_filter();
     void fixture_renders_header_rows_and_footer();
     void pdf_export_holds_every_row();
@@ -260,6 +261,49 @@ void tst_report_engine::layout_file_round_trip()
     QCOMPARE(back.control(QStringLiteral("Label11"))->text, QStringLiteral("ليست اشخاص"));
     QCOMPARE(back.control(QStringLiteral("amount"))->format, QStringLiteral("###,###"));
     QCOMPARE(back.control(QStringLiteral("Picture1"))->image, pic.image);
+}
+
+// An overlay replaces a control where it stands, adds the ones the base
+// lacks, takes out those it marks invisible and sets a band's height.
+void tst_report_engine::overlay_changes_a_layout()
+{
+    const QByteArray base = R"(<kavon-report version="1" name="base" print-width="5000">
+ <band kind="page_header" name="PageHeader" height="900">
+  <control kind="label" name="title" left="100" top="0" width="900" height="300" text="وارده"/>
+  <control kind="field" name="gone" left="100" top="300" width="900" height="300"/>
+  <control kind="field" name="kept" left="100" top="600" width="900" height="300"/>
+ </band>
+ <band kind="detail" name="Detail" height="300">
+  <control kind="field" name="amount" left="0" top="0" width="900" height="300" field="amount"/>
+ </band>
+</kavon-report>)";
+    const QByteArray overlay = R"(<kavon-report version="1" name="over">
+ <band kind="page_header" name="PageHeader" height="1200">
+  <control kind="field" name="added" left="2000" top="900" width="900" height="300"/>
+  <control kind="label" name="TITLE" left="300" top="0" width="900" height="300" text="صادره"/>
+  <control kind="field" name="gone" visible="0"/>
+ </band>
+ <band kind="page_footer" name="NoSuchBand" height="500">
+  <control kind="label" name="ignored"/>
+ </band>
+</kavon-report>)";
+    report_layout b, o;
+    QVERIFY(layout_from_xml(base, b));
+    QVERIFY(layout_from_xml(overlay, o));
+    const report_layout l = overlaid_layout(b, o);
+    QCOMPARE(l.name, QStringLiteral("base"));
+    QCOMPARE(l.print_width, 5000);
+    QCOMPARE(l.bands.size(), size_t(2));
+    const report_band& header = *l.band(band_kind::page_header);
+    QCOMPARE(header.height, 1200);
+    QStringList names;
+    for (const report_control& c : header.controls)
+        names << c.name;
+    QCOMPARE(names, (QStringList{"TITLE", "kept", "added"}));
+    QCOMPARE(header.controls.front().text, QStringLiteral("صادره"));
+    QCOMPARE(header.controls.front().left, 300);
+    QCOMPARE(l.band(band_kind::detail)->height, 300);
+    QVERIFY(!l.control(QStringLiteral("ignored")));
 }
 
 void tst_report_engine::layout_file_refuses_foreign_xml()
