@@ -143,6 +143,26 @@ declared_query& declared_query::matches(const QString& name, const QString& patt
     return like(name, pattern, pattern.isEmpty());
 }
 
+declared_query& declared_query::begins_with(const QString& name, const QString& text)
+{
+    return like(name, text + u'%', text.isEmpty());
+}
+
+declared_query& declared_query::blank(const QString& name)
+{
+    const column_def& c = column(name);
+    conditions_ << (c.type.is_text() ? QStringLiteral("(%1 IS NULL OR TRIM(%1) = '')").arg(c.name)
+                                     : c.name + QStringLiteral(" IS NULL"));
+    return *this;
+}
+
+declared_query& declared_query::compare(const QString& name, comparison how, const QString& other)
+{
+    static const char* const signs[] = {"<", "<=", "=", "<>", ">=", ">"};
+    conditions_ << QStringLiteral("%1 %2 %3").arg(column(name).name, QLatin1String(signs[int(how)]), column(other).name);
+    return *this;
+}
+
 declared_query& declared_query::in_list(const QString& name, const QVariantList& values)
 {
     const column_def& c = column(name);

@@ -51,6 +51,15 @@ public:
     // wildcards: without them only the exact text matches). An empty
     // pattern adds no condition.
     declared_query& matches(const QString& column, const QString& pattern);
+    // The column's text starts with `text` (text columns only; `%` and `_`
+    // stay wildcards as in contains). An empty text adds no condition.
+    declared_query& begins_with(const QString& column, const QString& text);
+    // The column is blank: NULL, or (a text column) nothing but spaces.
+    declared_query& blank(const QString& column);
+    // One column against another of the same row (paid < amount); a row
+    // with either side NULL does not meet it.
+    enum class comparison { less, less_equal, equal, not_equal, greater_equal, greater };
+    declared_query& compare(const QString& column, comparison how, const QString& other);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
 

@@ -1,9 +1,12 @@
 #include "database/store/query_model.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -21,6 +24,9 @@ struct query_model::column_store {
     std::vector<QVariant> others;
     std::vector<bool> nulls;
     bool trim = false;
+
+    // How a column of this declared type keeps its values.
+    static kind kind_of(const column_type& t);
 
     void add(const QVariant& v)
     {
@@ -80,29 +86,83 @@ query_model::query_model(const declared_query& query, QObject* parent)
 
 query_model::~query_model() = default;
 
+query_model::column_store::kind query_model::column_store::kind_of(const column_type& t)
+{
+    using b = column_type::base;
+    if (t.is_integer())
+        return column_store::kind::integer;
+    if (t.kind == b::real || t.kind == b::float_)
+        return column_store::kind::real;
+    // Exact numbers and money stay text: never through double.
+    if (t.is_text() || t.kind == b::numeric || t.kind == b::money)
+        return column_store::kind::text;
+    return column_store::kind::other;
+}
+
 void query_model::reset_storage()
 {
-    names_ = query_.columns();
+    const QStringList own = query_.columns();
     store_.clear();
-    for (const QString& name : names_) {
+    names_.clear();
+    shown_.clear();
+    for (int i = 0; i < own.size(); ++i) {
         auto c = std::make_unique<column_store>();
         c->trim = trimmed_;
-        const column_type& t = query_.column(name).type;
-        using b = column_type::base;
-        if (t.is_integer())
-            c->what = column_store::kind::integer;
-        else if (t.kind == b::real || t.kind == b::float_)
-            c->what = column_store::kind::real;
-        // Exact numbers and money stay text: never through double.
-        else if (t.is_text() || t.kind == b::numeric || t.kind == b::money)
-            c->what = column_store::kind::text;
-        else
-            c->what = column_store::kind::other;
+        c->what = column_store::kind_of(query_.column(own.at(i)).type);
         store_.push_back(std::move(c));
+        if (query_shown_) {
+            names_ << own.at(i);
+            shown_.push_back(i);
+        }
     }
-    rows_ = 0;
-    at_end_ = false;
+    // Computed values come as the hook gives them.
+    for (int i = 0; i < computed_.size(); ++i) {
+        auto c = std::make_unique<column_store>();
+        c->what = column_store::kind::other;
+        store_.push_back(std::move(c));
+        names_ << computed_.at(i);
+        shown_.push_back(int(own.size()) + i);
+    }
+    rows_ = keyed_ ? key_count_ : 0;
+    at_end_ = keyed_;
     total_ = -1;
+    pages_.clear();
+}
+
+std::vector<QVariantList> query_model::read_rows_raw(const declared_query& page) const
+{
+    QSqlQuery q = page.conn().exec(page.sql(), page.params());
+    const int own = int(page.columns().size());
+    std::vector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList r;
+        r.reserve(int(store_.size()));
+        for (int c = 0; c < own; ++c)
+            r << q.value(c);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void query_model::add_computed(const QStringList& columns, std::vector<QVariantList>& rows) const
+{
+    if (computed_.isEmpty())
+        return;
+    std::vector<QVariantList> computed;
+    if (fill_ && !rows.empty())
+        computed = fill_(routines::record_set(columns, std::vector<QVariantList>(rows)));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QVariantList extra = r < computed.size() ? computed[r] : QVariantList();
+        for (int c = 0; c < computed_.size(); ++c)
+            rows[r] << extra.value(c);
+    }
+}
+
+std::vector<QVariantList> query_model::read_rows(const declared_query& page) const
+{
+    std::vector<QVariantList> rows = read_rows_raw(page);
+    add_computed(page.columns(), rows);
+    return rows;
 }
 
 int query_model::read_page()
@@ -111,14 +171,11 @@ int query_model::read_page()
         return 0;
     declared_query page = query_;
     page.limit(page_size_, rows_);
-    QSqlQuery q = page.conn().exec(page.sql(), page.params());
-    const int columns = int(store_.size());
-    int added = 0;
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c)
-            store_[size_t(c)]->add(q.value(c));
-        ++added;
-    }
+    const std::vector<QVariantList> rows = read_rows(page);
+    for (const QVariantList& r : rows)
+        for (size_t c = 0; c < store_.size(); ++c)
+            store_[c]->add(r.value(int(c)));
+    const int added = int(rows.size());
     if (added < page_size_) {
         at_end_ = true;
         for (auto& c : store_)
@@ -126,6 +183,51 @@ int query_model::read_page()
     }
     rows_ += added;
     return added;
+}
+
+const query_model::keyed_page* query_model::page_of(int row) const
+{
+    const int first = row - row % page_size_;
+    const auto found = std::find_if(pages_.begin(), pages_.end(), [first](const keyed_page& p) { return p.first == first; });
+    if (found != pages_.end())
+        return &*found;
+    const int last = std::min(key_count_, first + page_size_);
+    QVariantList wanted;
+    QHash<QString, int> at;   // a key's row in the page
+    for (int r = first; r < last; ++r) {
+        const QVariant k = keys_->at(r);
+        wanted << k;
+        at.insert(k.toString(), r - first);
+    }
+    keyed_page p;
+    p.first = first;
+    p.rows.assign(size_t(last - first), QVariantList());
+    try {
+        declared_query q = query_;
+        q.in_list(q.columns().constFirst(), wanted);
+        // The rows found go to the hook in the keys' order.
+        std::vector<std::pair<int, QVariantList>> placed;
+        for (QVariantList& r : read_rows_raw(q)) {
+            const auto where = at.constFind(r.constFirst().toString());
+            if (where != at.constEnd())
+                placed.emplace_back(*where, std::move(r));
+        }
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<QVariantList> rows;
+        rows.reserve(placed.size());
+        for (auto& [_, r] : placed)
+            rows.push_back(std::move(r));
+        add_computed(q.columns(), rows);
+        for (size_t i = 0; i < placed.size(); ++i)
+            p.rows[size_t(placed[i].first)] = std::move(rows[i]);
+    } catch (const db_error&) {
+        // Shown blank; the next look reads the page again.
+        return nullptr;
+    }
+    if (pages_.size() >= pages_kept)
+        pages_.pop_front();
+    pages_.push_back(std::move(p));
+    return &pages_.back();
 }
 
 void query_model::set_headers(const QStringList& captions)
@@ -144,11 +246,53 @@ void query_model::set_trimmed(bool on)
 void query_model::set_page_size(int rows)
 {
     page_size_ = rows < 1 ? 1 : rows;
+    pages_.clear();
+}
+
+void query_model::set_computed_columns(const QStringList& names, page_fill fill)
+{
+    computed_ = names;
+    fill_ = std::move(fill);
+    reload();
+}
+
+void query_model::show_query_columns(bool shown)
+{
+    query_shown_ = shown;
+    reload();
+}
+
+void query_model::set_keys(const std::vector<QVariant>& keys)
+{
+    keys_ = std::make_unique<column_store>();
+    keys_->what = column_store::kind_of(query_.column(query_.columns().constFirst()).type);
+    for (const QVariant& k : keys)
+        keys_->add(k);
+    keys_->shrink();
+    key_count_ = int(keys.size());
+    keyed_ = true;
+    reload();
+}
+
+void query_model::clear_keys()
+{
+    keys_.reset();
+    key_count_ = 0;
+    keyed_ = false;
+    reload();
+}
+
+QVariant query_model::key(int row) const
+{
+    return keyed_ && row >= 0 && row < key_count_ ? keys_->at(row) : QVariant();
 }
 
 void query_model::set_query(const declared_query& query)
 {
     query_ = query;
+    keys_.reset();
+    key_count_ = 0;
+    keyed_ = false;
     reload();
 }
 
@@ -168,22 +312,35 @@ void query_model::reload()
     endResetModel();
 }
 
+int query_model::stored_column(int column) const
+{
+    return column >= 0 && column < int(shown_.size()) ? shown_[size_t(column)] : -1;
+}
+
 QVariantList query_model::row_values(int row) const
 {
     QVariantList out;
     if (row < 0 || row >= rows_)
         return out;
-    out.reserve(int(store_.size()));
-    for (const auto& c : store_)
-        out << c->at(row);
+    out.reserve(int(shown_.size()));
+    for (int c = 0; c < int(shown_.size()); ++c)
+        out << value(row, c);
     return out;
 }
 
 QVariant query_model::value(int row, int column) const
 {
-    if (row < 0 || row >= rows_ || column < 0 || column >= int(store_.size()))
+    const int stored = stored_column(column);
+    if (row < 0 || row >= rows_ || stored < 0)
         return {};
-    return store_[size_t(column)]->at(row);
+    if (keyed_) {
+        const keyed_page* p = page_of(row);
+        if (!p)
+            return {};
+        const QVariant v = p->rows[size_t(row - p->first)].value(stored);
+        return trimmed_ && v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
+    }
+    return store_[size_t(stored)]->at(row);
 }
 
 qint64 query_model::total_rows() const
@@ -208,7 +365,7 @@ int query_model::rowCount(const QModelIndex& parent) const
 
 int query_model::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(store_.size());
+    return parent.isValid() ? 0 : int(shown_.size());
 }
 
 QVariant query_model::data(const QModelIndex& index, int role) const
@@ -248,24 +405,15 @@ void query_model::fetchMore(const QModelIndex& parent)
     const int before = rows_;
     declared_query page = query_;
     page.limit(page_size_, rows_);
-    QSqlQuery q = page.conn().exec(page.sql(), page.params());
-    std::vector<QVariantList> fetched;
-    const int columns = int(store_.size());
-    while (q.next()) {
-        QVariantList r;
-        r.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            r << q.value(c);
-        fetched.push_back(std::move(r));
-    }
+    const std::vector<QVariantList> fetched = read_rows(page);
     if (fetched.empty()) {
         at_end_ = true;
         return;
     }
     beginInsertRows({}, before, before + int(fetched.size()) - 1);
     for (const QVariantList& r : fetched)
-        for (int c = 0; c < columns; ++c)
-            store_[size_t(c)]->add(r.at(c));
+        for (size_t c = 0; c < store_.size(); ++c)
+            store_[c]->add(r.value(int(c)));
     rows_ += int(fetched.size());
     if (int(fetched.size()) < page_size_) {
         at_end_ = true;

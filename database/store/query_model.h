@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "database/store/declared_query.h"
@@ -15,9 +17,25 @@ namespace kavon::store {
 //
 // The query should be ordered on a key that makes the order total, so that
 // pages meet without gaps or repeats.
+//
+// Columns the query cannot select (a name looked up elsewhere, a figure
+// worked out from the row) are computed a page at a time: the page's query
+// rows go to a fill hook that answers each row's computed values.
+//
+// A result already known as a list of keys (a search that gave the keys
+// the screen steps through) is listed by those keys instead: every key is a
+// row at once, and a page of rows is read (the query narrowed to the page's
+// keys) when one of its rows is first shown; only the last pages read are
+// kept, so a list of a million keys stays small. A key whose row is gone by
+// then shows a blank row.
 class query_model : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The computed values of each row of `page` (the query's rows of one
+    // page, its selected columns), in the order of the computed columns. A
+    // row answered short leaves its last computed cells blank.
+    using page_fill = std::function<std::vector<QVariantList>(const routines::record_set& page)>;
+
     explicit query_model(const declared_query& query, QObject* parent = nullptr);
     ~query_model() override;
 
@@ -31,10 +49,30 @@ public:
     void set_page_size(int rows);
     int page_size() const { return page_size_; }
 
-    // Replaces the query and reloads.
+    // Columns computed by `fill` for each page read, after the query's own
+    // (or alone, see show_query_columns); reloads.
+    void set_computed_columns(const QStringList& names, page_fill fill);
+    // Whether the query's own columns are columns of the model (they are
+    // by default); hidden, they still reach the fill hook; reloads.
+    void show_query_columns(bool shown);
+
+    // Lists the rows of `keys`, in this order: the values of the query's
+    // first selected column (the query narrowed to a page's keys reads that
+    // page). Reading the query's pages again takes set_query or clear_keys.
+    void set_keys(const std::vector<QVariant>& keys);
+    void clear_keys();
+    bool keyed() const { return keyed_; }
+    // The key of a row listed by keys (an invalid QVariant out of range).
+    QVariant key(int row) const;
+    // Pages of a keyed list kept read at once.
+    static constexpr size_t pages_kept = 16;
+
+    // Replaces the query and reloads (a keyed list reads the query's pages
+    // again).
     void set_query(const declared_query& query);
     const declared_query& query() const { return query_; }
-    // Declared names of the columns, in order.
+    // Names of the model's columns, in order (the shown query columns'
+    // declared names, then the computed columns').
     const QStringList& columns() const { return names_; }
     int column_of(const QString& name) const;   // -1 when absent
 
@@ -60,11 +98,31 @@ public:
 
 private:
     struct column_store;
+    struct keyed_page {
+        int first = 0;                     // its first row
+        std::vector<QVariantList> rows;    // every stored column; empty: gone
+    };
     void reset_storage();
     int read_page();   // rows appended
+    // The page's query rows with their computed values, every stored
+    // column in order.
+    std::vector<QVariantList> read_rows(const declared_query& page) const;
+    std::vector<QVariantList> read_rows_raw(const declared_query& page) const;
+    // Appends the hook's computed values to each row.
+    void add_computed(const QStringList& columns, std::vector<QVariantList>& rows) const;
+    const keyed_page* page_of(int row) const;
+    int stored_column(int column) const;   // -1 when out of range
 
     declared_query query_;
-    QStringList names_;
+    QStringList names_;        // the model's columns
+    std::vector<int> shown_;   // each model column's stored column
+    QStringList computed_;
+    page_fill fill_;
+    bool query_shown_ = true;
+    bool keyed_ = false;
+    std::unique_ptr<column_store> keys_;   // kept as the key column's values are
+    int key_count_ = 0;
+    mutable std::deque<keyed_page> pages_;   // most recently read last
     QStringList captions_;
     std::vector<std::unique_ptr<column_store>> store_;
     int rows_ = 0;

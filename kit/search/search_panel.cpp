@@ -43,6 +43,29 @@ QVariant typed(const QLineEdit* box, const filter_decl& f, bool date)
     return f.number ? QVariant(text.toLongLong()) : QVariant(text);
 }
 
+// A number range's bound of 0 is no bound when the filter says so.
+QVariant bound_of(const QVariant& typed_bound, const filter_decl& f)
+{
+    return f.zero_open && f.number && typed_bound.isValid() && typed_bound.toLongLong() == 0 ? QVariant() : typed_bound;
+}
+
+// The condition a single ticked check box adds.
+search_condition ticked_condition(const filter_decl& f)
+{
+    using k = filter_decl::kind;
+    using c = search_condition::kind;
+    search_condition out{c::equal, f.column, f.first_value.isValid() ? f.first_value : QVariant(1), {}};
+    if (f.what == k::blank)
+        out.what = c::blank;
+    if (f.what == k::columns) {
+        out.what = c::compare;
+        out.value = {};
+        out.other = f.other_column;
+        out.how = f.comparison;
+    }
+    return out;
+}
+
 } // namespace
 
 search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
@@ -68,8 +91,17 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         switch (f.what) {
         case k::equal:
         case k::contains:
+        case k::begins_with:
             row = filter_box(this, f.box, f, false);
             break;
+        case k::ticked:
+        case k::blank:
+        case k::columns: {
+            auto* check = new QCheckBox(f.caption, this);
+            check->setObjectName(f.box);
+            form->addRow(check);
+            continue;
+        }
         case k::range:
         case k::date_range: {
             const bool date = f.what == k::date_range;
@@ -102,6 +134,10 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             line->addWidget(first);
             line->addWidget(second);
             line->addStretch(1);
+            if (f.pairing == filter_decl::pair_kind::exclusive) {
+                connect(first, &QCheckBox::toggled, second, [second](bool on) { if (on) second->setChecked(false); });
+                connect(second, &QCheckBox::toggled, first, [first](bool on) { if (on) first->setChecked(false); });
+            }
             form->addRow(row);
             continue;
         }
@@ -140,18 +176,27 @@ std::vector<search_condition> search_panel::conditions() const
     for (const filter_decl& f : filters_) {
         switch (f.what) {
         case k::equal:
-        case k::contains: {
+        case k::contains:
+        case k::begins_with: {
             const QVariant v = typed(box_as<QLineEdit>(f.box), f, false);
+            const search_condition::kind what = f.what == k::equal      ? search_condition::kind::equal
+                                                : f.what == k::contains ? search_condition::kind::contains
+                                                                        : search_condition::kind::begins_with;
             if (v.isValid())
-                out.push_back({f.what == k::equal ? search_condition::kind::equal : search_condition::kind::contains,
-                               f.column, v, {}});
+                out.push_back({what, f.column, v, {}});
             break;
         }
+        case k::ticked:
+        case k::blank:
+        case k::columns:
+            if (box_as<QCheckBox>(f.box)->isChecked())
+                out.push_back(ticked_condition(f));
+            break;
         case k::range:
         case k::date_range: {
             const bool date = f.what == k::date_range;
-            const QVariant from = typed(box_as<QLineEdit>(f.box), f, date);
-            const QVariant to = typed(box_as<QLineEdit>(f.to_box), f, date);
+            const QVariant from = bound_of(typed(box_as<QLineEdit>(f.box), f, date), f);
+            const QVariant to = bound_of(typed(box_as<QLineEdit>(f.to_box), f, date), f);
             if (from.isValid() || to.isValid())
                 out.push_back({search_condition::kind::range, f.column, from, to});
             break;
@@ -159,8 +204,15 @@ std::vector<search_condition> search_panel::conditions() const
         case k::check_pair: {
             const bool first = box_as<QCheckBox>(f.box)->isChecked();
             const bool second = box_as<QCheckBox>(f.second_box)->isChecked();
-            if (first != second)
+            if (f.pairing == filter_decl::pair_kind::independent) {
+                if (first)
+                    out.push_back({search_condition::kind::equal, f.column, f.first_value, {}});
+                if (second)
+                    out.push_back({search_condition::kind::equal, f.second_column.isEmpty() ? f.column : f.second_column,
+                                   f.second_value, {}});
+            } else if (first != second) {
                 out.push_back({search_condition::kind::equal, f.column, first ? f.first_value : f.second_value, {}});
+            }
             break;
         }
         }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "database/store/declared_query.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -16,10 +18,19 @@ struct filter_decl {
     enum class kind {
         equal,      // the column holds the value typed (blank: no condition)
         contains,   // the column holds the text typed anywhere (% and _ stay wildcards)
+        begins_with, // the column's text starts with the text typed
+        ticked,     // one check box: ticked, the column holds `first_value` (1 when unset)
+        blank,      // one check box: ticked, the column is blank
+        columns,    // one check box: ticked, the column stands to `other_column` as `comparison` says
         range,      // from .. to, both ends included; a "تا" button copies from into to
         date_range, // the same over Persian dates "yyyy/mm/dd" in masked boxes
-        check_pair  // two check boxes: one ticked picks its value, both or none no condition
+        check_pair  // two check boxes, each picking its value; see `pairing`
     };
+    // How the boxes of a check pair go together: `either`, one ticked picks
+    // its value, both or none no condition; `exclusive`, the same, and
+    // ticking one unticks the other; `independent`, each ticked box adds its
+    // condition (both ticked: both), none no condition.
+    enum class pair_kind { either, exclusive, independent };
     kind what = kind::equal;
     QString box;            // the (first) box's name
     QString caption;
@@ -31,19 +42,27 @@ struct filter_decl {
     QString second_caption;
     QVariant first_value;   // check pair: value of the first box's rows
     QVariant second_value;  // check pair: value of the second box's rows
+    pair_kind pairing = pair_kind::either;
+    QString second_column;  // independent pair: the second box's column (empty: `column`)
+    bool zero_open = false; // number range: a bound of 0 is no bound
+    QString other_column;   // columns: the column compared against
+    store::declared_query::comparison comparison = store::declared_query::comparison::less;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).
 struct search_condition {
-    enum class kind { equal, range, contains };
+    enum class kind { equal, range, contains, begins_with, blank, compare };
     kind what = kind::equal;
     QString column;
-    QVariant value;   // equal, contains; range: from (invalid: open)
+    QVariant value;   // equal, contains, begins_with; range: from (invalid: open)
     QVariant to;      // range: to (invalid: open)
+    QString other;    // compare: the column compared against
+    store::declared_query::comparison how = store::declared_query::comparison::less;
 };
 
-// Puts the conditions on a query of the declared-query kind (equal, range
-// and contains taking a column and bound values).
+// Puts the conditions on a query of the declared-query kind (equal, range,
+// contains, begins_with and blank taking a column and bound values;
+// compare taking two columns).
 template <typename Query>
 Query& apply_conditions(Query& query, const std::vector<search_condition>& conditions)
 {
@@ -52,14 +71,18 @@ Query& apply_conditions(Query& query, const std::vector<search_condition>& condi
         case search_condition::kind::equal: query.equal(c.column, c.value); break;
         case search_condition::kind::range: query.range(c.column, c.value, c.to); break;
         case search_condition::kind::contains: query.contains(c.column, c.value.toString()); break;
+        case search_condition::kind::begins_with: query.begins_with(c.column, c.value.toString()); break;
+        case search_condition::kind::blank: query.blank(c.column); break;
+        case search_condition::kind::compare: query.compare(c.column, c.how, c.other); break;
         }
     }
     return query;
 }
 
 // The search panel: the declared filters as boxes right to left, each range
-// with its "تا" copy button, each check pair side by side; `conditions()`
-// compiles what is typed into bound conditions.
+// with its "تا" copy button, each check pair side by side, each single
+// check box (ticked, blank, columns) on its own line; `conditions()`
+// compiles what is typed and ticked into bound conditions.
 class search_panel : public QWidget {
     Q_OBJECT
 public:

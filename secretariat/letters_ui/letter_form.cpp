@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QFormLayout>
+#include <QHash>
 #include <QLabel>
 #include <QStringListModel>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
@@ -31,7 +33,6 @@
 #include "kit/grid/data_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
-#include "secretariat/letters_ui/letter_result_model.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
@@ -636,10 +637,43 @@ void letter_form::build_result_groups()
     auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
     if (!grid)
         return;
-    // The list reads the letters found a page at a time.
-    result_ = new letter_result_model(
-        [this](const std::vector<qint64>& numbers) { return store().result_rows(numbers); }, kind_of(variant_), this);
-    set_list_source(result_, [this](int row) { return QVariant(result_->number(row)); });
+    // The list holds the register numbers found and reads the letters'
+    // result columns a page at a time, trimmed.
+    const std::vector<letters::result_column> shown = letters::letter_store::result_columns(kind_of(variant_));
+    QStringList column_names, column_captions;
+    for (const letters::result_column& c : shown) {
+        column_names << c.name;
+        column_captions << c.caption;
+    }
+    store::declared_query letters(kit::session_connection(state_), QStringLiteral("kavon_sanad"));
+    letters.select({QStringLiteral("daftar_num")})
+        .equal(QStringLiteral("company"), state_.current_company)
+        .equal(QStringLiteral("no_sanad"), store().codes().code);
+    result_ = new store::query_model(letters, this);
+    result_->set_keys({});
+    result_->set_page_size(200);
+    result_->set_trimmed(true);
+    result_->show_query_columns(false);
+    result_->set_headers(column_captions);
+    result_->set_computed_columns(column_names, [this, shown](const routines::record_set& page) {
+        std::vector<qint64> numbers;
+        for (int r = 0; r < page.size(); ++r)
+            numbers.push_back(page.value(r, QStringLiteral("daftar_num")).toLongLong());
+        const routines::record_set read = store().result_rows(numbers);
+        QHash<qint64, int> at;
+        for (int r = 0; r < read.size(); ++r)
+            at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
+        std::vector<QVariantList> out;
+        for (qint64 n : numbers) {
+            QVariantList texts;
+            if (const auto row = at.constFind(n); row != at.constEnd())
+                for (const letters::result_column& c : shown)
+                    texts << read.value(*row, c.column).toString().trimmed();
+            out.push_back(texts);
+        }
+        return out;
+    });
+    set_list_source(result_, [this](int row) { return result_->key(row); });
     // The design layout, which the layout file keeps once written: the
     // first eleven columns hidden.
     const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
@@ -743,12 +777,11 @@ std::optional<std::vector<QVariant>> letter_form::search_keys()
     filter.line_sender = picked("mfaras_arja");
     if (auto* box = qobject_cast<QCheckBox*>(search_box(QStringLiteral("mun_pasokh1"))))
         filter.unanswered = box->isChecked();
-    result_->set_numbers(store().search_numbers(filter));
-    ++searches_;
     std::vector<QVariant> keys;
-    keys.reserve(result_->numbers().size());
-    for (qint64 n : result_->numbers())
+    for (qint64 n : store().search_numbers(filter))
         keys.emplace_back(n);
+    result_->set_keys(keys);
+    ++searches_;
     return keys;
 }
 

@@ -16,12 +16,15 @@ namespace kavon::kit {
 class file_grid;
 }
 
+namespace kavon::store {
+class query_model;
+}
+
 namespace kavon::secretariat {
 
 struct letter_variant;
 class letter_pages;
 class letter_pick_lists;
-class letter_result_model;
 class letter_rules;
 class referral_lines_grid;
 
@@ -128,7 +131,7 @@ private:
     QPushButton* final_ = nullptr;
     letter_pages* pages_ = nullptr;
     bool showing_ = false;
-    letter_result_model* result_ = nullptr;   // the last search's letters
+    store::query_model* result_ = nullptr;     // the last search's letters
     QCheckBox* groups_[3] = {};
     QStyledItemDelegate* centred_ = nullptr;
     int searches_ = 0;              // searches run so far

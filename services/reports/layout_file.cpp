@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <memory>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace kavon {
 
@@ -49,6 +53,7 @@ void write_control(QXmlStreamWriter& w, const report_control& c)
     if (!c.text.isEmpty()) w.writeAttribute(QStringLiteral("text"), c.text);
     if (!c.data_field.isEmpty()) w.writeAttribute(QStringLiteral("field"), c.data_field);
     if (!c.format.isEmpty()) w.writeAttribute(QStringLiteral("format"), c.format);
+    if (!c.format_field.isEmpty()) w.writeAttribute(QStringLiteral("format-field"), c.format_field);
     if (c.computed != computed_value::none) w.writeAttribute(QStringLiteral("computed"), to_string(c.computed));
     if (c.summary != summary_kind::none) w.writeAttribute(QStringLiteral("summary"), to_string(c.summary));
     if (c.kind != control_kind::line && c.kind != control_kind::box && c.kind != control_kind::picture) {
@@ -64,6 +69,12 @@ void write_control(QXmlStreamWriter& w, const report_control& c)
     if (c.word_wrap) w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("1"));
     if (c.fore != d.fore) w.writeAttribute(QStringLiteral("color"), c.fore.name());
     if (c.back.isValid()) w.writeAttribute(QStringLiteral("back"), c.back.name());
+    for (auto t = c.texts.constBegin(); t != c.texts.constEnd(); ++t) {
+        w.writeStartElement(QStringLiteral("shown"));
+        w.writeAttribute(QStringLiteral("code"), t.key());
+        w.writeCharacters(t.value());
+        w.writeEndElement();
+    }
     if (!c.image.isEmpty())
         w.writeTextElement(QStringLiteral("image"), QString::fromLatin1(c.image.toBase64()));
     w.writeEndElement();
@@ -188,6 +199,7 @@ bool layout_from_xml(const QByteArray& xml, report_layout& out, QString* error)
             c.text = a.value(QLatin1String("text")).toString();
             c.data_field = a.value(QLatin1String("field")).toString();
             c.format = a.value(QLatin1String("format")).toString();
+            c.format_field = a.value(QLatin1String("format-field")).toString();
             if (a.hasAttribute(QLatin1String("computed"))
                 && !from_string(a.value(QLatin1String("computed")).toString(), c.computed))
                 return fail(QStringLiteral("unknown computed value at line %1").arg(r.lineNumber()));
@@ -219,6 +231,9 @@ bool layout_from_xml(const QByteArray& xml, report_layout& out, QString* error)
                 c.back = QColor(a.value(QLatin1String("back")).toString());
             band->controls.push_back(std::move(c));
             control = &band->controls.back();
+        } else if (r.name() == QLatin1String("shown") && control) {
+            const QString code = a.value(QLatin1String("code")).toString();
+            control->texts.insert(code, r.readElementText());
         } else if (r.name() == QLatin1String("image") && control) {
             control->image = QByteArray::fromBase64(r.readElementText().toLatin1());
         }
@@ -248,6 +263,46 @@ bool read_layout_file(const QString& path, report_layout& out, QString* error)
         return false;
     }
     return layout_from_xml(f.readAll(), out, error);
+}
+
+const report_layout& built_in_layout(const QString& resource)
+{
+    static QHash<QString, std::shared_ptr<const report_layout>> read;
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    if (const auto found = read.constFind(resource); found != read.constEnd())
+        return **found;
+    report_layout layout;
+    QString error;
+    if (!read_layout_file(resource, layout, &error))
+        qFatal("built-in layout %s: %s", qPrintable(resource), qPrintable(error));
+    auto kept = std::make_shared<const report_layout>(std::move(layout));
+    read.insert(resource, kept);
+    return *kept;
+}
+
+report_layout overlaid_layout(report_layout base, const report_layout& overlay)
+{
+    for (const report_band& changes : overlay.bands) {
+        report_band* band = base.band(changes.name);
+        if (!band)
+            continue;
+        if (changes.height > 0)
+            band->height = changes.height;
+        for (const report_control& c : changes.controls) {
+            const auto same = [&c](const report_control& b) { return b.name.compare(c.name, Qt::CaseInsensitive) == 0; };
+            const auto at = std::find_if(band->controls.begin(), band->controls.end(), same);
+            if (!c.visible) {
+                if (at != band->controls.end())
+                    band->controls.erase(at);
+            } else if (at != band->controls.end()) {
+                *at = c;
+            } else {
+                band->controls.push_back(c);
+            }
+        }
+    }
+    return base;
 }
 
 bool write_layout_file(const QString& path, const report_layout& layout, QString* error)

@@ -7,6 +7,12 @@
 #include <numeric>
 
 #include "services/reports/font_policy.h"
+#include "services/reports/layout_file.h"
+
+static void init_register_resources()
+{
+    Q_INIT_RESOURCE(reports);
+}
 
 namespace kavon {
 
@@ -48,8 +54,11 @@ report_layout register_layout(const QString& name, const register_outline& decl)
     }
     all.insert(all.end(), decl.columns.begin(), decl.columns.end());
     int columns_width = 0;
-    for (const auto& c : all)
+    bool any_total = false;
+    for (const auto& c : all) {
         columns_width += c.width;
+        any_total = any_total || c.total;
+    }
     const int width = decl.print_width > 0 ? decl.print_width : decl.left_edge + columns_width;
     // From the right: the first column ends where the leftmost one, laid
     // from `left_edge`, makes the row end.
@@ -60,39 +69,66 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         cells.push_back({&c, right});
     }
 
+    init_register_resources();
+    // The fixed parts come from the register layout drawn once; texts set
+    // in the middle stay in the middle of this print width.
+    const report_layout& fixed = built_in_layout(QStringLiteral(":/kavon/reports/layouts/register.rpx"));
+    const int shift = width / 2 - fixed.print_width / 2;
     report_layout l;
     l.name = name;
     l.print_width = width;
     l.right_to_left = true;
     const QString& hf = decl.header_font;
     const QString& df = decl.detail_font;
-    const int centre = width / 2;
+    const auto fitted = [&](band_kind kind, const QString& family) {
+        report_band b = *fixed.band(kind);
+        for (report_control& c : b.controls) {
+            if (c.is_text() && c.align == text_align::center)
+                c.left += shift;
+            if (c.is_text())
+                c.font.family = family;
+        }
+        return b;
+    };
 
-    report_band header;
-    header.kind = band_kind::page_header;
-    header.name = QStringLiteral("PageHeader");
+    // A totals row: the label over the columns right of the first total,
+    // the sums under their columns.
+    auto totals_row = [&](const QString& label, summary_kind kind, const QString& prefix, int top) {
+        std::vector<report_control> out;
+        int label_left = -1, label_right = -1;
+        for (const auto& cell : cells) {
+            if (cell.column->total)
+                break;
+            label_right = std::max(label_right, cell.left + cell.column->width);
+            label_left = cell.left;
+        }
+        if (label_left >= 0) {
+            auto lab = text_control(control_kind::label, prefix + QStringLiteral("_label"), label_left, top,
+                                    label_right - label_left, 350, df, 8.5, text_align::center);
+            lab.text = label;
+            lab.border = border_all;
+            lab.font.bold = true;
+            out.push_back(lab);
+        }
+        for (const auto& cell : cells) {
+            if (!cell.column->total)
+                continue;
+            auto sum = text_control(control_kind::field, prefix + QLatin1Char('_') + cell.column->field, cell.left, top,
+                                    cell.column->width, 350, df, 8.5, cell.column->align);
+            sum.data_field = cell.column->field;
+            sum.summary = kind;
+            sum.format = cell.column->format;
+            sum.border = border_all;
+            sum.font.bold = true;
+            out.push_back(sum);
+        }
+        return out;
+    };
+    const bool carried = any_total && decl.carried_totals;
+
+    report_band header = fitted(band_kind::page_header, hf);
     header.height = decl.header_height;
-    const char* lines[] = {"company_name1", "company_name2", "company_name3"};
-    for (int i = 0; i < 3; ++i)
-        header.controls.push_back(text_control(control_kind::field, QLatin1String(lines[i]), centre - 5955 / 2,
-                                               135 + 285 * i, 5955, 285, hf, 8, text_align::center));
-    auto title = text_control(control_kind::label, QStringLiteral("Label11"), centre - 2835 / 2, 1140, 2835,
-                              420, hf, 8, text_align::center);
-    title.text = decl.title;
-    title.border = border_all;
-    header.controls.push_back(title);
-    report_control logo;
-    logo.kind = control_kind::picture;
-    logo.name = QStringLiteral("Image1");
-    logo.left = 425;
-    logo.top = 142;
-    logo.width = 992;
-    logo.height = 849;
-    header.controls.push_back(logo);
-    header.controls.push_back(text_control(control_kind::field, QStringLiteral("daftar"), 600, 1800, 1280, 285, hf, 8,
-                                           text_align::left));
-    header.controls.push_back(text_control(control_kind::field, QStringLiteral("date_time"), 150, 2100, 2267, 285, hf,
-                                           8, text_align::left));
+    header.control(QStringLiteral("Label11"))->text = decl.title;
     for (const auto& f : decl.header_fields)
         header.controls.push_back(text_control(control_kind::field, f.name, f.left, f.top, f.width, f.height, hf, 8,
                                                f.align));
@@ -104,6 +140,13 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         cap.text = cell.column->caption;
         cap.border = border_all;
         header.controls.push_back(cap);
+    }
+    // What the pages before carried forward, under the captions.
+    if (carried) {
+        for (report_control& c : totals_row(decl.carried_in, summary_kind::running, QStringLiteral("carried_in"),
+                                            decl.header_height))
+            header.controls.push_back(std::move(c));
+        header.height += 350;
     }
     l.bands.push_back(header);
 
@@ -125,7 +168,6 @@ report_layout register_layout(const QString& name, const register_outline& decl)
     detail.kind = band_kind::detail;
     detail.name = QStringLiteral("Detail");
     detail.height = decl.detail_height;
-    bool any_total = false;
     for (const auto& cell : cells) {
         const register_column& c = *cell.column;
         const bool is_radif = decl.row_number_width > 0 && &c == &all.front();
@@ -136,45 +178,12 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         else
             f.data_field = c.field;
         f.format = c.format;
+        f.format_field = c.format_field;
+        f.texts = c.texts;
         f.border = border_all;
         detail.controls.push_back(f);
-        any_total = any_total || c.total;
     }
     l.bands.push_back(detail);
-
-    // A totals row: the label over the columns right of the first total,
-    // the sums under their columns.
-    auto totals_row = [&](const QString& label, summary_kind kind, const QString& prefix) {
-        std::vector<report_control> out;
-        int label_left = -1, label_right = -1;
-        for (const auto& cell : cells) {
-            if (cell.column->total)
-                break;
-            label_right = std::max(label_right, cell.left + cell.column->width);
-            label_left = cell.left;
-        }
-        if (label_left >= 0) {
-            auto lab = text_control(control_kind::label, prefix + QStringLiteral("_label"), label_left, 0,
-                                    label_right - label_left, 350, df, 8.5, text_align::center);
-            lab.text = label;
-            lab.border = border_all;
-            lab.font.bold = true;
-            out.push_back(lab);
-        }
-        for (const auto& cell : cells) {
-            if (!cell.column->total)
-                continue;
-            auto sum = text_control(control_kind::field, prefix + QLatin1Char('_') + cell.column->field, cell.left, 0,
-                                    cell.column->width, 350, df, 8.5, cell.column->align);
-            sum.data_field = cell.column->field;
-            sum.summary = kind;
-            sum.format = cell.column->format;
-            sum.border = border_all;
-            sum.font.bold = true;
-            out.push_back(sum);
-        }
-        return out;
-    };
 
     if (!decl.group_field.isEmpty()) {
         report_band gf;
@@ -183,32 +192,28 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         gf.group_field = decl.group_field;
         gf.height = any_total ? 350 : 0;
         if (any_total)
-            gf.controls = totals_row(QStringLiteral("جمع گروه"), summary_kind::group, QStringLiteral("group_sum"));
+            gf.controls = totals_row(QStringLiteral("جمع گروه"), summary_kind::group, QStringLiteral("group_sum"), 0);
         l.bands.push_back(gf);
     }
 
-    report_band footer;
-    footer.kind = band_kind::page_footer;
-    footer.name = QStringLiteral("PageFooter");
-    const int totals_h = any_total && decl.page_totals ? 350 : 0;
-    footer.height = 315 + totals_h;
-    if (totals_h)
-        footer.controls = totals_row(QStringLiteral("جمع صفحه"), summary_kind::page, QStringLiteral("page_sum"));
-    // "صفحه" n "از" m, together in the middle, read from the right.
-    const int group = 567 + 425 + 284 + 425;
-    int x = centre + group / 2;
-    auto footer_text = [&](const QString& name, control_kind kind, int w, const QString& text, computed_value v) {
-        x -= w;
-        auto c = text_control(kind, name, x, totals_h, w, 315, df, 8.5, text_align::center);
-        c.font.bold = true;
-        c.text = text;
-        c.computed = v;
-        footer.controls.push_back(c);
-    };
-    footer_text(QStringLiteral("Page"), control_kind::label, 567, QStringLiteral("صفحه"), computed_value::none);
-    footer_text(QStringLiteral("PageNum1"), control_kind::field, 425, {}, computed_value::page_number);
-    footer_text(QStringLiteral("from"), control_kind::label, 284, QStringLiteral("از"), computed_value::none);
-    footer_text(QStringLiteral("pagenum2"), control_kind::field, 425, {}, computed_value::page_count);
+    // The page's totals, then what it carries forward, over the page number.
+    report_band footer = fitted(band_kind::page_footer, df);
+    std::vector<report_control> sums;
+    int sums_h = 0;
+    if (any_total && decl.page_totals) {
+        sums = totals_row(QStringLiteral("جمع صفحه"), summary_kind::page, QStringLiteral("page_sum"), 0);
+        sums_h += 350;
+    }
+    if (carried) {
+        for (report_control& c : totals_row(decl.carried_out, summary_kind::running, QStringLiteral("carried_out"),
+                                            sums_h))
+            sums.push_back(std::move(c));
+        sums_h += 350;
+    }
+    for (report_control& c : footer.controls)
+        c.top += sums_h;
+    footer.controls.insert(footer.controls.begin(), sums.begin(), sums.end());
+    footer.height += sums_h;
     l.bands.push_back(footer);
 
     if (any_total && decl.report_totals) {
@@ -216,7 +221,7 @@ report_layout register_layout(const QString& name, const register_outline& decl)
         rf.kind = band_kind::report_footer;
         rf.name = QStringLiteral("ReportFooter");
         rf.height = 350;
-        rf.controls = totals_row(QStringLiteral("جمع گزارش"), summary_kind::report, QStringLiteral("report_sum"));
+        rf.controls = totals_row(QStringLiteral("جمع گزارش"), summary_kind::report, QStringLiteral("report_sum"), 0);
         l.bands.push_back(rf);
     }
     return l;

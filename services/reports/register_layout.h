@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 
 class QAbstractItemModel;
@@ -12,7 +13,9 @@ namespace kavon {
 // fiscal year and print time in the page header over a row of column
 // captions; one bordered cell per column in the detail; the page number in
 // the footer; totals where columns ask for them. Columns run from the right
-// in the order given, the row number first. Measures in twips.
+// in the order given, the row number first. Measures in twips. The fixed
+// parts are the built-in layout `layouts/register.rpx`; the columns, their
+// captions and totals are laid out from the outline.
 struct register_column {
     QString caption;
     QString field;                        // bound column
@@ -20,6 +23,8 @@ struct register_column {
     text_align align = text_align::right;
     QString format;                       // "###,###"
     bool total = false;                   // page and report totals under it
+    QString format_field;                 // a column holding each row's own format (blank: `format`)
+    QMap<QString, QString> texts;         // a stored code -> the text printed for it
 };
 
 struct header_field {                     // a text the calling screen fills
@@ -39,6 +44,12 @@ struct register_outline {
     std::vector<header_field> header_fields;
     bool page_totals = true;              // "جمع صفحه" when a column has a total
     bool report_totals = true;            // "جمع گزارش" when a column has a total
+    // The running total of each total column carried from page to page: at
+    // the foot of every page what the rows so far add up to, at the head of
+    // every page (under the captions) what the pages before carried forward.
+    bool carried_totals = false;
+    QString carried_in = QStringLiteral("نقل از صفحه قبل");
+    QString carried_out = QStringLiteral("نقل به صفحه بعد");
     QString group_field;                  // a group band per value of this column (optional)
     QString header_font = QStringLiteral("MS Dialog");
     QString detail_font = QStringLiteral("MS Sans Serif");

@@ -59,6 +59,7 @@ struct prepared_control {
     int font = 0;
     int image = -1;
     int acc = -1;
+    int format_column = -1;   // the row's own format
 };
 
 struct prepared_band {
@@ -142,6 +143,8 @@ struct report_document::impl {
             pc.control = &c;
             if (!c.data_field.isEmpty())
                 pc.column = rows->column(c.data_field);
+            if (!c.format_field.isEmpty())
+                pc.format_column = rows->column(c.format_field);
             if (c.is_text() || c.kind == control_kind::barcode)
                 pc.font = add_font(c.font);
             if (c.kind == control_kind::picture && !c.image.isEmpty()) {
@@ -332,7 +335,17 @@ struct report_document::impl {
             return c.text;
         if (pc.column < 0)
             return QString();
-        return format_value(rows->value(row, pc.column), c.format);
+        const QVariant value = rows->value(row, pc.column);
+        if (!c.texts.isEmpty()) {
+            const auto named = c.texts.constFind(value.toString().trimmed());
+            if (named != c.texts.constEnd())
+                return *named;
+        }
+        QString format = c.format;
+        if (pc.format_column >= 0)
+            if (const QString own = rows->value(row, pc.format_column).toString().trimmed(); !own.isEmpty())
+                format = own;
+        return format_value(value, format);
     }
 
     int height_of(const prepared_band* b, int row, const walk_state& s, int page_number) const

@@ -102,8 +102,9 @@ QStringList report_layout::bound_fields() const
         if (!b.group_field.isEmpty() && !out.contains(b.group_field, Qt::CaseInsensitive))
             out << b.group_field;
         for (const auto& c : b.controls)
-            if (!c.data_field.isEmpty() && !out.contains(c.data_field, Qt::CaseInsensitive))
-                out << c.data_field;
+            for (const QString& f : {c.data_field, c.format_field})
+                if (!f.isEmpty() && !out.contains(f, Qt::CaseInsensitive))
+                    out << f;
     }
     return out;
 }

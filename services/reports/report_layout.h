@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -44,6 +45,8 @@ struct report_control {
     QString text;         // label caption, or the text given to an unbound field
     QString data_field;   // bound column (fields, barcodes)
     QString format;       // number format such as "###,###"
+    QString format_field; // a column holding each row's own format (blank there: `format`)
+    QMap<QString, QString> texts;   // a stored code -> the text shown for it (trimmed codes)
     computed_value computed = computed_value::none;
     summary_kind summary = summary_kind::none;
     font_choice font;

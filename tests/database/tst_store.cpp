@@ -61,9 +61,14 @@ private slots:
 
     void model_fetches_pages_as_asked();
     void model_keeps_values_and_nulls();
+    void model_computes_columns_per_page_data();
+    void model_computes_columns_per_page();
+    void model_lists_keys_by_pages();
 
 private:
     void fill();
+    // Only positions 1 .. count of company 1, named "نام n".
+    void fill_numbered(int count);
     qint64 log_rows();
     std::unique_ptr<connection> conn_;
 };
@@ -97,6 +102,16 @@ void tst_store::fill()
     conn_->exec(insert, {7, QStringLiteral("100% sure"), QStringLiteral("m7"), QStringLiteral("c"), 1});
     conn_->exec(insert, {9, QStringLiteral(""), QStringLiteral("m9"), QStringLiteral(""), 1});
     conn_->exec(insert, {3, QStringLiteral("other"), QStringLiteral("m3"), QStringLiteral(""), 2});
+}
+
+void tst_store::fill_numbered(int count)
+{
+    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
+    transaction tx(*conn_);
+    statement insert = conn_->prepare(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"));
+    for (int i = 1; i <= count; ++i)
+        insert.exec({i, QStringLiteral("نام %1").arg(i)});
+    tx.commit();
 }
 
 qint64 tst_store::log_rows()
@@ -135,6 +150,23 @@ void tst_store::conditions_data()
                              << QStringList{"2", "9"};
     QTest::newRow("empty in list matches nothing") << "in_list" << "serial" << QVariant(QVariantList{}) << QVariant()
                                                    << QStringList{};
+    QTest::newRow("begins with ignores case") << "begins_with" << "name" << QVariant("AL") << QVariant()
+                                              << QStringList{"2", "5"};
+    QTest::newRow("begins with is not contains") << "begins_with" << "name" << QVariant("sure") << QVariant()
+                                                 << QStringList{};
+    QTest::newRow("begins with empty adds nothing") << "begins_with" << "name" << QVariant("") << QVariant()
+                                                    << QStringList{"2", "3", "5", "7", "9"};
+    QTest::newRow("blank text") << "blank" << "attach" << QVariant() << QVariant() << QStringList{"3", "9", "11"};
+    QTest::newRow("blank text, spaces") << "blank" << "name" << QVariant() << QVariant() << QStringList{"9", "11"};
+    QTest::newRow("blank number") << "blank" << "company" << QVariant() << QVariant() << QStringList{};
+    QTest::newRow("column equal to column") << "compare" << "name" << QVariant("attach")
+                                            << QVariant(int(declared_query::comparison::equal)) << QStringList{"9", "11"};
+    QTest::newRow("column not equal to column")
+        << "compare" << "name" << QVariant("attach") << QVariant(int(declared_query::comparison::not_equal))
+        << QStringList{"2", "3", "5", "7"};
+    QTest::newRow("number column below number column")
+        << "compare" << "company" << QVariant("serial") << QVariant(int(declared_query::comparison::less))
+        << QStringList{"2", "3", "5", "7", "9", "11"};
     QTest::newRow("a word on a number column matches nothing") << "equal" << "serial" << QVariant("x")
                                                                << QVariant() << QStringList{};
 }
@@ -146,6 +178,9 @@ void tst_store::conditions()
     QFETCH(QVariant, a);
     QFETCH(QVariant, b);
     QFETCH(QStringList, serials);
+    if (kind == QLatin1String("blank") || kind == QLatin1String("compare"))
+        // 11: only spaces in the name and the remarks.
+        conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, attach, company) VALUES (11, '   ', '   ', 1)"));
     declared_query q(*conn_, positions);
     if (kind == QLatin1String("equal")) q.equal(column, a);
     else if (kind == QLatin1String("not_equal")) q.not_equal(column, a);
@@ -153,6 +188,9 @@ void tst_store::conditions()
     else if (kind == QLatin1String("before")) q.before(column, a);
     else if (kind == QLatin1String("contains")) q.contains(column, a.toString());
     else if (kind == QLatin1String("in_list")) q.in_list(column, a.toList());
+    else if (kind == QLatin1String("begins_with")) q.begins_with(column, a.toString());
+    else if (kind == QLatin1String("blank")) q.blank(column);
+    else if (kind == QLatin1String("compare")) q.compare(column, declared_query::comparison(b.toInt()), a.toString());
     const routines::record_set rows = q.order_by(serial).rows();
     QCOMPARE(column_of(rows, serial), serials);
     QCOMPARE(q.count(), qint64(serials.size()));
@@ -393,14 +431,7 @@ void tst_store::first_use_names_the_collection()
 
 void tst_store::model_fetches_pages_as_asked()
 {
-    conn_->exec(QStringLiteral("DELETE FROM person_pos"));
-    {
-        transaction tx(*conn_);
-        statement insert = conn_->prepare(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (?, ?, 1)"));
-        for (int i = 1; i <= 1000; ++i)
-            insert.exec({i, QStringLiteral("نام %1").arg(i)});
-        tx.commit();
-    }
+    fill_numbered(1000);
     declared_query q(*conn_, positions);
     q.select({serial, QStringLiteral("name")}).order_by(serial);
     query_model model(q);
@@ -459,6 +490,104 @@ void tst_store::model_keeps_values_and_nulls()
     names.set_trimmed(true);
     QCOMPARE(names.value(1, 0).toString(), QStringLiteral("x"));
     QCOMPARE(names.headerData(1, Qt::Horizontal, Qt::UserRole).toString(), QStringLiteral("attach"));
+}
+
+void tst_store::model_computes_columns_per_page_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<bool>("own_shown");
+    QTest::newRow("pages of the query") << false << true;
+    QTest::newRow("pages of the query, computed columns only") << false << false;
+    QTest::newRow("pages of keys") << true << true;
+}
+
+// The hook gets each page's query rows once and its answers stand in the
+// computed columns after the query's own (or alone); a short answer leaves
+// the cells blank.
+void tst_store::model_computes_columns_per_page()
+{
+    QFETCH(bool, keyed);
+    QFETCH(bool, own_shown);
+    declared_query q(*conn_, positions);
+    q.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1).order_by(serial);
+    query_model model(q);
+    model.set_page_size(2);
+    std::vector<int> pages;   // rows each call got
+    model.set_computed_columns({QStringLiteral("twice"), QStringLiteral("label")},
+                               [&pages](const routines::record_set& page) {
+                                   pages.push_back(page.size());
+                                   std::vector<QVariantList> out;
+                                   for (int r = 0; r < page.size(); ++r) {
+                                       const qint64 n = page.value(r, QStringLiteral("serial")).toLongLong();
+                                       if (n == 7)
+                                           out.push_back({n * 2});   // short: no label
+                                       else
+                                           out.push_back({n * 2, page.value(r, QStringLiteral("name")).toString() + u'!'});
+                                   }
+                                   return out;
+                               });
+    model.show_query_columns(own_shown);
+    if (keyed)
+        model.set_keys({QVariant(9), QVariant(2), QVariant(7), QVariant(5)});
+    pages.clear();
+    model.reload();
+    model.fetch_all();
+    QCOMPARE(model.rowCount(), 4);
+    const QStringList names = own_shown ? QStringList{serial, QStringLiteral("name"), "twice", "label"}
+                                        : QStringList{"twice", "label"};
+    QCOMPARE(model.columnCount(), int(names.size()));
+    for (int c = 0; c < names.size(); ++c)
+        QCOMPARE(model.headerData(c, Qt::Horizontal, Qt::UserRole).toString(), names.at(c));
+    const int twice = model.column_of(QStringLiteral("twice"));
+    const int label = model.column_of(QStringLiteral("label"));
+    const QList<int> serials = keyed ? QList<int>{9, 2, 7, 5} : QList<int>{2, 5, 7, 9};
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(model.value(r, twice).toInt(), serials.at(r) * 2);
+    QCOMPARE(model.value(serials.indexOf(2), label).toString(), QStringLiteral("ali!"));
+    QVERIFY(!model.value(serials.indexOf(7), label).isValid());
+    QCOMPARE(model.row_values(serials.indexOf(5)).constLast().toString(), QStringLiteral("Ali_Reza!"));
+    // Two pages of two rows, each given to the hook once, however often shown.
+    for (int r = 0; r < 4; ++r)
+        model.value(r, label);
+    QCOMPARE(pages, (std::vector<int>{2, 2}));
+}
+
+// A keyed list has every key as a row at once; a page is read when first
+// shown, a key whose row is gone by then stays a blank row, and only the
+// last pages read are kept.
+void tst_store::model_lists_keys_by_pages()
+{
+    fill_numbered(2000);
+    declared_query q(*conn_, positions);
+    q.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1);
+    query_model model(q);
+    model.set_page_size(20);
+    std::vector<QVariant> keys;
+    for (int i = 2000; i >= 1; i -= 2)   // the even serials, descending
+        keys.emplace_back(i);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.set_keys(keys);
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(model.keyed());
+    QCOMPARE(model.rowCount(), 1000);
+    QVERIFY(!model.canFetchMore());
+    QCOMPARE(model.total_rows(), qint64(1000));
+    QCOMPARE(model.key(999), QVariant(2));
+    conn_->exec(QStringLiteral("DELETE FROM person_pos WHERE serial = 4"));
+    QCOMPARE(model.value(999, 0).toInt(), 2);
+    QCOMPARE(model.value(998, 0), QVariant());
+    QCOMPARE(model.value(998, 1), QVariant());
+    QCOMPARE(model.value(0, 1).toString(), QStringLiteral("نام 2000"));
+    // A page read once is kept while it is among the last pages read...
+    conn_->exec(QStringLiteral("DELETE FROM person_pos WHERE serial = 2000"));
+    QCOMPARE(model.value(0, 0).toInt(), 2000);
+    // ...and read again after the list has moved on past the pages kept.
+    for (int page = 1; page <= int(query_model::pages_kept); ++page)
+        model.value(page * 20, 0);
+    QCOMPARE(model.value(0, 0), QVariant());
+    model.clear_keys();
+    QVERIFY(!model.keyed());
+    QCOMPARE(model.total_rows(), qint64(1998));
 }
 
 KAVON_DB_TEST_MAIN(tst_store)

@@ -111,12 +111,16 @@ private slots:
     void codes_keep_their_order_in_rtl_cells();
     void layout_file_round_trip();
     void layout_file_refuses_foreign_xml();
+    void overlay_changes_a_layout();
     void snapshot_keeps_sort_and_filter();
     void fixture_renders_header_rows_and_footer();
     void pdf_export_holds_every_row();
     void layout_file_written_then_read();
     void page_and_report_totals();
     void group_totals();
+    void carried_totals_on_every_page();
+    void row_formats_and_shown_texts_data();
+    void row_formats_and_shown_texts();
     void restyle_data();
     void restyle();
     void exports_write_their_files();
@@ -257,6 +261,49 @@ void tst_report_engine::layout_file_round_trip()
     QCOMPARE(back.control(QStringLiteral("Label11"))->text, QStringLiteral("ليست اشخاص"));
     QCOMPARE(back.control(QStringLiteral("amount"))->format, QStringLiteral("###,###"));
     QCOMPARE(back.control(QStringLiteral("Picture1"))->image, pic.image);
+}
+
+// An overlay replaces a control where it stands, adds the ones the base
+// lacks, takes out those it marks invisible and sets a band's height.
+void tst_report_engine::overlay_changes_a_layout()
+{
+    const QByteArray base = R"(<kavon-report version="1" name="base" print-width="5000">
+ <band kind="page_header" name="PageHeader" height="900">
+  <control kind="label" name="title" left="100" top="0" width="900" height="300" text="وارده"/>
+  <control kind="field" name="gone" left="100" top="300" width="900" height="300"/>
+  <control kind="field" name="kept" left="100" top="600" width="900" height="300"/>
+ </band>
+ <band kind="detail" name="Detail" height="300">
+  <control kind="field" name="amount" left="0" top="0" width="900" height="300" field="amount"/>
+ </band>
+</kavon-report>)";
+    const QByteArray overlay = R"(<kavon-report version="1" name="over">
+ <band kind="page_header" name="PageHeader" height="1200">
+  <control kind="field" name="added" left="2000" top="900" width="900" height="300"/>
+  <control kind="label" name="TITLE" left="300" top="0" width="900" height="300" text="صادره"/>
+  <control kind="field" name="gone" visible="0"/>
+ </band>
+ <band kind="page_footer" name="NoSuchBand" height="500">
+  <control kind="label" name="ignored"/>
+ </band>
+</kavon-report>)";
+    report_layout b, o;
+    QVERIFY(layout_from_xml(base, b));
+    QVERIFY(layout_from_xml(overlay, o));
+    const report_layout l = overlaid_layout(b, o);
+    QCOMPARE(l.name, QStringLiteral("base"));
+    QCOMPARE(l.print_width, 5000);
+    QCOMPARE(l.bands.size(), size_t(2));
+    const report_band& header = *l.band(band_kind::page_header);
+    QCOMPARE(header.height, 1200);
+    QStringList names;
+    for (const report_control& c : header.controls)
+        names << c.name;
+    QCOMPARE(names, (QStringList{"TITLE", "kept", "added"}));
+    QCOMPARE(header.controls.front().text, QStringLiteral("صادره"));
+    QCOMPARE(header.controls.front().left, 300);
+    QCOMPARE(l.band(band_kind::detail)->height, 300);
+    QVERIFY(!l.control(QStringLiteral("ignored")));
 }
 
 void tst_report_engine::layout_file_refuses_foreign_xml()
@@ -451,6 +498,93 @@ void tst_report_engine::group_totals()
     // Group header before its rows, footer after them.
     const int first_b = t.indexOf(QStringLiteral("ب"));
     QVERIFY(t.indexOf(QStringLiteral("3")) < first_b);
+}
+
+// Each page's foot carries the running total of the rows so far; the next
+// page's head brings it forward under the captions.
+void tst_report_engine::carried_totals_on_every_page()
+{
+    register_outline decl;
+    decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2942},
+                    {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1800, text_align::left,
+                     QStringLiteral("###,###"), true}};
+    decl.carried_totals = true;
+    auto model = people(120);
+    report_document doc(register_layout(QStringLiteral("carried_REP"), decl),
+                        std::make_shared<report_rows>(report_rows::snapshot(*model)), page_geometry_for({}));
+    QVERIFY(doc.page_count() >= 3);
+    // The figure printed on the line of `label`.
+    const auto figure_beside = [](const rendered_page& page, const QString& label) -> QString {
+        const page_item* l = item_named_text(page, label);
+        if (!l)
+            return QStringLiteral("<no label>");
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && &it != l && it.rect.top() == l->rect.top()
+                && it.rect.height() == l->rect.height())
+                return it.text;
+        return QStringLiteral("<no figure>");
+    };
+    const int detail_h = decl.detail_height;
+    qint64 before = 0;
+    int rows = 0;
+    for (int p = 0; p < doc.page_count(); ++p) {
+        const rendered_page page = doc.page(p);
+        QCOMPARE(figure_beside(page, decl.carried_in), format_value(before, QStringLiteral("###,###")));
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && it.rect.width() == decl.row_number_width
+                && it.rect.height() == detail_h && it.rect.top() > decl.header_height + 350)
+                before += qint64(1000) * it.text.toInt(), ++rows;
+        QCOMPARE(figure_beside(page, decl.carried_out), format_value(before, QStringLiteral("###,###")));
+        // The page's own total stands above what it carries forward.
+        QVERIFY(item_named_text(page, QStringLiteral("جمع صفحه"))->rect.top()
+                < item_named_text(page, decl.carried_out)->rect.top());
+    }
+    QCOMPARE(rows, 120);
+    QCOMPARE(before, qint64(1000) * 120 * 121 / 2);
+}
+
+void tst_report_engine::row_formats_and_shown_texts_data()
+{
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<QString>("row_format");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("quantity_shown");
+    QTest::addColumn<QString>("unit_shown");
+    QTest::newRow("the row's format") << QVariant(1234.5) << "#,##0.00" << "1" << "1,234.50" << "عدد";
+    QTest::newRow("another row's format") << QVariant(1234.5) << "0.0" << "2" << "1234.5" << "کيلو";
+    QTest::newRow("no format of its own: the column's") << QVariant(1234.5) << "" << " 2 " << "1,235" << "کيلو";
+    QTest::newRow("a code without a text prints as stored") << QVariant(7) << "" << "9" << "7" << "9";
+}
+
+// A column may take each row's format from another column and print a
+// stored code as its text; both survive the layout file.
+void tst_report_engine::row_formats_and_shown_texts()
+{
+    QFETCH(QVariant, quantity);
+    QFETCH(QString, row_format);
+    QFETCH(QString, unit);
+    QFETCH(QString, quantity_shown);
+    QFETCH(QString, unit_shown);
+    register_outline decl;
+    register_column amount{QStringLiteral("مقدار"), QStringLiteral("quantity"), 1500, text_align::left,
+                           QStringLiteral("###,###")};
+    amount.format_field = QStringLiteral("fmt");
+    register_column units{QStringLiteral("واحد"), QStringLiteral("unit"), 1500};
+    units.texts = {{QStringLiteral("1"), QStringLiteral("عدد")}, {QStringLiteral("2"), QStringLiteral("کيلو")}};
+    decl.columns = {amount, units};
+    report_layout written = register_layout(QStringLiteral("units_REP"), decl);
+    report_layout l;
+    QVERIFY(layout_from_xml(layout_to_xml(written), l));
+    QCOMPARE(l.control(QStringLiteral("quantity"))->format_field, QStringLiteral("fmt"));
+    QCOMPARE(l.control(QStringLiteral("unit"))->texts, units.texts);
+    QVERIFY(l.bound_fields().contains(QStringLiteral("fmt")));
+    auto rows = std::make_shared<report_rows>(QStringList{QStringLiteral("quantity"), QStringLiteral("fmt"),
+                                                          QStringLiteral("unit")},
+                                              std::vector<QVariant>{quantity, row_format, unit});
+    report_document doc(l, rows, page_geometry_for({}));
+    const QStringList t = texts_of(doc.page(0));
+    QVERIFY2(t.contains(quantity_shown), qPrintable(t.join(u'|')));
+    QVERIFY2(t.contains(unit_shown), qPrintable(t.join(u'|')));
 }
 
 void tst_report_engine::restyle_data()

@@ -1,0 +1,175 @@
+// The search panel's filters compiled into a declared query and run on the
+// engine under test.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "kit/search/search_panel.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using fk = kit::filter_decl::kind;
+
+namespace {
+
+kit::filter_decl filter(fk what, const char* box, const char* column)
+{
+    kit::filter_decl f;
+    f.what = what;
+    f.box = QString::fromLatin1(box);
+    f.caption = QStringLiteral("عنوان");
+    f.column = QString::fromLatin1(column);
+    return f;
+}
+
+kit::filter_decl pair(const char* box, const char* second, kit::filter_decl::pair_kind how)
+{
+    kit::filter_decl f = filter(fk::check_pair, box, "active");
+    f.second_box = QString::fromLatin1(second);
+    f.second_caption = QStringLiteral("دوم");
+    f.first_value = 1;
+    f.second_value = 0;
+    f.pairing = how;
+    return f;
+}
+
+std::vector<kit::filter_decl> filters()
+{
+    kit::filter_decl debit = filter(fk::range, "mdebit1", "projeh_debit");
+    debit.to_box = QStringLiteral("mdebit2");
+    debit.number = true;
+    debit.zero_open = true;
+    kit::filter_decl credit = filter(fk::range, "mcredit1", "projeh_credit");
+    credit.to_box = QStringLiteral("mcredit2");
+    credit.number = true;
+    kit::filter_decl unpaid = filter(fk::columns, "unpaid", "projeh_debit");
+    unpaid.other_column = QStringLiteral("projeh_credit");
+    unpaid.comparison = store::declared_query::comparison::less;
+    kit::filter_decl groups = filter(fk::check_pair, "group_a", "projeh_group");
+    groups.second_box = QStringLiteral("tabag_t");
+    groups.second_caption = QStringLiteral("طبقه");
+    groups.first_value = QStringLiteral("a");
+    groups.second_column = QStringLiteral("projeh_tabag");
+    groups.second_value = QStringLiteral("t");
+    groups.pairing = kit::filter_decl::pair_kind::independent;
+    return {filter(fk::begins_with, "mname", "projeh_name"),
+            debit,
+            credit,
+            filter(fk::ticked, "only_active", "active"),
+            filter(fk::blank, "no_attach", "projeh_attach"),
+            unpaid,
+            pair("active_yes", "active_no", kit::filter_decl::pair_kind::exclusive),
+            groups};
+}
+
+} // namespace
+
+class tst_search_panel : public QObject {
+    Q_OBJECT
+
+    // The projects' codes the panel's conditions select, in code order.
+    QStringList found(const kit::search_panel& panel)
+    {
+        store::declared_query q(*conn_, QStringLiteral("projeh"));
+        q.select({QStringLiteral("projeh_code")});
+        kit::apply_conditions(q, panel.conditions()).order_by(QStringLiteral("projeh_code"));
+        QStringList out;
+        const routines::record_set rows = q.rows();
+        for (int r = 0; r < rows.size(); ++r)
+            out << rows.value(r, QStringLiteral("projeh_code")).toString().trimmed();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("projeh")});
+        const QString insert = QStringLiteral(
+            "INSERT INTO projeh (projeh_code, projeh_name, projeh_debit, projeh_credit, active, projeh_attach, "
+            "projeh_group, projeh_tabag, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        conn_->exec(insert, {"P1", QStringLiteral("الف"), 100, 200, 1, "", "a", "t"});
+        conn_->exec(insert, {"P2", QStringLiteral("البرز"), 300, 200, 0, "x", "b", "t"});
+        conn_->exec(insert, {"P3", QStringLiteral("بتا"), 0, 0, 1, "y", "", ""});
+        conn_->exec(insert, {"P4", QStringLiteral("پل"), 50, 50, 0, "  ", "a", ""});
+    }
+
+    // Each row: boxes typed ("box=text") and ticked ("box"), in this order.
+    void filters_select_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("nothing typed") << QStringList{} << QStringList{"P1", "P2", "P3", "P4"};
+        QTest::newRow("begins with") << QStringList{"mname=ال"} << QStringList{"P1", "P2"};
+        QTest::newRow("begins with is not contains") << QStringList{"mname=لب"} << QStringList{};
+        QTest::newRow("0 is no upper bound") << QStringList{"mdebit1=50", "mdebit2=0"} << QStringList{"P1", "P2", "P4"};
+        QTest::newRow("0 is no lower bound") << QStringList{"mdebit1=0", "mdebit2=50"} << QStringList{"P3", "P4"};
+        QTest::newRow("0 is a bound where not declared so") << QStringList{"mcredit1=50", "mcredit2=0"}
+                                                             << QStringList{};
+        QTest::newRow("ticked flag") << QStringList{"only_active"} << QStringList{"P1", "P3"};
+        QTest::newRow("blank column") << QStringList{"no_attach"} << QStringList{"P1", "P4"};
+        QTest::newRow("column against column") << QStringList{"unpaid"} << QStringList{"P1"};
+        QTest::newRow("exclusive pair, first") << QStringList{"active_yes"} << QStringList{"P1", "P3"};
+        QTest::newRow("exclusive pair, second") << QStringList{"active_no"} << QStringList{"P2", "P4"};
+        QTest::newRow("exclusive pair, the later tick wins") << QStringList{"active_yes", "active_no"}
+                                                             << QStringList{"P2", "P4"};
+        QTest::newRow("independent pair, first") << QStringList{"group_a"} << QStringList{"P1", "P4"};
+        QTest::newRow("independent pair, second") << QStringList{"tabag_t"} << QStringList{"P1", "P2"};
+        QTest::newRow("independent pair, both") << QStringList{"group_a", "tabag_t"} << QStringList{"P1"};
+        QTest::newRow("kinds together") << QStringList{"mname=ال", "only_active", "no_attach"} << QStringList{"P1"};
+    }
+
+    void filters_select()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, codes);
+        kit::search_panel panel(filters());
+        for (const QString& e : entries) {
+            const int sign = int(e.indexOf(u'='));
+            if (sign < 0)
+                panel.box_as<QCheckBox>(e)->setChecked(true);
+            else
+                panel.box_as<QLineEdit>(e.left(sign))->setText(e.mid(sign + 1));
+        }
+        QCOMPARE(found(panel), codes);
+        // Clearing the panel takes every condition away.
+        panel.clear();
+        QVERIFY(panel.conditions().empty());
+    }
+
+    // Ticking one box of an exclusive pair unticks the other; the boxes of
+    // an independent pair stay as ticked; a typed text stays a bound value.
+    void boxes_of_a_pair()
+    {
+        kit::search_panel panel(filters());
+        auto* yes = panel.box_as<QCheckBox>(QStringLiteral("active_yes"));
+        auto* no = panel.box_as<QCheckBox>(QStringLiteral("active_no"));
+        yes->setChecked(true);
+        no->setChecked(true);
+        QVERIFY(!yes->isChecked());
+        yes->setChecked(true);
+        QVERIFY(!no->isChecked());
+        yes->setChecked(false);
+        QVERIFY(!no->isChecked());
+        auto* group = panel.box_as<QCheckBox>(QStringLiteral("group_a"));
+        auto* tabag = panel.box_as<QCheckBox>(QStringLiteral("tabag_t"));
+        group->setChecked(true);
+        tabag->setChecked(true);
+        QVERIFY(group->isChecked() && tabag->isChecked());
+
+        const QString typed = QStringLiteral("x' OR '1'='1");
+        panel.box_as<QLineEdit>(QStringLiteral("mname"))->setText(typed);
+        store::declared_query q(*conn_, QStringLiteral("projeh"));
+        kit::apply_conditions(q, panel.conditions());
+        QVERIFY(!q.sql().contains(typed));
+        QCOMPARE(q.count(), qint64(0));
+    }
+
+private:
+    std::unique_ptr<connection> conn_;
+};
+
+KAVON_DB_TEST_MAIN(tst_search_panel)
+#include "tst_search_panel.moc"
