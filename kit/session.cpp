@@ -36,6 +36,7 @@ store::login store_login(login_state& state, const screen_access& access)
     who.conn = &session_connection(state);
     who.company = state.current_company;
     who.actor = actor_of(state);
+    who.today = state.today_persian;
     if (!access.first_run)
         who.may = [](const QString& key) { return has_right(key); };
     return who;

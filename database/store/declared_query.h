@@ -51,6 +51,13 @@ public:
     // wildcards: without them only the exact text matches). An empty
     // pattern adds no condition.
     declared_query& matches(const QString& column, const QString& pattern);
+    // One of the text columns holds `text` anywhere (% and _ stay
+    // wildcards); an empty text adds no condition.
+    declared_query& contains_any(const QStringList& columns, const QString& text);
+    // The row has at least one line in the table of `lines` (under the
+    // conditions given there) whose `link` columns hold this row's values of
+    // the same names: a person with a phone line of a number.
+    declared_query& has_line(const declared_query& lines, const QStringList& link);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
 

@@ -217,7 +217,8 @@ QVariant declared_store::written(const QString& column, const QVariant& value) c
         if (!value.isValid())
             return value;
         const QString s = value.isNull() ? QString(QLatin1String("")) : value.toString();
-        return view_.trim ? QVariant(s.trimmed()) : QVariant(s);
+        return view_.trim && !view_.untrimmed.contains(c->name, Qt::CaseInsensitive) ? QVariant(s.trimmed())
+                                                                                     : QVariant(s);
     }
     return value;
 }

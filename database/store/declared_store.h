@@ -75,6 +75,7 @@ struct table_decl_view {
     std::optional<companies::log_actor> log_actor;
     QString log_save_text;
     QString log_remove_text;
+    QStringList untrimmed;   // text columns written as given even when `trim` is on
 };
 
 // How a new record gets its number: largest plus one of `column` within the

@@ -68,6 +68,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         switch (f.what) {
         case k::equal:
         case k::contains:
+        case k::custom:
             row = filter_box(this, f.box, f, false);
             break;
         case k::range:
@@ -147,6 +148,10 @@ std::vector<search_condition> search_panel::conditions() const
                                f.column, v, {}});
             break;
         }
+        case k::custom:
+            if (const QVariant v = typed(box_as<QLineEdit>(f.box), f, false); v.isValid() && f.condition)
+                out.push_back({search_condition::kind::custom, f.column, v, {}, f.condition});
+            break;
         case k::range:
         case k::date_range: {
             const bool date = f.what == k::date_range;
@@ -160,7 +165,8 @@ std::vector<search_condition> search_panel::conditions() const
             const bool first = box_as<QCheckBox>(f.box)->isChecked();
             const bool second = box_as<QCheckBox>(f.second_box)->isChecked();
             if (first != second)
-                out.push_back({search_condition::kind::equal, f.column, first ? f.first_value : f.second_value, {}});
+                out.push_back({f.condition ? search_condition::kind::custom : search_condition::kind::equal, f.column,
+                               first ? f.first_value : f.second_value, {}, f.condition});
             break;
         }
         }

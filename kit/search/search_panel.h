@@ -3,13 +3,23 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace kavon::store {
+class declared_query;
+}
+
 namespace kavon::kit {
+
+// A condition a screen builds itself on the searched table's query from a
+// filter's value (a phone line holding the typed number, a fax present):
+// it adds its conditions through the query, so every value stays bound.
+using condition_builder = std::function<void(store::declared_query& query, const QVariant& value)>;
 
 // One filter of a search tab, declared per screen.
 struct filter_decl {
@@ -18,7 +28,8 @@ struct filter_decl {
         contains,   // the column holds the text typed anywhere (% and _ stay wildcards)
         range,      // from .. to, both ends included; a "تا" button copies from into to
         date_range, // the same over Persian dates "yyyy/mm/dd" in masked boxes
-        check_pair  // two check boxes: one ticked picks its value, both or none no condition
+        check_pair, // two check boxes: one ticked picks its value, both or none no condition
+        custom      // a box whose text (blank: no condition) `condition` turns into conditions
     };
     kind what = kind::equal;
     QString box;            // the (first) box's name
@@ -31,15 +42,19 @@ struct filter_decl {
     QString second_caption;
     QVariant first_value;   // check pair: value of the first box's rows
     QVariant second_value;  // check pair: value of the second box's rows
+    // custom, and a check pair that tests no column: builds the condition
+    // from the text typed or the picked value.
+    condition_builder condition;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).
 struct search_condition {
-    enum class kind { equal, range, contains };
+    enum class kind { equal, range, contains, custom };
     kind what = kind::equal;
     QString column;
-    QVariant value;   // equal, contains; range: from (invalid: open)
+    QVariant value;   // equal, contains, custom; range: from (invalid: open)
     QVariant to;      // range: to (invalid: open)
+    condition_builder build;   // custom
 };
 
 // Puts the conditions on a query of the declared-query kind (equal, range
@@ -52,6 +67,7 @@ Query& apply_conditions(Query& query, const std::vector<search_condition>& condi
         case search_condition::kind::equal: query.equal(c.column, c.value); break;
         case search_condition::kind::range: query.range(c.column, c.value, c.to); break;
         case search_condition::kind::contains: query.contains(c.column, c.value.toString()); break;
+        case search_condition::kind::custom: c.build(query, c.value); break;
         }
     }
     return query;

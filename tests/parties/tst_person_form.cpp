@@ -290,6 +290,47 @@ private slots:
         QVERIFY(f.search_panel()->box_as<QLineEdit>(QStringLiteral("m_family"))->text().isEmpty());
     }
 
+    // The search tab's filters on the side lines and on filled boxes: a
+    // phone line of the number (of the person's own company), a staff
+    // member's name or family, a fax present or not.
+    void search_by_side_lines_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("phone line") << "m_tel" << "021" << QStringList{"00001"};
+        QTest::newRow("phone of nobody") << "m_tel" << "099" << QStringList{};
+        QTest::newRow("staff name") << "m_nafar" << u("رضا") << QStringList{"00002"};
+        QTest::newRow("staff family, a part") << "m_nafar" << u("كريم") << QStringList{"00002"};
+        QTest::newRow("has a fax") << "only_fax" << "" << QStringList{"00002"};
+        QTest::newRow("has no fax") << "notonly_fax" << "" << QStringList{"00001"};
+    }
+    void search_by_side_lines()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        person_form f(person_kind::legal, state_);
+        f.show();
+        f.append();
+        box(f, "mfamily")->setText(u("شركت الف"));
+        f.phones()->set_cell(0, 0, QStringLiteral("021"));
+        QVERIFY(f.save());
+        f.append();
+        box(f, "mfamily")->setText(u("شركت ب"));
+        box(f, "MFAX2")->setText(QStringLiteral("555"));
+        f.members()->set_cell(0, 2, u("رضا"));
+        f.members()->set_cell(0, 3, u("كريمي"));
+        QVERIFY(f.save());
+        conn_->exec("INSERT INTO file_person_tel (serial, radif, tel, mahal, company) VALUES ('00002', 0, '021', '', 2)");
+        if (auto* line = f.search_panel()->box_as<QLineEdit>(filter))
+            line->setText(typed);
+        else
+            f.search_panel()->box_as<QCheckBox>(filter)->setChecked(true);
+        QCOMPARE(f.search(), !found.isEmpty());
+        QCOMPARE(f.result_codes(), found);
+    }
+
     // Scanned pages: a new page, a second, paging "1 از 2", deleting the
     // first closes the gap; only the shown page is held.
     void scans_tab_pages_through_a_fake_scanner()
