@@ -2,6 +2,9 @@
 #include "parties/person_screen_parts.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QStyle>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -48,6 +51,7 @@
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
 #include "services/ui/refilling_combo.h"
+#include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
 namespace kavon::parties {
 
@@ -276,6 +280,16 @@ person_form::person_form(person_kind kind, login_state& state, kit::screen_acces
 }
 
 person_form::~person_form() = default;
+
+QSize person_form::sizeHint() const
+{
+    QSize room = screen() ? screen()->availableSize() : QSize(1366, 768);
+    if (const QMdiArea* host = form_host())
+        room = host->viewport()->size();
+    // The frame of its window (the title bar) takes from that room.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return record_screen::sizeHint().boundedTo(room - QSize(frame, frame)).expandedTo(minimumSizeHint());
+}
 
 connection& person_form::conn() const { return kit::session_connection(state_); }
 

@@ -2,6 +2,7 @@
 #include "parties/person_screen_parts.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -174,6 +175,19 @@ void person_form::build_search()
         connect(a, &QCheckBox::toggled, b, [b](bool on) { if (on) b->setChecked(false); });
         connect(b, &QCheckBox::toggled, a, [a](bool on) { if (on) a->setChecked(false); });
     }
+    // The long panel scrolls within the screen on a small work area.
+    // (tabs() would open the screen before its opening key is handed in.)
+    auto* pages = findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    const QSignalBlocker quiet(pages);
+    const int at = pages->indexOf(page);
+    const QString caption = pages->tabText(at);
+    pages->removeTab(at);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("search_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    pages->insertTab(at, scroll, caption);
 }
 
 void person_form::build_list()

@@ -331,6 +331,31 @@ private slots:
         QCOMPARE(f.result_codes(), found);
     }
 
+    // On a 1366 x 768 screen the main window's area leaves a screen about
+    // 1350 x 640: both screens fit it on every tab, their card scrolling,
+    // and the record buttons stay in view.
+    void fits_a_small_work_area_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("natural persons") << 1;
+        QTest::newRow("legal persons") << 2;
+    }
+    void fits_a_small_work_area()
+    {
+        QFETCH(int, kind);
+        person_form f(person_kind(kind), state_);
+        f.show();
+        const QSize least = f.minimumSizeHint();
+        QVERIFY(least.width() <= 1350);
+        QVERIFY(least.height() <= 640);
+        f.resize(1350, 640);
+        f.tabs()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QPushButton* save = f.button(record::record_button::update);
+        const QRect at(save->mapTo(&f, QPoint(0, 0)), save->size());
+        QVERIFY(f.rect().contains(at));
+    }
+
     // Scanned pages: a new page, a second, paging "1 از 2", deleting the
     // first closes the gap; only the shown page is held.
     void scans_tab_pages_through_a_fake_scanner()
