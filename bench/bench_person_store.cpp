@@ -110,8 +110,12 @@ qint64 by_hand(connection& conn, int round)
 {
     QElapsedTimer t;
     t.start();
+    // Every column the card shows, as the screen reads them.
     const QString read_person = QStringLiteral(
-        "SELECT serial, date, name, family, mobile, shenaseh, economy, address, active FROM file_person "
+        "SELECT serial, date, name, family, laghab, sex, address, attach, city, ostan, mantageh, nahiyeh, tabag, "
+        "artabat, shoghol, faliat, bakhsh, economy, post_code, e_mail, internet, shenaseh, person, sabat, mobile, "
+        "FAX1, FAX2, FAX3, kharej, dollat, active, no_person, hasab, person_sale, matrix, tob, nagsh, atabar, "
+        "atabar2, atabar3, atabar4, atabar5, atabar_date, char_name FROM file_person "
         "WHERE company = ? AND no_person = 1 AND serial = ?");
     const auto read_lines = [&conn](const QString& c) {
         std::vector<rows> out;
@@ -146,24 +150,39 @@ qint64 by_hand(connection& conn, int round)
         const rows stored = conn.rows(read_person, {1, c});
         if (stored.empty() || stored.front() != loaded.front() || read_lines(c) != loaded_lines)
             std::puts("unexpected: changed");
-        if (conn.rows(QStringLiteral("SELECT serial FROM file_setup WHERE company = ?"), {1}).size() > 1)
+        if (conn.rows(QStringLiteral("SELECT serial_width FROM file_setup WHERE company = ?"), {1}).size() > 1)
             std::puts("unexpected: settings");
         // The use check (asked before a used person is saved).
         if (store::first_use(conn, QStringLiteral("person"), c, qint64(1)))
             std::puts("unexpected: in use");
         // Unique values (unchanged values are not looked up).
-        const QString mobile = stored.front().at(4).toString().trimmed();
-        if (mobile != loaded.front().at(4).toString().trimmed()
+        const QString mobile = stored.front().at(24).toString().trimmed();
+        if (mobile != loaded.front().at(24).toString().trimmed()
             && !conn.rows(QStringLiteral("SELECT serial FROM file_person WHERE company = ? AND mobile = ?"), {1, mobile})
                     .empty())
             std::puts("unexpected: taken");
-        conn.exec(QStringLiteral("UPDATE file_person SET date = ?, name = ?, family = ?, address = ?, active = ?, "
-                                 "char_name = ?, faliat = ?, bakhsh = ?, sabat = ? WHERE company = ? AND serial = ? "
-                                 "AND no_person = 1"),
-                  {loaded.front().at(1), loaded.front().at(2).toString().trimmed(),
-                   loaded.front().at(3).toString().trimmed(), address, 1,
-                   loaded.front().at(3).toString().trimmed().left(1), QString(20, u' '), QString(20, u' '),
-                   QString(), 1, c});
+        // The card's columns as typed, the kind's blanks and the flags.
+        const QVariantList& l = loaded.front();
+        conn.exec(QStringLiteral("UPDATE file_person SET date = ?, name = ?, family = ?, laghab = ?, sex = ?, "
+                                 "address = ?, attach = ?, city = ?, ostan = ?, mantageh = ?, nahiyeh = ?, tabag = ?, "
+                                 "artabat = ?, shoghol = ?, faliat = ?, bakhsh = ?, economy = ?, post_code = ?, "
+                                 "e_mail = ?, internet = ?, shenaseh = ?, person = ?, sabat = ?, mobile = ?, FAX1 = ?, "
+                                 "FAX2 = ?, FAX3 = ?, kharej = ?, active = ?, hasab = ?, person_sale = ?, matrix = ?, "
+                                 "tob = ?, nagsh = ?, atabar = ?, atabar2 = ?, atabar3 = ?, atabar4 = ?, atabar5 = ?, "
+                                 "atabar_date = ?, char_name = ? WHERE company = ? AND serial = ? AND no_person = 1"),
+                  {l[1], l[2].toString().trimmed(), l[3].toString().trimmed(), l[4].toString().trimmed(),
+                   l[5].toString().trimmed(), address, l[7].toString().trimmed(), l[8].toString().trimmed(),
+                   l[9].toString().trimmed(), l[10].toString().trimmed(), l[11].toString().trimmed(),
+                   l[12].toString().trimmed(), l[13].toString().trimmed(), l[14].toString().trimmed(),
+                   QString(20, u' '), QString(20, u' '), l[17].toString().trimmed(), l[18].toString().trimmed(),
+                   l[19].toString().trimmed(), l[20].toString().trimmed(), l[21].toString().trimmed(),
+                   l[22].toString().trimmed(), QString(), l[24].toString().trimmed(), l[25].toString().trimmed(),
+                   l[26].toString().trimmed(), l[27].toString().trimmed(), l[28].toInt() != 0 ? 1 : 0,
+                   l[30].toInt() != 0 ? 1 : 0, l[32].toString().trimmed(), l[33].toString().trimmed(),
+                   l[34].toLongLong(), l[35].toString().trimmed(), l[36].toString().trimmed(), l[37].toLongLong(),
+                   l[38].toLongLong(), l[39].toLongLong(), l[40].toLongLong(), l[41].toLongLong(),
+                   l[42].toString().trimmed().isEmpty() ? QStringLiteral("    /  /  ") : l[42].toString(),
+                   l[3].toString().trimmed().left(1), 1, c});
         conn.exec(QStringLiteral("DELETE FROM file_person_tel WHERE serial = ? AND company = ?"), {c, 1});
         for (const QVariantList& l : loaded_lines[0])
             conn.exec(QStringLiteral("INSERT INTO file_person_tel (radif, tel, mahal, serial, company) "

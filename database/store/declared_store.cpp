@@ -401,8 +401,16 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
             scoped = scoped || s.first.compare(column, Qt::CaseInsensitive) == 0;
         if (scoped)
             continue;
+        // A column that would get exactly what it holds is left out of the
+        // statement (a shorter statement, fewer checks to run).
+        const QVariant value = written(column, row.value(column));
+        if (stored && stored->contains(column)) {
+            const QVariant held = stored->value(column);
+            if (held.typeId() == value.typeId() && held.isNull() == value.isNull() && held == value)
+                continue;
+        }
         sets << column + QStringLiteral(" = ?");
-        values << written(column, row.value(column));
+        values << value;
     }
     if (steps.write) {
         steps.write(row);

@@ -170,6 +170,10 @@ private slots:
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_shakhes WHERE person = '00041' AND description = '2'"), 1);
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_sanad_save WHERE sanad = 41 AND no_sanad = 14"), 1);
         QCOMPARE(legal.history()->rowCount(), 1);
+        // Shown again as stored.
+        QCOMPARE(legal.phones()->cell(0, 0), QStringLiteral("021-555"));
+        QCOMPARE(legal.members()->cell(0, 2), u("رضا"));
+        QCOMPARE(legal.indices()->cell(0, 1), QStringLiteral("2"));
 
         person_form natural(person_kind::natural, state_);
         natural.show();
