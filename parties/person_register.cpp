@@ -261,8 +261,9 @@ std::shared_ptr<store::register_decl> declare(person_kind kind)
     store::usage_decl use;
     use.domain = codes.usage_domain;
     use.column = serial;
-    use.keep = natural ? QStringList{serial, QStringLiteral("name"), QStringLiteral("family")}
-                       : QStringList{serial, QStringLiteral("family")};
+    // The first letter filed with the name stays with the name kept.
+    use.keep = natural ? QStringList{serial, QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("char_name")}
+                       : QStringList{serial, QStringLiteral("family"), QStringLiteral("char_name")};
     use.question = (natural ? person_texts::natural_in_use : person_texts::legal_in_use) + person_texts::in_use_tail;
     use.ask_always = true;
     use.question_names_use = true;

@@ -502,6 +502,7 @@ private slots:
         QVERIFY(s.save(c, &l, {asked.answer}).ok());
         const declared_record now = *s.load("00001");
         QCOMPARE(now.row.text("family"), QStringLiteral("رضايي"));
+        QCOMPARE(now.row.text("char_name"), QStringLiteral("ر"));
         QCOMPARE(now.row.text("address"), QStringLiteral("شيراز"));
         QVERIFY(!s.load("00007"));
     }
