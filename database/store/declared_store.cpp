@@ -29,6 +29,10 @@ declared_row::declared_row(std::initializer_list<std::pair<QString, QVariant>> v
 
 int declared_row::index(const QString& column) const
 {
+    // Names are nearly always spelled as declared: an exact match first.
+    const int exact = int(columns_.indexOf(column));
+    if (exact >= 0)
+        return exact;
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;

@@ -115,7 +115,8 @@ std::vector<declared_row> register_store::read_lines(const child_decl& child, co
     if (!child.order.isEmpty())
         q.order_by(child.order);
     for (const QString& c : child.columns)
-        q.order_by(c);
+        if (c.compare(child.order, Qt::CaseInsensitive) != 0)
+            q.order_by(c);
     std::vector<declared_row> out;
     const routines::record_set rows = q.rows();
     for (const QVariantList& values : rows.rows()) {
