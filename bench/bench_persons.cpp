@@ -14,6 +14,7 @@
 #include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "database/store/attachment_store.h"
+#include "parties/person_register.h"
 #include "parties/person_search.h"
 #include "parties/person_store.h"
 #include "services/login_state.h"
@@ -71,10 +72,15 @@ int main(int argc, char** argv)
         state.current_company = 1;
         state.current_user_name = QStringLiteral("مدير");
         person_store store(*conn, state, person_kind::natural);
+        store::login who;
+        who.conn = conn.get();
+        who.company = 1;
+        who.actor = {0, state.current_user_name, 1};
+        store::register_store persons_register(*person_register(person_kind::natural), who);
 
         const double open = median_ms(rounds, [&](int i) {
             const QString c = code(400000 + i * 1001);
-            const auto card = store.card(c);
+            const auto card = persons_register.load(c);
             const auto history = store.history(c);
             if (!card)
                 std::puts("unexpected: no card");
@@ -82,7 +88,7 @@ int main(int argc, char** argv)
         const double step = median_ms(rounds, [&](int i) {
             const QString c = code(500000 + i * 997);
             const auto next = i % 2 ? store.code_after(c) : store.code_before(c);
-            if (!next || !store.card(*next))
+            if (!next || !persons_register.load(*next))
                 std::puts("unexpected: no neighbour");
         });
         const double search = median_ms(rounds, [&](int i) {
@@ -92,8 +98,8 @@ int main(int argc, char** argv)
                 std::puts("unexpected: search result");
         });
         const double use = median_ms(rounds, [&](int i) {
-            const loaded_person l = store.loaded(*store.row(code(300000 + i)));
-            if (store.use_of(l))
+            const auto loaded = persons_register.load(code(300000 + i));
+            if (!loaded || persons_register.use_of(loaded->row.value("serial")))
                 std::puts("unexpected: in use");
         });
 

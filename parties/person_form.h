@@ -32,8 +32,6 @@ class page_set_panel;
 
 namespace kavon::parties {
 
-class person_rules;
-
 // The two party screens, natural persons `FILE_real` and legal persons
 // `FILE_unreal`, on the record screen: the card (identity; particulars,
 // supplementary and signatures pages with the phones, staff, indices,
@@ -46,6 +44,10 @@ class person_form : public record::record_screen {
 public:
     person_form(person_kind kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
     ~person_form() override;
+
+    // Never larger than the main window's area, where the card and the
+    // search panel scroll.
+    QSize sizeHint() const override;
 
     static record::record_screen_declaration declaration(person_kind kind);
     static QString form_name(person_kind kind);
@@ -112,15 +114,16 @@ public:
     goods_choice& goods_list() const;
 
 protected:
+    // The declared rules of the person register, over the screen's login.
     record::record_rules& rules() override;
     record::record_rights rights_now() override;
     void after_show(const kit::field_row& row) override;
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
     void prepare_new() override;
+    bool before_save(kit::field_row& row, bool adding) override;
     store::save_outcome save_record(bool adding) override;
     store::save_outcome delete_record(const QVariant& key) override;
-    QString delete_refusal(const QVariant& key) override;
     std::vector<record::list_row> list_rows() override;
     bool own_input_changed() const override;
     void state_changed() override;
@@ -146,9 +149,11 @@ private:
     // A drop-down of the agents by name, each holding the agent's code.
     void fill_agents(QComboBox* box) const;
     void fill_fixed_lists();
-    void load_signatures();
-    void show_side_tables(const person_card& card);
-    person_card card_on_screen() const;
+    void show_signatures(const QVariantList& lines);
+    void show_side_lines(const kit::field_row& row);
+    void put_side_lines(kit::field_row& row) const;
+    // The code of the person shown (empty when none).
+    QString loaded_code() const;
     void on_tab(int index);
     connection& conn() const;
     person_store& store() const;
@@ -162,7 +167,9 @@ private:
     person_kind kind_;
     person_kind_codes codes_;
     login_state& state_;
-    std::unique_ptr<person_rules> rules_;
+    std::unique_ptr<record::record_rules> rules_;
+    mutable std::unique_ptr<person_store> store_;
+    mutable connection* store_conn_ = nullptr;
     std::unique_ptr<masterdata::base_lists> lists_;
     QHash<QString, QComboBox*> picks_;          // by column
     QComboBox* part_list_ = nullptr;
@@ -180,7 +187,6 @@ private:
     kit::image_panel* sign1_ = nullptr;
     kit::image_panel* sign2_ = nullptr;
     QByteArray sign_bytes_[2];
-    bool signatures_loaded_ = false;
     bool own_changed_ = false;
     int scans_tab_ = -1;
     qint64 scans_of_ = -1;                      // the person whose pages the scans tab shows

@@ -72,15 +72,31 @@ std::vector<QVariantList> index_sets(connection& conn, short company, const inde
     return out;
 }
 
-void presence_condition(declared_query& q, const QString& column, presence p)
+} // namespace
+
+void has_phone(declared_query& persons, const QVariant& number)
 {
-    if (p == presence::present)
-        q.not_equal(column, QString());
-    else if (p == presence::absent)
-        q.equal(column, QString());
+    declared_query lines(persons.conn(), QStringLiteral("file_person_tel"));
+    lines.equal(QStringLiteral("tel"), number.toString().trimmed());
+    persons.has_line(lines, {QStringLiteral("company"), QStringLiteral("serial")});
 }
 
-} // namespace
+void has_member_named(declared_query& persons, const QVariant& text)
+{
+    declared_query lines(persons.conn(), QStringLiteral("file_person_member"));
+    lines.contains_any({QStringLiteral("name"), QStringLiteral("family")}, text.toString().trimmed());
+    persons.has_line(lines, {QStringLiteral("company"), QStringLiteral("serial")});
+}
+
+kit::condition_builder filled(const QString& column)
+{
+    return [column](declared_query& persons, const QVariant& value) {
+        if (value.toInt() == 1)
+            persons.not_equal(column, QString());
+        else
+            persons.equal(column, QString());
+    };
+}
 
 routines::record_set search_persons(connection& conn, short company, person_kind kind, const person_filter& f,
                                     const QStringList& index_names)
@@ -98,30 +114,11 @@ routines::record_set search_persons(connection& conn, short company, person_kind
     const QVariant to = f.date_to == empty_date || f.date_to.trimmed().isEmpty() ? QVariant() : QVariant(f.date_to);
     if (from.isValid() || to.isValid())
         q.range(QStringLiteral("date"), from, to);
-    presence_condition(q, QStringLiteral("FAX2"), f.fax);
-    presence_condition(q, QStringLiteral("e_mail"), f.mail);
-    presence_condition(q, QStringLiteral("mobile"), f.mobile);
-    if (f.active != presence::any)
-        q.equal(QStringLiteral("active"), f.active == presence::present ? 1 : 0);
+    kit::apply_conditions(q, f.more);
 
     // Conditions on the side tables become the list of codes they keep.
     std::optional<QVariantList> members;
     auto narrow = [&](const QVariantList& codes) { members = intersect(members, codes); };
-    if (!f.tel.trimmed().isEmpty()) {
-        declared_query t(conn, QStringLiteral("file_person_tel"));
-        narrow(codes_of(t.equal(QStringLiteral("company"), company).equal(QStringLiteral("tel"), f.tel.trimmed()),
-                        QStringLiteral("serial")));
-    }
-    if (!f.member_name.trimmed().isEmpty()) {
-        QVariantList both;
-        for (const char* column : {"name", "family"}) {
-            declared_query m(conn, QStringLiteral("file_person_member"));
-            both += codes_of(m.equal(QStringLiteral("company"), company)
-                                 .contains(QString::fromLatin1(column), f.member_name.trimmed()),
-                             QStringLiteral("serial"));
-        }
-        narrow(both);
-    }
     if (!f.part.trimmed().isEmpty()) {
         declared_query p(conn, QStringLiteral("file_person_part"));
         narrow(codes_of(p.equal(QStringLiteral("company"), company).equal(QStringLiteral("part"), f.part.trimmed()),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/routines/routine.h"
+#include "kit/search/search_panel.h"
 #include "parties/person_kind.h"
 
 namespace kavon {
@@ -23,16 +24,11 @@ struct index_criterion {
     QString high;
 };
 
-// A pair of "has" / "has not" boxes (or the active / inactive pair).
-enum class presence { any, present, absent };
-
 // The search panel as typed. Empty texts add no condition; equal and
 // contains name `file_person` columns (an undeclared column is refused).
 struct person_filter {
     std::vector<std::pair<QString, QString>> equal;      // column equals the trimmed text
     std::vector<std::pair<QString, QString>> contains;   // column holds the trimmed text
-    QString tel;           // one of the person's phone lines is this number
-    QString member_name;   // a staff member's name or family holds this text
     QString part;          // the person is linked to this item code
     std::optional<int> collection;   // the person is a member of this collection
     QString agent;         // person_sale is this agent's code
@@ -40,11 +36,17 @@ struct person_filter {
     QString date_to;
     index_criterion index1;
     index_criterion index2;
-    presence fax = presence::any;      // FAX2 filled / empty
-    presence mail = presence::any;     // e_mail
-    presence mobile = presence::any;   // mobile
-    presence active = presence::any;   // active 1 / 0
+    // Conditions of the search panel's own filters (phone line, staff
+    // name, fax / mail / mobile present).
+    std::vector<kit::search_condition> more;
 };
+
+// The search tab's filters that test no column of the person row as typed:
+// one of the person's phone lines is the number; a staff member's name or
+// family holds the text; a column is filled (value 1) or empty (value 0).
+void has_phone(store::declared_query& persons, const QVariant& number);
+void has_member_named(store::declared_query& persons, const QVariant& text);
+kit::condition_builder filled(const QString& column);
 
 // The persons of a kind in a company that meet every filled field, in code
 // order, with every column the card reads and the computed columns `fax`

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "parties/person_store.h"
 
 namespace kavon {
 class connection;
@@ -13,6 +12,12 @@ struct login_state;
 }
 
 namespace kavon::parties {
+
+// A phones-grid line: the number and its place.
+struct person_phone {
+    QString tel;
+    QString mahal;
+};
 
 // The maintenance tools of the legal-person screen work only while the
 // marker file exists in the data root, and only for an administrator.

@@ -163,6 +163,37 @@ declared_query& declared_query::compare(const QString& name, comparison how, con
     return *this;
 }
 
+declared_query& declared_query::contains_any(const QStringList& names, const QString& text)
+{
+    if (text.isEmpty() || names.isEmpty())
+        return *this;
+    QStringList parts;
+    for (const QString& name : names) {
+        const column_def& c = column(name);
+        if (!c.type.is_text())
+            refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+        parts << conn_->sql().like_sql(c.name);
+        values_ << QVariant(u'%' + text + u'%');
+    }
+    conditions_ << u'(' + parts.join(QStringLiteral(" OR ")) + u')';
+    return *this;
+}
+
+declared_query& declared_query::has_line(const declared_query& lines, const QStringList& link)
+{
+    QStringList parts;
+    for (const QString& name : link) {
+        const column_def& mine = column(name);
+        const column_def& theirs = lines.column(name);
+        parts << QStringLiteral("%1.%2 = %3.%4").arg(lines.table_->name, theirs.name, table_->name, mine.name);
+    }
+    parts << lines.conditions_;
+    conditions_ << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                       .arg(lines.table_->name, parts.join(and_word));
+    values_ << lines.values_;
+    return *this;
+}
+
 declared_query& declared_query::in_list(const QString& name, const QVariantList& values)
 {
     const column_def& c = column(name);

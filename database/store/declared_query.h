@@ -60,6 +60,13 @@ public:
     // with either side NULL does not meet it.
     enum class comparison { less, less_equal, equal, not_equal, greater_equal, greater };
     declared_query& compare(const QString& column, comparison how, const QString& other);
+    // One of the text columns holds `text` anywhere (% and _ stay
+    // wildcards); an empty text adds no condition.
+    declared_query& contains_any(const QStringList& columns, const QString& text);
+    // The row has at least one line in the table of `lines` (under the
+    // conditions given there) whose `link` columns hold this row's values of
+    // the same names: a person with a phone line of a number.
+    declared_query& has_line(const declared_query& lines, const QStringList& link);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
 

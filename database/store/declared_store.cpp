@@ -29,6 +29,10 @@ declared_row::declared_row(std::initializer_list<std::pair<QString, QVariant>> v
 
 int declared_row::index(const QString& column) const
 {
+    // Names are nearly always spelled as declared: an exact match first.
+    const int exact = int(columns_.indexOf(column));
+    if (exact >= 0)
+        return exact;
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
@@ -217,7 +221,8 @@ QVariant declared_store::written(const QString& column, const QVariant& value) c
         if (!value.isValid())
             return value;
         const QString s = value.isNull() ? QString(QLatin1String("")) : value.toString();
-        return view_.trim ? QVariant(s.trimmed()) : QVariant(s);
+        return view_.trim && !view_.untrimmed.contains(c->name, Qt::CaseInsensitive) ? QVariant(s.trimmed())
+                                                                                     : QVariant(s);
     }
     return value;
 }
@@ -405,8 +410,16 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
             scoped = scoped || s.first.compare(column, Qt::CaseInsensitive) == 0;
         if (scoped)
             continue;
+        // A column that would get exactly what it holds is left out of the
+        // statement (a shorter statement, fewer checks to run).
+        const QVariant value = written(column, row.value(column));
+        if (stored && stored->contains(column)) {
+            const QVariant held = stored->value(column);
+            if (held.typeId() == value.typeId() && held.isNull() == value.isNull() && held == value)
+                continue;
+        }
         sets << column + QStringLiteral(" = ?");
-        values << written(column, row.value(column));
+        values << value;
     }
     if (steps.write) {
         steps.write(row);

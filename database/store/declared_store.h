@@ -86,6 +86,7 @@ struct table_decl_view {
     std::optional<companies::module_log> log_module;
     QString log_update_word;
     QStringList uncompared;
+    QStringList untrimmed;   // text columns written as given even when `trim` is on
 };
 
 // How a new record gets its number: largest plus one of `column` within the

@@ -40,6 +40,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
     v.identity = d.identity;
     v.uncompared = d.uncompared;
     v.trim = d.trim;
+    v.untrimmed = d.untrimmed;
     v.lock = d.lock;
     if (!d.log_save.isEmpty()) {
         v.log_actor = who.actor;
@@ -130,7 +131,8 @@ std::vector<declared_row> register_store::read_lines(const child_decl& child, co
         if (!child.order.isEmpty())
             q.order_by(child.order);
         for (const QString& c : child.columns)
-            q.order_by(c);
+            if (c.compare(child.order, Qt::CaseInsensitive) != 0)
+                q.order_by(c);
     }
     std::vector<declared_row> out;
     const routines::record_set rows = q.rows();
@@ -288,6 +290,8 @@ std::optional<save_outcome> register_store::unique_refusal(const declared_row& r
         QVariantList params;
         declared_query q(conn(), table.name);
         for (const auto& [name, value] : full_scope()) {
+            if (rule.company_wide && name.compare(decl_.company_column, Qt::CaseInsensitive) != 0)
+                continue;
             where << name + QStringLiteral(" = ?");
             params << q.bound(*table.column(name), value);
         }
@@ -348,10 +352,15 @@ void register_store::stamp()
 
 save_outcome register_store::save(declared_record record, const declared_record* loaded, const answers& agreed)
 {
+    if (decl_.hooks.prepare)
+        decl_.hooks.prepare(*this, record, loaded);
+    std::optional<declared_row> before;
     const qsizetype key_count = decl_.key_columns.size();
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};
     save_steps steps;
     steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
+        if (stored)
+            before = *stored;
         if (loaded) {
             // The lines as loaded, too: another station's change of them is a
             // change of the record.
@@ -373,7 +382,7 @@ save_outcome register_store::save(declared_record record, const declared_record*
             std::optional<QString> use;
             if ((changing || decl_.usage->ask_always) && (use = use_of(stored->value(column)))) {
                 if (!decl_.usage->question.isEmpty() && !agreed.contains(in_use_answer))
-                    return save_outcome::confirm(decl_.usage->question_names_use
+                    return save_outcome::confirm(decl_.usage->question_names_use && !use->isEmpty()
                                                      ? *use + QStringLiteral("\n") + decl_.usage->question
                                                      : decl_.usage->question,
                                                  in_use_answer);
@@ -399,6 +408,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
             decl_.hooks.rekeyed(*this, key_count > 1 ? QVariant(old_keys) : old_keys.front(), row);
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, false);
+        if (decl_.hooks.after_save)
+            decl_.hooks.after_save(*this, row, before ? &*before : nullptr);
     };
     if (!loaded)
         return rows_->insert(std::move(record.row), decl_.number, steps);

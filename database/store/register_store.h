@@ -58,6 +58,9 @@ struct unique_rule {
     std::function<bool(const declared_row& row)> applies;
     // Appended to the message: the key of the holder (" شماره سريال 12").
     std::function<QString(const declared_row& holder)> detail;
+    // Compared with every row of the company, not only the rows of the
+    // register's own scope (one kind of person against both kinds).
+    bool company_wide = false;
 };
 
 // Rows of another table that belong to a record and are written with it, in
@@ -131,6 +134,14 @@ struct register_decl;
 
 class register_store;
 
+// A record with its child lines, as a register store reads and writes it.
+struct declared_record {
+    declared_row row;
+    QMap<QString, std::vector<declared_row>> lines;
+
+    bool operator==(const declared_record&) const = default;
+};
+
 struct record_hooks {
     // Inside the transaction, after the lock and the stale-row check and
     // before the use and unique checks; `stored` is null for a new record.
@@ -151,6 +162,14 @@ struct record_hooks {
     // the record with every row hanging on it and closes the gap. After
     // before_remove; an outcome stops the delete (nothing written by it).
     std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> erase;
+    // Before a save's transaction: the record as typed becomes the record
+    // as stored (amounts read, flags made 0/1, a code padded, lines left
+    // out or numbered); `loaded` is null for a new record.
+    std::function<void(register_store& store, declared_record& record, const declared_record* loaded)> prepare;
+    // Inside a save's transaction, after `after`: the row written and the
+    // stored row it replaced (null for a new record), for what follows a
+    // change of key (rows of other stores moved to the new key).
+    std::function<void(register_store& store, const declared_row& row, const declared_row* before)> after_save;
 };
 
 struct register_decl {
@@ -165,6 +184,7 @@ struct register_decl {
     QStringList identity;            // a difference means another record now holds the key
     QStringList uncompared;          // owned, written, but not in the stale-row check (marks)
     bool trim = true;
+    QStringList untrimmed;           // text columns written as given even when `trim` is on
     QString lock;                    // empty: one lock per table and company
     numbering number;                // how a new record gets its key
     std::vector<unique_rule> unique;
@@ -183,14 +203,6 @@ struct register_decl {
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;
     record_hooks hooks;
-};
-
-// A record with its child lines, as a register store reads and writes it.
-struct declared_record {
-    declared_row row;
-    QMap<QString, std::vector<declared_row>> lines;
-
-    bool operator==(const declared_record&) const = default;
 };
 
 // The store of one declared register for one login: every write one

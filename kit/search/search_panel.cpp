@@ -92,6 +92,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         case k::equal:
         case k::contains:
         case k::begins_with:
+        case k::custom:
             row = filter_box(this, f.box, f, false);
             break;
         case k::ticked:
@@ -192,6 +193,10 @@ std::vector<search_condition> search_panel::conditions() const
             if (box_as<QCheckBox>(f.box)->isChecked())
                 out.push_back(ticked_condition(f));
             break;
+        case k::custom:
+            if (const QVariant v = typed(box_as<QLineEdit>(f.box), f, false); v.isValid() && f.condition)
+                out.push_back({search_condition::kind::custom, f.column, v, {}, f.condition});
+            break;
         case k::range:
         case k::date_range: {
             const bool date = f.what == k::date_range;
@@ -211,7 +216,8 @@ std::vector<search_condition> search_panel::conditions() const
                     out.push_back({search_condition::kind::equal, f.second_column.isEmpty() ? f.column : f.second_column,
                                    f.second_value, {}});
             } else if (first != second) {
-                out.push_back({search_condition::kind::equal, f.column, first ? f.first_value : f.second_value, {}});
+                out.push_back({f.condition ? search_condition::kind::custom : search_condition::kind::equal, f.column,
+                               first ? f.first_value : f.second_value, {}, f.condition});
             }
             break;
         }

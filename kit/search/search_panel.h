@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "database/store/declared_query.h"
@@ -11,7 +12,16 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace kavon::store {
+class declared_query;
+}
+
 namespace kavon::kit {
+
+// A condition a screen builds itself on the searched table's query from a
+// filter's value (a phone line holding the typed number, a fax present):
+// it adds its conditions through the query, so every value stays bound.
+using condition_builder = std::function<void(store::declared_query& query, const QVariant& value)>;
 
 // One filter of a search tab, declared per screen.
 struct filter_decl {
@@ -24,7 +34,8 @@ struct filter_decl {
         columns,    // one check box: ticked, the column stands to `other_column` as `comparison` says
         range,      // from .. to, both ends included; a "تا" button copies from into to
         date_range, // the same over Persian dates "yyyy/mm/dd" in masked boxes
-        check_pair  // two check boxes, each picking its value; see `pairing`
+        check_pair, // two check boxes, each picking its value; see `pairing`
+        custom      // a box whose text (blank: no condition) `condition` turns into conditions
     };
     // How the boxes of a check pair go together: `either`, one ticked picks
     // its value, both or none no condition; `exclusive`, the same, and
@@ -47,15 +58,19 @@ struct filter_decl {
     bool zero_open = false; // number range: a bound of 0 is no bound
     QString other_column;   // columns: the column compared against
     store::declared_query::comparison comparison = store::declared_query::comparison::less;
+    // custom, and a check pair that tests no column: builds the condition
+    // from the text typed or the picked value.
+    condition_builder condition;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).
 struct search_condition {
-    enum class kind { equal, range, contains, begins_with, blank, compare };
+    enum class kind { equal, range, contains, begins_with, blank, compare, custom };
     kind what = kind::equal;
     QString column;
-    QVariant value;   // equal, contains, begins_with; range: from (invalid: open)
+    QVariant value;   // equal, contains, begins_with, custom; range: from (invalid: open)
     QVariant to;      // range: to (invalid: open)
+    condition_builder build;   // custom
     QString other;    // compare: the column compared against
     store::declared_query::comparison how = store::declared_query::comparison::less;
 };
@@ -74,6 +89,7 @@ Query& apply_conditions(Query& query, const std::vector<search_condition>& condi
         case search_condition::kind::begins_with: query.begins_with(c.column, c.value.toString()); break;
         case search_condition::kind::blank: query.blank(c.column); break;
         case search_condition::kind::compare: query.compare(c.column, c.how, c.other); break;
+        case search_condition::kind::custom: c.build(query, c.value); break;
         }
     }
     return query;

@@ -85,4 +85,22 @@ void log_document_action(connection& conn, const login_state& state, qint64 docu
     tx.commit();
 }
 
+void move_document_history(connection& conn, short company, int kind, qint64 from, qint64 to)
+{
+    const QString table = document_history_table(kind);
+    if (table.isEmpty() || from == to)
+        return;
+    conn.exec(QStringLiteral("UPDATE %1 SET sanad = ? WHERE company = ? AND no_sanad = ? AND sanad = ?").arg(table),
+              {to, company, kind, from});
+}
+
+void remove_document_history(connection& conn, short company, int kind, qint64 document_number)
+{
+    const QString table = document_history_table(kind);
+    if (table.isEmpty())
+        return;
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ?").arg(table),
+              {company, kind, document_number});
+}
+
 } // namespace kavon

@@ -33,4 +33,9 @@ inline const QString post = QStringLiteral("انتقال");
 void log_document_action(connection& conn, const login_state& state, qint64 document_number, int kind,
                          const QString& action_word);
 
+// The history of a document whose number changed follows it; a deleted
+// document's history goes with it. Both join the caller's transaction.
+void move_document_history(connection& conn, short company, int kind, qint64 from, qint64 to);
+void remove_document_history(connection& conn, short company, int kind, qint64 document_number);
+
 } // namespace kavon

@@ -90,7 +90,7 @@ private slots:
         conn_ = test::fresh_database();
         // The warehouse use check looks at every table that quotes a
         // warehouse.
-        QStringList tables{QStringLiteral("stock_stock"), QStringLiteral("file_person_tel"),
+        QStringList tables{QStringLiteral("stock_stock"), QStringLiteral("file_person_tel"), QStringLiteral("file_person"),
                            QStringLiteral("person_pos"), QStringLiteral("carbar_control"),
                            QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status")};
         for (const usage_place& p : usage_registry::domain(QStringLiteral("warehouse")).places())
@@ -280,6 +280,51 @@ private slots:
         renamed.row.set(QStringLiteral("serial"), QStringLiteral("02"));
         QVERIFY(s.save(renamed, &before).ok());
         QCOMPARE(*moved, QStringList{QStringLiteral("01>02")});
+    }
+
+    // A register over one kind of rows: the record shaped before the
+    // write, a column written as given, a value unique over every kind of
+    // the company, and the stored row a write replaced handed on.
+    void shaping_and_what_follows_a_write()
+    {
+        register_decl d;
+        d.table = QStringLiteral("file_person");
+        d.key_columns = {QStringLiteral("serial")};
+        d.scope = {{QStringLiteral("no_person"), 1}};
+        d.columns = {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("shoghol"),
+                     QStringLiteral("mobile")};
+        d.untrimmed = {QStringLiteral("shoghol")};
+        unique_rule mobile{{QStringLiteral("mobile")}, QStringLiteral("taken"), QStringLiteral("MMOBILE")};
+        mobile.fold = false;
+        mobile.company_wide = true;
+        d.unique = {mobile};
+        d.hooks.prepare = [](register_store&, declared_record& r, const declared_record*) {
+            r.row.set(QStringLiteral("shoghol"), QStringLiteral("   "));
+        };
+        QStringList moves;
+        d.hooks.after_save = [&moves](register_store&, const declared_row& row, const declared_row* before) {
+            moves << (before ? before->text(QStringLiteral("serial")) : QStringLiteral("-")) + u'>'
+                         + row.text(QStringLiteral("serial"));
+        };
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, family, no_person, company, mobile) "
+                                   "VALUES ('9', 'x', 2, 1, '0912')"));
+        register_store s(d, who(*conn_));
+        declared_record r;
+        r.row = {{QStringLiteral("serial"), QStringLiteral("1")}, {QStringLiteral("family"), QStringLiteral("a")},
+                 {QStringLiteral("mobile"), QStringLiteral("0912")}};
+        const save_outcome taken = s.save(r, nullptr);
+        QCOMPARE(taken.message, QStringLiteral("taken"));
+        QCOMPARE(taken.focus, QStringLiteral("MMOBILE"));
+        r.row.set(QStringLiteral("mobile"), QStringLiteral("0913"));
+        QVERIFY(s.save(r, nullptr).ok());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT shoghol FROM file_person WHERE serial = '1'")).toString(),
+                 QStringLiteral("   "));
+        const declared_record loaded = *s.load(QStringLiteral("1"));
+        declared_record moved = loaded;
+        moved.row.set(QStringLiteral("serial"), QStringLiteral("2"));
+        QVERIFY(s.save(moved, &loaded).ok());
+        QCOMPARE(moves, (QStringList{QStringLiteral("->1"), QStringLiteral("1>2")}));
+        conn_->exec(QStringLiteral("DELETE FROM file_person"));
     }
 
     void numbering_stops_at_its_limit()

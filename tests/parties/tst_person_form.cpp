@@ -174,6 +174,10 @@ private slots:
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_shakhes WHERE person = '00041' AND description = '2'"), 1);
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_sanad_save WHERE sanad = 41 AND no_sanad = 14"), 1);
         QCOMPARE(legal.history()->rowCount(), 1);
+        // Shown again as stored.
+        QCOMPARE(legal.phones()->cell(0, 0), QStringLiteral("021-555"));
+        QCOMPARE(legal.members()->cell(0, 2), u("رضا"));
+        QCOMPARE(legal.indices()->cell(0, 1), QStringLiteral("2"));
 
         person_form natural(person_kind::natural, state_);
         natural.show();
@@ -292,6 +296,72 @@ private slots:
         f.clear_search();
         QVERIFY(f.result().empty());
         QVERIFY(f.search_panel()->box_as<QLineEdit>(QStringLiteral("m_family"))->text().isEmpty());
+    }
+
+    // The search tab's filters on the side lines and on filled boxes: a
+    // phone line of the number (of the person's own company), a staff
+    // member's name or family, a fax present or not.
+    void search_by_side_lines_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("phone line") << "m_tel" << "021" << QStringList{"00001"};
+        QTest::newRow("phone of nobody") << "m_tel" << "099" << QStringList{};
+        QTest::newRow("staff name") << "m_nafar" << u("رضا") << QStringList{"00002"};
+        QTest::newRow("staff family, a part") << "m_nafar" << u("كريم") << QStringList{"00002"};
+        QTest::newRow("has a fax") << "only_fax" << "" << QStringList{"00002"};
+        QTest::newRow("has no fax") << "notonly_fax" << "" << QStringList{"00001"};
+    }
+    void search_by_side_lines()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        person_form f(person_kind::legal, state_);
+        f.show();
+        f.append();
+        box(f, "mfamily")->setText(u("شركت الف"));
+        f.phones()->set_cell(0, 0, QStringLiteral("021"));
+        QVERIFY(f.save());
+        f.append();
+        box(f, "mfamily")->setText(u("شركت ب"));
+        box(f, "MFAX2")->setText(QStringLiteral("555"));
+        f.members()->set_cell(0, 2, u("رضا"));
+        f.members()->set_cell(0, 3, u("كريمي"));
+        QVERIFY(f.save());
+        conn_->exec("INSERT INTO file_person_tel (serial, radif, tel, mahal, company) VALUES ('00002', 0, '021', '', 2)");
+        if (auto* line = f.search_panel()->box_as<QLineEdit>(filter))
+            line->setText(typed);
+        else
+            f.search_panel()->box_as<QCheckBox>(filter)->setChecked(true);
+        QCOMPARE(f.search(), !found.isEmpty());
+        QCOMPARE(f.result_codes(), found);
+    }
+
+    // On a 1366 x 768 screen the main window's area leaves a screen about
+    // 1350 x 640: both screens fit it on every tab, their card scrolling,
+    // and the record buttons stay in view.
+    void fits_a_small_work_area_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("natural persons") << 1;
+        QTest::newRow("legal persons") << 2;
+    }
+    void fits_a_small_work_area()
+    {
+        QFETCH(int, kind);
+        person_form f(person_kind(kind), state_);
+        f.show();
+        const QSize least = f.minimumSizeHint();
+        QVERIFY(least.width() <= 1350);
+        QVERIFY(least.height() <= 640);
+        f.resize(1350, 640);
+        f.tabs()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QPushButton* save = f.button(record::record_button::update);
+        const QRect at(save->mapTo(&f, QPoint(0, 0)), save->size());
+        QVERIFY(f.rect().contains(at));
     }
 
     // Scanned pages: a new page, a second, paging "1 از 2", deleting the

@@ -7,6 +7,7 @@
 #include "parties/phone_tools.h"
 #include "services/files/code_page.h"
 #include "database/whole_file.h"
+#include "parties/person_register.h"
 #include "parties/person_store.h"
 #include "services/login_state.h"
 #include "tests/support/company_database.h"
@@ -29,23 +30,51 @@ const QStringList register_tables{
     "sale_visitor", "sale_request", "sale_pas_barg", "sale_pas_doreh", "sale_pas_request", "sale_agent",
     "kavon_person", "gharar_sanad", "tolid_program"};
 
-person_card natural(const QString& code, const QString& name, const QString& family)
+using store::declared_record;
+using store::declared_row;
+using store::register_store;
+
+declared_record natural(const QString& code, const QString& name, const QString& family)
 {
-    person_card c;
-    c.fields.set("serial", code);
-    c.fields.set("name", name);
-    c.fields.set("family", family);
-    c.fields.set("active", "1");
+    declared_record c;
+    c.row.set("serial", code);
+    c.row.set("name", name);
+    c.row.set("family", family);
+    c.row.set("active", "1");
     return c;
 }
 
-person_card legal(const QString& code, const QString& name)
+declared_record legal(const QString& code, const QString& name)
 {
-    person_card c;
-    c.fields.set("serial", code);
-    c.fields.set("family", name);
-    c.fields.set("active", "1");
+    declared_record c;
+    c.row.set("serial", code);
+    c.row.set("family", name);
+    c.row.set("active", "1");
     return c;
+}
+
+// Side lines as the grids hand them: one text per cell, in `columns`.
+std::vector<declared_row> lines(const QStringList& columns, const std::vector<QStringList>& cells)
+{
+    std::vector<declared_row> out;
+    for (const QStringList& l : cells) {
+        declared_row r;
+        for (int c = 0; c < columns.size(); ++c)
+            r.set(columns[c], l.value(c));
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<declared_row> phones(const std::vector<QStringList>& cells) { return lines({"tel", "mahal"}, cells); }
+std::vector<declared_row> indices(const std::vector<QStringList>& cells)
+{
+    return lines({"shakhes", "description"}, cells);
+}
+std::vector<declared_row> goods(const std::vector<QStringList>& cells) { return lines({"part", "fee", "attach"}, cells); }
+std::vector<declared_row> samples(const QByteArray& first, const QByteArray& second)
+{
+    return {{{"radif", 1}, {"picture", first}}, {{"radif", 2}, {"picture", second}}};
 }
 
 } // namespace
@@ -57,20 +86,27 @@ class tst_person_store : public QObject {
     test::tables_fixture fixture_;
     login_state state_;
 
-    QString add(person_kind kind, person_card card)
+    store::login who()
     {
-        person_store s(*conn_, state_, kind);
-        const store::save_outcome out = s.save(std::move(card), true, {});
+        store::login l;
+        l.conn = conn_.get();
+        l.company = state_.current_company;
+        l.actor = {state_.current_user_serial, state_.current_user_name, state_.current_company};
+        l.today = state_.today_persian;
+        return l;
+    }
+
+    register_store reg(person_kind kind) { return register_store(*person_register(kind), who()); }
+
+    QString add(person_kind kind, declared_record card)
+    {
+        const store::save_outcome out = reg(kind).save(std::move(card), nullptr);
         if (!out.ok())
             qWarning() << out.message;
         return out.key.toString();
     }
 
-    loaded_person loaded(person_kind kind, const QString& code)
-    {
-        person_store s(*conn_, state_, kind);
-        return s.loaded(*s.row(code));
-    }
+    declared_record loaded(person_kind kind, const QString& code) { return *reg(kind).load(code); }
 
     int rows_of(const QString& table, const QString& where, const QVariantList& params)
     {
@@ -144,32 +180,33 @@ private slots:
     void card_reads_back_what_was_saved()
     {
         test::insert_row(*conn_, "stock_part", {{"number", "P1"}, {"name", "پيچ"}, {"company", 1}, {"active", 1}});
-        person_card c = legal("5", "  شركت نمونه ");
-        c.fields.set("atabar", "250,000");
-        c.fields.set("sabat", " 123 ");
-        c.fields.set("dollat", "1");
-        c.phones = {{"021", "دفتر"}, {" ", ""}, {"0912", ""}};
-        c.members = {{"آقاي", "", "رضا", "كريمي", "مدير", "12", "0912"}, {}};
-        c.indices = {{"رنگ", "آبي"}, {"", "بي نام"}};
-        c.goods = {{"P1", "", "1500.6", "خوب"}, {"", "", "9", ""}};
+        declared_record c = legal("5", "  شركت نمونه ");
+        c.row.set("atabar", "250,000");
+        c.row.set("sabat", " 123 ");
+        c.row.set("dollat", "1");
+        c.lines[person_lines::phones] = phones({{"021", "دفتر"}, {" ", ""}, {"0912", ""}});
+        c.lines[person_lines::members] = lines({"sex", "laghab", "name", "family", "samat", "inner_tel", "tel_new"},
+                                               {{"آقاي", "", "رضا", "كريمي", "مدير", "12", "0912"}, {}});
+        c.lines[person_lines::indices] = indices({{"رنگ", "آبي"}, {"", "بي نام"}});
+        c.lines[person_lines::goods] = goods({{"P1", "1500.6", "خوب"}, {"", "9", ""}});
         QCOMPARE(add(person_kind::legal, c), QStringLiteral("00005"));
 
         person_store s(*conn_, state_, person_kind::legal);
-        const person_card back = *s.card("00005");
-        QCOMPARE(back.text("family"), QStringLiteral("شركت نمونه"));
-        QCOMPARE(back.text("date"), QStringLiteral("1403/05/01"));
-        QCOMPARE(back.text("char_name"), QStringLiteral("ش"));
-        QCOMPARE(back.fields.value("atabar").toLongLong(), 250000);
-        QCOMPARE(back.text("shoghol"), QString(20, u' '));
-        QCOMPARE(back.text("sabat"), QStringLiteral("123"));
-        QCOMPARE(back.fields.value("dollat").toInt(), 1);
-        QCOMPARE(int(back.phones.size()), 2);
+        const declared_record back = loaded(person_kind::legal, "00005");
+        QCOMPARE(back.row.text("family"), QStringLiteral("شركت نمونه"));
+        QCOMPARE(back.row.text("date"), QStringLiteral("1403/05/01"));
+        QCOMPARE(back.row.text("char_name"), QStringLiteral("ش"));
+        QCOMPARE(back.row.value("atabar").toLongLong(), 250000);
+        QCOMPARE(back.row.text("shoghol"), QString(20, u' '));
+        QCOMPARE(back.row.text("sabat"), QStringLiteral("123"));
+        QCOMPARE(back.row.value("dollat").toInt(), 1);
+        QCOMPARE(int(back.lines[person_lines::phones].size()), 2);
         QCOMPARE(rows_of("file_person_tel", "radif = 2 AND tel = '0912'", {}), 1);
-        QCOMPARE(int(back.members.size()), 2);    // the blank member row is kept
-        QCOMPARE(int(back.indices.size()), 1);
-        QCOMPARE(int(back.goods.size()), 1);
-        QCOMPARE(back.goods[0].part_name, QStringLiteral("پيچ"));
-        QCOMPARE(back.goods[0].fee, QStringLiteral("1501"));
+        QCOMPARE(int(back.lines[person_lines::members].size()), 2);    // the blank member row is kept
+        QCOMPARE(int(back.lines[person_lines::indices].size()), 1);
+        QCOMPARE(int(back.lines[person_lines::goods].size()), 1);
+        QCOMPARE(back.lines[person_lines::goods][0].text("part"), QStringLiteral("P1"));
+        QCOMPARE(back.lines[person_lines::goods][0].text("fee"), QStringLiteral("1501"));
         const auto history = s.history("00005");
         QCOMPARE(int(history.size()), 1);
         QCOMPARE(history[0].amal, QStringLiteral("درج"));
@@ -179,12 +216,11 @@ private slots:
 
     void members_beyond_256_roll_the_save_back()
     {
-        person_card c = legal("5", "شركت");
-        c.members.resize(257);
-        person_store s(*conn_, state_, person_kind::legal);
+        declared_record c = legal("5", "شركت");
+        c.lines[person_lines::members].resize(257);
         bool threw = false;
         try {
-            s.save(c, true, {});
+            reg(person_kind::legal).save(c, nullptr);
         } catch (const db_error&) {
             threw = true;
         }
@@ -245,28 +281,29 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, message);
         QFETCH(QString, code_after);
-        person_card first = natural("1", "علي", "رضايي");
-        first.fields.set("mobile", "0912");
-        first.fields.set("shenaseh", "111");
+        declared_record first = natural("1", "علي", "رضايي");
+        first.row.set("mobile", "0912");
+        first.row.set("shenaseh", "111");
         add(person_kind::natural, first);
-        person_card company = legal("2", "شركت");
-        company.fields.set("shenaseh", "222");
+        declared_record company = legal("2", "شركت");
+        company.row.set("shenaseh", "222");
         add(person_kind::legal, company);
-        person_card other = legal("3", "شركت دوم");
-        other.fields.set("economy", "333");
+        declared_record other = legal("3", "شركت دوم");
+        other.row.set("economy", "333");
         add(person_kind::legal, other);
 
-        person_card card = kind == 1 ? natural(code, name, family) : legal(code, family);
+        declared_record card = kind == 1 ? natural(code, name, family) : legal(code, family);
         if (!column.isEmpty())
-            card.fields.set(column, value);
-        person_store s(*conn_, state_, person_kind(kind));
-        const card_check checked = s.check(card, true, {});
-        QCOMPARE(checked.message, message);
-        QCOMPARE(checked.ok, message.isEmpty());
-        QCOMPARE(card.text("serial"), code_after);
+            card.row.set(column, value);
+        const int before = rows_of("file_person", "1 = 1", {});
+        const store::save_outcome out = reg(person_kind(kind)).save(card, nullptr);
+        QCOMPARE(out.message, message);
+        QCOMPARE(out.ok(), message.isEmpty());
+        // The stored code, or the code a taken one is replaced by.
+        if (out.key.isValid())
+            QCOMPARE(out.key.toString(), code_after);
         if (!message.isEmpty())
-            QVERIFY(!s.save(kind == 1 ? natural(code, name, family) : legal(code, family), true, {}).ok()
-                    || !column.isEmpty());
+            QCOMPARE(rows_of("file_person", "1 = 1", {}), before);
     }
 
     // The legal screen adds a second message when the next code fills the width.
@@ -274,28 +311,27 @@ private slots:
     {
         add(person_kind::legal, legal("9999", "الف"));
         add(person_kind::legal, legal("10000", "ب"));
-        person_card c = legal("9999", "ج");
-        const card_check checked = person_store(*conn_, state_, person_kind::legal).check(c, true, {});
-        QCOMPARE(checked.message, person_texts::code_taken + "\r\r" + person_texts::code_full);
-        QCOMPARE(checked.code, QStringLiteral("10001"));
+        const store::save_outcome out = reg(person_kind::legal).save(legal("9999", "ج"), nullptr);
+        QCOMPARE(out.message, person_texts::code_taken + "\r\r" + person_texts::code_full);
+        QCOMPARE(out.key.toString(), QStringLiteral("10001"));
     }
 
     // An unchanged existing person runs no uniqueness look-up, only the width.
     void unchanged_person_saves_again()
     {
         add(person_kind::natural, natural("1", "علي", "رضايي"));
-        person_store s(*conn_, state_, person_kind::natural);
-        const loaded_person l = loaded(person_kind::natural, "00001");
-        person_card c = *s.card("00001");
-        c.fields.set("address", "تهران");
-        QVERIFY(s.save(c, false, l).ok());
-        QCOMPARE(s.card("00001")->text("address"), QStringLiteral("تهران"));
-        QCOMPARE(s.card("00001")->text("date"), QStringLiteral("1403/05/01"));
+        register_store s = reg(person_kind::natural);
+        const declared_record l = loaded(person_kind::natural, "00001");
+        declared_record c = l;
+        c.row.set("address", "تهران");
+        QVERIFY(s.save(c, &l).ok());
+        QCOMPARE(s.load("00001")->row.text("address"), QStringLiteral("تهران"));
+        QCOMPARE(s.load("00001")->row.text("date"), QStringLiteral("1403/05/01"));
         QCOMPARE(rows_of("file_sanad_save", "amal = ?", {"ثبت"}), 1);
         QCOMPARE(rows_of("carbar_control", "amal = ?", {"بروزآوري"}), 1);
         // A card loaded before another station's change is refused.
         conn_->exec("UPDATE file_person SET address = 'قم'");
-        QCOMPARE(s.save(c, false, l).what, store::save_outcome::kind::changed);
+        QCOMPARE(s.save(c, &l).what, store::save_outcome::kind::changed);
     }
 
     // Columns the card does not own keep what other modules wrote.
@@ -303,9 +339,8 @@ private slots:
     {
         add(person_kind::natural, natural("1", "علي", "رضايي"));
         conn_->exec("UPDATE file_person SET seller = 5");
-        person_store s(*conn_, state_, person_kind::natural);
-        const loaded_person l = loaded(person_kind::natural, "00001");
-        QVERIFY(s.save(*s.card("00001"), false, l).ok());
+        const declared_record l = loaded(person_kind::natural, "00001");
+        QVERIFY(reg(person_kind::natural).save(l, &l).ok());
         QCOMPARE(rows_of("file_person", "seller = 5", {}), 1);
     }
 
@@ -322,10 +357,10 @@ private slots:
         conn_->exec("INSERT INTO data_public (company, sanad, no_sanad, radif, data) VALUES (1, 30, 13, 0, ?)",
                     {QByteArray("stale")});
         person_store s(*conn_, state_, person_kind::natural);
-        const loaded_person l = loaded(person_kind::natural, "00012");
-        person_card c = *s.card("00012");
-        c.fields.set("serial", "30");
-        QVERIFY(s.save(c, false, l).ok());
+        const declared_record l = loaded(person_kind::natural, "00012");
+        declared_record c = l;
+        c.row.set("serial", "30");
+        QVERIFY(reg(person_kind::natural).save(c, &l).ok());
         QVERIFY(!s.row("00012"));
         QVERIFY(s.row("00030"));
         QCOMPARE(rows_of("pictures", "sanad = 30 AND company = 1", {}), 3);
@@ -339,23 +374,24 @@ private slots:
 
     void signatures_are_written_only_when_loaded()
     {
-        person_card c = natural("1", "علي", "رضايي");
-        c.signatures = signature_samples{QByteArray("one"), QByteArray()};
+        declared_record c = natural("1", "علي", "رضايي");
+        c.lines[person_lines::signatures] = samples(QByteArray("one"), QByteArray());
         add(person_kind::natural, c);
         person_store s(*conn_, state_, person_kind::natural);
         QCOMPARE(s.signatures("00001"), (signature_samples{QByteArray("one"), QByteArray()}));
 
-        // Saved without the signatures page: both samples stay as stored.
+        // Saved as loaded: both samples stay as stored.
         conn_->exec("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 1, 6, 2, ?)",
                     {QByteArray("two")});
-        const loaded_person l = loaded(person_kind::natural, "00001");
-        QVERIFY(s.save(*s.card("00001"), false, l).ok());
+        const declared_record l = loaded(person_kind::natural, "00001");
+        QVERIFY(reg(person_kind::natural).save(l, &l).ok());
         QCOMPARE(s.signatures("00001"), (signature_samples{QByteArray("one"), QByteArray("two")}));
 
         // Loaded and cleared: the cleared sample goes.
-        person_card with = *s.card("00001", true);
-        with.signatures->first.clear();
-        QVERIFY(s.save(with, false, loaded(person_kind::natural, "00001")).ok());
+        const declared_record again = loaded(person_kind::natural, "00001");
+        declared_record with = again;
+        with.lines[person_lines::signatures] = samples(QByteArray(), QByteArray("two"));
+        QVERIFY(reg(person_kind::natural).save(with, &again).ok());
         QCOMPARE(s.signatures("00001"), (signature_samples{QByteArray(), QByteArray("two")}));
     }
 
@@ -429,14 +465,14 @@ private slots:
             const QString table = values.take("_table").toString();
             test::insert_row(*conn_, table, values);
         }
-        person_store s(*conn_, state_, person_kind(kind));
-        const loaded_person l = loaded(person_kind(kind), "00001");
-        const std::optional<QString> use = s.use_of(l);
+        register_store s = reg(person_kind(kind));
+        const declared_record l = loaded(person_kind(kind), "00001");
+        const std::optional<QString> use = s.use_of("00001");
         QCOMPARE(use.has_value(), used);
         QCOMPARE(use.value_or(QString()), message);
         if (used) {
             QCOMPARE(s.remove(l).what, store::save_outcome::kind::refused);
-            QVERIFY(s.row("00001"));
+            QVERIFY(s.load("00001"));
         }
     }
 
@@ -446,27 +482,39 @@ private slots:
         QCOMPARE(int(store::usage_registry::domain("person_legal").places().size()), 25);
     }
 
-    // A quoted person keeps code and name; other fields still save.
+    // A quoted person keeps code and name, after the question; other
+    // fields still save.
     void quoted_person_keeps_code_and_name()
     {
         add(person_kind::natural, natural("1", "علي", "رضايي"));
         test::insert_row(*conn_, "sale_visitor", {{"person", "00001"}, {"company", 1}});
-        person_store s(*conn_, state_, person_kind::natural);
-        person_card c = *s.card("00001");
-        c.fields.set("family", "ديگر");
-        QCOMPARE(s.save(c, false, loaded(person_kind::natural, "00001")).what, store::save_outcome::kind::refused);
-        c.fields.set("family", "رضايي");
-        c.fields.set("address", "شيراز");
-        QVERIFY(s.save(c, false, loaded(person_kind::natural, "00001")).ok());
+        register_store s = reg(person_kind::natural);
+        const declared_record l = loaded(person_kind::natural, "00001");
+        declared_record c = l;
+        c.row.set("family", "ديگر");
+        c.row.set("serial", "7");
+        const store::save_outcome asked = s.save(c, &l);
+        QCOMPARE(asked.what, store::save_outcome::kind::confirm);
+        // The place that quotes the person, then the question.
+        QVERIFY(asked.message.startsWith(*s.use_of("00001") + "\n"));
+        QVERIFY(asked.message.endsWith(person_texts::natural_in_use + person_texts::in_use_tail));
+        QCOMPARE(s.load("00001")->row.text("family"), QStringLiteral("رضايي"));
+        c.row.set("address", "شيراز");
+        QVERIFY(s.save(c, &l, {asked.answer}).ok());
+        const declared_record now = *s.load("00001");
+        QCOMPARE(now.row.text("family"), QStringLiteral("رضايي"));
+        QCOMPARE(now.row.text("char_name"), QStringLiteral("ر"));
+        QCOMPARE(now.row.text("address"), QStringLiteral("شيراز"));
+        QVERIFY(!s.load("00007"));
     }
 
     void delete_removes_every_hanging_row()
     {
-        person_card c = natural("1", "علي", "رضايي");
-        c.phones = {{"021", ""}};
-        c.indices = {{"رنگ", "آبي"}};
-        c.goods = {{"P1", "", "5", ""}};
-        c.signatures = signature_samples{QByteArray("sig"), QByteArray()};
+        declared_record c = natural("1", "علي", "رضايي");
+        c.lines[person_lines::phones] = phones({{"021", ""}});
+        c.lines[person_lines::indices] = indices({{"رنگ", "آبي"}});
+        c.lines[person_lines::goods] = goods({{"P1", "5", ""}});
+        c.lines[person_lines::signatures] = samples(QByteArray("sig"), QByteArray());
         add(person_kind::natural, c);
         add(person_kind::natural, natural("2", "مريم", "كريمي"));
         conn_->exec("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 1, 70, 1, ?)",
@@ -475,7 +523,7 @@ private slots:
                     "(2, 1, 13, 0, ?)",
                     {QByteArray("f"), QByteArray("other company")});
         person_store s(*conn_, state_, person_kind::natural);
-        QVERIFY(s.remove(loaded(person_kind::natural, "00001")).ok());
+        QVERIFY(reg(person_kind::natural).remove(loaded(person_kind::natural, "00001")).ok());
         for (const auto& [table, where] : std::vector<std::pair<QString, QString>>{
                  {"file_person", "serial = '00001'"}, {"file_person_tel", "1 = 1"}, {"file_shakhes", "1 = 1"},
                  {"file_person_part", "1 = 1"}, {"pictures", "1 = 1"}, {"data_public", "company = 1"},
@@ -569,20 +617,20 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QStringList, found);
-        person_card a = natural("1", "علي", "احمدي");
-        a.fields.set("date", "1403/01/01");
-        a.goods = {{"P1", "", "", ""}};
-        a.indices = {{"رتبه", "10"}};
-        person_card b = natural("2", "رضا", "محمدي");
-        b.fields.set("city", "تهران");
-        b.fields.set("FAX2", "555");
-        b.fields.set("mobile", "0912");
-        b.indices = {{"رتبه", "5"}};
-        person_card c = natural("3", "مريم", "كريمي");
-        c.fields.set("FAX1", "021");
-        c.fields.set("active", "0");
-        c.phones = {{"021", ""}};
-        for (person_card* p : {&a, &b, &c})
+        declared_record a = natural("1", "علي", "احمدي");
+        a.row.set("date", "1403/01/01");
+        a.lines[person_lines::goods] = goods({{"P1", "", ""}});
+        a.lines[person_lines::indices] = indices({{"رتبه", "10"}});
+        declared_record b = natural("2", "رضا", "محمدي");
+        b.row.set("city", "تهران");
+        b.row.set("FAX2", "555");
+        b.row.set("mobile", "0912");
+        b.lines[person_lines::indices] = indices({{"رتبه", "5"}});
+        declared_record c = natural("3", "مريم", "كريمي");
+        c.row.set("FAX1", "021");
+        c.row.set("active", "0");
+        c.lines[person_lines::phones] = phones({{"021", ""}});
+        for (declared_record* p : {&a, &b, &c})
             add(person_kind::natural, *p);
         conn_->exec("UPDATE file_person SET date = '1403/01/01' WHERE serial = '00001'");
         conn_->exec("UPDATE file_person SET date = '1403/02/01' WHERE serial = '00002'");
@@ -597,7 +645,7 @@ private slots:
         else if (field.startsWith("equal:"))
             f.equal = {{field.mid(6), value}};
         else if (field == "tel")
-            f.tel = value;
+            f.more = {{kit::search_condition::kind::custom, {}, value, {}, has_phone}};
         else if (field == "part")
             f.part = value;
         else if (field == "collection")
@@ -607,11 +655,11 @@ private slots:
         else if (field == "date_to")
             f.date_to = value;
         else if (field == "fax")
-            f.fax = presence::present;
+            f.more = {{kit::search_condition::kind::custom, {}, 1, {}, filled("FAX2")}};
         else if (field == "mobile")
-            f.mobile = presence::absent;
+            f.more = {{kit::search_condition::kind::custom, {}, 0, {}, filled("mobile")}};
         else if (field == "active")
-            f.active = presence::absent;
+            f.more = {{kit::search_condition::kind::equal, "active", 0, {}, {}}};
         else if (field == "index") {
             const QStringList parts = value.split(u':');
             f.index1 = {parts[0], parts[1], parts[2]};
@@ -625,11 +673,11 @@ private slots:
 
     void search_computed_columns()
     {
-        person_card a = natural("1", "علي", "احمدي");
-        a.fields.set("FAX1", "021");
-        a.fields.set("FAX2", "555");
-        a.phones = {{"111", "خانه"}, {}, {"333", "كار"}};
-        a.indices = {{"رتبه", "10"}, {"سن", "40"}};
+        declared_record a = natural("1", "علي", "احمدي");
+        a.row.set("FAX1", "021");
+        a.row.set("FAX2", "555");
+        a.lines[person_lines::phones] = phones({{"111", "خانه"}, {}, {"333", "كار"}});
+        a.lines[person_lines::indices] = indices({{"رتبه", "10"}, {"سن", "40"}});
         add(person_kind::natural, a);
         const auto rows = search_persons(*conn_, 1, person_kind::natural, {}, {"سن", "رتبه"});
         QCOMPARE(rows.size(), 1);
@@ -667,11 +715,11 @@ private slots:
 
     void phone_number_leaves_every_person_of_the_company()
     {
-        person_card a = natural("1", "علي", "احمدي");
-        a.phones = {{"021", ""}, {"022", ""}};
+        declared_record a = natural("1", "علي", "احمدي");
+        a.lines[person_lines::phones] = phones({{"021", ""}, {"022", ""}});
         add(person_kind::natural, a);
-        person_card b = legal("2", "شركت");
-        b.phones = {{"021", "دفتر"}};
+        declared_record b = legal("2", "شركت");
+        b.lines[person_lines::phones] = phones({{"021", "دفتر"}});
         add(person_kind::legal, b);
         conn_->exec("INSERT INTO file_person_tel (serial, tel, mahal, company, radif) VALUES ('00001', '021', '', 2, 0)");
         QVERIFY(!delete_phone_everywhere(*conn_, state_, "021"));   // not an administrator

@@ -1,0 +1,353 @@
+#include "parties/person_form.h"
+#include "parties/person_screen_parts.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QAbstractItemView>
+#include <QShortcut>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/table_record_source.h"
+#include "kit/search/search_panel.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "masterdata/lists/list_definitions.h"
+#include "database/whole_file.h"
+#include "parties/code_keys.h"
+#include "parties/party_settings_form.h"
+#include "parties/person_collections.h"
+#include "parties/person_search.h"
+#include "parties/phone_tools.h"
+#include "services/data/persian_date.h"
+#include "services/data/pick_lists.h"
+#include "services/data_root.h"
+#include "services/ui/key_filters.h"
+#include "services/login_state.h"
+#include "services/scan/scanner.h"
+#include "services/ui/refilling_combo.h"
+#include "services/ui/show_form.h"
+namespace kavon::parties {
+
+using namespace person_screen;
+using kit::field_kind;
+using kit::field_row;
+using store::save_outcome;
+
+QVariantList person_screen::grid_lines(const kit::line_grid* grid, const QStringList& cells)
+{
+    QVariantList out;
+    for (const QStringList& l : grid->lines()) {
+        QVariantMap line;
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells.at(c).isEmpty())
+                line.insert(cells.at(c), l.value(c));
+        out << line;
+    }
+    return out;
+}
+
+void person_screen::put_grid_lines(kit::line_grid* grid, const QVariant& lines, const QStringList& cells)
+{
+    std::vector<QStringList> rows;
+    for (const QVariant& l : lines.toList()) {
+        const QVariantMap line = l.toMap();
+        QStringList row;
+        for (const QString& c : cells)
+            row << (c.isEmpty() ? QString() : cell_text(line.value(c)).trimmed());
+        rows.push_back(row);
+    }
+    grid->set_lines(rows);
+}
+
+void person_form::show_signatures(const QVariantList& lines)
+{
+    sign_bytes_[0].clear();
+    sign_bytes_[1].clear();
+    for (const QVariant& l : lines) {
+        const QVariantMap line = l.toMap();
+        const int at = line.value(QStringLiteral("radif")).toInt();
+        if (at == 1 || at == 2)
+            sign_bytes_[at - 1] = line.value(QStringLiteral("picture")).toByteArray();
+    }
+    // A sample that cannot be read is shown as none.
+    for (int i = 0; i < 2; ++i) {
+        kit::image_panel* p = i == 0 ? sign1_ : sign2_;
+        if (sign_bytes_[i].isEmpty())
+            p->viewer()->clear_image();
+        else if (!p->viewer()->set_bytes(sign_bytes_[i]))
+            sign_bytes_[i].clear();
+    }
+}
+
+// ------------------------------------------------------------------ building
+
+refilling_combo* person_form::make_pick(const pick_decl& d, QWidget* parent)
+{
+    auto* box = new refilling_combo(parent);
+    box->setObjectName(QLatin1String(d.box));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(160);
+    box->before_popup = [this, box] { refill(box); };
+    box->installEventFilter(this);
+    connect(box, &QComboBox::editTextChanged, this, [this] { own_changed_ = true; });
+    picks_.insert(QLatin1String(d.column), box);
+    pick_lists_.insert(box, d.list_code);
+    return box;
+}
+
+QWidget* person_form::page_of(int tab, QWidget* extra)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    auto* declared = new QWidget(page);
+    fields()->build(declared, tab);
+    row->addWidget(declared, 1);
+    auto* picks = new QWidget(page);
+    auto* form = new QFormLayout(picks);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    size_t count = 0;
+    const pick_decl* decls = pick_decls(count);
+    for (size_t i = 0; i < count; ++i) {
+        const pick_decl& d = decls[i];
+        if (d.tab != tab || !(d.kinds & int(kind_)) || (tab == 0))
+            continue;
+        QComboBox* box = make_pick(d, picks);
+        if (QLatin1String(d.column) == QLatin1String("person_sale")) {
+            agent_code_ = new QLineEdit(picks);
+            agent_code_->setObjectName(QStringLiteral("mperson_code_sale"));
+            agent_code_->setReadOnly(true);
+            agent_code_->setMaximumWidth(90);
+            auto* line = new QHBoxLayout;
+            line->addWidget(box, 1);
+            line->addWidget(agent_code_);
+            form->addRow(QString::fromUtf8(d.caption), line);
+            connect(box, &QComboBox::currentIndexChanged, this, [this, box](int i) {
+                agent_code_->setText(i > 0 ? box->itemData(i).toString() : QString());
+            });
+            connect(box, &QComboBox::editTextChanged, this, [this](const QString& t) {
+                if (t.trimmed().isEmpty())
+                    agent_code_->clear();
+            });
+            continue;
+        }
+        form->addRow(QString::fromUtf8(d.caption), box);
+    }
+    if (extra)
+        form->addRow(extra);
+    row->addWidget(picks, 1);
+    return page;
+}
+
+void person_form::build_card()
+{
+    // Identity: the title and (natural persons) the form of address beside
+    // the declared code and names.
+    auto* identity = new QHBoxLayout;
+    size_t count = 0;
+    const pick_decl* decls = pick_decls(count);
+    for (size_t i = 0; i < count; ++i) {
+        const pick_decl& d = decls[i];
+        if (d.tab != 0 || !(d.kinds & int(kind_)))
+            continue;
+        if (*d.caption)
+            identity->addWidget(new QLabel(QString::fromUtf8(d.caption), entry_fields()));
+        identity->addWidget(make_pick(d, entry_fields()));
+    }
+    identity->addStretch(1);
+    // The card's pages scroll within the screen, so on a small work area
+    // (1366 x 768) the record buttons below them stay in view.
+    auto* frame = new QVBoxLayout(entry_fields());
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(entry_fields());
+    scroll->setObjectName(QStringLiteral("card_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    frame->addWidget(scroll, 1);
+    auto* card = new QWidget(scroll);
+    scroll->setWidget(card);
+    auto* outer = new QVBoxLayout(card);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(identity);
+
+    card_pages_ = new QTabWidget(card);
+    card_pages_->setObjectName(QStringLiteral("SSTab2"));
+    outer->addWidget(card_pages_, 1);
+
+    // Particulars: details and address with the phones grid.
+    auto* particulars = new QWidget;
+    auto* pl = new QHBoxLayout(particulars);
+    auto* details = page_of(details_tab, nullptr);
+    details->setObjectName(QStringLiteral("Frame3"));
+    pl->addWidget(details);
+    phones_ = new kit::line_grid(QStringLiteral("SSDBGrid2"),
+                                 {{QStringLiteral("col1"), QStringLiteral("شماره"), 20, {}},
+                                  {QStringLiteral("col2"), QStringLiteral("محل"), 40, [this] { return entries(12); }}});
+    phones_->setMinimumHeight(100);
+    phones_->setMaximumHeight(160);
+    // The maintenance tools stand in two rows under the phones grid, their
+    // work list.
+    QWidget* phones_area = phones_;
+    if (maintenance_) {
+        auto* area = new QWidget;
+        auto* column = new QVBoxLayout(area);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(phones_);
+        auto* tools = new QHBoxLayout;
+        auto* exports = new QHBoxLayout;
+        auto* input = new QPushButton(QStringLiteral("ورودي بصورت App.Path + \"\\tel.txt\""), area);
+        input->setObjectName(QStringLiteral("input_text"));
+        connect(input, &QPushButton::clicked, this, [this] { read_tel_file(); });
+        auto* del = new QPushButton(QStringLiteral("حذف"), area);
+        del->setObjectName(QStringLiteral("del"));
+        auto* number = new QLineEdit(area);
+        number->setObjectName(QStringLiteral("Text1"));
+        number->hide();
+        connect(del, &QPushButton::clicked, this, [number] {
+            number->show();
+            number->setFocus();
+        });
+        connect(number, &QLineEdit::editingFinished, this, [this, number] {
+            if (!number->isVisible())
+                return;
+            number->hide();
+            delete_number_everywhere(number->text());
+        });
+        auto* xml = new QPushButton(QStringLiteral("خروجي XML"), area);
+        xml->setObjectName(QStringLiteral("xml"));
+        connect(xml, &QPushButton::clicked, this, [this] { export_fax_list(); });
+        auto* winfax = new QPushButton(QStringLiteral("خروجي winfax"), area);
+        winfax->setObjectName(QStringLiteral("win_fax"));
+        connect(winfax, &QPushButton::clicked, this, [this] { export_winfax(); });
+        exports->addWidget(winfax);
+        exports->addWidget(xml);
+        exports->addStretch(1);
+        tools->addWidget(input);
+        tools->addWidget(del);
+        tools->addWidget(number);
+        tools->addStretch(1);
+        column->addLayout(exports);
+        column->addLayout(tools);
+        column->addStretch(1);
+        phones_area = area;
+    }
+    auto* address = page_of(address_tab, phones_area);
+    address->setObjectName(QStringLiteral("Frame2"));
+    pl->addWidget(address);
+    card_pages_->addTab(particulars, QStringLiteral("مشخصات"));
+
+    // Supplementary: indices with the registration fields, staff, goods,
+    // attached files, history; the remarks beside them.
+    auto* supplementary = new QWidget;
+    auto* sl = new QVBoxLayout(supplementary);
+    inner_pages_ = new QTabWidget(supplementary);
+    inner_pages_->setObjectName(QStringLiteral("SSTab3"));
+    sl->addWidget(inner_pages_, 1);
+    auto* remarks = new QWidget(supplementary);
+    remarks->setObjectName(QStringLiteral("Frame4"));
+    fields()->build(remarks, remarks_tab);
+    for (const char* notes : {"mattach", "maddress"})
+        if (QWidget* box = fields()->box(QLatin1String(notes)))
+            box->setMaximumHeight(60);
+    sl->addWidget(remarks);
+
+    indices_ = new kit::line_grid(QStringLiteral("SSDBGrid_shakhes"),
+                                  {{QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 25, [this] { return index_names(); }},
+                                   {QStringLiteral("desc"), QStringLiteral("تعريف"), 50, {}}});
+    auto* index_page = page_of(register_tab, nullptr);
+    static_cast<QHBoxLayout*>(index_page->layout())->insertWidget(0, indices_, 1);
+    inner_pages_->addTab(index_page, QStringLiteral("شاخص اشخاص"));
+    if (!natural(kind_)) {
+        members_ = new kit::line_grid(
+            QStringLiteral("SSDBGrid1"),
+            {{QStringLiteral("onvan"), QStringLiteral("عنوان"), 5, [] { return QStringList{QStringLiteral("آقاي"), QStringLiteral("خانم")}; }},
+             {QStringLiteral("laghab"), QStringLiteral("لقب"), 20, {}},
+             {QStringLiteral("name"), QStringLiteral("نام"), 20, {}},
+             {QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 20, {}},
+             {QStringLiteral("samat"), QStringLiteral("سمت"), 20, [this] { return entries(13); }},
+             {QStringLiteral("inner"), QStringLiteral("داخلي"), 5, {}},
+             {QStringLiteral("number"), QStringLiteral("شماره"), 50, {}}});
+        inner_pages_->addTab(members_, QStringLiteral("مشخصات كاركنان"));
+    }
+    // The goods: a code or a name typed or picked names the item; F9 in
+    // the grid narrows the drop-down by name to the typed name.
+    goods_ = new kit::line_grid(QStringLiteral("SSDBGrid_part"),
+                                {{QStringLiteral("part"), QStringLiteral("كد كالا"), 20, [this] { return goods_list().codes(kind_); }},
+                                 {QStringLiteral("part_name"), QStringLiteral("نام كالا"), 40, [this] { return goods_list().names(); }},
+                                 {QStringLiteral("fee"), QStringLiteral("في"), 12, {}},
+                                 {QStringLiteral("desc"), QStringLiteral("توضيحات"), 100, {}}});
+    goods_->accept_cell = [this](int row, int column, QString& text) { return accept_goods_cell(row, column, text); };
+    auto* narrow = new QShortcut(QKeySequence(Qt::Key_F9), goods_);
+    narrow->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(narrow, &QShortcut::activated, this, &person_form::narrow_goods);
+    inner_pages_->addTab(goods_, QStringLiteral("محصولات"));
+    files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
+    files_->set_seek_enabled(natural(kind_));
+    files_->set_change_right([this] { return may_change_attachments(); });
+    inner_pages_->addTab(files_, QStringLiteral("ضمائم"));
+    history_ = new QTableWidget(0, 3);
+    history_->setObjectName(QStringLiteral("history"));
+    history_->setHorizontalHeaderLabels({QStringLiteral("نام کاربر"), QStringLiteral("نوع عمل"), QStringLiteral("تاريخ / زمان")});
+    history_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    history_->horizontalHeader()->setStretchLastSection(true);
+    inner_pages_->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    card_pages_->addTab(supplementary, QStringLiteral("تکميلي"));
+
+    // Signatures: two samples, loaded when the page is opened.
+    auto* signatures = new QWidget;
+    auto* gl = new QHBoxLayout(signatures);
+    sign1_ = new kit::image_panel({QStringLiteral("ImgEdit1"), QString()}, signatures);
+    sign2_ = new kit::image_panel({QStringLiteral("ImgEdit2"), QStringLiteral("1")}, signatures);
+    gl->addWidget(sign1_);
+    gl->addWidget(sign2_);
+    for (int i = 0; i < 2; ++i) {
+        kit::image_panel* p = i == 0 ? sign1_ : sign2_;
+        connect(p, &kit::image_panel::image_changed, this, [this, p, i] {
+            sign_bytes_[i] = p->viewer()->has_image() ? page_bytes(p->viewer()->image()) : QByteArray();
+            own_changed_ = true;
+        });
+    }
+    card_pages_->addTab(signatures, QStringLiteral("امضاهاي مجاز"));
+
+    for (kit::line_grid* g : {phones_, indices_, goods_, members_})
+        if (g)
+            g->setEnabled(false);
+}
+
+void person_form::fill_fixed_lists()
+{
+    if (QComboBox* tob = pick(QStringLiteral("tob")))
+        tob->addItems({QString(), QStringLiteral("مشارکت مدني"), QStringLiteral("اتباع غير ايراني")});
+    if (QComboBox* sex = pick(QStringLiteral("sex")))
+        sex->addItems({QStringLiteral("آقاي"), QStringLiteral("خانم")});
+    if (natural(kind_))
+        if (QComboBox* title = pick(QStringLiteral("laghab"))) {
+            pick_lists_[title] = 0;
+            title->addItems({QString(), QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
+        }
+}
+
+} // namespace kavon::parties

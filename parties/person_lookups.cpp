@@ -1,0 +1,368 @@
+#include "parties/person_form.h"
+#include "parties/person_screen_parts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QAbstractItemView>
+#include <QShortcut>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/table_record_source.h"
+#include "kit/search/search_panel.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "masterdata/lists/list_definitions.h"
+#include "database/whole_file.h"
+#include "parties/code_keys.h"
+#include "parties/party_settings_form.h"
+#include "parties/person_collections.h"
+#include "parties/person_search.h"
+#include "parties/phone_tools.h"
+#include "services/data/persian_date.h"
+#include "services/data/pick_lists.h"
+#include "services/data_root.h"
+#include "services/ui/key_filters.h"
+#include "services/login_state.h"
+#include "services/scan/scanner.h"
+#include "services/ui/refilling_combo.h"
+#include "services/ui/show_form.h"
+namespace kavon::parties {
+
+using namespace person_screen;
+using kit::field_kind;
+using kit::field_row;
+using store::save_outcome;
+
+// ------------------------------------------------------------------- lists
+
+void person_form::fill_agents(QComboBox* box) const
+{
+    const QString typed = box->currentText();
+    box->clear();
+    box->addItem(QString());
+    try {
+        for (const QVariantList& r : agent_rows())
+            box->addItem((cell_text(r[1]) + u' ' + cell_text(r[2]) + u' ' + cell_text(r[3])).trimmed(), r[0]);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    box->setEditText(typed);
+}
+
+std::vector<QVariantList> person_form::agent_rows() const
+{
+    return conn().rows(QStringLiteral("SELECT p.serial, p.family, p.name, p.laghab FROM sale_visitor v JOIN file_person p "
+                                      "ON p.company = v.company AND p.serial = v.person WHERE v.company = ? ORDER BY "
+                                      "p.serial"),
+                       {state_.current_company});
+}
+
+QStringList person_form::entries(int list_code) const
+{
+    try {
+        return lists_->use(conn(), masterdata::list_store::list_group, list_code, state_.current_company)->names();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    return {};
+}
+
+QStringList person_form::index_names() const
+{
+    QStringList out;
+    for (const QString& n : entries(72))
+        out << n.trimmed();
+    return out;
+}
+
+void person_form::refill(QComboBox* box)
+{
+    const int list = pick_lists_.value(box, 0);
+    if (list == 0)
+        return;   // fixed entries
+    const QString typed = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(QString());
+    try {
+        if (list > 0) {
+            box->addItems(entries(list));
+        } else if (list == accounts_list) {
+            for (const QVariantList& r : conn().rows(QStringLiteral("SELECT number, name FROM hasab_hasab WHERE company = ? "
+                                                                    "AND level_hasab = 5 ORDER BY number"),
+                                                     {state_.current_company}))
+                box->addItem(r[0].toString().trimmed(), r[1]);
+        } else if (list == commission_list) {
+            for (const QVariantList& r : conn().rows(QStringLiteral("SELECT DISTINCT serial, name FROM sale_porsant_matrix "
+                                                                    "WHERE company = ? ORDER BY serial"),
+                                                     {state_.current_company}))
+                box->addItem(QStringLiteral("%1 %2").arg(r[0].toString(), cell_text(r[1]).trimmed()));
+        } else if (list == agents_list) {
+            for (const QVariantList& r :
+                 agent_rows())
+                box->addItem(cell_text(r[1]) + u' ' + cell_text(r[2]) + u' ' + cell_text(r[3]), r[0].toString().trimmed());
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    box->setEditText(typed);
+}
+
+bool person_form::pick_valid(QComboBox* box) const
+{
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty() || pick_lists_.value(box) == agents_list)
+        return true;
+    const_cast<person_form*>(this)->refill(box);
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).trimmed() == text)
+            return true;
+    return false;
+}
+
+bool person_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fields()->box(QStringLiteral("mserial"))) {
+        auto* code = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
+            find_serial_->clear();
+            find_serial_->show();
+            find_serial_->setFocus();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = key->text();
+            const bool moves = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+                               || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+            if (!typed.isEmpty() && !moves && !code->isReadOnly()) {
+                // A key typed into a complete code begins a new one; only
+                // number keys reach the box.
+                const QString before = code_before_key(code->text(), store().code_width());
+                if (before != code->text())
+                    code->setText(before);
+                if (!is_number_key(typed.at(0).unicode()))
+                    return true;
+            }
+        }
+    }
+    if (watched == part_list_ && event->type() == QEvent::FocusOut) {
+        // The combo's own list opening does not leave it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        const bool own_list = part_list_->view()->isVisible();
+        if (!own_list && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && !take_part_list_text()) {
+            record::show_message(state_.invalid_value_message);
+            part_list_->setFocus();
+        }
+    }
+    if (event->type() == QEvent::FocusOut)
+        if (auto* box = qobject_cast<QComboBox*>(watched); box && pick_lists_.contains(box) && box->isEnabled()
+                                                           && !pick_valid(box)) {
+            record::show_message(state_.invalid_value_message);
+            box->setFocus();
+        }
+    return record_screen::eventFilter(watched, event);
+}
+
+void person_form::build_code_box()
+{
+    // Beside the code: the detail accounts to take a code from, and the
+    // hidden code-search box.
+    QWidget* code = fields()->box(QStringLiteral("mserial"));
+    auto* form = code ? qobject_cast<QFormLayout*>(code->parentWidget()->layout()) : nullptr;
+    int at = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    if (form)
+        form->getWidgetPosition(code, &at, &role);
+    QWidget* holder = new QWidget(code->parentWidget());
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    accounts_ = new refilling_combo(holder);
+    accounts_->setObjectName(QStringLiteral("mserial_list"));
+    accounts_->setToolTip(QStringLiteral("نام حساب / تفصيلي"));
+    accounts_->setMinimumWidth(180);
+    accounts_->before_popup = [this] { fill_accounts(); };
+    connect(accounts_, &QComboBox::activated, this, [this](int index) {
+        if (index > 0)
+            choose_account(accounts_->itemData(index).toString(), accounts_->itemData(index, Qt::UserRole + 1).toString());
+    });
+    find_serial_ = new QLineEdit(holder);
+    find_serial_->setObjectName(QStringLiteral("find_serial"));
+    find_serial_->setMaximumWidth(120);
+    find_serial_->hide();
+    connect(find_serial_, &QLineEdit::editingFinished, this, [this] {
+        if (find_serial_->isVisible())
+            find_code(find_serial_->text());
+    });
+    if (form && at >= 0) {
+        const QFormLayout::TakeRowResult taken = form->takeRow(at);
+        QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
+        delete taken.labelItem;
+        delete taken.fieldItem;
+        row->addWidget(code);
+        row->addWidget(accounts_);
+        row->addWidget(find_serial_);
+        row->addStretch(1);
+        form->insertRow(at, label, holder);
+    }
+    code->installEventFilter(this);
+}
+
+void person_form::fill_accounts()
+{
+    accounts_->clear();
+    accounts_->addItem(QString());
+    try {
+        const std::shared_ptr<const lookup_rows> rows =
+            kit::session_lookup(conn(), state_).snapshot(conn(), lookup_list::hasab_taf);
+        for (size_t i = 0; i < rows->rows.size(); ++i) {
+            const QString number = rows->value(i, QStringLiteral("number")).toString().trimmed();
+            const QString name = rows->value(i, QStringLiteral("name")).toString().trimmed();
+            accounts_->addItem(name + QStringLiteral("  ") + number, number);
+            accounts_->setItemData(accounts_->count() - 1, name, Qt::UserRole + 1);
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void person_form::choose_account(const QString& number, const QString& name)
+{
+    field_as<QLineEdit>(QStringLiteral("mserial"))->setText(number);
+    if (QComboBox* account = pick(QStringLiteral("hasab")))
+        account->setEditText(number);
+    field_as<QLineEdit>(natural(kind_) ? QStringLiteral("mname") : QStringLiteral("mfamily"))->setText(name);
+    accounts_->setCurrentIndex(0);
+}
+
+bool person_form::find_code(const QString& typed)
+{
+    find_serial_->hide();
+    const QString code = typed.trimmed();
+    if (code.isEmpty() || typed == field_as<QLineEdit>(QStringLiteral("mserial"))->text())
+        return false;
+    bool stored = false;
+    try {
+        stored = store().row(code).has_value();
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!stored) {
+        record::show_notice_text(person_texts::code_not_found);
+        return false;
+    }
+    return show_key(code);
+}
+
+goods_choice& person_form::goods_list() const
+{
+    if (!goods_loaded_) {
+        try {
+            goods_choice_.load(conn(), state_.current_company);
+            goods_loaded_ = true;
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+    }
+    return goods_choice_;
+}
+
+bool person_form::accept_goods_cell(int row, int column, QString& text)
+{
+    if (column > 1)
+        return true;
+    goods_choice& goods = goods_list();
+    const QString typed = text.trimmed();
+    const goods_item* item = typed.isEmpty() ? nullptr : column == 0 ? goods.by_code(typed) : goods.by_name(typed);
+    // The by-name list is narrowed only until it has been used.
+    if (column == 1)
+        goods.clear_narrowing();
+    if (typed.isEmpty()) {
+        goods_->set_cell(row, 1 - column, QString());
+        text.clear();
+        return true;
+    }
+    if (!item) {
+        record::show_message(state_.invalid_value_message);
+        return false;
+    }
+    goods_->set_cell(row, 1 - column, column == 0 ? item->name : item->number);
+    text = column == 0 ? item->number : item->name;
+    return true;
+}
+
+void person_form::fill_part_list(QComboBox* goods) const
+{
+    const QString typed = goods->currentText();
+    goods->blockSignals(true);
+    goods->clear();
+    goods->addItem(QString());
+    for (const goods_item& i : goods_list().offered_items())
+        goods->addItem(i.name.trimmed(), i.number.trimmed());
+    goods->setCurrentIndex(-1);
+    goods->setEditText(typed);
+    goods->blockSignals(false);
+}
+
+bool person_form::take_part_list_text()
+{
+    const QString text = part_list_->currentText().trimmed();
+    if (text.isEmpty())
+        return true;
+    const int at = part_list_->currentIndex();
+    if (at > 0 && part_list_->itemText(at).trimmed() == text)
+        return true;
+    // A name typed in full names its item as a pick does.
+    const goods_item* item = goods_list().by_name(text);
+    if (!item)
+        return false;
+    const QString number = item->number.trimmed();
+    fill_part_list(part_list_);
+    part_list_->setCurrentIndex(part_list_->findData(number));
+    return part_list_->currentIndex() > 0;
+}
+
+void person_form::narrow_goods()
+{
+    // The name being typed, else the name cell of the current row.
+    QComboBox* editor = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && w != goods_; w = w->parentWidget())
+        if ((editor = qobject_cast<QComboBox*>(w)))
+            break;
+    if (goods_->currentColumn() != 1)
+        editor = nullptr;
+    const QString text = editor ? editor->currentText() : goods_->cell(goods_->currentRow(), 1);
+    goods_list().narrow(text, kind_);
+    if (editor) {
+        editor->clear();
+        editor->addItem(QString());
+        editor->addItems(goods_list().names());
+        editor->setEditText(text);
+        editor->showPopup();
+    }
+}
+
+} // namespace kavon::parties
