@@ -37,7 +37,9 @@ store::login store_login(login_state& state, const screen_access& access)
     who.company = state.current_company;
     who.actor = actor_of(state);
     if (!access.first_run)
-        who.may = [](const QString& key) { return has_right(key); };
+        // A key is a stored right or a right flag (the update right of a
+        // module).
+        who.may = [](const QString& key) { return has_right(key) || current_rights().flags().value(key); };
     return who;
 }
 
