@@ -10,6 +10,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_maintenance.h"
+#include "database/store/settings_row.h"
 #include "services/login_state.h"
 
 namespace kavon::system_info {
@@ -37,15 +38,40 @@ int week_day_number(const QString& text)
     return i < 0 ? 1 : int(i) + 1;
 }
 
+namespace {
+
+// The installation's settings row, of which this screen owns the first day
+// of the week.
+const store::settings_decl& main_setup()
+{
+    static const store::settings_decl d = [] {
+        store::settings_decl decl;
+        decl.table = QStringLiteral("main_setup");
+        decl.company_column.clear();
+        decl.columns = {QStringLiteral("first_day_year")};
+        return decl;
+    }();
+    return d;
+}
+
+store::login login_of(connection& conn)
+{
+    store::login who;
+    who.conn = &conn;
+    return who;
+}
+
+} // namespace
+
 int first_day_of_year(connection& conn)
 {
-    return conn.scalar(QStringLiteral("SELECT first_day_year FROM main_setup")).toInt();
+    return store::settings_row(main_setup(), login_of(conn)).peek().value(QStringLiteral("first_day_year")).toInt();
 }
 
 int store_first_day_of_year(connection& conn, const QString& text)
 {
     const int day = week_day_number(text);
-    conn.exec(QStringLiteral("UPDATE main_setup SET first_day_year = ?"), {day});
+    store::settings_row(main_setup(), login_of(conn)).save({{QStringLiteral("first_day_year"), day}});
     return day;
 }
 

@@ -19,7 +19,7 @@ public:
     // The switch of the company's first row; the row is created (with the
     // switch off) when the company has none.
     bool active_only();
-    // Writes the switch into every row of the company.
+    // Writes the switch into the company's row.
     void set_active_only(bool on);
 
 private:
