@@ -45,7 +45,7 @@ kit::settings_page_decl declaration(const centre_kind& kind)
 } // namespace
 
 setup_form::setup_form(const centre_kind& kind, login_state& state, QWidget* parent)
-    : kit::settings_page(declaration(kind), state, parent), kind_(kind)
+    : kit::settings_page(declaration(kind), state, {}, parent), kind_(kind)
 {
     set_child_form(this);
 }

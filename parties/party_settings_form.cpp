@@ -78,7 +78,7 @@ kit::settings_page_decl declaration()
 } // namespace
 
 party_settings_form::party_settings_form(login_state& state, QWidget* parent)
-    : kit::settings_page(declaration(), state, parent)
+    : kit::settings_page(declaration(), state, {}, parent)
 {
     width_box()->setMaximumWidth(80);
     width_box()->installEventFilter(this);

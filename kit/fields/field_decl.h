@@ -22,8 +22,11 @@ enum class field_kind {
     pick,     // pick box with its companion box
     check,    // check box, stored 1 / 0
     option,   // option group, stored as the index of the option chosen
-    combo     // drop-down: the item's data when its items carry data, else
+    combo,    // drop-down: the item's data when its items carry data, else
               // its text; an editable one takes any text typed
+    checks    // check boxes of which at most one is ticked (ticking one
+              // clears the others), stored as the ticked one's place from
+              // 1, 0 when none; with `one_ticked` one always is
 };
 
 // One field of a record screen: the box as the register names it, its
@@ -40,7 +43,8 @@ struct field_decl {
     bool owned = true;        // saved by this screen (else shown only)
     int listed = 0;           // position (from 1) among the list tab's columns; 0: not listed
     QString required_message;
-    QStringList choices;      // option captions
+    QStringList choices;      // option and check-box captions
+    bool one_ticked = false;  // checks: unticking one ticks the next
     QString companion;        // pick: name of the companion box
     // combo: makes the box, whose list the screen fills; none: a plain
     // drop-down of `choices`.

@@ -4,10 +4,13 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/opener.h"
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "services/login_state.h"
@@ -35,8 +38,8 @@ field_row to_values(const store::declared_row& row)
 
 } // namespace
 
-settings_page::settings_page(settings_page_decl decl, login_state& state, QWidget* parent)
-    : QWidget(parent), decl_(std::move(decl)), state_(state),
+settings_page::settings_page(settings_page_decl decl, login_state& state, screen_access access, QWidget* parent)
+    : QWidget(parent), decl_(std::move(decl)), state_(state), access_(access),
       fields_(std::make_unique<declared_fields>(decl_.fields))
 {
     setObjectName(decl_.form_name);
@@ -44,37 +47,62 @@ settings_page::settings_page(settings_page_decl decl, login_state& state, QWidge
     setLayoutDirection(Qt::RightToLeft);
 
     auto* outer = new QVBoxLayout(this);
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("fields_page"));
-    fields_->build(page, 0);
-    outer->addWidget(page);
+    // One page of fields, or one per declared tab; under each page's fields
+    // the groups made for buttons only.
+    std::vector<QVBoxLayout*> pages;
+    QTabWidget* tabs = decl_.tabs.isEmpty() ? nullptr : new QTabWidget(this);
+    const int page_count = tabs ? int(decl_.tabs.size()) : 1;
+    for (int i = 0; i < page_count; ++i) {
+        auto* page = new QWidget(tabs ? static_cast<QWidget*>(tabs) : this);
+        page->setObjectName(QStringLiteral("page%1").arg(i));
+        auto* column = new QVBoxLayout(page);
+        auto* fields = new QWidget(page);
+        fields->setObjectName(QStringLiteral("fields_page%1").arg(i));
+        fields_->build(fields, i);
+        column->addWidget(fields);
+        pages.push_back(column);
+        if (tabs)
+            tabs->addTab(page, decl_.tabs.at(i));
+        else
+            outer->addWidget(page);
+    }
+    if (tabs)
+        outer->addWidget(tabs);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (const page_action& a : decl_.actions) {
         QGroupBox* holder = a.group.isEmpty() ? nullptr : findChild<QGroupBox*>(a.group);
         if (!a.group.isEmpty() && !holder) {
-            // A group of buttons only: a frame of its own under the fields.
-            holder = new QGroupBox(this);
+            QVBoxLayout* column = pages.at(std::clamp(a.tab, 0, page_count - 1));
+            holder = new QGroupBox(column->parentWidget());
             holder->setObjectName(a.group);
             new QVBoxLayout(holder);
-            outer->addWidget(holder);
+            column->addWidget(holder);
         }
         auto* b = new QPushButton(a.caption, holder ? static_cast<QWidget*>(holder) : this);
         b->setObjectName(a.button);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, run = a.run] {
-            if (run)
-                run(*this);
-        });
+        if (!a.form.isEmpty()) {
+            b->setEnabled(form_registry::instance().contains(a.form));
+            connect(b, &QPushButton::clicked, this, [form = a.form] { open_form(form); });
+        } else {
+            connect(b, &QPushButton::clicked, this, [this, run = a.run] {
+                if (run)
+                    run(*this);
+            });
+        }
         if (holder && holder->layout())
             holder->layout()->addWidget(b);
         else
             buttons->addWidget(b);
     }
+    for (QVBoxLayout* column : pages)
+        column->addStretch(1);
     auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), decl_.ok_caption, this);
     ok->setObjectName(decl_.ok_button);
     ok->setAutoDefault(false);
+    ok->setEnabled(may_save());
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
     auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), decl_.cancel_caption, this);
     cancel->setObjectName(decl_.cancel_button);
@@ -82,10 +110,11 @@ settings_page::settings_page(settings_page_decl decl, login_state& state, QWidge
     connect(cancel, &QPushButton::clicked, this, [this] { close_form(this); });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    outer->addStretch(1);
     outer->addLayout(buttons);
     load();
 }
+
+bool settings_page::may_save() const { return decl_.right.isEmpty() || may(access_, decl_.right); }
 
 settings_page::~settings_page() = default;
 
@@ -116,6 +145,9 @@ void settings_page::refuse(const store::save_outcome& outcome)
 
 bool settings_page::save()
 {
+    // The right is checked where the save runs, not only by the button.
+    if (!may_save())
+        return false;
     field_row values = fields_->owned_part(fields_->read_row());
     if (const field_decl* missing = fields_->missing_required()) {
         refuse(store::save_outcome::refused(missing->required_message, missing->box));

@@ -9,6 +9,7 @@
 #include "database/store/save_outcome.h"
 #include "database/store/settings_row.h"
 #include "kit/fields/field_decl.h"
+#include "kit/session.h"
 
 class QPushButton;
 
@@ -28,6 +29,10 @@ struct page_action {
     QString caption;
     QString group;            // the group box it stands in (empty: the button row)
     std::function<void(settings_page& page)> run;
+    // A door: the screen the button opens; the button stays shut while no
+    // such screen is registered.
+    QString form;
+    int tab = 0;              // the page of a group made for buttons only
 };
 
 // A settings page or a tool dialog declared once: its fields (option groups
@@ -50,6 +55,12 @@ struct settings_page_decl {
     // saves instead); a refusal is shown and keeps the dialog open.
     std::function<store::save_outcome(settings_page& page, const field_row& values)> run;
     std::vector<page_action> actions;
+    // The captions of the pages when the fields stand on several (a
+    // field's `tab` is its page); empty: one page.
+    QStringList tabs;
+    // The right a save needs, checked where the save runs; the save button
+    // is shut without it (empty: open).
+    QString right;
     QString ok_caption = QStringLiteral("ذخيره");
     QString cancel_caption = QStringLiteral("انصراف");
     QString ok_button = QStringLiteral("ok");
@@ -62,7 +73,7 @@ struct settings_page_decl {
 class settings_page : public QWidget {
     Q_OBJECT
 public:
-    settings_page(settings_page_decl decl, login_state& state, QWidget* parent = nullptr);
+    settings_page(settings_page_decl decl, login_state& state, screen_access access = {}, QWidget* parent = nullptr);
     ~settings_page() override;
 
     declared_fields* fields() const { return fields_.get(); }
@@ -78,6 +89,8 @@ public:
     // `ok`: the boxes' values, the validation, then the save or the run.
     // True when done; a refusal is shown and focuses its box.
     bool save();
+    // The session may save (the declared right).
+    bool may_save() const;
     // The values as loaded (the stored row; empty for a tool dialog).
     const field_row& loaded() const { return loaded_; }
 
@@ -86,6 +99,7 @@ private:
 
     settings_page_decl decl_;
     login_state& state_;
+    screen_access access_;
     std::unique_ptr<declared_fields> fields_;
     field_row loaded_;
 };

@@ -27,19 +27,19 @@ store::settings_decl declaration()
             << QStringLiteral("edit_nameh_int");
     d.log = {QStringLiteral("kavon_carbar_control"), settings_texts::log_attach};
     d.check = [](const store::declared_row& stored, store::declared_row& row) -> std::optional<store::save_outcome> {
+        if (row.text(QStringLiteral("tablo")).trimmed().size() > 100)
+            return store::save_outcome::refused(settings_texts::tablo_too_long, QStringLiteral("mTABLO"));
         row.set(QStringLiteral("check_no_daftar"),
                 register_mode_to_store(row.value(QStringLiteral("check_no_daftar")).toInt(),
                                        stored.value(QStringLiteral("check_no_daftar")).toInt()));
+        for (const char* flag : {"check_base_copy", "edit_nameh_in", "edit_nameh_out", "edit_nameh_int"})
+            row.set(QLatin1String(flag), 0);
         return std::nullopt;
     };
     return d;
 }
 
-const store::settings_decl& decl()
-{
-    static const store::settings_decl d = declaration();
-    return d;
-}
+const store::settings_decl& decl() { return automation_settings_row(); }
 
 store::login login_of(connection& conn, short company, const companies::log_actor& actor = {})
 {
@@ -51,6 +51,12 @@ store::login login_of(connection& conn, short company, const companies::log_acto
 }
 
 } // namespace
+
+const store::settings_decl& automation_settings_row()
+{
+    static const store::settings_decl d = declaration();
+    return d;
+}
 
 int register_mode_to_store(int ticked, int stored)
 {
@@ -96,11 +102,7 @@ QString automation_settings_store::save(const automation_settings& s, const comp
                             {QStringLiteral("check_date_report"), s.check_date_report == 1 ? 1 : 2},
                             {QStringLiteral("check_clear_screen"), int(s.check_clear_screen)},
                             {QStringLiteral("check_radif_nameh"), int(s.check_radif_nameh)},
-                            {QStringLiteral("tablo"), tablo},
-                            {QStringLiteral("check_base_copy"), 0},
-                            {QStringLiteral("edit_nameh_in"), 0},
-                            {QStringLiteral("edit_nameh_out"), 0},
-                            {QStringLiteral("edit_nameh_int"), 0}};
+                            {QStringLiteral("tablo"), tablo}};
     const store::save_outcome out = store::settings_row(decl(), login_of(conn_, company_, actor)).save(row);
     return out.ok() ? QString() : out.message;
 }

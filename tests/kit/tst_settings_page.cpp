@@ -112,6 +112,48 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
     }
 
+    // Check boxes of one column: the stored place ticks its box (none for
+    // a value out of range, or the last when one must stay ticked);
+    // ticking one clears the others; unticking the last ticked one ticks
+    // the next only when one must stay ticked.
+    void check_boxes_of_one_column_data()
+    {
+        QTest::addColumn<bool>("one_ticked");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("after_unticking");
+        QTest::newRow("second") << false << 2 << 2 << 0;
+        QTest::newRow("none") << false << 0 << 0 << 0;
+        QTest::newRow("out of range") << false << 5 << 0 << 0;
+        QTest::newRow("one ticked: first") << true << 1 << 1 << 2;
+        QTest::newRow("one ticked: out of range") << true << 7 << 3 << 2;
+    }
+
+    void check_boxes_of_one_column()
+    {
+        QFETCH(bool, one_ticked);
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        QFETCH(int, after_unticking);
+        field_decl d = field(QStringLiteral("mode"), {}, QStringLiteral("mode"), 0, field_kind::checks);
+        d.choices = {QStringLiteral("يک"), QStringLiteral("دو"), QStringLiteral("سه")};
+        d.one_ticked = one_ticked;
+        declared_fields fields({d});
+        QWidget page;
+        fields.build(&page, 0);
+        fields.show_row({{QStringLiteral("mode"), stored}});
+        QCOMPARE(fields.read_row().value(QStringLiteral("mode")).toInt(), shown);
+        const auto box = [&](int i) { return page.findChild<QCheckBox*>(QStringLiteral("mode%1").arg(i)); };
+        box(2)->click();
+        QVERIFY(!box(3)->isChecked());
+        box(1)->click();
+        QVERIFY(!box(2)->isChecked());
+        QCOMPARE(fields.read_row().value(QStringLiteral("mode")).toInt(), 1);
+        QVERIFY(fields.changed());
+        box(1)->click();
+        QCOMPARE(fields.read_row().value(QStringLiteral("mode")).toInt(), after_unticking);
+    }
+
     // A tool dialog: no table; a required box left blank stops it before
     // the run; the run gets the checked values, and its refusal keeps the
     // dialog open with its message.
