@@ -107,7 +107,11 @@ settings_page::settings_page(settings_page_decl decl, login_state& state, screen
     auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), decl_.cancel_caption, this);
     cancel->setObjectName(decl_.cancel_button);
     cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { close_form(this); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        emit cancelled();
+        if (!decl_.in_dialog)
+            close_form(this);
+    });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     outer->addLayout(buttons);
@@ -177,9 +181,25 @@ bool settings_page::save()
     }
     if (!decl_.done_notice.isEmpty())
         record::show_notice_text(decl_.done_notice);
-    if (decl_.close_when_done)
+    emit done();
+    if (decl_.close_when_done && !decl_.in_dialog)
         close_form(this);
     return true;
+}
+
+settings_dialog::settings_dialog(settings_page_decl decl, login_state& state, screen_access access, QWidget* parent)
+    : QDialog(parent)
+{
+    decl.in_dialog = true;
+    setObjectName(decl.form_name);
+    setWindowTitle(decl.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    page_ = new settings_page(std::move(decl), state, access, this);
+    page_->setObjectName(page_->objectName() + QStringLiteral("_page"));
+    (new QVBoxLayout(this))->addWidget(page_);
+    connect(page_, &settings_page::done, this, &QDialog::accept);
+    connect(page_, &settings_page::cancelled, this, &QDialog::reject);
 }
 
 } // namespace kavon::kit

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ struct settings_page_decl {
     // The notice after a save or a run (empty: none).
     QString done_notice = QStringLiteral(" ذخيره شد ");
     bool close_when_done = false;
+    // The page stands inside a dialog (settings_dialog): done and cancel
+    // are the dialog's accept and reject.
+    bool in_dialog = false;
 };
 
 class settings_page : public QWidget {
@@ -94,6 +98,11 @@ public:
     // The values as loaded (the stored row; empty for a tool dialog).
     const field_row& loaded() const { return loaded_; }
 
+signals:
+    // A save or run went through (a page inside a dialog closes it).
+    void done();
+    void cancelled();
+
 private:
     void refuse(const store::save_outcome& outcome);
 
@@ -102,6 +111,19 @@ private:
     screen_access access_;
     std::unique_ptr<declared_fields> fields_;
     field_row loaded_;
+};
+
+// A tool dialog: a settings page in a modal dialog that a done save or run
+// accepts and the cancel button rejects.
+class settings_dialog : public QDialog {
+    Q_OBJECT
+public:
+    settings_dialog(settings_page_decl decl, login_state& state, screen_access access = {}, QWidget* parent = nullptr);
+
+    settings_page* page() const { return page_; }
+
+private:
+    settings_page* page_ = nullptr;
 };
 
 } // namespace kavon::kit
