@@ -5,7 +5,7 @@
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/declared_query.h"
-#include "database/system_log.h"
+#include "database/module_log.h"
 
 namespace kavon::store {
 
@@ -154,11 +154,8 @@ save_outcome settings_row::save(declared_row row)
         conn.exec(sql, values);
     }
     if (!decl_.log.table.isEmpty())
-        conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
-                      .arg(schema::year().table(decl_.log.table).name),
-                  {companies::server_stamp(conn), who_.actor.serial,
-                   who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name, companies::log_words::update,
-                   decl_.log.text.left(500), who_.company});
+        companies::write_log_row_to(conn, decl_.log.table, who_.actor, who_.company, companies::log_words::update,
+                                    decl_.log.text);
     tx.commit();
     return save_outcome::done(who_.company);
 }

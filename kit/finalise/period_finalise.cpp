@@ -7,7 +7,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/schema.h"
-#include "database/system_log.h"
+#include "database/module_log.h"
 #include "services/data/persian_date.h"
 
 namespace kavon::kit {
@@ -153,11 +153,9 @@ store::save_outcome period_finalise::finalise(const QString& from, const QString
                                      .arg(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
                                  values);
     const int touched = update.numRowsAffected();
-    const QString log_table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;
-    conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
-                  .arg(schema::year().table(log_table).name),
-              {companies::server_stamp(conn), who_.actor.serial, user, finalise_texts::amal,
-               (member_.log_prefix + from + finalise_texts::range_between + to).left(500), who_.company});
+    companies::write_log_row_to(conn, member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table,
+                                who_.actor, who_.company, finalise_texts::amal,
+                                member_.log_prefix + from + finalise_texts::range_between + to);
     tx.commit();
     return store::save_outcome::done(touched);
 }

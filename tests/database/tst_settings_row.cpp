@@ -8,6 +8,7 @@
 #include "database/connection.h"
 #include "database/store/settings_row.h"
 #include "tests/support/second_station.h"
+#include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -15,14 +16,7 @@ using namespace kavon::store;
 
 namespace {
 
-login who(connection& conn, short company = 1)
-{
-    login l;
-    l.conn = &conn;
-    l.company = company;
-    l.actor = {7, QStringLiteral("tester"), company};
-    return l;
-}
+login who(connection& conn, short company = 1) { return test::store_login(conn, company); }
 
 // The automation's settings, as its page owns them: the notice board and
 // the date control; `delete_arja` belongs to another page.
