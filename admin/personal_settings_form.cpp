@@ -58,6 +58,7 @@ kit::settings_page_decl declaration()
         return store::save_outcome::done();
     };
     d.done_notice = personal_settings::texts::saved;
+    d.close_when_done = true;
     d.ok_caption = QStringLiteral("تاييد / قبول");
     d.cancel_caption = QStringLiteral("انصراف / خروج");
     return d;

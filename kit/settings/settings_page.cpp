@@ -191,6 +191,7 @@ settings_dialog::settings_dialog(settings_page_decl decl, login_state& state, sc
     : QDialog(parent)
 {
     decl.in_dialog = true;
+    const bool close_when_done = decl.close_when_done;
     setObjectName(decl.form_name);
     setWindowTitle(decl.caption);
     setLayoutDirection(Qt::RightToLeft);
@@ -198,7 +199,8 @@ settings_dialog::settings_dialog(settings_page_decl decl, login_state& state, sc
     page_ = new settings_page(std::move(decl), state, access, this);
     page_->setObjectName(page_->objectName() + QStringLiteral("_page"));
     (new QVBoxLayout(this))->addWidget(page_);
-    connect(page_, &settings_page::done, this, &QDialog::accept);
+    if (close_when_done)
+        connect(page_, &settings_page::done, this, &QDialog::accept);
     connect(page_, &settings_page::cancelled, this, &QDialog::reject);
 }
 

@@ -113,8 +113,8 @@ private:
     field_row loaded_;
 };
 
-// A tool dialog: a settings page in a modal dialog that a done save or run
-// accepts and the cancel button rejects.
+// A tool dialog: a settings page in a modal dialog that the cancel button
+// rejects and a done save or run accepts when the page closes when done.
 class settings_dialog : public QDialog {
     Q_OBJECT
 public:
