@@ -25,7 +25,9 @@ store::login login_of(connection& conn, int company)
     return who;
 }
 
-store::settings_decl declaration(const centre_kind& kind)
+} // namespace
+
+store::settings_decl centre_setup_row(const centre_kind& kind)
 {
     store::settings_decl d;
     d.table = table_of(kind);
@@ -33,17 +35,15 @@ store::settings_decl declaration(const centre_kind& kind)
     return d;
 }
 
-} // namespace
-
 bool centre_setup::active_only()
 {
-    const store::settings_decl d = declaration(kind_);
+    const store::settings_decl d = centre_setup_row(kind_);
     return store::settings_row(d, login_of(conn_, company_)).load().value(QStringLiteral("active")).toInt() != 0;
 }
 
 void centre_setup::set_active_only(bool on)
 {
-    const store::settings_decl d = declaration(kind_);
+    const store::settings_decl d = centre_setup_row(kind_);
     store::settings_row(d, login_of(conn_, company_)).save({{QStringLiteral("active"), on ? 1 : 0}});
 }
 

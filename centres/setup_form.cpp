@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "centres/centre_kind.h"
+#include "centres/centre_setup.h"
 #include "centres/code_change_form.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -32,10 +33,7 @@ kit::settings_page_decl declaration(const centre_kind& kind)
                                         QStringLiteral("active"), 0, kit::field_kind::check);
     active.group = QStringLiteral("SSFrame1");
     d.fields = {active};
-    store::settings_decl row;
-    row.table = kind.table + QStringLiteral("_setup");
-    row.columns = {QStringLiteral("active")};
-    d.row = row;
+    d.row = centre_setup_row(kind);
     d.actions = {{QStringLiteral("SSCommand1"),
                   c ? QStringLiteral("تغيير كد و نام مراكز") : QStringLiteral("تغيير كد و نام پروژه ها"),
                   QStringLiteral("SSFrame2"), [&kind](kit::settings_page&) { open_form(change_form_of(kind)); }}};

@@ -8,14 +8,6 @@ namespace kavon::parties {
 
 namespace {
 
-store::settings_decl declaration()
-{
-    store::settings_decl d;
-    d.table = QStringLiteral("File_setup");
-    d.columns = {QStringLiteral("serial_width"), QStringLiteral("active")};
-    return d;
-}
-
 store::login login_of(connection& conn, short company)
 {
     store::login who;
@@ -32,15 +24,26 @@ party_settings from_row(const store::declared_row& r)
 
 } // namespace
 
+const store::settings_decl& party_settings_row()
+{
+    static const store::settings_decl d = [] {
+        store::settings_decl decl;
+        decl.table = QStringLiteral("File_setup");
+        decl.columns = {QStringLiteral("serial_width"), QStringLiteral("active")};
+        return decl;
+    }();
+    return d;
+}
+
 party_settings read_party_settings(connection& conn, short company)
 {
-    const store::settings_decl d = declaration();
+    const store::settings_decl& d = party_settings_row();
     return from_row(store::settings_row(d, login_of(conn, company)).peek());
 }
 
 party_settings open_party_settings(connection& conn, short company)
 {
-    const store::settings_decl d = declaration();
+    const store::settings_decl& d = party_settings_row();
     return from_row(store::settings_row(d, login_of(conn, company)).load());
 }
 
@@ -55,7 +58,7 @@ int allowed_width(connection& conn, short company, int loaded_width, int typed_w
 
 void save_party_settings(connection& conn, short company, const party_settings& settings)
 {
-    const store::settings_decl d = declaration();
+    const store::settings_decl& d = party_settings_row();
     store::settings_row(d, login_of(conn, company))
         .save({{QStringLiteral("serial_width"), qint64(settings.serial_width)},
                {QStringLiteral("active"), settings.active_only ? 1 : 0}});

@@ -48,10 +48,7 @@ kit::settings_page_decl declaration()
                                        QStringLiteral("serial_width"), 4, kit::field_kind::number);
     width.group = QStringLiteral("SSFrame2");
     d.fields = {active, width};
-    store::settings_decl row;
-    row.table = QStringLiteral("File_setup");
-    row.columns = {QStringLiteral("serial_width"), QStringLiteral("active")};
-    d.row = row;
+    d.row = party_settings_row();
     d.check = [](kit::settings_page& page, kit::field_row& values) -> std::optional<store::save_outcome> {
         auto& form = static_cast<party_settings_form&>(page);
         form.apply_width_rule();
