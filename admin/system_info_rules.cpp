@@ -38,40 +38,15 @@ int week_day_number(const QString& text)
     return i < 0 ? 1 : int(i) + 1;
 }
 
-namespace {
-
-// The installation's settings row, of which this screen owns the first day
-// of the week.
-const store::settings_decl& main_setup()
-{
-    static const store::settings_decl d = [] {
-        store::settings_decl decl;
-        decl.table = QStringLiteral("main_setup");
-        decl.company_column.clear();
-        decl.columns = {QStringLiteral("first_day_year")};
-        return decl;
-    }();
-    return d;
-}
-
-store::login login_of(connection& conn)
-{
-    store::login who;
-    who.conn = &conn;
-    return who;
-}
-
-} // namespace
-
 int first_day_of_year(connection& conn)
 {
-    return store::settings_row(main_setup(), login_of(conn)).peek().value(QStringLiteral("first_day_year")).toInt();
+    return store::main_setup_value(conn, QStringLiteral("first_day_year")).toInt();
 }
 
 int store_first_day_of_year(connection& conn, const QString& text)
 {
     const int day = week_day_number(text);
-    store::settings_row(main_setup(), login_of(conn)).save({{QStringLiteral("first_day_year"), day}});
+    store::set_main_setup_value(conn, QStringLiteral("first_day_year"), day);
     return day;
 }
 

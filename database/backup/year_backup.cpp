@@ -494,43 +494,18 @@ backup_outcome restore_backup(const QStringList& files, const connection_params&
     });
 }
 
-namespace {
-
-// The installation's settings row, of which the backup screen owns the
-// reminder hour.
-const store::settings_decl& reminder_setting()
-{
-    static const store::settings_decl d = [] {
-        store::settings_decl decl;
-        decl.table = QStringLiteral("main_setup");
-        decl.company_column.clear();
-        decl.columns = {QStringLiteral("clock_backup")};
-        return decl;
-    }();
-    return d;
-}
-
-store::login login_of(connection& conn)
-{
-    store::login who;
-    who.conn = &conn;
-    return who;
-}
-
-} // namespace
-
 QString store_backup_hour(connection& conn, const QString& hour)
 {
     QString text = hour.trimmed();
     if (text.toInt() == 0)
         text = QStringLiteral("0");
-    store::settings_row(reminder_setting(), login_of(conn)).save({{QStringLiteral("clock_backup"), text}});
+    store::set_main_setup_value(conn, QStringLiteral("clock_backup"), text);
     return text;
 }
 
 QString backup_hour(connection& conn)
 {
-    return store::settings_row(reminder_setting(), login_of(conn)).peek().text(QStringLiteral("clock_backup")).trimmed();
+    return store::main_setup_value(conn, QStringLiteral("clock_backup")).toString().trimmed();
 }
 
 int purge_save_logs(connection& conn, const companies::log_actor& actor)

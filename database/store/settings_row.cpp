@@ -160,4 +160,36 @@ save_outcome settings_row::save(declared_row row)
     return save_outcome::done(who_.company);
 }
 
+namespace {
+
+settings_decl installation_decl(const QString& column)
+{
+    settings_decl d;
+    d.table = QStringLiteral("main_setup");
+    d.company_column.clear();
+    d.columns = {column};
+    return d;
+}
+
+login on(connection& conn)
+{
+    login who;
+    who.conn = &conn;
+    return who;
+}
+
+} // namespace
+
+QVariant main_setup_value(connection& conn, const QString& column)
+{
+    const settings_decl d = installation_decl(column);
+    return settings_row(d, on(conn)).peek().value(column);
+}
+
+void set_main_setup_value(connection& conn, const QString& column, const QVariant& value)
+{
+    const settings_decl d = installation_decl(column);
+    settings_row(d, on(conn)).save({{column, value}});
+}
+
 } // namespace kavon::store

@@ -65,4 +65,10 @@ private:
     const table_def* table_;
 };
 
+// One value of the installation's settings row `main_setup` (no company,
+// no log row): read, the table's default when there is no row; written,
+// the row made first when missing.
+QVariant main_setup_value(connection& conn, const QString& column);
+void set_main_setup_value(connection& conn, const QString& column, const QVariant& value);
+
 } // namespace kavon::store
