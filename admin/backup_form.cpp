@@ -4,20 +4,18 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "access/user_rights.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/db_error.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
-#include "access/user_rights.h"
 #include "services/ui/beep.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
@@ -39,131 +37,6 @@ const QString purge_question =
     + QStringLiteral("\n\n") + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ")
     + QStringLiteral("\n\n") + QStringLiteral("آيا شما مطمئن هستيد ");
 
-companies::log_actor actor(const login_state& s)
-{
-    return {s.current_user_serial, s.current_user_name, s.current_company};
-}
-
-} // namespace
-
-backup_form::backup_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
-{
-    setObjectName(QStringLiteral("BACKUP_system"));
-    setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
-
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(50);
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(50);
-    // The two lists take no typing: only their entries can be chosen.
-    mnumber = new QComboBox(this);
-    mnumber->setObjectName(QStringLiteral("mnumber"));
-    mnumber->addItem(QString());
-    for (int i = 1; i <= 10; ++i)
-        mnumber->addItem(QString::number(i));
-    with_compress = new QCheckBox(QStringLiteral("فشرده سازي"), this);
-    with_compress->setObjectName(QStringLiteral("with_compress"));
-    with_compress->setChecked(true);
-    mclock = new QComboBox(this);
-    mclock->setObjectName(QStringLiteral("mclock"));
-    mclock->addItem(QString());
-    for (int i = 1; i <= 23; ++i)
-        mclock->addItem(QString::number(i));
-    mclock->addItem(QStringLiteral("0"));
-    mclock->installEventFilter(this);
-
-    auto* label7 = new QLabel(QStringLiteral("قطعه بندي فايل پشتيبان براي سهولت در ارسال از طريق ميل استفاده "
-                                             "ميگردد در صورت نياز ، تعداد قطعه را مشخص نماييد تا فايل پشتيبان بصورت "
-                                             "خودکار قطعه بندي گردد  "),
-                              this);
-    label7->setWordWrap(true);
-    auto* label4 = new QLabel(
-        QStringLiteral("در صورتي كه مايليد اين فرم راس ساعت مشخصي روي صفحه ظاهر گردد  ساعت آن را مشخص نماييد "), this);
-    label4->setWordWrap(true);
-    Label5 = new QLabel(QStringLiteral("حتما Backup بگيريد"), this);
-    Label5->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    Label1 = new QLabel(this);
-    Label1->setWordWrap(true);
-    Label1->setStyleSheet(QStringLiteral("background: rgb(199, 223, 165)"));
-
-    Command1 = new QPushButton(QStringLiteral("تاييد"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("انصراف"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    MDELETE = new QPushButton(QStringLiteral("حذف اطلاعات ثبت اسناد"), this);
-    MDELETE->setObjectName(QStringLiteral("MDELETE"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("مسير"), Text1);
-    form->addRow(QStringLiteral("نام فايل"), Text2);
-    form->addRow(QStringLiteral("تعداد قطعه"), mnumber);
-    form->addRow(QString(), label7);
-    form->addRow(QString(), with_compress);
-    form->addRow(QStringLiteral("ساعت يادآوري"), mclock);
-    form->addRow(QString(), label4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addStretch();
-    buttons->addWidget(MDELETE);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(Label5);
-    main->addLayout(form);
-    main->addWidget(Label1);
-    main->addLayout(buttons);
-
-    connect(Command1, &QPushButton::clicked, this, &backup_form::back_up);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(MDELETE, &QPushButton::clicked, this, &backup_form::purge);
-
-    // Loading: the stored hour, the reminder mark, the folder and the name.
-    QString persian_date;
-    try {
-        if (state_.shared_connection) {
-            connection& conn = *state_.shared_connection;
-            mclock->setCurrentText(backup_hour(conn));
-            persian_date = server_date_time(conn).left(10);
-        }
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    const QTime now = QTime::currentTime();
-    // The mark shows when the form opens at the full reminder hour.
-    const QString hour = mclock->currentText().trimmed();
-    Label5->setVisible(!hour.isEmpty() && now.minute() == 0 && now.hour() == hour.toInt());
-    Text1->setText(state_.backup_folder.trimmed().isEmpty() ? data_root::file(QStringLiteral("backup_place"))
-                                                            : state_.backup_folder);
-    Text2->setText(default_backup_name(QString(), state_.current_fiscal_year, persian_date, now));
-    Label1->setText(QStringLiteral(" توجه داشته باشيد فقط اطلاعات سال مالي ") + state_.current_fiscal_year.trimmed()
-                    + QStringLiteral(" با تمامي اطلاعات شركتهايي كه در آن تعريف شده كپي برداري ميگردد "));
-    // A modal form: centred on the screen, not at its corner.
-    place_dialog(this, 0.5);
-}
-
-bool backup_form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mclock && event->type() == QEvent::FocusOut)
-        store_hour();
-    return QWidget::eventFilter(watched, event);
-}
-
-void backup_form::store_hour()
-{
-    if (!state_.shared_connection)
-        return;
-    try {
-        const QString stored = store_backup_hour(*state_.shared_connection, mclock->currentText());
-        mclock->setCurrentText(stored);
-        state_.backup_hour = stored;
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-}
-
-namespace {
 // The screen's right, checked where its actions run.
 bool may_back_up()
 {
@@ -172,47 +45,164 @@ bool may_back_up()
     beep();
     return false;
 }
+
+QString raw_text(kit::settings_page& page, const char* box)
+{
+    return page.box_as<QLineEdit>(QLatin1String(box))->text();
+}
+
+kit::settings_page_decl declaration()
+{
+    kit::settings_page_decl d;
+    d.form_name = QStringLiteral("BACKUP_system");
+    d.caption = caption;
+    kit::field_decl parts = kit::field(QStringLiteral("mnumber"), QStringLiteral("تعداد قطعه"), {}, 0,
+                                       kit::field_kind::combo);
+    parts.choices << QString();
+    for (int i = 1; i <= 10; ++i)
+        parts.choices << QString::number(i);
+    kit::field_decl hour = kit::field(QStringLiteral("mclock"), QStringLiteral("ساعت يادآوري"), {}, 0,
+                                      kit::field_kind::combo);
+    hour.choices << QString();
+    for (int i = 1; i <= 23; ++i)
+        hour.choices << QString::number(i);
+    hour.choices << QStringLiteral("0");
+    d.fields = {kit::field(QStringLiteral("Text1"), QStringLiteral("مسير"), {}, 50),
+                kit::field(QStringLiteral("Text2"), QStringLiteral("نام فايل"), {}, 50), parts,
+                kit::field(QStringLiteral("with_compress"), QStringLiteral("فشرده سازي"), {}, 0, kit::field_kind::check),
+                hour};
+    // The one check pass: the right, the folder and the name (a notice,
+    // then the box), the two questions.
+    d.check = [](kit::settings_page& page, kit::field_row&) -> std::optional<store::save_outcome> {
+        if (!may_back_up())
+            return store::save_outcome::refused({});
+        for (const auto& [box, missing] : {std::pair{"Text1", backup_texts::folder_missing},
+                                           std::pair{"Text2", backup_texts::name_missing}})
+            if (raw_text(page, box).trimmed().isEmpty()) {
+                show_notice(missing);
+                return store::save_outcome::refused({}, QLatin1String(box));
+            }
+        if (!msg_yesno(path_question, &page) || !msg_yesno(slow_question, &page) || !page.state().shared_connection)
+            return store::save_outcome::refused({});
+        return std::nullopt;
+    };
+    d.run = [](kit::settings_page& page, const kit::field_row&) {
+        auto& form = static_cast<backup_form&>(page);
+        backup_outcome out;
+        {
+            busy_guard busy;
+            out = back_up_year(*page.state().shared_connection,
+                               {raw_text(page, "Text1"), raw_text(page, "Text2"), form.parts_box()->currentText().toInt(),
+                                form.compress_box()->isChecked()},
+                               kit::actor_of(page.state()));
+        }
+        if (!out.ok) {
+            msg_box_big(backup_texts::failed + QStringLiteral("\n") + out.error, &page);
+            return store::save_outcome::refused({});
+        }
+        return store::save_outcome::done();
+    };
+    d.done_notice = backup_texts::done;
+    d.actions = {{QStringLiteral("MDELETE"), QStringLiteral("حذف اطلاعات ثبت اسناد"), {},
+                  [](kit::settings_page& page) { static_cast<backup_form&>(page).purge(); }}};
+    d.ok_button = QStringLiteral("Command1");
+    d.ok_caption = QStringLiteral("تاييد");
+    d.cancel_button = QStringLiteral("Command2");
+    return d;
+}
+
 } // namespace
 
-void backup_form::back_up()
+backup_form::backup_form(login_state& state, QWidget* parent) : kit::settings_page(declaration(), state, {}, parent)
 {
-    if (!may_back_up())
-        return;
-    if (Text1->text().trimmed().isEmpty()) {
-        show_notice(backup_texts::folder_missing);
-        Text1->setFocus();
-        return;
+    compress_box()->setChecked(true);
+    hour_box()->installEventFilter(this);
+
+    // The notes between the boxes, the reminder mark above them and the
+    // year's note under them.
+    auto* label7 = new QLabel(QStringLiteral("قطعه بندي فايل پشتيبان براي سهولت در ارسال از طريق ميل استفاده "
+                                             "ميگردد در صورت نياز ، تعداد قطعه را مشخص نماييد تا فايل پشتيبان بصورت "
+                                             "خودکار قطعه بندي گردد  "),
+                              this);
+    label7->setWordWrap(true);
+    auto* label4 = new QLabel(
+        QStringLiteral("در صورتي كه مايليد اين فرم راس ساعت مشخصي روي صفحه ظاهر گردد  ساعت آن را مشخص نماييد "), this);
+    label4->setWordWrap(true);
+    if (auto* form = qobject_cast<QFormLayout*>(folder_box()->parentWidget()->layout())) {
+        form->insertRow(3, label7);
+        form->insertRow(6, label4);
     }
-    if (Text2->text().trimmed().isEmpty()) {
-        show_notice(backup_texts::name_missing);
-        Text2->setFocus();
-        return;
+    Label5 = new QLabel(QStringLiteral("حتما Backup بگيريد"), this);
+    Label5->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    auto* Label1 = new QLabel(this);
+    Label1->setWordWrap(true);
+    Label1->setStyleSheet(QStringLiteral("background: rgb(199, 223, 165)"));
+    if (auto* outer = qobject_cast<QVBoxLayout*>(layout())) {
+        outer->insertWidget(0, Label5);
+        outer->insertWidget(2, Label1);
     }
-    if (!msg_yesno(path_question, this) || !msg_yesno(slow_question, this) || !state_.shared_connection)
-        return;
-    backup_outcome out;
-    {
-        busy_guard busy;
-        out = back_up_year(*state_.shared_connection,
-                           {Text1->text(), Text2->text(), mnumber->currentText().toInt(), with_compress->isChecked()},
-                           actor(state_));
+
+    // Loading: the stored hour, the reminder mark, the folder and the name.
+    QString persian_date;
+    try {
+        if (state.shared_connection) {
+            connection& conn = *state.shared_connection;
+            hour_box()->setCurrentText(backup_hour(conn));
+            persian_date = server_date_time(conn).left(10);
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
     }
-    if (!out.ok) {
-        msg_box_big(backup_texts::failed + QStringLiteral("\n") + out.error, this);
-        return;
-    }
-    show_notice(backup_texts::done);
+    const QTime now = QTime::currentTime();
+    // The mark shows when the form opens at the full reminder hour.
+    const QString hour = hour_box()->currentText().trimmed();
+    Label5->setVisible(!hour.isEmpty() && now.minute() == 0 && now.hour() == hour.toInt());
+    folder_box()->setText(state.backup_folder.trimmed().isEmpty() ? data_root::file(QStringLiteral("backup_place"))
+                                                                 : state.backup_folder);
+    name_box()->setText(default_backup_name(QString(), state.current_fiscal_year, persian_date, now));
+    Label1->setText(QStringLiteral(" توجه داشته باشيد فقط اطلاعات سال مالي ") + state.current_fiscal_year.trimmed()
+                    + QStringLiteral(" با تمامي اطلاعات شركتهايي كه در آن تعريف شده كپي برداري ميگردد "));
+    // A modal form: centred on the screen, not at its corner.
+    place_dialog(this, 0.5);
 }
+
+QLineEdit* backup_form::folder_box() const { return box_as<QLineEdit>(QStringLiteral("Text1")); }
+QLineEdit* backup_form::name_box() const { return box_as<QLineEdit>(QStringLiteral("Text2")); }
+QComboBox* backup_form::parts_box() const { return box_as<QComboBox>(QStringLiteral("mnumber")); }
+QComboBox* backup_form::hour_box() const { return box_as<QComboBox>(QStringLiteral("mclock")); }
+QCheckBox* backup_form::compress_box() const { return box_as<QCheckBox>(QStringLiteral("with_compress")); }
+
+bool backup_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == hour_box() && event->type() == QEvent::FocusOut)
+        store_hour();
+    return kit::settings_page::eventFilter(watched, event);
+}
+
+void backup_form::store_hour()
+{
+    if (!state().shared_connection)
+        return;
+    try {
+        const QString stored = store_backup_hour(*state().shared_connection, hour_box()->currentText());
+        hour_box()->setCurrentText(stored);
+        state().backup_hour = stored;
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void backup_form::back_up() { save(); }
 
 void backup_form::purge()
 {
     if (!may_back_up())
         return;
-    if (!msg_yesno(purge_question, this) || !state_.shared_connection)
+    if (!msg_yesno(purge_question, this) || !state().shared_connection)
         return;
     try {
         busy_guard busy;
-        purge_save_logs(*state_.shared_connection, actor(state_));
+        purge_save_logs(*state().shared_connection, kit::actor_of(state()));
     } catch (const db_error& e) {
         report_db_error(e);
         return;

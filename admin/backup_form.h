@@ -1,11 +1,10 @@
 #pragma once
-#include <QWidget>
+#include "kit/settings/settings_page.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kavon {
 struct login_state;
@@ -14,8 +13,9 @@ struct login_state;
 namespace kavon::admin {
 
 // `BACKUP_system`: backs the current year database up into one or several
-// files, keeps the hour of the daily reminder and purges the save logs.
-class backup_form : public QWidget {
+// files, keeps the hour of the daily reminder and purges the save logs; a
+// tool page of the settings kit (declared fields, one check pass, a run).
+class backup_form : public kit::settings_page {
     Q_OBJECT
 public:
     explicit backup_form(login_state& state, QWidget* parent = nullptr);
@@ -26,28 +26,18 @@ public:
     // Leaving the hour box stores the hour.
     void store_hour();
 
-    QLineEdit* folder_box() const { return Text1; }
-    QLineEdit* name_box() const { return Text2; }
-    QComboBox* parts_box() const { return mnumber; }
-    QComboBox* hour_box() const { return mclock; }
-    QCheckBox* compress_box() const { return with_compress; }
+    QLineEdit* folder_box() const;
+    QLineEdit* name_box() const;
+    QComboBox* parts_box() const;
+    QComboBox* hour_box() const;
+    QCheckBox* compress_box() const;
     QLabel* reminder_label() const { return Label5; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    login_state& state_;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QComboBox* mnumber = nullptr;
-    QCheckBox* with_compress = nullptr;
-    QComboBox* mclock = nullptr;
     QLabel* Label5 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* MDELETE = nullptr;
 };
 
 } // namespace kavon::admin

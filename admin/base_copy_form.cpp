@@ -2,21 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "access/user_rights.h"
 #include "admin/base_group_picker.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "services/login_state.h"
-#include "access/user_rights.h"
 #include "services/ui/beep.h"
 #include "services/ui/busy.h"
-#include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
 #include "services/ui/refilling_combo.h"
 
@@ -24,83 +20,99 @@ namespace kavon::admin {
 
 namespace {
 
-QLineEdit* shown_box(QWidget* parent, const char* name, const QString& text)
+kit::field_decl shown(const char* box, const QString& caption)
 {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
+    return kit::field(QLatin1String(box), caption, {}, 0, kit::field_kind::code);
+}
+
+kit::field_decl combo(const char* box, const QString& caption, std::function<QComboBox*(QWidget*)> make)
+{
+    kit::field_decl d = kit::field(QLatin1String(box), caption, {}, 0, kit::field_kind::combo);
+    d.make = std::move(make);
+    return d;
 }
 
 } // namespace
 
-base_copy_form::base_copy_form(copy_kind kind, login_state& state, QWidget* parent)
-    : QWidget(parent), kind_(kind), state_(state)
+kit::settings_page_decl base_copy_form::declaration(copy_kind kind, login_state& state, base_copy_form* form)
 {
-    setObjectName(copy_form_name(kind));
-    setWindowTitle(copy_form_caption(kind));
-    setLayoutDirection(Qt::RightToLeft);
-    picker_ = new base_group_picker(kind, this);
+    kit::settings_page_decl d;
+    d.form_name = copy_form_name(kind);
+    d.caption = copy_form_caption(kind);
+    d.fields = {shown("mactive_company_code", QStringLiteral("كد شركت")),
+                shown("mactive_company_name", QStringLiteral("نام شركت جاري")),
+                shown("mactive_year", QStringLiteral("سال جاري")), shown("mserver", QStringLiteral("نام سرور جاري"))};
+    if (kind == copy_kind::server) {
+        d.fields.push_back(combo("mnew_server", QStringLiteral("سرور مورد نظر"), [&state](QWidget* parent) {
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            const QStringList servers = offered_servers(state);
+            box->addItems(servers);
+            box->setCurrentText(servers.value(0));
+            return box;
+        }));
+        d.fields.push_back(kit::field(QStringLiteral("mnew_year"), QStringLiteral("سال مورد نظر"), {}, 4,
+                                      kit::field_kind::number));
+    }
+    if (kind == copy_kind::year) {
+        d.fields.push_back(combo("mnew_year", QStringLiteral("سال مالي مورد نظر"), [&state](QWidget* parent) {
+            auto* box = new QComboBox(parent);
+            box->addItem(QString());
+            try {
+                box->addItems(copy_years(state));
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return box;
+        }));
+        kit::field_decl company = shown("mactive_company", {});
+        d.fields.push_back(company);
+        d.fields.push_back(kit::field(QStringLiteral("mall_company"), QStringLiteral("اطلاعات کليه شرکتها منتقل گردد"),
+                                      {}, 0, kit::field_kind::check));
+    }
+    if (kind != copy_kind::year)
+        d.fields.push_back(combo("list_company", QStringLiteral("شركت مورد نظر"),
+                                 [](QWidget* parent) { return new refilling_combo(parent); }));
+    d.check = [form](kit::settings_page&, kit::field_row&) { return form->check(); };
+    d.run = [form](kit::settings_page&, const kit::field_row&) { return form->copy(); };
+    d.done_notice = copy_texts::done;
+    d.ok_caption = QStringLiteral("تاييد");
+    return d;
+}
 
+base_copy_form::base_copy_form(copy_kind kind, login_state& state, QWidget* parent)
+    : kit::settings_page(declaration(kind, state, this), state, {}, parent), kind_(kind)
+{
     QString company_name;
     try {
-        if (state_.shared_connection)
-            company_name = state_.shared_connection
+        if (state.shared_connection)
+            company_name = state.shared_connection
                                ->scalar(QStringLiteral("SELECT name FROM company WHERE serial = ?"),
-                                        {int(state_.current_company)})
+                                        {int(state.current_company)})
                                .toString()
                                .trimmed();
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("كد شركت"),
-                 shown_box(this, "mactive_company_code", QString::number(state_.current_company)));
-    form->addRow(QStringLiteral("نام شركت جاري"), shown_box(this, "mactive_company_name", company_name));
-    form->addRow(QStringLiteral("سال جاري"), shown_box(this, "mactive_year", state_.current_fiscal_year));
-    form->addRow(QStringLiteral("نام سرور جاري"), shown_box(this, "mserver", state_.server_name));
-
-    if (kind == copy_kind::server) {
-        mnew_server = new QComboBox(this);
-        mnew_server->setObjectName(QStringLiteral("mnew_server"));
-        mnew_server->setEditable(true);
-        const QStringList servers = offered_servers(state_);
-        mnew_server->addItems(servers);
-        mnew_server->setCurrentText(servers.value(0));
-        form->addRow(QStringLiteral("سرور مورد نظر"), mnew_server);
-        year_line_ = new QLineEdit(this);
-        year_line_->setObjectName(QStringLiteral("mnew_year"));
-        year_line_->setMaxLength(4);
-        attach_number_filter(year_line_);
-        form->addRow(QStringLiteral("سال مورد نظر"), year_line_);
-    }
-    if (kind == copy_kind::year) {
-        year_combo_ = new QComboBox(this);
-        year_combo_->setObjectName(QStringLiteral("mnew_year"));
-        year_combo_->addItem(QString());
-        try {
-            year_combo_->addItems(copy_years(state_));
-        } catch (const db_error& e) {
-            report_db_error(e);
+    const std::pair<const char*, QString> shown_values[] = {
+        {"mactive_company_code", QString::number(state.current_company)},
+        {"mactive_company_name", company_name},
+        {"mactive_year", state.current_fiscal_year},
+        {"mserver", state.server_name},
+        {"mactive_company", QString::number(state.current_company)}};
+    for (const auto& [name, text] : shown_values)
+        if (auto* box = box_as<QLineEdit>(QLatin1String(name))) {
+            box->setText(text);
+            box->setFocusPolicy(Qt::NoFocus);
         }
-        form->addRow(QStringLiteral("سال مالي مورد نظر"), year_combo_);
-        form->addRow(shown_box(this, "mactive_company", QString::number(state_.current_company)));
-        mall_company = new QCheckBox(QStringLiteral("اطلاعات کليه شرکتها منتقل گردد"), this);
-        mall_company->setObjectName(QStringLiteral("mall_company"));
-        form->addRow(QString(), mall_company);
-    }
-    if (kind != copy_kind::year) {
-        auto* box = new refilling_combo(this);
-        list_company = box;
-        list_company->setObjectName(QStringLiteral("list_company"));
+    if (auto* companies = dynamic_cast<refilling_combo*>(company_box())) {
         if (kind == copy_kind::server)
-            box->before_popup = [this] { list_companies(); };
+            companies->before_popup = [this] { list_companies(); };
         else
             list_companies();
-        form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
     }
 
+    picker_ = new base_group_picker(kind, this);
     auto* note1 = new QLabel(QStringLiteral("توجه داشته باشيد فقط اطلاعات پايه شركت جاري ( فعال ) كپي ميگردد"), this);
     // Two lines, each starting at the right edge: the first line's trailing
     // blank is left out, since it would push the line past the edge.
@@ -109,49 +121,50 @@ base_copy_form::base_copy_form(copy_kind kind, login_state& state, QWidget* pare
                              this);
     note1->setWordWrap(true);
     note2->setWordWrap(true);
-
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
-    connect(ok, &QPushButton::clicked, this, &base_copy_form::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addWidget(note1);
-    main->addWidget(note2);
-    main->addWidget(picker_, 1);
-    main->addLayout(buttons);
+    if (auto* outer = qobject_cast<QVBoxLayout*>(layout())) {
+        outer->insertWidget(1, note1);
+        outer->insertWidget(2, note2);
+        outer->insertWidget(3, picker_, 1);
+    }
 }
+
+QComboBox* base_copy_form::year_box() const
+{
+    return kind_ == copy_kind::year ? box_as<QComboBox>(QStringLiteral("mnew_year")) : nullptr;
+}
+QLineEdit* base_copy_form::year_line() const
+{
+    return kind_ == copy_kind::server ? box_as<QLineEdit>(QStringLiteral("mnew_year")) : nullptr;
+}
+QComboBox* base_copy_form::server_box() const { return box_as<QComboBox>(QStringLiteral("mnew_server")); }
+QComboBox* base_copy_form::company_box() const { return box_as<QComboBox>(QStringLiteral("list_company")); }
+QCheckBox* base_copy_form::all_companies_box() const { return box_as<QCheckBox>(QStringLiteral("mall_company")); }
 
 copy_input base_copy_form::input() const
 {
     copy_input in;
     in.kind = kind_;
-    if (mnew_server)
-        in.target_server = mnew_server->currentText();
-    if (year_combo_)
-        in.target_year = year_combo_->currentText();
-    if (year_line_)
-        in.target_year = year_line_->text();
-    if (list_company) {
+    if (QComboBox* server = server_box())
+        in.target_server = server->currentText();
+    if (QComboBox* year = year_box())
+        in.target_year = year->currentText();
+    if (QLineEdit* year = year_line())
+        in.target_year = year->text();
+    if (QComboBox* list_company = company_box()) {
         in.company_text = list_company->currentText();
         if (list_company->currentIndex() >= 0 && list_company->currentText() == list_company->itemText(list_company->currentIndex()))
             in.company_code = list_company->currentData().toString();
     }
-    if (mall_company)
-        in.all_companies = mall_company->isChecked();
-    in.keys = picker_->keys();
+    if (QCheckBox* all = all_companies_box())
+        in.all_companies = all->isChecked();
+    if (picker_)
+        in.keys = picker_->keys();
     return in;
 }
 
 void base_copy_form::list_companies()
 {
+    QComboBox* list_company = company_box();
     if (!list_company)
         return;
     const copy_input in = input();
@@ -160,7 +173,7 @@ void base_copy_form::list_companies()
         copy_input probe = in;
         probe.company_text = QStringLiteral("-");
         probe.company_code.clear();
-        if (const auto refusal = check_target(state_, probe);
+        if (const auto refusal = check_target(state(), probe);
             refusal && refusal->focus != QLatin1String("list_company")) {
             msg_box(refusal->message, this);
             focus(refusal->focus);
@@ -169,7 +182,7 @@ void base_copy_form::list_companies()
     }
     try {
         list_company->clear();
-        for (const auto& [name, code] : target_companies(state_, in))
+        for (const auto& [name, code] : target_companies(state(), in))
             list_company->addItem(name, QString::number(code));
         list_company->setCurrentIndex(-1);
     } catch (const db_error& e) {
@@ -185,43 +198,42 @@ void base_copy_form::focus(const QString& name)
         w->setFocus();
 }
 
-void base_copy_form::confirm()
+void base_copy_form::confirm() { save(); }
+
+std::optional<store::save_outcome> base_copy_form::check()
 {
     // The menu's right is checked where the copy runs.
     if (!has_right(QStringLiteral("menu_amkan_new_year"))) {
         beep();
-        return;
+        return store::save_outcome::refused({});
     }
     const copy_input in = input();
-    try {
-        if (const auto refusal = check_target(state_, in)) {
-            msg_box(refusal->message, this);
-            focus(refusal->focus);
-            return;
-        }
-        // The company copy asks its first question before it looks at the groups.
-        if (kind_ == copy_kind::company && !msg_yesno(copy_questions::first, this))
-            return;
-        if (const auto refusal = check_chosen(in)) {
-            msg_box(refusal->message, this);
-            return;
-        }
-        if (kind_ != copy_kind::company && !msg_yesno(copy_questions::first, this))
-            return;
-        if (!msg_yesno(copy_questions::second, this))
-            return;
-        copy_report report;
-        {
-            busy_guard busy;
-            report = run_copy(state_, in);
-        }
-        if (report.failed.isEmpty())
-            show_notice(copy_texts::done);
-        else
-            msg_box_big(copy_texts::some_failed + QStringLiteral("\n\n") + failure_text(report.failed), this);
-    } catch (const db_error& e) {
-        report_db_error(e);
+    if (const auto refusal = check_target(state(), in))
+        return store::save_outcome::refused(refusal->message, refusal->focus);
+    // The company copy asks its first question before it looks at the groups.
+    if (kind_ == copy_kind::company && !msg_yesno(copy_questions::first, this))
+        return store::save_outcome::refused({});
+    if (const auto refusal = check_chosen(in))
+        return store::save_outcome::refused(refusal->message);
+    if (kind_ != copy_kind::company && !msg_yesno(copy_questions::first, this))
+        return store::save_outcome::refused({});
+    if (!msg_yesno(copy_questions::second, this))
+        return store::save_outcome::refused({});
+    return std::nullopt;
+}
+
+store::save_outcome base_copy_form::copy()
+{
+    copy_report report;
+    {
+        busy_guard busy;
+        report = run_copy(state(), input());
     }
+    if (!report.failed.isEmpty()) {
+        msg_box_big(copy_texts::some_failed + QStringLiteral("\n\n") + failure_text(report.failed), this);
+        return store::save_outcome::refused({});
+    }
+    return store::save_outcome::done();
 }
 
 } // namespace kavon::admin

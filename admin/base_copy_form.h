@@ -1,7 +1,6 @@
 #pragma once
-#include <QWidget>
-
 #include "admin/base_copy_rules.h"
+#include "kit/settings/settings_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,8 +16,10 @@ class base_group_picker;
 
 // `new_year`, `new_year_company` and `new_server`: one screen in three
 // variants that copies chosen base-data groups of the current company into
-// another year, another company or another server.
-class base_copy_form : public QWidget {
+// another year, another company or another server; a tool page of the
+// settings kit (the target's boxes declared per variant, one check pass
+// with the questions, the copy as its run).
+class base_copy_form : public kit::settings_page {
     Q_OBJECT
 public:
     base_copy_form(copy_kind kind, login_state& state, QWidget* parent = nullptr);
@@ -31,22 +32,20 @@ public:
     copy_input input() const;
 
     base_group_picker* picker() const { return picker_; }
-    QComboBox* year_box() const { return year_combo_; }
-    QLineEdit* year_line() const { return year_line_; }
-    QComboBox* server_box() const { return mnew_server; }
-    QComboBox* company_box() const { return list_company; }
-    QCheckBox* all_companies_box() const { return mall_company; }
+    QComboBox* year_box() const;
+    QLineEdit* year_line() const;
+    QComboBox* server_box() const;
+    QComboBox* company_box() const;
+    QCheckBox* all_companies_box() const;
 
 private:
+    static kit::settings_page_decl declaration(copy_kind kind, login_state& state, base_copy_form* form);
+    std::optional<store::save_outcome> check();
+    store::save_outcome copy();
     void focus(const QString& name);
+
     copy_kind kind_;
-    login_state& state_;
     base_group_picker* picker_ = nullptr;
-    QComboBox* year_combo_ = nullptr;   // year copy: the server's years
-    QLineEdit* year_line_ = nullptr;    // server copy: a typed year
-    QComboBox* mnew_server = nullptr;
-    QComboBox* list_company = nullptr;
-    QCheckBox* mall_company = nullptr;
 };
 
 } // namespace kavon::admin

@@ -1,132 +1,102 @@
 #include "admin/personal_settings_form.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "admin/personal_settings_rules.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "kit/fields/declared_fields.h"
 #include "services/login_state.h"
-#include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::admin {
 
 namespace {
 
-QLineEdit* password_box(const QString& name, QWidget* parent)
+QString raw_text(kit::settings_page& page, const char* box)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setEchoMode(QLineEdit::Password);
-    box->setMaxLength(50);
-    return box;
+    return page.box_as<QLineEdit>(QLatin1String(box))->text();
+}
+
+kit::settings_page_decl declaration()
+{
+    kit::settings_page_decl d;
+    d.form_name = QStringLiteral("information_riz");
+    d.caption = QStringLiteral("تصحيح اطلاعات كاربري");
+    // The password boxes are read as typed, not through the stored columns.
+    kit::field_decl background = kit::field(QStringLiteral("mbackground"), {}, QStringLiteral("background"), 0,
+                                            kit::field_kind::checks);
+    background.choices = {QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"),
+                          QStringLiteral("تصوير وکسيل به عنوان پشت زمينه كاربر فعال قرار گيرد"),
+                          QStringLiteral("تصوير پشت زمينه براي كاربر فعال ثابت بماند")};
+    d.fields = {kit::field(QStringLiteral("password"), QStringLiteral("رمز عبور قديمي"), {}, 50),
+                kit::field(QStringLiteral("password1"), QStringLiteral("رمز عبور جديد"), {}, 50),
+                kit::field(QStringLiteral("password2"), QStringLiteral("تكرار رمز عبور جديد"), {}, 50),
+                kit::field(QStringLiteral("message_carbar"), QStringLiteral("كاربر فعال پيغام پذير باشد"),
+                           QStringLiteral("message"), 0, kit::field_kind::check),
+                background};
+    d.run = [](kit::settings_page& page, const kit::field_row& values) {
+        personal_settings::change c;
+        c.old_password = raw_text(page, "password");
+        c.new_password = raw_text(page, "password1");
+        c.new_password_again = raw_text(page, "password2");
+        c.message = values.value(QStringLiteral("message")).toInt() != 0;
+        c.background = values.value(QStringLiteral("background")).toInt();
+        const personal_settings::outcome out =
+            personal_settings::save(*page.state().shared_connection, page.state(), c);
+        if (!out.refusal.isEmpty())
+            return store::save_outcome::refused(
+                out.refusal, out.focus == personal_settings::refusal_field::old_password ? QStringLiteral("password")
+                                                                                         : QString());
+        if (c.old_password.isEmpty()) {
+            page.box_as<QLineEdit>(QStringLiteral("password1"))->clear();
+            page.box_as<QLineEdit>(QStringLiteral("password2"))->clear();
+        }
+        return store::save_outcome::done();
+    };
+    d.done_notice = personal_settings::texts::saved;
+    d.close_when_done = true;
+    d.ok_caption = QStringLiteral("تاييد / قبول");
+    d.cancel_caption = QStringLiteral("انصراف / خروج");
+    return d;
 }
 
 } // namespace
 
-personal_settings_form::personal_settings_form(login_state& state, QWidget* parent) : QDialog(parent), state_(state)
+personal_settings_form::personal_settings_form(login_state& state, QWidget* parent)
+    : kit::settings_dialog(declaration(), state, {}, parent)
 {
-    setObjectName(QStringLiteral("information_riz"));
-    setWindowTitle(QStringLiteral("تصحيح اطلاعات كاربري"));
-    setLayoutDirection(Qt::RightToLeft);
-    setModal(true);
-
-    password = password_box(QStringLiteral("password"), this);
-    password1 = password_box(QStringLiteral("password1"), this);
-    password2 = password_box(QStringLiteral("password2"), this);
-    message_carbar = new QCheckBox(QStringLiteral("كاربر فعال پيغام پذير باشد"), this);
-    message_carbar->setObjectName(QStringLiteral("message_carbar"));
-    const QString captions[3] = {QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"),
-                                 QStringLiteral("تصوير وکسيل به عنوان پشت زمينه كاربر فعال قرار گيرد"),
-                                 QStringLiteral("تصوير پشت زمينه براي كاربر فعال ثابت بماند")};
-    for (int i = 0; i < 3; ++i) {
-        backgrounds_[i] = new QCheckBox(captions[i], this);
-        backgrounds_[i]->setObjectName(QStringLiteral("mbackground%1").arg(i + 1));
-        // Ticking one unticks the other two; unticking leaves none ticked.
-        connect(backgrounds_[i], &QCheckBox::toggled, this, [this, i](bool on) {
-            if (on)
-                for (int j = 0; j < 3; ++j)
-                    if (j != i)
-                        backgrounds_[j]->setChecked(false);
-        });
-    }
-
+    for (const char* name : {"password", "password1", "password2"})
+        page()->box_as<QLineEdit>(QLatin1String(name))->setEchoMode(QLineEdit::Password);
+    auto* heading = new QLabel(QStringLiteral("تغيير رمز عبور كاربر"), page());
+    heading->setObjectName(QStringLiteral("Label4"));
+    if (auto* column = qobject_cast<QVBoxLayout*>(page()->layout()))
+        column->insertWidget(0, heading);
     try {
-        const personal_settings::settings s = personal_settings::load(*state_.shared_connection, state_);
-        message_carbar->setChecked(s.message);
-        if (s.background >= 1)
-            backgrounds_[s.background - 1]->setChecked(true);
+        const personal_settings::settings s = personal_settings::load(*state.shared_connection, state);
+        page()->fields()->show_row({{QStringLiteral("message"), s.message ? 1 : 0},
+                                    {QStringLiteral("background"), s.background}});
     } catch (const db_error& e) {
         report_db_error(e);
     }
-
-    auto* heading = new QLabel(QStringLiteral("تغيير رمز عبور كاربر"), this);
-    heading->setObjectName(QStringLiteral("Label4"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("رمز عبور قديمي"), password);
-    form->addRow(QStringLiteral("رمز عبور جديد"), password1);
-    form->addRow(QStringLiteral("تكرار رمز عبور جديد"), password2);
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setToolTip(QStringLiteral("تاييد / قبول"));
-    auto* anseraf = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    anseraf->setObjectName(QStringLiteral("anseraf"));
-    anseraf->setToolTip(QStringLiteral("انصراف / خروج"));
-    connect(ok, &QPushButton::clicked, this, &personal_settings_form::confirm);
-    connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(anseraf);
-    buttons->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addLayout(form);
-    layout->addWidget(message_carbar);
-    for (QCheckBox* b : backgrounds_)
-        layout->addWidget(b);
-    layout->addLayout(buttons);
-    setTabOrder(password, password1);
-    setTabOrder(password1, password2);
     place_dialog(this, 0.2);
 }
 
-void personal_settings_form::confirm()
+void personal_settings_form::confirm() { page()->save(); }
+
+QLineEdit* personal_settings_form::old_box() const { return page()->box_as<QLineEdit>(QStringLiteral("password")); }
+QLineEdit* personal_settings_form::new_box() const { return page()->box_as<QLineEdit>(QStringLiteral("password1")); }
+QLineEdit* personal_settings_form::again_box() const { return page()->box_as<QLineEdit>(QStringLiteral("password2")); }
+QCheckBox* personal_settings_form::message_box() const
 {
-    personal_settings::change c;
-    c.old_password = password->text();
-    c.new_password = password1->text();
-    c.new_password_again = password2->text();
-    c.message = message_carbar->isChecked();
-    for (int i = 0; i < 3; ++i)
-        if (backgrounds_[i]->isChecked())
-            c.background = i + 1;
-    personal_settings::outcome out;
-    try {
-        out = personal_settings::save(*state_.shared_connection, state_, c);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return;
-    }
-    if (!out.refusal.isEmpty()) {
-        msg_box(out.refusal, this);
-        if (out.focus == personal_settings::refusal_field::old_password)
-            password->setFocus();
-        return;
-    }
-    if (c.old_password.isEmpty()) {
-        password1->clear();
-        password2->clear();
-    }
-    show_notice(personal_settings::texts::saved);
-    accept();
+    return page()->box_as<QCheckBox>(QStringLiteral("message_carbar"));
+}
+QCheckBox* personal_settings_form::background_box(int i) const
+{
+    return page()->findChild<QCheckBox*>(QStringLiteral("mbackground%1").arg(i));
 }
 
 } // namespace kavon::admin

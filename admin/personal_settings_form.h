@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "kit/settings/settings_page.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -11,8 +11,9 @@ struct login_state;
 namespace kavon::admin {
 
 // `information_riz`: the signed-in user's own password, whether they accept
-// messages, and their background picture.
-class personal_settings_form : public QDialog {
+// messages, and their background picture; a tool dialog over the settings
+// page kit.
+class personal_settings_form : public kit::settings_dialog {
     Q_OBJECT
 public:
     explicit personal_settings_form(login_state& state, QWidget* parent = nullptr);
@@ -20,19 +21,11 @@ public:
     // The confirm button: saves, or shows the refusal and stays open.
     void confirm();
 
-    QLineEdit* old_box() const { return password; }
-    QLineEdit* new_box() const { return password1; }
-    QLineEdit* again_box() const { return password2; }
-    QCheckBox* message_box() const { return message_carbar; }
-    QCheckBox* background_box(int i) const { return backgrounds_[i - 1]; }
-
-private:
-    login_state& state_;
-    QLineEdit* password = nullptr;
-    QLineEdit* password1 = nullptr;
-    QLineEdit* password2 = nullptr;
-    QCheckBox* message_carbar = nullptr;
-    QCheckBox* backgrounds_[3] = {};
+    QLineEdit* old_box() const;
+    QLineEdit* new_box() const;
+    QLineEdit* again_box() const;
+    QCheckBox* message_box() const;
+    QCheckBox* background_box(int i) const;
 };
 
 } // namespace kavon::admin

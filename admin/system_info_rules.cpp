@@ -10,6 +10,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_maintenance.h"
+#include "database/store/settings_row.h"
 #include "services/login_state.h"
 
 namespace kavon::system_info {
@@ -39,13 +40,13 @@ int week_day_number(const QString& text)
 
 int first_day_of_year(connection& conn)
 {
-    return conn.scalar(QStringLiteral("SELECT first_day_year FROM main_setup")).toInt();
+    return store::main_setup_value(conn, QStringLiteral("first_day_year")).toInt();
 }
 
 int store_first_day_of_year(connection& conn, const QString& text)
 {
     const int day = week_day_number(text);
-    conn.exec(QStringLiteral("UPDATE main_setup SET first_day_year = ?"), {day});
+    store::set_main_setup_value(conn, QStringLiteral("first_day_year"), day);
     return day;
 }
 

@@ -1,11 +1,9 @@
 #include "admin/update_database_form.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,22 +18,33 @@ namespace kavon::admin {
 
 namespace {
 
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
+const QString question = QStringLiteral(" بروز آوري بانک اطلاعاتي \n\n ايا شما مطمئن هستيد ..... ادامه ");
 
 } // namespace
 
-update_database_form::update_database_form(login_state& state, QWidget* parent) : QDialog(parent), state_(state)
+kit::settings_page_decl update_database_form::declaration(update_database_form* form)
 {
-    setObjectName(QStringLiteral("update_database"));
-    setWindowTitle(QStringLiteral("بروز آوري بانک اطلاعاتي"));
-    auto* outer = new QVBoxLayout(this);
-    label = new QLabel(QStringLiteral("\n\nبروز آوري کليه بانکهاي اطلاعاتي"), this);
+    kit::settings_page_decl d;
+    d.form_name = QStringLiteral("update_database");
+    d.caption = QStringLiteral("بروز آوري بانک اطلاعاتي");
+    d.check = [](kit::settings_page& page, kit::field_row&) -> std::optional<store::save_outcome> {
+        if (msg_yesno(question, &page) == 0)
+            return store::save_outcome::refused({});
+        return std::nullopt;
+    };
+    d.ok_caption = QStringLiteral("تاييد / قبول");
+    d.cancel_caption = QStringLiteral("انصراف / خروج");
+    d.done_notice = QStringLiteral(" انجام گرديد ");
+    // The run is the upgrade of the listed databases.
+    d.run = [form](kit::settings_page&, const kit::field_row&) { return form->upgrade(); };
+    return d;
+}
+
+update_database_form::update_database_form(login_state& state, QWidget* parent)
+    : kit::settings_dialog(declaration(this), state, {}, parent), state_(state)
+{
+    setModal(false);
+    auto* label = new QLabel(QStringLiteral("\n\nبروز آوري کليه بانکهاي اطلاعاتي"), page());
     label->setObjectName(QStringLiteral("label"));
     QFont bold = label->font();
     bold.setBold(true);
@@ -43,35 +52,27 @@ update_database_form::update_database_form(login_state& state, QWidget* parent) 
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
     set_background(label, Qt::white);
-    outer->addWidget(label);
 
-    SSDBGrid3 = new QTableWidget(0, 1, this);
+    SSDBGrid3 = new QTableWidget(0, 1, page());
     SSDBGrid3->setObjectName(QStringLiteral("SSDBGrid3"));
     SSDBGrid3->setHorizontalHeaderLabels({QStringLiteral("بانک اطلاعاتي")});
     SSDBGrid3->horizontalHeader()->setStretchLastSection(true);
     SSDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SSDBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    outer->addWidget(SSDBGrid3, 1);
 
-    Text1 = new QLineEdit(this);
+    Text1 = new QLineEdit(page());
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLayoutDirection(Qt::LeftToRight);
     Text1->hide();
-    outer->addWidget(Text1);
-
-    auto* buttons = new QHBoxLayout;
-    ok = button(QStringLiteral("تاييد / قبول"), "ok", this);
-    anseraf = button(QStringLiteral("انصراف / خروج"), "anseraf", this);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(anseraf);
-    outer->addLayout(buttons);
+    if (auto* outer = qobject_cast<QVBoxLayout*>(page()->layout())) {
+        outer->insertWidget(0, label);
+        outer->insertWidget(1, SSDBGrid3, 1);
+        outer->insertWidget(2, Text1);
+    }
 
     set_background(this, QColor(228, 238, 211));
     resize(420, 380);
-    connect(ok, &QPushButton::clicked, this, &update_database_form::run);
-    connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
     state_.dialog_answer = 0;
     load();
 }
@@ -92,10 +93,10 @@ void update_database_form::load()
     }
 }
 
-void update_database_form::run()
+void update_database_form::run() { page()->save(); }
+
+store::save_outcome update_database_form::upgrade()
 {
-    if (msg_yesno(QStringLiteral(" بروز آوري بانک اطلاعاتي \n\n ايا شما مطمئن هستيد ..... ادامه "), this) == 0)
-        return;
     QStringList names;
     for (int i = 0; i < SSDBGrid3->rowCount(); ++i)
         names << SSDBGrid3->item(i, 0)->text().trimmed();
@@ -120,7 +121,7 @@ void update_database_form::run()
             failed << o.database + QStringLiteral(" : ") + o.error;
     if (!failed.isEmpty())
         msg_box(QStringLiteral("بروز آوري اين بانکها انجام نشد:\n") + failed.join(u'\n'), this);
-    show_notice(QStringLiteral(" انجام گرديد "));
+    return store::save_outcome::done();
 }
 
 } // namespace kavon::admin

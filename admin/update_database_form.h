@@ -1,9 +1,8 @@
 #pragma once
-#include <QDialog>
+#include "kit/settings/settings_page.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 namespace kavon {
@@ -16,8 +15,9 @@ namespace kavon::admin {
 // list of the server's year databases, newest first; `ok` asks, then runs
 // the whole upgrade on each in turn on a connection of its own. A database
 // that fails is named at the end and the run goes on; the session stays on
-// its own database throughout.
-class update_database_form : public QDialog {
+// its own database throughout. A tool dialog of the settings kit: the
+// question is its check pass, the upgrade its run.
+class update_database_form : public kit::settings_dialog {
     Q_OBJECT
 public:
     explicit update_database_form(login_state& state, QWidget* parent = nullptr);
@@ -27,14 +27,13 @@ public:
     void run();
 
 private:
+    static kit::settings_page_decl declaration(update_database_form* form);
     void load();
+    store::save_outcome upgrade();
 
     login_state& state_;
-    QLabel* label = nullptr;
     QTableWidget* SSDBGrid3 = nullptr;
     QLineEdit* Text1 = nullptr;
-    QPushButton* ok = nullptr;
-    QPushButton* anseraf = nullptr;
 };
 
 } // namespace kavon::admin

@@ -2,6 +2,7 @@
 
 #include "centres/centre_kind.h"
 #include "database/connection.h"
+#include "database/store/settings_row.h"
 
 namespace kavon::centres {
 
@@ -14,21 +15,36 @@ centre_setup::centre_setup(connection& conn, const centre_kind& kind, int compan
 {
 }
 
+namespace {
+
+store::login login_of(connection& conn, int company)
+{
+    store::login who;
+    who.conn = &conn;
+    who.company = short(company);
+    return who;
+}
+
+} // namespace
+
+store::settings_decl centre_setup_row(const centre_kind& kind)
+{
+    store::settings_decl d;
+    d.table = table_of(kind);
+    d.columns = {QStringLiteral("active")};
+    return d;
+}
+
 bool centre_setup::active_only()
 {
-    const QString table = table_of(kind_);
-    const QString read = QStringLiteral("SELECT active FROM %1 WHERE company = ? LIMIT 1").arg(table);
-    QVariant v = conn_.scalar(read, {company_});
-    if (!v.isValid()) {
-        conn_.exec(QStringLiteral("INSERT INTO %1 (company) VALUES (?)").arg(table), {company_});
-        v = conn_.scalar(read, {company_});
-    }
-    return v.toInt() != 0;
+    const store::settings_decl d = centre_setup_row(kind_);
+    return store::settings_row(d, login_of(conn_, company_)).load().value(QStringLiteral("active")).toInt() != 0;
 }
 
 void centre_setup::set_active_only(bool on)
 {
-    conn_.exec(QStringLiteral("UPDATE %1 SET active = ? WHERE company = ?").arg(table_of(kind_)), {on ? 1 : 0, company_});
+    const store::settings_decl d = centre_setup_row(kind_);
+    store::settings_row(d, login_of(conn_, company_)).save({{QStringLiteral("active"), on ? 1 : 0}});
 }
 
 } // namespace kavon::centres

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/store/settings_row.h"
+
 namespace kavon {
 class connection;
 }
@@ -12,6 +14,9 @@ struct centre_kind;
 // shared pick list offers active centres (projects) only. The switch acts
 // from the next loading of the shared lists (login, change of company or
 // fiscal year).
+// The settings row of the kind, as its settings page owns it.
+store::settings_decl centre_setup_row(const centre_kind& kind);
+
 class centre_setup {
 public:
     centre_setup(connection& conn, const centre_kind& kind, int company);
@@ -19,7 +24,7 @@ public:
     // The switch of the company's first row; the row is created (with the
     // switch off) when the company has none.
     bool active_only();
-    // Writes the switch into every row of the company.
+    // Writes the switch into the company's row.
     void set_active_only(bool on);
 
 private:

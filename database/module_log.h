@@ -15,4 +15,10 @@ enum class module_log { stock, automation };
 void write_module_log_row(connection& conn, module_log log, const log_actor& actor, const QString& amal,
                           const QString& attach);
 
+// Appends one row to the declared activity log `table` (the system log or
+// a module's), joining the caller's transaction; the company is `company`,
+// a missing name is written as an empty text, `attach` is cut to 500.
+void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
+                      const QString& amal, const QString& attach);
+
 } // namespace kavon::companies

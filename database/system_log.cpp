@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/schema.h"
 
 namespace kavon::companies {
 
@@ -52,6 +53,15 @@ void write_module_log_row(connection& conn, module_log log, const log_actor& act
     conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                   .arg(table),
               {server_stamp(conn), actor.serial, actor.name, amal, attach.left(500), actor.company});
+}
+
+void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
+                      const QString& amal, const QString& attach)
+{
+    conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
+                  .arg(schema::year().table(table).name),
+              {server_stamp(conn), actor.serial, actor.name.isNull() ? QStringLiteral("") : actor.name, amal,
+               attach.left(500), company});
 }
 
 int advance_log_background(connection& conn, short company, int serial, int count)

@@ -38,7 +38,9 @@ store::login store_login(login_state& state, const screen_access& access)
     who.actor = actor_of(state);
     who.today = state.today_persian;
     if (!access.first_run)
-        who.may = [](const QString& key) { return has_right(key); };
+        // A key is a stored right or a right flag (the update right of a
+        // module).
+        who.may = [](const QString& key) { return has_right(key) || current_rights().flags().value(key); };
     return who;
 }
 

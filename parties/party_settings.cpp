@@ -2,37 +2,49 @@
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "database/store/settings_row.h"
 
 namespace kavon::parties {
 
 namespace {
 
-std::optional<party_settings> read_row(connection& conn, short company)
+store::login login_of(connection& conn, short company)
 {
-    const auto rows = store::declared_query(conn, QStringLiteral("file_setup"))
-                          .select({QStringLiteral("serial_width"), QStringLiteral("active")})
-                          .equal(QStringLiteral("company"), company)
-                          .limit(1)
-                          .rows();
-    if (rows.empty())
-        return std::nullopt;
-    const QVariantList& r = rows.rows().front();
-    return party_settings{int(r[0].toLongLong()), r[1].toInt() != 0};
+    store::login who;
+    who.conn = &conn;
+    who.company = company;
+    return who;
+}
+
+party_settings from_row(const store::declared_row& r)
+{
+    return party_settings{int(r.value(QStringLiteral("serial_width")).toLongLong()),
+                          r.value(QStringLiteral("active")).toInt() != 0};
 }
 
 } // namespace
 
+const store::settings_decl& party_settings_row()
+{
+    static const store::settings_decl d = [] {
+        store::settings_decl decl;
+        decl.table = QStringLiteral("File_setup");
+        decl.columns = {QStringLiteral("serial_width"), QStringLiteral("active")};
+        return decl;
+    }();
+    return d;
+}
+
 party_settings read_party_settings(connection& conn, short company)
 {
-    return read_row(conn, company).value_or(party_settings{});
+    const store::settings_decl& d = party_settings_row();
+    return from_row(store::settings_row(d, login_of(conn, company)).peek());
 }
 
 party_settings open_party_settings(connection& conn, short company)
 {
-    if (std::optional<party_settings> s = read_row(conn, company))
-        return *s;
-    conn.exec(QStringLiteral("INSERT INTO file_setup (company) VALUES (?)"), {company});
-    return read_party_settings(conn, company);
+    const store::settings_decl& d = party_settings_row();
+    return from_row(store::settings_row(d, login_of(conn, company)).load());
 }
 
 int allowed_width(connection& conn, short company, int loaded_width, int typed_width)
@@ -46,8 +58,10 @@ int allowed_width(connection& conn, short company, int loaded_width, int typed_w
 
 void save_party_settings(connection& conn, short company, const party_settings& settings)
 {
-    conn.exec(QStringLiteral("UPDATE file_setup SET serial_width = ?, active = ? WHERE company = ?"),
-              {qint64(settings.serial_width), settings.active_only ? 1 : 0, company});
+    const store::settings_decl& d = party_settings_row();
+    store::settings_row(d, login_of(conn, company))
+        .save({{QStringLiteral("serial_width"), qint64(settings.serial_width)},
+               {QStringLiteral("active"), settings.active_only ? 1 : 0}});
 }
 
 } // namespace kavon::parties

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "database/store/settings_row.h"
+
 namespace kavon {
 class connection;
 }
@@ -13,6 +15,9 @@ struct party_settings {
     int serial_width = 5;
     bool active_only = false;
 };
+
+// The settings row as the settings page owns it (`serial_width`, `active`).
+const store::settings_decl& party_settings_row();
 
 // The company's settings; width 5 and all persons when it has no row.
 party_settings read_party_settings(connection& conn, short company);

@@ -2,22 +2,16 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
 
-#include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/opener.h"
-#include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "parties/party_settings.h"
 #include "services/login_state.h"
-#include "services/ui/key_filters.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::parties {
@@ -26,6 +20,7 @@ const QString party_settings_form::width_refused =
     QStringLiteral(" طول رشته سريال اشخاص بايد بين 1 تا 10 باشد ");
 
 namespace {
+
 // The whole part of the number the text starts with; a comma ends it.
 int leading_whole(const QString& text)
 {
@@ -39,124 +34,88 @@ int leading_whole(const QString& text)
     }
     return value;
 }
+
+kit::settings_page_decl declaration()
+{
+    kit::settings_page_decl d;
+    d.form_name = QStringLiteral("file_setup");
+    d.caption = QStringLiteral("تنظيمات اشخاص تجاري");
+    kit::field_decl active = kit::field(QStringLiteral("mactive"),
+                                        QStringLiteral("اشخاص غير فعال از ليست انتخاب در کليه اسناد حذف گردند"),
+                                        QStringLiteral("active"), 0, kit::field_kind::check);
+    active.group = QStringLiteral("SSFrame1");
+    kit::field_decl width = kit::field(QStringLiteral("mserial_width"), QStringLiteral("طول رشته سريال اشخاص"),
+                                       QStringLiteral("serial_width"), 4, kit::field_kind::number);
+    width.group = QStringLiteral("SSFrame2");
+    d.fields = {active, width};
+    d.row = party_settings_row();
+    d.check = [](kit::settings_page& page, kit::field_row& values) -> std::optional<store::save_outcome> {
+        auto& form = static_cast<party_settings_form&>(page);
+        form.apply_width_rule();
+        const int width = leading_whole(form.width_box()->text());
+        // Codes are at most ten characters and never empty.
+        if (width < 1 || width > 10)
+            return store::save_outcome::refused(party_settings_form::width_refused, QStringLiteral("mserial_width"));
+        values.insert(QStringLiteral("serial_width"), qint64(width));
+        return std::nullopt;
+    };
+    const auto opener = [](const char* name) {
+        return [form = QString::fromLatin1(name)](kit::settings_page&) { open_form(form); };
+    };
+    d.actions = {{QStringLiteral("SSCommand1"), QStringLiteral("تغيير كد و نام اشخاص تجاري"), QStringLiteral("SSFrame2"),
+                  opener("file_unreal_rename_code")},
+                 {QStringLiteral("SSCommand11"), QStringLiteral("دريافت اطلاعات اشخاص"), QStringLiteral("SSFrame3"),
+                  opener("file_person_import")},
+                 {QStringLiteral("SSCommand10"), QStringLiteral("انتقال اطلاعات اشخاص"), QStringLiteral("SSFrame3"),
+                  opener("file_person_export")}};
+    d.ok_caption = QStringLiteral("تاييد");
+    return d;
+}
+
 } // namespace
 
-party_settings_form::party_settings_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+party_settings_form::party_settings_form(login_state& state, QWidget* parent)
+    : kit::settings_page(declaration(), state, {}, parent)
 {
-    setObjectName(QStringLiteral("file_setup"));
-    setWindowTitle(QStringLiteral("تنظيمات اشخاص تجاري"));
-    setLayoutDirection(Qt::RightToLeft);
-    auto* layout = new QVBoxLayout(this);
+    width_box()->setMaximumWidth(80);
+    width_box()->installEventFilter(this);
+    if (auto* frame = findChild<QGroupBox*>(QStringLiteral("SSFrame2")))
+        if (auto* form = qobject_cast<QFormLayout*>(frame->layout())) {
+            auto* notice = new QLabel(QStringLiteral("در صورتي كه قبلا شخص تجاري تعريف شده باشد تغيير در طول رشته سريال "
+                                                     "انجام نميگيرد و مقادير قبلي جايگزين ميگردد"),
+                                      frame);
+            notice->setObjectName(QStringLiteral("Label9"));
+            notice->setWordWrap(true);
+            form->insertRow(1, notice);
+        }
+}
 
-    auto* frame1 = new QGroupBox(this);
-    frame1->setObjectName(QStringLiteral("SSFrame1"));
-    auto* f1 = new QVBoxLayout(frame1);
-    active_ = new QCheckBox(QStringLiteral("اشخاص غير فعال از ليست انتخاب در کليه اسناد حذف گردند"), frame1);
-    active_->setObjectName(QStringLiteral("mactive"));
-    f1->addWidget(active_);
-    layout->addWidget(frame1);
+QLineEdit* party_settings_form::width_box() const { return box_as<QLineEdit>(QStringLiteral("mserial_width")); }
 
-    auto* frame2 = new QGroupBox(this);
-    frame2->setObjectName(QStringLiteral("SSFrame2"));
-    auto* f2 = new QVBoxLayout(frame2);
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("طول رشته سريال اشخاص"), frame2);
-    label->setObjectName(QStringLiteral("Label7"));
-    width_ = new QLineEdit(frame2);
-    width_->setObjectName(QStringLiteral("mserial_width"));
-    width_->setMaximumWidth(80);
-    attach_number_filter(width_);
-    width_->installEventFilter(this);
-    row->addWidget(label);
-    row->addWidget(width_);
-    row->addStretch(1);
-    f2->addLayout(row);
-    auto* notice = new QLabel(QStringLiteral("در صورتي كه قبلا شخص تجاري تعريف شده باشد تغيير در طول رشته سريال انجام "
-                                             "نميگيرد و مقادير قبلي جايگزين ميگردد"),
-                              frame2);
-    notice->setObjectName(QStringLiteral("Label9"));
-    notice->setWordWrap(true);
-    f2->addWidget(notice);
-    auto* rename = new QPushButton(QStringLiteral("تغيير كد و نام اشخاص تجاري"), frame2);
-    rename->setObjectName(QStringLiteral("SSCommand1"));
-    connect(rename, &QPushButton::clicked, this, [] { open_form(QStringLiteral("file_unreal_rename_code")); });
-    f2->addWidget(rename);
-    layout->addWidget(frame2);
+QCheckBox* party_settings_form::active_box() const { return box_as<QCheckBox>(QStringLiteral("mactive")); }
 
-    auto* frame3 = new QGroupBox(this);
-    frame3->setObjectName(QStringLiteral("SSFrame3"));
-    auto* f3 = new QHBoxLayout(frame3);
-    auto* import = new QPushButton(QStringLiteral("دريافت اطلاعات اشخاص"), frame3);
-    import->setObjectName(QStringLiteral("SSCommand11"));
-    connect(import, &QPushButton::clicked, this, [] { open_form(QStringLiteral("file_person_import")); });
-    auto* export_ = new QPushButton(QStringLiteral("انتقال اطلاعات اشخاص"), frame3);
-    export_->setObjectName(QStringLiteral("SSCommand10"));
-    connect(export_, &QPushButton::clicked, this, [] { open_form(QStringLiteral("file_person_export")); });
-    f3->addWidget(import);
-    f3->addWidget(export_);
-    layout->addWidget(frame3);
-
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setToolTip(QStringLiteral("تاييد"));
-    connect(ok, &QPushButton::clicked, this, [this] { save(); });
-    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
-    cancel->setToolTip(QStringLiteral("انصراف"));
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    try {
-        const party_settings s = open_party_settings(kit::session_connection(state_), state_.current_company);
-        loaded_width_ = s.serial_width;
-        width_->setText(QString::number(s.serial_width));
-        active_->setChecked(s.active_only);
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+int party_settings_form::loaded_width() const
+{
+    return int(loaded().value(QStringLiteral("serial_width"), 5).toLongLong());
 }
 
 void party_settings_form::apply_width_rule()
 {
     try {
-        const int typed = leading_whole(width_->text());
-        const int kept = allowed_width(kit::session_connection(state_), state_.current_company, loaded_width_, typed);
+        const int typed = leading_whole(width_box()->text());
+        const int kept = allowed_width(kit::session_connection(state()), state().current_company, loaded_width(), typed);
         if (kept != typed)
-            width_->setText(QString::number(kept));
+            width_box()->setText(QString::number(kept));
     } catch (const db_error& e) {
         report_db_error(e);
     }
-}
-
-bool party_settings_form::save()
-{
-    apply_width_rule();
-    const int width = leading_whole(width_->text());
-    // Codes are at most ten characters and never empty.
-    if (width < 1 || width > 10) {
-        record::show_message(width_refused);
-        width_->setFocus();
-        return false;
-    }
-    try {
-        save_party_settings(kit::session_connection(state_), state_.current_company, {width, active_->isChecked()});
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    record::show_notice_text(record::texts::saved);
-    return true;
 }
 
 bool party_settings_form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == width_ && event->type() == QEvent::FocusOut)
+    if (watched == width_box() && event->type() == QEvent::FocusOut)
         apply_width_rule();
-    return QWidget::eventFilter(watched, event);
+    return kit::settings_page::eventFilter(watched, event);
 }
 
 } // namespace kavon::parties

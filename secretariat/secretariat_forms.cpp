@@ -3,7 +3,7 @@
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
 #include "secretariat/chart/chart_form.h"
-#include "secretariat/finalise/finalise_dialog.h"
+#include "kit/finalise/finalise_dialog.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -31,7 +31,7 @@ void register_secretariat_forms()
     // Their finalise dialogs, modal, opened by each screen's `final` button.
     for (const secretariat::finalise_member& m : secretariat::finalise_members())
         r.add(m.form_name, [&m](const form_args&) -> QWidget* {
-            return new secretariat::finalise_dialog(m, current_login());
+            return new kit::finalise_dialog(m, current_login());
         });
 }
 

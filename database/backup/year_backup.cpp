@@ -1,4 +1,5 @@
 #include "database/backup/year_backup.h"
+#include "database/store/settings_row.h"
 
 #include <QCryptographicHash>
 #include <functional>
@@ -498,13 +499,13 @@ QString store_backup_hour(connection& conn, const QString& hour)
     QString text = hour.trimmed();
     if (text.toInt() == 0)
         text = QStringLiteral("0");
-    conn.exec(QStringLiteral("UPDATE main_setup SET clock_backup = ?"), {text});
+    store::set_main_setup_value(conn, QStringLiteral("clock_backup"), text);
     return text;
 }
 
 QString backup_hour(connection& conn)
 {
-    return conn.scalar(QStringLiteral("SELECT clock_backup FROM main_setup")).toString().trimmed();
+    return store::main_setup_value(conn, QStringLiteral("clock_backup")).toString().trimmed();
 }
 
 int purge_save_logs(connection& conn, const companies::log_actor& actor)

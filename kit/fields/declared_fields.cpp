@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "database/db_error.h"
@@ -208,6 +209,37 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         box = combo;
         break;
     }
+    case field_kind::checks: {
+        auto* holder = new QWidget(page);
+        holder->setObjectName(d.box);
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        std::vector<QCheckBox*> checks;
+        for (int i = 0; i < d.choices.size(); ++i) {
+            auto* c = new QCheckBox(d.choices[i], holder);
+            c->setObjectName(d.box + QString::number(i + 1));
+            column->addWidget(c);
+            checks.push_back(c);
+        }
+        const bool one = d.one_ticked;
+        for (size_t i = 0; i < checks.size(); ++i)
+            connect(checks[i], &QCheckBox::toggled, holder, [checks, i, one](bool on) {
+                if (on) {
+                    for (size_t j = 0; j < checks.size(); ++j)
+                        if (j != i)
+                            checks[j]->setChecked(false);
+                    return;
+                }
+                if (!one)
+                    return;
+                for (QCheckBox* c : checks)
+                    if (c->isChecked())
+                        return;
+                checks[(i + 1) % checks.size()]->setChecked(true);
+            });
+        box = holder;
+        break;
+    }
     case field_kind::option: {
         auto* group = new QGroupBox(page);
         group->setObjectName(d.box);
@@ -256,6 +288,9 @@ void declared_fields::watch(QWidget* box)
         return;   // a grid keeps its own changed mark
     else if (auto* group = box->findChild<QButtonGroup*>())
         connect(group, &QButtonGroup::idToggled, this, mark);
+    else
+        for (QCheckBox* c : box->findChildren<QCheckBox*>())
+            connect(c, &QCheckBox::toggled, this, mark);
 }
 
 namespace {
@@ -511,6 +546,13 @@ QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
     }
     case field_kind::check:
         return static_cast<QCheckBox*>(box)->isChecked() ? 1 : 0;
+    case field_kind::checks: {
+        const QList<QCheckBox*> checks = box->findChildren<QCheckBox*>();
+        for (int i = 0; i < checks.size(); ++i)
+            if (checks[i]->isChecked())
+                return i + 1;
+        return 0;
+    }
     case field_kind::option: {
         auto* group = box->findChild<QButtonGroup*>();
         return group ? std::max(group->checkedId(), 0) : 0;
@@ -597,6 +639,19 @@ void declared_fields::set_value(const field_decl& d, QWidget* box, const QVarian
         if (at < 0 && !value.isNull())
             at = combo->findText(text.trimmed());
         combo->setCurrentIndex(at < 0 && combo->count() > 0 ? 0 : at);
+        break;
+    }
+    case field_kind::checks: {
+        const QList<QCheckBox*> checks = box->findChildren<QCheckBox*>();
+        const int count = int(checks.size());
+        int chosen = value.isValid() ? value.toInt() : 0;
+        if (chosen < 1 || chosen > count)
+            chosen = d.one_ticked ? count : 0;
+        if (chosen > 0)
+            checks[chosen - 1]->setChecked(true);
+        else
+            for (QCheckBox* c : checks)
+                c->setChecked(false);
         break;
     }
     case field_kind::option:

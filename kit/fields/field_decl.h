@@ -37,8 +37,11 @@ enum class field_kind {
     choice,   // drop-down of stored values (`items`: code -> shown text),
               // stored as the code
     list,     // a text picked from a list read each time it opens (`rows`)
-    lines     // a grid of the child lines travelling under `column`, one
+    lines,    // a grid of the child lines travelling under `column`, one
               // grid column per child column (`grid`)
+    checks    // check boxes of which at most one is ticked (ticking one
+              // clears the others), stored as the ticked one's place from
+              // 1, 0 when none; with `one_ticked` one always is
 };
 
 // The rows an account or list box offers: its shown and stored text first,
@@ -59,7 +62,8 @@ struct field_decl {
     bool owned = true;        // saved by this screen (else shown only)
     int listed = 0;           // position (from 1) among the list tab's columns; 0: not listed
     QString required_message;
-    QStringList choices;      // option captions
+    QStringList choices;      // option and check-box captions
+    bool one_ticked = false;  // checks: unticking one ticks the next
     QString companion;        // pick: name of the companion box
     // combo: makes the box, whose list the screen fills; none: a plain
     // drop-down of `choices`.

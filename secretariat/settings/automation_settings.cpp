@@ -3,16 +3,61 @@
 #include "database/connection.h"
 #include "database/system_log.h"
 #include "secretariat/log/action_log.h"
+#include "database/store/settings_row.h"
 
 namespace kavon::secretariat {
 
 namespace {
 
-const QString read_sql = QStringLiteral(
-    "SELECT check_no_daftar, first_in, first_out, first_int, in_nameh_in, in_nameh_out, in_nameh_int, control_date, "
-    "check_date_report, check_clear_screen, check_radif_nameh, delete_arja, tablo FROM Kavon_setup WHERE company = ?");
+const QStringList read_columns{QStringLiteral("check_no_daftar"), QStringLiteral("first_in"), QStringLiteral("first_out"),
+                               QStringLiteral("first_int"), QStringLiteral("in_nameh_in"), QStringLiteral("in_nameh_out"),
+                               QStringLiteral("in_nameh_int"), QStringLiteral("control_date"),
+                               QStringLiteral("check_date_report"), QStringLiteral("check_clear_screen"),
+                               QStringLiteral("check_radif_nameh"), QStringLiteral("delete_arja"), QStringLiteral("tablo")};
+
+// The page writes every column of the row but `delete_arja`, which it
+// shows and keeps; the edit flags and `check_base_copy` go back to 0.
+store::settings_decl declaration()
+{
+    store::settings_decl d;
+    d.table = QStringLiteral("Kavon_setup");
+    d.columns = read_columns;
+    d.owned = read_columns;
+    d.owned.removeAll(QStringLiteral("delete_arja"));
+    d.owned << QStringLiteral("check_base_copy") << QStringLiteral("edit_nameh_in") << QStringLiteral("edit_nameh_out")
+            << QStringLiteral("edit_nameh_int");
+    d.log = {QStringLiteral("kavon_carbar_control"), settings_texts::log_attach};
+    d.check = [](const store::declared_row& stored, store::declared_row& row) -> std::optional<store::save_outcome> {
+        if (row.text(QStringLiteral("tablo")).trimmed().size() > 100)
+            return store::save_outcome::refused(settings_texts::tablo_too_long, QStringLiteral("mTABLO"));
+        row.set(QStringLiteral("check_no_daftar"),
+                register_mode_to_store(row.value(QStringLiteral("check_no_daftar")).toInt(),
+                                       stored.value(QStringLiteral("check_no_daftar")).toInt()));
+        for (const char* flag : {"check_base_copy", "edit_nameh_in", "edit_nameh_out", "edit_nameh_int"})
+            row.set(QLatin1String(flag), 0);
+        return std::nullopt;
+    };
+    return d;
+}
+
+const store::settings_decl& decl() { return automation_settings_row(); }
+
+store::login login_of(connection& conn, short company, const companies::log_actor& actor = {})
+{
+    store::login who;
+    who.conn = &conn;
+    who.company = company;
+    who.actor = actor;
+    return who;
+}
 
 } // namespace
+
+const store::settings_decl& automation_settings_row()
+{
+    static const store::settings_decl d = declaration();
+    return d;
+}
 
 int register_mode_to_store(int ticked, int stored)
 {
@@ -23,30 +68,22 @@ int register_mode_to_store(int ticked, int stored)
 
 automation_settings automation_settings_store::load()
 {
-    std::vector<QVariantList> rows = conn_.rows(read_sql, {company_});
-    if (rows.empty()) {
-        transaction tx(conn_);
-        // Two stations opening at once must not both add the row.
-        if (!conn_.scalar(QStringLiteral("SELECT 1 FROM Kavon_setup WHERE company = ?"), {company_}).isValid())
-            conn_.exec(QStringLiteral("INSERT INTO Kavon_setup (company) VALUES (?)"), {company_});
-        tx.commit();
-        rows = conn_.rows(read_sql, {company_});
-    }
-    const QVariantList& r = rows.front();
+    const store::declared_row r = store::settings_row(decl(), login_of(conn_, company_)).load();
+    const auto number = [&](const char* column) { return r.value(QLatin1String(column)).toLongLong(); };
     automation_settings s;
-    s.check_no_daftar = r.at(0).toInt();
-    s.first_in = r.at(1).toLongLong();
-    s.first_out = r.at(2).toLongLong();
-    s.first_int = r.at(3).toLongLong();
-    s.in_nameh_in = r.at(4).toInt() != 0;
-    s.in_nameh_out = r.at(5).toInt() != 0;
-    s.in_nameh_int = r.at(6).toInt() != 0;
-    s.control_date = r.at(7).toInt() != 0;
-    s.check_date_report = r.at(8).toInt() == 1 ? 1 : 2;
-    s.check_clear_screen = r.at(9).toInt() != 0;
-    s.check_radif_nameh = r.at(10).toInt() != 0;
-    s.delete_arja = r.at(11).toInt() != 0;
-    s.tablo = r.at(12).toString();
+    s.check_no_daftar = int(number("check_no_daftar"));
+    s.first_in = number("first_in");
+    s.first_out = number("first_out");
+    s.first_int = number("first_int");
+    s.in_nameh_in = number("in_nameh_in") != 0;
+    s.in_nameh_out = number("in_nameh_out") != 0;
+    s.in_nameh_int = number("in_nameh_int") != 0;
+    s.control_date = number("control_date") != 0;
+    s.check_date_report = number("check_date_report") == 1 ? 1 : 2;
+    s.check_clear_screen = number("check_clear_screen") != 0;
+    s.check_radif_nameh = number("check_radif_nameh") != 0;
+    s.delete_arja = number("delete_arja") != 0;
+    s.tablo = r.text(QStringLiteral("tablo"));
     return s;
 }
 
@@ -55,21 +92,20 @@ QString automation_settings_store::save(const automation_settings& s, const comp
     const QString tablo = s.tablo.trimmed();
     if (tablo.size() > 100)
         return settings_texts::tablo_too_long;
-    transaction tx(conn_);
-    const QVariant stored_arja = conn_.scalar(QStringLiteral("SELECT delete_arja FROM Kavon_setup WHERE company = ?"), {company_});
-    const QVariant stored_mode = conn_.scalar(QStringLiteral("SELECT check_no_daftar FROM Kavon_setup WHERE company = ?"), {company_});
-    conn_.exec(QStringLiteral("DELETE FROM Kavon_setup WHERE company = ?"), {company_});
-    conn_.exec(QStringLiteral("INSERT INTO Kavon_setup (company, control_date, check_no_daftar, check_clear_screen, "
-                              "check_base_copy, check_date_report, edit_nameh_in, edit_nameh_out, edit_nameh_int, first_in, "
-                              "first_out, first_int, check_radif_nameh, delete_arja, in_nameh_in, in_nameh_out, in_nameh_int, "
-                              "tablo) VALUES (?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {company_, int(s.control_date), register_mode_to_store(s.check_no_daftar, stored_mode.toInt()),
-                int(s.check_clear_screen), s.check_date_report == 1 ? 1 : 2, s.first_in, s.first_out, s.first_int,
-                int(s.check_radif_nameh), stored_arja.isValid() ? stored_arja.toInt() : int(s.delete_arja),
-                int(s.in_nameh_in), int(s.in_nameh_out), int(s.in_nameh_int), tablo});
-    write_action_log(conn_, company_, actor.serial, actor.name, companies::log_words::update, settings_texts::log_attach);
-    tx.commit();
-    return {};
+    store::declared_row row{{QStringLiteral("check_no_daftar"), s.check_no_daftar},
+                            {QStringLiteral("first_in"), s.first_in},
+                            {QStringLiteral("first_out"), s.first_out},
+                            {QStringLiteral("first_int"), s.first_int},
+                            {QStringLiteral("in_nameh_in"), int(s.in_nameh_in)},
+                            {QStringLiteral("in_nameh_out"), int(s.in_nameh_out)},
+                            {QStringLiteral("in_nameh_int"), int(s.in_nameh_int)},
+                            {QStringLiteral("control_date"), int(s.control_date)},
+                            {QStringLiteral("check_date_report"), s.check_date_report == 1 ? 1 : 2},
+                            {QStringLiteral("check_clear_screen"), int(s.check_clear_screen)},
+                            {QStringLiteral("check_radif_nameh"), int(s.check_radif_nameh)},
+                            {QStringLiteral("tablo"), tablo}};
+    const store::save_outcome out = store::settings_row(decl(), login_of(conn_, company_, actor)).save(row);
+    return out.ok() ? QString() : out.message;
 }
 
 } // namespace kavon::secretariat

@@ -6,6 +6,9 @@ class connection;
 namespace companies {
 struct log_actor;
 }
+namespace store {
+struct settings_decl;
+}
 }
 
 namespace kavon::secretariat {
@@ -38,6 +41,12 @@ inline const QString tablo_too_long = QStringLiteral(" متن تابلوي اع�
 // ticked, a stored mode of the secretariat edition (4, 5) stays, any other
 // becomes 1.
 int register_mode_to_store(int ticked, int stored);
+
+// The company's settings row as the settings page owns it: every column
+// but `delete_arja` (shown and kept); a save writes the edit flags and
+// `check_base_copy` as 0 and the register mode through
+// register_mode_to_store; the log row goes to the automation's log.
+const store::settings_decl& automation_settings_row();
 
 // Reads and writes the settings row of one company.
 class automation_settings_store {

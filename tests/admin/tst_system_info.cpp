@@ -2,6 +2,7 @@
 // day of the year, zoom, grid layouts, the service code, the statement box,
 // the remote-support address and the user's own password.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include "access/password_hash.h"
 #include "access/user_repository.h"
+#include "admin/personal_settings_form.h"
 #include "admin/personal_settings_rules.h"
 #include "admin/system_info_form.h"
 #include "admin/system_info_rules.h"
@@ -337,6 +339,43 @@ private slots:
         QCOMPARE(s.background, 0);
         QCOMPARE(s.background_set, 0);
         QVERIFY(!s.message);
+    }
+
+    // The dialog shows the stored choices; a refusal keeps it open with its
+    // message; a save closes it accepted with its notice.
+    void personal_dialog()
+    {
+        add_user();
+        personal_settings::change c;
+        c.background = 2;
+        c.message = true;
+        QVERIFY(personal_settings::save(*conn_, state_, c).refusal.isEmpty());
+        QStringList shown;
+        set_dialogue_hook([&](message_kind, const QString& text) -> short {
+            shown << text;
+            return 1;
+        });
+        const auto unhook = qScopeGuard([] { set_dialogue_hook({}); });
+        admin::personal_settings_form form(state_);
+        QVERIFY(form.message_box()->isChecked());
+        QVERIFY(form.background_box(2)->isChecked());
+        form.background_box(3)->click();
+        QVERIFY(!form.background_box(2)->isChecked());
+        form.old_box()->setText(QStringLiteral("54321"));
+        form.new_box()->setText(QStringLiteral("99999"));
+        form.again_box()->setText(QStringLiteral("99999"));
+        form.confirm();
+        QCOMPARE(shown, QStringList{personal_settings::texts::wrong_password});
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(personal_settings::load(*conn_, state_).background, 2);
+
+        shown.clear();
+        form.old_box()->setText(QStringLiteral("12345"));
+        form.confirm();
+        QCOMPARE(shown, QStringList{personal_settings::texts::saved});
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(personal_settings::load(*conn_, state_).background, 3);
+        QVERIFY(user_repository(*conn_).password_matches(serial_, 1, QStringLiteral("99999")));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
 #include "tests/support/tables_fixture.h"
+#include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -57,14 +58,7 @@ register_decl positions()
     return d;
 }
 
-login who(connection& conn, short company = 1)
-{
-    login l;
-    l.conn = &conn;
-    l.company = company;
-    l.actor = {7, QStringLiteral("tester"), company};
-    return l;
-}
+login who(connection& conn, short company = 1) { return test::store_login(conn, company); }
 
 declared_record warehouse(const QString& serial, const QString& name, const QStringList& phones = {})
 {

@@ -42,10 +42,13 @@ void tst_schema_declarations::whole_layout()
     QCOMPARE(int(s.tables().size()), 340);
     QCOMPARE(columns, 5321);
     QCOMPARE(indexes, 431);   // the cartable's two look-up indexes included
-    // Numbered keys that the program keeps unique are guarded by the engine too.
+    // Numbered keys that the program keeps unique are guarded by the engine
+    // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
-                                  QStringLiteral("file_person.company,serial"), QStringLiteral("stock_part.company,number"),
-                                  QStringLiteral("stock_stock.company,serial")}));
+                                  QStringLiteral("Kavon_setup.company"), QStringLiteral("file_person.company,serial"),
+                                  QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
+                                  QStringLiteral("projeh_setup.company"), QStringLiteral("stock_part.company,number"),
+                                  QStringLiteral("stock_stock.company,serial"), QStringLiteral("person_setup.company")}));
 }
 
 void tst_schema_declarations::company_column()
@@ -85,7 +88,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 436);
+    QCOMPARE(seen.size(), 441);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()

@@ -9,7 +9,8 @@
 
 #include "database/connection.h"
 #include "kit/opener.h"
-#include "secretariat/finalise/finalise_dialog.h"
+#include "kit/finalise/finalise_dialog.h"
+#include "kit/session.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -112,7 +113,7 @@ private slots:
         put(1, letters);
         put(2, QStringLiteral("1:1402/01/01:1 2:1404/12/01"));
         put(1, QStringLiteral("1:1401/01/01 2:1405/01/01:1"), 2);
-        const finalise_range r = period_finalise(test::letter_login(*conn_, state_), state_, *finalise_member_of_kind(1)).proposal();
+        const finalise_range r = kit::period_finalise(*finalise_member_of_kind(1), kit::store_login(state_)).proposal();
         QCOMPARE(r.last_final, last);
         QCOMPARE(r.from, from);
         QCOMPARE(r.to, to);
@@ -156,7 +157,7 @@ private slots:
         put(1, QStringLiteral("1:1403/01/15"), 2);
         test::grant_letter_rights(right);
 
-        const store::save_outcome outcome = period_finalise(test::letter_login(*conn_, state_), state_, *finalise_member_of_kind(1)).finalise(from, to);
+        const store::save_outcome outcome = kit::period_finalise(*finalise_member_of_kind(1), kit::store_login(state_)).finalise(from, to);
         QCOMPARE(outcome.message, refusal);
         QCOMPARE(outcome.ok(), refusal.isEmpty());
         QCOMPARE(this->finals(1), finals);
@@ -179,7 +180,7 @@ private slots:
     void dialog_finalises_after_the_question()
     {
         put(2, QStringLiteral("1:1403/01/05 2:1403/01/10 3:1403/01/20"));
-        finalise_dialog dialog(*finalise_member_of_kind(2), state_);
+        kit::finalise_dialog dialog(*finalise_member_of_kind(2), state_);
         QCOMPARE(dialog.objectName(), QStringLiteral("kavon_auto_nameh_out_final"));
         QCOMPARE(dialog.last_final()->text(), blank);
         QCOMPARE(dialog.from()->date_text(), QStringLiteral("1403/01/05"));

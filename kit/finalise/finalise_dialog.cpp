@@ -1,4 +1,4 @@
-#include "secretariat/finalise/finalise_dialog.h"
+#include "kit/finalise/finalise_dialog.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -8,16 +8,17 @@
 #include <QStyle>
 
 #include "database/db_error.h"
+#include "kit/finalise/period_finalise.h"
 #include "kit/opener.h"
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
-#include "secretariat/finalise/period_finalise.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "services/ui/key_filters.h"
 #include "services/ui/look.h"
 #include "services/ui/show_form.h"
 
-namespace kavon::secretariat {
+namespace kavon::kit {
 
 finalise_dialog::finalise_dialog(const finalise_member& member, login_state& state, QWidget* parent)
     : QDialog(parent), member_(member), state_(state)
@@ -33,13 +34,15 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     last_->setReadOnly(true);
     last_->setFocusPolicy(Qt::NoFocus);
     // The start of the range is the proposed one: it takes no focus and no
-    // key.
-    from_ = new persian_date_edit(this);
-    from_->setObjectName(QStringLiteral("text2"));
+    // key; so is the end when the member fixes it.
+    from_ = range_box("text2");
     from_->setReadOnly(true);
     from_->setFocusPolicy(Qt::NoFocus);
-    to_ = new persian_date_edit(this);
-    to_->setObjectName(QStringLiteral("text3"));
+    to_ = range_box("text3");
+    if (member.fixed_end) {
+        to_->setReadOnly(true);
+        to_->setFocusPolicy(Qt::NoFocus);
+    }
     auto* lock = new QLabel(this);
     lock->setObjectName(QStringLiteral("image_lock"));
     lock->setPixmap(QIcon::fromTheme(QStringLiteral("object-locked"), style()->standardIcon(QStyle::SP_DialogNoButton))
@@ -84,6 +87,29 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     propose();
 }
 
+QLineEdit* finalise_dialog::range_box(const char* name)
+{
+    QLineEdit* box = nullptr;
+    if (member_.range == finalise_range_kind::date) {
+        box = new persian_date_edit(this);
+    } else {
+        box = new QLineEdit(this);
+        attach_number_filter(box);
+    }
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+persian_date_edit* finalise_dialog::from() const { return qobject_cast<persian_date_edit*>(from_); }
+persian_date_edit* finalise_dialog::to() const { return qobject_cast<persian_date_edit*>(to_); }
+
+QString finalise_dialog::value_of(QLineEdit* box)
+{
+    if (auto* date = qobject_cast<persian_date_edit*>(box))
+        return date->date_text();
+    return box->text().trimmed();
+}
+
 QPushButton* finalise_dialog::button(const QString& name) const
 {
     return findChild<QPushButton*>(name);
@@ -92,10 +118,14 @@ QPushButton* finalise_dialog::button(const QString& name) const
 void finalise_dialog::propose()
 {
     try {
-        const finalise_range r = period_finalise(kit::store_login(state_), state_, member_).proposal();
+        const finalise_range r = period_finalise(member_, store_login(state_)).proposal();
         last_->setText(r.last_final);
-        from_->set_date_text(r.from);
-        to_->set_date_text(r.to);
+        for (auto [box, value] : {std::pair{from_, r.from}, std::pair{to_, r.to}}) {
+            if (auto* date = qobject_cast<persian_date_edit*>(box))
+                date->set_date_text(value);
+            else
+                box->setText(value);
+        }
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -103,11 +133,11 @@ void finalise_dialog::propose()
 
 bool finalise_dialog::finalise()
 {
-    if (!to_->validate())
+    if (to() && !to()->validate())
         return false;
     try {
-        period_finalise rules(kit::store_login(state_), state_, member_);
-        const QString from = from_->date_text(), to = to_->date_text();
+        period_finalise rules(member_, store_login(state_));
+        const QString from = value_of(from_), to = value_of(to_);
         if (const QString why = rules.refusal(from, to); !why.isEmpty()) {
             record::show_message(why);
             return false;
@@ -128,4 +158,4 @@ bool finalise_dialog::finalise()
     return true;
 }
 
-} // namespace kavon::secretariat
+} // namespace kavon::kit

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace kavon {
+
+class connection;
+
+// Writes into another fiscal year of the current connection's server: the
+// year's database is opened on a connection of its own (the one way across
+// years, as reads go), brought to the current layout first, and `work` runs
+// there inside one transaction of that connection, which commits when it
+// returns and rolls back when it throws (the throw goes on to the caller).
+// The current year's connection and transaction are not touched; no
+// statement spans two years. Throws db_error when the year is not a year
+// name or its database does not exist.
+void write_other_year(const connection& current, const QString& year, const std::function<void(connection&)>& work);
+
+} // namespace kavon

@@ -1,0 +1,163 @@
+#include "kit/finalise/period_finalise.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/schema.h"
+#include "database/module_log.h"
+#include "services/data/persian_date.h"
+
+namespace kavon::kit {
+
+namespace {
+
+const QString not_a_code = QStringLiteral(" كد وارد شده صحيح نيست ");
+
+bool is_whole_number(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+period_finalise::period_finalise(const finalise_member& member, const store::login& who) : member_(member), who_(who)
+{
+}
+
+QString period_finalise::empty_value() const
+{
+    return member_.range == finalise_range_kind::date ? empty_date_text : QString();
+}
+
+QVariant period_finalise::bound(const QString& value) const
+{
+    if (member_.range == finalise_range_kind::code)
+        return value.trimmed().toLongLong();
+    return value;
+}
+
+finalise_range period_finalise::proposal() const
+{
+    const table_def& table = schema::year().table(member_.table);
+    QStringList where;
+    QVariantList params;
+    const auto add = [&](const QString& name, const QVariant& value) {
+        const column_def* c = table.column(name);
+        if (!c)
+            throw db_error(-43, QStringLiteral("period_finalise"),
+                           QStringLiteral("no declared column %1.%2").arg(table.name, name));
+        where << c->name + QStringLiteral(" = ?");
+        params << value;
+    };
+    if (!member_.company_column.isEmpty())
+        add(member_.company_column, who_.company);
+    for (const auto& [column, value] : member_.kind)
+        add(column, value);
+    const QString range = table.column(member_.range_column) ? table.column(member_.range_column)->name : QString();
+    if (range.isEmpty())
+        throw db_error(-43, QStringLiteral("period_finalise"),
+                       QStringLiteral("no declared column %1.%2").arg(table.name, member_.range_column));
+    const QString final_column = table.column(member_.final_column)->name;
+    const auto read = [&](const char* what, int final) {
+        QVariantList p = params;
+        p << final;
+        const QStringList conditions = QStringList(where) << final_column + QStringLiteral(" = ?");
+        const QVariant v = who_.db().scalar(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
+                                                .arg(QLatin1String(what), range, table.name,
+                                                     conditions.join(QStringLiteral(" AND "))),
+                                            p);
+        return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+    };
+    const QString none = empty_value();
+    finalise_range r;
+    const std::optional<QString> last = read("MAX", 1);
+    r.last_final = last.value_or(none);
+    if (member_.proposal == finalise_proposal::open_span || !last) {
+        r.from = read("MIN", 0).value_or(none);
+        r.to = read("MAX", 0).value_or(none);
+        return r;
+    }
+    r.from = *last;
+    r.to = read("MAX", 0).value_or(r.from);
+    return r;
+}
+
+QString period_finalise::refusal(const QString& from, const QString& to) const
+{
+    if (!member_.right.isEmpty() && !who_.allowed(member_.right))
+        return finalise_texts::no_right;
+    if (member_.range == finalise_range_kind::code) {
+        for (const QString& code : {from, to})
+            if (!is_whole_number(code))
+                return not_a_code;
+        return bound(from).toLongLong() > bound(to).toLongLong() ? finalise_texts::range_reversed : QString();
+    }
+    for (const QString& date : {from, to})
+        if (const QString problem = date_text_problem(date); !problem.isEmpty())
+            return problem;
+    if (from > to)
+        return finalise_texts::range_reversed;
+    return {};
+}
+
+store::save_outcome period_finalise::finalise(const QString& from, const QString& to)
+{
+    if (const QString why = refusal(from, to); !why.isEmpty())
+        return store::save_outcome::refused(why);
+    connection& conn = who_.db();
+    const table_def& table = schema::year().table(member_.table);
+    number_scope scope;
+    if (!member_.company_column.isEmpty())
+        scope.emplace_back(member_.company_column, who_.company);
+    for (const auto& s : member_.kind)
+        scope.push_back(s);
+
+    transaction tx(conn);
+    // The kind's saves read `final` under this lock.
+    if (!member_.lock_number.isEmpty())
+        next_number(conn, table.name, member_.lock_number, scope);
+    else
+        conn.sql().lock_scope(conn, QStringLiteral("store:") + table.name.toLower());
+
+    const auto column = [&](const QString& name) -> const column_def& {
+        const column_def* c = table.column(name);
+        if (!c)
+            throw db_error(-43, QStringLiteral("period_finalise"),
+                           QStringLiteral("no declared column %1.%2").arg(table.name, name));
+        return *c;
+    };
+    const QString user = who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name;
+    QStringList sets, where;
+    QVariantList values;
+    for (const auto& [name, value] : member_.set) {
+        sets << column(name).name + QStringLiteral(" = ?");
+        values << value;
+    }
+    if (!member_.user_column.isEmpty()) {
+        sets << column(member_.user_column).name + QStringLiteral(" = ?");
+        values << user;
+    }
+    for (const auto& [name, value] : scope) {
+        where << column(name).name + QStringLiteral(" = ?");
+        values << value;
+    }
+    const QString range = column(member_.range_column).name;
+    where << range + QStringLiteral(" >= ?") << range + QStringLiteral(" <= ?");
+    values << bound(from) << bound(to);
+    QSqlQuery update = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                     .arg(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                                 values);
+    const int touched = update.numRowsAffected();
+    companies::write_log_row_to(conn, member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table,
+                                who_.actor, who_.company, finalise_texts::amal,
+                                member_.log_prefix + from + finalise_texts::range_between + to);
+    tx.commit();
+    return store::save_outcome::done(touched);
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,102 @@
+#pragma once
+#include <QString>
+
+#include "database/next_number.h"
+#include "database/store/register_store.h"  // store::login
+#include "database/store/save_outcome.h"
+
+namespace kavon::kit {
+
+
+// Fixed texts of every finalise dialog.
+namespace finalise_texts {
+inline const QString range_reversed =
+    QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") + QStringLiteral(" لطفا تصحيح نماييد ");
+inline const QString question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
+inline const QString done = QStringLiteral(" قطعي نمودن انجام گرديد ");
+inline const QString amal = QStringLiteral("قطعي نمودن");
+inline const QString range_between = QStringLiteral(" تا تاريخ ");
+inline const QString no_right = QStringLiteral(" شما مجوز اين عمل را نداريد ");
+inline const QString from_label = QStringLiteral("اسناد از تاريخ ثبت");
+inline const QString to_label = QStringLiteral(" تا تاريخ ثبت ");
+inline const QString to_tail = QStringLiteral("قطعي گردند");
+inline const QString help_button = QStringLiteral("راهنماي نرم افزار");
+inline const QString ok_button = QStringLiteral("تاييد");
+inline const QString cancel_button = QStringLiteral("انصراف");
+} // namespace finalise_texts
+
+// What a range runs over: Persian dates "yyyy/mm/dd" or whole-number codes.
+enum class finalise_range_kind { date, code };
+
+// Where a dialog's proposal starts:
+//  - from_last_final: at the last finalised value (before any was
+//    finalised, the first value); it ends at the last open value (the start
+//    when none is open);
+//  - open_span: from the first open value to the last open one.
+enum class finalise_proposal { from_last_final, open_span };
+
+// One member of the finalise family: the records of one kind that a range
+// makes final, and its dialog's texts.
+struct finalise_member {
+    QString form_name;        // the dialog's name, also the opener's
+    QString caption;
+    QString table;
+    QString company_column = QStringLiteral("company");
+    QString range_column;
+    finalise_range_kind range = finalise_range_kind::date;
+    number_scope kind;        // the kind's fixed equalities (`no_sanad` = 1)
+    QString final_column = QStringLiteral("final");
+    finalise_proposal proposal = finalise_proposal::from_last_final;
+    // The end is the proposed one and is not typed.
+    bool fixed_end = false;
+    // The right the dialog's work needs (empty: open to everyone).
+    QString right;
+    // The update: these columns get these values, and `user_column` the
+    // acting user's name, on every record of the range.
+    number_scope set = {{QStringLiteral("final"), 1}};
+    QString user_column;
+    // The number column whose numbering lock the kind's saves hold (they
+    // read `final` under it); empty: the table's store lock.
+    QString lock_number;
+    // The log row: `log_table` (an activity log laid out like the system
+    // log; empty: the system log), the text before the range.
+    QString log_table;
+    QString log_prefix;
+    QString last_label;       // the label of the last finalised value
+    QString help_caption;
+    QString help_key;
+};
+
+// The values a dialog proposes when it opens; the empty mask (dates) or an
+// empty text (codes) where there is none.
+struct finalise_range {
+    QString last_final;
+    QString from;
+    QString to;
+};
+
+// Finalising one member's records of the login's company over a range, both
+// ends included, in one transaction under the kind's lock with its log row.
+class period_finalise {
+public:
+    period_finalise(const finalise_member& member, const store::login& who);
+
+    finalise_range proposal() const;
+    // Why the range may not be finalised (the right, a value that is no
+    // date or code, a start after the end); empty when it may.
+    QString refusal(const QString& from, const QString& to) const;
+    // Checks and finalises; done with the number of records touched, or
+    // refused with its message (nothing changed).
+    store::save_outcome finalise(const QString& from, const QString& to);
+
+    const finalise_member& member() const { return member_; }
+
+private:
+    QVariant bound(const QString& value) const;
+    QString empty_value() const;
+
+    const finalise_member& member_;
+    store::login who_;
+};
+
+} // namespace kavon::kit

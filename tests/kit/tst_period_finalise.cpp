@@ -1,0 +1,127 @@
+// The finalise family over a code range: the proposal and the range compare
+// codes as numbers, the member's right is read through the login, the
+// update and the log row follow the declaration.
+#include <QApplication>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "kit/finalise/period_finalise.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::kit;
+
+namespace {
+
+finalise_member by_number()
+{
+    finalise_member m;
+    m.form_name = QStringLiteral("probe_final");
+    m.table = QStringLiteral("kavon_sanad");
+    m.range_column = QStringLiteral("daftar_num");
+    m.range = finalise_range_kind::code;
+    m.kind = {{QStringLiteral("no_sanad"), 2}};
+    m.proposal = finalise_proposal::open_span;
+    m.right = QStringLiteral("menu_probe_final");
+    m.set = {{QStringLiteral("final"), 1}, {QStringLiteral("final_final"), 1}};
+    m.log_prefix = QStringLiteral(" اسناد از شماره ");
+    return m;
+}
+
+} // namespace
+
+class tst_period_finalise : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+
+    store::login who(bool allowed)
+    {
+        store::login l;
+        l.conn = conn_.get();
+        l.company = 1;
+        l.actor = {7, QStringLiteral("مهدي"), 1};
+        l.may = [allowed](const QString& key) { return allowed && key == QLatin1String("menu_probe_final"); };
+        return l;
+    }
+
+    void put(qint64 number, int final, int kind = 2, short company = 1)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, nameh_num, daftar_date, "
+                                   "nameh_date, mozoh, final, vahead_gir, vahead_faras) VALUES (?, ?, ?, 'n', "
+                                   "'1403/01/01', '1403/01/01', 'm', ?, 'd', 'd')"),
+                    {number, kind, company, final});
+    }
+
+    QString finals()
+    {
+        QStringList out;
+        for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = 1 "
+                                                                "AND no_sanad = 2 AND final = 1 AND final_final = 1 "
+                                                                "ORDER BY daftar_num")))
+            out << r[0].toString();
+        return out.join(u' ');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("kavon_sanad"), QStringLiteral("carbar_control")});
+    }
+
+    void init()
+    {
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
+        conn_->exec(QStringLiteral("DELETE FROM carbar_control"));
+        put(1, 1);
+        put(2, 0);
+        put(9, 0);
+        put(10, 0);
+        put(3, 0, 1);
+        put(4, 0, 2, 2);
+    }
+
+    void the_open_span_is_proposed()
+    {
+        const finalise_range r = period_finalise(by_number(), who(true)).proposal();
+        QCOMPARE(r.last_final, QStringLiteral("1"));
+        QCOMPARE(r.from, QStringLiteral("2"));
+        QCOMPARE(r.to, QStringLiteral("10"));
+    }
+
+    void a_range_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("finals");
+        QTest::newRow("numbers, not texts") << "2" << "9" << true << QString() << "2 9";
+        QTest::newRow("the end included") << "9" << "10" << true << QString() << "9 10";
+        QTest::newRow("reversed") << "10" << "9" << true << finalise_texts::range_reversed << "";
+        QTest::newRow("not a code") << "2" << "x" << true << QStringLiteral(" كد وارد شده صحيح نيست ") << "";
+        QTest::newRow("without the right") << "2" << "9" << false << finalise_texts::no_right << "";
+    }
+
+    void a_range()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, allowed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, finals);
+        const store::save_outcome out = period_finalise(by_number(), who(allowed)).finalise(from, to);
+        QCOMPARE(out.message, refusal);
+        QCOMPARE(this->finals(), finals);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty()) {
+            QCOMPARE(out.key.toInt(), 2);
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM carbar_control")).toString(),
+                     QStringLiteral(" اسناد از شماره ") + from + finalise_texts::range_between + to);
+        }
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_period_finalise)
+#include "tst_period_finalise.moc"
