@@ -40,7 +40,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
     v.identity = d.identity;
     v.trim = d.trim;
     v.lock = d.lock;
-    if (!d.log_save.isEmpty()) {
+    if (!d.log_save.isEmpty() && !d.log_module && !d.log_detail) {
         v.log_actor = who.actor;
         v.log_save_text = d.log_save;
         v.log_remove_text = d.log_remove.isEmpty() ? d.log_save : d.log_remove;
@@ -313,6 +313,25 @@ std::optional<save_outcome> register_store::unique_refusal(const declared_row& r
     return std::nullopt;
 }
 
+bool register_store::own_log() const { return !decl_.log_save.isEmpty() && (decl_.log_module || decl_.log_detail); }
+
+void register_store::log(const QString& amal, const declared_row& row, bool removed)
+{
+    if (!own_log())
+        return;
+    QString text = removed && !decl_.log_remove.isEmpty() ? decl_.log_remove : decl_.log_save;
+    if (decl_.log_detail) {
+        text += decl_.log_detail(row);
+    } else {
+        const QVariant key = key_of(row);
+        text += key.typeId() == QMetaType::QVariantList ? key.toStringList().join(u'/') : key.toString().trimmed();
+    }
+    if (decl_.log_module)
+        companies::write_module_log_row(conn(), *decl_.log_module, who_.actor, amal, text);
+    else
+        companies::write_log_row(conn(), who_.actor, amal, text);
+}
+
 void register_store::stamp()
 {
     for (const int s : decl_.stamps)
@@ -346,10 +365,10 @@ save_outcome register_store::save(declared_record record, const declared_record*
             std::optional<QString> use;
             if ((changing || decl_.usage->ask_always) && (use = use_of(stored->value(column)))) {
                 if (!decl_.usage->question.isEmpty() && !agreed.contains(in_use_answer))
-                    return save_outcome::confirm(decl_.usage->question_names_use
+                    return save_outcome::confirm(decl_.usage->question_names_use && !use->isEmpty()
                                                      ? *use + QStringLiteral("\n") + decl_.usage->question
                                                      : decl_.usage->question,
-                                                 in_use_answer);
+                                                 in_use_answer, decl_.usage->use_shown_first ? *use : QString());
                 // A used record keeps its code and what names it elsewhere.
                 for (const QString& keep : decl_.usage->keep)
                     row.set(keep, stored->value(keep));
@@ -368,8 +387,11 @@ save_outcome register_store::save(declared_record record, const declared_record*
             write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it);
         }
         stamp();
+        if (!loaded && decl_.hooks.created)
+            decl_.hooks.created(*this, row);
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, false);
+        log(loaded ? companies::log_words::update : companies::log_words::insert, row, false);
     };
     if (!loaded)
         return rows_->insert(std::move(record.row), decl_.number, steps);
@@ -403,6 +425,7 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
         stamp();
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, true);
+        log(companies::log_words::remove, row, true);
     };
     return rows_->remove(loaded.row, decl_.renumber_on_delete, steps);
 }
