@@ -260,43 +260,39 @@ bool user_repository::has_report_right(int serial, short company, const QString&
 
 // ---------------------------------------------------------------- writing
 
-save_result user_repository::save(user_record& user, const QString& new_password)
+QString user_refusals::short_password() { return short_password_1 + QStringLiteral("\n\n") + short_password_2; }
+QString user_refusals::name_taken() { return name_taken_1 + QStringLiteral("\n\n") + name_taken_2; }
+
+store::save_outcome user_repository::save(user_record& user, const QString& new_password)
 {
-    save_result result;
+    using store::save_outcome;
     const QString name = user.name.trimmed();
     std::vector<user_menu_right> menus;
     for (const auto& m : user.menu_rights)
         if (!m.caption.trimmed().isEmpty())
             menus.push_back({m.caption.trimmed(), m.key.trimmed()});
-    if (name.isEmpty()) {
-        result.outcome = save_outcome::name_missing;
-        return result;
-    }
-    if (menus.empty()) {
-        result.outcome = save_outcome::no_menu_right;
-        return result;
-    }
+    if (name.isEmpty())
+        return save_outcome::refused(user_refusals::name_missing);
+    if (menus.empty())
+        return save_outcome::refused(user_refusals::no_right);
     const bool is_new = user.serial == 0;
-    if (is_new && new_password.trimmed().isEmpty()) {
-        result.outcome = save_outcome::password_missing;
-        return result;
-    }
+    if (is_new && new_password.trimmed().isEmpty())
+        return save_outcome::refused(user_refusals::short_password());
     // Hashing is deliberately slow: done before the write lock is taken.
     QString hash = new_password.trimmed().isEmpty() ? QString() : hash_password(new_password);
 
     transaction tx(conn_);
     conn_.sql().lock_scope(conn_, QStringLiteral("carbar"));
-    auto refuse = [&](save_outcome why) {
+    auto refuse = [&](const save_outcome& why) {
         tx.commit();   // nothing written; a caller's transaction stays usable
-        result.outcome = why;
-        return result;
+        return why;
     };
     if (name_taken(user.company, name, user.serial))
-        return refuse(save_outcome::name_taken);
+        return refuse(save_outcome::refused(user_refusals::name_taken()));
     if (hash.isEmpty()) {
         hash = stored_hash(conn_, user.serial, std::nullopt);
         if (hash.isEmpty())
-            return refuse(save_outcome::user_missing);
+            return refuse(save_outcome::vanished());
     }
     int serial = user.serial;
     if (is_new) {
@@ -339,9 +335,7 @@ save_result user_repository::save(user_record& user, const QString& new_password
     user.serial = serial;
     user.name = name;
     user.menu_rights = menus;
-    result.serial = serial;
-    result.created = is_new;
-    return result;
+    return save_outcome::done(serial);
 }
 
 bool user_repository::remove(int serial)

@@ -12,7 +12,6 @@ namespace kavon::admin {
 
 namespace {
 
-using record::texts::two_part;
 
 // The rows of a serial are still the user the screen loaded.
 bool same_user(const user_record& stored, const user_record& loaded)
@@ -56,25 +55,14 @@ void lock_users(connection& conn)
     conn.sql().lock_scope(conn, QStringLiteral("carbar"));
 }
 
-QString short_password_text()
-{
-    return two_part(user_texts::short_password_1, user_texts::short_password_2);
-}
+QString short_password_text() { return user_refusals::short_password(); }
 
 // The repository's refusal as the screen shows it; nullopt when saved.
-std::optional<store::save_outcome> refusal_of(kavon::save_outcome outcome)
+std::optional<store::save_outcome> refusal_of(const store::save_outcome& outcome)
 {
-    using store::save_outcome;
-    switch (outcome) {
-    case kavon::save_outcome::saved: return std::nullopt;
-    case kavon::save_outcome::name_missing: return save_outcome::refused(user_texts::name_missing);
-    case kavon::save_outcome::password_missing: return save_outcome::refused(short_password_text());
-    case kavon::save_outcome::no_menu_right: return save_outcome::refused(user_texts::no_right);
-    case kavon::save_outcome::name_taken:
-        return save_outcome::refused(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
-    case kavon::save_outcome::user_missing: return save_outcome::vanished();
-    }
-    return save_outcome::changed();
+    if (outcome.ok())
+        return std::nullopt;
+    return outcome;
 }
 
 } // namespace
@@ -111,7 +99,7 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
         return save_outcome::refused(short_password_text());
     user_repository users(conn_);
     if (!name.isEmpty() && users.name_taken(form.company, name, adding ? 0 : loaded->serial))
-        return save_outcome::refused(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
+        return save_outcome::refused(user_refusals::name_taken());
     user_record record;
     record.menu_rights = ticks.ticked_menu_rights();
     record.report_rights = ticks.ticked_report_rights();
@@ -169,8 +157,8 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     s.background_set = stored->settings.background_set;
     s.message = stored->settings.message;
     s.dashbord = stored->settings.dashbord;
-    const kavon::save_result r = users.save(record, password);
-    if (const auto refused = refusal_of(r.outcome)) {
+    const store::save_outcome r = users.save(record, password);
+    if (const auto refused = refusal_of(r)) {
         tx.commit();
         return *refused;
     }
@@ -187,8 +175,8 @@ store::save_outcome user_rules::save_new(user_record& record, const QString& pas
     user_repository users(conn_);
     transaction tx(conn_);
     lock_users(conn_);
-    const kavon::save_result r = users.save(record, password);
-    if (const auto refused = refusal_of(r.outcome)) {
+    const store::save_outcome r = users.save(record, password);
+    if (const auto refused = refusal_of(r)) {
         tx.commit();
         return *refused;
     }

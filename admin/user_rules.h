@@ -16,13 +16,13 @@ class rights_ticks;
 
 namespace user_texts {
 inline const QString caption = QStringLiteral("تعريف كاربر & امكانات");
-inline const QString name_missing = QStringLiteral(" نام كاربر وارد نشده است .... ");
+inline const QString& name_missing = user_refusals::name_missing;
 inline const QString company_missing = QStringLiteral(" نام شركت وارد نشده است .... ");
-inline const QString no_right = QStringLiteral(" دسترسي انتخاب نشده است .... ");
-inline const QString short_password_1 = QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ");
-inline const QString short_password_2 = QStringLiteral(" امكان ذخيره آن وجود ندارد ");
-inline const QString name_taken_1 = QStringLiteral(" كاربري با اين نام در اين شركت تعريف شده است ");
-inline const QString name_taken_2 = QStringLiteral(" امكان تعريف مجدد با اين نام وجود ندارد ");
+inline const QString& no_right = user_refusals::no_right;
+inline const QString& short_password_1 = user_refusals::short_password_1;
+inline const QString& short_password_2 = user_refusals::short_password_2;
+inline const QString& name_taken_1 = user_refusals::name_taken_1;
+inline const QString& name_taken_2 = user_refusals::name_taken_2;
 inline const QString history_1 = QStringLiteral(" كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد ");
 inline const QString history_2 = QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
 inline const QString stale_1 = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
