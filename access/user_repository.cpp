@@ -299,6 +299,25 @@ store::save_outcome user_repository::save(user_record& user, const QString& new_
         const QVariant top = conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar"));
         serial = (top.isValid() && !top.isNull()) ? top.toInt() + 1 : 1;
     }
+    user.serial = serial;
+    write_rows(user, hash);
+    tx.commit();
+
+    user.name = name;
+    user.menu_rights = menus;
+    return save_outcome::done(serial);
+}
+
+bool user_repository::write_rows(const user_record& user, const QString& new_hash)
+{
+    const int serial = user.serial;
+    const QString hash = new_hash.isEmpty() ? stored_hash(conn_, serial, std::nullopt) : new_hash;
+    if (hash.isEmpty())
+        return false;
+    std::vector<user_menu_right> menus;
+    for (const auto& m : user.menu_rights)
+        if (!m.caption.trimmed().isEmpty())
+            menus.push_back({m.caption.trimmed(), m.key.trimmed()});
     conn_.exec(QStringLiteral("DELETE FROM carbar WHERE serial = ?"), {serial});
     conn_.exec(QStringLiteral("DELETE FROM carbar_report WHERE serial = ?"), {serial});
 
@@ -312,7 +331,7 @@ store::save_outcome user_repository::save(user_record& user, const QString& new_
         "mail_file_attach2, mail_file_attach3, mail_subject, mail_body, dashbord) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int radif = 0; radif < int(menus.size()); ++radif) {
-        insert.exec({serial, bound(name), hash, user.company, s.supervisor, bound(s.attach.trimmed()), radif,
+        insert.exec({serial, bound(user.name.trimmed()), hash, user.company, s.supervisor, bound(s.attach.trimmed()), radif,
                      bound(menus[radif].caption), bound(menus[radif].key), bound(s.layout_report),
                      bound(s.layout_print), bound(s.backup_place.trimmed()), bound(s.export_place), s.active,
                      s.message, s.zarib_resize, bound(s.computer_name.trimmed()), s.background,
@@ -330,12 +349,7 @@ store::save_outcome user_repository::save(user_record& user, const QString& new_
         if (!r.caption.trimmed().isEmpty())
             insert_report.exec({serial, user.company, bound(r.caption.trimmed()), bound(QString()),
                                 bound(r.module_word.trimmed())});
-    tx.commit();
-
-    user.serial = serial;
-    user.name = name;
-    user.menu_rights = menus;
-    return save_outcome::done(serial);
+    return true;
 }
 
 bool user_repository::remove(int serial)

@@ -145,6 +145,11 @@ public:
     // empty keeps the stored hash of an existing user. `done` carries the
     // serial; a user no longer stored (and no new password) is `vanished`.
     store::save_outcome save(user_record& user, const QString& new_password = {});
+    // Within the caller's transaction and lock: replaces every row of the
+    // user's serial by one row per menu right and one per report right,
+    // with `hash` (empty: the stored hash stays). False, writing nothing,
+    // when no hash is given and none is stored.
+    bool write_rows(const user_record& user, const QString& hash);
     // Removes every row of the user; returns false when there was none.
     bool remove(int serial);
 

@@ -55,9 +55,10 @@ struct user_form {
 };
 
 // The user screen's rules, free of widgets and of messages: the history
-// check, the checks before a save, the save and the delete, each in one
-// transaction with its log row, all through the user repository. A refusal
-// comes back in the outcome with its text; the screen shows it.
+// check, the checks before a save, the save and the delete, each written by
+// the register store (one transaction under the users' lock, with its log
+// row); the user's rows, one per right, come from the user repository. A
+// refusal comes back in the outcome with its text; the screen shows it.
 class user_rules {
 public:
     user_rules(connection& conn, companies::log_actor actor) : conn_(conn), actor_(std::move(actor)) {}
@@ -91,7 +92,6 @@ public:
     bool last_admin_of(short company, int serial);
 
 private:
-    store::save_outcome save_new(user_record& record, const QString& password);
     connection& conn_;
     companies::log_actor actor_;
 };
