@@ -76,13 +76,6 @@ user_record record_from_rows(const std::vector<QVariantList>& rows)
     return u;
 }
 
-std::optional<int> optional_int(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toInt();
-}
-
 } // namespace
 
 void user_mail_settings::set_pass_word(const QString& typed)
@@ -201,25 +194,6 @@ bool user_repository::any_user()
     return conn_.scalar(QStringLiteral("SELECT serial FROM carbar LIMIT 1")).isValid();
 }
 
-std::optional<int> user_repository::first_serial()
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MIN(serial) FROM carbar")));
-}
-
-std::optional<int> user_repository::last_serial()
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar")));
-}
-
-std::optional<int> user_repository::next_serial(int after)
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MIN(serial) FROM carbar WHERE serial > ?"), {after}));
-}
-
-std::optional<int> user_repository::previous_serial(int before)
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar WHERE serial < ?"), {before}));
-}
 
 std::vector<user_entry> user_repository::list_users(std::optional<short> company)
 {

@@ -121,11 +121,6 @@ public:
     // same name, compared trimmed and without case.
     bool name_taken(short company, const QString& name, int except_serial);
 
-    // Serial navigation over every user of the year database.
-    std::optional<int> first_serial();
-    std::optional<int> last_serial();
-    std::optional<int> next_serial(int after);
-    std::optional<int> previous_serial(int before);
 
     // One line per user, ordered by name then code: every company's users,
     // or one company's when `company` is given.

@@ -1,5 +1,7 @@
 #include "admin/carbar_form.h"
 
+#include "kit/record/table_record_source.h"
+
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,30 +111,6 @@ private:
 
 namespace {
 
-// Users in the order of their code, over every company.
-class user_source : public record::record_source {
-public:
-    explicit user_source(connection& conn) : users_(conn) {}
-    std::optional<QVariant> first_key() override { return wrap(users_.first_serial()); }
-    std::optional<QVariant> last_key() override { return wrap(users_.last_serial()); }
-    std::optional<QVariant> key_after(const QVariant& key) override { return wrap(users_.next_serial(key.toInt())); }
-    std::optional<QVariant> key_before(const QVariant& key) override
-    {
-        return wrap(users_.previous_serial(key.toInt()));
-    }
-    bool exists(const QVariant& key) override
-    {
-        return key.isValid() && users_.next_serial(key.toInt() - 1) == key.toInt();
-    }
-
-private:
-    static std::optional<QVariant> wrap(const std::optional<int>& v)
-    {
-        return v ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
-    }
-    user_repository users_;
-};
-
 // The screen reads and writes users itself (a user is many rows); the
 // rules give it the keys to step through.
 class user_keys_rules : public record::record_rules {
@@ -140,8 +118,10 @@ public:
     explicit user_keys_rules(login_state& state) : state_(state) {}
     record::record_source& keys() override
     {
+        // Users in the order of their code, over every company.
         if (!keys_)
-            keys_ = std::make_unique<user_source>(kit::session_connection(state_));
+            keys_ = std::make_unique<record::table_record_source>(kit::session_connection(state_),
+                                                                  QStringLiteral("carbar"), QStringLiteral("serial"));
         return *keys_;
     }
     std::optional<kit::field_row> load(const QVariant&) override { return std::nullopt; }

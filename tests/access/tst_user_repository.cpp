@@ -262,7 +262,7 @@ private slots:
             QCOMPARE(users.save(ok, QStringLiteral("12345")).what, saved);
             tx.commit();
         }
-        QCOMPARE(users.last_serial(), std::optional<int>(3));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT MAX(serial) FROM carbar")).toInt(), 3);
     }
 
     void delete_leaves_no_rows()
