@@ -546,18 +546,7 @@ store::save_outcome carbar_form::save_record(bool adding)
 
     adding = adding || !loaded_;
     user_rules rules(kit::session_connection(state_), kit::actor_of(state_));
-    bool keep_name = false;
-    if (!adding) {
-        // A user with history keeps its name; the rest may change.
-        const QString used = rules.history(loaded_->serial);
-        if (!used.isEmpty()) {
-            show_message(used);
-            if (!record::ask_question(record::texts::two_part(user_texts::history_1, user_texts::history_2)))
-                return store::save_outcome::refused({});
-            keep_name = true;
-        }
-    }
-    return rules.save(f, ticks_, adding ? std::nullopt : loaded_, keep_name);
+    return rules.save(f, ticks_, adding ? std::nullopt : loaded_, agreed_answers());
 }
 
 void carbar_form::after_save(const QVariant&)

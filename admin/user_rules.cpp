@@ -86,6 +86,17 @@ store::register_decl user_register()
     d.identity = {QStringLiteral("company"), QStringLiteral("name")};
     d.lock = QStringLiteral("carbar");
     d.number = {QStringLiteral("serial")};
+    // A user with history keeps its name, after the place of its history
+    // is shown and the question agreed to.
+    store::usage_decl usage;
+    usage.domain = QStringLiteral("user");
+    usage.column = QStringLiteral("serial");
+    usage.keep = {QStringLiteral("name")};
+    usage.question = user_texts::history_1 + QStringLiteral("\n\n") + user_texts::history_2;
+    usage.ask_always = true;
+    usage.use_shown_first = true;
+    usage.refuse_delete = false;
+    d.usage = usage;
     d.log_save = user_texts::log_text;
     d.log_detail = [](const store::declared_row& row) { return row.text(QStringLiteral("name")).trimmed(); };
     return d;
@@ -119,12 +130,14 @@ bool user_rules::last_admin_of(short company, int serial)
 }
 
 store::save_outcome user_rules::save(const user_form& form, const rights_ticks& ticks,
-                                     const std::optional<user_record>& loaded, bool keep_name)
+                                     const std::optional<user_record>& loaded, const store::answers& agreed)
 {
     using store::save_outcome;
     const bool adding = !loaded;
-    // A user with history keeps its name; the rest of the form may change.
-    const QString name = keep_name && loaded ? loaded->name.trimmed() : form.name.trimmed();
+    // A user with history keeps its name once the question is agreed to;
+    // the rest of the form may change.
+    const bool keeps_name = loaded && agreed.contains(store::register_store::in_use_answer);
+    const QString name = keeps_name ? loaded->name.trimmed() : form.name.trimmed();
 
     // Whenever a password is set it has the shortest length; an empty box
     // keeps a stored user's password.
@@ -132,7 +145,8 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     if ((adding || !password.isEmpty()) && password.size() < shortest_password)
         return save_outcome::refused(short_password_text());
     user_repository users(conn_);
-    if (!name.isEmpty() && users.name_taken(form.company, name, adding ? 0 : loaded->serial))
+    const bool used = loaded && !history(loaded->serial).isEmpty();
+    if (!name.isEmpty() && !used && users.name_taken(form.company, name, adding ? 0 : loaded->serial))
         return save_outcome::refused(user_refusals::name_taken());
     user_record record;
     record.menu_rights = ticks.ticked_menu_rights();
@@ -165,7 +179,8 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     d.hooks.check = [&](store::register_store& st, const store::declared_row*, store::declared_row&,
                         const store::answers&) -> std::optional<save_outcome> {
         user_repository rows(st.conn());
-        if (users_name_taken(rows, record))
+        // A user with history keeps its stored name: no other user holds it.
+        if ((adding || !st.use_of(loaded->serial)) && users_name_taken(rows, record))
             return save_outcome::refused(user_refusals::name_taken());
         if (adding)
             return std::nullopt;
@@ -191,6 +206,7 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     // other screens own stays as stored.
     d.hooks.after = [&](store::register_store& st, const store::declared_row& row, bool) {
         record.serial = row.value(QStringLiteral("serial")).toInt();
+        record.name = row.text(QStringLiteral("name")).trimmed();
         if (before) {
             s.mail = before->settings.mail;
             s.background = before->settings.background;
@@ -208,7 +224,7 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
         return users_store.save(written, nullptr);
     }
     const store::declared_record shown{row_of(*loaded), {}};
-    return users_store.save(written, &shown);
+    return users_store.save(written, &shown, agreed);
 }
 
 store::save_outcome user_rules::remove(const user_record& loaded)

@@ -69,8 +69,9 @@ public:
     QString history(int serial);
 
     // Saves the form and the ticked rights: a new user when `loaded` is
-    // empty, else the loaded user (with `keep_name` under the name it was
-    // loaded with: a user with history keeps its name). The serial of a new
+    // empty, else the loaded user. A user with history keeps the name it
+    // was loaded with once the question is agreed to (`agreed` holds the
+    // store's in-use answer; before that the save asks). The serial of a new
     // user is taken under the lock inside the saving transaction; a stored
     // user's save first checks, inside that transaction, that the rows of
     // its serial are still the user it loaded (vanished: gone or another
@@ -80,7 +81,7 @@ public:
     // users, and so does the last user of a company holding it. `done`
     // carries the serial.
     store::save_outcome save(const user_form& form, const rights_ticks& ticks, const std::optional<user_record>& loaded,
-                             bool keep_name = false);
+                             const store::answers& agreed = {});
 
     // Deletes the loaded user (after the caller's confirmation): refused for
     // a user with history, for the acting user and for the last user of its

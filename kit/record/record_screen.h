@@ -178,6 +178,9 @@ protected:
     record_machine& edit_machine() { return machine_; }
     // The record as it was loaded (the stale-row check compares with it).
     const std::optional<kit::field_row>& loaded_row() const { return loaded_row_; }
+    // The questions agreed to within the save under way (a register that
+    // stores its record itself hands them to its store).
+    const store::answers& agreed_answers() const { return agreed_; }
 
     // --- hooks --------------------------------------------------------------
     // The register's rules; the default hooks below work through them.
