@@ -6,6 +6,13 @@ namespace kavon::record {
 
 void show_message(const QString& text) { msg_box(text); }
 bool ask_question(const QString& text) { return msg_yesno(text) == 1; }
+
+bool ask_question(const QString& text, const QString& notice)
+{
+    if (!notice.isEmpty())
+        show_message(notice);
+    return ask_question(text);
+}
 void show_notice_text(const QString& text) { show_notice(text); }
 
 } // namespace kavon::record

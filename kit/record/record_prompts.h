@@ -8,6 +8,8 @@ namespace kavon::record {
 // answer them through the dialogue hook of services/ui/messages.h.
 void show_message(const QString& text);
 bool ask_question(const QString& text);
+// The same question after `notice` is shown on its own (when not empty).
+bool ask_question(const QString& text, const QString& notice);
 void show_notice_text(const QString& text);
 
 // The common texts of the record screens.

@@ -336,10 +336,8 @@ record_rules& record_screen::rules()
             throw db_error(-43, QStringLiteral("record_screen"),
                            QStringLiteral("%1 declares no register and gives no rules").arg(declaration_.form_name));
         const kit::screen_access access = access_;
-        login_state* state = login_;
-        declared_rules_ = std::make_unique<declared_rules>(declaration_.reg, [access, state] {
-            return kit::store_login(state ? *state : current_login(), access);
-        });
+        declared_rules_ = std::make_unique<declared_rules>(
+            declaration_.reg, [access, s = login_] { return kit::store_login(s ? *s : current_login(), access); });
     }
     return *declared_rules_;
 }
@@ -586,11 +584,7 @@ bool record_screen::save()
                     box->setFocus();
             return false;
         case store::save_outcome::kind::confirm:
-            if (agreed_.contains(outcome.answer))
-                return false;
-            if (!outcome.notice.isEmpty())
-                show_message(outcome.notice);
-            if (!ask_question(outcome.message))
+            if (agreed_.contains(outcome.answer) || !ask_question(outcome.message, outcome.notice))
                 return false;
             agreed_ << outcome.answer;
             break;
@@ -727,11 +721,7 @@ void record_screen::reload_list_query(connection& conn)
         list_key_column_ = int(columns.size());
         columns << declaration_.key_column;
     }
-    // A declared register lists the rows of the company worked in only.
-    auto* declared = dynamic_cast<declared_rules*>(&rules());
-    store::declared_query query =
-        declared && declared->decl().table == declaration_.table ? declared->store().query()
-                                                                  : store::declared_query(conn, declaration_.table);
+    store::declared_query query = rules().list_query(conn, declaration_.table);
     query.select(columns).order_by(declaration_.key_column);
     if (declaration_.list_distinct)
         query.distinct();
