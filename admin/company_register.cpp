@@ -94,14 +94,12 @@ store::register_decl declare()
     name.focus = QStringLiteral("Mname");
     name.only_when_changed = false;
     d.unique = {name};
-    store::usage_decl usage;
-    usage.domain = QStringLiteral("company");
-    usage.column = QStringLiteral("serial");
-    usage.keep = {QStringLiteral("name")};
-    usage.question = company_texts::in_use_1 + QStringLiteral("\n") + company_texts::in_use_2;
-    usage.ask_always = true;
-    usage.use_shown_first = true;
-    d.usage = usage;
+    d.usage = store::usage_decl{.domain = QStringLiteral("company"),
+                                .column = QStringLiteral("serial"),
+                                .keep = {QStringLiteral("name")},
+                                .question = company_texts::in_use_1 + QStringLiteral("\n") + company_texts::in_use_2,
+                                .ask_always = true,
+                                .use_shown_first = true};
     d.log_save = company_texts::log_text;
     // A used company keeps its name, so a blank one is no refusal then.
     d.hooks.check = [](store::register_store& s, const declared_row* stored, declared_row& row,

@@ -88,15 +88,13 @@ store::register_decl user_register()
     d.number = {QStringLiteral("serial")};
     // A user with history keeps its name, after the place of its history
     // is shown and the question agreed to.
-    store::usage_decl usage;
-    usage.domain = QStringLiteral("user");
-    usage.column = QStringLiteral("serial");
-    usage.keep = {QStringLiteral("name")};
-    usage.question = user_texts::history_1 + QStringLiteral("\n\n") + user_texts::history_2;
-    usage.ask_always = true;
-    usage.use_shown_first = true;
-    usage.refuse_delete = false;
-    d.usage = usage;
+    d.usage = store::usage_decl{.domain = QStringLiteral("user"),
+                                .column = QStringLiteral("serial"),
+                                .keep = {QStringLiteral("name")},
+                                .question = user_texts::history_1 + QStringLiteral("\n\n") + user_texts::history_2,
+                                .ask_always = true,
+                                .refuse_delete = false,
+                                .use_shown_first = true};
     d.log_save = user_texts::log_text;
     d.log_detail = [](const store::declared_row& row) { return row.text(QStringLiteral("name")).trimmed(); };
     return d;
