@@ -76,13 +76,6 @@ user_record record_from_rows(const std::vector<QVariantList>& rows)
     return u;
 }
 
-std::optional<int> optional_int(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toInt();
-}
-
 } // namespace
 
 void user_mail_settings::set_pass_word(const QString& typed)
@@ -201,25 +194,6 @@ bool user_repository::any_user()
     return conn_.scalar(QStringLiteral("SELECT serial FROM carbar LIMIT 1")).isValid();
 }
 
-std::optional<int> user_repository::first_serial()
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MIN(serial) FROM carbar")));
-}
-
-std::optional<int> user_repository::last_serial()
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar")));
-}
-
-std::optional<int> user_repository::next_serial(int after)
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MIN(serial) FROM carbar WHERE serial > ?"), {after}));
-}
-
-std::optional<int> user_repository::previous_serial(int before)
-{
-    return optional_int(conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar WHERE serial < ?"), {before}));
-}
 
 std::vector<user_entry> user_repository::list_users(std::optional<short> company)
 {
@@ -260,49 +234,64 @@ bool user_repository::has_report_right(int serial, short company, const QString&
 
 // ---------------------------------------------------------------- writing
 
-save_result user_repository::save(user_record& user, const QString& new_password)
+QString user_refusals::short_password() { return short_password_1 + QStringLiteral("\n\n") + short_password_2; }
+QString user_refusals::name_taken() { return name_taken_1 + QStringLiteral("\n\n") + name_taken_2; }
+
+store::save_outcome user_repository::save(user_record& user, const QString& new_password)
 {
-    save_result result;
+    using store::save_outcome;
     const QString name = user.name.trimmed();
     std::vector<user_menu_right> menus;
     for (const auto& m : user.menu_rights)
         if (!m.caption.trimmed().isEmpty())
             menus.push_back({m.caption.trimmed(), m.key.trimmed()});
-    if (name.isEmpty()) {
-        result.outcome = save_outcome::name_missing;
-        return result;
-    }
-    if (menus.empty()) {
-        result.outcome = save_outcome::no_menu_right;
-        return result;
-    }
+    if (name.isEmpty())
+        return save_outcome::refused(user_refusals::name_missing);
+    if (menus.empty())
+        return save_outcome::refused(user_refusals::no_right);
     const bool is_new = user.serial == 0;
-    if (is_new && new_password.trimmed().isEmpty()) {
-        result.outcome = save_outcome::password_missing;
-        return result;
-    }
+    if (is_new && new_password.trimmed().isEmpty())
+        return save_outcome::refused(user_refusals::short_password());
     // Hashing is deliberately slow: done before the write lock is taken.
     QString hash = new_password.trimmed().isEmpty() ? QString() : hash_password(new_password);
 
     transaction tx(conn_);
     conn_.sql().lock_scope(conn_, QStringLiteral("carbar"));
-    auto refuse = [&](save_outcome why) {
+    auto refuse = [&](const save_outcome& why) {
         tx.commit();   // nothing written; a caller's transaction stays usable
-        result.outcome = why;
-        return result;
+        return why;
     };
     if (name_taken(user.company, name, user.serial))
-        return refuse(save_outcome::name_taken);
+        return refuse(save_outcome::refused(user_refusals::name_taken()));
     if (hash.isEmpty()) {
         hash = stored_hash(conn_, user.serial, std::nullopt);
         if (hash.isEmpty())
-            return refuse(save_outcome::user_missing);
+            return refuse(save_outcome::vanished());
     }
     int serial = user.serial;
     if (is_new) {
         const QVariant top = conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar"));
         serial = (top.isValid() && !top.isNull()) ? top.toInt() + 1 : 1;
     }
+    user.serial = serial;
+    write_rows(user, hash);
+    tx.commit();
+
+    user.name = name;
+    user.menu_rights = menus;
+    return save_outcome::done(serial);
+}
+
+bool user_repository::write_rows(const user_record& user, const QString& new_hash)
+{
+    const int serial = user.serial;
+    const QString hash = new_hash.isEmpty() ? stored_hash(conn_, serial, std::nullopt) : new_hash;
+    if (hash.isEmpty())
+        return false;
+    std::vector<user_menu_right> menus;
+    for (const auto& m : user.menu_rights)
+        if (!m.caption.trimmed().isEmpty())
+            menus.push_back({m.caption.trimmed(), m.key.trimmed()});
     conn_.exec(QStringLiteral("DELETE FROM carbar WHERE serial = ?"), {serial});
     conn_.exec(QStringLiteral("DELETE FROM carbar_report WHERE serial = ?"), {serial});
 
@@ -316,7 +305,7 @@ save_result user_repository::save(user_record& user, const QString& new_password
         "mail_file_attach2, mail_file_attach3, mail_subject, mail_body, dashbord) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int radif = 0; radif < int(menus.size()); ++radif) {
-        insert.exec({serial, bound(name), hash, user.company, s.supervisor, bound(s.attach.trimmed()), radif,
+        insert.exec({serial, bound(user.name.trimmed()), hash, user.company, s.supervisor, bound(s.attach.trimmed()), radif,
                      bound(menus[radif].caption), bound(menus[radif].key), bound(s.layout_report),
                      bound(s.layout_print), bound(s.backup_place.trimmed()), bound(s.export_place), s.active,
                      s.message, s.zarib_resize, bound(s.computer_name.trimmed()), s.background,
@@ -334,14 +323,7 @@ save_result user_repository::save(user_record& user, const QString& new_password
         if (!r.caption.trimmed().isEmpty())
             insert_report.exec({serial, user.company, bound(r.caption.trimmed()), bound(QString()),
                                 bound(r.module_word.trimmed())});
-    tx.commit();
-
-    user.serial = serial;
-    user.name = name;
-    user.menu_rights = menus;
-    result.serial = serial;
-    result.created = is_new;
-    return result;
+    return true;
 }
 
 bool user_repository::remove(int serial)

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "database/store/save_outcome.h"
+
 namespace kavon {
 
 class connection;
@@ -70,26 +72,24 @@ struct login_check {
     std::optional<user_record> user;   // only when accepted
 };
 
-enum class save_outcome {
-    saved,
-    name_missing,       // trimmed name empty
-    password_missing,   // a new user needs a password
-    no_menu_right,      // a user is never stored without a menu right
-    name_taken,         // another user of the company has that name
-    user_missing        // a stored user vanished and no new password was given
-};
+// Why the repository refuses a save, worded as the user screen shows it.
+namespace user_refusals {
+inline const QString name_missing = QStringLiteral(" نام كاربر وارد نشده است .... ");
+inline const QString no_right = QStringLiteral(" دسترسي انتخاب نشده است .... ");
+inline const QString short_password_1 = QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ");
+inline const QString short_password_2 = QStringLiteral(" امكان ذخيره آن وجود ندارد ");
+inline const QString name_taken_1 = QStringLiteral(" كاربري با اين نام در اين شركت تعريف شده است ");
+inline const QString name_taken_2 = QStringLiteral(" امكان تعريف مجدد با اين نام وجود ندارد ");
+// The two-part texts as one message.
+QString short_password();
+QString name_taken();
+} // namespace user_refusals
 
 // One line of a user list: a user's code, name and company.
 struct user_entry {
     int serial = 0;
     QString name;
     short company = 0;
-};
-
-struct save_result {
-    save_outcome outcome = save_outcome::saved;
-    int serial = 0;
-    bool created = false;
 };
 
 // The one reader and writer of users: `carbar` (one row per granted menu
@@ -121,11 +121,6 @@ public:
     // same name, compared trimmed and without case.
     bool name_taken(short company, const QString& name, int except_serial);
 
-    // Serial navigation over every user of the year database.
-    std::optional<int> first_serial();
-    std::optional<int> last_serial();
-    std::optional<int> next_serial(int after);
-    std::optional<int> previous_serial(int before);
 
     // One line per user, ordered by name then code: every company's users,
     // or one company's when `company` is given.
@@ -142,8 +137,14 @@ public:
     // transaction, joining the caller's when one is open. A new user
     // (serial 0) gets the largest serial plus one, taken under the lock of
     // the "carbar" scope so two saves never share a number. `new_password`
-    // empty keeps the stored hash of an existing user.
-    save_result save(user_record& user, const QString& new_password = {});
+    // empty keeps the stored hash of an existing user. `done` carries the
+    // serial; a user no longer stored (and no new password) is `vanished`.
+    store::save_outcome save(user_record& user, const QString& new_password = {});
+    // Within the caller's transaction and lock: replaces every row of the
+    // user's serial by one row per menu right and one per report right,
+    // with `hash` (empty: the stored hash stays). False, writing nothing,
+    // when no hash is given and none is stored.
+    bool write_rows(const user_record& user, const QString& hash);
     // Removes every row of the user; returns false when there was none.
     bool remove(int serial);
 

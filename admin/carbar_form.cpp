@@ -1,5 +1,7 @@
 #include "admin/carbar_form.h"
 
+#include "kit/record/table_record_source.h"
+
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,30 +111,6 @@ private:
 
 namespace {
 
-// Users in the order of their code, over every company.
-class user_source : public record::record_source {
-public:
-    explicit user_source(connection& conn) : users_(conn) {}
-    std::optional<QVariant> first_key() override { return wrap(users_.first_serial()); }
-    std::optional<QVariant> last_key() override { return wrap(users_.last_serial()); }
-    std::optional<QVariant> key_after(const QVariant& key) override { return wrap(users_.next_serial(key.toInt())); }
-    std::optional<QVariant> key_before(const QVariant& key) override
-    {
-        return wrap(users_.previous_serial(key.toInt()));
-    }
-    bool exists(const QVariant& key) override
-    {
-        return key.isValid() && users_.next_serial(key.toInt() - 1) == key.toInt();
-    }
-
-private:
-    static std::optional<QVariant> wrap(const std::optional<int>& v)
-    {
-        return v ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
-    }
-    user_repository users_;
-};
-
 // The screen reads and writes users itself (a user is many rows); the
 // rules give it the keys to step through.
 class user_keys_rules : public record::record_rules {
@@ -140,8 +118,10 @@ public:
     explicit user_keys_rules(login_state& state) : state_(state) {}
     record::record_source& keys() override
     {
+        // Users in the order of their code, over every company.
         if (!keys_)
-            keys_ = std::make_unique<user_source>(kit::session_connection(state_));
+            keys_ = std::make_unique<record::table_record_source>(kit::session_connection(state_),
+                                                                  QStringLiteral("carbar"), QStringLiteral("serial"));
         return *keys_;
     }
     std::optional<kit::field_row> load(const QVariant&) override { return std::nullopt; }
@@ -566,18 +546,7 @@ store::save_outcome carbar_form::save_record(bool adding)
 
     adding = adding || !loaded_;
     user_rules rules(kit::session_connection(state_), kit::actor_of(state_));
-    bool keep_name = false;
-    if (!adding) {
-        // A user with history keeps its name; the rest may change.
-        const QString used = rules.history(loaded_->serial);
-        if (!used.isEmpty()) {
-            show_message(used);
-            if (!record::ask_question(record::texts::two_part(user_texts::history_1, user_texts::history_2)))
-                return store::save_outcome::refused({});
-            keep_name = true;
-        }
-    }
-    return rules.save(f, ticks_, adding ? std::nullopt : loaded_, keep_name);
+    return rules.save(f, ticks_, adding ? std::nullopt : loaded_, agreed_answers());
 }
 
 void carbar_form::after_save(const QVariant&)

@@ -12,8 +12,6 @@ struct login_state;
 
 namespace kavon::admin {
 
-class company_rules;
-
 // The company register `company`: one company at a time on the entry tab,
 // every company on the list tab, the registration data on a tab of its own.
 class company_form : public record::record_screen {
@@ -27,14 +25,6 @@ public:
     // The one-line boxes by their names (tests fill them as a user would).
     QLineEdit* box(const QString& name) const;
     QPlainTextEdit* note() const;
-
-protected:
-    record::record_rules& rules() override;
-    bool before_save(kit::field_row& row, bool adding) override;
-
-private:
-    login_state& state_;
-    std::unique_ptr<company_rules> rules_;
 };
 
 } // namespace kavon::admin

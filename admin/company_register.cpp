@@ -1,8 +1,7 @@
 #include "admin/company_register.h"
 
-#include "services/data/text_helpers.h"
 #include "database/connection.h"
-#include "database/store/declared_store.h"
+#include "database/store/declared_query.h"
 #include "database/store/usage_registry.h"
 
 namespace kavon::companies {
@@ -10,7 +9,6 @@ namespace kavon::companies {
 namespace {
 
 using store::declared_row;
-using store::declared_store;
 using store::save_outcome;
 
 // The columns of `company` this screen shows and owns, in record order;
@@ -44,44 +42,15 @@ company_record from_row(const declared_row& row)
     return c;
 }
 
-declared_row to_row(const company_record& record)
+store::declared_record to_record(const company_record& record)
 {
     company_record c = record;
-    declared_row row;
-    row.set(QStringLiteral("serial"), c.serial);
+    store::declared_record out;
+    out.row.set(QStringLiteral("serial"), c.serial);
     const std::vector<QString*> texts = texts_of(c);
     for (size_t i = 0; i < texts.size(); ++i)
-        row.set(shown_columns().at(qsizetype(i) + 1), *texts[i]);
-    return row;
-}
-
-bool same_name(const QString& a, const QString& b)
-{
-    return same_text(a, b);
-}
-
-// The register's store: the shown columns, the name telling one company
-// from another, and one lock for every write of the register, so the checks
-// made before writing (name taken, row unchanged since loaded, company
-// unused) hold until the write commits.
-declared_store company_store(connection& conn, const std::optional<log_actor>& actor = std::nullopt)
-{
-    declared_store s(conn, QStringLiteral("company"), {QStringLiteral("serial")});
-    s.set_columns(shown_columns()).set_identity({QStringLiteral("name")}).set_lock(QStringLiteral("company_register"));
-    if (actor)
-        s.set_log(*actor, company_texts::log_text);
-    return s;
-}
-
-company_outcome outcome_of(const save_outcome& out)
-{
-    switch (out.what) {
-    case save_outcome::kind::done: return company_outcome::done;
-    case save_outcome::kind::vanished: return company_outcome::vanished;
-    case save_outcome::kind::changed: return company_outcome::changed;
-    case save_outcome::kind::refused: break;
-    }
-    return company_outcome::in_use;
+        out.row.set(shown_columns().at(qsizetype(i) + 1), *texts[i]);
+    return out;
 }
 
 // What a company's creation inserts besides its row, and its delete removes.
@@ -92,7 +61,70 @@ void remove_company_rows(connection& conn, short serial)
     conn.exec(QStringLiteral("DELETE FROM Printer_driver WHERE company = ? AND Report_name = 'main'"), {serial});
 }
 
+// A reused code starts from fresh settings: rows an earlier company of this
+// code left behind are replaced, never doubled.
+void insert_company_rows(connection& conn, short serial)
+{
+    remove_company_rows(conn, serial);
+    for (const QString& table : company_register::settings_tables())
+        conn.exec(QStringLiteral("INSERT INTO %1 (company) VALUES (?)").arg(table), {serial});
+    conn.exec(QStringLiteral("INSERT INTO Printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
+                             "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                             "printer_width, company, Report_name, carbar_name, print_date_time) "
+                             "VALUES (1, 9, 150, 150, 150, 150, 1000, 1000, ?, 'main', '', 0)"),
+              {serial});
+}
+
+short serial_of(const declared_row& row) { return short(row.value(QStringLiteral("serial")).toInt()); }
+
+store::register_decl declare()
+{
+    store::register_decl d;
+    d.table = QStringLiteral("company");
+    d.key_columns = {QStringLiteral("serial")};
+    d.company_column.clear();
+    d.columns = shown_columns();
+    d.identity = {QStringLiteral("name")};
+    d.lock = QStringLiteral("company_register");
+    // The code must still fit the one-byte company columns of every other table.
+    d.number = {QStringLiteral("serial"), largest_company_code, company_texts::codes_used_up};
+    store::unique_rule name;
+    name.columns = {QStringLiteral("name")};
+    name.message = company_texts::name_taken();
+    name.focus = QStringLiteral("Mname");
+    name.only_when_changed = false;
+    d.unique = {name};
+    d.usage = store::usage_decl{.domain = QStringLiteral("company"),
+                                .column = QStringLiteral("serial"),
+                                .keep = {QStringLiteral("name")},
+                                .question = company_texts::in_use_1 + QStringLiteral("\n") + company_texts::in_use_2,
+                                .ask_always = true,
+                                .use_shown_first = true};
+    d.log_save = company_texts::log_text;
+    // A used company keeps its name, so a blank one is no refusal then.
+    d.hooks.check = [](store::register_store& s, const declared_row* stored, declared_row& row,
+                       const store::answers&) -> std::optional<save_outcome> {
+        if (!row.text(QStringLiteral("name")).trimmed().isEmpty() || (stored && s.use_of(serial_of(*stored))))
+            return std::nullopt;
+        return save_outcome::refused(company_texts::name_missing, QStringLiteral("Mname"));
+    };
+    d.hooks.created = [](store::register_store& s, const declared_row& row) { insert_company_rows(s.conn(), serial_of(row)); };
+    d.hooks.after = [](store::register_store& s, const declared_row& row, bool removed) {
+        if (removed)
+            remove_company_rows(s.conn(), serial_of(row));
+    };
+    return d;
+}
+
 } // namespace
+
+QString company_texts::name_taken() { return name_taken_1 + QStringLiteral("\n\n") + name_taken_2; }
+
+std::shared_ptr<const store::register_decl> company_register_decl()
+{
+    static const auto decl = std::make_shared<const store::register_decl>(declare());
+    return decl;
+}
 
 company_record company_record::trimmed() const
 {
@@ -112,10 +144,15 @@ const QStringList& company_register::settings_tables()
     return tables;
 }
 
+store::register_store company_register::writer(const log_actor& actor)
+{
+    return store::register_store(*company_register_decl(), store::login{&conn_, 0, actor, {}});
+}
+
 std::vector<company_record> company_register::list()
 {
     std::vector<company_record> out;
-    const routines::record_set rows = company_store(conn_).query().order_by(QStringLiteral("serial")).rows();
+    const routines::record_set rows = writer({}).query().order_by(QStringLiteral("serial")).rows();
     for (int r = 0; r < rows.size(); ++r) {
         declared_row row;
         for (const QString& column : rows.columns())
@@ -125,17 +162,12 @@ std::vector<company_record> company_register::list()
     return out;
 }
 
-std::optional<company_record> company_register::read(short serial)
-{
-    const std::optional<declared_row> row = company_store(conn_).load(serial);
-    if (!row)
-        return std::nullopt;
-    return from_row(*row);
-}
-
 std::optional<company_record> company_register::load(short serial)
 {
-    return read(serial);
+    const std::optional<store::declared_record> record = writer({}).load(serial);
+    if (!record)
+        return std::nullopt;
+    return from_row(record->row);
 }
 
 bool company_register::any()
@@ -143,17 +175,7 @@ bool company_register::any()
     return store::declared_query(conn_, QStringLiteral("company")).exists();
 }
 
-bool company_register::name_taken(const QString& name, short except_serial)
-{
-    const routines::record_set rows =
-        store::declared_query(conn_, QStringLiteral("company")).select({QStringLiteral("serial"), QStringLiteral("name")}).rows();
-    for (const QVariantList& r : rows.rows())
-        if (short(r[0].toInt()) != except_serial && same_name(r[1].isNull() ? QString() : r[1].toString(), name))
-            return true;
-    return false;
-}
-
-company_use company_register::use_of_locked(short serial)
+company_use company_register::use_of(short serial)
 {
     company_use use;
     if (const std::optional<QString> message = store::first_use(conn_, QStringLiteral("company"), serial)) {
@@ -163,95 +185,22 @@ company_use company_register::use_of_locked(short serial)
     return use;
 }
 
-company_use company_register::use_of(short serial)
+save_outcome company_register::save(const company_record& record, const company_record* loaded,
+                                    const log_actor& actor, const store::answers& agreed)
 {
-    return use_of_locked(serial);
+    store::declared_record r = to_record(record);
+    if (!loaded) {
+        r.row.remove(QStringLiteral("serial"));
+        return writer(actor).save(r, nullptr, agreed);
+    }
+    r.row.set(QStringLiteral("serial"), loaded->serial);
+    const store::declared_record before = to_record(*loaded);
+    return writer(actor).save(r, &before, agreed);
 }
 
-company_result company_register::create(const company_record& record, const log_actor& actor)
+save_outcome company_register::remove(const company_record& loaded, const log_actor& actor)
 {
-    company_result result;
-    const company_record c = record.trimmed();
-    if (c.name.isEmpty()) {
-        result.outcome = company_outcome::name_missing;
-        return result;
-    }
-    store::save_steps steps;
-    // The name is checked under the lock, so two stations cannot both
-    // create one name.
-    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
-        if (name_taken(c.name))
-            return save_outcome::refused(company_texts::name_taken_1);
-        return std::nullopt;
-    };
-    // A reused code starts from fresh settings: rows an earlier company of
-    // this code left behind are replaced, never doubled.
-    steps.after = [&](const declared_row& row) {
-        const short serial = short(row.value(QStringLiteral("serial")).toInt());
-        remove_company_rows(conn_, serial);
-        for (const QString& table : settings_tables())
-            conn_.exec(QStringLiteral("INSERT INTO %1 (company) VALUES (?)").arg(table), {serial});
-        conn_.exec(QStringLiteral("INSERT INTO Printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
-                                  "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
-                                  "printer_width, company, Report_name, carbar_name, print_date_time) "
-                                  "VALUES (1, 9, 150, 150, 150, 150, 1000, 1000, ?, 'main', '', 0)"),
-                   {serial});
-    };
-    declared_row row = to_row(c);
-    row.remove(QStringLiteral("serial"));
-    // The code must still fit the one-byte company columns of every other table.
-    const save_outcome out = company_store(conn_, actor).insert(
-        row, {QStringLiteral("serial"), largest_company_code, company_texts::codes_used_up}, steps);
-    if (out.what == save_outcome::kind::refused) {
-        result.outcome = out.message == company_texts::codes_used_up ? company_outcome::codes_used_up
-                                                                      : company_outcome::name_taken;
-        return result;
-    }
-    result.serial = short(out.key.toInt());
-    return result;
-}
-
-company_result company_register::update(const company_record& record, const company_record& loaded, bool keep_name,
-                                        const log_actor& actor)
-{
-    company_result result;
-    result.serial = loaded.serial;
-    const company_record c = record.trimmed();
-    if (!keep_name && c.name.isEmpty()) {
-        result.outcome = company_outcome::name_missing;
-        return result;
-    }
-    store::save_steps steps;
-    steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
-        if (keep_name)
-            row.set(QStringLiteral("name"), stored->value(QStringLiteral("name")));
-        else if (name_taken(c.name, loaded.serial))
-            return save_outcome::refused(company_texts::name_taken_1);
-        return std::nullopt;
-    };
-    declared_row row = to_row(c);
-    row.set(QStringLiteral("serial"), loaded.serial);
-    const save_outcome out = company_store(conn_, actor).update(row, to_row(loaded), steps);
-    result.outcome = out.what == save_outcome::kind::refused ? company_outcome::name_taken : outcome_of(out);
-    return result;
-}
-
-company_result company_register::remove(const company_record& loaded, const log_actor& actor)
-{
-    company_result result;
-    result.serial = loaded.serial;
-    store::save_steps steps;
-    // In use is checked again inside the transaction, under the lock.
-    steps.check = [&](const declared_row*, declared_row&) -> std::optional<save_outcome> {
-        result.use = use_of_locked(loaded.serial);
-        if (result.use.used)
-            return save_outcome::refused(result.use.message);
-        return std::nullopt;
-    };
-    // What creation inserted goes with the company.
-    steps.after = [&](const declared_row&) { remove_company_rows(conn_, loaded.serial); };
-    result.outcome = outcome_of(company_store(conn_, actor).remove(to_row(loaded), false, steps));
-    return result;
+    return writer(actor).remove(to_record(loaded));
 }
 
 } // namespace kavon::companies

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "database/store/register_store.h"
 #include "database/system_log.h"
 
 namespace kavon {
@@ -39,6 +41,8 @@ inline const QString in_use_1 = QStringLiteral(" كد شركت داراي ساب
 inline const QString in_use_2 = QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
 inline const QString codes_used_up = QStringLiteral(" كد شركت نميتواند بيشتر از 255 باشد .... ثبت امكان پذير نيست ");
 inline const QString log_text = QStringLiteral(" تعريف شركت يا موسسه به شماره ");
+// The refusal of a name another company holds.
+QString name_taken();
 } // namespace company_texts
 
 // Text shown when a record changed at another station between loading and
@@ -52,25 +56,17 @@ struct company_use {
     QString message;
 };
 
-enum class company_outcome {
-    done,
-    name_missing,     // trimmed name empty
-    name_taken,       // another company has that name
-    codes_used_up,    // a new company would get a code above 255
-    vanished,         // the company loaded is no longer stored under its code
-    changed,          // another station changed the company after it was loaded
-    in_use            // delete refused: the company is used (message in `use`)
-};
+// The company register declared once: the shown columns of `company`
+// (`moein` and `taf` keep what other screens gave them), the name telling
+// one company from another and unique, the code the largest plus one up to
+// 255, one lock for every write of the register, the use check that keeps
+// a used company's name after showing where it is used and asking, the
+// settings rows a new company brings (written with it) and that go with
+// it, and the log row.
+std::shared_ptr<const store::register_decl> company_register_decl();
 
-struct company_result {
-    company_outcome outcome = company_outcome::done;
-    short serial = 0;
-    company_use use;
-};
-
-// The company register: companies of the year database, their per-module
-// settings rows and their use by the modules. Every save and delete is one
-// transaction holding its log row; every value is bound.
+// The company register over one year database: its companies as records,
+// their use by the modules, and the writes through the declared register.
 class company_register {
 public:
     explicit company_register(connection& conn) : conn_(conn) {}
@@ -79,38 +75,24 @@ public:
     std::vector<company_record> list();
     std::optional<company_record> load(short serial);
     bool any();
-    // Another company (code other than `except_serial`) with the trimmed name.
-    bool name_taken(const QString& name, short except_serial = 0);
 
     // The probes of the use check in their order; the first row found
     // decides the message.
     company_use use_of(short serial);
 
-    // A new company: code = largest plus one, taken under the lock inside
-    // the transaction that also inserts its settings rows, its general
-    // page-settings row and the log row ("درج").
-    company_result create(const company_record& record, const log_actor& actor);
-
-    // Updates the shown columns of the stored company in place (other
-    // columns keep what other screens gave them) and logs "بروزآوري".
-    // `loaded` is the company as it was read; inside the transaction the
-    // stored row must still be that company (`vanished` otherwise) with the
-    // values loaded (`changed` otherwise). With `keep_name` the stored name
-    // stays (a company in use keeps its name).
-    company_result update(const company_record& record, const company_record& loaded, bool keep_name,
-                          const log_actor& actor);
-
-    // Deletes the company with the rows its creation inserted, and logs
-    // "حذف". Refused when the company is in use (checked again inside the
-    // transaction), vanished or changed since it was loaded.
-    company_result remove(const company_record& loaded, const log_actor& actor);
+    // Stores `record`: a new company (the next code, its settings rows) when
+    // `loaded` is null, else the company as it was loaded.
+    store::save_outcome save(const company_record& record, const company_record* loaded, const log_actor& actor,
+                             const store::answers& agreed = {});
+    // Deletes the company with the rows its creation inserted; refused when
+    // it is used.
+    store::save_outcome remove(const company_record& loaded, const log_actor& actor);
 
     // The per-module settings tables that hold one row per company.
     static const QStringList& settings_tables();
 
 private:
-    company_use use_of_locked(short serial);
-    std::optional<company_record> read(short serial);
+    store::register_store writer(const log_actor& actor);
     connection& conn_;
 };
 

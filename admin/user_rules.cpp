@@ -3,7 +3,9 @@
 #include "admin/rights_ticks.h"
 #include "admin/company_register.h"
 #include "database/connection.h"
-#include "database/dialect.h"
+#include "access/password_hash.h"
+#include "database/db_error.h"
+#include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
 #include "kit/record/record_prompts.h"
 #include "services/data/text_helpers.h"
@@ -12,7 +14,6 @@ namespace kavon::admin {
 
 namespace {
 
-using record::texts::two_part;
 
 // The rows of a serial are still the user the screen loaded.
 bool same_user(const user_record& stored, const user_record& loaded)
@@ -50,31 +51,61 @@ bool holds_admin_right(const std::vector<user_menu_right>& rights)
     return false;
 }
 
-// Serialises every writer of users: the repository takes the same lock.
-void lock_users(connection& conn)
+QString short_password_text() { return user_refusals::short_password(); }
+
+bool users_name_taken(user_repository& users, const user_record& record)
 {
-    conn.sql().lock_scope(conn, QStringLiteral("carbar"));
+    return users.name_taken(record.company, record.name, record.serial);
 }
 
-QString short_password_text()
+// The values of a user the register compares and writes in place (every
+// row of the user repeats them).
+store::declared_row row_of(const user_record& u)
 {
-    return two_part(user_texts::short_password_1, user_texts::short_password_2);
+    return {{QStringLiteral("serial"), u.serial},
+            {QStringLiteral("name"), u.name},
+            {QStringLiteral("company"), u.company},
+            {QStringLiteral("attach"), u.settings.attach},
+            {QStringLiteral("active"), u.settings.active},
+            {QStringLiteral("computer_name"), u.settings.computer_name},
+            {QStringLiteral("backup_place"), u.settings.backup_place}};
+}
+
+// The user register over `carbar`: one record a serial, its name and
+// company telling one user from another, the serial the largest plus one,
+// the lock every writer of users takes, and the log row naming the user.
+store::register_decl user_register()
+{
+    store::register_decl d;
+    d.table = QStringLiteral("carbar");
+    d.key_columns = {QStringLiteral("serial")};
+    d.company_column.clear();
+    d.columns = {QStringLiteral("serial"),  QStringLiteral("name"),          QStringLiteral("company"),
+                 QStringLiteral("attach"),  QStringLiteral("active"),        QStringLiteral("computer_name"),
+                 QStringLiteral("backup_place")};
+    d.identity = {QStringLiteral("company"), QStringLiteral("name")};
+    d.lock = QStringLiteral("carbar");
+    d.number = {QStringLiteral("serial")};
+    // A user with history keeps its name, after the place of its history
+    // is shown and the question agreed to.
+    d.usage = store::usage_decl{.domain = QStringLiteral("user"),
+                                .column = QStringLiteral("serial"),
+                                .keep = {QStringLiteral("name")},
+                                .question = user_texts::history_1 + QStringLiteral("\n\n") + user_texts::history_2,
+                                .ask_always = true,
+                                .refuse_delete = false,
+                                .use_shown_first = true};
+    d.log_save = user_texts::log_text;
+    d.log_detail = [](const store::declared_row& row) { return row.text(QStringLiteral("name")).trimmed(); };
+    return d;
 }
 
 // The repository's refusal as the screen shows it; nullopt when saved.
-std::optional<store::save_outcome> refusal_of(kavon::save_outcome outcome)
+std::optional<store::save_outcome> refusal_of(const store::save_outcome& outcome)
 {
-    using store::save_outcome;
-    switch (outcome) {
-    case kavon::save_outcome::saved: return std::nullopt;
-    case kavon::save_outcome::name_missing: return save_outcome::refused(user_texts::name_missing);
-    case kavon::save_outcome::password_missing: return save_outcome::refused(short_password_text());
-    case kavon::save_outcome::no_menu_right: return save_outcome::refused(user_texts::no_right);
-    case kavon::save_outcome::name_taken:
-        return save_outcome::refused(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
-    case kavon::save_outcome::user_missing: return save_outcome::vanished();
-    }
-    return save_outcome::changed();
+    if (outcome.ok())
+        return std::nullopt;
+    return outcome;
 }
 
 } // namespace
@@ -97,12 +128,14 @@ bool user_rules::last_admin_of(short company, int serial)
 }
 
 store::save_outcome user_rules::save(const user_form& form, const rights_ticks& ticks,
-                                     const std::optional<user_record>& loaded, bool keep_name)
+                                     const std::optional<user_record>& loaded, const store::answers& agreed)
 {
     using store::save_outcome;
     const bool adding = !loaded;
-    // A user with history keeps its name; the rest of the form may change.
-    const QString name = keep_name && loaded ? loaded->name.trimmed() : form.name.trimmed();
+    // A user with history keeps its name once the question is agreed to;
+    // the rest of the form may change.
+    const bool keeps_name = loaded && agreed.contains(store::register_store::in_use_answer);
+    const QString name = keeps_name ? loaded->name.trimmed() : form.name.trimmed();
 
     // Whenever a password is set it has the shortest length; an empty box
     // keeps a stored user's password.
@@ -110,8 +143,9 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     if ((adding || !password.isEmpty()) && password.size() < shortest_password)
         return save_outcome::refused(short_password_text());
     user_repository users(conn_);
-    if (!name.isEmpty() && users.name_taken(form.company, name, adding ? 0 : loaded->serial))
-        return save_outcome::refused(two_part(user_texts::name_taken_1, user_texts::name_taken_2));
+    const bool used = loaded && !history(loaded->serial).isEmpty();
+    if (!name.isEmpty() && !used && users.name_taken(form.company, name, adding ? 0 : loaded->serial))
+        return save_outcome::refused(user_refusals::name_taken());
     user_record record;
     record.menu_rights = ticks.ticked_menu_rights();
     record.report_rights = ticks.ticked_report_rights();
@@ -134,67 +168,61 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     s.zarib_resize = form.zarib_resize;
     s.computer_name = form.computer_name.trimmed();
     s.dashbord = 1;
-    if (adding)
-        return save_new(record, password);
-
-    transaction tx(conn_);
-    lock_users(conn_);
-    const std::optional<user_record> stored = users.load(loaded->serial);
-    if (!stored || !same_user(*stored, *loaded)) {
-        // The serial no longer holds the user shown: deleted at another
-        // station. The screen may store it as a new user.
-        tx.commit();
-        return save_outcome::vanished();
-    }
-    if (!same_screen_values(*stored, *loaded)) {
-        tx.commit();
-        return save_outcome::changed();
-    }
-    // Nobody locks the users out: the acting user keeps the right to manage
-    // users, and a company keeps one user holding it.
-    const bool keeps_right = holds_admin_right(record.menu_rights) && record.company == stored->company;
-    if (holds_admin_right(stored->menu_rights) && !keeps_right) {
-        if (stored->serial == actor_.serial) {
-            tx.commit();
-            return save_outcome::refused(user_texts::self_strip);
+    if (adding && password.size() < shortest_password)
+        return save_outcome::refused(short_password_text());
+    // Hashing is deliberately slow: done before the register's lock.
+    const QString hash = password.isEmpty() ? QString() : hash_password(password);
+    std::optional<user_record> before;
+    store::register_decl d = user_register();
+    d.hooks.check = [&](store::register_store& st, const store::declared_row*, store::declared_row&,
+                        const store::answers&) -> std::optional<save_outcome> {
+        user_repository rows(st.conn());
+        // A user with history keeps its stored name: no other user holds it.
+        if ((adding || !st.use_of(loaded->serial)) && users_name_taken(rows, record))
+            return save_outcome::refused(user_refusals::name_taken());
+        if (adding)
+            return std::nullopt;
+        before = rows.load(loaded->serial);
+        if (!before || !same_user(*before, *loaded))
+            // The serial no longer holds the user shown: deleted at another
+            // station. The screen may store it as a new user.
+            return save_outcome::vanished();
+        if (!same_screen_values(*before, *loaded))
+            return save_outcome::changed();
+        // Nobody locks the users out: the acting user keeps the right to
+        // manage users, and a company keeps one user holding it.
+        const bool keeps_right = holds_admin_right(record.menu_rights) && record.company == before->company;
+        if (holds_admin_right(before->menu_rights) && !keeps_right) {
+            if (before->serial == actor_.serial)
+                return save_outcome::refused(user_texts::self_strip);
+            if (last_admin_of(before->company, before->serial))
+                return save_outcome::refused(user_texts::last_admin);
         }
-        if (last_admin_of(stored->company, stored->serial)) {
-            tx.commit();
-            return save_outcome::refused(user_texts::last_admin);
+        return std::nullopt;
+    };
+    // The store's row is replaced by the user's rows, one per right; what
+    // other screens own stays as stored.
+    d.hooks.after = [&](store::register_store& st, const store::declared_row& row, bool) {
+        record.serial = row.value(QStringLiteral("serial")).toInt();
+        record.name = row.text(QStringLiteral("name")).trimmed();
+        if (before) {
+            s.mail = before->settings.mail;
+            s.background = before->settings.background;
+            s.background_set = before->settings.background_set;
+            s.message = before->settings.message;
+            s.dashbord = before->settings.dashbord;
         }
+        if (!user_repository(st.conn()).write_rows(record, hash))
+            throw db_error(-43, QStringLiteral("user_rules"), QStringLiteral("no password stored"));
+    };
+    store::register_store users_store(d, store::login{&conn_, 0, actor_, {}});
+    store::declared_record written{row_of(record), {}};
+    if (adding) {
+        written.row.remove(QStringLiteral("serial"));
+        return users_store.save(written, nullptr);
     }
-    // What other screens own stays as stored now.
-    s.mail = stored->settings.mail;
-    s.background = stored->settings.background;
-    s.background_set = stored->settings.background_set;
-    s.message = stored->settings.message;
-    s.dashbord = stored->settings.dashbord;
-    const kavon::save_result r = users.save(record, password);
-    if (const auto refused = refusal_of(r.outcome)) {
-        tx.commit();
-        return *refused;
-    }
-    companies::write_log_row(conn_, actor_, companies::log_words::update, user_texts::log_text + record.name);
-    tx.commit();
-    return save_outcome::done(record.serial);
-}
-
-store::save_outcome user_rules::save_new(user_record& record, const QString& password)
-{
-    if (password.size() < shortest_password)
-        return store::save_outcome::refused(short_password_text());
-    record.serial = 0;
-    user_repository users(conn_);
-    transaction tx(conn_);
-    lock_users(conn_);
-    const kavon::save_result r = users.save(record, password);
-    if (const auto refused = refusal_of(r.outcome)) {
-        tx.commit();
-        return *refused;
-    }
-    companies::write_log_row(conn_, actor_, companies::log_words::insert, user_texts::log_text + record.name);
-    tx.commit();
-    return store::save_outcome::done(record.serial);
+    const store::declared_record shown{row_of(*loaded), {}};
+    return users_store.save(written, &shown, agreed);
 }
 
 store::save_outcome user_rules::remove(const user_record& loaded)
@@ -202,27 +230,27 @@ store::save_outcome user_rules::remove(const user_record& loaded)
     using store::save_outcome;
     if (loaded.serial == actor_.serial)
         return save_outcome::refused(user_texts::self_delete);
-    user_repository users(conn_);
-    transaction tx(conn_);
-    lock_users(conn_);
-    const std::optional<user_record> stored = users.load(loaded.serial);
-    if (!stored || !same_user(*stored, loaded)) {
-        tx.commit();
-        return save_outcome::changed();
-    }
-    const QString used = history(loaded.serial);
-    if (!used.isEmpty()) {
-        tx.commit();
-        return save_outcome::refused(used);
-    }
-    if (holds_admin_right(stored->menu_rights) && last_admin_of(stored->company, stored->serial)) {
-        tx.commit();
-        return save_outcome::refused(user_texts::last_admin);
-    }
-    users.remove(loaded.serial);
-    companies::write_log_row(conn_, actor_, companies::log_words::remove, user_texts::log_text + loaded.name.trimmed());
-    tx.commit();
-    return save_outcome::done(loaded.serial);
+    store::register_decl d = user_register();
+    d.hooks.before_remove = [&](store::register_store& st,
+                                const store::declared_row&) -> std::optional<save_outcome> {
+        const std::optional<user_record> stored = user_repository(st.conn()).load(loaded.serial);
+        if (!stored || !same_user(*stored, loaded))
+            return save_outcome::changed();
+        const QString used = history(loaded.serial);
+        if (!used.isEmpty())
+            return save_outcome::refused(used);
+        if (holds_admin_right(stored->menu_rights) && last_admin_of(stored->company, stored->serial))
+            return save_outcome::refused(user_texts::last_admin);
+        return std::nullopt;
+    };
+    // Every row of the user went with the record's key; its report rights go too.
+    d.hooks.after = [&](store::register_store& st, const store::declared_row&, bool) {
+        st.conn().exec(QStringLiteral("DELETE FROM carbar_report WHERE serial = ?"), {loaded.serial});
+    };
+    store::register_store users_store(d, store::login{&conn_, 0, actor_, {}});
+    const save_outcome out = users_store.remove({row_of(loaded), {}});
+    // Another station's change and its delete read alike here.
+    return out.what == save_outcome::kind::vanished ? save_outcome::changed() : out;
 }
 
 } // namespace kavon::admin

@@ -16,13 +16,13 @@ class rights_ticks;
 
 namespace user_texts {
 inline const QString caption = QStringLiteral("تعريف كاربر & امكانات");
-inline const QString name_missing = QStringLiteral(" نام كاربر وارد نشده است .... ");
+inline const QString& name_missing = user_refusals::name_missing;
 inline const QString company_missing = QStringLiteral(" نام شركت وارد نشده است .... ");
-inline const QString no_right = QStringLiteral(" دسترسي انتخاب نشده است .... ");
-inline const QString short_password_1 = QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ");
-inline const QString short_password_2 = QStringLiteral(" امكان ذخيره آن وجود ندارد ");
-inline const QString name_taken_1 = QStringLiteral(" كاربري با اين نام در اين شركت تعريف شده است ");
-inline const QString name_taken_2 = QStringLiteral(" امكان تعريف مجدد با اين نام وجود ندارد ");
+inline const QString& no_right = user_refusals::no_right;
+inline const QString& short_password_1 = user_refusals::short_password_1;
+inline const QString& short_password_2 = user_refusals::short_password_2;
+inline const QString& name_taken_1 = user_refusals::name_taken_1;
+inline const QString& name_taken_2 = user_refusals::name_taken_2;
 inline const QString history_1 = QStringLiteral(" كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد ");
 inline const QString history_2 = QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
 inline const QString stale_1 = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
@@ -55,9 +55,10 @@ struct user_form {
 };
 
 // The user screen's rules, free of widgets and of messages: the history
-// check, the checks before a save, the save and the delete, each in one
-// transaction with its log row, all through the user repository. A refusal
-// comes back in the outcome with its text; the screen shows it.
+// check, the checks before a save, the save and the delete, each written by
+// the register store (one transaction under the users' lock, with its log
+// row); the user's rows, one per right, come from the user repository. A
+// refusal comes back in the outcome with its text; the screen shows it.
 class user_rules {
 public:
     user_rules(connection& conn, companies::log_actor actor) : conn_(conn), actor_(std::move(actor)) {}
@@ -68,8 +69,9 @@ public:
     QString history(int serial);
 
     // Saves the form and the ticked rights: a new user when `loaded` is
-    // empty, else the loaded user (with `keep_name` under the name it was
-    // loaded with: a user with history keeps its name). The serial of a new
+    // empty, else the loaded user. A user with history keeps the name it
+    // was loaded with once the question is agreed to (`agreed` holds the
+    // store's in-use answer; before that the save asks). The serial of a new
     // user is taken under the lock inside the saving transaction; a stored
     // user's save first checks, inside that transaction, that the rows of
     // its serial are still the user it loaded (vanished: gone or another
@@ -79,7 +81,7 @@ public:
     // users, and so does the last user of a company holding it. `done`
     // carries the serial.
     store::save_outcome save(const user_form& form, const rights_ticks& ticks, const std::optional<user_record>& loaded,
-                             bool keep_name = false);
+                             const store::answers& agreed = {});
 
     // Deletes the loaded user (after the caller's confirmation): refused for
     // a user with history, for the acting user and for the last user of its
@@ -91,7 +93,6 @@ public:
     bool last_admin_of(short company, int serial);
 
 private:
-    store::save_outcome save_new(user_record& record, const QString& password);
     connection& conn_;
     companies::log_actor actor_;
 };

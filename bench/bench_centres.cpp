@@ -96,7 +96,8 @@ int main(int argc, char** argv)
     const qint64 rows = conn->scalar(QStringLiteral("SELECT count(*) FROM hasab_sanad_radif")).toLongLong();
     std::printf("%s rows using the code: %lld\n", qPrintable(test::engine_label()), rows);
 
-    centre_register reg(*conn, centre(), 1);
+    const companies::log_actor actor{1, QStringLiteral("bench"), 1};
+    store::register_store reg(*centre_register(centre()), store::login{conn.get(), 1, actor, {}});
     qint64 check_best = LLONG_MAX;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer t;
@@ -107,7 +108,6 @@ int main(int argc, char** argv)
     }
     QElapsedTimer t;
     t.start();
-    const companies::log_actor actor{1, QStringLiteral("bench"), 1};
     if (!change_code(*conn, centre(), 1, QStringLiteral("011"), QStringLiteral("022"), actor).done)
         return 1;
     const qint64 change = t.elapsed();

@@ -14,16 +14,12 @@
 #include "centres/collection_form.h"
 #include "centres/shared_list.h"
 #include "kit/widgets/boxes.h"
-#include "kit/grid/data_grid.h"
-#include "services/reports/report_rows.h"
 #include "services/data/pick_lists.h"
 #include "centres/setup_form.h"
 #include "centres/centre_register.h"
 #include "centres/code_tools.h"
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "kit/record/record_prompts.h"
-#include "kit/record/table_record_source.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_form.h"
@@ -39,7 +35,6 @@ namespace kavon::centres {
 
 using kit::field_kind;
 using kit::field_row;
-using store::save_outcome;
 
 namespace {
 
@@ -48,104 +43,9 @@ bool is_centre(const centre_kind& kind) { return kind.use_column == QLatin1Strin
 QString code_box(const centre_kind& kind) { return is_centre(kind) ? QStringLiteral("Mcenter_code") : QStringLiteral("Mprojeh_code"); }
 QString name_box(const centre_kind& kind) { return is_centre(kind) ? QStringLiteral("Mcenter_name") : QStringLiteral("Mprojeh_name"); }
 
-const char* const account_columns[] = {"moein1", "taf1", "moein2", "taf2"};
 const char* const account_columns_boxes[] = {"moein_list1", "taf_list1", "moein_list2", "taf_list2"};
 
 } // namespace
-
-// The register's rules as the record screen asks for them.
-class centre_rules : public record::record_rules {
-public:
-    centre_rules(const centre_kind& kind, login_state& state) : kind_(kind), state_(state) {}
-
-    bool used_confirmed = false;   // set for one save by the screen's question
-
-    connection& conn() { return kit::session_connection(state_); }
-    centre_register reg() { return centre_register(conn(), kind_, state_.current_company); }
-
-    field_row to_row(const centre_record& c) const
-    {
-        field_row row;
-        row.insert(kind_.code_column, c.code);
-        row.insert(kind_.name_column, c.name);
-        row.insert(kind_.class_column, c.class_text);
-        row.insert(kind_.group_column, c.group_text);
-        row.insert(kind_.attach_column, c.attach);
-        row.insert(QStringLiteral("active"), c.active);
-        if (kind_.has_accounts) {
-            const QString* v[] = {&c.moein1, &c.taf1, &c.moein2, &c.taf2};
-            for (int i = 0; i < 4; ++i)
-                row.insert(QLatin1String(account_columns[i]), *v[i]);
-        }
-        return row;
-    }
-
-    centre_record to_record(const field_row& row) const
-    {
-        centre_record c;
-        c.code = row.value(kind_.code_column).toString();
-        c.name = row.value(kind_.name_column).toString();
-        c.class_text = row.value(kind_.class_column).toString();
-        c.group_text = row.value(kind_.group_column).toString();
-        c.attach = row.value(kind_.attach_column).toString();
-        c.active = row.value(QStringLiteral("active"), 1).toInt();
-        QString* v[] = {&c.moein1, &c.taf1, &c.moein2, &c.taf2};
-        for (int i = 0; i < 4; ++i)
-            *v[i] = row.value(QLatin1String(account_columns[i])).toString();
-        return c;
-    }
-
-    record::record_source& keys() override
-    {
-        return record::company_keys(keys_, conn(), kind_.table, kind_.code_column, state_.current_company);
-    }
-
-    std::optional<field_row> load(const QVariant& key) override
-    {
-        const std::optional<centre_record> c = reg().load(key.toString());
-        return c ? std::optional<field_row>(to_row(*c)) : std::nullopt;
-    }
-
-    static save_outcome outcome(const centre_result& r)
-    {
-        switch (r.outcome) {
-        case centre_result::saved: return save_outcome::done(r.code);
-        case centre_result::vanished: return save_outcome::vanished();
-        case centre_result::changed: return save_outcome::changed();
-        case centre_result::refused:
-        case centre_result::used: break;
-        }
-        return save_outcome::refused(r.message);
-    }
-
-    save_outcome save(const field_row& row, const std::optional<field_row>& loaded) override
-    {
-        const bool confirmed = used_confirmed;
-        used_confirmed = false;
-        return outcome(reg().save(to_record(row), loaded ? std::optional<centre_record>(to_record(*loaded)) : std::nullopt,
-                                  confirmed, kit::actor_of(state_)));
-    }
-
-    save_outcome remove(const field_row& loaded) override
-    {
-        return outcome(reg().remove(to_record(loaded), kit::actor_of(state_)));
-    }
-
-    QString delete_refusal(const QVariant& key) override { return reg().use_of(key.toString()).value_or(QString()); }
-
-    std::vector<record::list_row> list(const QStringList&) override
-    {
-        std::vector<record::list_row> rows;
-        for (const centre_record& c : reg().list())
-            rows.push_back({c.code, {c.class_text, c.group_text, c.name, c.code}});
-        return rows;
-    }
-
-private:
-    const centre_kind& kind_;
-    login_state& state_;
-    std::unique_ptr<record::record_source> keys_;
-};
 
 record::record_screen_declaration centre_form::declaration(const centre_kind& kind)
 {
@@ -157,8 +57,10 @@ record::record_screen_declaration centre_form::declaration(const centre_kind& ki
     d.list_headers = {QStringLiteral("طبقه بندي"), QStringLiteral("گروه بندي"),
                       c ? QStringLiteral("نام مركز") : QStringLiteral("نام پروژه"), QStringLiteral("كد")};
     d.delete_question = delete_question();
+    d.reg = centre_register(kind);
     d.table = kind.table;
     d.key_column = kind.code_column;
+    d.list_columns = {kind.class_column, kind.group_column, kind.name_column, kind.code_column};
     d.key_box = code_box(kind);
     d.right_key = QStringLiteral("MENU_AMKAN_UPDATEABLE");
     kit::field_decl code = kit::field(code_box(kind), c ? QStringLiteral("كد مركز ") : QStringLiteral("كد پروژه"),
@@ -185,9 +87,10 @@ record::record_screen_declaration centre_form::declaration(const centre_kind& ki
 
 centre_form::centre_form(const centre_kind& kind, login_state& state, kit::screen_access access, QWidget* parent)
     : record_screen(declaration(kind), access, parent), kind_(kind), state_(state),
-      rules_(std::make_unique<centre_rules>(kind, state)), lists_(std::make_unique<masterdata::base_lists>())
+      lists_(std::make_unique<masterdata::base_lists>())
 {
     set_child_form(this);
+    set_login(state);
     const bool c = is_centre(kind);
     auto* form = new QFormLayout;
     const auto pick_row = [&](const QString& name, const QString& caption, const QString& button, int list_code,
@@ -241,14 +144,6 @@ centre_form::centre_form(const centre_kind& kind, login_state& state, kit::scree
             pick->before_popup = [this, pick, list] { fill_accounts(pick, list); };
             fill_accounts(pick, list);
         }
-    // The list report binds the list's columns by their column names.
-    if (auto* grid = qobject_cast<kit::data_grid*>(list_grid()))
-        if (QAbstractItemModel* rows = grid->source()) {
-            const QString names[] = {kind.class_column, kind.group_column, kind.table + QStringLiteral("_NAME"),
-                                     kind.code_column};
-            for (int i = 0; i < 4 && i < rows->columnCount(); ++i)
-                rows->setHeaderData(i, Qt::Horizontal, names[i], column_name_role);
-        }
     QLineEdit* code = box(code_box(kind));
     attach_number_filter(code);
     code->setAlignment(Qt::AlignCenter);
@@ -261,12 +156,12 @@ QLineEdit* centre_form::box(const QString& name) const { return field_as<QLineEd
 QComboBox* centre_form::class_box() const { return class_; }
 QComboBox* centre_form::group_box() const { return group_; }
 
-record::record_rules& centre_form::rules() { return *rules_; }
+connection& centre_form::conn() { return kit::session_connection(state_); }
 
 void centre_form::refill(refilling_combo* box, int list_code)
 {
     try {
-        const auto list = lists_->use(rules_->conn(), masterdata::list_store::list_group, list_code, state_.current_company);
+        const auto list = lists_->use(conn(), masterdata::list_store::list_group, list_code, state_.current_company);
         const QString typed = box->currentText();
         box->clear();
         box->addItem(QString());
@@ -286,7 +181,7 @@ void centre_form::fill_accounts(kit::pick_box* box, lookup_list list)
         std::vector<kit::pick_box::choice> choices;
         const QStringList columns = moein ? QStringList{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")}
                                           : QStringList{QStringLiteral("number"), QStringLiteral("name")};
-        for (QStringList& row : shared_columns(rules_->conn(), state_, list, columns))
+        for (QStringList& row : shared_columns(conn(), state_, list, columns))
             choices.push_back({std::move(row[0]), std::move(row[1]),
                                moein ? (row[2] == QLatin1String("1") ? QStringLiteral("بله") : QStringLiteral("خير"))
                                      : QString()});
@@ -302,7 +197,7 @@ bool centre_form::picked(refilling_combo* box, int list_code)
     if (text.isEmpty())
         return true;
     try {
-        const auto list = lists_->use(rules_->conn(), masterdata::list_store::list_group, list_code, state_.current_company);
+        const auto list = lists_->use(conn(), masterdata::list_store::list_group, list_code, state_.current_company);
         for (const QString& name : list->names())
             if (name == text)
                 return true;
@@ -322,14 +217,13 @@ bool centre_form::eventFilter(QObject* watched, QEvent* event)
             if (!picked(box, box == class_ ? kind_.class_list : kind_.group_list))
                 box->setFocus();
         } else if (QLineEdit* code = box(code_box(kind_)); watched == code && code->isEnabled()) {
-            centre_register reg(rules_->conn(), kind_, state_.current_company);
-            code->setText(zero_pad(trim_blanks(code->text()), reg.code_width()));
+            code->setText(zero_pad(trim_blanks(code->text()), code_width(conn(), kind_, state_.current_company)));
         }
     }
     return record_screen::eventFilter(watched, event);
 }
 
-bool centre_form::before_save(field_row& row, bool adding)
+bool centre_form::before_save(field_row& row, bool)
 {
     for (auto [box, list] : {std::pair{class_, kind_.class_list}, std::pair{group_, kind_.group_list}})
         if (!picked(box, list)) {
@@ -338,20 +232,6 @@ bool centre_form::before_save(field_row& row, bool adding)
         }
     row.insert(kind_.class_column, class_->currentText());
     row.insert(kind_.group_column, group_->currentText());
-    rules_->used_confirmed = false;
-    if (adding || !loaded_row())
-        return true;
-    const QString loaded_code = loaded_row()->value(kind_.code_column).toString();
-    if (!centre_register(rules_->conn(), kind_, state_.current_company).use_of(loaded_code))
-        return true;
-    if (!record::ask_question(kind_.used_question))
-        return false;
-    // A used record keeps its code and its name.
-    rules_->used_confirmed = true;
-    row.insert(kind_.code_column, loaded_code);
-    row.insert(kind_.name_column, loaded_row()->value(kind_.name_column));
-    box(code_box(kind_))->setText(loaded_code);
-    box(name_box(kind_))->setText(loaded_row()->value(kind_.name_column).toString());
     return true;
 }
 
@@ -403,7 +283,7 @@ void centre_form::widen()
         return;
     try {
         begin_busy();
-        widen_codes(rules_->conn(), kind_, state_.current_company);
+        widen_codes(conn(), kind_, state_.current_company);
         end_busy();
     } catch (const db_error& e) {
         end_busy();

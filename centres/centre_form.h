@@ -22,7 +22,6 @@ class pick_box;
 namespace kavon::centres {
 
 struct centre_kind;
-class centre_rules;
 
 // The centre register `CENTER` and the project register `projeh` on the
 // record screen: code, name, class and group picked from their base lists
@@ -45,7 +44,6 @@ public:
     void widen();
 
 protected:
-    record::record_rules& rules() override;
     bool before_save(kit::field_row& row, bool adding) override;
     void after_show(const kit::field_row& row) override;
     void after_save(const QVariant& key) override;
@@ -56,13 +54,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    connection& conn();
     void refill(refilling_combo* box, int list_code);
     void fill_accounts(kit::pick_box* box, lookup_list list);
     bool picked(refilling_combo* box, int list_code);
 
     const centre_kind& kind_;
     login_state& state_;
-    std::unique_ptr<centre_rules> rules_;
     std::unique_ptr<masterdata::base_lists> lists_;
     refilling_combo* class_ = nullptr;
     refilling_combo* group_ = nullptr;

@@ -14,8 +14,7 @@
 #include "items/item_texts.h"
 #include "items/warehouse_store.h"
 #include "kit/fields/declared_fields.h"
-#include "kit/record/record_prompts.h"
-#include "kit/record/table_record_source.h"
+#include "kit/record/declared_rules.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
@@ -26,98 +25,6 @@ namespace kavon::items {
 
 using kit::field_kind;
 using kit::field_row;
-using store::save_outcome;
-
-namespace {
-
-warehouse_record to_record(const field_row& row)
-{
-    return {row.value(QStringLiteral("serial")).toString(),        row.value(QStringLiteral("name")).toString(),
-            row.value(QStringLiteral("calculate")).toString(),     row.value(QStringLiteral("calculate_sec")).toString(),
-            row.value(QStringLiteral("attach")).toString(),        row.value(QStringLiteral("moein")).toString(),
-            row.value(QStringLiteral("taf")).toString()};
-}
-
-field_row to_row(const warehouse_record& w)
-{
-    field_row row;
-    row.insert(QStringLiteral("serial"), w.serial);
-    row.insert(QStringLiteral("name"), w.name);
-    row.insert(QStringLiteral("calculate"), w.calculate);
-    row.insert(QStringLiteral("calculate_sec"), w.calculate_sec);
-    row.insert(QStringLiteral("attach"), w.attach);
-    row.insert(QStringLiteral("moein"), w.moein);
-    row.insert(QStringLiteral("taf"), w.taf);
-    return row;
-}
-
-} // namespace
-
-class warehouse_rules : public record::record_rules {
-public:
-    explicit warehouse_rules(login_state& state) : state_(state) {}
-    bool used_confirmed = false;
-
-    connection& conn() { return kit::session_connection(state_); }
-    warehouse_register reg() { return warehouse_register(conn(), state_.current_company); }
-
-    record::record_source& keys() override
-    {
-        return record::company_keys(keys_, conn(), QStringLiteral("stock_stock"), QStringLiteral("serial"), state_.current_company);
-    }
-
-    std::optional<field_row> load(const QVariant& key) override
-    {
-        const std::optional<warehouse_record> w = reg().load(key.toString());
-        return w ? std::optional<field_row>(to_row(*w)) : std::nullopt;
-    }
-
-    static save_outcome outcome(const warehouse_result& r)
-    {
-        switch (r.outcome) {
-        case warehouse_result::saved: return save_outcome::done(r.serial);
-        case warehouse_result::vanished: return save_outcome::vanished();
-        case warehouse_result::changed: return save_outcome::changed();
-        default: break;
-        }
-        return save_outcome::refused(r.message);
-    }
-
-    save_outcome save(const field_row& row, const std::optional<field_row>& loaded) override
-    {
-        const bool confirmed = used_confirmed;
-        used_confirmed = false;
-        return outcome(reg().save(to_record(row), loaded ? std::optional<warehouse_record>(to_record(*loaded)) : std::nullopt,
-                                  confirmed, kit::actor_of(state_)));
-    }
-
-    save_outcome remove(const field_row& loaded) override
-    {
-        return outcome(reg().remove(to_record(loaded), kit::actor_of(state_)));
-    }
-
-    QString delete_refusal(const QVariant& key) override
-    {
-        const std::optional<QString> use = reg().use_of(key.toString());
-        if (!use)
-            return {};
-        if (!use->isEmpty())
-            msg_box(*use);
-        return texts::stock_delete_refused;
-    }
-
-    std::vector<record::list_row> list(const QStringList&) override
-    {
-        std::vector<record::list_row> rows;
-        for (const warehouse_record& w : reg().list())
-            rows.push_back({w.serial, {w.serial, w.name, w.calculate, w.calculate_sec}});
-        return rows;
-    }
-
-private:
-    login_state& state_;
-    std::unique_ptr<record::record_source> keys_;
-};
 
 record::record_screen_declaration warehouse_form::declaration()
 {
@@ -128,8 +35,11 @@ record::record_screen_declaration warehouse_form::declaration()
     d.list_headers = {QStringLiteral("كد"), QStringLiteral("نام انبار"), QStringLiteral("روش واقعي"),
                       QStringLiteral("روش برآوردي")};
     d.delete_question = texts::stock_delete_question;
+    d.reg = warehouse_register();
     d.table = QStringLiteral("stock_stock");
     d.key_column = QStringLiteral("serial");
+    d.list_columns = {QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("calculate"),
+                      QStringLiteral("calculate_sec")};
     d.key_box = QStringLiteral("Mserial");
     d.fields = {kit::field(QStringLiteral("Mserial"), QStringLiteral("كد انبار"), QStringLiteral("serial"), 3),
                 kit::field(QStringLiteral("Mname"), QStringLiteral("نام انبار"), QStringLiteral("name"), 30),
@@ -139,9 +49,10 @@ record::record_screen_declaration warehouse_form::declaration()
 }
 
 warehouse_form::warehouse_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(declaration(), access, parent), state_(state), rules_(std::make_unique<warehouse_rules>(state))
+    : record_screen(declaration(), access, parent), state_(state)
 {
     set_child_form(this);
+    set_login(state);
     auto* form = new QFormLayout;
     calculate_ = new QComboBox(entry_fields());
     calculate_->setObjectName(QStringLiteral("mcalculate"));
@@ -198,7 +109,18 @@ QComboBox* warehouse_form::list(const QString& name) const
     return nullptr;
 }
 
-record::record_rules& warehouse_form::rules() { return *rules_; }
+connection& warehouse_form::conn() { return kit::session_connection(state_); }
+
+QString warehouse_form::delete_refusal(const QVariant& key)
+{
+    // Where the warehouse is used is said first, then that it stays.
+    const std::optional<QString> use = static_cast<record::declared_rules&>(rules()).store().use_of(key);
+    if (!use)
+        return {};
+    if (!use->isEmpty())
+        msg_box(*use, this);
+    return texts::stock_delete_refused;
+}
 
 record::record_rights warehouse_form::rights_now()
 {
@@ -213,7 +135,7 @@ void warehouse_form::fill_accounts(QComboBox* combo, int level)
     try {
         const QString typed = combo->currentText();
         combo->clear();
-        for (const QVariantList& r : rules_->conn().rows(
+        for (const QVariantList& r : conn().rows(
                  QStringLiteral("SELECT number, name, taf_ok FROM hasab_hasab WHERE company = ? AND level_hasab = ? "
                                 "ORDER BY name"),
                  {state_.current_company, level})) {
@@ -248,9 +170,8 @@ void warehouse_form::after_show(const field_row& row)
     moein_->setEditText(chosen_moein_);
     taf_->setEditText(chosen_taf_);
     try {
-        warehouse_register reg(rules_->conn(), state_.current_company);
-        moein_name_->setText(reg.account_name(4, chosen_moein_));
-        taf_name_->setText(reg.account_name(5, chosen_taf_));
+        moein_name_->setText(account_name(conn(), state_.current_company, 4, chosen_moein_));
+        taf_name_->setText(account_name(conn(), state_.current_company, 5, chosen_taf_));
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -279,7 +200,7 @@ void warehouse_form::set_fields_enabled(bool on)
             c->setEnabled(on);
 }
 
-bool warehouse_form::before_save(field_row& row, bool adding)
+bool warehouse_form::before_save(field_row& row, bool)
 {
     for (QComboBox* c : {moein_, taf_})
         if (!account_picked(c)) {
@@ -290,23 +211,6 @@ bool warehouse_form::before_save(field_row& row, bool adding)
     row.insert(QStringLiteral("calculate_sec"), calculate_sec_->currentText());
     row.insert(QStringLiteral("moein"), moein_->currentText().trimmed());
     row.insert(QStringLiteral("taf"), taf_->currentText().trimmed());
-    rules_->used_confirmed = false;
-    if (adding || !loaded_row())
-        return true;
-    warehouse_register reg(rules_->conn(), state_.current_company);
-    const QString loaded_serial = loaded_row()->value(QStringLiteral("serial")).toString();
-    const std::optional<QString> use = reg.use_of(loaded_serial);
-    if (!use)
-        return true;
-    if (!use->isEmpty())
-        msg_box(*use, this);
-    if (!record::ask_question(texts::stock_used_question))
-        return false;
-    rules_->used_confirmed = true;
-    row.insert(QStringLiteral("serial"), loaded_serial);
-    row.insert(QStringLiteral("name"), loaded_row()->value(QStringLiteral("name")));
-    box(QStringLiteral("Mserial"))->setText(loaded_serial);
-    box(QStringLiteral("Mname"))->setText(loaded_row()->value(QStringLiteral("name")).toString());
     return true;
 }
 
@@ -314,7 +218,7 @@ bool warehouse_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (QLineEdit* code = box(QStringLiteral("Mserial")); watched == code && code->isEnabled())
-            code->setText(warehouse_register::padded(code->text()));
+            code->setText(padded_warehouse_code(code->text()));
         else if (watched == moein_ || watched == taf_) {
             auto* combo = static_cast<QComboBox*>(watched);
             if (!account_picked(combo))

@@ -9,11 +9,10 @@ class QLineEdit;
 
 namespace kavon {
 struct login_state;
+class connection;
 }
 
 namespace kavon::items {
-
-class warehouse_rules;
 
 // The warehouse screen `stock_stock`: code, name, the two costing methods,
 // the ledger and detail accounts with their names, remarks; the list tab of
@@ -29,7 +28,7 @@ public:
     QComboBox* list(const QString& name) const;
 
 protected:
-    record::record_rules& rules() override;
+    QString delete_refusal(const QVariant& key) override;
     void after_show(const kit::field_row& row) override;
     void clear_fields() override;
     void set_fields_enabled(bool on) override;
@@ -38,11 +37,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    connection& conn();
     void fill_accounts(QComboBox* combo, int level);
     bool account_picked(QComboBox* combo);
 
     login_state& state_;
-    std::unique_ptr<warehouse_rules> rules_;
     QComboBox* calculate_ = nullptr;
     QComboBox* calculate_sec_ = nullptr;
     QComboBox* moein_ = nullptr;

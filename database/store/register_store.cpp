@@ -42,7 +42,7 @@ table_decl_view view_of(const register_decl& d, const login& who)
     v.trim = d.trim;
     v.untrimmed = d.untrimmed;
     v.lock = d.lock;
-    if (!d.log_save.isEmpty()) {
+    if (!d.log_save.isEmpty() && !d.log_detail) {
         v.log_actor = who.actor;
         v.log_save_text = d.log_save;
         v.log_remove_text = d.log_remove.isEmpty() ? d.log_save : d.log_remove;
@@ -344,6 +344,27 @@ std::optional<save_outcome> register_store::unique_refusal(const declared_row& r
     return std::nullopt;
 }
 
+// Rows whose log text is the register's own (log_detail) are written here;
+// every other log row by the row store.
+bool register_store::own_log() const { return !decl_.log_save.isEmpty() && decl_.log_detail; }
+
+void register_store::log(const QString& amal, const declared_row& row, bool removed)
+{
+    if (!own_log())
+        return;
+    QString text = removed && !decl_.log_remove.isEmpty() ? decl_.log_remove : decl_.log_save;
+    if (decl_.log_detail) {
+        text += decl_.log_detail(row);
+    } else {
+        const QVariant key = key_of(row);
+        text += key.typeId() == QMetaType::QVariantList ? key.toStringList().join(u'/') : key.toString().trimmed();
+    }
+    if (decl_.log_module)
+        companies::write_module_log_row(conn(), *decl_.log_module, who_.actor, amal, text);
+    else
+        companies::write_log_row(conn(), who_.actor, amal, text);
+}
+
 void register_store::stamp()
 {
     for (const int s : decl_.stamps)
@@ -385,7 +406,7 @@ save_outcome register_store::save(declared_record record, const declared_record*
                     return save_outcome::confirm(decl_.usage->question_names_use && !use->isEmpty()
                                                      ? *use + QStringLiteral("\n") + decl_.usage->question
                                                      : decl_.usage->question,
-                                                 in_use_answer);
+                                                 in_use_answer, decl_.usage->use_shown_first ? *use : QString());
                 // A used record keeps its code and what names it elsewhere.
                 for (const QString& keep : decl_.usage->keep)
                     row.set(keep, stored->value(keep));
@@ -404,12 +425,18 @@ save_outcome register_store::save(declared_record record, const declared_record*
             write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it);
         }
         stamp();
+        if (!loaded && decl_.hooks.created)
+            decl_.hooks.created(*this, row);
         if (decl_.hooks.rekeyed && !old_keys.isEmpty() && new_keys != old_keys)
             decl_.hooks.rekeyed(*this, key_count > 1 ? QVariant(old_keys) : old_keys.front(), row);
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, false);
         if (decl_.hooks.after_save)
             decl_.hooks.after_save(*this, row, before ? &*before : nullptr);
+        log(!loaded                            ? companies::log_words::insert
+            : decl_.log_update_word.isEmpty() ? companies::log_words::update
+                                               : decl_.log_update_word,
+            row, false);
     };
     if (!loaded)
         return rows_->insert(std::move(record.row), decl_.number, steps);
@@ -445,6 +472,7 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
         stamp();
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, true);
+        log(companies::log_words::remove, row, true);
     };
     return rows_->remove(loaded.row, decl_.renumber_on_delete, steps);
 }

@@ -122,6 +122,9 @@ struct usage_decl {
     // The question begins with the usage place's message.
     bool question_names_use = false;
     bool refuse_delete = true;
+    // The usage place's message is shown on its own before the question
+    // (a use without a message of its own shows nothing first).
+    bool use_shown_first = false;
 };
 
 // One register declared once: its table and key, the company column, the
@@ -155,6 +158,9 @@ struct record_hooks {
     // Inside the transaction, when a save gave the record another key
     // (`old_key` as key_of hands it on): what hangs on the old key moves.
     std::function<void(register_store& store, const QVariant& old_key, const declared_row& row)> rekeyed;
+    // Inside the transaction, once a new record and its lines are written
+    // (before `after`): the rows a new record brings with it.
+    std::function<void(register_store& store, const declared_row& row)> created;
     // Before a delete, inside the lock and after the stale-row check (a
     // record some rule keeps): an outcome stops the delete.
     std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
@@ -199,6 +205,8 @@ struct register_decl {
     std::optional<companies::module_log> log_module;
     // The action word of an update's log row (empty: the common word).
     QString log_update_word;
+    // What follows the log text instead of the key (the code and the name).
+    std::function<QString(const declared_row& row)> log_detail;
     // The shared pick lists this register feeds: stamped at every write, so
     // stations read them again (routines::status_table values).
     std::vector<int> stamps;
@@ -250,6 +258,9 @@ private:
     std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
                                                const QVariantList& own_keys) const;
     void stamp();
+    // The log row of a write, when the register words it itself.
+    void log(const QString& amal, const declared_row& row, bool removed);
+    bool own_log() const;
 
     const register_decl& decl_;
     login who_;

@@ -23,17 +23,19 @@ struct save_outcome {
     QVariant key;
     QString focus;
     QString answer;
+    // confirm: a message shown on its own before the question (empty: none).
+    QString notice;
 
-    static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}}; }
+    static save_outcome done(const QVariant& key = {}) { return {kind::done, {}, key, {}, {}, {}}; }
     static save_outcome refused(const QString& message, const QString& focus = {})
     {
-        return {kind::refused, message, {}, focus, {}};
+        return {kind::refused, message, {}, focus, {}, {}};
     }
-    static save_outcome vanished() { return {kind::vanished, {}, {}, {}, {}}; }
-    static save_outcome changed() { return {kind::changed, {}, {}, {}, {}}; }
-    static save_outcome confirm(const QString& question, const QString& answer)
+    static save_outcome vanished() { return {kind::vanished, {}, {}, {}, {}, {}}; }
+    static save_outcome changed() { return {kind::changed, {}, {}, {}, {}, {}}; }
+    static save_outcome confirm(const QString& question, const QString& answer, const QString& notice = {})
     {
-        return {kind::confirm, question, {}, {}, answer};
+        return {kind::confirm, question, {}, {}, answer, notice};
     }
 
     bool ok() const { return what == kind::done; }

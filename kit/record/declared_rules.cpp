@@ -105,4 +105,9 @@ QString declared_rules::delete_refusal(const QVariant& key)
 
 connection* declared_rules::list_connection() { return &who_().db(); }
 
+store::declared_query declared_rules::list_query(connection& conn, const QString& table)
+{
+    return table == decl_->table ? store().query() : store::declared_query(conn, table);
+}
+
 } // namespace kavon::record

@@ -31,6 +31,8 @@ public:
     store::save_outcome remove(const kit::field_row& loaded) override;
     QString delete_refusal(const QVariant& key) override;
     connection* list_connection() override;
+    // The company's rows of the register's table (any other table as it is).
+    store::declared_query list_query(connection& conn, const QString& table) override;
 
     store::register_store store() const;
     const store::register_decl& decl() const { return *decl_; }

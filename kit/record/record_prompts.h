@@ -11,6 +11,13 @@ namespace kavon::record {
 using kavon::ask_question;
 using kavon::show_message;
 using kavon::show_notice_text;
+// The same question after `notice` is shown on its own (when not empty).
+inline bool ask_question(const QString& text, const QString& notice)
+{
+    if (!notice.isEmpty())
+        show_message(notice);
+    return ask_question(text);
+}
 
 // The common texts of the record screens.
 namespace texts {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/store/declared_query.h"
 #include "database/store/save_outcome.h"
 #include "kit/fields/field_decl.h"
 #include "kit/record/record_navigator.h"
@@ -56,6 +57,11 @@ public:
     // then reads the listed columns from the table a page at a time, in key
     // order, and list() is not asked. Null: list() gives the rows.
     virtual connection* list_connection() { return nullptr; }
+    // The rows of `table` the list tab reads (the register's own rows).
+    virtual store::declared_query list_query(connection& conn, const QString& table)
+    {
+        return store::declared_query(conn, table);
+    }
 };
 
 } // namespace kavon::record

@@ -337,7 +337,7 @@ record_rules& record_screen::rules()
                            QStringLiteral("%1 declares no register and gives no rules").arg(declaration_.form_name));
         const kit::screen_access access = access_;
         declared_rules_ = std::make_unique<declared_rules>(
-            declaration_.reg, [access] { return kit::store_login(current_login(), access); });
+            declaration_.reg, [access, s = login_] { return kit::store_login(s ? *s : current_login(), access); });
     }
     return *declared_rules_;
 }
@@ -584,7 +584,7 @@ bool record_screen::save()
                     box->setFocus();
             return false;
         case store::save_outcome::kind::confirm:
-            if (agreed_.contains(outcome.answer) || !ask_question(outcome.message))
+            if (agreed_.contains(outcome.answer) || !ask_question(outcome.message, outcome.notice))
                 return false;
             agreed_ << outcome.answer;
             break;
@@ -713,7 +713,7 @@ void record_screen::reload_list()
 
 void record_screen::reload_list_query(connection& conn)
 {
-    QStringList columns = fields_->listed_columns();
+    QStringList columns = declaration_.list_columns.isEmpty() ? fields_->listed_columns() : declaration_.list_columns;
     QStringList captions =
         declaration_.list_headers.isEmpty() ? fields_->listed_captions() : declaration_.list_headers;
     list_key_column_ = int(columns.indexOf(declaration_.key_column));
@@ -721,7 +721,7 @@ void record_screen::reload_list_query(connection& conn)
         list_key_column_ = int(columns.size());
         columns << declaration_.key_column;
     }
-    store::declared_query query(conn, declaration_.table);
+    store::declared_query query = rules().list_query(conn, declaration_.table);
     query.select(columns).order_by(declaration_.key_column);
     if (declaration_.list_distinct)
         query.distinct();

@@ -50,6 +50,9 @@ struct record_screen_declaration {
     QString list_tab_caption;          // empty: "ليست اطلاعات"
     QString list_grid_name = QStringLiteral("SSDBGrid2");
     QStringList list_headers;          // empty: the captions of the listed fields
+    // The columns of the list tab read from the register's table, in order
+    // (columns no field shows, too); empty: the listed fields' columns.
+    QStringList list_columns;
     bool list_distinct = false;        // the table holds several rows per record: each listed once
     bool exit_button = false;          // "خروج" (m_exit) closes the screen
     QString delete_question;           // empty: the common delete question
@@ -118,6 +121,9 @@ public:
     // The record to show when the screen opens (the opener's key), instead
     // of the register's last; an unknown key shows the last.
     void set_opening_key(const QVariant& key) { opening_key_ = key; }
+    // The session the declared rules work in (the current login when none
+    // is given).
+    void set_login(login_state& state) { login_ = &state; }
     // A new record is typed, or a shown one was changed and not saved.
     bool has_unsaved_input() const;
 
@@ -172,6 +178,9 @@ protected:
     record_machine& edit_machine() { return machine_; }
     // The record as it was loaded (the stale-row check compares with it).
     const std::optional<kit::field_row>& loaded_row() const { return loaded_row_; }
+    // The questions agreed to within the save under way (a register that
+    // stores its record itself hands them to its store).
+    const store::answers& agreed_answers() const { return agreed_; }
 
     // --- hooks --------------------------------------------------------------
     // The register's rules; the default hooks below work through them.
@@ -269,6 +278,7 @@ private:
     bool opened_ = false;
     bool opening_ = false;
     std::unique_ptr<record_rules> declared_rules_;
+    login_state* login_ = nullptr;
     store::answers agreed_;   // the questions agreed to within the save under way
 };
 

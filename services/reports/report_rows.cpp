@@ -133,6 +133,9 @@ report_rows report_rows::snapshot(QAbstractItemModel& model, int role)
     const int cols = model.columnCount();
     for (int c = 0; c < cols; ++c) {
         QString name = model.headerData(c, Qt::Horizontal, column_name_role).toString();
+        // A grid over a declared table names its columns as the table does.
+        if (name.isEmpty())
+            name = model.headerData(c, Qt::Horizontal, Qt::UserRole).toString();
         if (name.isEmpty())
             name = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         out.names_ << name;

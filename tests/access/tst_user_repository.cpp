@@ -17,6 +17,10 @@
 using namespace kavon;
 
 namespace {
+constexpr auto saved = store::save_outcome::kind::done;
+}
+
+namespace {
 
 user_record make_user(const QString& name, short company, QStringList keys,
                       std::vector<user_report_right> reports = {})
@@ -71,10 +75,11 @@ private slots:
                            {QStringLiteral("menu_kavon"), QStringLiteral("menu_kavon_nameh_in"), QStringLiteral("menu_amkan")},
                            {{QStringLiteral("دفتر اموال"), QStringLiteral("amval")},
                             {QStringLiteral("كاردكس اشخاص"), QStringLiteral("kavon")}});
+        QCOMPARE(u.serial, 0);   // a new user
         const auto r = users.save(u, QStringLiteral("SecretPass99"));
-        QCOMPARE(r.outcome, save_outcome::saved);
-        QCOMPARE(r.serial, 1);
-        QVERIFY(r.created);
+        QCOMPARE(r.what, saved);
+        QCOMPARE(r.key.toInt(), 1);
+        QCOMPARE(u.serial, 1);
 
         const auto rows = conn_->rows(QStringLiteral("SELECT radif, name, company, pass_word, backup_place, computer_name, "
                                                      "menu_ability FROM carbar ORDER BY radif"));
@@ -114,7 +119,7 @@ private slots:
         auto u = make_user(QStringLiteral("سارا"), 1, {QStringLiteral("menu_kavon")});
         u.settings.mail.server = QStringLiteral("smtp.example");
         u.settings.mail.set_pass_word(QStringLiteral(" MailSecret-۱۲۳ "));
-        QCOMPARE(users.save(u, QStringLiteral("login-pass-1")).outcome, save_outcome::saved);
+        QCOMPARE(users.save(u, QStringLiteral("login-pass-1")).what, saved);
 
         // The key was made on first use, the owner's alone.
         struct stat st {};
@@ -135,7 +140,7 @@ private slots:
         // Saving the loaded user again keeps the same password, not a
         // sealing of the sealed text.
         user_record again = *loaded;
-        QCOMPARE(users.save(again, QString()).outcome, save_outcome::saved);
+        QCOMPARE(users.save(again, QString()).what, saved);
         QCOMPARE(opened(users.load(1)->settings.mail.sealed_pass_word), QStringLiteral("MailSecret-۱۲۳"));
 
         // The mail screen's own write seals as well; the same password sealed
@@ -181,10 +186,10 @@ private slots:
         QFETCH(int, expected);
         user_repository users(*conn_);
         auto ali = make_user(QStringLiteral("ali"), 1, {QStringLiteral("menu_kavon")});
-        QCOMPARE(users.save(ali, QStringLiteral("pass-ali")).outcome, save_outcome::saved);
+        QCOMPARE(users.save(ali, QStringLiteral("pass-ali")).what, saved);
         auto sara = make_user(QStringLiteral("sara"), 1, {QStringLiteral("menu_kavon")});
         sara.settings.active = 1;
-        QCOMPARE(users.save(sara, QStringLiteral("pass-sara")).outcome, save_outcome::saved);
+        QCOMPARE(users.save(sara, QStringLiteral("pass-sara")).what, saved);
 
         const login_check c = users.check_login(short(company), name, password);
         QCOMPARE(int(c.outcome), expected);
@@ -214,9 +219,10 @@ private slots:
                            {QStringLiteral("menu_a"), QStringLiteral("menu_b"), QStringLiteral("menu_c")});
         users.save(u, QStringLiteral("first-pass"));
         u.menu_rights.erase(u.menu_rights.begin() + 1);
+        const int serial = u.serial;
         const auto r = users.save(u);   // no new password: the stored hash stays
-        QCOMPARE(r.outcome, save_outcome::saved);
-        QVERIFY(!r.created);
+        QCOMPARE(r.what, saved);
+        QCOMPARE(r.key.toInt(), serial);   // the same user, no new one
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar")).toInt(), 2);
         QCOMPARE(users.check_login(1, QStringLiteral("نيما"), QStringLiteral("first-pass")).outcome, login_outcome::accepted);
 
@@ -231,32 +237,32 @@ private slots:
     {
         user_repository users(*conn_);
         auto a = make_user(QStringLiteral("Hamid"), 1, {QStringLiteral("menu_kavon")});
-        QCOMPARE(users.save(a, QStringLiteral("12345")).outcome, save_outcome::saved);
+        QCOMPARE(users.save(a, QStringLiteral("12345")).what, saved);
 
         auto same_name = make_user(QStringLiteral("hamid "), 1, {QStringLiteral("menu_kavon")});
-        QCOMPARE(users.save(same_name, QStringLiteral("67890")).outcome, save_outcome::name_taken);
+        QCOMPARE(users.save(same_name, QStringLiteral("67890")).message, user_refusals::name_taken());
         auto other_company = make_user(QStringLiteral("Hamid"), 2, {QStringLiteral("menu_kavon")});
-        QCOMPARE(users.save(other_company, QStringLiteral("12345")).outcome, save_outcome::saved);
+        QCOMPARE(users.save(other_company, QStringLiteral("12345")).what, saved);
         QCOMPARE(other_company.serial, 2);
 
         auto no_rights = make_user(QStringLiteral("x"), 1, {});
-        QCOMPARE(users.save(no_rights, QStringLiteral("12345")).outcome, save_outcome::no_menu_right);
+        QCOMPARE(users.save(no_rights, QStringLiteral("12345")).message, user_refusals::no_right);
         auto no_password = make_user(QStringLiteral("y"), 1, {QStringLiteral("menu_kavon")});
-        QCOMPARE(users.save(no_password).outcome, save_outcome::password_missing);
+        QCOMPARE(users.save(no_password).message, user_refusals::short_password());
         auto vanished = make_user(QStringLiteral("z"), 1, {QStringLiteral("menu_kavon")});
         vanished.serial = 40;
-        QCOMPARE(users.save(vanished).outcome, save_outcome::user_missing);
+        QCOMPARE(users.save(vanished).what, store::save_outcome::kind::vanished);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar")).toInt(), 2);
 
         // A refusal inside a caller's transaction leaves it usable.
         {
             transaction tx(*conn_);
-            QCOMPARE(users.save(same_name, QStringLiteral("67890")).outcome, save_outcome::name_taken);
+            QCOMPARE(users.save(same_name, QStringLiteral("67890")).message, user_refusals::name_taken());
             auto ok = make_user(QStringLiteral("new one"), 1, {QStringLiteral("menu_kavon")});
-            QCOMPARE(users.save(ok, QStringLiteral("12345")).outcome, save_outcome::saved);
+            QCOMPARE(users.save(ok, QStringLiteral("12345")).what, saved);
             tx.commit();
         }
-        QCOMPARE(users.last_serial(), std::optional<int>(3));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT MAX(serial) FROM carbar")).toInt(), 3);
     }
 
     void delete_leaves_no_rows()
@@ -299,7 +305,7 @@ private slots:
 
         transaction tx(*conn_);
         auto first = make_user(QStringLiteral("first"), 1, {QStringLiteral("menu_kavon")});
-        QCOMPARE(users.save(first, QStringLiteral("12345")).outcome, save_outcome::saved);
+        QCOMPARE(users.save(first, QStringLiteral("12345")).what, saved);
         QCOMPARE(first.serial, 2);
 
         int second_serial = -1;

@@ -61,9 +61,9 @@ private slots:
     void first_company_gets_code_one_with_its_rows()
     {
         company_register reg(*conn_);
-        const company_result r = reg.create(named(QStringLiteral(" شركت نمونه ")), admin);
-        QCOMPARE(r.outcome, company_outcome::done);
-        QCOMPARE(r.serial, short(1));
+        const save_outcome r = reg.save(named(QStringLiteral(" شركت نمونه ")), nullptr, admin);
+        QCOMPARE(r.what, save_outcome::kind::done);
+        QCOMPARE(short(r.key.toInt()), short(1));
 
         const auto stored = reg.load(1);
         QVERIFY(stored);
@@ -100,12 +100,12 @@ private slots:
     void delete_then_create_leaves_one_settings_row_each()
     {
         company_register reg(*conn_);
-        QCOMPARE(reg.create(named(QStringLiteral("الف")), admin).serial, short(1));
-        QCOMPARE(reg.create(named(QStringLiteral("ب")), admin).serial, short(2));
+        QCOMPARE(short(reg.save(named(QStringLiteral("الف")), nullptr, admin).key.toInt()), short(1));
+        QCOMPARE(short(reg.save(named(QStringLiteral("ب")), nullptr, admin).key.toInt()), short(2));
         conn_->exec(QStringLiteral("UPDATE Kavon_setup SET first_in = 500 WHERE company = 2"));
 
         const auto loaded = *reg.load(2);
-        QCOMPARE(reg.remove(loaded, admin).outcome, company_outcome::done);
+        QCOMPARE(reg.remove(loaded, admin).what, save_outcome::kind::done);
         QVERIFY(!reg.load(2));
         QCOMPARE(settings_rows(*conn_, 2), 0);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM Printer_driver WHERE company = 2")), 0);
@@ -113,7 +113,7 @@ private slots:
 
         // A row an older program left behind for the freed code.
         conn_->exec(QStringLiteral("INSERT INTO person_setup (company) VALUES (2)"));
-        QCOMPARE(reg.create(named(QStringLiteral("ج")), admin).serial, short(2));
+        QCOMPARE(short(reg.save(named(QStringLiteral("ج")), nullptr, admin).key.toInt()), short(2));
         QCOMPARE(settings_rows(*conn_, 2), 12);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM Printer_driver WHERE company = 2")), 1);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT first_in FROM Kavon_setup WHERE company = 2")), 1);
@@ -124,8 +124,8 @@ private slots:
     {
         company_register reg(*conn_);
         conn_->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (255, 'آخر')"));
-        const company_result r = reg.create(named(QStringLiteral("بيشتر")), admin);
-        QCOMPARE(r.outcome, company_outcome::codes_used_up);
+        const save_outcome r = reg.save(named(QStringLiteral("بيشتر")), nullptr, admin);
+        QCOMPARE(r.message, company_texts::codes_used_up);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
         QCOMPARE(settings_rows(*conn_, 0), 0);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar_control")), 0);
@@ -135,9 +135,9 @@ private slots:
     void duplicate_and_missing_names_are_refused()
     {
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("آلفا")), admin);
-        QCOMPARE(reg.create(named(QStringLiteral("  آلفا ")), admin).outcome, company_outcome::name_taken);
-        QCOMPARE(reg.create(named(QStringLiteral("   ")), admin).outcome, company_outcome::name_missing);
+        reg.save(named(QStringLiteral("آلفا")), nullptr, admin);
+        QCOMPARE(reg.save(named(QStringLiteral("  آلفا ")), nullptr, admin).message, company_texts::name_taken());
+        QCOMPARE(reg.save(named(QStringLiteral("   ")), nullptr, admin).message, company_texts::name_missing);
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM company")), 1);
         QCOMPARE(settings_rows(*conn_, 2), 0);
     }
@@ -147,16 +147,16 @@ private slots:
     void two_connections_get_consecutive_codes()
     {
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("پايه")), admin);
+        reg.save(named(QStringLiteral("پايه")), nullptr, admin);
         const connection_params params = conn_->params();
 
         transaction tx(*conn_);
-        QCOMPARE(reg.create(named(QStringLiteral("اول")), admin).serial, short(2));
+        QCOMPARE(short(reg.save(named(QStringLiteral("اول")), nullptr, admin).key.toInt()), short(2));
         short second = -1;
         QString failure;
         QThread* other = test::start_second_station(params, failure, [&](connection& conn2) {
             company_register reg2(conn2);
-            second = reg2.create(named(QStringLiteral("دوم")), admin).serial;
+            second = short(reg2.save(named(QStringLiteral("دوم")), nullptr, admin).key.toInt());
         });
         tx.commit();
         QVERIFY(other->wait(60000));
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QStringList, used_in);
         QFETCH(QString, message);
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("مورد")), admin);
+        reg.save(named(QStringLiteral("مورد")), nullptr, admin);
         for (const QString& table : used_in) {
             if (table == QLatin1String("carbar"))
                 conn_->exec(QStringLiteral("INSERT INTO carbar (serial, active, company, name, pass_word, radif, supervisor, "
@@ -210,12 +210,12 @@ private slots:
         QCOMPARE(use.message, message);
 
         // A used company cannot be deleted, and nothing of it goes.
-        const company_result r = reg.remove(*reg.load(1), admin);
+        const save_outcome r = reg.remove(*reg.load(1), admin);
         if (message.isEmpty()) {
-            QCOMPARE(r.outcome, company_outcome::done);
+            QCOMPARE(r.what, save_outcome::kind::done);
         } else {
-            QCOMPARE(r.outcome, company_outcome::in_use);
-            QCOMPARE(r.use.message, message);
+            QCOMPARE(r.what, save_outcome::kind::refused);
+            QCOMPARE(r.message, message);
             QVERIFY(reg.load(1));
             QCOMPARE(settings_rows(*conn_, 1), 12);
         }
@@ -226,25 +226,29 @@ private slots:
     void update_keeps_other_columns_and_can_keep_the_name()
     {
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("قديم")), admin);
+        reg.save(named(QStringLiteral("قديم")), nullptr, admin);
         conn_->exec(QStringLiteral("UPDATE company SET moein = '1101', taf = '22' WHERE serial = 1"));
         const company_record loaded = *reg.load(1);
 
         company_record edited = loaded;
         edited.name = QStringLiteral("جديد");
         edited.tel = QStringLiteral(" 021-555 ");
-        QCOMPARE(reg.update(edited, loaded, false, admin).outcome, company_outcome::done);
+        QCOMPARE(reg.save(edited, &loaded, admin).what, save_outcome::kind::done);
         auto row = conn_->rows(QStringLiteral("SELECT name, tel, moein, taf FROM company WHERE serial = 1"));
         QCOMPARE(row[0][0].toString(), QStringLiteral("جديد"));
         QCOMPARE(row[0][1].toString(), QStringLiteral("021-555"));
         QCOMPARE(row[0][2].toString(), QStringLiteral("1101"));
         QCOMPARE(row[0][3].toString(), QStringLiteral("22"));
 
+        // Once used, the company keeps its name after the question.
+        conn_->exec(QStringLiteral("INSERT INTO kavon_carbar_control (datetime, name, company, attach, amal, serial) "
+                                   "VALUES ('1403/01/01', 'u', 1, '', 'درج', 1)"));
         const company_record again = *reg.load(1);
         company_record renamed = again;
         renamed.name = QStringLiteral("ديگر");
         renamed.fax = QStringLiteral("88");
-        QCOMPARE(reg.update(renamed, again, true, admin).outcome, company_outcome::done);
+        QCOMPARE(reg.save(renamed, &again, admin).what, save_outcome::kind::confirm);
+        QCOMPARE(reg.save(renamed, &again, admin, {store::register_store::in_use_answer}).what, save_outcome::kind::done);
         row = conn_->rows(QStringLiteral("SELECT name, fax FROM company WHERE serial = 1"));
         QCOMPARE(row[0][0].toString(), QStringLiteral("جديد"));
         QCOMPARE(row[0][1].toString(), QStringLiteral("88"));
@@ -256,31 +260,31 @@ private slots:
     void stale_saves_are_recognised()
     {
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("يك")), admin);
-        reg.create(named(QStringLiteral("دو")), admin);
+        reg.save(named(QStringLiteral("يك")), nullptr, admin);
+        reg.save(named(QStringLiteral("دو")), nullptr, admin);
         const company_record shown = *reg.load(2);
         const company_record first = *reg.load(1);
 
         // Another station changes company 1.
         conn_->exec(QStringLiteral("UPDATE company SET tel = '999' WHERE serial = 1"));
-        QCOMPARE(reg.update(first, first, false, admin).outcome, company_outcome::changed);
-        QCOMPARE(reg.remove(first, admin).outcome, company_outcome::changed);
+        QCOMPARE(reg.save(first, &first, admin).what, save_outcome::kind::changed);
+        QCOMPARE(reg.remove(first, admin).what, save_outcome::kind::changed);
         QVERIFY(reg.load(1));
 
         // Another station deletes company 2 and creates a new company 2.
         reg.remove(shown, admin);
-        QCOMPARE(reg.update(shown, shown, false, admin).outcome, company_outcome::vanished);
-        reg.create(named(QStringLiteral("سه")), admin);
-        QCOMPARE(reg.update(shown, shown, false, admin).outcome, company_outcome::vanished);
-        QCOMPARE(reg.remove(shown, admin).outcome, company_outcome::vanished);
+        QCOMPARE(reg.save(shown, &shown, admin).what, save_outcome::kind::vanished);
+        reg.save(named(QStringLiteral("سه")), nullptr, admin);
+        QCOMPARE(reg.save(shown, &shown, admin).what, save_outcome::kind::vanished);
+        QCOMPARE(reg.remove(shown, admin).what, save_outcome::kind::vanished);
         QCOMPARE(reg.load(2)->name, QStringLiteral("سه"));
     }
 
     void collection_codes_and_renumbering_on_delete()
     {
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("الف")), admin);
-        reg.create(named(QStringLiteral("ب")), admin);
+        reg.save(named(QStringLiteral("الف")), nullptr, admin);
+        reg.save(named(QStringLiteral("ب")), nullptr, admin);
         company_collections col(*conn_);
         for (int i = 1; i <= 4; ++i) {
             const save_outcome r = col.create(
@@ -319,7 +323,7 @@ private slots:
     {
         company_register reg(*conn_);
         for (const char* n : {"الف", "ب", "ج"})
-            reg.create(named(QString::fromUtf8(n)), admin);
+            reg.save(named(QString::fromUtf8(n)), nullptr, admin);
         company_collections col(*conn_);
         const save_outcome r = col.create(
             collection(QStringLiteral("گروه"), {{3, QStringLiteral("ج")},
@@ -354,7 +358,7 @@ private slots:
     {
         company_register reg(*conn_);
         for (const char* n : {"الف", "ب", "ج"})
-            reg.create(named(QString::fromUtf8(n)), admin);
+            reg.save(named(QString::fromUtf8(n)), nullptr, admin);
         company_collections col(*conn_);
         col.create(collection(QStringLiteral("يك"), {{1, QStringLiteral("الف")}, {2, QStringLiteral("ب")}}), admin);
         col.create(collection(QStringLiteral("دو"), {{3, QStringLiteral("ج")}}), admin);
@@ -397,7 +401,7 @@ private slots:
         QFETCH(int, stored);
         company_register reg(*conn_);
         for (const char* n : {"الف", "ب"})
-            reg.create(named(QString::fromUtf8(n)), admin);
+            reg.save(named(QString::fromUtf8(n)), nullptr, admin);
         company_collections col(*conn_);
         company_collection c;
         c.name = QStringLiteral("گروه");
@@ -421,7 +425,7 @@ private slots:
     void collection_names_and_members_are_required()
     {
         company_register reg(*conn_);
-        reg.create(named(QStringLiteral("الف")), admin);
+        reg.save(named(QStringLiteral("الف")), nullptr, admin);
         company_collections col(*conn_);
         QCOMPARE(col.create(collection(QStringLiteral("گروه"), {{1, QStringLiteral("الف")}}), admin).key.toInt(), 1);
         QCOMPARE(col.create(collection(QStringLiteral(" گروه "), {{1, QStringLiteral("الف")}}), admin).message,

@@ -27,7 +27,7 @@ short add_company(connection& conn, const QString& name, const QString& header)
     c.name = name;
     c.description1 = header;
     c.arm = QStringLiteral("/srv/logo-") + name + QStringLiteral(".png");
-    return companies::company_register(conn).create(c, setup_actor).serial;
+    return short(companies::company_register(conn).save(c, nullptr, setup_actor).key.toInt());
 }
 
 int add_user(connection& conn, const QString& name, short company, const QString& password, QStringList keys,

@@ -69,7 +69,7 @@ private slots:
         user.name = QStringLiteral("مدير");
         user.company = 1;
         user.menu_rights.push_back({QStringLiteral("تعريف كاربر"), QStringLiteral("menu_amkan_carbar")});
-        serial_ = user_repository(*conn_).save(user, QStringLiteral("12345")).serial;
+        serial_ = user_repository(*conn_).save(user, QStringLiteral("12345")).key.toInt();
         state_.current_user_serial = serial_;
     }
 

@@ -195,6 +195,24 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.rpx")}).size(), is_centre ? 1 : 0);
     }
 
+    // The list tab holds the rows of the company worked in, in the
+    // register's columns (class, group, name, code), whoever else shares
+    // the table.
+    void list_holds_the_company_rows_only()
+    {
+        for (const auto& [code, company] : {std::pair{"011", 1}, std::pair{"022", 2}, std::pair{"033", 1}})
+            conn_->exec(QStringLiteral("INSERT INTO center (center_code, center_name, center_tabag, company) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {QLatin1String(code), QStringLiteral("n") + QLatin1String(code), u("اداري"), company});
+        centre_form form(centre(), state_);
+        form.show();
+        QAbstractItemModel* rows = form.list_grid()->model();
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->index(0, 0).data().toString(), u("اداري"));
+        QCOMPARE(rows->index(1, 2).data().toString(), QStringLiteral("n033"));
+        QCOMPARE(rows->index(1, 3).data().toString(), QStringLiteral("033"));
+    }
+
     // The list prints its group with the format "###,###.##" and its class
     // with "###,###": a class or group of digits is printed as a number, a
     // text as it stands.

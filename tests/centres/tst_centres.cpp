@@ -19,6 +19,19 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 
 const companies::log_actor actor{1, QStringLiteral("مدير"), 1};
 
+using store::save_outcome;
+using outcome = store::save_outcome::kind;
+// The answer to the in-use question.
+store::answers agreed() { return {store::register_store::in_use_answer}; }
+
+store::declared_record record(const centre_kind& kind, const QString& code, const QString& name)
+{
+    store::declared_record r;
+    r.row.set(kind.code_column, code);
+    r.row.set(kind.name_column, name);
+    return r;
+}
+
 // Every table a centre or project code lives in, and what the registers read.
 QStringList code_tables()
 {
@@ -49,6 +62,11 @@ class tst_centres : public QObject {
     int count(const QString& sql, const QVariantList& params = {})
     {
         return conn->scalar(sql, params).toInt();
+    }
+
+    store::register_store reg(const centre_kind& kind)
+    {
+        return store::register_store(*centre_register(kind), store::login{conn.get(), 1, actor, {}});
     }
 
     void add(const centre_kind& kind, const QString& code, const QString& name, int company = 1)
@@ -109,14 +127,11 @@ private slots:
         test::put_row(*conn, QStringLiteral("hasab_hasab"),
                       {{QStringLiteral("number"), QStringLiteral("1101")}, {QStringLiteral("level_hasab"), 4},
                        {QStringLiteral("taf_ok"), 0}, {QStringLiteral("company"), 1}});
-        centre_register reg(*conn, centre(), 1);
-        centre_record r;
-        r.code = code;
-        r.name = name;
-        r.moein1 = moein;
-        r.taf1 = moein.isEmpty() ? QString() : QStringLiteral("2001");
-        const centre_result res = reg.save(r, std::nullopt, false, actor);
-        QCOMPARE(res.outcome, centre_result::refused);
+        store::declared_record r = record(centre(), code, name);
+        r.row.set(QStringLiteral("moein1"), moein);
+        r.row.set(QStringLiteral("taf1"), moein.isEmpty() ? QString() : QStringLiteral("2001"));
+        const save_outcome res = reg(centre()).save(r, nullptr);
+        QCOMPARE(res.what, outcome::refused);
         QCOMPARE(res.message, message);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM center")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM carbar_control")), 0);
@@ -140,43 +155,36 @@ private slots:
         QFETCH(QString, stored);
         if (!existing.isEmpty())
             add(project(), existing, u("قديمي"));
-        centre_register reg(*conn, project(), 1);
-        centre_record r;
-        r.code = typed;
-        r.name = u(" پروژه نو ");
-        const centre_result res = reg.save(r, std::nullopt, false, actor);
-        QCOMPARE(res.outcome, centre_result::saved);
-        QCOMPARE(res.code, stored);
-        QCOMPARE(reg.load(stored)->name, u("پروژه نو"));
+        const save_outcome res = reg(project()).save(record(project(), typed, u(" پروژه نو ")), nullptr);
+        QCOMPARE(res.what, outcome::done);
+        QCOMPARE(res.key.toString(), stored);
+        QCOMPARE(reg(project()).load(stored)->row.text(project().name_column), u("پروژه نو"));
     }
 
     // An edit updates the register's own columns in place: the balances
     // other modules keep in the row stay, the change is stamped and logged.
     void saving_keeps_the_columns_of_others()
     {
-        centre_register reg(*conn, centre(), 1);
-        centre_record r;
-        r.code = QStringLiteral("5");
-        r.name = u("فروش");
-        QCOMPARE(reg.save(r, std::nullopt, false, actor).outcome, centre_result::saved);
+        store::register_store reg = this->reg(centre());
+        QCOMPARE(reg.save(record(centre(), QStringLiteral("5"), u("فروش")), nullptr).what, outcome::done);
         conn->exec(QStringLiteral("UPDATE center SET center_debit = 500, center_sale = 7 WHERE center_code = '005'"));
         const QString before = table_change_time(*conn, QStringLiteral("center"), 1);
-        centre_record loaded = *reg.load(QStringLiteral("005"));
-        centre_record edited = loaded;
-        edited.code = QStringLiteral("6");
-        edited.class_text = u("اداري");
-        edited.active = 0;
-        const centre_result res = reg.save(edited, loaded, false, actor);
-        QCOMPARE(res.outcome, centre_result::saved);
+        const store::declared_record loaded = *reg.load(QStringLiteral("005"));
+        store::declared_record edited = loaded;
+        edited.row.set(QStringLiteral("center_code"), QStringLiteral("6"));
+        edited.row.set(QStringLiteral("center_tabag"), u("اداري"));
+        edited.row.set(QStringLiteral("active"), 0);
+        const save_outcome res = reg.save(edited, &loaded);
+        QCOMPARE(res.what, outcome::done);
         QCOMPARE(count(QStringLiteral("SELECT center_debit FROM center WHERE center_code = '006'")), 500);
         QCOMPARE(count(QStringLiteral("SELECT center_sale FROM center WHERE center_code = '006'")), 7);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM center")), 1);
-        QCOMPARE(reg.load(QStringLiteral("006"))->class_text, u("اداري"));
+        QCOMPARE(reg.load(QStringLiteral("006"))->row.text(QStringLiteral("center_tabag")), u("اداري"));
         QVERIFY(table_change_time(*conn, QStringLiteral("center"), 1) != before);
         QCOMPARE(conn->scalar(QStringLiteral("SELECT amal FROM carbar_control ORDER BY attach DESC LIMIT 1")).toString(),
                  u("بروزآوري"));
         // A second station's copy is now stale.
-        QCOMPARE(reg.save(loaded, loaded, false, actor).outcome, centre_result::vanished);
+        QCOMPARE(reg.save(loaded, &loaded).what, outcome::vanished);
     }
 
     // A used centre is saved only after the question, and then keeps its
@@ -187,23 +195,23 @@ private slots:
         test::put_row(*conn, QStringLiteral("hasab_sanad_radif"),
                       {{QStringLiteral("center"), QStringLiteral("011")}, {QStringLiteral("serial"), 42},
                        {QStringLiteral("company"), 1}});
-        centre_register reg(*conn, centre(), 1);
-        const centre_record loaded = *reg.load(QStringLiteral("011"));
-        centre_record edited = loaded;
-        edited.code = QStringLiteral("012");
-        edited.name = u("نام تازه");
-        edited.attach = u("توضيح");
-        centre_result res = reg.save(edited, loaded, false, actor);
-        QCOMPARE(res.outcome, centre_result::used);
+        store::register_store reg = this->reg(centre());
+        const store::declared_record loaded = *reg.load(QStringLiteral("011"));
+        store::declared_record edited = loaded;
+        edited.row.set(QStringLiteral("center_code"), QStringLiteral("012"));
+        edited.row.set(QStringLiteral("center_name"), u("نام تازه"));
+        edited.row.set(QStringLiteral("center_attach"), u("توضيح"));
+        save_outcome res = reg.save(edited, &loaded);
+        QCOMPARE(res.what, outcome::confirm);
         QCOMPARE(res.message, centre().used_question);
-        QCOMPARE(reg.load(QStringLiteral("011"))->attach, QString());
-        res = reg.save(edited, loaded, true, actor);
-        QCOMPARE(res.outcome, centre_result::saved);
-        const centre_record now = *reg.load(QStringLiteral("011"));
-        QCOMPARE(now.name, u("توليد"));
-        QCOMPARE(now.attach, u("توضيح"));
-        res = reg.remove(now, actor);
-        QCOMPARE(res.outcome, centre_result::refused);
+        QCOMPARE(reg.load(QStringLiteral("011"))->row.text(QStringLiteral("center_attach")), QString());
+        res = reg.save(edited, &loaded, agreed());
+        QCOMPARE(res.what, outcome::done);
+        const store::declared_record now = *reg.load(QStringLiteral("011"));
+        QCOMPARE(now.row.text(QStringLiteral("center_name")), u("توليد"));
+        QCOMPARE(now.row.text(QStringLiteral("center_attach")), u("توضيح"));
+        res = reg.remove(now);
+        QCOMPARE(res.what, outcome::refused);
         QCOMPARE(res.message, u(" كد مركز در حسابداري مالي داراي گردش ميباشد ... سند شماره 42"));
         QVERIFY(reg.load(QStringLiteral("011")));
     }
@@ -258,7 +266,7 @@ private slots:
             test::put_row(*conn, QStringLiteral("sale_book"),
                           {{QStringLiteral("serial"), 7}, {QStringLiteral("no_sanad"), kind},
                            {QStringLiteral("factor"), QStringLiteral("F-22")}, {QStringLiteral("company"), 1}});
-        const std::optional<QString> use = centre_register(*conn, k, 1).use_of(QStringLiteral(" 011 "));
+        const std::optional<QString> use = reg(k).use_of(QStringLiteral(" 011 "));
         QCOMPARE(use.value_or(QString()), message);
     }
 
@@ -279,7 +287,7 @@ private slots:
                       {{QStringLiteral("center_sale"), QStringLiteral("011")}, {QStringLiteral("company"), 1}});
         test::put_row(*conn, QStringLiteral("hasab_sanad_radif"),
                       {{QStringLiteral("center"), QStringLiteral("011")}, {QStringLiteral("company"), 2}});
-        centre_register reg(*conn, centre(), 1);
+        store::register_store reg = this->reg(centre());
         QVERIFY(reg.use_of(QStringLiteral("011")));
         const tool_result r = change_code(*conn, centre(), 1, QStringLiteral("011"), QStringLiteral("22"), actor);
         QVERIFY(r.done);
@@ -367,7 +375,7 @@ private slots:
             QCOMPARE(r.message, project().change_name_taken);
         }
         QVERIFY(change_name(*conn, project(), 1, QStringLiteral("011"), u(" ج "), actor).done);
-        QCOMPARE(centre_register(*conn, project(), 1).load(QStringLiteral("011"))->name, u("ج"));
+        QCOMPARE(reg(project()).load(QStringLiteral("011"))->row.text(project().name_column), u("ج"));
         QCOMPARE(conn->scalar(QStringLiteral("SELECT attach FROM carbar_control")).toString(),
                  u(" تغيير نام پروژه از الف به ج"));
     }
@@ -396,7 +404,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM person_person WHERE center = '00012' AND projeh = '012'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM center WHERE company = 2 AND center_code = '012'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM hasab_sanad_radif WHERE center = '012'")), 1);
-        QCOMPARE(centre_register(*conn, centre(), 1).code_width(), 5);
+        QCOMPARE(code_width(*conn, centre(), 1), 5);
         QVERIFY(!table_change_time(*conn, QStringLiteral("center"), 1).isEmpty());
     }
 };

@@ -321,6 +321,79 @@ private slots:
         conn_->exec(QStringLiteral("DELETE FROM file_person"));
     }
 
+    void the_in_use_question_data()
+    {
+        QTest::addColumn<bool>("ask_always");
+        QTest::addColumn<bool>("names_use");
+        QTest::addColumn<bool>("use_first");
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("kept column changed") << false << false << false << true << true;
+        QTest::newRow("other column only") << false << false << false << false << false;
+        QTest::newRow("always, other column only") << true << false << false << false << true;
+        QTest::newRow("use in the question") << true << true << false << true << true;
+        QTest::newRow("use shown first") << true << false << true << true << true;
+    }
+
+    void the_in_use_question()
+    {
+        QFETCH(bool, ask_always);
+        QFETCH(bool, names_use);
+        QFETCH(bool, use_first);
+        QFETCH(bool, rename);
+        QFETCH(bool, asked);
+        register_decl d = warehouses();
+        d.usage->ask_always = ask_always;
+        d.usage->question_names_use = names_use;
+        d.usage->use_shown_first = use_first;
+        register_store s(d, who(*conn_));
+        QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("a")), nullptr).ok());
+        conn_->exec(QStringLiteral("INSERT INTO stock_part_place (part, stock, company) VALUES ('p1', '01', 1)"));
+        const QString use = *s.use_of(QStringLiteral("01"));
+        const declared_record loaded = *s.load(QStringLiteral("01"));
+        declared_record edited = warehouse(QStringLiteral("01"), rename ? QStringLiteral("b") : QStringLiteral("a"));
+        edited.row.set(QStringLiteral("attach"), QStringLiteral("note"));
+        const save_outcome out = s.save(edited, &loaded);
+        if (!asked) {
+            QVERIFY(out.ok());
+            return;
+        }
+        QCOMPARE(out.what, save_outcome::kind::confirm);
+        QCOMPARE(out.message, names_use ? use + QStringLiteral("\n") + in_use_question : in_use_question);
+        QCOMPARE(out.notice, use_first ? use : QString());
+        QCOMPARE(s.load(QStringLiteral("01"))->row.text(QStringLiteral("attach")), QString());
+    }
+
+    // A register may word its log rows itself and send them to a module's
+    // log; a new record's own rows are written with it, once.
+    void module_log_and_rows_of_a_new_record()
+    {
+        register_decl d = warehouses();
+        d.log_module = companies::module_log::stock;
+        d.log_detail = [](const declared_row& row) {
+            return row.text(QStringLiteral("serial")) + QStringLiteral(" / ") + row.text(QStringLiteral("name"));
+        };
+        int created = 0;
+        d.hooks.created = [&created](register_store& s, const declared_row& row) {
+            ++created;
+            QCOMPARE(s.load(row.value(QStringLiteral("serial")))->row.text(QStringLiteral("name")), QStringLiteral("a"));
+        };
+        register_store s(d, who(*conn_));
+        QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("a")), nullptr).ok());
+        const declared_record loaded = *s.load(QStringLiteral("01"));
+        QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("b")), &loaded).ok());
+        QVERIFY(s.remove(*s.load(QStringLiteral("01"))).ok());
+        QCOMPARE(created, 1);
+        const auto rows = conn_->rows(QStringLiteral("SELECT amal, attach FROM stock_carbar_control ORDER BY attach"));
+        QCOMPARE(int(rows.size()), 3);
+        QStringList texts;
+        for (const QVariantList& r : rows)
+            texts << r.at(0).toString().trimmed() + QLatin1Char(':') + r.at(1).toString();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{u("بروزآوري: انبار 01 / b"), u("حذف: انبار 01 / b"), u("درج: انبار 01 / a")}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
+    }
+
     void numbering_stops_at_its_limit()
     {
         const register_decl d = positions();

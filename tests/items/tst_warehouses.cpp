@@ -25,10 +25,22 @@ QStringList tables()
     return t;
 }
 
-warehouse_record warehouse(const QString& serial, const QString& name)
+using store::declared_record;
+using outcome = store::save_outcome::kind;
+// The answer to the in-use question.
+store::answers agreed() { return {store::register_store::in_use_answer}; }
+
+declared_record warehouse(const QString& serial, const QString& name)
 {
-    return {serial, name, QStringLiteral("FIFO"), QString(), QString(), QString(), QString()};
+    declared_record r;
+    r.row = {{QStringLiteral("serial"), serial}, {QStringLiteral("name"), name},
+             {QStringLiteral("calculate"), QStringLiteral("FIFO")}, {QStringLiteral("calculate_sec"), QString()},
+             {QStringLiteral("attach"), QString()}, {QStringLiteral("moein"), QString()},
+             {QStringLiteral("taf"), QString()}};
+    return r;
 }
+
+QString text(const declared_record& r, const char* column) { return r.row.text(QLatin1String(column)); }
 
 } // namespace
 
@@ -39,7 +51,7 @@ class tst_warehouses : public QObject {
 
     std::unique_ptr<connection> conn;
     test::tables_fixture fixture_;
-    warehouse_register reg() { return warehouse_register(*conn, 1); }
+    store::register_store reg() { return store::register_store(*warehouse_register(), store::login{conn.get(), 1, actor, {}}); }
     int count(const QString& sql) { return conn->scalar(sql).toInt(); }
 
 private slots:
@@ -52,8 +64,7 @@ private slots:
     void init()
     {
         fixture_.wipe();
-        QCOMPARE(reg().save(warehouse(QStringLiteral("7"), QStringLiteral("مركزي")), std::nullopt, false, actor).outcome,
-                 warehouse_result::saved);
+        QCOMPARE(reg().save(warehouse(QStringLiteral("7"), QStringLiteral("مركزي")), nullptr).what, outcome::done);
         test::put_row(*conn, QStringLiteral("hasab_hasab"),
                       {{QStringLiteral("number"), QStringLiteral("1101")}, {QStringLiteral("level_hasab"), 4},
                        {QStringLiteral("taf_ok"), 0}, {QStringLiteral("company"), 1}});
@@ -84,14 +95,14 @@ private slots:
         QFETCH(QString, calculate);
         QFETCH(QString, taf);
         QFETCH(QString, message);
-        warehouse_record w = warehouse(serial, name);
-        w.calculate = calculate;
-        w.moein = QStringLiteral("1101");
-        w.taf = taf;
-        const warehouse_result out = reg().save(w, std::nullopt, false, actor);
+        declared_record w = warehouse(serial, name);
+        w.row.set(QStringLiteral("calculate"), calculate);
+        w.row.set(QStringLiteral("moein"), QStringLiteral("1101"));
+        w.row.set(QStringLiteral("taf"), taf);
+        const store::save_outcome out = reg().save(w, nullptr);
         QCOMPARE(out.message, message);
         if (message.isEmpty())
-            QCOMPARE(reg().load(QStringLiteral("008"))->calculate, calculate);
+            QCOMPARE(text(*reg().load(QStringLiteral("008")), "calculate"), calculate);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock")), message.isEmpty() ? 2 : 1);
     }
 
@@ -101,47 +112,47 @@ private slots:
     void in_place_update()
     {
         conn->exec(QStringLiteral("UPDATE stock_stock SET debit = 500, credit = 300 WHERE serial = '007'"));
-        const warehouse_record shown = *reg().load(QStringLiteral("007"));
-        QCOMPARE(shown.serial, QStringLiteral("007"));
-        warehouse_record edited = shown;
-        edited.name = QString::fromUtf8(" مرکزي");   // only the kaf differs: the own row matches
-        QCOMPARE(reg().save(edited, shown, false, actor).message, texts::stock_name_taken);
-        edited.name = QStringLiteral("اصلي");
-        edited.serial = QStringLiteral("9");
-        edited.attach = QStringLiteral("شرح");
-        QCOMPARE(reg().save(edited, shown, false, actor).outcome, warehouse_result::saved);
+        const declared_record shown = *reg().load(QStringLiteral("007"));
+        QCOMPARE(text(shown, "serial"), QStringLiteral("007"));
+        declared_record edited = shown;
+        edited.row.set(QStringLiteral("name"), QString::fromUtf8(" مرکزي"));   // only the kaf differs: the own row matches
+        QCOMPARE(reg().save(edited, &shown).message, texts::stock_name_taken);
+        edited.row.set(QStringLiteral("name"), QStringLiteral("اصلي"));
+        edited.row.set(QStringLiteral("serial"), QStringLiteral("9"));
+        edited.row.set(QStringLiteral("attach"), QStringLiteral("شرح"));
+        QCOMPARE(reg().save(edited, &shown).what, outcome::done);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock WHERE serial = '009' AND debit = 500 AND credit = 300")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock WHERE debit IS NULL")), 0);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_carbar_control WHERE amal = 'بروزآوري' AND attach = 'تعريف انبار كد 009 و نام اصلي'")), 1);
 
-        const warehouse_record now = *reg().load(QStringLiteral("009"));
+        const declared_record now = *reg().load(QStringLiteral("009"));
         conn->exec(QStringLiteral("UPDATE stock_stock SET name = 'ديگر' WHERE serial = '009'"));
-        QCOMPARE(reg().save(now, now, false, actor).outcome, warehouse_result::changed);
+        QCOMPARE(reg().save(now, &now).what, outcome::changed);
 
-        const warehouse_record used = *reg().load(QStringLiteral("009"));
+        const declared_record used = *reg().load(QStringLiteral("009"));
         test::put_row(*conn, QStringLiteral("stock_to_stock"),
                       {{QStringLiteral("stock_s"), QStringLiteral("001")}, {QStringLiteral("stock_d"), QStringLiteral("009")},
                        {QStringLiteral("serial"), 44}, {QStringLiteral("company"), 1}});
         QCOMPARE(*reg().use_of(QStringLiteral("009")),
                  QString::fromUtf8(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه 44"));
-        warehouse_record renamed = used;
-        renamed.serial = QStringLiteral("010");
-        renamed.name = QStringLiteral("تازه");
-        renamed.calculate = QStringLiteral("LIFO");
-        QCOMPARE(reg().save(renamed, used, false, actor).outcome, warehouse_result::used);
-        QCOMPARE(reg().save(renamed, used, true, actor).outcome, warehouse_result::saved);
-        const warehouse_record back = *reg().load(QStringLiteral("009"));
-        QCOMPARE(back.name, QStringLiteral("ديگر"));
-        QCOMPARE(back.calculate, QStringLiteral("LIFO"));
-        QCOMPARE(reg().remove(back, actor).outcome, warehouse_result::refused);
+        declared_record renamed = used;
+        renamed.row.set(QStringLiteral("serial"), QStringLiteral("010"));
+        renamed.row.set(QStringLiteral("name"), QStringLiteral("تازه"));
+        renamed.row.set(QStringLiteral("calculate"), QStringLiteral("LIFO"));
+        QCOMPARE(reg().save(renamed, &used).what, outcome::confirm);
+        QCOMPARE(reg().save(renamed, &used, agreed()).what, outcome::done);
+        const declared_record back = *reg().load(QStringLiteral("009"));
+        QCOMPARE(text(back, "name"), QStringLiteral("ديگر"));
+        QCOMPARE(text(back, "calculate"), QStringLiteral("LIFO"));
+        QCOMPARE(reg().remove(back).what, outcome::refused);
         conn->exec(QStringLiteral("DELETE FROM stock_to_stock"));
         test::put_row(*conn, QStringLiteral("stock_book"),
                       {{QStringLiteral("stock"), QStringLiteral("009")}, {QStringLiteral("no_sanad"), 5},
                        {QStringLiteral("company"), 1}});
         QCOMPARE(*reg().use_of(QStringLiteral("009")), QString());   // used, without a text of its own
         conn->exec(QStringLiteral("DELETE FROM stock_book"));
-        QCOMPARE(reg().remove(back, actor).outcome, warehouse_result::saved);
-        QVERIFY(!reg().last_serial());
+        QCOMPARE(reg().remove(back).what, outcome::done);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM stock_stock")), 0);
     }
 };
 

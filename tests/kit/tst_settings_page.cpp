@@ -11,6 +11,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/settings/settings_page.h"
 #include "services/login_state.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
@@ -55,8 +56,9 @@ class tst_settings_page : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state state_;
-    QStringList shown_;
-    short answer_ = 1;
+    test::dialogue_recorder talk_;
+    QStringList& shown_ = talk_.shown;
+    short& answer_ = talk_.answer;
 
     int count(const QString& sql) { return conn_->scalar(sql).toInt(); }
 
@@ -72,10 +74,10 @@ private slots:
         conn_->exec(QStringLiteral("DELETE FROM Kavon_setup"));
         conn_->exec(QStringLiteral("DELETE FROM kavon_carbar_control"));
         state_ = test::admin_session(conn_, 7, 1);
-        test::record_dialogues(shown_, answer_);
+        talk_.start();
     }
 
-    void cleanup() { test::stop_recording_dialogues(); }
+    void cleanup() { talk_.stop(); }
 
     // Opening makes the company's row and shows it; `ok` stores what the
     // boxes hold in the owned columns with one log row, and shows the row

@@ -35,7 +35,7 @@ short add_company(connection& conn, const QString& name)
     const companies::log_actor installer{1, QStringLiteral("نصب"), 1};
     companies::company_record c;
     c.name = name;
-    return companies::company_register(conn).create(c, installer).serial;
+    return short(companies::company_register(conn).save(c, nullptr, installer).key.toInt());
 }
 
 int count(connection& conn, const QString& sql, const QVariantList& params)
