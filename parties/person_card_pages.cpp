@@ -104,6 +104,16 @@ void person_form::show_signatures(const QVariantList& lines)
 
 // ------------------------------------------------------------------ building
 
+QWidget* person_form::declared_grid(const QString& box, int tab, kit::line_grid*& grid)
+{
+    auto* holder = new QWidget;
+    fields()->build(holder, tab);
+    if (auto* form = holder->layout())
+        form->setContentsMargins(0, 0, 0, 0);
+    grid = qobject_cast<kit::line_grid*>(fields()->box(box));
+    return holder;
+}
+
 refilling_combo* person_form::make_pick(const pick_decl& d, QWidget* parent)
 {
     auto* box = new refilling_combo(parent);
@@ -203,19 +213,17 @@ void person_form::build_card()
     auto* details = page_of(details_tab, nullptr);
     details->setObjectName(QStringLiteral("Frame3"));
     pl->addWidget(details);
-    phones_ = new kit::line_grid(QStringLiteral("SSDBGrid2"),
-                                 {{QStringLiteral("col1"), QStringLiteral("شماره"), 20, {}},
-                                  {QStringLiteral("col2"), QStringLiteral("محل"), 40, [this] { return entries(12); }}});
+    QWidget* phones_holder = declared_grid(QStringLiteral("SSDBGrid2"), phones_tab, phones_);
     phones_->setMinimumHeight(100);
     phones_->setMaximumHeight(160);
     // The maintenance tools stand in two rows under the phones grid, their
     // work list.
-    QWidget* phones_area = phones_;
+    QWidget* phones_area = phones_holder;
     if (maintenance_) {
         auto* area = new QWidget;
         auto* column = new QVBoxLayout(area);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(phones_);
+        column->addWidget(phones_holder);
         auto* tools = new QHBoxLayout;
         auto* exports = new QHBoxLayout;
         auto* input = new QPushButton(QStringLiteral("ورودي بصورت App.Path + \"\\tel.txt\""), area);
@@ -274,23 +282,13 @@ void person_form::build_card()
             box->setMaximumHeight(60);
     sl->addWidget(remarks);
 
-    indices_ = new kit::line_grid(QStringLiteral("SSDBGrid_shakhes"),
-                                  {{QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 25, [this] { return index_names(); }},
-                                   {QStringLiteral("desc"), QStringLiteral("تعريف"), 50, {}}});
+    QWidget* indices_holder = declared_grid(QStringLiteral("SSDBGrid_shakhes"), indices_tab, indices_);
     auto* index_page = page_of(register_tab, nullptr);
-    static_cast<QHBoxLayout*>(index_page->layout())->insertWidget(0, indices_, 1);
+    static_cast<QHBoxLayout*>(index_page->layout())->insertWidget(0, indices_holder, 1);
     inner_pages_->addTab(index_page, QStringLiteral("شاخص اشخاص"));
     if (!natural(kind_)) {
-        members_ = new kit::line_grid(
-            QStringLiteral("SSDBGrid1"),
-            {{QStringLiteral("onvan"), QStringLiteral("عنوان"), 5, [] { return QStringList{QStringLiteral("آقاي"), QStringLiteral("خانم")}; }},
-             {QStringLiteral("laghab"), QStringLiteral("لقب"), 20, {}},
-             {QStringLiteral("name"), QStringLiteral("نام"), 20, {}},
-             {QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 20, {}},
-             {QStringLiteral("samat"), QStringLiteral("سمت"), 20, [this] { return entries(13); }},
-             {QStringLiteral("inner"), QStringLiteral("داخلي"), 5, {}},
-             {QStringLiteral("number"), QStringLiteral("شماره"), 50, {}}});
-        inner_pages_->addTab(members_, QStringLiteral("مشخصات كاركنان"));
+        QWidget* members_holder = declared_grid(QStringLiteral("SSDBGrid1"), members_tab, members_);
+        inner_pages_->addTab(members_holder, QStringLiteral("مشخصات كاركنان"));
     }
     // The goods: a code or a name typed or picked names the item; F9 in
     // the grid narrows the drop-down by name to the typed name.

@@ -36,6 +36,7 @@
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
+#include "masterdata/lists/base_list_field.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
 #include "database/whole_file.h"
@@ -65,19 +66,23 @@ namespace {
 const person_form::pick_decl all_picks[] = {
     {"mlaghab", "عنوان", "laghab", 5, 0, 3},
     {"msex", "", "sex", 0, 0, 1},
+    {"hasab_list", "تفصيلي", "hasab", -1, details_tab, 3},
+    {"mtob", "نوع شخص", "tob", 0, register_tab, 3},
+    {"mmatrix", "جدول پورسانت", "matrix", -2, register_tab, 3},
+    {"person_sale_list", "نماينده فروش", "person_sale", -3, register_tab, 3},
+};
+
+// The card's boxes picking a name from a base list (declared fields).
+const person_form::pick_decl base_picks[] = {
     {"mtabag", "طبقه بندي", "tabag", 6, details_tab, 3},
     {"martabat", "ارتباط", "artabat", 8, details_tab, 3},
     {"mshoghol", "شغل", "shoghol", 14, details_tab, 1},
     {"mfaliat", "نوع فعاليت", "faliat", 7, details_tab, 2},
     {"mbakhsh", "بخش", "bakhsh", 11, details_tab, 2},
-    {"hasab_list", "تفصيلي", "hasab", -1, details_tab, 3},
     {"mostan", "استان", "ostan", 10, address_tab, 3},
     {"mcity", "شهر", "city", 9, address_tab, 3},
     {"mmantageh", "منطقه", "mantageh", 104, address_tab, 3},
     {"mnahiyeh", "ناحيه", "nahiyeh", 105, address_tab, 3},
-    {"mtob", "نوع شخص", "tob", 0, register_tab, 3},
-    {"mmatrix", "جدول پورسانت", "matrix", -2, register_tab, 3},
-    {"person_sale_list", "نماينده فروش", "person_sale", -3, register_tab, 3},
 };
 
 } // namespace
@@ -188,6 +193,43 @@ record::record_screen_declaration person_form::declaration(person_kind kind)
     add("mnagsh", QStringLiteral("کد نقش"), "nagsh", 50, field_kind::line, register_tab);
     add("mdate", QStringLiteral("تاريخ ايجاد"), "date", 0, field_kind::date, register_tab);
     add("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes, remarks_tab);
+    // The side grids of the child lines, each built where the card puts it.
+    const auto names_of = [](int list) {
+        return [rows = masterdata::base_list_rows(masterdata::list_store::list_group, list)] {
+            QStringList out;
+            for (const QStringList& r : rows())
+                out << r.value(0);
+            return out;
+        };
+    };
+    using column = kit::line_grid::column;
+    d.fields.push_back(kit::lines_field(QStringLiteral("SSDBGrid2"), QString(), person_lines::phones,
+                                        {column{QStringLiteral("tel"), QStringLiteral("شماره"), 20, {}},
+                                         column{QStringLiteral("mahal"), QStringLiteral("محل"), 40, names_of(12)}})
+                           .on_tab(phones_tab));
+    d.fields.push_back(kit::lines_field(QStringLiteral("SSDBGrid_shakhes"), QString(), person_lines::indices,
+                                        {column{QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 25, names_of(72)},
+                                         column{QStringLiteral("description"), QStringLiteral("تعريف"), 50, {}}})
+                           .on_tab(indices_tab));
+    if (!n)
+        d.fields.push_back(
+            kit::lines_field(
+                QStringLiteral("SSDBGrid1"), QString(), person_lines::members,
+                {column{QStringLiteral("sex"), QStringLiteral("عنوان"), 5,
+                        [] { return QStringList{QStringLiteral("آقاي"), QStringLiteral("خانم")}; }},
+                 column{QStringLiteral("laghab"), QStringLiteral("لقب"), 20, {}},
+                 column{QStringLiteral("name"), QStringLiteral("نام"), 20, {}},
+                 column{QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 20, {}},
+                 column{QStringLiteral("samat"), QStringLiteral("سمت"), 20, names_of(13)},
+                 column{QStringLiteral("inner_tel"), QStringLiteral("داخلي"), 5, {}},
+                 column{QStringLiteral("tel_new"), QStringLiteral("شماره"), 50, {}}})
+                .on_tab(members_tab));
+    for (const pick_decl& p : base_picks)
+        if (p.kinds & int(kind))
+            d.fields.push_back(masterdata::base_list_field(QLatin1String(p.box), QString::fromUtf8(p.caption),
+                                                           QLatin1String(p.column), 20,
+                                                           masterdata::list_store::list_group, p.list_code)
+                                   .on_tab(p.tab));
 
     using f = kit::filter_decl;
     auto filter = [&d](f::kind what, const char* box, const QString& caption, const char* column) -> f& {
@@ -326,7 +368,15 @@ QString person_form::loaded_code() const
     return loaded_row() ? loaded_row()->value(QStringLiteral("serial")).toString().trimmed() : QString();
 }
 
-QComboBox* person_form::pick(const QString& column) const { return picks_.value(column); }
+QComboBox* person_form::pick(const QString& column) const
+{
+    if (QComboBox* own = picks_.value(column))
+        return own;
+    for (const pick_decl& p : base_picks)
+        if (QLatin1String(p.column) == column)
+            return qobject_cast<QComboBox*>(fields()->box(QLatin1String(p.box)));
+    return nullptr;
+}
 
 // ------------------------------------------------------------------ showing
 
@@ -354,10 +404,6 @@ void person_form::after_show(const field_row& row)
 
 void person_form::show_side_lines(const field_row& row)
 {
-    put_grid_lines(phones_, row.value(person_lines::phones), phone_cells);
-    if (members_)
-        put_grid_lines(members_, row.value(person_lines::members), member_cells);
-    put_grid_lines(indices_, row.value(person_lines::indices), index_cells);
     put_grid_lines(goods_, row.value(person_lines::goods), goods_cells);
     // The goods grid shows each item's name beside its code.
     for (int r = 0; r < goods_->rowCount(); ++r)
@@ -492,10 +538,6 @@ bool person_form::before_save(field_row& row, bool)
 
 void person_form::put_side_lines(field_row& row) const
 {
-    row.insert(person_lines::phones, grid_lines(phones_, phone_cells));
-    if (members_)
-        row.insert(person_lines::members, grid_lines(members_, member_cells));
-    row.insert(person_lines::indices, grid_lines(indices_, index_cells));
     row.insert(person_lines::goods, grid_lines(goods_, goods_cells));
     QVariantList samples;
     for (int i = 0; i < 2; ++i)

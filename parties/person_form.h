@@ -140,6 +140,8 @@ private:
     void build_scans();
     QWidget* page_of(int tab, QWidget* extra);
     refilling_combo* make_pick(const pick_decl& d, QWidget* parent);
+    // Builds the declared side grid `box` of `tab` into a new holder.
+    QWidget* declared_grid(const QString& box, int tab, kit::line_grid*& grid);
     void refill(QComboBox* box);
     bool pick_valid(QComboBox* box) const;
     QStringList entries(int list_code) const;

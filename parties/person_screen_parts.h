@@ -15,6 +15,10 @@ constexpr int details_tab = 10;
 constexpr int address_tab = 11;
 constexpr int register_tab = 12;
 constexpr int remarks_tab = 13;
+// Tabs of the side grids, each built into the holder the card places.
+constexpr int phones_tab = 14;
+constexpr int indices_tab = 15;
+constexpr int members_tab = 16;
 
 // Pick lists read from other tables than the base lists.
 constexpr int accounts_list = -1;
@@ -29,11 +33,6 @@ std::vector<std::pair<QString, QString>> list_columns(person_kind k);
 
 // The columns a side grid's cells hold, in grid order (empty: a cell shown
 // only, the goods' item name).
-inline const QStringList phone_cells{QStringLiteral("tel"), QStringLiteral("mahal")};
-inline const QStringList member_cells{QStringLiteral("sex"),    QStringLiteral("laghab"),    QStringLiteral("name"),
-                                      QStringLiteral("family"), QStringLiteral("samat"),     QStringLiteral("inner_tel"),
-                                      QStringLiteral("tel_new")};
-inline const QStringList index_cells{QStringLiteral("shakhes"), QStringLiteral("description")};
 inline const QStringList goods_cells{QStringLiteral("part"), QString(), QStringLiteral("fee"), QStringLiteral("attach")};
 
 // A side grid's rows as child lines (a list of column maps) and back.
