@@ -150,6 +150,16 @@ record::record_screen_declaration person_form::declaration(person_kind kind)
     d.exit_button = true;
     d.delete_question = person_texts::delete_question;
     d.reg = person_register(kind);
+    // Picked through the card's own pick boxes, or derived by the register
+    // (the other kind's columns blanked, the sort key from the name).
+    d.hook_columns = {QStringLiteral("laghab"), QStringLiteral("sex"), QStringLiteral("hasab"),
+                      QStringLiteral("person_sale"), QStringLiteral("matrix"), QStringLiteral("tob"),
+                      QStringLiteral("char_name")};
+    if (kind == person_kind::natural)
+        d.hook_columns << QStringLiteral("faliat") << QStringLiteral("bakhsh") << QStringLiteral("sabat")
+                       << QStringLiteral("dollat");
+    else
+        d.hook_columns << QStringLiteral("name") << QStringLiteral("shoghol") << QStringLiteral("person");
     d.key_column = QStringLiteral("serial");
     d.key_box = QStringLiteral("mserial");
 

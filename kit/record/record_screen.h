@@ -53,6 +53,11 @@ struct record_screen_declaration {
     // The columns of the list tab read from the register's table, in order
     // (columns no field shows, too); empty: the listed fields' columns.
     QStringList list_columns;
+    // Owned columns of the register that no declared field shows: the
+    // screen's own widgets fill them, or the register's hooks derive them
+    // (a column of the other kind of record blanked, a sort key made from
+    // the name). The declaration check takes them as accounted for.
+    QStringList hook_columns;
     bool list_distinct = false;        // the table holds several rows per record: each listed once
     bool exit_button = false;          // "خروج" (m_exit) closes the screen
     QString delete_question;           // empty: the common delete question

@@ -134,6 +134,7 @@ QStringList faults(const record_screen_declaration& d)
         set_by_store << r.company_column << r.number.column;
         for (const auto& s : r.scope)
             set_by_store << s.first;
+        set_by_store << d.hook_columns;
         for (const QString& c : r.owned.isEmpty() ? r.columns : r.owned)
             if (!shown.contains(c) && !set_by_store.contains(c))
                 out << QStringLiteral("owned column %1 is no field's").arg(c);
