@@ -5,6 +5,7 @@
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
 #include "database/schema.h"
+#include "database/store/logged_write.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::centres {
@@ -49,18 +50,20 @@ tool_result change_code(connection& conn, const centre_kind& kind, int company, 
         return tool_result::refused(kind.change_new_code_unknown, QStringLiteral("mcenter"));
     if (go_on && !go_on())
         return tool_result::refused(QString());
-    transaction tx(conn);
-    // Moving a code onto itself changes no row: writing every use again
-    // would only cost a new version of each row and its index entries.
-    if (to != from)
-        for (const auto& [table, column] : kind.rewrite)
-            conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %2 = ? AND company = ?")
-                          .arg(table, column, rewrite_terms(conn, table, column)),
-                      {to, from, company});
-    routines::update_tables_status(conn, kind.status, company);
-    companies::write_log_row(conn, actor, QStringLiteral("تغيير"),
-                             kind.log_code_change + from + QStringLiteral(" به ") + to);
-    tx.commit();
+    store::logged_write(
+        store::login{&conn, short(company), actor, {}, {}}, {},
+        [&](connection& c) {
+            // Moving a code onto itself changes no row: writing every use
+            // again would only cost a new version of each row and its
+            // index entries.
+            if (to != from)
+                for (const auto& [table, column] : kind.rewrite)
+                    c.exec(QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %2 = ? AND company = ?")
+                               .arg(table, column, rewrite_terms(c, table, column)),
+                           {to, from, company});
+        },
+        store::write_log{QStringLiteral("تغيير"), kind.log_code_change + from + QStringLiteral(" به ") + to, {}},
+        {int(kind.status)});
     return tool_result::ok();
 }
 
@@ -85,14 +88,15 @@ tool_result change_name(connection& conn, const centre_kind& kind, int company, 
     }
     if (go_on && !go_on())
         return tool_result::refused(QString());
-    transaction tx(conn);
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND company = ?")
-                  .arg(kind.table, kind.name_column, kind.code_column),
-              {name, code, company});
-    routines::update_tables_status(conn, kind.status, company);
-    companies::write_log_row(conn, actor, QStringLiteral("تغيير"),
-                             kind.log_name_change + old_name + QStringLiteral(" به ") + name);
-    tx.commit();
+    store::logged_write(
+        store::login{&conn, short(company), actor, {}, {}}, {},
+        [&](connection& c) {
+            c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND company = ?")
+                       .arg(kind.table, kind.name_column, kind.code_column),
+                   {name, code, company});
+        },
+        store::write_log{QStringLiteral("تغيير"), kind.log_name_change + old_name + QStringLiteral(" به ") + name, {}},
+        {int(kind.status)});
     return tool_result::ok();
 }
 
@@ -121,17 +125,22 @@ std::vector<std::pair<QString, QString>> widened_columns(connection& conn, const
 void widen_codes(connection& conn, const centre_kind& kind, int company)
 {
     const auto columns = widened_columns(conn, kind);
-    transaction tx(conn);
-    const auto widen = [&conn, company](const QString& table, const QString& column) {
-        conn.exec(QStringLiteral("UPDATE %1 SET %2 = '00' || %2%3 WHERE company = ? AND length(%2) = 3")
-                      .arg(table, column, rewrite_terms(conn, table, column)),
-                  {company});
-    };
-    for (const auto& [table, column] : columns)
-        widen(table, column);
-    widen(kind.table, kind.code_column);
-    routines::update_tables_status(conn, kind.status, company);
-    tx.commit();
+    store::login who;
+    who.conn = &conn;
+    who.company = short(company);
+    store::logged_write(
+        who, {},
+        [&](connection& c) {
+            const auto widen = [&c, company](const QString& table, const QString& column) {
+                c.exec(QStringLiteral("UPDATE %1 SET %2 = '00' || %2%3 WHERE company = ? AND length(%2) = 3")
+                           .arg(table, column, rewrite_terms(c, table, column)),
+                       {company});
+            };
+            for (const auto& [table, column] : columns)
+                widen(table, column);
+            widen(kind.table, kind.code_column);
+        },
+        std::nullopt, {int(kind.status)});
 }
 
 } // namespace kavon::centres

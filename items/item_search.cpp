@@ -1,5 +1,7 @@
 #include "items/item_search.h"
 
+#include "database/store/logged_write.h"
+
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "items/item_texts.h"
@@ -121,17 +123,18 @@ qint64 make_item_set(connection& conn, short company, const QStringList& codes)
 {
     if (codes.isEmpty())
         return 0;
-    transaction tx(conn);
-    conn.sql().lock_scope(conn, QStringLiteral("store:stock_part_mix:%1").arg(company));
-    const qint64 set = conn.scalar(QStringLiteral("SELECT MAX(serial) FROM stock_part_mix WHERE company = ?"), {company})
-                           .toLongLong()
-                       + 1;
-    int radif = 0;
-    for (const QString& code : codes)
-        conn.exec(QStringLiteral("INSERT INTO stock_part_mix (serial, name, part, company, radif) VALUES (?, ?, ?, ?, ?)"),
-                  {set, texts::set_name, code.trimmed(), company, ++radif});
-    tx.commit();
-    return set;
+    store::login who;
+    who.conn = &conn;
+    who.company = company;
+    return store::logged_write<qint64>(who, QStringLiteral("store:stock_part_mix:%1").arg(company), [&](connection& c) {
+        const qint64 set =
+            c.scalar(QStringLiteral("SELECT MAX(serial) FROM stock_part_mix WHERE company = ?"), {company}).toLongLong() + 1;
+        int radif = 0;
+        for (const QString& code : codes)
+            c.exec(QStringLiteral("INSERT INTO stock_part_mix (serial, name, part, company, radif) VALUES (?, ?, ?, ?, ?)"),
+                   {set, texts::set_name, code.trimmed(), company, ++radif});
+        return set;
+    });
 }
 
 } // namespace kavon::items

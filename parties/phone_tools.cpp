@@ -1,5 +1,7 @@
 #include "parties/phone_tools.h"
 
+#include "database/store/logged_write.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -51,14 +53,18 @@ std::optional<int> delete_phone_everywhere(connection& conn, const login_state& 
     const QString tel = number.trimmed();
     if (tel.isEmpty() || !is_administrator(state))
         return std::nullopt;
-    transaction tx(conn);
-    const int removed = conn.exec(QStringLiteral("DELETE FROM file_person_tel WHERE company = ? AND tel = ?"),
-                                  {state.current_company, tel})
-                            .numRowsAffected();
-    companies::write_log_row(conn, {state.current_user_serial, state.current_user_name, state.current_company},
-                             companies::log_words::remove, QStringLiteral(" حذف شماره تلفن از اشخاص ") + tel);
-    tx.commit();
-    return removed;
+    store::login who;
+    who.conn = &conn;
+    who.company = state.current_company;
+    who.actor = {state.current_user_serial, state.current_user_name, state.current_company};
+    return store::logged_write<int>(
+        who, {},
+        [&](connection& c) {
+            return c.exec(QStringLiteral("DELETE FROM file_person_tel WHERE company = ? AND tel = ?"),
+                          {state.current_company, tel})
+                .numRowsAffected();
+        },
+        store::write_log{companies::log_words::remove, QStringLiteral(" حذف شماره تلفن از اشخاص ") + tel, {}});
 }
 
 QString fax_list_name(const QString& persian_date, const QTime& local)

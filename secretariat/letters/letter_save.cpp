@@ -2,6 +2,8 @@
 // delete and the void and archive marks.
 #include "secretariat/letters/letter_store.h"
 
+#include "database/store/logged_write.h"
+
 #include <QScopeGuard>
 
 #include "database/connection.h"
@@ -169,10 +171,8 @@ qint64 letter_store::next_free_number() const
 
 qint64 letter_store::proposed_number() const
 {
-    transaction tx(conn_);
-    const qint64 n = next_free_number();
-    tx.commit();
-    return n;
+    // The numbering reads under its scope locks, which live in a transaction.
+    return store::logged_write<qint64>(who_, {}, [this](connection&) { return next_free_number(); });
 }
 
 bool letter_store::has_stored_lines(qint64 number, const QString& table, bool answered_only) const

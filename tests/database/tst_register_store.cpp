@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/routines/tables_status.h"
+#include "database/store/logged_write.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
 #include "tests/support/tables_fixture.h"
@@ -392,6 +393,27 @@ private slots:
         texts.sort();
         QCOMPARE(texts, (QStringList{u("بروزآوري: انبار 01 / b"), u("حذف: انبار 01 / b"), u("درج: انبار 01 / a")}));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
+    }
+
+    // A write that is no record of a register: its work, stamps and log row
+    // are kept together or not at all.
+    void a_logged_write_keeps_all_or_nothing()
+    {
+        const login w = who(*conn_);
+        const auto insert = [](connection& c) {
+            c.exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (1, 'a', 1)"));
+        };
+        const write_log log{QStringLiteral("تغيير"), QStringLiteral(" سمت 1"), {}};
+        const std::vector<int> stamps{int(routines::status_table::stock)};
+        QVERIFY_THROWS_EXCEPTION(db_error, logged_write(w, QStringLiteral("test"), [&](connection& c) {
+                                     insert(c);
+                                     throw db_error(-1, QStringLiteral("test"), QStringLiteral("failed"));
+                                 }, log, stamps));
+        for (const char* t : {"person_pos", "carbar_control", "tables_status"})
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0);
+        logged_write(w, QStringLiteral("test"), insert, log, stamps);
+        for (const char* t : {"person_pos", "carbar_control", "tables_status"})
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 1);
     }
 
     void numbering_stops_at_its_limit()

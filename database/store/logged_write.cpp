@@ -1,0 +1,48 @@
+#include "database/store/logged_write.h"
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/routines/tables_status.h"
+
+namespace kavon::store {
+
+namespace detail {
+
+struct write_frame::state {
+    const login& who;
+    transaction tx;
+};
+
+write_frame::write_frame(const login& who, const QString& lock) : state_(new state{who, transaction(who.db())})
+{
+    if (!lock.isEmpty())
+        who.db().sql().lock_scope(who.db(), lock);
+}
+
+write_frame::~write_frame() { delete state_; }
+
+void write_frame::finish(const std::optional<write_log>& log, const std::vector<int>& stamps)
+{
+    connection& conn = state_->who.db();
+    for (const int s : stamps)
+        routines::update_tables_status(conn, routines::status_table(s), state_->who.company);
+    if (log) {
+        if (log->module)
+            companies::write_module_log_row(conn, *log->module, state_->who.actor, log->amal, log->text);
+        else
+            companies::write_log_row(conn, state_->who.actor, log->amal, log->text);
+    }
+    state_->tx.commit();
+}
+
+} // namespace detail
+
+void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
+                  const std::optional<write_log>& log, const std::vector<int>& stamps)
+{
+    detail::write_frame frame(who, lock);
+    work(who.db());
+    frame.finish(log, stamps);
+}
+
+} // namespace kavon::store

@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "database/module_log.h"
+#include "database/store/register_store.h"
+
+namespace kavon::store {
+
+// The log row of a write: its action word and text, in the system log or
+// in a module's log.
+struct write_log {
+    QString amal;
+    QString text;
+    std::optional<companies::module_log> module;
+};
+
+// One write that is no record of a register (a code moved through every
+// use, a name changed in place, a numbered set of lines, a number removed
+// from every person): one transaction, under `lock` when one is named, the
+// work, the change stamps of the shared lists it touched
+// (routines::status_table values, for the login's company) and its log
+// row. Nothing is kept when the work throws. Returns what the work
+// returned.
+template <typename Result>
+Result logged_write(const login& who, const QString& lock, const std::function<Result(connection&)>& work,
+                    const std::optional<write_log>& log = std::nullopt, const std::vector<int>& stamps = {});
+
+void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
+                  const std::optional<write_log>& log = std::nullopt, const std::vector<int>& stamps = {});
+
+namespace detail {
+// Opens the transaction and takes the lock; closes it with the stamps and
+// the log row.
+class write_frame {
+public:
+    write_frame(const login& who, const QString& lock);
+    ~write_frame();
+    void finish(const std::optional<write_log>& log, const std::vector<int>& stamps);
+
+private:
+    struct state;
+    state* state_;
+};
+} // namespace detail
+
+template <typename Result>
+Result logged_write(const login& who, const QString& lock, const std::function<Result(connection&)>& work,
+                    const std::optional<write_log>& log, const std::vector<int>& stamps)
+{
+    detail::write_frame frame(who, lock);
+    Result result = work(who.db());
+    frame.finish(log, stamps);
+    return result;
+}
+
+} // namespace kavon::store
