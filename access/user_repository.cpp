@@ -1,5 +1,7 @@
 #include "access/user_repository.h"
 
+#include "database/store/logged_write.h"
+
 #include "access/outside_secret.h"
 #include "services/data/text_helpers.h"
 #include "access/password_hash.h"
@@ -255,31 +257,31 @@ store::save_outcome user_repository::save(user_record& user, const QString& new_
     // Hashing is deliberately slow: done before the write lock is taken.
     QString hash = new_password.trimmed().isEmpty() ? QString() : hash_password(new_password);
 
-    transaction tx(conn_);
-    conn_.sql().lock_scope(conn_, QStringLiteral("carbar"));
-    auto refuse = [&](const save_outcome& why) {
-        tx.commit();   // nothing written; a caller's transaction stays usable
-        return why;
-    };
-    if (name_taken(user.company, name, user.serial))
-        return refuse(save_outcome::refused(user_refusals::name_taken()));
-    if (hash.isEmpty()) {
-        hash = stored_hash(conn_, user.serial, std::nullopt);
-        if (hash.isEmpty())
-            return refuse(save_outcome::vanished());
-    }
-    int serial = user.serial;
-    if (is_new) {
-        const QVariant top = conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar"));
-        serial = (top.isValid() && !top.isNull()) ? top.toInt() + 1 : 1;
-    }
-    user.serial = serial;
-    write_rows(user, hash);
-    tx.commit();
-
+    store::login who;
+    who.conn = &conn_;
+    who.company = user.company;
+    const save_outcome out = store::logged_write<save_outcome>(who, QStringLiteral("carbar"), [&](connection&) {
+        if (name_taken(user.company, name, user.serial))
+            return save_outcome::refused(user_refusals::name_taken());
+        if (hash.isEmpty()) {
+            hash = stored_hash(conn_, user.serial, std::nullopt);
+            if (hash.isEmpty())
+                return save_outcome::vanished();
+        }
+        int serial = user.serial;
+        if (is_new) {
+            const QVariant top = conn_.scalar(QStringLiteral("SELECT MAX(serial) FROM carbar"));
+            serial = (top.isValid() && !top.isNull()) ? top.toInt() + 1 : 1;
+        }
+        user.serial = serial;
+        write_rows(user, hash);
+        return save_outcome::done(serial);
+    });
+    if (!out.ok())
+        return out;
     user.name = name;
     user.menu_rights = menus;
-    return save_outcome::done(serial);
+    return out;
 }
 
 bool user_repository::write_rows(const user_record& user, const QString& new_hash)
@@ -328,12 +330,14 @@ bool user_repository::write_rows(const user_record& user, const QString& new_has
 
 bool user_repository::remove(int serial)
 {
-    transaction tx(conn_);
-    const bool existed = conn_.scalar(QStringLiteral("SELECT serial FROM carbar WHERE serial = ? LIMIT 1"), {serial}).isValid();
-    conn_.exec(QStringLiteral("DELETE FROM carbar WHERE serial = ?"), {serial});
-    conn_.exec(QStringLiteral("DELETE FROM carbar_report WHERE serial = ?"), {serial});
-    tx.commit();
-    return existed;
+    store::login who;
+    who.conn = &conn_;
+    return store::logged_write<bool>(who, QStringLiteral("carbar"), [&](connection& c) {
+        const bool existed = c.scalar(QStringLiteral("SELECT serial FROM carbar WHERE serial = ? LIMIT 1"), {serial}).isValid();
+        c.exec(QStringLiteral("DELETE FROM carbar WHERE serial = ?"), {serial});
+        c.exec(QStringLiteral("DELETE FROM carbar_report WHERE serial = ?"), {serial});
+        return existed;
+    });
 }
 
 void user_repository::set_password(int serial, short company, const QString& new_password)
