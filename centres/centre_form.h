@@ -9,11 +9,7 @@ class QPushButton;
 
 namespace kavon {
 struct login_state;
-class refilling_combo;
 enum class lookup_list;
-namespace masterdata {
-class base_lists;
-}
 namespace kit {
 class pick_box;
 }
@@ -44,26 +40,17 @@ public:
     void widen();
 
 protected:
-    bool before_save(kit::field_row& row, bool adding) override;
     void after_show(const kit::field_row& row) override;
     void after_save(const QVariant& key) override;
     void after_delete() override;
-    void clear_fields() override;
-    void set_fields_enabled(bool on) override;
     void prepare_new() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     connection& conn();
-    void refill(refilling_combo* box, int list_code);
-    void fill_accounts(kit::pick_box* box, lookup_list list);
-    bool picked(refilling_combo* box, int list_code);
 
     const centre_kind& kind_;
     login_state& state_;
-    std::unique_ptr<masterdata::base_lists> lists_;
-    refilling_combo* class_ = nullptr;
-    refilling_combo* group_ = nullptr;
     QPushButton* widen_ = nullptr;
     bool list_loaded_ = false;
 };

@@ -29,26 +29,11 @@ public:
 
 protected:
     QString delete_refusal(const QVariant& key) override;
-    void after_show(const kit::field_row& row) override;
-    void clear_fields() override;
-    void set_fields_enabled(bool on) override;
-    bool before_save(kit::field_row& row, bool adding) override;
     record::record_rights rights_now() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    connection& conn();
-    void fill_accounts(QComboBox* combo, int level);
-    bool account_picked(QComboBox* combo);
-
     login_state& state_;
-    QComboBox* calculate_ = nullptr;
-    QComboBox* calculate_sec_ = nullptr;
-    QComboBox* moein_ = nullptr;
-    QComboBox* taf_ = nullptr;
-    QLabel* moein_name_ = nullptr;
-    QLabel* taf_name_ = nullptr;
-    QString chosen_moein_, chosen_taf_;
 };
 
 } // namespace kavon::items

@@ -65,6 +65,8 @@ private slots:
     {
         fixture_.wipe({"center", "list_group", "tables_status", "carbar_control", "hasab_hasab"});
         state_ = test::admin_session(conn_, 1, 1);
+        // The declared boxes read their lists through the session's login.
+        current_login() = state_;
         rights_result r;
         r.held.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
         current_rights().set(r);
