@@ -1,43 +1,28 @@
 #include "secretariat/letters_ui/letter_form.h"
 
 #include <QBoxLayout>
-#include <functional>
 #include <QCheckBox>
-#include <QCompleter>
-#include <QFormLayout>
-#include <QHash>
-#include <QLabel>
-#include <QStringListModel>
-#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTabWidget>
-#include <algorithm>
 
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
-#include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
-#include "masterdata/lists/list_form.h"
 #include "kit/opener.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "kit/attach/file_grid.h"
-#include "kit/grid/data_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
-#include "services/ui/centred_delegate.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 
@@ -51,44 +36,8 @@ using record::show_notice_text;
 
 namespace {
 
-field_row to_fields(const store::declared_row& row)
-{
-    field_row out;
-    for (int i = 0; i < row.size(); ++i)
-        out.insert(row.columns().at(i), row.values().at(i));
-    return out;
-}
-
-letters::letter_kind kind_of(const letter_variant& v)
-{
-    return static_cast<letters::letter_kind>(v.kind);
-}
-
 const QString sent_status_arja = QStringLiteral("ارجاع شده");
 const QString sent_status_copy = QStringLiteral("ارسال شده");
-
-// Runs `entered` each time the box takes the focus.
-class focus_hook : public QObject {
-public:
-    focus_hook(QWidget* box, std::function<void()> entered) : QObject(box), entered_(std::move(entered))
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            entered_();
-        return false;
-    }
-
-private:
-    std::function<void()> entered_;
-};
-
-void on_focus_in(QWidget* box, std::function<void()> entered)
-{
-    new focus_hook(box, std::move(entered));
-}
 
 } // namespace
 
@@ -105,7 +54,9 @@ public:
     std::optional<field_row> load(const QVariant& key) override
     {
         last_ = form_.store().find(key.toLongLong());
-        return last_ ? std::optional<field_row>(to_fields(last_->fields)) : std::nullopt;
+        if (!last_)
+            return std::nullopt;
+        return record::to_fields(store::declared_record{last_->fields, {}});
     }
 
     // The letter as typed, with the letter shown and its grids, through the
@@ -137,12 +88,17 @@ letter_form::letter_form(const letter_variant& v, login_state& state, kit::scree
 
 letter_form::~letter_form() = default;
 
+letters::letter_kind letter_form::kind() const
+{
+    return static_cast<letters::letter_kind>(variant_.kind);
+}
+
 letters::letter_store& letter_form::store()
 {
     // The settings row is read (and created when missing) once, as the
     // screen opens.
     if (!store_)
-        store_ = std::make_unique<letters::letter_store>(kit::store_login(state_, access()), kind_of(variant_));
+        store_ = std::make_unique<letters::letter_store>(kit::store_login(state_, access()), kind());
     return *store_;
 }
 
@@ -343,7 +299,7 @@ void letter_form::set_fields_enabled(bool on)
     // saved-by and approved-by names are shown only; the void and archive
     // marks act on a stored letter.
     if (auto* number = fields()->box_as<QLineEdit>(QStringLiteral("mdaftar_num")))
-        number->setReadOnly(!letters::number_typed(store().settings(), kind_of(variant_)));
+        number->setReadOnly(!letters::number_typed(store().settings(), kind()));
     for (const char* name : {"mperson_save", "mperson_ok"})
         if (auto* box = fields()->box_as<QLineEdit>(QLatin1String(name)))
             box->setReadOnly(true);
@@ -436,7 +392,7 @@ save_outcome letter_rules::save(const field_row& row, const std::optional<field_
     for (auto it = row.begin(); it != row.end(); ++it)
         typed.fields.set(it.key(), it.value());
     letters::save_request request;
-    request.kind = kind_of(form_.variant_);
+    request.kind = form_.kind();
     request.adding = !loaded;
     if (loaded)
         request.loaded = form_.shown_;
@@ -557,370 +513,6 @@ bool letter_form::refer(bool copies)
     show_key(QVariant(shown_.number));
     show_notice_text(internal_copies ? letter_texts::copies_sent : letter_texts::referred);
     return true;
-}
-
-// --------------------------------------------------------------- search
-
-void letter_form::build_search()
-{
-    if (!search_panel())
-        return;
-    // The panel's list filters offer what their header field lists: a typed
-    // word narrows the list to the entries holding it, and the entry picked
-    // is the whole text the search compares with.
-    for (const char* name : {"mmozoh1", "mmorsal1", "mnameh1", "mtabag1", "molaviat1", "mvahead_gir1", "mvahead_faras1"}) {
-        auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name));
-        const QString header = QLatin1String(name).chopped(1);
-        if (!box || !fields()->box_as<kit::pick_box>(header))
-            continue;
-        auto* entries = new QStringListModel(box);
-        auto* completer = new QCompleter(entries, box);
-        completer->setFilterMode(Qt::MatchContains);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        box->setCompleter(completer);
-        // The list is read afresh each time the box is entered.
-        on_focus_in(box, [this, header, entries] {
-            auto* source = fields()->box_as<kit::pick_box>(header);
-            if (!source)
-                return;
-            pick_lists().fill(source);
-            QStringList names;
-            for (const kit::pick_box::choice& c : source->choices())
-                names << c.name;
-            entries->setStringList(names);
-        });
-    }
-    // The store's screen filters below the panel's own.
-    auto* page = search_panel()->parentWidget();
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind_of(variant_))) {
-        QWidget* box = nullptr;
-        if (f.box == QLatin1String("mun_pasokh1")) {
-            box = new QCheckBox(f.caption, page);
-            box->setObjectName(f.box);
-            form->addRow(box);
-            continue;
-        }
-        auto* pick = new kit::pick_box(page);
-        pick->setObjectName(f.box);
-        box = pick;
-        // Each box lists what its header field lists.
-        const QString header = f.box == QLatin1String("mgir_arja") || f.box == QLatin1String("mfaras_arja")
-                                   ? QString()
-                                   : f.box.left(f.box.size() - 1);
-        if (!header.isEmpty()) {
-            pick->before_popup = [this, pick, header] {
-                if (auto* source = fields()->box_as<kit::pick_box>(header)) {
-                    pick_lists().fill(source);
-                    pick->set_choices(source->choices());
-                }
-            };
-        } else {
-            // The line filters offer the posts that may receive this kind.
-            std::vector<kit::pick_box::choice> posts;
-            for (const QString& name : lines_->grid()->column_decl(referral_lines_grid::recipient).choices)
-                posts.push_back({name, name});
-            pick->set_choices(posts);
-        }
-        if (pick->before_popup)
-            pick->before_popup();
-        form->addRow(new QLabel(f.caption, page), pick);
-    }
-    if (auto* column = qobject_cast<QBoxLayout*>(page->layout()))
-        column->insertLayout(1, form);
-}
-
-void letter_form::build_result_groups()
-{
-    auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
-    if (!grid)
-        return;
-    // The list holds the register numbers found and reads the letters'
-    // result columns a page at a time, trimmed.
-    const std::vector<letters::result_column> shown = letters::letter_store::result_columns(kind_of(variant_));
-    QStringList column_names, column_captions;
-    for (const letters::result_column& c : shown) {
-        column_names << c.name;
-        column_captions << c.caption;
-    }
-    store::declared_query letters(kit::session_connection(state_), QStringLiteral("kavon_sanad"));
-    letters.select({QStringLiteral("daftar_num")})
-        .equal(QStringLiteral("company"), state_.current_company)
-        .equal(QStringLiteral("no_sanad"), store().codes().code);
-    result_ = new store::query_model(letters, this);
-    result_->set_keys({});
-    result_->set_page_size(200);
-    result_->set_trimmed(true);
-    result_->show_query_columns(false);
-    result_->set_headers(column_captions);
-    result_->set_computed_columns(column_names, [this, shown](const routines::record_set& page) {
-        std::vector<qint64> numbers;
-        for (int r = 0; r < page.size(); ++r)
-            numbers.push_back(page.value(r, QStringLiteral("daftar_num")).toLongLong());
-        const routines::record_set read = store().result_rows(numbers);
-        QHash<qint64, int> at;
-        for (int r = 0; r < read.size(); ++r)
-            at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
-        std::vector<QVariantList> out;
-        for (qint64 n : numbers) {
-            QVariantList texts;
-            if (const auto row = at.constFind(n); row != at.constEnd())
-                for (const letters::result_column& c : shown)
-                    texts << read.value(*row, c.column).toString().trimmed();
-            out.push_back(texts);
-        }
-        return out;
-    });
-    set_list_source(result_, [this](int row) { return result_->key(row); });
-    // The design layout, which the layout file keeps once written: the
-    // first eleven columns hidden.
-    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
-    for (int c = 0; c < int(columns.size()); ++c) {
-        grid->setColumnWidth(c, twips(columns[size_t(c)].twips));
-        grid->setColumnHidden(c, columns[size_t(c)].hidden);
-    }
-    static const char* const names[] = {"code1", "code2", "code3"};
-    const QString captions[] = {QStringLiteral("اطلاعات پايه"), QStringLiteral("طبقه بندي ...."),
-                                QStringLiteral("بايگاني ....")};
-    auto* row = new QHBoxLayout;
-    for (int n = 0; n < 3; ++n) {
-        groups_[n] = new QCheckBox(captions[n], grid->parentWidget());
-        groups_[n]->setObjectName(QLatin1String(names[n]));
-        connect(groups_[n], &QCheckBox::toggled, this, [this, n](bool on) { set_column_group(n + 1, on); });
-        row->addWidget(groups_[n]);
-    }
-    row->addStretch(1);
-    if (auto* column = qobject_cast<QBoxLayout*>(grid->parentWidget()->layout()))
-        column->addLayout(row);
-    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("SSTab1")))
-        connect(tabs, &QTabWidget::currentChanged, this, &letter_form::list_tab_shown);
-}
-
-QCheckBox* letter_form::column_group_box(int n) const
-{
-    return n >= 1 && n <= 3 ? groups_[n - 1] : nullptr;
-}
-
-void letter_form::set_column_group(int box, bool on)
-{
-    auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
-    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind_of(variant_));
-    for (const letters::column_change& change : letters::letter_store::column_group_change(kind_of(variant_), box, on)) {
-        const auto at = std::find_if(columns.begin(), columns.end(),
-                                     [&](const letters::result_column& c) { return c.name == change.name; });
-        const int c = int(at - columns.begin());
-        grid->setColumnHidden(c, !change.shown);
-        if (change.twips > 0)
-            grid->setColumnWidth(c, twips(change.twips));
-        if (change.centred) {
-            if (!centred_)
-                centred_ = new centred_delegate(grid);
-            grid->setItemDelegateForColumn(c, centred_);
-        }
-    }
-    // At most one group is shown through the boxes.
-    if (on)
-        for (int n = 1; n <= 3; ++n)
-            if (n != box && groups_[n - 1]->isChecked())
-                groups_[n - 1]->setChecked(false);
-}
-
-void letter_form::list_tab_shown(int index)
-{
-    if (index != list_tab())
-        return;
-    // The list has just loaded its saved layout: after a search that is
-    // what it shows; otherwise the ticked group stays shown.
-    auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
-    if (laid_out_ != searches_) {
-        laid_out_ = searches_;
-        if (centred_)
-            for (int c = 0; c < grid->model()->columnCount(); ++c)
-                if (grid->itemDelegateForColumn(c) == centred_)
-                    grid->setItemDelegateForColumn(c, nullptr);
-        return;
-    }
-    for (int n = 1; n <= 3; ++n)
-        if (groups_[n - 1]->isChecked())
-            set_column_group(n, true);
-}
-
-QWidget* letter_form::search_box(const QString& name) const
-{
-    return search_panel() ? search_panel()->parentWidget()->findChild<QWidget*>(name) : nullptr;
-}
-
-std::optional<std::vector<QVariant>> letter_form::search_keys()
-{
-    letters::letter_search filter;
-    filter.conditions = search_panel()->conditions();
-    const auto picked = [this](const char* name) {
-        auto* box = qobject_cast<kit::pick_box*>(search_box(QLatin1String(name)));
-        return box ? box->code() : QString();
-    };
-    if (!variant_.outside_box.isEmpty()) {
-        const QString party = picked(variant_.kind == 1 ? "faras_list1" : "gir_list1");
-        if (!party.isEmpty()) {
-            const auto found = pick_lists().outside().by_name(party);
-            filter.party_code = found ? found->serial : QStringLiteral("-");
-        }
-    }
-    if (variant_.has_centre) {
-        if (const QString centre = picked("center_list1"); !centre.isEmpty())
-            filter.center_code = pick_lists().centre_code(centre);
-        if (const QString project = picked("projeh_list1"); !project.isEmpty())
-            filter.projeh_code = pick_lists().project_code(project);
-    }
-    filter.line_recipient = picked("mgir_arja");
-    filter.line_sender = picked("mfaras_arja");
-    if (auto* box = qobject_cast<QCheckBox*>(search_box(QStringLiteral("mun_pasokh1"))))
-        filter.unanswered = box->isChecked();
-    std::vector<QVariant> keys;
-    for (qint64 n : store().search_numbers(filter))
-        keys.emplace_back(n);
-    result_->set_keys(keys);
-    ++searches_;
-    return keys;
-}
-
-// ---------------------------------------------------------------- links
-
-namespace {
-
-// The notice of a letter link that finds no letter of `kind`.
-QString no_letter_notice(int kind)
-{
-    static const QString names[] = {QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")};
-    return QStringLiteral(" اين شماره نامه ") + names[kind >= 1 && kind <= 3 ? kind - 1 : 0]
-           + QStringLiteral(" در کاونخانه وجود ندارد ");
-}
-
-} // namespace
-
-QPushButton* letter_form::add_link(const QString& box_name, const QString& name, const QString& tip)
-{
-    QWidget* box = fields()->box(box_name);
-    if (!box)
-        return nullptr;
-    // The button stands beside its field, in the field's row.
-    QWidget* holder = box->parentWidget();
-    auto* form = qobject_cast<QFormLayout*>(holder->layout());
-    int row = -1;
-    QFormLayout::ItemRole role;
-    if (form)
-        form->getWidgetPosition(box, &row, &role);
-    auto* button = new QPushButton(holder);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    if (row >= 0) {
-        auto* field = new QWidget(holder);
-        auto* line = new QHBoxLayout(field);
-        line->setContentsMargins(0, 0, 0, 0);
-        form->removeWidget(box);
-        box->setParent(field);
-        line->addWidget(box, 1);
-        line->addWidget(button);
-        form->setWidget(row, QFormLayout::FieldRole, field);
-    }
-    return button;
-}
-
-void letter_form::build_links()
-{
-    const int k = variant_.kind;
-    if (k != 3) {
-        const QString card = k == 1 ? QStringLiteral("SSCommand1") : QStringLiteral("SSCommand2");
-        if (QPushButton* b = add_link(variant_.outside_box, card, QStringLiteral("مشخصات شخص")))
-            connect(b, &QPushButton::clicked, this, [this] { open_party_card(); });
-    }
-    const QString subject = k == 1 ? QStringLiteral("SSCommand2") : k == 2 ? QStringLiteral("SSCommand3")
-                                                                          : QStringLiteral("SSCommand1");
-    if (QPushButton* b = add_link(QStringLiteral("mmozoh"), subject, QStringLiteral("ليست موضوعات")))
-        connect(b, &QPushButton::clicked, this, [this] { open_subject_list(); });
-    const QString reference = k == 2 ? QStringLiteral("SSCommand5") : QStringLiteral("SSCommand13");
-    if (QPushButton* b = add_link(QStringLiteral("mataf_num"), reference, QStringLiteral("شماره عطف")))
-        connect(b, &QPushButton::clicked, this, [this] { follow_reference(); });
-    if (QPushButton* b = add_link(QStringLiteral("mpayro_num"), QStringLiteral("SSCommand12"), QStringLiteral("شماره پيرو")))
-        connect(b, &QPushButton::clicked, this, [this] { follow_up(); });
-}
-
-QPushButton* letter_form::link_button(const QString& name) const
-{
-    return findChild<QPushButton*>(name);
-}
-
-bool letter_form::open_party_card()
-{
-    if (variant_.outside_box.isEmpty())
-        return false;
-    const QString name = fields()->box_as<kit::pick_box>(variant_.outside_box)->code();
-    const std::optional<party_choice> party = pick_lists().outside().by_name(name);
-    // A natural person's card for kind 1, a legal person's for any other.
-    const bool natural = party && party->no_person.toInt() == 1;
-    const QString card = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
-    form_args args;
-    if (party)
-        args.insert(QStringLiteral("key"), party->serial);
-    return open_form(card, args);
-}
-
-bool letter_form::open_subject_list()
-{
-    const QString button = variant_.kind == 1   ? QStringLiteral("SSCommand2")
-                           : variant_.kind == 2 ? QStringLiteral("SSCommand3")
-                                                : QStringLiteral("SSCommand1");
-    return masterdata::open_list_from(variant_.form_name, button, QStringLiteral("list_mozoh_nameh"));
-}
-
-bool letter_form::open_by_letter_number(int kind, const QString& letter_number)
-{
-    std::optional<letters::letter> found;
-    try {
-        if (kind == variant_.kind)
-            found = store().find_by_letter_number(letter_number);
-        else
-            found = letters::letter_store(kit::store_login(state_, access()), static_cast<letters::letter_kind>(kind))
-                        .find_by_letter_number(letter_number);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    if (!found) {
-        show_notice(no_letter_notice(kind));
-        return false;
-    }
-    if (kind == variant_.kind)
-        return show_key(QVariant(found->number()));
-    // The other register's screen, at that letter (an open one shows it
-    // unless it holds typed input).
-    return open_form(letter_variant_of(kind).form_name, {{QStringLiteral("key"), QVariant(found->number())}});
-}
-
-bool letter_form::follow_reference()
-{
-    const QString number = fields()->box_as<QLineEdit>(QStringLiteral("mataf_num"))->text().trimmed();
-    if (number.isEmpty())
-        return false;
-    if (variant_.kind == 3) {
-        if (number == fields()->box_as<QLineEdit>(QStringLiteral("mnameh_num"))->text().trimmed())
-            return false;
-        return open_by_letter_number(3, number);
-    }
-    // An incoming letter refers to an outgoing one, and the other way round.
-    return open_by_letter_number(variant_.kind == 1 ? 2 : 1, number);
-}
-
-bool letter_form::follow_up()
-{
-    const QString number = fields()->box_as<QLineEdit>(QStringLiteral("mpayro_num"))->text().trimmed();
-    if (number.isEmpty() || number == fields()->box_as<QLineEdit>(QStringLiteral("mnameh_num"))->text().trimmed())
-        return false;
-    return open_by_letter_number(variant_.kind, number);
 }
 
 } // namespace kavon::secretariat

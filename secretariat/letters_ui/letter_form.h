@@ -116,6 +116,7 @@ private:
     void set_archive_mark(bool on);
     int line_count(const referral_lines_grid* grid) const;
     std::vector<letters::grid_line> copy_lines() const;
+    letters::letter_kind kind() const;
 
     const letter_variant& variant_;
     login_state& state_;
