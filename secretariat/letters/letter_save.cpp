@@ -171,7 +171,7 @@ qint64 letter_store::next_free_number() const
 
 qint64 letter_store::proposed_number() const
 {
-    // The numbering reads under its scope locks, which live in a transaction.
+    // The numbering reads under its scope locks, held by the logged write.
     return store::logged_write<qint64>(who_, {}, [this](connection&) { return next_free_number(); });
 }
 
