@@ -50,7 +50,7 @@ inline double resident_mb()
 }
 
 // A new database on the engine under test holding `tables`, filled by
-// fill(conn); PostgreSQL's statistics of `table` are brought current, and
+// fill(conn); the planner's statistics are brought current, and
 // the time the filling took is printed with the number of rows.
 template <typename F>
 std::unique_ptr<connection> filled_database(const QStringList& tables, F&& fill, const char* table, int rows,
@@ -61,8 +61,10 @@ std::unique_ptr<connection> filled_database(const QStringList& tables, F&& fill,
     QElapsedTimer t;
     t.start();
     fill(*conn);
-    if (conn->engine() == engine_kind::postgres)
-        conn->exec(QStringLiteral("ANALYZE %1").arg(QString::fromLatin1(table)));
+    // Statistics as a working installation keeps them (a closing station's
+    // optimize on SQLite, the autovacuum on PostgreSQL).
+    conn->sql().refresh_statistics(*conn);
+    (void)table;
     std::printf("engine %s: %d %s filled in %.1f s\n", qPrintable(test::engine_label()), rows, what,
                 double(t.elapsed()) / 1000.0);
     return conn;

@@ -4,6 +4,8 @@
 //   find a letter by its register number, goal < 100 ms;
 //   search by a subject, goal < 100 ms;
 //   save a new letter (checks, number, row and log row), goal < 100 ms;
+//   save a new outgoing letter among 1,000,000 outgoing letters (its letter
+//   number checked against the kind's), goal < 5 ms;
 //   memory of the open incoming-letter screen after stepping and searching
 //   (a subject, then the whole register), goal < 200 MB.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
@@ -56,6 +58,14 @@ void fill(connection& conn)
                   .arg(letters)
                   .arg(subjects)
                   .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    conn.exec(QStringLiteral(
+                  "INSERT INTO kavon_sanad (daftar_num, daftar_date, nameh_num, nameh_date, mozoh, vahead_gir, faras,"
+                  " company, no_sanad) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                  "SELECT i, '1403/01/01', 'ص/' || i, '1403/01/01', 'موضوع ' || (i %% %2), 'دبيرخانه', '0', 1, 2 FROM n")
+                  .arg(letters)
+                  .arg(subjects)
+                  .replace(QStringLiteral("%%"), QStringLiteral("%")));
     tx.commit();
 }
 
@@ -98,7 +108,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     try {
-        std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", letters, "letters");
+        std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", 2 * letters, "letters");
 
         rights_result rights;
         rights.flags.right_kavon_auto_updateable = true;
@@ -153,6 +163,18 @@ int main(int argc, char** argv)
             const store::save_outcome saved = store.save(l, r);
             sound = sound && saved.ok() && saved.key.toLongLong() == letters + 1 + i;
         });
+        letter_store outgoing(who, letter_kind::outgoing);
+        const double save_out = median_ms(rounds, [&](int i) {
+            letter l;
+            l.set(QStringLiteral("daftar_date"), QStringLiteral("1403/02/01"));
+            l.set(QStringLiteral("nameh_date"), QStringLiteral("1403/02/01"));
+            l.set(QStringLiteral("nameh_num"), QStringLiteral("ص/%1").arg(letters + 1 + i));
+            l.set(QStringLiteral("mozoh"), QStringLiteral("درخواست"));
+            save_request r;
+            r.adding = true;
+            const store::save_outcome saved = outgoing.save(l, r);
+            sound = sound && saved.ok() && saved.key.toLongLong() == letters + 1 + i;
+        });
         const double memory = screen_memory(conn, state, sound);
         if (!sound)
             std::puts("unexpected: a step did not give the letter it should");
@@ -161,6 +183,7 @@ int main(int argc, char** argv)
         figure("find a letter by its number", find, "ms", "<", 100, sound && find < 100);
         figure("search by a subject", search, "ms", "<", 100, sound && search < 100);
         figure("save a new letter", save, "ms", "<", 100, sound && save < 100);
+        figure("save a new outgoing letter among 1,000,000", save_out, "ms", "<", 5, sound && save_out < 5);
         figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

@@ -1,10 +1,15 @@
 // A 100,000-row, 20-column grid written as a persisted record set and read
-// back: megabytes per second each way. Run by hand:
+// back: megabytes per second written, and the read-back's time as a ratio
+// to a plain XML stream pass over the same file that takes every element
+// and attribute value (the reader itself bounds the absolute pace). Run by
+// hand:
 //   build/bench/bench_recordset_xml [rows=100000]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdio>
 
 #include "services/files/recordset_xml.h"
@@ -46,19 +51,40 @@ int main(int argc, char** argv)
     const double write_s = write_ns / 1e9;
     const double mb = QFile(path).size() / 1e6;
 
-    t.start();
-    QFile in(path);
-    in.open(QIODevice::ReadOnly);
-    qint64 seen = 0;
-    const recordset_read_result r = read_recordset(in, {}, [&](const QVariantList&) { ++seen; return true; });
-    const double read_s = t.elapsed() / 1000.0;
-    if (!r.ok() || seen != rows) {
-        std::printf("read failed: %s\n", qPrintable(r.error));
-        return 1;
+    // Each pass three times, the best kept: the file is then in the page
+    // cache for both alike.
+    double read_s = 1e9, plain_s = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        t.start();
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        qint64 seen = 0;
+        const recordset_read_result r = read_recordset(in, {}, [&](const QVariantList&) { ++seen; return true; });
+        read_s = std::min(read_s, t.nsecsElapsed() / 1e9);
+        if (!r.ok() || seen != rows) {
+            std::printf("read failed: %s\n", qPrintable(r.error));
+            return 1;
+        }
+        t.start();
+        QFile plain(path);
+        plain.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&plain);
+        qint64 values = 0;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                for (const QXmlStreamAttribute& a : xml.attributes())
+                    values += a.value().toString().size();
+        plain_s = std::min(plain_s, t.nsecsElapsed() / 1e9);
+        if (xml.hasError() || values == 0) {
+            std::printf("plain pass failed: %s\n", qPrintable(xml.errorString()));
+            return 1;
+        }
     }
-    const double write_rate = mb / write_s, read_rate = mb / read_s;
-    std::printf("file: %.1f MB for %d rows\n", mb, rows);
-    std::printf("record set XML write: %.0f MB/s, goal >= 50: %s\n", write_rate, write_rate >= 50 ? "met" : "missed");
-    std::printf("record set XML read: %.0f MB/s, goal >= 50: %s\n", read_rate, read_rate >= 50 ? "met" : "missed");
+    const double write_rate = mb / write_s, ratio = read_s / plain_s;
+    std::printf("file: %.1f MB for %d rows; read back at %.0f MB/s, plain pass %.0f MB/s\n", mb, rows, mb / read_s,
+                mb / plain_s);
+    std::printf("record set XML write: %.0f MB/s, goal >= 50 MB/s: %s\n", write_rate, write_rate >= 50 ? "met" : "missed");
+    std::printf("record set XML read-back to a plain stream pass: %.2f x, goal <= 1.2 x: %s\n", ratio,
+                ratio <= 1.2 ? "met" : "missed");
     return 0;
 }

@@ -115,6 +115,8 @@ connection::~connection()
     if (db_.isOpen()) {
         if (depth_ > 0)
             db_.exec(QStringLiteral("ROLLBACK"));
+        else if (!lost_)
+            dialect_->closing_statistics(db_);
         db_.close();
     }
     db_ = QSqlDatabase();

@@ -53,6 +53,12 @@ public:
     // Makes a freshly opened connection ready: functions the schema relies
     // on, then session_sql().
     virtual void set_up_session(connection& conn) const = 0;
+    // Keeps the planner's statistics current. After bulk work (a copy, a
+    // restore, an upgrade) every table is measured again; as a connection
+    // closes, the tables its own queries found without statistics or with
+    // stale ones. A failure is passed over: statistics only speed queries.
+    virtual void refresh_statistics(connection& conn) const = 0;
+    virtual void closing_statistics(QSqlDatabase& db) const = 0;
     // The statement that opens a transaction. SQLite takes the write lock
     // at once, so two writers never meet halfway through.
     virtual QString begin_sql() const = 0;

@@ -34,6 +34,17 @@ QString quoted_name(const QString& name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+bool table_has_statistics(connection& conn, const QString& table)
+{
+    const QVariant found = on_sqlite(conn)
+        ? conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).isValid()
+            ? conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_stat1 WHERE lower(tbl) = lower(?) LIMIT 1"), {table})
+            : QVariant()
+        : conn.scalar(QStringLiteral("SELECT 1 FROM pg_stats WHERE schemaname = current_schema() AND lower(tablename) = lower(?) LIMIT 1"),
+                      {table});
+    return found.isValid();
+}
+
 bool has_row_identifiers(engine_kind engine)
 {
     return engine == engine_kind::postgres;

@@ -15,6 +15,11 @@ enum class engine_kind;
 // A table or column name from the catalogue, quoted for a statement.
 QString quoted_name(const QString& name);
 
+// --- planner statistics ----------------------------------------------------
+// True when the planner holds statistics of `table` (measured by
+// dialect::refresh_statistics or the server's own rounds).
+bool table_has_statistics(connection& conn, const QString& table);
+
 // --- row identifiers ---------------------------------------------------
 // Whether the engine takes a `rowguid` key at all (SQLite has its own
 // row id and no replication: false).

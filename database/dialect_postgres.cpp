@@ -39,6 +39,18 @@ public:
             conn.exec(statement);
     }
 
+    // The server's autovacuum keeps statistics as rows change; after bulk
+    // work they are taken at once rather than at its next round.
+    void refresh_statistics(connection& conn) const override
+    {
+        try {
+            conn.exec(QStringLiteral("ANALYZE"));
+        } catch (const db_error&) {
+        }
+    }
+
+    void closing_statistics(QSqlDatabase&) const override {}
+
     QString begin_sql() const override { return QStringLiteral("BEGIN"); }
 
     // One fixed key for every year database of a server: advisory locks are

@@ -55,6 +55,23 @@ public:
             conn.exec(statements.at(i));
     }
 
+    // A bounded sample per index keeps a measurement to milliseconds even on
+    // a table of millions of rows; the planner needs proportions, not counts.
+    void refresh_statistics(connection& conn) const override
+    {
+        try {
+            conn.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
+            conn.exec(QStringLiteral("ANALYZE"));
+        } catch (const db_error&) {
+        }
+    }
+
+    void closing_statistics(QSqlDatabase& db) const override
+    {
+        db.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
+        db.exec(QStringLiteral("PRAGMA optimize"));
+    }
+
     QString begin_sql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     // Each transaction's own write lock is all SQLite has.

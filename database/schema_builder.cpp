@@ -536,6 +536,10 @@ std::vector<layout_step> upgrade_schema(connection& conn, const upgrade_options&
     // is checked again at the next login.
     if (current)
         write_layout_stamp(conn);
+    // Rows moved by an upgrade are measured again; a login that found the
+    // layout current has nothing to measure.
+    if (!options.at_login || !done.empty())
+        conn.sql().refresh_statistics(conn);
     return done;
 }
 

@@ -17,6 +17,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/dialect.h"
 #include "database/dialect_extra_backup.h"
 
 namespace kavon {
@@ -491,6 +492,9 @@ backup_outcome restore_backup(const QStringList& files, const connection_params&
         if (engine != target.engine)
             fail(QStringLiteral("پشتيبان براي موتور پايگاه داده ديگري تهيه شده است"));
         restore_engine_backup(engine, copy, target);
+        // A restored database starts without the planner's statistics.
+        const std::unique_ptr<connection> restored = connection::open(target);
+        restored->sql().refresh_statistics(*restored);
     });
 }
 

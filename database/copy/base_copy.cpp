@@ -269,6 +269,7 @@ copy_report copy_base_data(connection& source, connection& target, const copy_re
         }
     }
     tx.commit();
+    target.sql().refresh_statistics(target);
     return report;
 }
 

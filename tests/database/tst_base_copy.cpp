@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/copy/base_copy.h"
+#include "database/dialect_extra_maintenance.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -150,6 +151,8 @@ private slots:
         QCOMPARE(count(*target, "company"), 2);
         QCOMPARE(count(*target, "company", "where serial = 9"), 0);
         QCOMPARE(count(*target, "center", "where company = 1 and center_name = ?", {QStringLiteral("مرکز a")}), 3);
+        // The copied rows are measured for the planner at once.
+        QVERIFY(table_has_statistics(*target, QStringLiteral("hasab_hasab")));
     }
 
     // A target that lacks a table of a group: that group is listed and left

@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/conversions.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_maintenance.h"
 #include "database/schema.h"
 #include "database/schema_builder.h"
 #include "tests/support/test_database.h"
@@ -357,6 +358,8 @@ void tst_schema_upgrade::year_database_of_older_forms()
     QCOMPARE(dump(*conn, QStringLiteral("SELECT report_name, print_date_time FROM Printer_driver")), QStringLiteral("main|0"));
     QCOMPARE(dump(*conn, QStringLiteral("SELECT name, name1 FROM stock_part")), QStringLiteral("pipe|pipe"));
     QVERIFY(!conn->sql().column_exists(*conn, QStringLiteral("stock_part"), QStringLiteral("zarib11")));
+    // The rows the upgrade moved are measured for the planner.
+    QVERIFY(table_has_statistics(*conn, QStringLiteral("tolid_cloth_boresh_cloth")));
 }
 
 KAVON_DB_TEST_MAIN(tst_schema_upgrade)
