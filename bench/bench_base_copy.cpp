@@ -5,7 +5,7 @@
 //
 //   bench_base_copy [rows=1000000]
 // KAVON_TEST_ENGINE=pg (with KAVON_TEST_PG) measures PostgreSQL.
-// Goal: within 2x of the engine's own path.
+// Goal: within 1.5x of the engine's own path.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     const double ratio = own / tool;
     std::printf("%s: %lld rows copied in %.2f s, the engine's own path %.2f s\n", sqlite ? "sqlite" : "pg",
                 static_cast<long long>(rep.rows), own, tool);
-    std::printf("base-data copy of %d rows against the engine's own path: %.2f x, goal <= 2: %s\n", rows, ratio,
-                ratio <= 2 ? "met" : "missed");
+    std::printf("base-data copy of %d rows against the engine's own path: %.2f x, goal <= 1.5 x: %s\n", rows, ratio,
+                ratio <= 1.5 ? "met" : "missed");
     return 0;
 }

@@ -24,6 +24,14 @@ namespace {
     throw db_error(-1, QStringLiteral("bulk insert into ") + table, text);
 }
 
+PGconn* pg_handle(connection& conn, const QString& what)
+{
+    const QVariant handle = conn.db().driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        fail(what, QStringLiteral("unexpected PostgreSQL driver handle"));
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
 // One statement prepared on the engine itself, bound and stepped per row:
 // no driver layer between the values and the engine.
 class sqlite_bulk final : public bulk_inserter::engine {
@@ -93,10 +101,7 @@ class postgres_bulk final : public bulk_inserter::engine {
 public:
     postgres_bulk(connection& conn, const QString& table, const QStringList& columns) : table_(table)
     {
-        const QVariant handle = conn.db().driver()->handle();
-        if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-            fail(table, QStringLiteral("unexpected PostgreSQL driver handle"));
-        pg_ = *static_cast<PGconn* const*>(handle.constData());
+        pg_ = pg_handle(conn, table);
         const QByteArray sql =
             QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
         PGresult* r = PQexec(pg_, sql.constData());
@@ -126,6 +131,13 @@ public:
             append(row[i]);
         }
         buffer_ += '\n';
+        if (buffer_.size() >= (1 << 20))
+            flush();
+    }
+    // One row already in the stream's text form, ending with its newline.
+    void add_line(const char* line, int size)
+    {
+        buffer_.append(line, size);
         if (buffer_.size() >= (1 << 20))
             flush();
     }
@@ -207,6 +219,109 @@ void bulk_inserter::add(const QVariantList& row)
 void bulk_inserter::finish()
 {
     impl_->finish();
+}
+
+namespace {
+
+const QString source_schema = QStringLiteral("copy_source");
+
+// `select` with each `?` outside a quoted text replaced by its value as a
+// literal: numbers as numbers, texts escaped by the server's library.
+QByteArray with_literals(PGconn* pg, const QString& select, const QVariantList& params, const QString& what)
+{
+    QByteArray out;
+    qsizetype next = 0;
+    bool quoted = false;
+    for (QChar c : select) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c != u'?' || quoted) {
+            out += QString(c).toUtf8();
+            continue;
+        }
+        if (next >= params.size())
+            fail(what, QStringLiteral("a value is missing"));
+        const QVariant& v = params.at(next++);
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::Short: case QMetaType::LongLong: case QMetaType::UInt:
+        case QMetaType::ULongLong: case QMetaType::UShort:
+            out += QByteArray::number(v.toLongLong());
+            break;
+        default: {
+            if (v.isNull()) {
+                out += "NULL";
+                break;
+            }
+            const QByteArray text = v.toString().toUtf8();
+            char* literal = PQescapeLiteral(pg, text.constData(), size_t(text.size()));
+            if (!literal)
+                fail(what, QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+            out += literal;
+            PQfreemem(literal);
+        }
+        }
+    }
+    if (next != params.size())
+        fail(what, QStringLiteral("a value is left over"));
+    return out;
+}
+
+} // namespace
+
+qint64 stream_rows(connection& source, const QString& select, const QVariantList& params, connection& target,
+                   const QString& table, const QStringList& columns)
+{
+    if (source.engine() != engine_kind::postgres || target.engine() != engine_kind::postgres || &source == &target)
+        return -1;
+    PGconn* from = pg_handle(source, table);
+    postgres_bulk into(target, table, columns);
+    const QByteArray out = "COPY (" + with_literals(from, select, params, table) + ") TO STDOUT";
+    PGresult* r = PQexec(from, out.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COPY_OUT;
+    const QString error = QString::fromUtf8(PQerrorMessage(from)).trimmed();
+    PQclear(r);
+    if (!ok)
+        fail(table, error);
+    qint64 rows = 0;
+    for (;;) {
+        char* line = nullptr;
+        const int size = PQgetCopyData(from, &line, 0);
+        if (size < 0)
+            break;
+        into.add_line(line, size);
+        PQfreemem(line);
+        ++rows;
+    }
+    QString read_error;
+    while (PGresult* done = PQgetResult(from)) {
+        if (PQresultStatus(done) != PGRES_COMMAND_OK && read_error.isEmpty())
+            read_error = QString::fromUtf8(PQresultErrorMessage(done)).trimmed();
+        PQclear(done);
+    }
+    if (!read_error.isEmpty())
+        fail(table, read_error);
+    into.finish();
+    return rows;
+}
+
+attached_source::attached_source(connection& conn, connection& source) : conn_(conn)
+{
+    if (conn.engine() != engine_kind::sqlite || source.engine() != engine_kind::sqlite || &conn == &source
+        || conn.transaction_depth() > 0)
+        return;
+    conn.exec(QStringLiteral("ATTACH DATABASE ? AS ") + source_schema, {source.params().database});
+    attached_ = true;
+}
+
+attached_source::~attached_source()
+{
+    if (attached_)
+        conn_.db().exec(QStringLiteral("DETACH DATABASE ") + source_schema);
+}
+
+QString attached_source::table(const QString& table) const
+{
+    return source_schema + QLatin1Char('.') + table;
 }
 
 } // namespace kavon

@@ -31,4 +31,35 @@ private:
     std::unique_ptr<engine> impl_;
 };
 
+// The rows of `select` (with its `?` values `params`) on `source` written
+// into `table (columns)` on `target` by the engine's own stream between two
+// databases: PostgreSQL's COPY out of one piped into COPY into the other,
+// with the values written as literals the server's own escaping makes.
+// Returns the rows written, or -1 where the engine has no such stream (the
+// caller then reads and uses bulk_inserter). Runs in the target's
+// transaction; throws db_error.
+qint64 stream_rows(connection& source, const QString& select, const QVariantList& params, connection& target,
+                   const QString& table, const QStringList& columns);
+
+// Another database of the same engine made readable on `conn` for the life
+// of the guard, so that one INSERT … SELECT copies across: SQLite attaches
+// the other file (made before the caller's transaction begins, as SQLite
+// attaches only outside one); PostgreSQL reads one database per session,
+// so there attached() is false and the rows travel by bulk_inserter.
+class attached_source {
+public:
+    attached_source(connection& conn, connection& source);
+    ~attached_source();
+    attached_source(const attached_source&) = delete;
+    attached_source& operator=(const attached_source&) = delete;
+
+    bool attached() const { return attached_; }
+    // `table` of the other database as a statement on `conn` names it.
+    QString table(const QString& table) const;
+
+private:
+    connection& conn_;
+    bool attached_ = false;
+};
+
 } // namespace kavon

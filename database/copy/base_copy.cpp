@@ -79,8 +79,8 @@ std::vector<base_group> read_catalogue_file()
 // The copy of one group's tables, on one target transaction.
 class group_copier {
 public:
-    group_copier(connection& source, connection& target, const copy_request& request)
-        : source_(source), target_(target), request_(request), same_(&source == &target),
+    group_copier(connection& source, connection& target, const copy_request& request, const attached_source& attached)
+        : source_(source), target_(target), request_(request), same_(&source == &target), attached_(attached),
           source_tables_(source.sql().read_catalogue(source)),
           target_tables_(same_ ? catalogue() : target.sql().read_catalogue(target))
     {
@@ -176,17 +176,23 @@ private:
         QVariantList select_params;
         const QString list = select_list(cols, e, select_params);
         const QString source_where = where(e, select_params, request_.source_company);
-        if (same_) {
-            QSqlQuery q = target_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1%4")
-                                           .arg(e.table, cols.join(QStringLiteral(", ")), list, source_where),
+        // One statement where the target sees the source's table: the same
+        // database, or another file attached to it.
+        if (same_ || attached_.attached()) {
+            const QString from = same_ ? e.table : attached_.table(e.table);
+            QSqlQuery q = target_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5")
+                                           .arg(e.table, cols.join(QStringLiteral(", ")), list, from, source_where),
                                        select_params);
             return q.numRowsAffected();
         }
-        // Across databases: read on the source, stream into the target.
+        // Across databases: the engine's own stream where it has one, else
+        // read on the source and write into the target.
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(list, e.table, source_where);
+        if (const qint64 streamed = stream_rows(source_, sql, select_params, target_, e.table, cols); streamed >= 0)
+            return streamed;
         QSqlQuery read(source_.db());
         read.setForwardOnly(true);
         read.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(list, e.table, source_where);
         if (!read.prepare(sql))
             connection::fail(read.lastError(), sql);
         for (const QVariant& p : select_params)
@@ -212,6 +218,7 @@ private:
     connection& target_;
     const copy_request& request_;
     bool same_;
+    const attached_source& attached_;
     catalogue source_tables_;
     catalogue target_tables_;
 };
@@ -250,7 +257,8 @@ copy_report copy_base_data(connection& source, connection& target, const copy_re
     // A database that is written to is first brought to the current layout.
     if (&source != &target && request.bring_target_current)
         upgrade_schema(target);
-    group_copier copier(source, target, request);
+    const attached_source attached(target, source);
+    group_copier copier(source, target, request, attached);
     transaction tx(target);
     for (const QString& key : request.keys) {
         const base_group* group = find_base_group(key);
