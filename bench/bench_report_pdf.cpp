@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     const double whole_rate = pages * 1000.0 / (bind_ms + count_ms + pdf_ms);
     const double peak_mb = peak_rss_kb() / 1024.0;
     printf("pages per second (PDF only): %.1f\n", pages * 1000.0 / pdf_ms);
-    printf("print to PDF: %.1f pages/s, goal >= 100: %s\n", whole_rate, whole_rate >= 100 ? "met" : "missed");
-    printf("peak memory: %.1f MB, goal < 300: %s\n", peak_mb, peak_mb < 300 ? "met" : "missed");
+    printf("print to PDF: %.1f pages/s, goal >= 150 pages/s: %s\n", whole_rate, whole_rate >= 150 ? "met" : "missed");
+    printf("peak memory: %.1f MB, goal < 100 MB: %s\n", peak_mb, peak_mb < 100 ? "met" : "missed");
     return 0;
 }

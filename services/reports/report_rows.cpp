@@ -1,8 +1,112 @@
 #include "services/reports/report_rows.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QTemporaryFile>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace kavon {
+
+// The temporary file of a large copy: blocks appended, read back by offset.
+class spill_file {
+public:
+    spill_file() : file_(QDir::temp().filePath(QStringLiteral("kavon-report-XXXXXX"))) { usable_ = file_.open(); }
+    // The offset the bytes were written at; -1 when they could not be.
+    qint64 write(const void* data, qint64 size)
+    {
+        if (!usable_)
+            return -1;
+        const qint64 at = end_;
+        if (!file_.seek(at) || file_.write(static_cast<const char*>(data), size) != size || !file_.flush()) {
+            usable_ = false;   // a full disk: later blocks stay in memory
+            return -1;
+        }
+        end_ += size;
+        return at;
+    }
+    bool read(qint64 offset, void* data, qint64 size) const
+    {
+        char* out = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pread(file_.handle(), out, std::size_t(size), off_t(offset));
+            if (n <= 0)
+                return false;
+            out += n;
+            offset += n;
+            size -= n;
+        }
+        return true;
+    }
+
+private:
+    QTemporaryFile file_;
+    bool usable_ = false;
+    qint64 end_ = 0;
+};
+
+template <typename T>
+void cell_blocks<T>::push_back(T value)
+{
+    if (tail_.capacity() == 0)
+        tail_.reserve(block);
+    tail_.push_back(value);
+    ++size_;
+    if (tail_.size() == block)
+        store_tail();
+}
+
+template <typename T>
+void cell_blocks<T>::store_tail()
+{
+    stored b;
+    if (file_ && size_ > spill_after)
+        b.offset = file_->write(tail_.data(), qint64(tail_.size() * sizeof(T)));
+    if (b.offset < 0)
+        b.cells = std::move(tail_);
+    blocks_.push_back(std::move(b));
+    tail_ = std::vector<T>();
+}
+
+template <typename T>
+T cell_blocks<T>::operator[](std::size_t i) const
+{
+    const std::size_t n = i / block;
+    if (n == blocks_.size())
+        return tail_[i % block];
+    const stored& b = blocks_[n];
+    if (b.offset < 0)
+        return b.cells[i % block];
+    if (cached_ != n) {
+        cache_.resize(block);
+        if (!file_->read(b.offset, cache_.data(), qint64(block * sizeof(T))))
+            throw std::runtime_error("the report's temporary file cannot be read");
+        cached_ = n;
+    }
+    return cache_[i % block];
+}
+
+template <typename T>
+void cell_blocks<T>::clear()
+{
+    blocks_.clear();
+    tail_ = std::vector<T>();
+    cache_ = std::vector<T>();
+    cached_ = std::size_t(-1);
+    size_ = 0;
+}
+
+template <typename T>
+std::size_t cell_blocks<T>::bytes() const
+{
+    std::size_t n = (tail_.capacity() + cache_.capacity()) * sizeof(T);
+    for (const stored& b : blocks_)
+        n += b.cells.capacity() * sizeof(T);
+    return n;
+}
+
+template class cell_blocks<qint64>;
+template class cell_blocks<std::uint32_t>;
 
 namespace {
 
@@ -29,22 +133,21 @@ bool is_whole(int type)
 
 } // namespace
 
-void report_rows::column_store::reserve(int rows)
+void report_rows::column_store::spill_into(const std::shared_ptr<spill_file>& file)
 {
-    whole_.reserve(std::size_t(rows));
+    whole_.spill_into(file);
+    refs_.spill_into(file);
 }
 
 void report_rows::column_store::to_general()
 {
     general_ = true;
-    refs_.reserve(whole_.capacity());
-    for (qint64 v : whole_) {
-        QVariant value(v);
+    for (std::size_t i = 0; i < whole_.size(); ++i) {
+        QVariant value(whole_[i]);
         value.convert(QMetaType(whole_type_));
         refs_.push_back(intern(value));
     }
     whole_.clear();
-    whole_.shrink_to_fit();
     whole_type_ = QMetaType::UnknownType;
 }
 
@@ -106,7 +209,7 @@ QVariant report_rows::column_store::at(int row) const
 
 std::size_t report_rows::column_store::bytes() const
 {
-    std::size_t n = whole_.capacity() * sizeof(qint64) + refs_.capacity() * sizeof(std::uint32_t) +
+    std::size_t n = whole_.bytes() + refs_.bytes() +
                     values_.capacity() * sizeof(QVariant) + spans_.capacity() * 8 + std::size_t(buffer_.capacity()) * 2;
     for (const QVariant& v : values_)
         if (v.typeId() == QMetaType::QString)
@@ -119,6 +222,11 @@ report_rows::report_rows(QStringList columns, std::vector<QVariant> values)
 {
     rows_ = names_.isEmpty() ? 0 : static_cast<int>(values.size() / names_.size());
     columns_.resize(names_.size());
+    if (std::size_t(rows_) > cell_blocks<qint64>::spill_after) {
+        const auto file = std::make_shared<spill_file>();
+        for (column_store& c : columns_)
+            c.spill_into(file);
+    }
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < names_.size(); ++c)
             columns_[c].append(values[std::size_t(r) * names_.size() + c]);
@@ -142,8 +250,11 @@ report_rows report_rows::snapshot(QAbstractItemModel& model, int role)
     }
     const int rows = model.rowCount();
     out.columns_.resize(cols);
-    for (column_store& c : out.columns_)
-        c.reserve(rows);
+    if (std::size_t(rows) > cell_blocks<qint64>::spill_after) {
+        const auto file = std::make_shared<spill_file>();
+        for (column_store& c : out.columns_)
+            c.spill_into(file);
+    }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             out.columns_[c].append(model.data(model.index(r, c), role));

@@ -46,6 +46,33 @@ private slots:
             QCOMPARE(rows.value(r, 0).toString(), QStringLiteral("شرح %1").arg(r));
         QVERIFY(rows.cell_bytes() < std::size_t(n) * 40);
     }
+
+    // A copy past the in-memory bound keeps its cells in its temporary file:
+    // each reads back, in order and out of it, also in a column that turned
+    // from numbers to texts after its numbers had gone to the file; a copy
+    // of numbers and repeated texts holds the memory of a small one.
+    void large_copy_kept_in_its_file()
+    {
+        const int n = 300000;
+        std::vector<QVariant> cells, mixed;
+        cells.reserve(std::size_t(n) * 2);
+        for (int r = 0; r < n; ++r) {
+            cells.emplace_back(qint64(r) * 7919);
+            cells.emplace_back(QStringLiteral("نام %1").arg(r % 997));
+            mixed.push_back(r == n - 1 ? QVariant(QStringLiteral("پايان")) : QVariant(r));
+        }
+        const report_rows rows(QStringList{QStringLiteral("amount"), QStringLiteral("name")}, cells);
+        for (int r = 0; r < n; r += 997)
+            QCOMPARE(rows.value(r, 0).toLongLong(), qint64(r) * 7919);
+        for (int r : {n - 1, 0, 8191, 8192, 65536, 65537, 200000, 150000})
+            QCOMPARE(rows.value(r, 1).toString(), QStringLiteral("نام %1").arg(r % 997));
+        QVERIFY2(rows.cell_bytes() < std::size_t(2) << 20, qPrintable(QString::number(rows.cell_bytes())));
+
+        const report_rows turned(QStringList{QStringLiteral("code")}, mixed);
+        for (int r : {n - 2, 0, 8192, 65537, 200000})
+            QCOMPARE(turned.value(r, 0), QVariant(r));
+        QCOMPARE(turned.value(n - 1, 0).toString(), QStringLiteral("پايان"));
+    }
 };
 
 QTEST_MAIN(tst_report_rows)
