@@ -1,5 +1,6 @@
 #include "secretariat/referral/referral_service.h"
 
+#include <QSet>
 #include <stdexcept>
 
 #include "database/connection.h"
@@ -151,8 +152,13 @@ store::save_outcome referral_service::under_document(const document_kind& kind, 
 
 int referral_service::refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines)
 {
+    // The rule read once for the batch: a referral of fifty lines asks the
+    // posts once, not fifty times.
+    QSet<QString> allowed;
+    for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind.post_text))
+        allowed.insert(p.name);
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].sent && !may_receive(conn_, actor_.company, actor_.user_name, kind.post_text, lines[i].recipient))
+        if (!lines[i].sent && !allowed.contains(lines[i].recipient.trimmed()))
             return int(i);
     return -1;
 }
