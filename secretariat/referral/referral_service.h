@@ -16,7 +16,8 @@ class connection;
 
 namespace kavon::secretariat {
 
-// Who acts: the logged-in user of the company and the session's date.
+// Who acts: the logged-in user of the company and the session's date. The
+// rows an action writes are dated by one reading of the server's clock.
 struct referral_actor {
     short company = 1;
     int user_serial = 0;
