@@ -2,6 +2,9 @@
 // ANSWER of one item (with its reply and one re-referral) and the alarm's
 // cartable check. Goals: 50 ms, 50 ms and 10 ms. The alarm relies on the
 // cartable's index on (company, girandeh, pasokh).
+// Then six stations, each on its own connection, save, delete and refer
+// incoming letters at once: referrals per second, and the referrals
+// reported done that are lost or stand on another letter (goal 0).
 //
 //   build/bench/bench_referral            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_referral
@@ -12,7 +15,9 @@
 
 #include "database/connection.h"
 #include "secretariat/kinds/document_kinds.h"
+#include "bench/bench_figures.h"
 #include "secretariat/referral/referral_service.h"
+#include "tests/secretariat/referral_contention.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -42,7 +47,10 @@ void fill(connection& conn)
                   "SELECT (x - 1) / 10 + 1, (x - 1) % 10, 'کاربر ' || (x % 200), '1403/01/01', '1403/01/02', 'ارسال جهت اطلاع', "
                   "'انجام شد', 1, 'فرستنده', 'عادي', x, 'ارجاع شده', '', '', 'کاربر' FROM n")
                   .arg(items));
-    conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active, alarm_fori) VALUES (1, 1, 'کاربر 7', 0, 0)"));
+    // The posts the referrals go to.
+    for (int i = 0; i < 50; ++i)
+        conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active, alarm_fori) VALUES (1, ?, ?, 0, 0)"),
+                  {i + 1, QStringLiteral("کاربر %1").arg(i)});
     tx.commit();
 }
 
@@ -67,7 +75,8 @@ int main(int argc, char** argv)
         auto conn = test::fresh_database();
         test::create_tables(*conn, {QStringLiteral("Kavon_inbox"), QStringLiteral("kavon_arja"), QStringLiteral("kavon_sanad"),
                                     QStringLiteral("kavon_carbar_control"), QStringLiteral("Data_wav"), QStringLiteral("Data_sign"),
-                                    QStringLiteral("Kavon_adari")});
+                                    QStringLiteral("Kavon_adari"), QStringLiteral("Kavon_adari_vahead"),
+                                    QStringLiteral("Kavon_adari_sanad")});
         QElapsedTimer t;
         t.start();
         fill(*conn);
@@ -120,6 +129,22 @@ int main(int argc, char** argv)
         figure(QStringLiteral("refer of 50 lines"), median(refer_ms), 50);
         figure(QStringLiteral("answer on 1,000,000 items"), median(answer_ms), 50);
         figure(QStringLiteral("alarm check on 1,000,000 items"), median(alarm_ms), 10);
+
+        // Six stations at once on a register of their own.
+        auto stations = test::fresh_database();
+        test::create_tables(*stations, test::letter_tables + test::letter_screen_tables);
+        test::grant_letter_rights();
+        test::prepare_contention(*stations, 6, 200);
+        const test::contention_result r = test::run_contention(stations->params(), 6, 150);
+        if (!r.failure.isEmpty())
+            throw std::runtime_error(r.failure.toStdString());
+        std::printf("six stations (%s): %d referred, %d refused as moved or gone, %d deleted, %d saved in %.1f s\n",
+                    qPrintable(test::engine_label()), r.referred, r.stale, r.deleted, r.saved, r.seconds);
+        const double per_second = r.seconds > 0 ? r.referred / r.seconds : 0;
+        const QByteArray rate = QStringLiteral("referrals per second, six stations (%1)").arg(test::engine_label()).toUtf8();
+        bench::figure(rate.constData(), per_second, "referrals/s", ">=", 20, per_second >= 20);
+        const QByteArray lost = QStringLiteral("lost or misplaced referrals, six stations (%1)").arg(test::engine_label()).toUtf8();
+        bench::figure(lost.constData(), r.lost + r.orphans, "referrals", "=", 0, r.lost + r.orphans == 0);
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

@@ -436,6 +436,24 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
     return save_outcome::done(new_key);
 }
 
+save_outcome declared_store::hold(const declared_row& loaded, const std::function<void()>& locks,
+                                  const std::function<std::optional<save_outcome>(const declared_row& stored)>& work)
+{
+    const QVariantList keys = key_values(loaded);
+    const QVariant key = keys.size() > 1 ? QVariant(keys) : keys.front();
+    transaction tx(conn_);
+    lock();
+    if (locks)
+        locks();
+    std::optional<declared_row> stored;
+    declared_row row;
+    std::optional<save_outcome> stop = stale_or_refused(loaded, {}, stored, row, false);
+    if (!stop && work)
+        stop = work(*stored);
+    tx.commit();   // a stop wrote nothing; an outer transaction stays usable
+    return stop ? *stop : save_outcome::done(key);
+}
+
 save_outcome declared_store::remove(const declared_row& loaded, bool renumber, const save_steps& steps)
 {
     const QVariantList keys = key_values(loaded);

@@ -152,6 +152,14 @@ public:
     // `renumber`, every later number of the scope moves one down, in two
     // steps through negative numbers so no number is held twice midway.
     save_outcome remove(const declared_row& loaded, bool renumber = false, const save_steps& steps = {});
+    // A write beside the record of the loaded key that leaves the record
+    // itself alone (lines sent for a document): one transaction under the
+    // lock, then `locks` (further locks, when given), the same stale-row
+    // check as an update (vanished, changed), then `work` with the stored
+    // row. An outcome of the work stops it: the work refuses before it
+    // writes. No log row of the store's own. Done with the loaded key.
+    save_outcome hold(const declared_row& loaded, const std::function<void()>& locks,
+                      const std::function<std::optional<save_outcome>(const declared_row& stored)>& work);
 
     // The two rows hold the same owned values (text trimmed when the store
     // trims; NULL reads as empty text or zero).

@@ -380,6 +380,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};
     save_steps steps;
     steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
+        if (decl_.hooks.locks)
+            decl_.hooks.locks(*this);
         if (stored)
             before = *stored;
         if (loaded) {
@@ -448,6 +450,8 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
     const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
     save_steps steps;
     steps.check = [&](const declared_row* stored, declared_row&) -> std::optional<save_outcome> {
+        if (decl_.hooks.locks)
+            decl_.hooks.locks(*this);
         declared_record now;
         now.row = *stored;
         for (const child_decl& child : decl_.children)
@@ -475,6 +479,25 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
         log(companies::log_words::remove, row, true);
     };
     return rows_->remove(loaded.row, decl_.renumber_on_delete, steps);
+}
+
+save_outcome register_store::hold(const declared_record& loaded,
+                                  const std::function<std::optional<save_outcome>(const declared_row& stored)>& work)
+{
+    const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
+    const auto locks = [this] {
+        if (decl_.hooks.locks)
+            decl_.hooks.locks(*this);
+    };
+    return rows_->hold(loaded.row, locks, [&](const declared_row& stored) -> std::optional<save_outcome> {
+        declared_record now;
+        now.row = stored;
+        for (const child_decl& child : decl_.children)
+            now.lines.insert(child.travel_name(), read_lines(child, keys));
+        if (!same_lines(now, loaded))
+            return save_outcome::changed();
+        return work ? work(stored) : std::nullopt;
+    });
 }
 
 } // namespace kavon::store

@@ -176,6 +176,11 @@ struct record_hooks {
     // stored row it replaced (null for a new record), for what follows a
     // change of key (rows of other stores moved to the new key).
     std::function<void(register_store& store, const declared_row& row, const declared_row* before)> after_save;
+    // Further locks every write of the register holds besides its own (the
+    // numbering scope of its kinds): taken by hold() right after the
+    // register's lock, and by save and remove before their check hook.
+    // Unset: none.
+    std::function<void(register_store& store)> locks;
 };
 
 struct register_decl {
@@ -229,6 +234,16 @@ public:
     // it was loaded.
     save_outcome save(declared_record record, const declared_record* loaded, const answers& agreed = {});
     save_outcome remove(const declared_record& loaded, const answers& agreed = {});
+    // A write that hangs on a stored record without changing it (lines and
+    // cartable items sent for a letter): one transaction under the
+    // register's lock and its further locks, the loaded record (and its
+    // lines) checked as a save checks it (vanished: deleted or its key now
+    // holds another record; changed: changed meanwhile), then `work` with
+    // the stored row. An outcome of the work stops it; the work refuses
+    // before it writes. No log row of the register's; the work writes its
+    // own. Done with the record's key.
+    save_outcome hold(const declared_record& loaded,
+                      const std::function<std::optional<save_outcome>(const declared_row& stored)>& work);
 
     // Where the loaded record's code is used (the usage place's message;
     // empty when used silently); nullopt when unused or no domain is

@@ -346,6 +346,9 @@ std::shared_ptr<store::register_decl> letter_store::declare()
     d->log_save = codes().audit_text;
     d->log_remove = codes().audit_text;
 
+    // Every write of the register holds its numbering scope, and so does a
+    // referral of one of its letters.
+    d->hooks.locks = [this](store::register_store&) { lock_register(); };
     // Inside the lock, once the stored letter is known to be the one shown:
     // the checks in their order, then the number and the row to write.
     d->hooks.check = [this](store::register_store&, const store::declared_row*, store::declared_row& row,

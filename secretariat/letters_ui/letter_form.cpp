@@ -21,6 +21,7 @@
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/referral/referral_service.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
@@ -503,10 +504,32 @@ bool letter_form::refer(bool copies)
     if (!ask_question((internal_copies ? letter_texts::copy_first_line : letter_texts::refer_first_line)
                       + QStringLiteral("\r\r") + letter_texts::refer_question_tail))
         return false;
-    const QString subject = fields()->box_as<kit::pick_box>(QStringLiteral("mmozoh"))->code();
-    const QString refusal = grid->send(subject);
-    if (!refusal.isEmpty()) {
-        show_message(refusal);
+    // The letter as shown goes along: the service refers it under the
+    // register's locks only while it is still the letter stored under its
+    // number.
+    refer_request request;
+    request.kind = document_kinds::registry().find(variant_.document_kind);
+    request.line_table = copies ? QStringLiteral("copy") : variant_.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja");
+    request.number = shown_.number;
+    request.subject = fields()->box_as<kit::pick_box>(QStringLiteral("mmozoh"))->code();
+    request.lines = grid->new_lines();
+    request.document_register = store().declaration_ptr();
+    request.loaded_document.row = shown_.stored;
+    request.loaded_document.row.set(QStringLiteral("daftar_num"), shown_.number);
+    referral_outcome out;
+    try {
+        out = referral_service(kit::session_connection(state_),
+                               {state_.current_company, state_.current_user_serial, state_.current_user_name,
+                                state_.today_persian})
+                  .refer(request);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!out.done) {
+        show_message(out.refusal);
+        if (out.stale)
+            show_key(QVariant(shown_.number));
         return false;
     }
     // The letter again, both grids from the tables.

@@ -1,11 +1,14 @@
 #include "secretariat/referral/referral_service.h"
 
+#include <QSet>
 #include <stdexcept>
 
 #include "database/connection.h"
 #include "database/next_number.h"
+#include "database/store/logged_write.h"
 #include "database/system_log.h"
 #include "secretariat/log/action_log.h"
+#include "secretariat/posts/recipient_rule.h"
 
 namespace kavon::secretariat {
 
@@ -46,6 +49,36 @@ bool unanswered(const QString& pasokh) { return pasokh.trimmed().isEmpty(); }
 // An empty text bound as '' (a null QString would be bound as NULL).
 QString text(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
+// The Persian date of a server stamp ("yyyy/mm/dd  hh:mm:ss ").
+QString date_of(const QString& stamp) { return stamp.left(10); }
+
+bool blank_date(const QString& date)
+{
+    QString t = date;
+    t.remove(u'/');
+    return t.trimmed().isEmpty();
+}
+
+// What a refused write becomes.
+referral_outcome outcome_of(const store::save_outcome& done)
+{
+    referral_outcome out;
+    switch (done.what) {
+    case store::save_outcome::kind::done:
+        out.done = true;
+        break;
+    case store::save_outcome::kind::vanished:
+    case store::save_outcome::kind::changed:
+        out.stale = true;
+        out.refusal = referral_texts::document_stale;
+        break;
+    default:
+        out.refusal = done.message;
+        break;
+    }
+    return out;
+}
+
 } // namespace
 
 referral_service::referral_service(connection& conn, referral_actor actor, const document_kinds& kinds)
@@ -81,9 +114,69 @@ std::optional<cartable_item> referral_service::item(qint64 serial)
     return item_from(rows.front());
 }
 
+store::login referral_service::who() const
+{
+    store::login w;
+    w.conn = &conn_;
+    w.company = actor_.company;
+    w.actor = {actor_.user_serial, actor_.user_name, actor_.company};
+    w.today = actor_.today;
+    return w;
+}
+
+store::save_outcome referral_service::under_document(const document_kind& kind, qint64 number,
+                                                     const refer_request* shown, const document_work& work)
+{
+    if (shown && shown->document_register)
+        return store::register_store(*shown->document_register, who())
+            .hold(shown->loaded_document, [&](const store::declared_row& stored) { return work(&stored); });
+    if (kind.document_table.isEmpty())
+        return store::logged_write<store::save_outcome>(who(), {}, [&](connection&) {
+            const auto stop = work(nullptr);
+            return stop ? *stop : store::save_outcome::done();
+        });
+    // The kind's document row under the locks a new number of the kind
+    // takes, which its saves, deletes and moves hold.
+    store::register_decl d;
+    d.table = kind.document_table;
+    d.key_columns = {kind.number_column};
+    if (!kind.kind_column.isEmpty())
+        d.scope = {{kind.kind_column, kind.kind_value}};
+    d.columns = {kind.number_column};
+    d.owned = d.columns;
+    d.hooks.locks = [&](store::register_store&) { document_numbering(conn_, kinds_).lock_scope(kind, actor_.company); };
+    store::declared_record document;
+    document.row.set(kind.number_column, number);
+    return store::register_store(d, who()).hold(document, [&](const store::declared_row& stored) { return work(&stored); });
+}
+
+int referral_service::refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines)
+{
+    // The rule read once for the batch: a referral of fifty lines asks the
+    // posts once, not fifty times.
+    QSet<QString> allowed;
+    for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind.post_text))
+        allowed.insert(p.name);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].sent && !allowed.contains(lines[i].recipient.trimmed()))
+            return int(i);
+    return -1;
+}
+
+bool referral_service::may_answer(const cartable_item& item)
+{
+    const QString user = actor_.user_name.trimmed();
+    if (item.girandeh.trimmed() == user)
+        return true;
+    return conn_.scalar(QStringLiteral("SELECT 1 FROM Kavon_adari WHERE company = ? AND name = ? AND TRIM(person_add) = ? "
+                                       "LIMIT 1"),
+                        {actor_.company, item.girandeh.trimmed(), user})
+        .isValid();
+}
+
 void referral_service::send_lines(const document_kind& kind, const referral_lines& lines, qint64 number,
                                   const QString& subject, const std::vector<referral_line>& lines_in,
-                                  const QString& log_word, referral_outcome& out)
+                                  const QString& log_word, const QString& stamp, referral_outcome& out)
 {
     const QString code = kind.inbox_code();
     int next_radif = largest_radif(lines, number) + 1;
@@ -101,10 +194,9 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
     statement insert_line = conn_.prepare(referral_sql);
     statement insert_item = conn_.prepare(item_sql);
     statement insert_log = conn_.prepare(action_log_sql);
-    // One moment for the batch: the server's clock stands still inside a
-    // transaction on PostgreSQL anyway.
-    const QString stamp = companies::server_stamp(conn_);
+    // One moment for the whole action, read once from the server's clock.
     const QString now = stamp.trimmed();
+    const QString today = date_of(stamp);
     for (const referral_line& line : lines_in) {
         if (line.sent)
             continue;
@@ -116,13 +208,13 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         const QString action = or_default(line.action, referral_texts::default_action);
         const QString priority = or_default(line.priority, referral_texts::normal);
         const QString sender = or_default(line.sender, actor_.user_name);
-        const QString date = line.date.trimmed().isEmpty() ? actor_.today : line.date;
+        const QString date = blank_date(line.date) ? today : line.date;
         QVariantList row{number, radif, recipient, text(date), text({}), action, text({}), actor_.company,
                          sender, priority, serial, text(lines.status), now};
         if (lines.code)
             row << *lines.code;
         insert_line.exec(row);
-        insert_item.exec({serial, number, radif, text(actor_.today), referral_texts::blank_date, recipient,
+        insert_item.exec({serial, number, radif, today, referral_texts::blank_date, recipient,
                               actor_.company, text(code), text(subject.trimmed()), text(actor_.user_name.trimmed()),
                               priority, action, now, text(lines.item_status)});
         insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
@@ -144,30 +236,39 @@ referral_outcome referral_service::refer(const refer_request& request)
     if (!lines)
         throw std::invalid_argument("the document kind has no such referral lines");
     referral_outcome out;
-    try {
-        transaction tx(conn_);
-        bool any = false;
-        for (size_t i = 0; i < request.lines.size(); ++i) {
-            const referral_line& l = request.lines[i];
-            if (l.sent)
-                continue;
-            any = true;
-            if (l.recipient.trimmed().isEmpty())
-                throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_missing};
+    bool any = false;
+    for (size_t i = 0; i < request.lines.size(); ++i) {
+        const referral_line& l = request.lines[i];
+        if (l.sent)
+            continue;
+        any = true;
+        if (l.recipient.trimmed().isEmpty()) {
+            out.refusal = referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_missing;
+            return out;
         }
-        if (any && document_void(kind, request.number))
-            throw refused{referral_texts::void_refer};
-        if (any) {
+    }
+    const store::save_outcome done = under_document(
+        kind, request.number, &request, [&](const store::declared_row* stored) -> std::optional<store::save_outcome> {
+            if (!any)
+                return std::nullopt;
+            const bool is_void = stored && stored->contains(QStringLiteral("batel"))
+                ? stored->value(QStringLiteral("batel")).toInt() == 1
+                : document_void(kind, request.number);
+            if (is_void)
+                return store::save_outcome::refused(referral_texts::void_refer);
+            if (const int i = refused_recipient(kind, request.lines); i >= 0)
+                return store::save_outcome::refused(referral_texts::line_error + QString::number(i + 1) + u'\r'
+                                                    + referral_texts::recipient_invalid);
             next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                        {{QStringLiteral("company"), actor_.company}});
-            send_lines(kind, *lines, request.number, request.subject, request.lines, lines->refer_word, out);
-        }
-        tx.commit();
-        out.done = true;
-    } catch (const refused& r) {
-        out = referral_outcome{};
-        out.refusal = r.message;
-    }
+            send_lines(kind, *lines, request.number, request.subject, request.lines, lines->refer_word,
+                       companies::server_stamp(conn_), out);
+            return std::nullopt;
+        });
+    const referral_outcome result = outcome_of(done);
+    if (!result.done)
+        return result;
+    out.done = true;
     return out;
 }
 
@@ -183,9 +284,10 @@ bool referral_service::seen(qint64 serial)
     }
     const QString stamp = companies::server_stamp(conn_);
     const QString now = stamp.trimmed();
+    const QString today = date_of(stamp);
     auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
                                        "WHERE company = ? AND serial = ? AND pasokh = ''"),
-                        {referral_texts::seen, text(actor_.today), text(actor_.user_name), now, actor_.company, serial});
+                        {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial});
     if (q.numRowsAffected() < 1) {
         tx.commit();
         return false;
@@ -198,7 +300,7 @@ bool referral_service::seen(qint64 serial)
                                       "WHERE company = ? AND daftar_num = ? AND inbox = ?")
                                .arg(lines->table)
                            + where_lines(*lines),
-                       {referral_texts::seen, actor_.today, actor_.user_name, now, actor_.company, it->sanad, serial});
+                       {referral_texts::seen, today, actor_.user_name, now, actor_.company, it->sanad, serial});
         }
         log(stamp, referral_texts::seen_word,
             (kind ? kind->seen_prefix : QString()) + QString::number(it->sanad) + referral_texts::seen_joiner + it->faras.trimmed());
@@ -291,88 +393,104 @@ referral_outcome referral_service::answer(const answer_request& request)
         out.refusal = referral_texts::blank_answer;
         return out;
     }
+    const auto first = item(request.serial);
+    if (!first) {
+        out.refusal = referral_texts::item_gone;
+        return out;
+    }
     try {
-        transaction tx(conn_);
-        const auto it = item(request.serial);
-        if (!it)
-            throw refused{referral_texts::item_gone};
-        if (!unanswered(it->pasokh))
-            throw refused{referral_texts::answered_no_answer};
-        const document_kind* kind = kinds_.by_inbox_code(it->no);
-        const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
-        const bool rerefer = !request.re_referrals.empty();
-        if (rerefer) {
-            if (!lines || lines->name == QLatin1String("copy"))
-                throw std::invalid_argument("only referral lines are referred again");
-            for (size_t i = 0; i < request.re_referrals.size(); ++i)
-                if (request.re_referrals[i].recipient.trimmed().isEmpty())
-                    throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
-                                  + referral_texts::recipient_missing};
-            if (document_void(*kind, it->sanad))
-                throw refused{referral_texts::void_rerefer};
-        }
-        const QString stamp = companies::server_stamp(conn_);
-        const QString now = stamp.trimmed();
-        next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
-                                   {{QStringLiteral("company"), actor_.company}});
-        if (lines) {
-            // The answer goes only onto a line still unanswered.
-            auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
-                                               "WHERE company = ? AND daftar_num = ? AND inbox = ? "
-                                               "AND (pasokh IS NULL OR pasokh = '')")
-                                        .arg(lines->table)
-                                    + where_lines(*lines),
-                                {answer, text(actor_.today), text(actor_.user_name), now, actor_.company, it->sanad, it->serial});
-            if (q.numRowsAffected() < 1
-                && conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ?")
-                                        .arg(lines->table)
-                                    + where_lines(*lines),
-                                {actor_.company, it->sanad, it->serial})
-                       .isValid())
+        store::logged_write(who(), {}, [&](connection&) {
+            // The locks of the item's document before the item is read again: a
+            // delete or move of an earlier document renumbers it meanwhile.
+            const document_kind* kind = kinds_.by_inbox_code(first->no);
+            if (kind && !kind->document_table.isEmpty())
+                document_numbering(conn_, kinds_).lock_scope(*kind, actor_.company);
+            const auto it = item(request.serial);
+            if (!it)
+                throw refused{referral_texts::item_gone};
+            if (!may_answer(*it))
+                throw refused{referral_texts::not_recipient};
+            if (!unanswered(it->pasokh))
                 throw refused{referral_texts::answered_no_answer};
-            const QString files = kind->code_in(QStringLiteral("referral_files"));
-            if (!files.isEmpty())
-                conn_.exec(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? AND daftar_num = ? "
-                                          "AND inbox = ? AND no = ?"),
-                           {answer, actor_.company, it->sanad, it->serial, files.toInt()});
-        }
-        auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
-                                           "WHERE company = ? AND serial = ? AND (pasokh IS NULL OR pasokh = '')"),
-                            {answer, text(actor_.today), now, text(actor_.user_name), actor_.company, it->serial});
-        if (q.numRowsAffected() < 1)
-            throw refused{referral_texts::answered_no_answer};
-
-        const QString number = QString::number(it->sanad);
-        const QString sentence = kind && !kind->reply_prefix.isEmpty()
-            ? kind->reply_prefix + number + kind->reply_tail
-            : (kind ? kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + number
-                + QStringLiteral(" پاسخ داده شد ");
-        out.reply_serial = next_serial_++;
-        conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
-                                  "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
-                                  "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
-                   {out.reply_serial, it->sanad, text(actor_.today), referral_texts::blank_date, text(it->faras), actor_.company,
-                    referral_texts::reply_code, text(it->mozoh), text(actor_.user_name.trimmed()), referral_texts::urgent,
-                    sentence, answer, now});
-
-        if (rerefer) {
-            std::vector<referral_line> fresh = request.re_referrals;
-            for (auto& l : fresh) {
-                l.radif = -1;   // numbered after the document's largest line
-                l.sent = false;
-                l.sender = actor_.user_name;
+            const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
+            const bool rerefer = !request.re_referrals.empty();
+            if (rerefer) {
+                if (!lines || lines->name == QLatin1String("copy"))
+                    throw std::invalid_argument("only referral lines are referred again");
+                for (size_t i = 0; i < request.re_referrals.size(); ++i)
+                    if (request.re_referrals[i].recipient.trimmed().isEmpty())
+                        throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
+                                      + referral_texts::recipient_missing};
+                if (document_void(*kind, it->sanad))
+                    throw refused{referral_texts::void_rerefer};
+                if (const int i = refused_recipient(*kind, request.re_referrals); i >= 0)
+                    throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
+                                  + referral_texts::recipient_invalid};
             }
-            send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word, out);
-        }
-        if (kind && lines) {
-            if (request.voice)
-                replace_media(*kind, QStringLiteral("Data_wav"), it->sanad, lines->voice_no, it->radif, *request.voice);
-            if (request.note)
-                replace_media(*kind, QStringLiteral("Data_sign"), it->sanad, lines->voice_no, it->radif, *request.note);
-        }
-        if (kind && lines)
-            log(stamp, lines->answer_word, kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed());
-        tx.commit();
+            // Every date and time of the answer from one reading of the server's clock.
+            const QString stamp = companies::server_stamp(conn_);
+            const QString now = stamp.trimmed();
+            const QString today = date_of(stamp);
+            next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+                                       {{QStringLiteral("company"), actor_.company}});
+            if (lines) {
+                // The answer goes only onto a line still unanswered.
+                auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
+                                                   "WHERE company = ? AND daftar_num = ? AND inbox = ? "
+                                                   "AND (pasokh IS NULL OR pasokh = '')")
+                                            .arg(lines->table)
+                                        + where_lines(*lines),
+                                    {answer, today, text(actor_.user_name), now, actor_.company, it->sanad, it->serial});
+                if (q.numRowsAffected() < 1
+                    && conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ?")
+                                            .arg(lines->table)
+                                        + where_lines(*lines),
+                                    {actor_.company, it->sanad, it->serial})
+                           .isValid())
+                    throw refused{referral_texts::answered_no_answer};
+                const QString files = kind->code_in(QStringLiteral("referral_files"));
+                if (!files.isEmpty())
+                    conn_.exec(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? AND daftar_num = ? "
+                                              "AND inbox = ? AND no = ?"),
+                               {answer, actor_.company, it->sanad, it->serial, files.toInt()});
+            }
+            auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
+                                               "WHERE company = ? AND serial = ? AND (pasokh IS NULL OR pasokh = '')"),
+                                {answer, today, now, text(actor_.user_name), actor_.company, it->serial});
+            if (q.numRowsAffected() < 1)
+                throw refused{referral_texts::answered_no_answer};
+
+            const QString number = QString::number(it->sanad);
+            const QString sentence = kind && !kind->reply_prefix.isEmpty()
+                ? kind->reply_prefix + number + kind->reply_tail
+                : (kind ? kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + number
+                    + QStringLiteral(" پاسخ داده شد ");
+            out.reply_serial = next_serial_++;
+            conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
+                                      "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
+                                      "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
+                       {out.reply_serial, it->sanad, today, referral_texts::blank_date, text(it->faras), actor_.company,
+                        referral_texts::reply_code, text(it->mozoh), text(actor_.user_name.trimmed()), referral_texts::urgent,
+                        sentence, answer, now});
+
+            if (rerefer) {
+                std::vector<referral_line> fresh = request.re_referrals;
+                for (auto& l : fresh) {
+                    l.radif = -1;   // numbered after the document's largest line
+                    l.sent = false;
+                    l.sender = actor_.user_name;
+                }
+                send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word, stamp, out);
+            }
+            if (kind && lines) {
+                if (request.voice)
+                    replace_media(*kind, QStringLiteral("Data_wav"), it->sanad, lines->voice_no, it->radif, *request.voice);
+                if (request.note)
+                    replace_media(*kind, QStringLiteral("Data_sign"), it->sanad, lines->voice_no, it->radif, *request.note);
+            }
+            if (kind && lines)
+                log(stamp, lines->answer_word, kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed());
+        });
         out.done = true;
     } catch (const refused& r) {
         out = referral_outcome{};

@@ -1,10 +1,14 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "database/store/register_store.h"
 #include "secretariat/kinds/document_kinds.h"
+#include "secretariat/numbering/document_numbering.h"
 
 namespace kavon {
 class connection;
@@ -12,7 +16,8 @@ class connection;
 
 namespace kavon::secretariat {
 
-// Who acts: the logged-in user of the company and the session's date.
+// Who acts: the logged-in user of the company and the session's date. The
+// rows an action writes are dated by one reading of the server's clock.
 struct referral_actor {
     short company = 1;
     int user_serial = 0;
@@ -42,6 +47,16 @@ inline const QString answered_no_delete = QStringLiteral(" ارجاع داراي
 inline const QString item_gone = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
 inline const QString answered_pages_save = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ");
 inline const QString answered_pages_delete = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... حذف امكان پذير نيست ");
+// The answer of an item by a user who is neither its recipient nor the
+// substitute of the recipient's post.
+inline const QString not_recipient = QStringLiteral(" اين ارجاع براي شما ارسال نشده است .... ثبت امكان پذير نيست ");
+// A line whose recipient the sender may not refer this kind to: line error +
+// line number from 1 + carriage return + this text.
+inline const QString recipient_invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+// The document is no longer the one shown (deleted, renumbered, changed) or
+// there is none under the number: the letter save's text for a letter
+// changed meanwhile.
+inline const QString& document_stale = numbering_texts::changed;
 inline const QString alarm_notice = QStringLiteral("\r") + QStringLiteral(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ");
 } // namespace referral_texts
 
@@ -71,11 +86,19 @@ struct refer_request {
     qint64 number = 0;    // the document's number
     QString subject;
     std::vector<referral_line> lines;
+    // The document as its screen loaded it and the register that writes it:
+    // the referral holds that register's locks and is refused when the
+    // document under `number` is no longer the one loaded (deleted,
+    // renumbered, changed). Unset: the kind's own document row under
+    // `number` must be there, under the locks of the kind's numbering.
+    std::shared_ptr<const store::register_decl> document_register;
+    store::declared_record loaded_document;
 };
 
 struct referral_outcome {
     bool done = false;
     QString refusal;                 // the message when not done
+    bool stale = false;              // refused: the document is not the one shown; the screen reloads
     std::vector<qint64> serials;     // cartable items written, in line order
     std::vector<int> radifs;         // their line numbers
     qint64 reply_serial = 0;         // ANSWER: the reply message
@@ -115,7 +138,11 @@ public:
     // referral row, a cartable item and a log row; the items' serials are
     // consecutive after the company's largest, taken under its lock. A line
     // keeps its stored number; a new line takes the document's largest plus
-    // one. Refused for a void document or a line without recipient.
+    // one. One transaction under the document's locks, its dates and times
+    // from one reading of the server's clock. Refused, nothing written, for
+    // a line without recipient, a void document, a recipient the user may
+    // not refer the kind to (the recipient rule), and a document that is
+    // not there or not the one shown (`stale`).
     referral_outcome refer(const refer_request& request);
 
     // SEEN: marks an unanswered item of kind 0, 7 or 9 as seen; kind 7 also
@@ -124,7 +151,9 @@ public:
 
     // ANSWER: the answer onto an unanswered item and its referral line, the
     // reply message to the sender, re-referrals, the line's voice and note,
-    // and a log row.
+    // and a log row, under the locks of the item's document. Only the
+    // item's recipient or the substitute named by the recipient's post
+    // answers; re-referrals follow the recipient rule as REFER does.
     referral_outcome answer(const answer_request& request);
 
     // The sender deletes a sent item with its referral row, only while it is
@@ -148,9 +177,24 @@ public:
     static bool line_removable(const referral_lines& lines, const QString& line_status);
     static bool item_deletable(const cartable_item& item);
 
+    // Whether the user may answer the item: its recipient, or the
+    // substitute the recipient's post names.
+    bool may_answer(const cartable_item& item);
+
 private:
+    using document_work = std::function<std::optional<store::save_outcome>(const store::declared_row* stored)>;
+    // Runs `work` as one write under the locks of document `number` of
+    // `kind` (the screen's register when `shown` brings one), once the
+    // document is known to be there and, for a screen's, to be the one it
+    // loaded; a kind without documents of its own takes no document lock.
+    store::save_outcome under_document(const document_kind& kind, qint64 number, const refer_request* shown,
+                                       const document_work& work);
+    store::login who() const;
+    // The first unsent line the user may not send to; -1 when none.
+    int refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines);
     void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,
-                    const std::vector<referral_line>& lines_in, const QString& log_word, referral_outcome& out);
+                    const std::vector<referral_line>& lines_in, const QString& log_word, const QString& stamp,
+                    referral_outcome& out);
     int largest_radif(const referral_lines& lines, qint64 number);
     QString where_lines(const referral_lines& lines) const;
     void log(const QString& stamp, const QString& amal, const QString& attach);

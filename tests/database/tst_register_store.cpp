@@ -168,6 +168,60 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), logged);
     }
 
+    // A write that hangs on a record (lines sent for it): under the
+    // register's locks and further locks, only while the record is the one
+    // loaded; no log row of the register's own.
+    void a_write_beside_a_record_data()
+    {
+        QTest::addColumn<QString>("change");   // another station's, after loading
+        QTest::addColumn<bool>("refuse");      // the work refuses
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("as loaded") << QString() << false << int(save_outcome::kind::done);
+        QTest::newRow("the work refuses") << QString() << true << int(save_outcome::kind::refused);
+        QTest::newRow("deleted") << "DELETE FROM stock_stock WHERE serial = '01'" << false
+                                 << int(save_outcome::kind::vanished);
+        QTest::newRow("renamed: another record") << "UPDATE stock_stock SET name = 'x' WHERE serial = '01'" << false
+                                                 << int(save_outcome::kind::vanished);
+        QTest::newRow("remarks changed") << "UPDATE stock_stock SET attach = 'x' WHERE serial = '01'" << false
+                                         << int(save_outcome::kind::changed);
+        QTest::newRow("a line added")
+            << "INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('01', '', '5', 1, 9)" << false
+            << int(save_outcome::kind::changed);
+    }
+    void a_write_beside_a_record()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refuse);
+        QFETCH(int, outcome);
+        register_decl d = warehouses();
+        int locked = 0;
+        d.hooks.locks = [&](register_store&) { ++locked; };
+        register_store s(d, who(*conn_));
+        QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("a"), {QStringLiteral("1")}), nullptr).ok());
+        QCOMPARE(locked, 1);
+        const declared_record loaded = *s.load(QStringLiteral("01"));
+        if (!change.isEmpty())
+            conn_->exec(change);
+        const int logged = conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt();
+        QString seen;
+        const save_outcome out = s.hold(loaded, [&](const declared_row& stored) -> std::optional<save_outcome> {
+            seen = stored.text(QStringLiteral("name"));
+            if (refuse)
+                return save_outcome::refused(u("نه"));
+            conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (1, 'x', 1)"));
+            return std::nullopt;
+        });
+        QCOMPARE(int(out.what), outcome);
+        QCOMPARE(locked, 2);
+        const bool reached = outcome == int(save_outcome::kind::done) || refuse;
+        QCOMPARE(seen, reached ? QStringLiteral("a") : QString());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM person_pos")).toInt(),
+                 outcome == int(save_outcome::kind::done) ? 1 : 0);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), logged);
+        if (out.ok())
+            QCOMPARE(out.key.toString(), QStringLiteral("01"));
+    }
+
     void unique_values_data()
     {
         QTest::addColumn<QString>("typed");

@@ -372,6 +372,43 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 3);
     }
 
+    // Another station deleted an earlier letter, or changed or deleted the
+    // shown one, after the screen showed it: the refer is refused with the
+    // save's stale text, nothing is sent, and the screen shows again what
+    // the number holds now.
+    void refer_a_letter_changed_meanwhile_data()
+    {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QString>("shown_after");   // letter number on the screen after; empty: not checked
+        QTest::newRow("an earlier letter deleted")
+            << QStringList{QStringLiteral("DELETE FROM kavon_sanad WHERE daftar_num = 1"),
+                           QStringLiteral("UPDATE kavon_sanad SET daftar_num = daftar_num - 1")}
+            << QStringLiteral("A/3");
+        QTest::newRow("the shown letter changed")
+            << QStringList{QStringLiteral("UPDATE kavon_sanad SET mozoh = 'ديگر' WHERE daftar_num = 2")} << QStringLiteral("A/2");
+        QTest::newRow("the shown letter deleted")
+            << QStringList{QStringLiteral("DELETE FROM kavon_sanad WHERE daftar_num = 2")} << QString();
+    }
+    void refer_a_letter_changed_meanwhile()
+    {
+        QFETCH(QStringList, change);
+        QFETCH(QString, shown_after);
+        add_post(ali);
+        for (int n = 1; n <= 3; ++n)
+            add_letter(1, n, QStringLiteral("موضوع"));
+        auto form = open(1, QVariant(2));
+        QCOMPARE(text(*form, "mnameh_num"), QStringLiteral("A/2"));
+        form->line_grid()->add_recipients({ali});
+        for (const QString& sql : change)
+            conn_->exec(sql);
+        QVERIFY(!form->refer());
+        QCOMPARE(shown_.last(), letters::letter_texts::changed_meanwhile);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
+        if (!shown_after.isEmpty())
+            QCOMPARE(text(*form, "mnameh_num"), shown_after);
+    }
+
     void refer_refusals()
     {
         add_post(ali);

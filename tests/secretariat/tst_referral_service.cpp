@@ -63,6 +63,13 @@ class tst_referral_service : public QObject {
     referral_outcome refer(const char* k, qint64 number, std::vector<referral_line> lines, const QString& table = {},
                            const QString& who = mehdi)
     {
+        // Every recipient here holds a post open to every kind: the service
+        // applies the recipient rule itself.
+        for (const QString& name : {mehdi, ali, sara, reza})
+            if (!conn_->scalar(QStringLiteral("SELECT 1 FROM Kavon_adari WHERE company = 1 AND name = ?"), {name}).isValid())
+                conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) "
+                                           "VALUES (1, (SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari), ?, 0)"),
+                            {name});
         referral_service s(*conn_, actor(who));
         return s.refer({&kind(k), table, number, QStringLiteral(" موضوع "), std::move(lines)});
     }
