@@ -83,9 +83,9 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
                             this);
     for (const column hidden : {inbox, recipient_old, action_old, priority_old, referral_date, answer_date})
         grid_->setColumnHidden(hidden, true);
-    const std::pair<column, int> widths[] = {{sender, 100}, {sent_at, 120}, {priority, 50},     {recipient, 130},
-                                             {action, 150}, {answer, 200},  {answered_at, 120}, {voice, 70},
-                                             {status, 80},  {answered_by, 110}};
+    const std::pair<column, int> widths[] = {{sender, 90},  {sent_at, 115}, {priority, 45},     {recipient, 110},
+                                             {action, 130}, {answer, 170},  {answered_at, 115}, {voice, 65},
+                                             {status, 70},  {answered_by, 95}};
     for (const auto& [c, w] : widths)
         grid_->setColumnWidth(c, w);
     fill_lists();
@@ -236,17 +236,15 @@ void referral_lines_grid::add_recipients(const QStringList& names)
 
 void referral_lines_grid::add_cell_button(int row, int column)
 {
-    // The cell's text with a small button beside it.
+    // The cell keeps its text; a small button stands at its far end.
     auto* cell = new QWidget;
     auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* text = new QLabel(grid_->item(row, column) ? grid_->item(row, column)->text() : QString(), cell);
+    layout->setContentsMargins(0, 0, 2, 0);
     auto* button = new QToolButton(cell);
     button->setText(QStringLiteral("..."));
     button->setObjectName(column == voice ? QStringLiteral("sound") : QStringLiteral("sign"));
     button->setToolTip(column == voice ? QStringLiteral("پخش صداي پاسخ") : QStringLiteral("نمايش يادداشت پاسخ"));
-    layout->addWidget(text, 1);
+    layout->addStretch(1);
     layout->addWidget(button);
     grid_->setCellWidget(row, column, cell);
     connect(button, &QToolButton::clicked, this, [this, row, column] {
