@@ -10,9 +10,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "masterdata/lists/base_list_reader.h"
 #include "secretariat/posts/recipient_picker.h"
 #include "secretariat/posts/recipient_rule.h"
 #include "secretariat/widgets/choice_grid.h"
@@ -22,15 +24,45 @@ namespace kavon::secretariat {
 
 namespace {
 
-const QString sent_mark = QStringLiteral("ارسال شده");
-const QString answered_mark = QStringLiteral("پاسخ داده شده");
+const QString no_voice = QStringLiteral(" صدايي ذخيره نشده است ");
+const QString no_note = QStringLiteral(" فايل يادداشت ذخيره نشده است ");
+
+// The grid's columns in order; the copy lines call the time sent "تاريخ ارسال".
+std::vector<choice_grid::column> columns_of(bool copies)
+{
+    std::vector<choice_grid::column> c(referral_lines_grid::column_count);
+    const auto shown = [&](int i, const QString& caption) {
+        c[size_t(i)].caption = caption;
+        c[size_t(i)].read_only = true;
+    };
+    shown(referral_lines_grid::sender, QStringLiteral("فرستنده"));
+    shown(referral_lines_grid::sent_at, copies ? QStringLiteral("تاريخ ارسال") : QStringLiteral("تاريخ ارجاع"));
+    c[referral_lines_grid::priority] = {QStringLiteral("الويت"), 10, true, false, referral_lines_grid::priorities(), {}, {}};
+    // Cells keep to what the line tables hold.
+    c[referral_lines_grid::recipient] = {QStringLiteral("گيرنده"), 40, true, false, {}, {},
+                                         {QStringLiteral("نام گيرنده"), QStringLiteral("شخص جايگزين")}};
+    c[referral_lines_grid::action] = {QStringLiteral("اقدام"), 50, false, false, {}, {}, {}};
+    shown(referral_lines_grid::answer, QStringLiteral("پاسخ گيرنده"));
+    shown(referral_lines_grid::answered_at, QStringLiteral("تاريخ پاسخ"));
+    shown(referral_lines_grid::voice, QStringLiteral("صوت پاسخ"));
+    shown(referral_lines_grid::status, QStringLiteral("وضعيت"));
+    shown(referral_lines_grid::inbox, QStringLiteral("inbox"));
+    shown(referral_lines_grid::recipient_old, QStringLiteral("arja_old"));
+    shown(referral_lines_grid::action_old, QStringLiteral("aghdam_old"));
+    shown(referral_lines_grid::priority_old, QStringLiteral("olaviat_old"));
+    shown(referral_lines_grid::answered_by, QStringLiteral("نام پاسخ دهنده"));
+    shown(referral_lines_grid::referral_date, QStringLiteral("arja_date"));
+    shown(referral_lines_grid::answer_date, QStringLiteral("return_date"));
+    shown(referral_lines_grid::note, QStringLiteral("يادداشت پاسخ"));
+    return c;
+}
 
 } // namespace
 
-QStringList referral_lines_grid::actions()
+const QString& referral_lines_grid::stored_mark()
 {
-    return {referral_texts::default_action, QStringLiteral("جهت اقدام"), QStringLiteral("جهت بررسي"),
-            QStringLiteral("جهت پيگيري"), QStringLiteral("جهت دستور")};
+    static const QString mark = QStringLiteral("دارد");
+    return mark;
 }
 
 QStringList referral_lines_grid::priorities()
@@ -40,38 +72,30 @@ QStringList referral_lines_grid::priorities()
 
 referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind,
                                          QString line_table, QWidget* parent)
-    : QWidget(parent), conn_(conn), actor_(std::move(actor)), kind_(kind), line_table_(std::move(line_table))
+    : QWidget(parent), conn_(conn), actor_(std::move(actor)), kind_(kind), line_table_(std::move(line_table)),
+      lists_(std::make_unique<masterdata::base_lists>())
 {
     setObjectName(QStringLiteral("referral_lines"));
     setLayoutDirection(Qt::RightToLeft);
-    try {
-        for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_.post_text))
-            selectable_ << p.name;
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    // Cells keep to the widths of their columns.
-    grid_ = new choice_grid(QStringLiteral("SSDBGrid_arja"),
-                            {{QStringLiteral("گيرنده"), 40, true, false, selectable_},
-                             {QStringLiteral("اقدام"), 50, false, false, actions()},
-                             {QStringLiteral("اولويت"), 10, true, false, priorities()},
-                             {QStringLiteral("تاريخ ارجاع"), 10, false, true, {}},
-                             {QStringLiteral("ارسال"), 0, false, true, {}},
-                             {QStringLiteral("پاسخ"), 0, false, true, {}}},
+    const referral_lines* lines = line_table_.isEmpty() ? (kind_.lines.empty() ? nullptr : &kind_.lines.front())
+                                                        : kind_.lines_named(line_table_);
+    grid_ = new choice_grid(QStringLiteral("SSDBGrid_arja"), columns_of(lines && lines->name == QLatin1String("copy")),
                             this);
+    for (const column hidden : {inbox, recipient_old, action_old, priority_old, referral_date, answer_date})
+        grid_->setColumnHidden(hidden, true);
+    const std::pair<column, int> widths[] = {{sender, 90},  {sent_at, 115}, {priority, 45},     {recipient, 110},
+                                             {action, 130}, {answer, 170},  {answered_at, 115}, {voice, 65},
+                                             {status, 70},  {answered_by, 95}};
+    for (const auto& [c, w] : widths)
+        grid_->setColumnWidth(c, w);
+    fill_lists();
     // A sent line stays: it is answered or deleted from the cartable.
     grid_->set_removable([this](int row) { return stored_at(row) == nullptr; });
 
     pick_ = new QPushButton(QStringLiteral("ليست گيرنده ها"), this);
     pick_->setObjectName(QStringLiteral("L_carbar"));
-    voice_ = new QPushButton(QStringLiteral("پخش صداي پاسخ"), this);
-    voice_->setObjectName(QStringLiteral("play_voice"));
-    note_ = new QPushButton(QStringLiteral("نمايش يادداشت پاسخ"), this);
-    note_->setObjectName(QStringLiteral("show_note"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pick_);
-    buttons->addWidget(voice_);
-    buttons->addWidget(note_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,14 +104,27 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
 
     picker_ = [this] { return recipient_picker::pick(conn_, actor_.company, actor_.user_name, this); };
     connect(pick_, &QPushButton::clicked, this, [this] { add_recipients(picker_()); });
-    connect(voice_, &QPushButton::clicked, this, [this] { play_voice(); });
-    connect(note_, &QPushButton::clicked, this, [this] { show_note(); });
-    connect(grid_, &choice_grid::currentCellChanged, this, [this] { refresh_buttons(); });
-    connect(grid_, &choice_grid::rows_changed, this, [this] {
-        refresh_buttons();
-        emit lines_changed();
-    });
-    refresh_buttons();
+    connect(grid_, &choice_grid::rows_changed, this, &referral_lines_grid::lines_changed);
+}
+
+referral_lines_grid::~referral_lines_grid() = default;
+
+void referral_lines_grid::fill_lists()
+{
+    QStringList substitutes;
+    QStringList actions;
+    selectable_.clear();
+    try {
+        for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_.post_text)) {
+            selectable_ << p.name;
+            substitutes << p.person_add.trimmed();
+        }
+        actions = lists_->use(conn_, masterdata::list_store::list_desc, 5, actor_.company)->names();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    grid_->set_choices(recipient, selectable_, substitutes);
+    grid_->set_choices(action, actions);
 }
 
 void referral_lines_grid::load(qint64 number)
@@ -99,14 +136,40 @@ void referral_lines_grid::load(qint64 number)
     } catch (const db_error& e) {
         report_db_error(e);
     }
+    // The action list may have changed since the screen opened.
+    fill_lists();
+    const auto mark = [](bool stored) { return stored ? stored_mark() : QString(); };
     std::vector<QStringList> rows;
-    for (const stored_line& l : stored_)
-        rows.push_back({l.line.recipient, l.line.action, l.line.priority, l.line.date, sent_mark,
-                        l.answer.isEmpty() ? QString() : answered_mark});
+    for (const stored_line& l : stored_) {
+        QStringList cells;
+        for (int c = 0; c < column_count; ++c)
+            cells << QString();
+        cells[sender] = l.line.sender;
+        cells[sent_at] = l.sent_at;
+        cells[priority] = l.line.priority;
+        cells[recipient] = l.line.recipient;
+        cells[action] = l.line.action;
+        cells[answer] = l.answer;
+        cells[answered_at] = l.answered_at;
+        cells[voice] = mark(l.has_voice);
+        cells[status] = l.status;
+        cells[inbox] = QString::number(l.inbox);
+        cells[recipient_old] = l.line.recipient;
+        cells[action_old] = l.line.action;
+        cells[priority_old] = l.line.priority;
+        cells[answered_by] = l.answered_by;
+        cells[referral_date] = l.line.date;
+        cells[answer_date] = l.return_date;
+        cells[note] = mark(l.has_note);
+        rows.push_back(cells);
+    }
     grid_->set_rows(rows);
-    for (int r = 0; r < int(stored_.size()); ++r)
+    for (int r = 0; r < int(stored_.size()); ++r) {
+        // Nothing of a sent line is typed again, its priority least of all.
         grid_->lock_row(r);
-    refresh_buttons();
+        add_cell_button(r, voice);
+        add_cell_button(r, note);
+    }
 }
 
 const stored_line* referral_lines_grid::stored_at(int row) const
@@ -161,20 +224,50 @@ void referral_lines_grid::add_recipients(const QStringList& names)
         const QString name = n.trimmed();
         if (name.isEmpty() || !selectable_.contains(name))
             continue;
-        grid_->append_row({name, referral_texts::default_action, referral_texts::normal});
+        QStringList cells;
+        for (int c = 0; c < column_count; ++c)
+            cells << QString();
+        cells[recipient] = name;
+        cells[action] = referral_texts::default_action;
+        cells[priority] = referral_texts::normal;
+        grid_->append_row(cells);
     }
 }
 
-void referral_lines_grid::refresh_buttons()
+void referral_lines_grid::add_cell_button(int row, int column)
 {
-    const stored_line* s = stored_at(grid_->currentRow());
-    voice_->setEnabled(s && s->has_voice);
-    note_->setEnabled(s && s->has_note);
+    // The cell keeps its text; a small button stands at its far end.
+    auto* cell = new QWidget;
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 2, 0);
+    auto* button = new QToolButton(cell);
+    button->setText(QStringLiteral("..."));
+    button->setObjectName(column == voice ? QStringLiteral("sound") : QStringLiteral("sign"));
+    button->setToolTip(column == voice ? QStringLiteral("پخش صداي پاسخ") : QStringLiteral("نمايش يادداشت پاسخ"));
+    layout->addStretch(1);
+    layout->addWidget(button);
+    grid_->setCellWidget(row, column, cell);
+    connect(button, &QToolButton::clicked, this, [this, row, column] {
+        grid_->setCurrentCell(row, column);
+        column == voice ? play_voice(row) : show_note(row);
+    });
 }
 
-void referral_lines_grid::play_voice()
+QToolButton* referral_lines_grid::voice_button(int row) const
 {
-    const stored_line* s = stored_at(grid_->currentRow());
+    QWidget* cell = grid_->cellWidget(row, voice);
+    return cell ? cell->findChild<QToolButton*>() : nullptr;
+}
+
+QToolButton* referral_lines_grid::note_button(int row) const
+{
+    QWidget* cell = grid_->cellWidget(row, note);
+    return cell ? cell->findChild<QToolButton*>() : nullptr;
+}
+
+void referral_lines_grid::play_voice(int row)
+{
+    const stored_line* s = stored_at(row);
     if (!s)
         return;
     QByteArray bytes;
@@ -184,8 +277,10 @@ void referral_lines_grid::play_voice()
         report_db_error(e);
         return;
     }
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        show_notice(no_voice);
         return;
+    }
     // Played from the bytes themselves: no file is written.
     auto* buffer = new QBuffer(this);
     buffer->setData(bytes);
@@ -203,9 +298,9 @@ void referral_lines_grid::play_voice()
     player->play();
 }
 
-void referral_lines_grid::show_note()
+void referral_lines_grid::show_note(int row)
 {
-    const stored_line* s = stored_at(grid_->currentRow());
+    const stored_line* s = stored_at(row);
     if (!s)
         return;
     QByteArray bytes;
@@ -216,8 +311,10 @@ void referral_lines_grid::show_note()
         return;
     }
     const QImage image = QImage::fromData(bytes);
-    if (image.isNull())
+    if (image.isNull()) {
+        show_notice(no_note);
         return;
+    }
     QDialog view(this);
     view.setObjectName(QStringLiteral("note_view"));
     view.setWindowTitle(QStringLiteral("يادداشت"));

@@ -1,14 +1,20 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "secretariat/referral/referral_service.h"
 
 class QPushButton;
+class QToolButton;
 
 namespace kavon {
 class connection;
+}
+
+namespace kavon::masterdata {
+class base_lists;
 }
 
 namespace kavon::secretariat {
@@ -16,19 +22,42 @@ namespace kavon::secretariat {
 class choice_grid;
 
 // The referral lines of one document as its screen's referral tab shows
-// them: stored lines with their sent and answered marks (never typed
-// again), new lines typed or picked (recipient from the posts the kind may
-// be referred to, action, priority), the picker button, and the voice and
-// note of the current line played and shown from their bytes. Sending goes
-// through the referral service.
+// them: stored lines with who sent them and when, their status, the
+// recipient's answer, its time and author (never typed again), new lines
+// typed or picked (recipient from the posts the kind may be referred to,
+// with their substitutes beside them; action from the company's action
+// list; priority), the picker button, and on each stored line a voice and a
+// note button that play and show the recipient's recordings from their
+// bytes. Sending goes through the referral service.
 class referral_lines_grid : public QWidget {
     Q_OBJECT
 public:
-    // Columns of the grid.
-    enum column { recipient, action, priority, date, sent, answered, column_count };
+    // Columns of the grid; inbox, the three as-loaded values and the two
+    // plain dates are kept hidden.
+    enum column {
+        sender,
+        sent_at,
+        priority,
+        recipient,
+        action,
+        answer,
+        answered_at,
+        voice,
+        status,
+        inbox,
+        recipient_old,
+        action_old,
+        priority_old,
+        answered_by,
+        referral_date,
+        answer_date,
+        note,
+        column_count
+    };
 
     referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind, QString line_table = {},
                         QWidget* parent = nullptr);
+    ~referral_lines_grid() override;
 
     // Shows the lines of document `number` (the new lines typed are dropped).
     void load(qint64 number);
@@ -49,22 +78,24 @@ public:
 
     choice_grid* grid() const { return grid_; }
     QPushButton* picker_button() const { return pick_; }
-    QPushButton* voice_button() const { return voice_; }
-    QPushButton* note_button() const { return note_; }
+    // The cell buttons of a stored line (null on a new line).
+    QToolButton* voice_button(int row) const;
+    QToolButton* note_button(int row) const;
     // The stored line of a grid row, or null for a new line.
     const stored_line* stored_at(int row) const;
 
-    // The actions offered in the action column.
-    static QStringList actions();
+    // The mark of a stored voice or note.
+    static const QString& stored_mark();
     static QStringList priorities();
 
 signals:
     void lines_changed();
 
 private:
-    void refresh_buttons();
-    void play_voice();
-    void show_note();
+    void fill_lists();
+    void add_cell_button(int row, int column);
+    void play_voice(int row);
+    void show_note(int row);
 
     connection& conn_;
     referral_actor actor_;
@@ -73,10 +104,9 @@ private:
     qint64 number_ = 0;
     std::vector<stored_line> stored_;
     QStringList selectable_;
+    std::unique_ptr<masterdata::base_lists> lists_;
     choice_grid* grid_ = nullptr;
     QPushButton* pick_ = nullptr;
-    QPushButton* voice_ = nullptr;
-    QPushButton* note_ = nullptr;
     std::function<QStringList()> picker_;
 };
 

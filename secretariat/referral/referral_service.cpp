@@ -332,7 +332,8 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
                                                        : kind.lines_named(line_table);
     if (!lines)
         return out;
-    const auto rows = conn_.rows(QStringLiteral("SELECT radif, mahal, aghdam, olaviat, arja_date, faras, pasokh, inbox FROM %1 "
+    const auto rows = conn_.rows(QStringLiteral("SELECT radif, mahal, aghdam, olaviat, arja_date, faras, pasokh, inbox, "
+                                                "zaman_arja, zaman_pasokh, person_pasokh, status, return_date FROM %1 "
                                                 "WHERE company = ? AND daftar_num = ?%2 ORDER BY radif")
                                      .arg(lines->table, where_lines(*lines)),
                                  {actor_.company, number});
@@ -344,7 +345,7 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
         if (code.isEmpty() || !s)
             return found;
         for (const auto& r : conn_.rows(QStringLiteral("SELECT radif FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? "
-                                                       "AND no = ?")
+                                                       "AND no = ? AND LENGTH(data) > 0")
                                             .arg(s->table),
                                         {actor_.company, code.toInt(), number, lines->voice_no}))
             found << r.at(0).toInt();
@@ -365,6 +366,11 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
         l.inbox = r.at(7).toLongLong();
         l.has_voice = voices.contains(l.line.radif);
         l.has_note = notes.contains(l.line.radif);
+        l.sent_at = r.at(8).toString();
+        l.answered_at = r.at(9).toString();
+        l.answered_by = r.at(10).toString();
+        l.status = r.at(11).toString();
+        l.return_date = r.at(12).toString();
         out.push_back(l);
     }
     return out;

@@ -76,8 +76,13 @@ struct stored_line {
     referral_line line;   // radif, recipient, action, priority, date, sender; sent
     QString answer;       // the recipient's answer ('' while unanswered)
     qint64 inbox = 0;     // its cartable item
-    bool has_voice = false;
-    bool has_note = false;
+    bool has_voice = false;   // a voice with bytes is stored for the line
+    bool has_note = false;    // a note with bytes is stored for the line
+    QString sent_at;      // date and time sent
+    QString answered_at;  // date and time of the answer
+    QString answered_by;  // the user who answered
+    QString status;       // the line's status as stored
+    QString return_date;  // answer date
 };
 
 struct refer_request {

@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include "services/login_state.h"
 #include "services/ui/messages.h"
@@ -25,7 +27,29 @@ public:
         auto* box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems(c.choices);
+        if (c.beside.isEmpty()) {
+            box->addItems(c.choices);
+        } else {
+            // Two columns, each as wide as the cell's column; the cell takes
+            // the first.
+            auto* model = new QStandardItemModel(int(c.choices.size()), 2, box);
+            for (int r = 0; r < c.choices.size(); ++r) {
+                model->setItem(r, 0, new QStandardItem(c.choices.at(r)));
+                model->setItem(r, 1, new QStandardItem(c.beside.value(r)));
+            }
+            model->setHorizontalHeaderLabels(c.list_captions);
+            auto* view = new QTableView(box);
+            view->verticalHeader()->hide();
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            box->setModel(model);
+            box->setView(view);
+            box->setModelColumn(0);
+            const int width = grid_->columnWidth(index.column());
+            view->setColumnWidth(0, width);
+            view->setColumnWidth(1, width);
+            view->setMinimumWidth(2 * width + 4);
+        }
         box->setLayoutDirection(Qt::RightToLeft);
         if (c.longest > 0)
             box->lineEdit()->setMaxLength(c.longest);
@@ -85,9 +109,10 @@ choice_grid::choice_grid(const QString& name, std::vector<column> columns, QWidg
     keep_blank_row();
 }
 
-void choice_grid::set_choices(int column, const QStringList& choices)
+void choice_grid::set_choices(int column, const QStringList& choices, const QStringList& beside)
 {
     columns_[size_t(column)].choices = choices;
+    columns_[size_t(column)].beside = beside;
 }
 
 bool choice_grid::acceptable(int column, const QString& text) const
@@ -100,6 +125,8 @@ bool choice_grid::acceptable(int column, const QString& text) const
 bool choice_grid::enter_text(int row, int column, const QString& text)
 {
     if (columns_[size_t(column)].read_only)
+        return false;
+    if (const QTableWidgetItem* locked = item(row, column); locked && !(locked->flags() & Qt::ItemIsEditable))
         return false;
     QString t = text.trimmed();
     if (!acceptable(column, t)) {

@@ -21,11 +21,16 @@ public:
         bool strict = false;     // only a blank or one of the choices
         bool read_only = false;  // shown, never typed
         QStringList choices;
+        // A second text beside each choice, shown in the drop-down's second
+        // column (empty: the drop-down is a plain list).
+        QStringList beside;
+        // The drop-down's column captions when it shows `beside`.
+        QStringList list_captions;
     };
 
     choice_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
 
-    void set_choices(int column, const QStringList& choices);
+    void set_choices(int column, const QStringList& choices, const QStringList& beside = {});
     const column& column_decl(int column) const { return columns_[size_t(column)]; }
 
     // The rows, top to bottom, without the blank row kept for a new entry.
@@ -39,7 +44,8 @@ public:
     int row_total() const { return int(rows().size()); }
 
     // Puts `text` into a cell as typing it and leaving would: false (message
-    // shown, cell unchanged) when a strict column does not offer it.
+    // shown, cell unchanged) when a strict column does not offer it; false
+    // (no message) for a read-only column or a locked cell.
     bool enter_text(int row, int column, const QString& text);
     // Whether the column offers `text` (trimmed); a blank always passes.
     bool acceptable(int column, const QString& text) const;

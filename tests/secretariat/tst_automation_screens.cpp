@@ -292,8 +292,8 @@ private slots:
 
         // Shown again: sent lines are locked and stay; a new line follows them.
         QCOMPARE(lines.grid()->row_total(), 2);
-        QCOMPARE(lines.grid()->rows()[0].at(referral_lines_grid::sent), QStringLiteral("ارسال شده"));
-        QVERIFY(!(lines.grid()->item(0, 0)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(lines.grid()->rows()[0].at(referral_lines_grid::status), QStringLiteral("ارجاع شده"));
+        QVERIFY(!(lines.grid()->item(0, referral_lines_grid::recipient)->flags() & Qt::ItemIsEditable));
         lines.grid()->setCurrentCell(0, 0);
         lines.grid()->remove_current_row();
         QCOMPARE(lines.grid()->row_total(), 2);
@@ -310,11 +310,9 @@ private slots:
                                    "VALUES (1, ?, 7, 2, 1, ?, '', '')"),
                     {kind.code_in(QStringLiteral("Data_sign")).toInt(), png});
         lines.load(7);
-        lines.grid()->setCurrentCell(1, 0);
-        QVERIFY(lines.note_button()->isEnabled());
-        QVERIFY(!lines.voice_button()->isEnabled());
-        lines.grid()->setCurrentCell(0, 0);
-        QVERIFY(!lines.note_button()->isEnabled());
+        QCOMPARE(lines.grid()->rows()[1].at(referral_lines_grid::note), referral_lines_grid::stored_mark());
+        QVERIFY(lines.grid()->rows()[1].at(referral_lines_grid::voice).isEmpty());
+        QVERIFY(lines.grid()->rows()[0].at(referral_lines_grid::note).isEmpty());
     }
 };
 
