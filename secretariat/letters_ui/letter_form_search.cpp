@@ -108,6 +108,8 @@ void letter_form::build_search()
         const QString header = f.box == QLatin1String("mgir_arja") || f.box == QLatin1String("mfaras_arja")
                                    ? QString()
                                    : f.box.left(f.box.size() - 1);
+        if (header == variant_.outside_box)
+            pick_lists().track_party(pick);
         if (!header.isEmpty()) {
             pick->before_popup = [this, pick, header] {
                 if (auto* source = fields()->box_as<kit::pick_box>(header)) {
@@ -259,10 +261,12 @@ std::optional<std::vector<QVariant>> letter_form::search_keys()
         return box ? box->code() : QString();
     };
     if (!variant_.outside_box.isEmpty()) {
-        const QString party = picked(variant_.kind == 1 ? "faras_list1" : "gir_list1");
-        if (!party.isEmpty()) {
-            const auto found = pick_lists().outside().by_name(party);
-            filter.party_code = found ? found->serial : QStringLiteral("-");
+        // The party searched for by its serial, never by its name.
+        if (auto* box = qobject_cast<kit::pick_box*>(search_box(variant_.kind == 1 ? QStringLiteral("faras_list1")
+                                                                                     : QStringLiteral("gir_list1")));
+            box && !box->code().isEmpty()) {
+            const QString serial = pick_lists().party_code(box);
+            filter.party_code = serial == QLatin1String("0") ? QStringLiteral("-") : serial;
         }
     }
     if (variant_.has_centre) {
