@@ -13,15 +13,18 @@
 #include <algorithm>
 #include <functional>
 
+#include "database/db_error.h"
 #include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
+#include "secretariat/kinds/document_kinds.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/posts/recipient_rule.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
@@ -118,11 +121,22 @@ void letter_form::build_search()
                 }
             };
         } else {
-            // The line filters offer the posts that may receive this kind.
-            std::vector<kit::pick_box::choice> posts;
-            for (const QString& name : lines_->grid()->column_decl(referral_lines_grid::recipient).choices)
-                posts.push_back({name, name});
-            pick->set_choices(posts);
+            // The line filters offer the posts that may receive this kind,
+            // read afresh each time the list opens.
+            pick->before_popup = [this, pick] {
+                std::vector<kit::pick_box::choice> posts;
+                try {
+                    const document_kind* kind = document_kinds::registry().find(variant_.document_kind);
+                    for (const recipient_post& p : selectable_recipients(kit::session_connection(state_),
+                                                                         state_.current_company,
+                                                                         state_.current_user_name, kind->post_text))
+                        posts.push_back({p.name, p.name});
+                } catch (const db_error& e) {
+                    report_db_error(e);
+                    return;
+                }
+                pick->set_choices(posts);
+            };
         }
         if (pick->before_popup)
             pick->before_popup();

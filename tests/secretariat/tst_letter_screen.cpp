@@ -839,6 +839,28 @@ private slots:
         QCOMPARE(form->list_grid()->model()->rowCount(), 2);
     }
 
+    // The line filters of the search read the posts as their list opens: a
+    // post added after the screen opened is offered, one the kind may not
+    // reach is not, and a typed name not offered is refused on leaving.
+    void line_filters_read_posts_afresh()
+    {
+        add_letter(1, 2);
+        add_post(ali);
+        auto form = open(1);
+        add_post(sara);
+        add_post(reza, QStringLiteral("نامه صادره"));
+        auto* box = qobject_cast<kit::pick_box*>(form->search_box(QStringLiteral("mgir_arja")));
+        QVERIFY(box);
+        box->before_popup();
+        QStringList offered;
+        for (const kit::pick_box::choice& c : box->choices())
+            offered << c.code;
+        QCOMPARE(offered, (QStringList{sara, ali}));
+        box->setEditText(reza);
+        QVERIFY(!box->check_value());
+        QCOMPARE(shown_.last(), QStringLiteral("نامعتبر"));
+    }
+
     // Delete asks with the renumbering warning; answered no, nothing goes.
     void delete_warns_of_renumbering()
     {
