@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/record/record_screen.h"
 #include "secretariat/letters/letter_store.h"
@@ -117,6 +119,8 @@ private:
     void build_links();
     void build_search();
     void build_find_boxes();
+    // Shows the letter `read` finds, or says `none` and keeps the shown one.
+    bool show_found(const std::function<std::optional<letters::letter>()>& read, const QString& none);
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPushButton* add_link(const QString& box, const QString& name, const QString& tip);
     // Shows the letter of `kind` numbered `letter_number` here or on its own

@@ -87,6 +87,23 @@ bool letter_form::open_find(bool letter_number)
     return true;
 }
 
+bool letter_form::show_found(const std::function<std::optional<letters::letter>()>& read, const QString& none)
+{
+    std::optional<letters::letter> found;
+    try {
+        found = read();
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    // Nothing found: said, and the letter shown stays.
+    if (!found) {
+        show_notice(none);
+        return false;
+    }
+    return show_key(QVariant(found->number()));
+}
+
 bool letter_form::find_by_number(const QString& typed)
 {
     const QString wanted = typed.trimmed();
@@ -100,18 +117,7 @@ bool letter_form::find_by_number(const QString& typed)
                                            : typed == shown;
     if (same)
         return false;
-    std::optional<letters::letter> found;
-    try {
-        found = store().find(wanted.toLongLong());
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    if (!found) {
-        show_notice(letters::letter_texts::no_such_number);
-        return false;
-    }
-    return show_key(QVariant(found->number()));
+    return show_found([&] { return store().find(wanted.toLongLong()); }, letters::letter_texts::no_such_number);
 }
 
 bool letter_form::find_by_letter_number(const QString& typed)
@@ -119,18 +125,8 @@ bool letter_form::find_by_letter_number(const QString& typed)
     const QString wanted = typed.trimmed();
     if (wanted.isEmpty() || wanted == fields()->box_as<QLineEdit>(QStringLiteral("mnameh_num"))->text())
         return false;
-    std::optional<letters::letter> found;
-    try {
-        found = store().find_by_letter_number(wanted);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    if (!found) {
-        show_notice(letters::letter_texts::no_such_letter_number);
-        return false;
-    }
-    return show_key(QVariant(found->number()));
+    return show_found([&] { return store().find_by_letter_number(wanted); },
+                      letters::letter_texts::no_such_letter_number);
 }
 
 void letter_form::reset_search()

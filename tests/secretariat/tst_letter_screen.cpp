@@ -129,6 +129,17 @@ class tst_letter_screen : public QObject {
         return nullptr;
     }
 
+    // A file of `name` holding `bytes` in the folder; empty when it could
+    // not be written.
+    static QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+
     static QString text(letter_form& f, const char* box)
     {
         QWidget* w = f.field(QLatin1String(box));
@@ -598,12 +609,8 @@ private slots:
         add_letter(1, 4);
         add_letter(2, 4);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("نامه.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("letter body");
-        }
+        const QString path = write_file(dir, QStringLiteral("نامه.txt"), "letter body");
+        QVERIFY(!path.isEmpty());
         auto form = open(1);
         auto* files = form->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
         QVERIFY(files);
@@ -952,12 +959,8 @@ private slots:
         add_post(ali);
         add_letter(1, 4);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("body");
-        }
+        const QString path = write_file(dir, QStringLiteral("a.txt"), "body");
+        QVERIFY(!path.isEmpty());
         auto form = open(1);
         auto* files = form->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
         QCOMPARE(files->rowCount(), 1);
