@@ -1,7 +1,9 @@
 #include "kit/attach/file_grid.h"
 
 #include <QFileInfo>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 #include "database/db_error.h"
 #include "database/whole_file.h"
@@ -66,7 +68,50 @@ void file_grid::reload()
             report_db_error(e);
         }
     }
-    fill(files, shown_rows);
+    fill(files, blank_rows_ > 0 ? int(files.size()) + blank_rows_ : shown_rows);
+}
+
+void file_grid::set_blank_rows(int blank)
+{
+    blank_rows_ = std::max(0, blank);
+    reload();
+}
+
+namespace {
+
+// The description cell's editor: an editable list of the offered entries.
+class desc_delegate : public QStyledItemDelegate {
+public:
+    desc_delegate(std::function<QStringList()> choices, QObject* parent)
+        : QStyledItemDelegate(parent), choices_(std::move(choices))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(choices_());
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setEditText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    std::function<QStringList()> choices_;
+};
+
+} // namespace
+
+void file_grid::set_desc_choices(std::function<QStringList()> choices)
+{
+    setItemDelegateForColumn(desc, new desc_delegate(std::move(choices), this));
 }
 
 void file_grid::fill(const std::vector<store::attached_file>& files, int least_rows)
@@ -138,6 +183,36 @@ void file_grid::choose_file(int row)
 
 bool file_grid::store_row(int row)
 {
+    if (store_hook_) {
+        if (!store_ || row < 0 || row >= rowCount())
+            return false;
+        store::save_outcome outcome;
+        try {
+            outcome = store_hook_(row, row_path(row), row_desc(row));
+        } catch (const db_error& e) {
+            report_db_error(e);
+            return false;
+        }
+        if (!outcome.ok()) {
+            if (!outcome.message.isEmpty())
+                show_message(outcome.message);
+            setFocus();
+            return false;
+        }
+        // The row keeps what was typed; stored on the last row, the next
+        // blank row follows.
+        if (blank_rows_ > 0 && row == rowCount() - 1) {
+            const int kept = currentRow();
+            const QString typed_path = row_path(row), typed_desc = row_desc(row);
+            std::vector<store::attached_file> files;
+            for (int r = 0; r < rowCount(); ++r)
+                files.push_back({r, row_path(r), row_desc(r)});
+            fill(files, rowCount() + 1);
+            setCurrentCell(kept, path);
+        }
+        show_notice_text(record::texts::saved);
+        return true;
+    }
     if (!store_ || row < 0 || row >= rowCount() || !may_change())
         return false;
     const QString file = row_path(row).trimmed();
@@ -170,10 +245,19 @@ bool file_grid::store_row(int row)
 
 bool file_grid::delete_row(int row)
 {
-    if (!store_ || row < 0 || !may_change() || !ask_question(delete_question))
+    if (!store_ || row < 0 || !(may_delete_ ? may_delete_() : may_change()) || !ask_question(delete_question))
         return false;
     try {
-        store_->remove(row);
+        if (delete_hook_) {
+            const store::save_outcome outcome = delete_hook_(row);
+            if (!outcome.ok()) {
+                if (!outcome.message.isEmpty())
+                    show_message(outcome.message);
+                return false;
+            }
+        } else {
+            store_->remove(row);
+        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "database/store/attachment_store.h"
+#include "database/store/save_outcome.h"
 
 namespace kavon::kit {
 
@@ -30,6 +31,26 @@ public:
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
     // Whether the "جستجو" column opens the file chooser (else it does nothing).
     void set_seek_enabled(bool on) { seek_enabled_ = on; }
+    // A document whose own rules store its files: "ذخيره" hands the row,
+    // its path and description to `store` (which checks and writes; a
+    // refusal's message is shown) instead of the grid's own checks and
+    // write. Unset: the grid stores itself.
+    using store_hook = std::function<store::save_outcome(int row, const QString& path, const QString& desc)>;
+    void set_store_hook(store_hook store) { store_hook_ = std::move(store); }
+    // "حذف" asks `may_delete` before its question (instead of the change
+    // right) and deletes through `remove`; either may stay unset.
+    void set_delete_hooks(std::function<bool()> may_delete, std::function<store::save_outcome(int row)> remove)
+    {
+        may_delete_ = std::move(may_delete);
+        delete_hook_ = std::move(remove);
+    }
+    // The rows shown: the stored files and then `blank` empty rows (a row
+    // stored on the last of them adds the next); 0 fills the grid up to
+    // twenty rows.
+    void set_blank_rows(int blank);
+    // The description column offers these entries (typed text allowed),
+    // read each time its editor opens.
+    void set_desc_choices(std::function<QStringList()> choices);
 
     // The button columns' actions on a row; what tests call.
     bool store_row(int row);
@@ -66,6 +87,10 @@ private:
     std::unique_ptr<store::file_store> store_;
     std::function<bool()> may_change_;
     bool seek_enabled_ = true;
+    store_hook store_hook_;
+    std::function<bool()> may_delete_;
+    std::function<store::save_outcome(int)> delete_hook_;
+    int blank_rows_ = 0;
 };
 
 } // namespace kavon::kit

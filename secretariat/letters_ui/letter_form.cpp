@@ -85,6 +85,7 @@ letter_form::letter_form(const letter_variant& v, login_state& state, kit::scree
     build_links();
     build_search();
     build_result_groups();
+    build_find_boxes();
 }
 
 letter_form::~letter_form() = default;
@@ -162,12 +163,22 @@ void letter_form::build_pages()
         auto* layout = page->layout() ? page->layout() : new QVBoxLayout(page);
         layout->addWidget(files_);
     }
-    files_->set_change_right([this] {
-        const QString refusal = shown_.number > 0 ? store().attachment_refusal(shown_, false) : QString();
-        if (!refusal.isEmpty())
-            show_message(refusal);
-        return shown_.number > 0 && refusal.isEmpty();
+    // The letter's own rules store and delete its files: the stored files
+    // and one blank row, descriptions offered from their list, refusals
+    // worded for what was asked.
+    files_->set_blank_rows(1);
+    files_->set_store_hook([this](int row, const QString& path, const QString& desc) {
+        return store().save_file(shown_, row, path, desc);
     });
+    files_->set_delete_hooks(
+        [this] {
+            const QString refusal = shown_.number > 0 ? store().attachment_refusal(shown_, true) : QString();
+            if (!refusal.isEmpty())
+                show_message(refusal);
+            return shown_.number > 0 && refusal.isEmpty();
+        },
+        [this](int row) { return store().delete_file(shown_, row); });
+    files_->set_desc_choices([this] { return pick_lists().file_descriptions(); });
 
     // The finalise button at the far end of the command bar shows the
     // shown letter's final state.
@@ -214,6 +225,7 @@ void letter_form::after_show(const field_row&)
             if (auto* box = fields()->box_as<kit::pick_box>(variant_.outside_box)) {
                 pick_lists().fill(box);
                 box->set_code(name);
+                letter_pick_lists::set_party(box, shown->text(variant_.outside_column), name);
             }
         }
         if (variant_.has_centre) {
@@ -255,8 +267,13 @@ void letter_form::show_files()
 
 void letter_form::clear_fields()
 {
+    const auto forget_party = [this] {
+        if (auto* box = fields()->box_as<kit::pick_box>(variant_.outside_box))
+            letter_pick_lists::set_party(box, QString(), QString());
+    };
     if (!edit_machine().adding()) {
         record_screen::clear_fields();
+        forget_party();
         shown_ = {};
         pages_->forget();
         show_files();
@@ -283,6 +300,7 @@ void letter_form::clear_fields()
         put("mbatel", 0);
     } else {
         record_screen::clear_fields();
+        forget_party();
         put("mdaftar_date", registered);
     }
     final_->setChecked(false);
@@ -298,16 +316,16 @@ void letter_form::set_fields_enabled(bool on)
     record_screen::set_fields_enabled(on);
     // The register number is typed only where the settings allow it; the
     // saved-by and approved-by names are shown only; the void and archive
-    // marks act on a stored letter.
+    // marks are written at once for a stored letter and with the save for a
+    // new one.
     if (auto* number = fields()->box_as<QLineEdit>(QStringLiteral("mdaftar_num")))
         number->setReadOnly(!letters::number_typed(store().settings(), kind()));
     for (const char* name : {"mperson_save", "mperson_ok"})
         if (auto* box = fields()->box_as<QLineEdit>(QLatin1String(name)))
             box->setReadOnly(true);
-    const bool stored = on && !edit_machine().adding();
     for (const char* name : {"mbatel", "mbaygan"})
         if (QWidget* box = fields()->box(QLatin1String(name)))
-            box->setEnabled(stored);
+            box->setEnabled(on);
     lines_->setEnabled(on);
     if (copies_)
         copies_->setEnabled(on);
@@ -371,11 +389,14 @@ std::vector<letters::grid_line> letter_form::copy_lines() const
 
 bool letter_form::before_save(field_row& row, bool)
 {
+    // The void and archive boxes: a stored letter's were written as they
+    // were left, a new letter's go with its save.
+    for (const auto& [box, column] : {std::pair{"mbatel", "batel"}, std::pair{"mbaygan", "baygan"}})
+        if (auto* check = fields()->box_as<QCheckBox>(QLatin1String(box)))
+            row.insert(QLatin1String(column), check->isChecked() ? 1 : 0);
     // Parties, centres and projects are stored by code, "0" for none.
     if (!variant_.outside_box.isEmpty()) {
-        const QString name = fields()->box_as<kit::pick_box>(variant_.outside_box)->code();
-        const auto party = pick_lists().outside().by_name(name);
-        row.insert(variant_.outside_column, party ? party->serial : QStringLiteral("0"));
+        row.insert(variant_.outside_column, pick_lists().party_code(fields()->box_as<kit::pick_box>(variant_.outside_box)));
     }
     if (variant_.has_centre) {
         row.insert(QStringLiteral("center"),
@@ -423,7 +444,7 @@ save_outcome letter_form::delete_record(const QVariant&)
 
 void letter_form::set_void_mark(bool on)
 {
-    if (showing_)
+    if (showing_ || edit_machine().adding())
         return;
     auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel"));
     save_outcome outcome;
@@ -444,7 +465,7 @@ void letter_form::set_void_mark(bool on)
 
 void letter_form::set_archive_mark(bool on)
 {
-    if (showing_)
+    if (showing_ || edit_machine().adding())
         return;
     auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan"));
     const QString date = kit::declared_fields::value_of(*fields()->decl(QStringLiteral("mbaygan_date")),
@@ -465,7 +486,9 @@ void letter_form::set_archive_mark(bool on)
         box->setChecked(!on);
         return;
     }
-    show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);
+    // Only the outgoing screen says the mark was stored.
+    if (variant_.kind == 2)
+        show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);
 }
 
 // ------------------------------------------------------------- finalise

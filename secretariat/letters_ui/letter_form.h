@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/record/record_screen.h"
 #include "secretariat/letters/letter_store.h"
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QStyledItemDelegate;
 
@@ -76,6 +79,21 @@ public:
     bool follow_up();
     QPushButton* link_button(const QString& name) const;
 
+    // The hidden find boxes a double-click on the register number
+    // (`find_num`) or the letter number (`find_nameh`) opens; leaving one
+    // shows the letter of the kind it names, or says there is none and
+    // keeps the shown letter. A blank text, or the number shown, only hides
+    // the box. False when no other letter was shown.
+    bool open_find(bool letter_number);
+    bool find_by_number(const QString& typed);
+    bool find_by_letter_number(const QString& typed);
+    QLineEdit* find_box(bool letter_number) const { return letter_number ? find_nameh_ : find_num_; }
+
+    // The search tab's reset (`m_undo`): every filter emptied, the screen's
+    // own pick filters too, the result list emptied, the column-group boxes
+    // cleared; the letter shown stays.
+    void reset_search();
+
     // The column-group boxes under the result list, `code1` to `code3`
     // (n = 1 to 3): ticking one shows its group of columns and clears the
     // others; clearing one hides its group. Only a search brings the list
@@ -100,6 +118,10 @@ private:
     void build_pages();
     void build_links();
     void build_search();
+    void build_find_boxes();
+    // Shows the letter `read` finds, or says `none` and keeps the shown one.
+    bool show_found(const std::function<std::optional<letters::letter>()>& read, const QString& none);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QPushButton* add_link(const QString& box, const QString& name, const QString& tip);
     // Shows the letter of `kind` numbered `letter_number` here or on its own
     // screen; the kind's notice when there is none.
@@ -138,6 +160,8 @@ private:
     int searches_ = 0;              // searches run so far
     int laid_out_ = 0;              // the search whose saved layout the list shows
     bool groups_opened_ = false;    // the opening ticked `code1`
+    QLineEdit* find_num_ = nullptr;
+    QLineEdit* find_nameh_ = nullptr;
 };
 
 } // namespace kavon::secretariat

@@ -94,8 +94,8 @@ bool letter_form::open_party_card()
 {
     if (variant_.outside_box.isEmpty())
         return false;
-    const QString name = fields()->box_as<kit::pick_box>(variant_.outside_box)->code();
-    const std::optional<party_choice> party = pick_lists().outside().by_name(name);
+    const QString serial = pick_lists().party_code(fields()->box_as<kit::pick_box>(variant_.outside_box));
+    const std::optional<party_choice> party = pick_lists().outside().by_serial(serial);
     // A natural person's card for kind 1, a legal person's for any other.
     const bool natural = party && party->no_person.toInt() == 1;
     const QString card = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");

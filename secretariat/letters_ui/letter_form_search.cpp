@@ -13,15 +13,18 @@
 #include <algorithm>
 #include <functional>
 
+#include "database/db_error.h"
 #include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
+#include "secretariat/kinds/document_kinds.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/posts/recipient_rule.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
@@ -108,6 +111,8 @@ void letter_form::build_search()
         const QString header = f.box == QLatin1String("mgir_arja") || f.box == QLatin1String("mfaras_arja")
                                    ? QString()
                                    : f.box.left(f.box.size() - 1);
+        if (header == variant_.outside_box)
+            pick_lists().track_party(pick);
         if (!header.isEmpty()) {
             pick->before_popup = [this, pick, header] {
                 if (auto* source = fields()->box_as<kit::pick_box>(header)) {
@@ -116,11 +121,22 @@ void letter_form::build_search()
                 }
             };
         } else {
-            // The line filters offer the posts that may receive this kind.
-            std::vector<kit::pick_box::choice> posts;
-            for (const QString& name : lines_->grid()->column_decl(referral_lines_grid::recipient).choices)
-                posts.push_back({name, name});
-            pick->set_choices(posts);
+            // The line filters offer the posts that may receive this kind,
+            // read afresh each time the list opens.
+            pick->before_popup = [this, pick] {
+                std::vector<kit::pick_box::choice> posts;
+                try {
+                    const document_kind* kind = document_kinds::registry().find(variant_.document_kind);
+                    for (const recipient_post& p : selectable_recipients(kit::session_connection(state_),
+                                                                         state_.current_company,
+                                                                         state_.current_user_name, kind->post_text))
+                        posts.push_back({p.name, p.name});
+                } catch (const db_error& e) {
+                    report_db_error(e);
+                    return;
+                }
+                pick->set_choices(posts);
+            };
         }
         if (pick->before_popup)
             pick->before_popup();
@@ -259,10 +275,12 @@ std::optional<std::vector<QVariant>> letter_form::search_keys()
         return box ? box->code() : QString();
     };
     if (!variant_.outside_box.isEmpty()) {
-        const QString party = picked(variant_.kind == 1 ? "faras_list1" : "gir_list1");
-        if (!party.isEmpty()) {
-            const auto found = pick_lists().outside().by_name(party);
-            filter.party_code = found ? found->serial : QStringLiteral("-");
+        // The party searched for by its serial, never by its name.
+        if (auto* box = qobject_cast<kit::pick_box*>(search_box(variant_.kind == 1 ? QStringLiteral("faras_list1")
+                                                                                     : QStringLiteral("gir_list1")));
+            box && !box->code().isEmpty()) {
+            const QString serial = pick_lists().party_code(box);
+            filter.party_code = serial == QLatin1String("0") ? QStringLiteral("-") : serial;
         }
     }
     if (variant_.has_centre) {

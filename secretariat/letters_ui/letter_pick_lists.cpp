@@ -1,6 +1,8 @@
 #include "secretariat/letters_ui/letter_pick_lists.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+#include <numeric>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -8,6 +10,7 @@
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "services/data/persian_order.h"
 #include "services/data/text_helpers.h"
 #include "services/login_state.h"
 
@@ -175,6 +178,12 @@ void letter_pick_lists::attach(kit::pick_box* box)
         return;
     box->before_popup = [this, box] { fill(box); };
     const QString name = box->objectName();
+    if (name == variant_.outside_box) {
+        // The list shows each party's serial beside its name, so that two
+        // parties of one name are told apart.
+        box->set_headings({QStringLiteral("نام شخص"), QStringLiteral("سريال")});
+        track_party(box);
+    }
     if (name == QLatin1String("mmozoh") || name == variant_.outside_box) {
         // F9 filters the box's own view; closing the list shows it whole again.
         box->installEventFilter(this);
@@ -273,8 +282,41 @@ void letter_pick_lists::fill_outside(kit::pick_box* box)
     std::vector<kit::pick_box::choice> choices;
     for (const party_choice& p : outside_.visible())
         if (!p.name.isEmpty())
-            choices.push_back({p.name, p.name});
+            choices.push_back({p.name, p.serial});
     box->set_choices(std::move(choices));
+}
+
+namespace {
+const char* const party_serial = "party_serial";
+const char* const party_name = "party_name";
+} // namespace
+
+void letter_pick_lists::set_party(kit::pick_box* box, const QString& serial, const QString& name)
+{
+    const QString code = serial.trimmed();
+    box->setProperty(party_serial, code == QLatin1String("0") ? QString() : code);
+    box->setProperty(party_name, name.trimmed());
+}
+
+void letter_pick_lists::track_party(kit::pick_box* box)
+{
+    // The choices of an outside-party list carry the serial beside the name.
+    connect(box, qOverload<int>(&QComboBox::activated), this, [box](int row) {
+        if (row >= 0 && row < int(box->choices().size()))
+            set_party(box, box->choices()[size_t(row)].name, box->choices()[size_t(row)].code);
+    });
+}
+
+QString letter_pick_lists::party_code(const kit::pick_box* box) const
+{
+    const QString typed = box->code();
+    if (typed.isEmpty())
+        return QStringLiteral("0");
+    const QString serial = box->property(party_serial).toString();
+    if (!serial.isEmpty() && box->property(party_name).toString() == typed)
+        return serial;
+    const std::optional<party_choice> party = outside_.by_name(typed);
+    return party ? party->serial : QStringLiteral("0");
 }
 
 bool letter_pick_lists::eventFilter(QObject* watched, QEvent* event)
@@ -290,6 +332,28 @@ bool letter_pick_lists::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QStringList letter_pick_lists::file_descriptions()
+{
+    QStringList out;
+    try {
+        for (const masterdata::list_entry& e :
+             lists_->use(conn_, masterdata::list_store::list_desc, 9, state_.current_company)->entries)
+            if (const QString name = e.name.trimmed(); !name.isEmpty())
+                out << name;
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    // In Persian order.
+    const persian_keys keys(size_t(out.size()), [&out](size_t i) -> const QString& { return out[qsizetype(i)]; });
+    std::vector<size_t> order(size_t(out.size()));
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys.compare(a, b) < 0; });
+    QStringList sorted;
+    for (size_t i : order)
+        sorted << out[qsizetype(i)];
+    return sorted;
 }
 
 QString letter_pick_lists::lookup_name(lookup_list list, const QString& code, const QString& name_column,

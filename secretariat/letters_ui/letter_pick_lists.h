@@ -77,6 +77,19 @@ public:
     void fill(kit::pick_box* box);
 
     outside_party_list& outside() { return outside_; }
+    // The descriptions of attached files (base list 9), read afresh, in
+    // text order.
+    QStringList file_descriptions();
+    // The outside party a box stands for, by its serial: the row picked
+    // from the list (two parties of one name told apart by their row), else
+    // the party the shown letter carries while its name stays in the box,
+    // else the first party of the typed name; "0" for a blank box and for a
+    // name no party has.
+    QString party_code(const kit::pick_box* box) const;
+    // The party a shown letter carries (its serial and shown name).
+    static void set_party(kit::pick_box* box, const QString& serial, const QString& name);
+    // Remembers the row picked from an outside-party box's list.
+    void track_party(kit::pick_box* box);
     // Names of the centre or project of a code, and back ("0" for none).
     QString centre_name(const QString& code);
     QString project_name(const QString& code);

@@ -68,18 +68,19 @@ std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_co
             continue;
         QString text;
         if (auto* check = qobject_cast<QCheckBox*>(box))
-            text = check->isChecked() ? QStringLiteral("بلي") : QStringLiteral("خير");
+            text = check->isChecked() ? QStringLiteral("بله") : QStringLiteral("خير");
         else if (auto* combo = qobject_cast<QComboBox*>(box))
             text = combo->currentText().trimmed();
         else if (auto* line = qobject_cast<QLineEdit*>(box))
             text = line->text().trimmed();
         else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
             text = notes->toPlainText();
-        // An empty date prints as nothing, not as its mask.
-        if (d.kind == kit::field_kind::date && text.remove(QLatin1Char('/')).trimmed().isEmpty())
-            text.clear();
-        else if (d.kind == kit::field_kind::date)
-            text = kit::declared_fields::value_of(d, box).toString();
+        // Dates print as the box shows them: a date never entered as the
+        // empty mask.
+        if (d.kind == kit::field_kind::date) {
+            const QString date = kit::declared_fields::value_of(d, box).toString();
+            text = QString(date).remove(QLatin1Char('/')).trimmed().isEmpty() ? letters::blank_date : date;
+        }
         sheet->set_text(d.box, text);
     }
     // The referral lines (outgoing letters: the copies) as stored.

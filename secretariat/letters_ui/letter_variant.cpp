@@ -140,6 +140,8 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     d.save_as_new_question = v.kind == 2 ? letters::letter_texts::vanished_question_out
                                          : letters::letter_texts::vanished_question;
     d.inner_tabs = QStringLiteral("SSTab2");
+    // Deleting moves the later letters down: the question says so.
+    d.delete_question = letters::letter_texts::delete_warning + QStringLiteral("\r\r") + letters::letter_texts::delete_tail;
     // The list holds the search result, its columns as the store gives them.
     const auto kind = static_cast<letters::letter_kind>(v.kind);
     for (const letters::result_column& c : letters::letter_store::result_columns(kind))

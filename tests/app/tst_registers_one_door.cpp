@@ -1,13 +1,19 @@
 // Every register that writes through the register store, under the same
-// cases: a record another station deleted or changed meanwhile, a used
-// record (delete refused, identity kept after the question), a repeated
-// name refused with its message and box, and a failure midway that leaves
-// nothing behind.
+// cases: a record another station (its own connection) deleted, changed or
+// put to use meanwhile (delete refused, identity kept after the question),
+// a repeated name refused with its message and box, and a failure midway
+// that leaves nothing behind. The letters and the users, which write
+// through their own rules over the store, meet the other station's cases
+// as well.
 #include <QApplication>
+#include <QThread>
 #include <QtTest>
 #include <functional>
 
+#include "access/user_repository.h"
 #include "admin/company_register.h"
+#include "admin/rights_ticks.h"
+#include "admin/user_rules.h"
 #include "centres/centre_kind.h"
 #include "centres/centre_register.h"
 #include "database/connection.h"
@@ -17,6 +23,8 @@
 #include "items/item_store.h"
 #include "items/warehouse_store.h"
 #include "parties/person_register.h"
+#include "secretariat/letters/letter_store.h"
+#include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -150,6 +158,19 @@ class tst_registers_one_door : public QObject {
     Q_OBJECT
 
     std::unique_ptr<connection> conn_;
+    connection_params params_;
+
+    // Runs `work` at another station, on a connection of its own.
+    bool at_other_station(const std::function<void(connection&)>& work)
+    {
+        QString failure;
+        QThread* other = test::start_second_station(params_, failure, work);
+        const bool ended = other->wait(60000);
+        delete other;
+        if (!failure.isEmpty())
+            qWarning() << failure;
+        return ended && failure.isEmpty();
+    }
 
     int rows_of(const register_decl& d)
     {
@@ -175,6 +196,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
+        params_ = conn_->params();
         QStringList tables;
         for (const table_def& t : schema::year().tables())
             tables << t.name;
@@ -186,7 +208,8 @@ private slots:
         for (const char* t : {"center", "projeh", "stock_stock", "company", "hasab_sanad_radif", "stock_part_place",
                               "sale_carbar_control", "carbar_control", "stock_carbar_control", "tables_status",
                               "stock_part", "stock_part_similar", "file_person", "sale_visitor",
-                              "person_carbar_control"})
+                              "person_carbar_control", "kavon_sanad", "kavon_arja", "kavon_carbar_control",
+                              "Kavon_setup", "carbar", "carbar_report"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         for (const QString& t : companies::company_register::settings_tables())
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
@@ -218,22 +241,24 @@ private slots:
         if (what == QLatin1String("vanished") || what == QLatin1String("changed")) {
             const bool gone = what == QLatin1String("vanished");
             const QString key_column = decl->key_columns.last();
-            conn_->exec(gone ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(decl->table, key_column)
-                             : QStringLiteral("UPDATE %1 SET %2 = 'y' WHERE %3 = ?").arg(decl->table, c.other_column,
-                                                                                         key_column),
-                        {key});
+            QVERIFY(at_other_station([&](connection& other) {
+                other.exec(gone ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(decl->table, key_column)
+                                : QStringLiteral("UPDATE %1 SET %2 = 'y' WHERE %3 = ?").arg(decl->table, c.other_column,
+                                                                                            key_column),
+                           {key});
+            }));
             const save_outcome::kind expected = gone ? save_outcome::kind::vanished : save_outcome::kind::changed;
             QCOMPARE(s.save(edited, &loaded).what, expected);
             QCOMPARE(s.remove(loaded).what, expected);
             QCOMPARE(log_rows(), logged);
         } else if (what == QLatin1String("in use refused")) {
-            c.use(*conn_, key);
+            QVERIFY(at_other_station([&](connection& other) { c.use(other, key); }));
             const save_outcome out = s.remove(loaded);
             QCOMPARE(out.what, save_outcome::kind::refused);
             QVERIFY(s.load(key));
             QCOMPARE(log_rows(), logged);
         } else if (what == QLatin1String("in use kept")) {
-            c.use(*conn_, key);
+            QVERIFY(at_other_station([&](connection& other) { c.use(other, key); }));
             edited.row.set(c.name_column, u("نام تازه"));
             save_outcome out = s.save(edited, &loaded);
             QCOMPARE(out.what, save_outcome::kind::confirm);
@@ -267,6 +292,28 @@ private slots:
         }
     }
 
+    // A letter and a user another station deleted, changed or put to use
+    // while they were shown.
+    void letters_and_users_data()
+    {
+        QTest::addColumn<QString>("reg");
+        QTest::addColumn<QString>("what");
+        for (const char* reg : {"letter", "user"})
+            for (const char* what : {"vanished", "changed", "in use"})
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(reg), QLatin1String(what))))
+                    << QString::fromLatin1(reg) << QString::fromLatin1(what);
+    }
+
+    void letters_and_users()
+    {
+        QFETCH(QString, reg);
+        QFETCH(QString, what);
+        if (reg == QLatin1String("letter"))
+            letter_case(what);
+        else
+            user_case(what);
+    }
+
     // The company code runs to 255: the store numbers new companies and
     // refuses the one past the last.
     void company_numbering_stops_at_its_limit()
@@ -280,6 +327,102 @@ private slots:
         QCOMPARE(out.message, companies::company_texts::codes_used_up);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM company")).toInt(), 1);
         QCOMPARE(log_rows(), logged);
+    }
+
+private:
+    int letter_log_rows() { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")).toInt(); }
+
+    void letter_case(const QString& what)
+    {
+        using namespace secretariat::letters;
+        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, nameh_num, daftar_date, "
+                                   "nameh_date, mozoh, final, faras, gir) VALUES (1, 1, 1, 'N-1', '1405/01/01', "
+                                   "'1405/01/01', ?, 0, '0', '0')"),
+                    {u("خريد")});
+        store::login who;
+        who.conn = conn_.get();
+        who.company = 1;
+        who.actor = {7, QStringLiteral("tester"), 1};
+        letter_store letters(who, letter_kind::incoming);
+        letter shown = *letters.find(1);
+        save_request request;
+        request.kind = letter_kind::incoming;
+        request.loaded = letters.loaded(shown);
+        const int logged = letter_log_rows();
+        shown.set(QStringLiteral("attach"), QStringLiteral("x"));
+
+        if (what == QLatin1String("vanished") || what == QLatin1String("changed")) {
+            const bool gone = what == QLatin1String("vanished");
+            QVERIFY(at_other_station([&](connection& other) {
+                other.exec(gone ? QStringLiteral("DELETE FROM kavon_sanad WHERE daftar_num = 1")
+                                : QStringLiteral("UPDATE kavon_sanad SET mozoh = 'y' WHERE daftar_num = 1"));
+            }));
+            const save_outcome::kind expected = gone ? save_outcome::kind::vanished : save_outcome::kind::changed;
+            QCOMPARE(letters.save(shown, request).what, expected);
+            QCOMPARE(letters.remove(request.loaded).what, expected);
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")).toInt(), gone ? 0 : 1);
+        } else {
+            // Referred at the other station: the letter stays.
+            QVERIFY(at_other_station([](connection& other) {
+                other.exec(QStringLiteral("INSERT INTO kavon_arja (daftar_num, radif, mahal, company) VALUES (1, 0, 'x', 1)"));
+            }));
+            const save_outcome out = letters.remove(request.loaded);
+            QCOMPARE(out.what, save_outcome::kind::refused);
+            QCOMPARE(out.message, letter_texts::referred_no_delete);
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")).toInt(), 1);
+        }
+        QCOMPARE(letter_log_rows(), logged);
+    }
+
+    void user_case(const QString& what)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'one')"));
+        admin::rights_ticks ticks;
+        ticks.set_menu_tick(16, 0, true);
+        admin::user_form form;
+        form.name = u("كاربر اول");
+        form.password = QStringLiteral("55555");
+        form.company = 1;
+        admin::user_rules rules(*conn_, {99, QStringLiteral("tester"), 1});
+        const save_outcome added = rules.save(form, ticks, std::nullopt);
+        QVERIFY2(added.ok(), qPrintable(added.message));
+        const int serial = added.key.toInt();
+        const user_record loaded = *user_repository(*conn_).load(serial);
+        const int logged = log_rows();
+        admin::user_form edited = form;
+        edited.password.clear();
+        edited.attach = QStringLiteral("x");
+
+        if (what == QLatin1String("vanished") || what == QLatin1String("changed")) {
+            const bool gone = what == QLatin1String("vanished");
+            QVERIFY(at_other_station([&](connection& other) {
+                other.exec(gone ? QStringLiteral("DELETE FROM carbar WHERE serial = ?")
+                                : QStringLiteral("UPDATE carbar SET attach = 'y' WHERE serial = ?"),
+                           {serial});
+            }));
+            QCOMPARE(rules.save(edited, ticks, loaded).what, gone ? save_outcome::kind::vanished : save_outcome::kind::changed);
+            // A delete reads either as changed meanwhile.
+            QCOMPARE(rules.remove(loaded).what, save_outcome::kind::changed);
+            QCOMPARE(log_rows(), logged);
+            return;
+        }
+        // The user's history written at the other station: the name is
+        // kept after the question, and the user is not deleted.
+        QVERIFY(at_other_station([&](connection& other) {
+            other.exec(QStringLiteral("INSERT INTO sale_carbar_control (datetime, name, company, attach, amal, serial) "
+                                      "VALUES ('', '', 1, '', '', ?)"),
+                       {serial});
+        }));
+        edited.name = u("نام تازه");
+        save_outcome out = rules.save(edited, ticks, loaded);
+        QCOMPARE(out.what, save_outcome::kind::confirm);
+        out = rules.save(edited, ticks, loaded, {out.answer});
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        const user_record now = *user_repository(*conn_).load(serial);
+        QCOMPARE(now.name.trimmed(), u("كاربر اول"));
+        QCOMPARE(now.settings.attach.trimmed(), QStringLiteral("x"));
+        QCOMPARE(rules.remove(now).what, save_outcome::kind::refused);
+        QVERIFY(user_repository(*conn_).load(serial));
     }
 };
 

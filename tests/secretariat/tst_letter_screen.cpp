@@ -3,6 +3,7 @@
 // referral of lines and the pick lists.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
+#include "kit/fields/declared_fields.h"
 #include "kit/opener.h"
 #include "kit/record/record_prompts.h"
 #include "kit/search/search_panel.h"
@@ -60,7 +62,8 @@ const QStringList tables = {
     QStringLiteral("tables_status"),  QStringLiteral("center"),               QStringLiteral("projeh"),
     QStringLiteral("gharar_sanad"),   QStringLiteral("pictures"),             QStringLiteral("data_public"),
     QStringLiteral("Data_wav"),       QStringLiteral("Data_sign"),            QStringLiteral("file_setup"),
-    QStringLiteral("center_setup"),   QStringLiteral("projeh_setup")};
+    QStringLiteral("center_setup"),   QStringLiteral("projeh_setup"),         QStringLiteral("hasab_sanad_radif"),
+    QStringLiteral("nagad_sanad"),    QStringLiteral("stock_book_radif"),     QStringLiteral("sale_book_radif")};
 
 const QString ali = QStringLiteral("علي");
 const QString sara = QStringLiteral("سارا");
@@ -124,6 +127,17 @@ class tst_letter_screen : public QObject {
             if (sub->widget() && sub->widget()->objectName() == name)
                 return qobject_cast<letter_form*>(sub->widget());
         return nullptr;
+    }
+
+    // A file of `name` holding `bytes` in the folder; empty when it could
+    // not be written.
+    static QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        return path;
     }
 
     static QString text(letter_form& f, const char* box)
@@ -632,12 +646,8 @@ private slots:
         add_letter(1, 4);
         add_letter(2, 4);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("نامه.txt"));
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("letter body");
-        }
+        const QString path = write_file(dir, QStringLiteral("نامه.txt"), "letter body");
+        QVERIFY(!path.isEmpty());
         auto form = open(1);
         auto* files = form->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
         QVERIFY(files);
@@ -713,6 +723,349 @@ private slots:
         subject->setText(list->currentCompletion());
         QVERIFY(form->search());
         QCOMPARE(form->shown().number, qint64(3));
+    }
+
+    // Two parties of one name are told apart by their serial: a letter
+    // shown with the second keeps it when saved again, the second picked
+    // from the list is stored as the second, and the search and the card go
+    // by the serial too.
+    void parties_by_serial()
+    {
+        for (const char* serial : {"101", "102"})
+            conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, company, no_person) "
+                                       "VALUES (?, '1403/01/01', 'احمدي', 'علي', '', 1, ?)"),
+                        {QLatin1String(serial), QLatin1String(serial) == QLatin1String("101") ? 1 : 2});
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, 'خريد', 1, 0)"));
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_setup (company, check_no_daftar) VALUES (1, 1)"));
+        add_letter(1, 4, QStringLiteral("خريد"));
+        add_letter(1, 5, QStringLiteral("خريد"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '102', name_gir = ? WHERE daftar_num = 4"), {ali});
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '101', name_gir = ? WHERE daftar_num = 5"), {ali});
+        const QString party = QStringLiteral("SELECT faras FROM kavon_sanad WHERE no_sanad = 1 AND daftar_num = ?");
+        auto form = open(1, 4);
+        auto* box = form->field_as<kit::pick_box>(QStringLiteral("faras_list"));
+        QCOMPARE(box->code(), QStringLiteral("احمدي علي"));
+        form->field_as<QLineEdit>(QStringLiteral("mpeavast"))->setText(QStringLiteral("2"));
+        QVERIFY(form->save());
+        QCOMPARE(conn_->scalar(party, {4}).toString().trimmed(), QStringLiteral("102"));
+
+        // A new letter with the second party picked from the list.
+        form->append();
+        form->field_as<QLineEdit>(QStringLiteral("mnameh_num"))->setText(QStringLiteral("N/1"));
+        kit::declared_fields* fields = form->fields();
+        kit::declared_fields::set_value(*fields->decl(QStringLiteral("mnameh_date")), fields->box(QStringLiteral("mnameh_date")),
+                                        QStringLiteral("1403/01/20"));
+        form->field_as<kit::pick_box>(QStringLiteral("mmozoh"))->set_code(QStringLiteral("خريد"));
+        form->pick_lists().fill(box);
+        QCOMPARE(box->count(), 2);
+        box->setCurrentIndex(1);
+        emit box->activated(1);
+        QVERIFY(form->save());
+        QCOMPARE(form->shown().number, qint64(6));
+        QCOMPARE(conn_->scalar(party, {6}).toString().trimmed(), QStringLiteral("102"));
+
+        // The search finds the second party's letters only.
+        auto* filter = qobject_cast<kit::pick_box*>(form->search_box(QStringLiteral("faras_list1")));
+        QVERIFY(filter);
+        filter->before_popup();
+        QCOMPARE(filter->count(), 2);
+        filter->setCurrentIndex(1);
+        emit filter->activated(1);
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(4));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(6));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(6));
+
+        // The card opens at the second party, a legal person.
+        QString opened, key;
+        for (const char* card : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().add(QLatin1String(card), [&, card](const form_args& args) -> QWidget* {
+                opened = QLatin1String(card);
+                key = args.value(QStringLiteral("key")).toString();
+                return nullptr;
+            });
+        form->open_party_card();
+        for (const char* card : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().remove(QLatin1String(card));
+        QCOMPARE(opened, QStringLiteral("FILE_unreal"));
+        QCOMPARE(key, QStringLiteral("102"));
+    }
+
+    // The find boxes behind the register number and the letter number.
+    void find_by_numbers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("letter_number");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("notice");
+        const QString no_row = letters::letter_texts::no_such_number;
+        const QString no_letter = letters::letter_texts::no_such_letter_number;
+        QTest::newRow("register number") << 1 << false << "5" << 5 << "";
+        QTest::newRow("register number, with blanks") << 2 << false << " 3 " << 3 << "";
+        QTest::newRow("register number of no letter") << 1 << false << "8" << 9 << no_row;
+        QTest::newRow("register number of another kind") << 3 << false << "40" << 9 << no_row;
+        QTest::newRow("register number shown") << 1 << false << "9" << 9 << "";
+        QTest::newRow("blank register number") << 1 << false << "  " << 9 << "";
+        QTest::newRow("letter number") << 1 << true << "A/3" << 3 << "";
+        QTest::newRow("letter number, trimmed") << 3 << true << " A/5 " << 5 << "";
+        QTest::newRow("letter number of no letter") << 2 << true << "A/77" << 9 << no_letter;
+        QTest::newRow("letter number of another kind") << 1 << true << "A/40" << 9 << no_letter;
+        QTest::newRow("blank letter number") << 1 << true << "" << 9 << "";
+    }
+
+    void find_by_numbers()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, letter_number);
+        QFETCH(QString, typed);
+        QFETCH(int, shown);
+        QFETCH(QString, notice);
+        for (int n : {3, 5, 9})
+            add_letter(kind, n);
+        add_letter(kind == 1 ? 2 : 1, 40);
+        auto form = open(kind);
+        QCOMPARE(form->shown().number, qint64(9));
+        // A double-click opens the find box; leaving it finds.
+        QWidget* field = form->field(letter_number ? QStringLiteral("mnameh_num") : QStringLiteral("mdaftar_num"));
+        QTest::mouseDClick(field, Qt::LeftButton);
+        QLineEdit* find = form->find_box(letter_number);
+        QVERIFY(find && !find->isHidden());
+        QCOMPARE(find->objectName(), letter_number ? QStringLiteral("find_nameh") : QStringLiteral("find_num"));
+        find->setText(typed);
+        emit find->editingFinished();
+        QVERIFY(find->isHidden());
+        QCOMPARE(form->shown().number, qint64(shown));
+        QCOMPARE(shown_.isEmpty() ? QString() : shown_.last(), notice);
+        // Not while a new letter is typed.
+        form->append();
+        QVERIFY(!form->open_find(letter_number));
+    }
+
+    // The search reset empties the panel, the screen's own filters, the
+    // result list and the group boxes; the letter shown stays.
+    void search_reset()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, company, no_person) "
+                                   "VALUES ('101', '1403/01/01', 'احمدي', '', '', 1, 1)"));
+        add_letter(1, 2, QStringLiteral("خريد"));
+        add_letter(1, 5, QStringLiteral("فروش"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '101'"));
+        auto form = open(1);
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mnameh_num1"))->setText(QStringLiteral("A/2"));
+        auto* party = qobject_cast<kit::pick_box*>(form->search_box(QStringLiteral("faras_list1")));
+        party->before_popup();
+        party->setCurrentIndex(0);
+        emit party->activated(0);
+        auto* unanswered = qobject_cast<QCheckBox*>(form->search_box(QStringLiteral("mun_pasokh1")));
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(2));
+        unanswered->setChecked(true);
+        form->column_group_box(2)->setChecked(true);
+        auto* reset = form->findChild<QPushButton*>(QStringLiteral("m_undo"));
+        QVERIFY(reset);
+        reset->click();
+        QCOMPARE(form->search_panel()->box_as<QLineEdit>(QStringLiteral("mnameh_num1"))->text(), QString());
+        QCOMPARE(party->code(), QString());
+        QVERIFY(!unanswered->isChecked());
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(!form->column_group_box(n)->isChecked());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 0);
+        QCOMPARE(form->shown().number, qint64(2));
+        // The steps walk the whole register again; a search with nothing
+        // typed lists every letter.
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(5));
+        QVERIFY(form->search());
+        form->tabs()->setCurrentIndex(form->list_tab());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 2);
+    }
+
+    // The line filters of the search read the posts as their list opens: a
+    // post added after the screen opened is offered, one the kind may not
+    // reach is not, and a typed name not offered is refused on leaving.
+    void line_filters_read_posts_afresh()
+    {
+        add_letter(1, 2);
+        add_post(ali);
+        auto form = open(1);
+        add_post(sara);
+        add_post(reza, QStringLiteral("نامه صادره"));
+        auto* box = qobject_cast<kit::pick_box*>(form->search_box(QStringLiteral("mgir_arja")));
+        QVERIFY(box);
+        box->before_popup();
+        QStringList offered;
+        for (const kit::pick_box::choice& c : box->choices())
+            offered << c.code;
+        QCOMPARE(offered, (QStringList{sara, ali}));
+        box->setEditText(reza);
+        QVERIFY(!box->check_value());
+        QCOMPARE(shown_.last(), QStringLiteral("نامعتبر"));
+    }
+
+    // Delete asks with the renumbering warning; answered no, nothing goes.
+    void delete_warns_of_renumbering()
+    {
+        for (int n : {3, 5, 6})
+            add_letter(1, n);
+        auto form = open(1, 5);
+        answer_ = 0;
+        form->remove();
+        QCOMPARE(shown_.last(), letters::letter_texts::delete_warning + QStringLiteral("\r\r")
+                                    + letters::letter_texts::delete_tail);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 3);
+        answer_ = 1;
+        form->remove();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 2);
+        // The next letter took the number and is shown.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE daftar_num = 6")), 0);
+        QCOMPARE(form->shown().number, qint64(5));
+        QCOMPARE(text(*form, "mnameh_num"), QStringLiteral("A/6"));
+    }
+
+    // The void and archive boxes of a new letter go with its save; on a
+    // stored letter they are written at once, the outgoing screen alone
+    // saying so for the archive.
+    void marks_of_new_and_stored_letters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("incoming") << 1 << false;
+        QTest::newRow("outgoing") << 2 << true;
+        QTest::newRow("internal") << 3 << false;
+    }
+
+    void marks_of_new_and_stored_letters()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, notice);
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, 'خريد', 1, 0)"));
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (8, 'قفسه', 1, 0)"));
+        for (const QString& person : {ali, sara})
+            conn_->exec(QStringLiteral("INSERT INTO kavon_person (person, company, no_person, person_name) VALUES ('0', 1, 2, ?)"),
+                        {person});
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_setup (company, check_no_daftar) VALUES (1, 1)"));
+        add_letter(kind, 4, QStringLiteral("خريد"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET name_faras = ?, name_gir = ?"), {ali, sara});
+        auto form = open(kind);
+        form->append();
+        auto* void_box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
+        auto* archive = form->field_as<QCheckBox>(QStringLiteral("mbaygan"));
+        QVERIFY(void_box->isEnabled() && archive->isEnabled());
+        form->field_as<QLineEdit>(QStringLiteral("mnameh_num"))->setText(QStringLiteral("N/1"));
+        kit::declared_fields* fields = form->fields();
+        kit::declared_fields::set_value(*fields->decl(QStringLiteral("mnameh_date")), fields->box(QStringLiteral("mnameh_date")),
+                                        QStringLiteral("1403/01/20"));
+        form->field_as<kit::pick_box>(QStringLiteral("mmozoh"))->set_code(QStringLiteral("خريد"));
+        if (kind == 3) {
+            form->field_as<kit::pick_box>(QStringLiteral("faras_list"))->set_code(ali);
+            form->field_as<kit::pick_box>(QStringLiteral("gir_list"))->set_code(sara);
+        }
+        void_box->click();
+        archive->click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
+        // Archived without date and place: the save says what is missing.
+        QVERIFY(!form->save());
+        QCOMPARE(shown_.last(), kind == 2 ? letters::letter_texts::archive_incomplete_out
+                                          : letters::letter_texts::archive_incomplete);
+        archive->click();
+        QVERIFY(form->save());
+        QCOMPARE(form->shown().number, qint64(5));
+        QCOMPARE(count(QStringLiteral("SELECT batel FROM kavon_sanad WHERE daftar_num = 5")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT baygan FROM kavon_sanad WHERE daftar_num = 5")), 0);
+
+        // Stored: the box writes at once.
+        shown_.clear();
+        kit::declared_fields::set_value(*fields->decl(QStringLiteral("mbaygan_date")), fields->box(QStringLiteral("mbaygan_date")),
+                                        QStringLiteral("1403/02/01"));
+        form->field_as<kit::pick_box>(QStringLiteral("mbaygan_place"))->set_code(QStringLiteral("قفسه"));
+        archive->click();
+        QCOMPARE(count(QStringLiteral("SELECT baygan FROM kavon_sanad WHERE daftar_num = 5")), 1);
+        QCOMPARE(shown_.contains(letters::letter_texts::archived_notice), notice);
+    }
+
+    // Files are stored through the letter's rules: a description is asked
+    // for, the list holds the stored files and one blank row, descriptions
+    // come from their list, and a delete refusal speaks of deleting.
+    void files_through_the_letter()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (9, 'متن نامه', 1, 0)"));
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (9, 'پيوست', 1, 1)"));
+        add_post(ali);
+        add_letter(1, 4);
+        QTemporaryDir dir;
+        const QString path = write_file(dir, QStringLiteral("a.txt"), "body");
+        QVERIFY(!path.isEmpty());
+        auto form = open(1);
+        auto* files = form->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
+        QCOMPARE(files->rowCount(), 1);
+        files->set_row_path(0, path);
+        QVERIFY(!files->store_row(0));
+        QCOMPARE(shown_.last(), letters::letter_texts::file_no_description);
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM data_public WHERE no_sanad = 1 AND sanad = 4");
+        QCOMPARE(count(stored), 0);
+        files->set_row_desc(0, QStringLiteral("  "));
+        QVERIFY(!files->store_row(0));
+        QCOMPARE(shown_.last(), letters::letter_texts::file_no_description);
+        files->set_row_desc(0, QStringLiteral("متن نامه"));
+        QVERIFY(files->store_row(0));
+        QCOMPARE(count(stored), 1);
+        QCOMPARE(files->rowCount(), 2);
+        QCOMPARE(files->row_path(0), path);
+        // Stored again on its row: replaced, no row added.
+        QVERIFY(files->store_row(0));
+        QCOMPARE(count(stored), 1);
+        QCOMPARE(files->rowCount(), 2);
+        // The description editor offers list 9 in text order.
+        QWidget* editor = files->itemDelegateForColumn(kit::file_grid::desc)
+                              ->createEditor(files->viewport(), {}, files->model()->index(1, kit::file_grid::desc));
+        auto* choices = qobject_cast<QComboBox*>(editor);
+        QVERIFY(choices);
+        QCOMPARE(choices->count(), 2);
+        QCOMPARE(choices->itemText(0), QStringLiteral("پيوست"));
+        delete editor;
+        // Referred and answered: deleting is refused as a delete.
+        form->line_grid()->add_recipients({ali});
+        QVERIFY(form->refer());
+        conn_->exec(QStringLiteral("UPDATE kavon_arja SET pasokh = 'ok'"));
+        QVERIFY(!files->delete_row(0));
+        QCOMPARE(shown_.last(), letters::letter_texts::referral_answered_delete);
+        QCOMPARE(count(stored), 1);
+    }
+
+    // The sheet prints the archive box as "بله" or "خير" and a date never
+    // entered as the empty mask.
+    void print_marks_and_blank_dates_data()
+    {
+        QTest::addColumn<int>("archived");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("archived") << 1 << QStringLiteral("بله");
+        QTest::newRow("not archived") << 0 << QStringLiteral("خير");
+    }
+
+    void print_marks_and_blank_dates()
+    {
+        QFETCH(int, archived);
+        QFETCH(QString, mark);
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET baygan = ?, ataf_date = ?"), {archived, letters::blank_date});
+        auto form = open(1);
+        report_context context;
+        context.company = 1;
+        context.show_print_time = false;
+        std::unique_ptr<print_form> sheet = letter_print_form(*form, context);
+        QVERIFY(sheet);
+        QTemporaryDir dir;
+        const QString txt = dir.filePath(QStringLiteral("letter.txt"));
+        QVERIFY(export_text(*sheet->run(), txt));
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(mark));
+        QVERIFY(!text.contains(QStringLiteral("بلي")));
+        QVERIFY(text.contains(QStringLiteral("/  /")));
     }
 
     // Each screen declares its own header: the sides, units and groups.
