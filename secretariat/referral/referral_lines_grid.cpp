@@ -103,7 +103,13 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
     layout->addLayout(buttons);
 
     picker_ = [this] { return recipient_picker::pick(conn_, actor_.company, actor_.user_name, this); };
-    connect(pick_, &QPushButton::clicked, this, [this] { add_recipients(picker_()); });
+    connect(pick_, &QPushButton::clicked, this, [this] {
+        // The picker shows the posts as they are now; the grid's own list is
+        // read again too, so a post added meanwhile is taken, and one the
+        // rule no longer allows is refused aloud.
+        fill_lists();
+        add_recipients(picker_());
+    });
     connect(grid_, &choice_grid::rows_changed, this, &referral_lines_grid::lines_changed);
 }
 
@@ -220,10 +226,15 @@ QString referral_lines_grid::send(const QString& subject)
 
 void referral_lines_grid::add_recipients(const QStringList& names)
 {
+    QStringList refused;
     for (const QString& n : names) {
         const QString name = n.trimmed();
-        if (name.isEmpty() || !selectable_.contains(name))
+        if (name.isEmpty())
             continue;
+        if (!selectable_.contains(name)) {
+            refused << name;
+            continue;
+        }
         QStringList cells;
         for (int c = 0; c < column_count; ++c)
             cells << QString();
@@ -232,6 +243,8 @@ void referral_lines_grid::add_recipients(const QStringList& names)
         cells[priority] = referral_texts::normal;
         grid_->append_row(cells);
     }
+    if (!refused.isEmpty())
+        msg_box(refused.join(QStringLiteral("، ")) + QLatin1Char('\r') + referral_texts::recipient_invalid, this);
 }
 
 void referral_lines_grid::add_cell_button(int row, int column)

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -292,6 +293,27 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT olaviat FROM kavon_arja WHERE radif = 1")).toString().trimmed(),
                  referral_texts::urgent);
         QVERIFY(!(lines.grid()->item(1, referral_lines_grid::priority)->flags() & Qt::ItemIsEditable));
+    }
+
+    // The picker's names meet the posts as they are when it opens: a post
+    // added after the letter was shown is taken, a name the rule does not
+    // hold is refused aloud, never dropped without a word.
+    void picked_recipients_meet_the_posts_of_now()
+    {
+        referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")));
+        lines.load(7);
+        const QString reza = QStringLiteral("رضا"), stranger = QStringLiteral("ناشناس");
+        add_post(reza, QString());
+        lines.set_picker([&] { return QStringList{reza, stranger}; });
+        lines.picker_button()->click();
+        QStringList recipients;
+        for (const QStringList& row : lines.grid()->rows())
+            recipients << row.at(referral_lines_grid::recipient);
+        QVERIFY2(recipients.contains(reza), qPrintable(recipients.join(u',')));
+        QVERIFY(!recipients.contains(stranger));
+        QCOMPARE(dialogues_.shown.size(), 1);
+        QVERIFY(dialogues_.shown.first().contains(stranger));
+        QVERIFY(dialogues_.shown.first().contains(referral_texts::recipient_invalid));
     }
 };
 
