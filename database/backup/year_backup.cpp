@@ -17,7 +17,9 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/backup/work_folder.h"
 #include "database/dialect_extra_backup.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -50,6 +52,15 @@ QString system_reason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Why a file could not be written: a full disk said plainly, any other
+// reason as the system gives it.
+[[noreturn]] void write_failed(const QString& path, int error_number, const QString& reason = {})
+{
+    if (error_number == ENOSPC)
+        fail(backup_texts::no_space + QFileInfo(path).absolutePath());
+    fail(QStringLiteral("%1: %2").arg(path, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error_number)) : reason));
+}
+
 // Writes a file beside its target under a temporary name, checking every
 // write and syncing before it is closed.
 class part_file {
@@ -69,16 +80,22 @@ public:
     }
     void write(const char* data, qint64 size)
     {
+        if (const int fault = file_fault_at(file_step::write, target_))
+            write_failed(temp_, fault);
         if (file_.write(data, size) != size)
-            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+            written_short();
         size_ += size;
     }
     // Flushed, synced and closed; the file on disk then holds every byte
     // written, which the stream's digest was made of.
     void close()
     {
-        if (!file_.flush() || ::fsync(file_.handle()) != 0)
-            fail(QStringLiteral("%1: %2").arg(temp_, system_reason()));
+        if (const int fault = file_fault_at(file_step::sync, target_))
+            write_failed(temp_, fault);
+        if (!file_.flush())
+            written_short();
+        if (::fsync(file_.handle()) != 0)
+            write_failed(temp_, errno);
         file_.close();
         if (file_.error() != QFileDevice::NoError)
             fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
@@ -89,6 +106,12 @@ public:
     const QString& target() const { return target_; }
 
 private:
+    // Qt tells a full disk apart from other write failures.
+    [[noreturn]] void written_short()
+    {
+        write_failed(temp_, file_.error() == QFileDevice::ResourceError ? ENOSPC : EIO, file_.errorString());
+    }
+
     QString target_;
     QString temp_;
     QFile file_;
@@ -322,9 +345,15 @@ void check_dir(const QTemporaryDir& dir)
         fail(dir.errorString());
 }
 
+// The engine's reason; a copy that filled the disk of the work folder is
+// said plainly.
 QString engine_message(const db_error& e)
 {
-    return e.description();
+    const QString& why = e.description();
+    if (why.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+        || why.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive))
+        return backup_texts::no_space + QDir::tempPath() + QLatin1Char('\n') + why;
+    return why;
 }
 
 // Streams the engine's copy into the targets' temporary files: straight
@@ -398,7 +427,7 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
             fail(QStringLiteral("تعداد قطعه بايد بين 1 تا 10 باشد"));
         if (!QFileInfo(request.folder.trimmed()).isDir())
             fail(QStringLiteral("%1: %2").arg(request.folder.trimmed(), QStringLiteral("مسير وجود ندارد")));
-        QTemporaryDir work;
+        QTemporaryDir work(work_folder() + QStringLiteral("/copy-XXXXXX"));
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = conn.engine();
@@ -462,7 +491,7 @@ backup_outcome with_checked_copy(const QStringList& files, Use&& use)
 {
     backup_outcome result;
     try {
-        QTemporaryDir work;
+        QTemporaryDir work(work_folder() + QStringLiteral("/copy-XXXXXX"));
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = read_stream(files, copy);
