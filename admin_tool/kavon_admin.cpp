@@ -20,6 +20,7 @@
 #include <QCalendar>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
@@ -194,16 +195,25 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
     // drops it again, so the year stays free for the next restore; nothing
     // else is removed.
     const bool created = !server.local;
-    if (created)
+    if (created) {
         year_store::create(server, year, timeout);
+        kavon::on_interrupt([server, year, timeout] { year_store::drop(server, year, timeout); });
+    } else {
+        // The embedded store's file is put in place whole at the end; only
+        // its copy on the way can be left.
+        const QString on_the_way = year_store::sqlite_path(year) + QStringLiteral(".restore");
+        kavon::on_interrupt([on_the_way] { QFile::remove(on_the_way); });
+    }
     kavon::backup_outcome r;
     try {
         r = kavon::restore_backup(files, year_store::params(server, year, timeout));
     } catch (...) {
+        kavon::on_interrupt({});
         if (created)
             year_store::drop(server, year, timeout);
         throw;
     }
+    kavon::on_interrupt({});
     if (!r.ok && created)
         year_store::drop(server, year, timeout);
     return report(r, QStringLiteral("restore"));

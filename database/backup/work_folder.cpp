@@ -30,6 +30,7 @@ QMutex& guard()
 
 QString g_folder;   // this process's folder, once made
 std::set<qint64> g_helpers;
+std::function<void()> g_undo;
 
 [[noreturn]] void fail(const QString& text)
 {
@@ -140,6 +141,12 @@ void stop_helpers()
         ::kill(pid_t(pid), SIGTERM);
 }
 
+void on_interrupt(std::function<void()> undo)
+{
+    const QMutexLocker lock(&guard());
+    g_undo = std::move(undo);
+}
+
 void end_cleanly_on_signals()
 {
     static sigset_t wanted;
@@ -153,6 +160,18 @@ void end_cleanly_on_signals()
         if (sigwait(&wanted, &signal_number) != 0)
             return;
         stop_helpers();
+        std::function<void()> undo;
+        {
+            const QMutexLocker lock(&guard());
+            undo = g_undo;
+        }
+        if (undo) {
+            try {
+                undo();
+            } catch (...) {
+                // Ending anyway: what could not be undone is for the next run.
+            }
+        }
         remove_work_folder();
         _exit(128 + signal_number);
     }).detach();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QProcess;
 
@@ -32,8 +33,12 @@ void stop_helpers();
 
 // For a command-line run: SIGINT, SIGTERM and SIGHUP no longer end the
 // process at once; a thread of its own waits for them, stops the helpers,
-// removes the work folder and ends the process with 128 + the signal. Call
-// it first in main, before any other thread starts.
+// runs the undo step set with on_interrupt (a restore drops the database it
+// made), removes the work folder and ends the process with 128 + the
+// signal. Call it first in main, before any other thread starts.
 void end_cleanly_on_signals();
+// The undo step of the work under way (empty: none). It runs on the signal
+// thread, so it must open what it needs itself.
+void on_interrupt(std::function<void()> undo);
 
 } // namespace kavon

@@ -78,6 +78,60 @@ class tst_admin_backup_runs : public QObject {
 
     QString work_base() const { return temp_.path() + QStringLiteral("/kavon-work-%1").arg(::getuid()); }
 
+    // The helper's sessions on the year's database (PostgreSQL).
+    int sessions_of(const QString& helper)
+    {
+        connection_params admin_params = year_store::params(server_, year_);
+        admin_params.database = QStringLiteral("postgres");
+        auto server = connection::open(admin_params);
+        return server->scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ? "
+                                             "and application_name = ?"),
+                              {year_store::database_name(year_), helper})
+            .toInt();
+    }
+
+    // Runs the tool and ends it with SIGTERM once its work is under way: on
+    // PostgreSQL once `helper` works on the year's database, on the embedded
+    // store once its copy of the year is being made. Checks that it ended
+    // cleanly and left nothing in its work folder or on the server.
+    void interrupt(const QStringList& args, const QString& helper)
+    {
+        const bool server_side = test::engine_under_test() == engine_kind::postgres;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp_.path());
+        p.setProcessEnvironment(env);
+        p.start(program_, QStringList{QStringLiteral("--home"), data_root::path()} + args);
+        QVERIFY(p.waitForStarted());
+        const QString own = work_base() + u'/' + QString::number(p.processId());
+        QElapsedTimer clock;
+        clock.start();
+        const auto under_way = [&] {
+            if (QDir(own).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+                return false;
+            return !server_side || sessions_of(helper) > 0;
+        };
+        while (p.state() == QProcess::Running && clock.elapsed() < 120000 && !under_way())
+            QTest::qWait(5);
+        QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be interrupted");
+        QTest::qWait(20);
+        p.terminate();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + 15);
+        QVERIFY2(!QFileInfo::exists(own), qPrintable(own));
+        if (server_side) {
+            // The helper's session ends with its process.
+            int left = 1;
+            for (int tries = 0; tries < 200 && left > 0; ++tries) {
+                left = year_store::exists(server_, year_) ? sessions_of(helper) : 0;
+                if (left > 0)
+                    QTest::qWait(50);
+            }
+            QCOMPARE(left, 0);
+        }
+    }
+
     void drop_year()
     {
         if (!year_.isEmpty())
@@ -168,8 +222,9 @@ private slots:
     }
 
     // Ended by SIGTERM in the middle of a backup, the tool stops its helper,
-    // removes its copy of the year and leaves no part beside the files.
-    void interrupted_backup_leaves_nothing()
+    // removes its copy of the year and leaves no part beside the files; in
+    // the middle of a restore, it also drops the database it made.
+    void interrupted_runs_leave_nothing()
     {
         QVERIFY(admin({QStringLiteral("create-year"), server_text_, year_}).code == 0);
         {
@@ -184,45 +239,16 @@ private slots:
         const QString folder = files_.filePath(QStringLiteral("interrupted"));
         QVERIFY(QDir().mkpath(folder));
 
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), temp_.path());
-        p.setProcessEnvironment(env);
-        p.start(program_, {QStringLiteral("--home"), data_root::path(), QStringLiteral("backup"), server_text_, year_,
-                           folder, QStringLiteral("cut")});
-        QVERIFY(p.waitForStarted());
-        const QString own = work_base() + u'/' + QString::number(p.processId());
-        // Wait until the copy of the year is being made.
-        QElapsedTimer clock;
-        clock.start();
-        while (p.state() == QProcess::Running && clock.elapsed() < 120000
-               && QDir(own).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-            QTest::qWait(5);
-        QVERIFY2(p.state() == QProcess::Running, "the backup ended before it could be interrupted");
-        QTest::qWait(50);
-        p.terminate();
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 128 + 15);
-        QVERIFY2(!QFileInfo::exists(own), qPrintable(own));
+        interrupt({QStringLiteral("backup"), server_text_, year_, folder, QStringLiteral("cut")}, QStringLiteral("pg_dump"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-        if (test::engine_under_test() == engine_kind::postgres) {
-            // The dump's session on the server ends with its process.
-            connection_params admin_params = year_store::params(server_, year_);
-            admin_params.database = QStringLiteral("postgres");
-            auto server = connection::open(admin_params);
-            int dumps = 1;
-            for (int tries = 0; tries < 200 && dumps > 0; ++tries) {
-                dumps = server->scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = ? "
-                                                      "and application_name = 'pg_dump'"),
-                                       {year_store::database_name(year_)})
-                            .toInt();
-                if (dumps > 0)
-                    QTest::qWait(50);
-            }
-            QCOMPARE(dumps, 0);
-        }
+
+        const run_result whole = admin({QStringLiteral("backup"), server_text_, year_, folder, QStringLiteral("whole")});
+        QVERIFY2(whole.code == 0, qPrintable(whole.err));
         drop_year();
+        interrupt({QStringLiteral("restore"), server_text_, year_, QDir(folder).filePath(QStringLiteral("whole.bak"))},
+                  QStringLiteral("pg_restore"));
+        QVERIFY(!year_store::exists(server_, year_));
+        QVERIFY(!QFile::exists(year_store::sqlite_path(year_) + QStringLiteral(".restore")));
     }
 
     // Copies that a run killed outright left behind go at the next start.
