@@ -150,9 +150,11 @@ bool export_installation_key(const QString& file, QString* error)
     } catch (const db_error& e) {
         return refuse(error, e.description());
     }
-    const QByteArray line = key_file_word + ' ' + key.toBase64() + ' ' + key_checksum(key) + '\n';
+    QByteArray line = key_file_word + ' ' + key.toBase64() + ' ' + key_checksum(key) + '\n';
     sodium_memzero(key.data(), size_t(key.size()));
-    return write_whole_file(file, line, error, whole_file::access::owner_only);
+    const bool written = write_whole_file(file, line, error, whole_file::access::owner_only);
+    sodium_memzero(line.data(), size_t(line.size()));
+    return written;
 }
 
 bool import_installation_key(const QString& file, QString* error)

@@ -6,8 +6,9 @@ namespace kavon {
 
 // Passwords of outside accounts (mail, SMS panel, fax) at rest: sealed
 // (secretbox) with the installation key, the file `kavon.key` in the data
-// root: 32 random bytes, owner-only, made when missing. Every client of one
-// organisation is set up with the same key file.
+// root: 32 random bytes, owner-only, made by the first sealing when missing.
+// Every station of one organisation holds the same key, carried from one to
+// the others with export_installation_key / import_installation_key.
 //
 // Sealed text: "kvs1:" and the base64 of nonce + box. An empty secret stays
 // empty. Sealing fails (db_error) when the key cannot be made or read.

@@ -196,7 +196,6 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
     // else is removed.
     const bool created = !server.local;
     if (created) {
-        year_store::create(server, year, timeout);
         kavon::on_interrupt([server, year, timeout] { year_store::drop(server, year, timeout); });
     } else {
         // The embedded store's file is put in place whole at the end; only
@@ -206,11 +205,18 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
     }
     kavon::backup_outcome r;
     try {
+        if (created)
+            year_store::create(server, year, timeout);
         r = kavon::restore_backup(files, year_store::params(server, year, timeout));
     } catch (...) {
         kavon::on_interrupt({});
-        if (created)
-            year_store::drop(server, year, timeout);
+        if (created) {
+            try {
+                year_store::drop(server, year, timeout);
+            } catch (...) {
+                // The first failure is the one to tell.
+            }
+        }
         throw;
     }
     kavon::on_interrupt({});

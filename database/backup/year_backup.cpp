@@ -61,6 +61,13 @@ QString system_reason()
     fail(QStringLiteral("%1: %2").arg(path, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error_number)) : reason));
 }
 
+// A write of a work file that fell short: a full disk told apart (Qt says
+// so with its resource error).
+[[noreturn]] void write_failed(const QString& path, const QFile& file)
+{
+    write_failed(path, file.error() == QFileDevice::ResourceError ? ENOSPC : EIO, file.errorString());
+}
+
 // Writes a file beside its target under a temporary name, checking every
 // write and syncing before it is closed.
 class part_file {
@@ -106,11 +113,7 @@ public:
     const QString& target() const { return target_; }
 
 private:
-    // Qt tells a full disk apart from other write failures.
-    [[noreturn]] void written_short()
-    {
-        write_failed(temp_, file_.error() == QFileDevice::ResourceError ? ENOSPC : EIO, file_.errorString());
-    }
+    [[noreturn]] void written_short() { write_failed(temp_, file_); }
 
     QString target_;
     QString temp_;
@@ -265,7 +268,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
             return;
         if (!compressed) {
             if (out.write(data, size) != size)
-                fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+                write_failed(copy, out);
             return;
         }
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
@@ -277,7 +280,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
             if (rc != Z_OK && rc != Z_STREAM_END)
                 fail(QStringLiteral("پشتيبان خراب است"));
             if (out.write(zout.constData(), chunk - z.avail_out) != qint64(chunk - z.avail_out))
-                fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+                write_failed(copy, out);
             z_done = rc == Z_STREAM_END;
         }
     };
@@ -334,7 +337,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     if (compressed && !z_done)
         fail(QStringLiteral("پشتيبان ناقص است"));
     if (!out.flush())
-        fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+        write_failed(copy, out);
     out.close();
     return engine;
 }
@@ -375,7 +378,7 @@ std::vector<std::unique_ptr<part_file>> stream_into_parts(const QString& copy, e
         fail(stream.errorString());
     write_stream(copy, engine, true, [&](const char* d, qint64 n) {
         if (stream.write(d, n) != n)
-            fail(QStringLiteral("%1: %2").arg(stream_path, stream.errorString()));
+            write_failed(stream_path, stream);
     });
     const qint64 total = stream.size();
     stream.seek(0);

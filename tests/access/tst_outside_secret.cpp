@@ -13,6 +13,7 @@
 
 #include "access/outside_secret.h"
 #include "database/data_root.h"
+#include "tests/support/admin_tool.h"
 
 using namespace kavon;
 
@@ -30,12 +31,6 @@ int mode_of(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
-struct run_result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 } // namespace
 
 class tst_outside_secret : public QObject {
@@ -45,24 +40,15 @@ class tst_outside_secret : public QObject {
     QTemporaryDir carry_;    // where the key file travels
     QString program_;
 
-    run_result admin(const QString& home, const QStringList& args)
+    test::admin_run admin(const QString& home, const QStringList& args)
     {
-        QProcess p;
-        p.start(program_, QStringList{QStringLiteral("--home"), home} + args);
-        run_result r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return test::run_admin_tool(home, args, {}, 60000);
     }
 
 private slots:
     void initTestCase()
     {
-        program_ = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../admin_tool"))
-                       .absoluteFilePath(QStringLiteral("kavon-admin"));
+        program_ = test::admin_tool_path();
         QVERIFY2(QFile::exists(program_), qPrintable(program_));
     }
 
@@ -88,10 +74,10 @@ private slots:
         QVERIFY(why.contains(QLatin1String("kavon-admin secret-key import FILE")));
 
         const QString file = carry_.filePath(QStringLiteral("org.key"));
-        const run_result exported = admin(first_.path(), {QStringLiteral("secret-key"), QStringLiteral("export"), file});
+        const test::admin_run exported = admin(first_.path(), {QStringLiteral("secret-key"), QStringLiteral("export"), file});
         QVERIFY2(exported.code == 0, qPrintable(exported.err));
         QCOMPARE(mode_of(file), 0600);
-        const run_result imported = admin(second_.path(), {QStringLiteral("secret-key"), QStringLiteral("import"), file});
+        const test::admin_run imported = admin(second_.path(), {QStringLiteral("secret-key"), QStringLiteral("import"), file});
         QVERIFY2(imported.code == 0, qPrintable(imported.err));
 
         data_root::set(second_.path());
@@ -165,7 +151,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        const run_result r = admin(second_.path(), {QStringLiteral("secret-key"), QStringLiteral("import"), file});
+        const test::admin_run r = admin(second_.path(), {QStringLiteral("secret-key"), QStringLiteral("import"), file});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.startsWith(QLatin1String("error: ")), qPrintable(r.err));
         QCOMPARE(bytes_of(installation_key_path()), before);

@@ -195,6 +195,7 @@ private slots:
         set_file_fault({});
         QCOMPARE(file_bytes(sms), before);
         QVERIFY2(shown_.last().contains(QStringLiteral(" ايجاد نشد ")), qPrintable(shown_.last()));
+        QVERIFY2(shown_.last().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(shown_.last()));
 
         // Answering no changes nothing.
         QFile::remove(sms);

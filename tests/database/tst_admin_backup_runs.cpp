@@ -17,17 +17,12 @@
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/year_store.h"
+#include "tests/support/admin_tool.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 
 namespace {
-
-struct run_result {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray bytes_of(const QString& path)
 {
@@ -60,21 +55,7 @@ class tst_admin_backup_runs : public QObject {
     QTemporaryDir files_;
     QTemporaryDir temp_;   // the tool's temporary folder
 
-    run_result admin(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), temp_.path());
-        p.setProcessEnvironment(env);
-        p.start(program_, QStringList{QStringLiteral("--home"), data_root::path()} + args);
-        run_result r;
-        if (!p.waitForFinished(300000))
-            return r;
-        r.code = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    test::admin_run admin(const QStringList& args) { return test::run_admin_tool(data_root::path(), args, temp_.path()); }
 
     QString work_base() const { return temp_.path() + QStringLiteral("/kavon-work-%1").arg(::getuid()); }
 
@@ -98,10 +79,7 @@ class tst_admin_backup_runs : public QObject {
     {
         const bool server_side = test::engine_under_test() == engine_kind::postgres;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), temp_.path());
-        p.setProcessEnvironment(env);
-        p.start(program_, QStringList{QStringLiteral("--home"), data_root::path()} + args);
+        test::start_admin_tool(p, data_root::path(), args, temp_.path());
         QVERIFY(p.waitForStarted());
         const QString own = work_base() + u'/' + QString::number(p.processId());
         QElapsedTimer clock;
@@ -141,8 +119,7 @@ class tst_admin_backup_runs : public QObject {
 private slots:
     void initTestCase()
     {
-        program_ = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../admin_tool"))
-                       .absoluteFilePath(QStringLiteral("kavon-admin"));
+        program_ = test::admin_tool_path();
         QVERIFY2(QFile::exists(program_), qPrintable(program_));
         server_text_ = test::test_server_text();
         server_ = server_entry::parse(server_text_);
@@ -204,14 +181,14 @@ private slots:
             files = {bad};
         }
 
-        const run_result refused = admin(QStringList{QStringLiteral("restore"), server_text_, year_} + files);
+        const test::admin_run refused = admin(QStringList{QStringLiteral("restore"), server_text_, year_} + files);
         QCOMPARE(refused.code, 1);
         QVERIFY2(refused.err.startsWith(QLatin1String("error: ")), qPrintable(refused.err));
         QVERIFY(!year_store::exists(server_, year_));
         QVERIFY(!QFile::exists(year_store::sqlite_path(year_) + QStringLiteral(".restore")));
 
         // The year is free: the good backup goes in.
-        const run_result restored = admin(QStringList{QStringLiteral("restore"), server_text_, year_} + made.files);
+        const test::admin_run restored = admin(QStringList{QStringLiteral("restore"), server_text_, year_} + made.files);
         QVERIFY2(restored.code == 0, qPrintable(restored.out + restored.err));
         {
             auto back = year_store::open(server_, year_);
@@ -242,7 +219,7 @@ private slots:
         interrupt({QStringLiteral("backup"), server_text_, year_, folder, QStringLiteral("cut")}, QStringLiteral("pg_dump"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 
-        const run_result whole = admin({QStringLiteral("backup"), server_text_, year_, folder, QStringLiteral("whole")});
+        const test::admin_run whole = admin({QStringLiteral("backup"), server_text_, year_, folder, QStringLiteral("whole")});
         QVERIFY2(whole.code == 0, qPrintable(whole.err));
         drop_year();
         interrupt({QStringLiteral("restore"), server_text_, year_, QDir(folder).filePath(QStringLiteral("whole.bak"))},
