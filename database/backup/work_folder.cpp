@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QProcess>
 
+#include <atomic>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +33,7 @@ QMutex& guard()
 QString g_folder;   // this process's folder, once made
 std::set<qint64> g_helpers;
 std::function<void()> g_undo;
+std::atomic<bool> g_ending{false};   // a signal is ending the process
 
 [[noreturn]] void fail(const QString& text)
 {
@@ -130,6 +133,11 @@ void helper_started(qint64 pid)
 
 void helper_ended(qint64 pid)
 {
+    // A helper stopped by the signal thread: this thread waits for that
+    // thread to end the process, rather than report the helper's failure
+    // and end it first with another status.
+    while (g_ending.load())
+        ::pause();
     const QMutexLocker lock(&guard());
     g_helpers.erase(pid);
 }
@@ -159,6 +167,7 @@ void end_cleanly_on_signals()
         int signal_number = 0;
         if (sigwait(&wanted, &signal_number) != 0)
             return;
+        g_ending.store(true);
         stop_helpers();
         std::function<void()> undo;
         {

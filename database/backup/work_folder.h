@@ -25,7 +25,9 @@ void remove_work_folder();
 
 // Helper programs (the server's dump and restore tools) started through
 // prepare_helper end with this process: they die with it even when it is
-// killed outright, and a stop_helpers() stops those still running.
+// killed outright, and a stop_helpers() stops those still running. Once a
+// signal is ending the process, helper_ended() does not return: the signal
+// thread ends the process with its own status.
 void prepare_helper(QProcess& process);
 void helper_started(qint64 pid);
 void helper_ended(qint64 pid);
