@@ -1,6 +1,7 @@
 #include "access/outside_secret.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -13,12 +14,15 @@
 
 #include "database/data_root.h"
 #include "database/db_error.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
 namespace {
 
 const QByteArray sealed_prefix("kvs1:");
+const QByteArray key_file_word("KAVON-KEY 1");
+constexpr qint64 key_file_limit = 4096;
 
 [[noreturn]] void key_failure(const QString& why)
 {
@@ -63,16 +67,31 @@ void make_key(const QString& path)
         key_failure(QString::fromLocal8Bit(std::strerror(link_error)));
 }
 
-QByteArray installation_key()
+QByteArray installation_key(bool make_when_missing = true)
 {
     static QMutex mutex;
     const QMutexLocker lock(&mutex);
     if (sodium_init() < 0)
         key_failure(QStringLiteral("libsodium cannot start"));
     const QString path = installation_key_path();
-    if (!QFile::exists(path))
+    if (!QFile::exists(path)) {
+        if (!make_when_missing)
+            key_failure(QStringLiteral("this station has no key"));
         make_key(path);
+    }
     return read_key(path);
+}
+
+QByteArray key_checksum(const QByteArray& key)
+{
+    return QCryptographicHash::hash(key, QCryptographicHash::Blake2b_256).toHex().left(16);
+}
+
+bool refuse(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
 }
 
 } // namespace
@@ -93,20 +112,25 @@ QString seal_outside_secret(const QString& plain)
     return QString::fromLatin1(sealed_prefix + out.toBase64());
 }
 
-std::optional<QString> open_outside_secret(const QString& sealed)
+std::optional<QString> open_outside_secret(const QString& sealed, QString* why)
 {
     if (sealed.isEmpty())
         return QString();
-    if (!sealed.startsWith(QLatin1String(sealed_prefix)))
+    const auto not_opened = [why]() -> std::optional<QString> {
+        if (why)
+            *why = key_differs_message;
         return std::nullopt;
+    };
+    if (!sealed.startsWith(QLatin1String(sealed_prefix)))
+        return not_opened();
     const QByteArray box = QByteArray::fromBase64(sealed.mid(sealed_prefix.size()).toLatin1());
     if (box.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-        return std::nullopt;
+        return not_opened();
     QByteArray key;
     try {
-        key = installation_key();
+        key = installation_key(false);
     } catch (const db_error&) {
-        return std::nullopt;
+        return not_opened();
     }
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     QByteArray message(box.size() - int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES), '\0');
@@ -114,8 +138,41 @@ std::optional<QString> open_outside_secret(const QString& sealed)
                                    quint64(box.size()) - crypto_secretbox_NONCEBYTES, nonce,
                                    reinterpret_cast<const unsigned char*>(key.constData()))
         != 0)
-        return std::nullopt;
+        return not_opened();
     return QString::fromUtf8(message);
+}
+
+bool export_installation_key(const QString& file, QString* error)
+{
+    QByteArray key;
+    try {
+        key = installation_key();
+    } catch (const db_error& e) {
+        return refuse(error, e.description());
+    }
+    QByteArray line = key_file_word + ' ' + key.toBase64() + ' ' + key_checksum(key) + '\n';
+    sodium_memzero(key.data(), size_t(key.size()));
+    const bool written = write_whole_file(file, line, error, whole_file::access::owner_only);
+    sodium_memzero(line.data(), size_t(line.size()));
+    return written;
+}
+
+bool import_installation_key(const QString& file, QString* error)
+{
+    QByteArray text;
+    if (!read_bounded_file(file, key_file_limit, text, error))
+        return false;
+    const QList<QByteArray> words = text.trimmed().split(' ');
+    const auto malformed = [&] { return refuse(error, QStringLiteral("%1: not a key written by secret-key export").arg(file)); };
+    if (words.size() != 4 || words.at(0) + ' ' + words.at(1) != key_file_word)
+        return malformed();
+    const auto decoded = QByteArray::fromBase64Encoding(words.at(2), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != int(crypto_secretbox_KEYBYTES) || key_checksum(decoded.decoded) != words.at(3))
+        return malformed();
+    QByteArray key = decoded.decoded;
+    const bool written = write_whole_file(installation_key_path(), key, error, whole_file::access::owner_only);
+    sodium_memzero(key.data(), size_t(key.size()));
+    return written;
 }
 
 } // namespace kavon

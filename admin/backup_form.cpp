@@ -31,11 +31,19 @@ const QString path_question = QStringLiteral(
     "ادامه ");
 const QString slow_question =
     QStringLiteral(" انجام عمل پپشتيباني ممكن است وقت گير باشد آيا شما مطمئن هستيد ..... ادامه ");
-const QString purge_question =
-    QStringLiteral("کليه رديفهاي مربوط به اطلاعات ثبت در کليه سيستمها حسابداري مالي ، انبارداري و فروش ..... و در "
-                   "کليه شرکتهاي موجود در سال مالي جاري حذف ميگردند ")
-    + QStringLiteral("\n\n") + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ")
-    + QStringLiteral("\n\n") + QStringLiteral("آيا شما مطمئن هستيد ");
+// The purge touches the save logs of the current company only (the
+// contracts' log stays): the question names that company.
+QString purge_question(const login_state& state)
+{
+    const QString company = state.current_company_name.trimmed().isEmpty()
+                                ? QString::number(state.current_company)
+                                : state.current_company_name.trimmed();
+    return QStringLiteral("کليه رديفهاي مربوط به اطلاعات ثبت در سيستمهاي حسابداري مالي ، انبارداري و فروش ..... "
+                          "فقط در شرکت جاري ( ")
+           + company + QStringLiteral(" ) در سال مالي جاري حذف ميگردند ؛ اطلاعات ساير شرکتها و ثبت قراردادها باقي ميماند ")
+           + QStringLiteral("\n\n") + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ")
+           + QStringLiteral("\n\n") + QStringLiteral("آيا شما مطمئن هستيد ");
+}
 
 // The screen's right, checked where its actions run.
 bool may_back_up()
@@ -198,7 +206,7 @@ void backup_form::purge()
 {
     if (!may_back_up())
         return;
-    if (!msg_yesno(purge_question, this) || !state().shared_connection)
+    if (!msg_yesno(purge_question(state()), this) || !state().shared_connection)
         return;
     try {
         busy_guard busy;

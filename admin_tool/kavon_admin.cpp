@@ -11,17 +11,23 @@
 //   kavon-admin persian-year        (the current Persian year, for set-up scripts)
 //   kavon-admin [--home DIR] service-code   (reads the new service code from
 //                                            standard input; stores its hash)
+//   kavon-admin [--home DIR] secret-key export FILE   (the organisation key,
+//                                            written owner-only)
+//   kavon-admin [--home DIR] secret-key import FILE   (this station takes it)
 //
 // SERVER is `local` (the embedded store in the data root) or a PostgreSQL
 // server `host` or `host:port`; YEAR has four digits.
 #include <QCalendar>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 
+#include "access/outside_secret.h"
 #include "access/password_hash.h"
+#include "database/backup/work_folder.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
 #include "database/data_root.h"
@@ -52,6 +58,8 @@ int usage()
              "       kavon-admin [--home DIR] [--timeout SECONDS] upgrade SERVER YEAR\n"
              "       kavon-admin persian-year\n"
              "       kavon-admin [--home DIR] service-code   (the code on standard input)\n"
+             "       kavon-admin [--home DIR] secret-key export FILE\n"
+             "       kavon-admin [--home DIR] secret-key import FILE\n"
              "SERVER is 'local' or a PostgreSQL host[:port]; YEAR has four digits.\n";
     err().flush();
     return 2;
@@ -76,6 +84,23 @@ int store_service_code(const QString& home)
         return 2;
     }
     out() << "service code stored\n";
+    out().flush();
+    return 0;
+}
+
+// The key that seals the passwords of outside accounts, carried from one
+// station to the others of the organisation.
+int secret_key(const QString& home, const QString& direction, const QString& file)
+{
+    kavon::data_root::init(home);
+    QString error;
+    const bool exporting = direction == QLatin1String("export");
+    if (!(exporting ? kavon::export_installation_key(file, &error) : kavon::import_installation_key(file, &error))) {
+        err() << "error: " << error << '\n';
+        err().flush();
+        return 2;
+    }
+    out() << (exporting ? "key written to " : "key taken from ") << file << '\n';
     out().flush();
     return 0;
 }
@@ -166,10 +191,38 @@ int restore(const kavon::server_entry& server, const QString& year, int timeout,
         err().flush();
         return 2;
     }
-    // The target is made empty first; a failed restore removes nothing else.
-    if (!server.local)
-        year_store::create(server, year, timeout);
-    return report(kavon::restore_backup(files, year_store::params(server, year, timeout)), QStringLiteral("restore"));
+    // A server's target is made empty first. A restore refused or failed
+    // drops it again, so the year stays free for the next restore; nothing
+    // else is removed.
+    const bool created = !server.local;
+    if (created) {
+        kavon::on_interrupt([server, year, timeout] { year_store::drop(server, year, timeout); });
+    } else {
+        // The embedded store's file is put in place whole at the end; only
+        // its copy on the way can be left.
+        const QString on_the_way = year_store::sqlite_path(year) + QStringLiteral(".restore");
+        kavon::on_interrupt([on_the_way] { QFile::remove(on_the_way); });
+    }
+    kavon::backup_outcome r;
+    try {
+        if (created)
+            year_store::create(server, year, timeout);
+        r = kavon::restore_backup(files, year_store::params(server, year, timeout));
+    } catch (...) {
+        kavon::on_interrupt({});
+        if (created) {
+            try {
+                year_store::drop(server, year, timeout);
+            } catch (...) {
+                // The first failure is the one to tell.
+            }
+        }
+        throw;
+    }
+    kavon::on_interrupt({});
+    if (!r.ok && created)
+        year_store::drop(server, year, timeout);
+    return report(r, QStringLiteral("restore"));
 }
 
 // The whole upgrade of an existing year database, as the upgrade screen
@@ -190,7 +243,11 @@ int upgrade(const kavon::server_entry& server, const QString& year, int timeout)
 
 int main(int argc, char** argv)
 {
+    // Interrupted, the tool stops its helpers and leaves no copy of a year
+    // behind; copies left by an earlier run that was killed outright go now.
+    kavon::end_cleanly_on_signals();
     QCoreApplication app(argc, argv);
+    kavon::sweep_work_folders();
     QStringList args = app.arguments().mid(1);
     QString home;
     int timeout = 0;
@@ -227,6 +284,9 @@ int main(int argc, char** argv)
     }
     if (args.size() == 1 && args.first() == QLatin1String("service-code"))
         return store_service_code(home);
+    if (args.size() == 3 && args.first() == QLatin1String("secret-key")
+        && (args.at(1) == QLatin1String("export") || args.at(1) == QLatin1String("import")))
+        return secret_key(home, args.at(1), args.at(2));
     if (args.size() >= 2 && args.first() == QLatin1String("verify"))
         return report(kavon::verify_backup(args.mid(1)), QStringLiteral("verified"));
     const QString command = args.value(0);

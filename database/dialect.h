@@ -81,6 +81,10 @@ public:
     // Creates the empty database; throws db_error when it exists. The name
     // must be the system's own (it is spliced on a server).
     virtual void create_database(const connection_params& params) const = 0;
+    // Removes the database and everything in it, its other sessions ended
+    // (SQLite: the file with its journal files); nothing when it is absent.
+    // The name must be the system's own.
+    virtual void drop_database(const connection_params& params) const = 0;
     // Names of the databases beside the one `params` names (SQLite: files
     // of its folder, without the suffix), sorted.
     virtual QStringList database_names(const connection_params& params) const = 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include "database/backup/work_folder.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 
@@ -89,7 +90,9 @@ QString pass_field(QString s)
 QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_params& p,
                        const QString& positional = {})
 {
-    QTemporaryDir secret;
+    QTemporaryDir secret(work_folder() + QStringLiteral("/pass-XXXXXX"));
+    if (!secret.isValid())
+        fail(secret.errorString());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!p.password.isEmpty()) {
         const QString pass_path = secret.filePath(QStringLiteral("pgpass"));
@@ -110,11 +113,15 @@ QByteArray run_pg_tool(const QString& tool, QStringList args, const connection_p
         args << positional;
     QProcess proc;
     proc.setProcessEnvironment(env);
+    prepare_helper(proc);
     proc.start(pg_tool(tool), args);
     if (!proc.waitForStarted())
         fail(QStringLiteral("%1: %2").arg(tool, proc.errorString()));
+    const qint64 pid = proc.processId();
+    helper_started(pid);
     proc.closeWriteChannel();
     proc.waitForFinished(-1);   // a backup has no time limit
+    helper_ended(pid);
     const QByteArray output = proc.readAllStandardOutput();
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
         fail(QStringLiteral("%1: %2").arg(tool, QString::fromLocal8Bit(proc.readAllStandardError()).trimmed()));
@@ -182,13 +189,18 @@ void restore_engine_backup(engine_kind engine, const QString& path, const connec
     if (engine == engine_kind::sqlite) {
         const QString temp = target.database + QStringLiteral(".restore");
         QFile::remove(temp);
-        if (!QFile::copy(path, temp))
+        if (!QFile::copy(path, temp)) {
+            QFile::remove(temp);
             fail(QStringLiteral("%1: cannot be written").arg(temp));
+        }
         QFile(temp).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile::remove(target.database + QStringLiteral("-wal"));
         QFile::remove(target.database + QStringLiteral("-shm"));
-        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.database).constData()) != 0)
-            fail(QStringLiteral("%1: %2").arg(target.database, QString::fromLocal8Bit(strerror(errno))));
+        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.database).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(strerror(errno));
+            QFile::remove(temp);
+            fail(QStringLiteral("%1: %2").arg(target.database, why));
+        }
         return;
     }
     run_pg_tool(QStringLiteral("pg_restore"),

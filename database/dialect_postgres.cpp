@@ -96,6 +96,12 @@ public:
         prepare_database(*conn);
     }
 
+    void drop_database(const connection_params& params) const override
+    {
+        auto admin = connection::open(maintenance(params));
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(params.database));
+    }
+
     QStringList database_names(const connection_params& params) const override
     {
         QStringList out;

@@ -101,6 +101,12 @@ public:
         connection::open(params);
     }
 
+    void drop_database(const connection_params& params) const override
+    {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(params.database + QLatin1String(suffix));
+    }
+
     QStringList database_names(const connection_params& params) const override
     {
         QStringList out;

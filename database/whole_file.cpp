@@ -32,6 +32,8 @@ constexpr qint64 buffer_limit = 256 * 1024;
 
 void set_file_fault(file_fault fault) { g_fault = std::move(fault); }
 
+int file_fault_at(file_step step, const QString& path) { return injected(step, path); }
+
 // A write-only, seekable device over a file descriptor. Writes are gathered
 // in a buffer; the first failing system call is remembered and every later
 // write fails, so nothing after a failure can look written.

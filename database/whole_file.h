@@ -60,5 +60,9 @@ bool read_bounded_file(const QString& path, qint64 max_bytes, QByteArray& out, Q
 enum class file_step { create, write, sync, close, rename, sync_folder };
 using file_fault = std::function<int(file_step, const QString& path)>;
 void set_file_fault(file_fault fault);
+// The error number the hook gives for this step of writing `path` (0
+// without a hook), for the writers that cannot go through whole_file (a
+// backup's parts, renamed only once every part is checked).
+int file_fault_at(file_step step, const QString& path);
 
 } // namespace kavon

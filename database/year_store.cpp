@@ -110,6 +110,13 @@ void year_store::create(const server_entry& server, const QString& year, int tim
     dialect::make(p.engine)->create_database(p);
 }
 
+void year_store::drop(const server_entry& server, const QString& year, int timeout_seconds)
+{
+    require_year(year);
+    const connection_params p = params(server, year, timeout_seconds);
+    dialect::make(p.engine)->drop_database(p);
+}
+
 QStringList year_store::years(const server_entry& server, int timeout_seconds)
 {
     QStringList out;

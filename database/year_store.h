@@ -38,6 +38,9 @@ public:
     // Makes an empty year database (PostgreSQL: CREATE DATABASE, UTF-8, with
     // the Persian collation; local: an empty file). Throws when it exists.
     static void create(const server_entry& server, const QString& year, int timeout_seconds = 0);
+    // Removes a year database whole (a restore that did not finish leaves
+    // none behind); nothing when it is absent.
+    static void drop(const server_entry& server, const QString& year, int timeout_seconds = 0);
     // Years present on the server, ascending.
     static QStringList years(const server_entry& server, int timeout_seconds = 0);
     // A second connection on another year of the same server, for reads

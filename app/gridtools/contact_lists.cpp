@@ -1,8 +1,8 @@
 #include "app/gridtools/contact_lists.h"
 
-#include <QSaveFile>
 #include <QSet>
 
+#include "database/whole_file.h"
 #include "services/files/code_page.h"
 #include "services/files/safe_name.h"
 
@@ -55,16 +55,9 @@ QString mail_list_file_name(int user_serial)
     return QString::number(user_serial) + QStringLiteral("_mail.CSV");
 }
 
-bool write_list_file(const QString& path, const QByteArray& bytes)
+bool write_list_file(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return write_whole_file(path, bytes, error);
 }
 
 } // namespace kavon::gridtools

@@ -23,7 +23,9 @@ QByteArray mail_list_bytes(const std::vector<person_contact>& persons);
 QString sms_list_file_name(const QString& computer);
 QString mail_list_file_name(int user_serial);
 
-// Replaces the file as a whole; false when it cannot be written.
-bool write_list_file(const QString& path, const QByteArray& bytes);
+// Replaces the file as a whole through the program's one file writer;
+// false with the system's reason in `error` when it cannot be written, the
+// old file then kept byte for byte.
+bool write_list_file(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace kavon::gridtools

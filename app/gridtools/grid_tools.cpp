@@ -175,10 +175,12 @@ void run_contact_list(QMdiArea* area, login_state& state, contact_list which)
     const QString name = which == contact_list::sms ? sms_list_file_name(state.current_user_computer)
                                                     : mail_list_file_name(state.current_user_serial);
     const QString path = QDir(folder).filePath(name);
-    const bool written = write_list_file(path, which == contact_list::sms ? sms_list_bytes(persons) : mail_list_bytes(persons));
+    QString why;
+    const bool written =
+        write_list_file(path, which == contact_list::sms ? sms_list_bytes(persons) : mail_list_bytes(persons), &why);
     end_busy();
     if (!written) {
-        msg_box(QStringLiteral(" فايل ") + QDir::toNativeSeparators(path) + QStringLiteral(" ايجاد نشد "));
+        msg_box(QStringLiteral(" فايل ") + QDir::toNativeSeparators(path) + QStringLiteral(" ايجاد نشد ") + u'\n' + why);
         return;
     }
     if (which == contact_list::mail) {

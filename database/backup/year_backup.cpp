@@ -17,8 +17,10 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/backup/work_folder.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_backup.h"
+#include "database/whole_file.h"
 
 namespace kavon {
 
@@ -51,6 +53,22 @@ QString system_reason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Why a file could not be written: a full disk said plainly, any other
+// reason as the system gives it.
+[[noreturn]] void write_failed(const QString& path, int error_number, const QString& reason = {})
+{
+    if (error_number == ENOSPC)
+        fail(backup_texts::no_space + QFileInfo(path).absolutePath());
+    fail(QStringLiteral("%1: %2").arg(path, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(error_number)) : reason));
+}
+
+// A write of a work file that fell short: a full disk told apart (Qt says
+// so with its resource error).
+[[noreturn]] void write_failed(const QString& path, const QFile& file)
+{
+    write_failed(path, file.error() == QFileDevice::ResourceError ? ENOSPC : EIO, file.errorString());
+}
+
 // Writes a file beside its target under a temporary name, checking every
 // write and syncing before it is closed.
 class part_file {
@@ -70,16 +88,22 @@ public:
     }
     void write(const char* data, qint64 size)
     {
+        if (const int fault = file_fault_at(file_step::write, target_))
+            write_failed(temp_, fault);
         if (file_.write(data, size) != size)
-            fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
+            written_short();
         size_ += size;
     }
     // Flushed, synced and closed; the file on disk then holds every byte
     // written, which the stream's digest was made of.
     void close()
     {
-        if (!file_.flush() || ::fsync(file_.handle()) != 0)
-            fail(QStringLiteral("%1: %2").arg(temp_, system_reason()));
+        if (const int fault = file_fault_at(file_step::sync, target_))
+            write_failed(temp_, fault);
+        if (!file_.flush())
+            written_short();
+        if (::fsync(file_.handle()) != 0)
+            write_failed(temp_, errno);
         file_.close();
         if (file_.error() != QFileDevice::NoError)
             fail(QStringLiteral("%1: %2").arg(temp_, file_.errorString()));
@@ -90,6 +114,8 @@ public:
     const QString& target() const { return target_; }
 
 private:
+    [[noreturn]] void written_short() { write_failed(temp_, file_); }
+
     QString target_;
     QString temp_;
     QFile file_;
@@ -243,7 +269,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
             return;
         if (!compressed) {
             if (out.write(data, size) != size)
-                fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+                write_failed(copy, out);
             return;
         }
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
@@ -255,7 +281,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
             if (rc != Z_OK && rc != Z_STREAM_END)
                 fail(QStringLiteral("پشتيبان خراب است"));
             if (out.write(zout.constData(), chunk - z.avail_out) != qint64(chunk - z.avail_out))
-                fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+                write_failed(copy, out);
             z_done = rc == Z_STREAM_END;
         }
     };
@@ -312,7 +338,7 @@ engine_kind read_stream(const QStringList& parts, const QString& copy)
     if (compressed && !z_done)
         fail(QStringLiteral("پشتيبان ناقص است"));
     if (!out.flush())
-        fail(QStringLiteral("%1: %2").arg(copy, out.errorString()));
+        write_failed(copy, out);
     out.close();
     return engine;
 }
@@ -323,9 +349,15 @@ void check_dir(const QTemporaryDir& dir)
         fail(dir.errorString());
 }
 
+// The engine's reason; a copy that filled the disk of the work folder is
+// said plainly.
 QString engine_message(const db_error& e)
 {
-    return e.description();
+    const QString& why = e.description();
+    if (why.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+        || why.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive))
+        return backup_texts::no_space + QDir::tempPath() + QLatin1Char('\n') + why;
+    return why;
 }
 
 // Streams the engine's copy into the targets' temporary files: straight
@@ -347,7 +379,7 @@ std::vector<std::unique_ptr<part_file>> stream_into_parts(const QString& copy, e
         fail(stream.errorString());
     write_stream(copy, engine, true, [&](const char* d, qint64 n) {
         if (stream.write(d, n) != n)
-            fail(QStringLiteral("%1: %2").arg(stream_path, stream.errorString()));
+            write_failed(stream_path, stream);
     });
     const qint64 total = stream.size();
     stream.seek(0);
@@ -399,7 +431,7 @@ backup_outcome back_up_year(connection& conn, const backup_request& request, con
             fail(QStringLiteral("تعداد قطعه بايد بين 1 تا 10 باشد"));
         if (!QFileInfo(request.folder.trimmed()).isDir())
             fail(QStringLiteral("%1: %2").arg(request.folder.trimmed(), QStringLiteral("مسير وجود ندارد")));
-        QTemporaryDir work;
+        QTemporaryDir work(work_folder() + QStringLiteral("/copy-XXXXXX"));
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = conn.engine();
@@ -463,7 +495,7 @@ backup_outcome with_checked_copy(const QStringList& files, Use&& use)
 {
     backup_outcome result;
     try {
-        QTemporaryDir work;
+        QTemporaryDir work(work_folder() + QStringLiteral("/copy-XXXXXX"));
         check_dir(work);
         const QString copy = work.filePath(QStringLiteral("copy"));
         const engine_kind engine = read_stream(files, copy);

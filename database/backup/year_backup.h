@@ -38,6 +38,9 @@ inline const QString failed = QStringLiteral(
     " اشكالي در اجراي عمل پشتيباني وجود دارد لطفا مسير مورد نظر را چک نماييد ");
 inline const QString done = QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد ");
 inline const QString log_word = QStringLiteral("پشتيباني");
+// A disk that filled up while the backup was written (its folder, or the
+// temporary folder of the copy); the place follows the text.
+inline const QString no_space = QStringLiteral(" فضاي خالي در ديسک باقي نمانده است ؛ فايل پشتيبان نوشته نشد . محل : ");
 } // namespace backup_texts
 
 struct backup_outcome {

@@ -30,7 +30,9 @@ QByteArray error_file_bytes(long number, const QString& source, const QString& d
 bool write_error_file(const QString& path, long number, const QString& source, const QString& description,
                       QString* error)
 {
-    return write_whole_file(path, error_file_bytes(number, source, description), error);
+    // The error's text may name the data root's files and the server: the
+    // owner's alone, like everything else in the data root.
+    return write_whole_file(path, error_file_bytes(number, source, description), error, whole_file::access::owner_only);
 }
 
 void report_error(long number, const QString& source, const QString& description)

@@ -101,6 +101,32 @@ private slots:
         QVERIFY(QFile::exists(QDir(folder_.path()).filePath(QStringLiteral("from_form_02.bak"))));
     }
 
+    // The purge's question names the current company and says that the
+    // other companies keep their rows; answering no removes nothing, yes
+    // empties the current company's logs only.
+    void purge_asks_about_the_current_company()
+    {
+        test::create_tables(*conn_, {QStringLiteral("nagad_sanad_save"), QStringLiteral("stock_sanad_save"),
+                                     QStringLiteral("anbar_sanad_save"), QStringLiteral("kharid_sanad_save"),
+                                     QStringLiteral("forosh_sanad_save"), QStringLiteral("amval_sanad_save"),
+                                     QStringLiteral("pas_sanad_save"), QStringLiteral("file_sanad_save")});
+        conn_->exec(QStringLiteral("insert into hasab_sanad_save (sanad, no_sanad, company) values (1, 1, 1), (2, 1, 2)"));
+        login_state s = test::admin_session(conn_, 1, 1);
+        s.current_company_name = QStringLiteral("شرکت نمونه");
+        admin::backup_form form(s);
+        answer_ = 0;
+        form.purge();
+        QCOMPARE(shown_.size(), 1);
+        QVERIFY2(shown_.first().contains(QStringLiteral("فقط در شرکت جاري ( شرکت نمونه )")), qPrintable(shown_.first()));
+        QVERIFY(shown_.first().contains(QStringLiteral("اطلاعات ساير شرکتها")));
+        QVERIFY(!shown_.first().contains(QStringLiteral("کليه شرکتهاي")));
+        QCOMPARE(conn_->scalar(QStringLiteral("select count(*) from hasab_sanad_save")).toInt(), 2);
+        answer_ = 1;
+        form.purge();
+        QCOMPARE(conn_->scalar(QStringLiteral("select company from hasab_sanad_save")).toInt(), 2);
+        QCOMPARE(conn_->scalar(QStringLiteral("select count(*) from hasab_sanad_save")).toInt(), 1);
+    }
+
     // Leaving the hour box stores the hour at once, for the running program
     // too; an empty hour is stored as 0.
     void hour_is_stored()

@@ -6,10 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/gridtools/contact_lists.h"
 #include "app/gridtools/grid_tools.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/main_toolbar.h"
+#include "database/whole_file.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
 #include "services/files/code_page.h"
@@ -108,6 +112,35 @@ private slots:
         QCOMPARE(mail_list_bytes({}), QByteArray("\"Name\",\"E-mail\"\r\n"));
     }
 
+    // A list that cannot be written whole (a full disk, a failing sync or
+    // rename) leaves the old file byte for byte, no stray temporary file,
+    // and says why.
+    void failed_write_keeps_the_old_list_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error_number");
+        QTest::newRow("disk full while writing") << int(file_step::write) << ENOSPC;
+        QTest::newRow("disk full at sync") << int(file_step::sync) << ENOSPC;
+        QTest::newRow("no room for the file") << int(file_step::create) << ENOSPC;
+        QTest::newRow("rename refused") << int(file_step::rename) << EACCES;
+    }
+    void failed_write_keeps_the_old_list()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error_number);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("42_mail.CSV"));
+        QVERIFY(write_list_file(path, QByteArray("old list\r\n")));
+        set_file_fault([&](file_step at, const QString&) { return int(at) == step ? error_number : 0; });
+        QString error;
+        const bool written = write_list_file(path, mail_list_bytes(gather_persons(*conn_, 1, grid_names)), &error);
+        set_file_fault({});
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(error_number))), qPrintable(error));
+        QCOMPARE(file_bytes(path), QByteArray("old list\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("42_mail.CSV")});
+    }
+
     void toolbar_writes_the_lists_of_the_filtered_grid()
     {
         QTemporaryDir dir;
@@ -154,6 +187,15 @@ private slots:
         QCOMPARE(file_bytes(dir.filePath(QStringLiteral("42_mail.CSV"))),
                  to_cp1256(QStringLiteral("\"Name\",\"E-mail\"\r\n\"آقاي علي رضايي\",\"ali@x.ir\"\r\n")));
         QCOMPARE(shown_.last(), QStringLiteral(" فايل ") + dir.path() + QStringLiteral("\\42_mail.CSV ايجاد گرديد "));
+
+        // A full disk: the old list stays and the failure is told.
+        const QByteArray before = file_bytes(sms);
+        set_file_fault([](file_step at, const QString&) { return at == file_step::write ? ENOSPC : 0; });
+        w.toolbar()->trigger(QStringLiteral("sms"));
+        set_file_fault({});
+        QCOMPARE(file_bytes(sms), before);
+        QVERIFY2(shown_.last().contains(QStringLiteral(" ايجاد نشد ")), qPrintable(shown_.last()));
+        QVERIFY2(shown_.last().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(shown_.last()));
 
         // Answering no changes nothing.
         QFile::remove(sms);

@@ -9,19 +9,12 @@
 #include "database/connection.h"
 #include "database/data_root.h"
 #include "database/year_store.h"
+#include "tests/support/admin_tool.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 
-namespace {
-
-struct run_result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
+using run_result = test::admin_run;
 
 class tst_schema_admin : public QObject {
     Q_OBJECT
@@ -42,21 +35,13 @@ private:
 
 run_result tst_schema_admin::admin(const QStringList& args)
 {
-    QProcess p;
-    p.start(program_, QStringList{QStringLiteral("--home"), data_root::path()} + args);
-    run_result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::run_admin_tool(data_root::path(), args, {}, 120000);
 }
 
 void tst_schema_admin::initTestCase()
 {
     // The tool is built beside the tests: build/admin_tool/kavon-admin.
-    program_ = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../admin_tool")).absoluteFilePath(QStringLiteral("kavon-admin"));
+    program_ = test::admin_tool_path();
     QVERIFY2(QFile::exists(program_), qPrintable(program_));
     server_ = test::test_server_text();
     // A year of its own per test process, so runs on one cluster never meet.

@@ -45,6 +45,20 @@ QStringList texts(const std::vector<layout_step>& steps)
     return out;
 }
 
+// The declared table without the named columns: the form older databases
+// had before those columns came.
+void build_without(connection& conn, const QString& table, const QStringList& missing)
+{
+    table_def older = schema::year().table(table);
+    std::erase_if(older.columns, [&](const column_def& c) { return missing.contains(c.name, Qt::CaseInsensitive); });
+    std::erase_if(older.indexes, [&](const index_def& i) {
+        return std::any_of(i.columns.begin(), i.columns.end(), [&](const QString& c) { return missing.contains(c, Qt::CaseInsensitive); });
+    });
+    conn.exec(QStringLiteral("DROP TABLE ") + table);
+    for (const QString& statement : conn.sql().create_table_sql(older))
+        conn.exec(statement);
+}
+
 QString lines(std::initializer_list<const char*> items)
 {
     QString out;
@@ -67,6 +81,8 @@ private slots:
     void malformed_conversions_refused();
     void year_conversions_name_declared_columns();
     void year_database_of_older_forms();
+    void added_columns_get_their_first_values_data();
+    void added_columns_get_their_first_values();
 };
 
 void tst_schema_upgrade::conversion_kinds_data()
@@ -360,6 +376,69 @@ void tst_schema_upgrade::year_database_of_older_forms()
     QVERIFY(!conn->sql().column_exists(*conn, QStringLiteral("stock_part"), QStringLiteral("zarib11")));
     // The rows the upgrade moved are measured for the planner.
     QVERIFY(table_has_statistics(*conn, QStringLiteral("tolid_cloth_boresh_cloth")));
+}
+
+void tst_schema_upgrade::added_columns_get_their_first_values_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("old_row");     // inserted before the upgrade
+    QTest::addColumn<QString>("new_row");     // inserted after it
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");    // the old row, then the new one
+
+    QTest::newRow("users: messages and zoom")
+        << "carbar" << QStringList{"message", "zarib_resize"}
+        << "INSERT INTO carbar (serial, company, name, menu_ability, attach) VALUES (1, 1, 'ali', 'menu_a', '')"
+        << "INSERT INTO carbar (serial, company, name, menu_ability, attach) VALUES (2, 1, 'reza', 'menu_a', '')"
+        << "SELECT message, zarib_resize FROM carbar ORDER BY serial"
+        << "0|0;1|25";
+    QTest::newRow("users: zoom alone")
+        << "carbar" << QStringList{"zarib_resize"}
+        << "INSERT INTO carbar (serial, company, name, menu_ability, attach, message) VALUES (1, 1, 'ali', 'menu_a', '', 1)"
+        << "INSERT INTO carbar (serial, company, name, menu_ability, attach) VALUES (2, 1, 'reza', 'menu_a', '')"
+        << "SELECT message, zarib_resize FROM carbar ORDER BY serial"
+        << "1|0;1|25";
+    QTest::newRow("ledger letters: kind")
+        << "hasab_nameh" << QStringList{"no_sanad"}
+        << "INSERT INTO hasab_nameh (serial, company) VALUES (1, 1)"
+        << "INSERT INTO hasab_nameh (serial, company) VALUES (2, 1)"
+        << "SELECT no_sanad FROM hasab_nameh ORDER BY serial"
+        << "1;0";
+    QTest::newRow("treasury centres: active")
+        << "nagad_control_center" << QStringList{"active"}
+        << "INSERT INTO nagad_control_center (carbar, center, company) VALUES ('ali', '001', 1)"
+        << "INSERT INTO nagad_control_center (carbar, center, company) VALUES ('reza', '002', 1)"
+        << "SELECT active FROM nagad_control_center ORDER BY carbar"
+        << "0;NULL";
+    QTest::newRow("treasury terminals: active")
+        << "nagad_control_pos" << QStringList{"active"}
+        << "INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company) VALUES ('1', 'ali', 5, 1)"
+        << "INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company) VALUES ('1', 'reza', 5, 1)"
+        << "SELECT active FROM nagad_control_pos ORDER BY carbar"
+        << "0;NULL";
+}
+
+void tst_schema_upgrade::added_columns_get_their_first_values()
+{
+    // Rows that were there before a column came get its first value; rows
+    // written afterwards get the declared default, and a second run gives
+    // nothing again.
+    QFETCH(QString, table);
+    QFETCH(QStringList, missing);
+    QFETCH(QString, old_row);
+    QFETCH(QString, new_row);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    auto conn = test::fresh_database();
+    create_year_tables(*conn);
+    build_without(*conn, table, missing);
+    conn->exec(old_row);
+    upgrade_schema(*conn);
+    conn->exec(new_row);
+    QCOMPARE(texts(plan_table_layouts(*conn)), QStringList());
+    upgrade_schema(*conn);
+    QCOMPARE(dump(*conn, query), expected);
 }
 
 KAVON_DB_TEST_MAIN(tst_schema_upgrade)

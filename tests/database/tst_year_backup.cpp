@@ -1,11 +1,16 @@
 #include <QDir>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
+#include "database/backup/work_folder.h"
 #include "database/backup/year_backup.h"
 #include "database/connection.h"
+#include "database/whole_file.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -159,6 +164,77 @@ private slots:
                  backup_texts::folder_missing);
         QCOMPARE(back_up_year(*conn_, {folder_.path(), QStringLiteral(" "), 0, true}, actor).error,
                  backup_texts::name_missing);
+    }
+
+    // A disk that fills up while the parts are written is named plainly; the
+    // earlier backup of that name stays byte for byte, no part is left
+    // behind and no log row is written.
+    void full_disk_is_named_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("while writing") << int(file_step::write) << 0;
+        QTest::newRow("while writing a part") << int(file_step::write) << 3;
+        QTest::newRow("at the last sync") << int(file_step::sync) << 0;
+    }
+
+    void full_disk_is_named()
+    {
+        QFETCH(int, step);
+        QFETCH(int, parts);
+        QTemporaryDir folder;
+        const backup_request request{folder.path(), QStringLiteral("full"), parts, true};
+        QVERIFY(back_up_year(*conn_, request, actor).ok);
+        QMap<QString, QByteArray> before;
+        for (const QString& f : backup_file_names(request)) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before[f] = file.readAll();
+        }
+        const int logs = log_rows();
+        set_file_fault([&](file_step at, const QString&) { return int(at) == step ? ENOSPC : 0; });
+        const backup_outcome out = back_up_year(*conn_, request, actor);
+        set_file_fault({});
+        QVERIFY(!out.ok);
+        QVERIFY2(out.error.startsWith(backup_texts::no_space), qPrintable(out.error));
+        QVERIFY(out.error.contains(QFileInfo(folder.path()).absoluteFilePath()));
+        QCOMPARE(log_rows(), logs);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), before.size());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QFile file(it.key());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), it.value());
+        }
+    }
+
+    // The copies of a backup and a restore live in this process's private
+    // work folder and are gone when each ends; folders of processes that
+    // are gone are swept, a running one's never.
+    void copies_stay_in_the_private_work_folder()
+    {
+        const QString folder = work_folder();
+        QCOMPARE(QFileInfo(folder).fileName(), QString::number(QCoreApplication::applicationPid()));
+        QCOMPARE(int(QFile::permissions(folder) & (QFileDevice::ReadOther | QFileDevice::ReadGroup
+                                                    | QFileDevice::ExeOther | QFileDevice::ExeGroup)), 0);
+        const backup_outcome out = back_up_year(*conn_, {folder_.path(), QStringLiteral("work"), 2, true}, actor);
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QVERIFY(restore_backup(out.files, test::fresh_database_params()).ok);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+        const QString base = QFileInfo(folder).absolutePath();
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString stale = base + u'/' + QString::number(gone);
+        QVERIFY(QDir().mkpath(stale + QStringLiteral("/copy-x")));
+        QFile left(stale + QStringLiteral("/copy-x/copy"));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+        QCOMPARE(sweep_work_folders(), QStringList{stale});
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo(folder).isDir());
     }
 
     // A backup written by the first version (SHA-256 trailer) is still

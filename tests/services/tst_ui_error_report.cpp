@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "database/db_error.h"
 #include "services/data_root.h"
 #include "services/ui/busy.h"
@@ -87,6 +89,25 @@ private slots:
         QCOMPARE(shown_.size(), 2);
         QVERIFY(shown_.at(1).endsWith(QStringLiteral("2\ns2\nd2")));
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{QStringLiteral("Error.txt")});
+    }
+
+    // The file is the owner's alone, whether new or left readable to others
+    // by an earlier release.
+    void error_file_is_owner_only()
+    {
+        QTemporaryDir root;
+        data_root::set(root.path());
+        const QString path = root.filePath(QStringLiteral("Error.txt"));
+        const auto mode = [&] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        report_error(1, QStringLiteral("s"), QStringLiteral("d"));
+        QCOMPARE(mode(), 0600);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        report_error(2, QStringLiteral("s"), QStringLiteral("d"));
+        QCOMPARE(mode(), 0600);
+        QCOMPARE(read_all(path), error_file_bytes(2, QStringLiteral("s"), QStringLiteral("d")));
     }
 
     void unwritable_folder_still_shows_the_message()
