@@ -558,7 +558,7 @@ void carbar_form::after_save(const QVariant&)
 
 QString carbar_form::delete_refusal(const QVariant& key)
 {
-    return user_rules(kit::session_connection(state_), kit::actor_of(state_)).history(key.toInt());
+    return user_rules(kit::session_connection(state_), kit::actor_of(state_)).delete_refusal(key.toInt());
 }
 
 store::save_outcome carbar_form::delete_record(const QVariant&)
