@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -327,8 +328,9 @@ private slots:
         delete s.widget;
     }
 
-    // The workbook: the grid's last visible column first, hidden columns
-    // skipped without a gap, the rows in the grid's filter.
+    // The workbook runs right to left with the grid's columns in the order
+    // the user sees them (the first on the right, in column A), hidden
+    // columns skipped without a gap, the rows in the grid's filter.
     void workbook_right_to_left()
     {
         fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 3);
@@ -340,14 +342,105 @@ private slots:
         QVERIFY2(write_grid_workbook(*s.grid, path, &error), qPrintable(error));
         const QByteArray xml = sheet_xml(path);
         QVERIFY2(!xml.isEmpty(), "unzip could not read the sheet");
-        // Row 1: PERSON_NAME in A1, the code in B1; no cell for the hidden name.
-        QVERIFY(xml.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>"));
-        QVERIFY(xml.contains(QStringLiteral("<c r=\"B1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8()));
+        QVERIFY(xml.contains("rightToLeft=\"1\""));
+        // Row 1: the code in A1, PERSON_NAME in B1; no cell for the hidden name.
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"A1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8()));
+        QVERIFY(xml.contains("<c r=\"B1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>"));
         QVERIFY(!xml.contains("r=\"C1\""));
-        QVERIFY(xml.contains("<c r=\"B4\" s=\"0\"><v>1250</v>") || xml.contains("<c r=\"B4\"><v>1250</v>"));
+        QVERIFY(xml.contains("<c r=\"A4\" s=\"0\"><v>1250</v>") || xml.contains("<c r=\"A4\"><v>1250</v>"));
         QVERIFY(xml.contains(QStringLiteral("<t>رضايي علي آقاي</t>").toUtf8()));
         QVERIFY(!xml.contains("r=\"A5\""));
         delete s.widget;
+    }
+
+    // What lands in the sheet's cells, case by case.
+    void workbook_cells_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArrayList>("present");
+        QTest::addColumn<QByteArrayList>("absent");
+        // The user dragged PERSON_NAME to the front: it is column A.
+        QTest::newRow("moved column") << "move"
+                                      << QByteArrayList{"<c r=\"A1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>",
+                                                        QStringLiteral("<c r=\"B1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8(),
+                                                        QStringLiteral("<c r=\"C1\" t=\"inlineStr\"><is><t>نام</t>").toUtf8()}
+                                      << QByteArrayList{};
+        // A value held as a number is a number cell, without a format column.
+        QTest::newRow("numbers") << "numbers" << QByteArrayList{"<c r=\"A2\"><v>42</v>", "<c r=\"B3\"><v>12.5</v>"}
+                                 << QByteArrayList{"<t>42</t>", "<t>12.5</t>"};
+        // A code typed as text stays text, leading zeros kept.
+        QTest::newRow("code as text") << "code" << QByteArrayList{"<t>0012</t>"} << QByteArrayList{"<v>12</v>"};
+        // Line ends of a note become line feeds; no escaped carriage return.
+        QTest::newRow("line ends") << "lines" << QByteArrayList{QStringLiteral("<t>سطر اول\nسطر دوم</t>").toUtf8()}
+                                   << QByteArrayList{"_x000D_", "\r"};
+    }
+
+    void workbook_cells()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArrayList, present);
+        QFETCH(QByteArrayList, absent);
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 3);
+        if (change == QLatin1String("move")) {
+            s.grid->horizontalHeader()->moveSection(2, 0);
+        } else if (change == QLatin1String("numbers")) {
+            s.model->item(0, 0)->setData(42, Qt::EditRole);
+            s.model->item(1, 1)->setData(12.5, Qt::EditRole);
+        } else if (change == QLatin1String("code")) {
+            s.model->item(0, 0)->setText(QStringLiteral("0012"));
+        } else if (change == QLatin1String("lines")) {
+            s.model->item(1, 1)->setText(QStringLiteral("سطر اول\r\nسطر دوم"));
+        }
+        const QString path = dir_.filePath(QStringLiteral("cells.xlsx"));
+        QString error;
+        QVERIFY2(write_grid_workbook(*s.grid, path, &error), qPrintable(error));
+        const QByteArray xml = sheet_xml(path);
+        QVERIFY2(xml.contains("rightToLeft=\"1\""), xml.constData());
+        for (const QByteArray& p : present)
+            QVERIFY2(xml.contains(p), (p + "\n" + xml).constData());
+        for (const QByteArray& a : absent)
+            QVERIFY2(!xml.contains(a), a.constData());
+        delete s.widget;
+    }
+
+    // "Open it now" that cannot be done says why: the opener missing, no
+    // program for the type, or the program's own complaint.
+    void opening_the_workbook_says_why_it_failed_data()
+    {
+        QTest::addColumn<QString>("opener");   // empty: no opener on the path
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no opener") << "" << open_failed_no_opener;
+        QTest::newRow("no program for the type") << "echo 'no method available' >&2; exit 3" << open_failed_no_program;
+        QTest::newRow("opened") << "exit 0" << "";
+    }
+
+    void opening_the_workbook_says_why_it_failed()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, reason);
+        QTemporaryDir bin;
+        if (!opener.isEmpty()) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + opener.toUtf8() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        said_.clear();
+        open_in_desktop(dir_.filePath(QStringLiteral("grid.xlsx")));
+        if (reason.isEmpty()) {
+            QTest::qWait(300);
+            QVERIFY(said_.isEmpty());
+        } else {
+            QTRY_COMPARE(said_.size(), 1);
+            QVERIFY(said_[0].startsWith(export_failed));
+            QVERIFY2(said_[0].contains(reason), qPrintable(said_[0]));
+            if (opener.contains(QLatin1String("no method")))
+                QVERIFY(said_[0].contains(QLatin1String("no method available")));
+        }
+        qputenv("PATH", path);
     }
 
     // Through the export list: the workbook lands in the chosen folder
@@ -446,6 +539,43 @@ private slots:
         // A data screen in front writes no report.
         said_.clear();
         QVERIFY(export_active_form(entry, s.widget, state(), prompts).file.isEmpty());
+        delete s.widget;
+    }
+
+    // A report page export that fails says so in the words of its entry:
+    // the text, PDF and TIFF exports with keheh, the HTML export with kaf.
+    void report_entry_failures_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("text") << "Text" << QStringLiteral(" مشکلي وجود دارد ");
+        QTest::newRow("pdf") << "PDF" << QStringLiteral(" مشکلي وجود دارد ");
+        QTest::newRow("tiff") << "TIFF" << QStringLiteral(" مشکلي وجود دارد ");
+        QTest::newRow("html") << "HTML" << QStringLiteral(" مشكلي وجود دارد ");
+    }
+
+    void report_entry_failures()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, failed);
+        add_titles();
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid2"), 4);
+        show_form(s.widget);
+        QCOMPARE(print_active_form(s.widget, state(), {}).shown.size(), 1);
+        QWidget* report = front();
+        export_prompts prompts;
+        const QString target = dir_.filePath(QStringLiteral("full"));
+        prompts.choose_folder = [&] { return target; };
+        answer_ = 1;
+        said_.clear();
+        set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
+        const export_result r = export_active_form(entry, report, state(), prompts);
+        set_file_fault({});
+        QVERIFY(r.file.isEmpty());
+        QCOMPARE(said_.size(), 2);
+        QVERIFY2(said_[1].startsWith(failed), qPrintable(said_[1]));
+        QVERIFY(said_[1].contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+        delete report;
         delete s.widget;
     }
 
