@@ -15,6 +15,7 @@
 #include <cerrno>
 
 #include "app/printing/export_command.h"
+#include "app/printing/person_lists.h"
 #include "app/printing/print_command.h"
 #include "app/printing/tittle_report_form.h"
 #include "database/whole_file.h"
@@ -26,6 +27,7 @@
 #include "services/login_state.h"
 #include "services/reports/font_policy.h"
 #include "services/reports/print_form.h"
+#include "services/reports/page_items.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_title.h"
@@ -111,7 +113,8 @@ private slots:
     {
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
-                                     QStringLiteral("file_person"), QStringLiteral("kavon_adari")});
+                                     QStringLiteral("file_person"), QStringLiteral("kavon_adari"),
+                                     QStringLiteral("file_person_tel")});
         state().shared_connection = conn_;
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
@@ -296,6 +299,89 @@ private slots:
         QVERIFY(!form.save_report_titles());
         QCOMPARE(report_title(conn_.get(), 1, QStringLiteral("gharar_book")), QStringLiteral("قراردادهاي ما"));
         QCOMPARE(count_rows(), 516);
+    }
+
+    // The natural-person card with its three sheet boxes ticked: the label
+    // sheet, the phone list and the description list open in that order.
+    // The phone list joins the fax numbers with both separators and runs
+    // the stored phone lines together; the labels carry no header; the
+    // description list carries the card's description.
+    void person_card_sheets()
+    {
+        add_titles();
+        conn_->exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES "
+                                   "('7', 'خانه', '1234', 1, 1), ('7', 'محل كار', '5678', 1, 2), "
+                                   "('7', 'ديگر', '999', 2, 3)"));
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("FILE_real"));
+        card->setWindowTitle(QStringLiteral("اشخاص حقيقي"));
+        set_child_form(card);
+        const QStringList columns{QStringLiteral("serial"), QStringLiteral("laghab"), QStringLiteral("name"),
+                                  QStringLiteral("family"), QStringLiteral("mobile"), QStringLiteral("FAX1"),
+                                  QStringLiteral("FAX2"), QStringLiteral("FAX3"), QStringLiteral("address"),
+                                  QStringLiteral("attach")};
+        auto* model = new QStandardItemModel(0, int(columns.size()), card);
+        for (int c = 0; c < columns.size(); ++c)
+            model->setHeaderData(c, Qt::Horizontal, columns[c], column_name_role);
+        auto add = [model](const QStringList& values) {
+            QList<QStandardItem*> items;
+            for (const QString& v : values)
+                items << new QStandardItem(v);
+            model->appendRow(items);
+        };
+        add({"7", "آقاي", "علي", "رضايي", "0912", "11", "22", "33", "تهران", "مشتري قديمي"});
+        add({"8", "خانم", "مريم", "احمدي", "", "", "", "", "شيراز", ""});
+        auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid3"), card);
+        grid->set_source(model);
+        for (const char* name : {"memail", "post", "city", "tabag", "label", "tel", "desc"}) {
+            auto* box = new QCheckBox(card);
+            box->setObjectName(QLatin1String(name));
+            box->setChecked(QByteArray(name) == "label" || QByteArray(name) == "tel" || QByteArray(name) == "desc" ||
+                            QByteArray(name) == "tabag");
+        }
+        auto* comment = new QLineEdit(QStringLiteral("فهرست مشتريان"), card);
+        comment->setObjectName(QStringLiteral("comment"));
+        show_form(card);
+
+        const press_result r = print_active_form(card, state(), {});
+        QCOMPARE(r.shown, (QStringList{QStringLiteral("file_real_label_REP"), QStringLiteral("file_real_tel_REP"),
+                                       QStringLiteral("file_real_desc_REP")}));
+        auto texts_of = [this](const QString& form) {
+            QStringList texts;
+            for (QMdiSubWindow* sub : area_->subWindowList())
+                if (auto* p = qobject_cast<report_preview*>(sub->widget()); p && p->objectName() == form)
+                    for (int i = 0; i < p->document()->page_count(); ++i)
+                        for (const page_item& it : p->document()->page(i).items)
+                            texts << it.text;
+            return texts;
+        };
+        const QStringList phones = texts_of(QStringLiteral("file_real_tel_REP"));
+        QVERIFY2(phones.contains(QStringLiteral("11 - 22 , 33")), qPrintable(phones.join(u'|')));
+        QVERIFY(phones.contains(QStringLiteral(" -  , ")));
+        QVERIFY(phones.contains(QStringLiteral("خانه=1234محل كار=5678")));
+        QVERIFY(phones.contains(QStringLiteral("فهرست مشتريان")));
+        const QStringList labels = texts_of(QStringLiteral("file_real_label_REP"));
+        QCOMPARE(labels.count(QStringLiteral("گيرنده")), 2);
+        QVERIFY(labels.contains(QStringLiteral("تهران")));
+        QVERIFY(!labels.contains(QStringLiteral("ليست اشخاص حقيقي")));
+        QVERIFY(!labels.contains(QStringLiteral("فهرست مشتريان")));
+        const QStringList notes = texts_of(QStringLiteral("file_real_desc_REP"));
+        QVERIFY(notes.contains(QStringLiteral("مشتري قديمي")));
+        QVERIFY(notes.contains(QStringLiteral("فهرست مشتريان")));
+        QVERIFY(!notes.contains(QStringLiteral("علي")));   // the surname alone
+
+        // Unticked, the card prints the list its column boxes choose.
+        for (const char* name : {"label", "tel", "desc"})
+            card->findChild<QCheckBox*>(QLatin1String(name))->setChecked(false);
+        QCOMPARE(print_active_form(card, state(), {}).shown, QStringList{QStringLiteral("file_real6_REP")});
+        const QStringList list = texts_of(QStringLiteral("file_real6_REP"));
+        QVERIFY(list.contains(QStringLiteral("شغل")));
+        QVERIFY(list.contains(QStringLiteral("ليست اشخاص حقيقي")));
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            if (qobject_cast<report_preview*>(sub->widget()))
+                delete sub->widget();
+        delete card;
+        conn_->exec(QStringLiteral("DELETE FROM file_person_tel"));
     }
 
     // --- export ---
