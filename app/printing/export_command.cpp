@@ -40,6 +40,7 @@
 #include "services/reports/report_windows.h"
 #include "services/reports/saved_report.h"
 #include "services/ui/busy.h"
+#include "services/ui/look.h"
 #include "services/ui/messages.h"
 
 namespace kavon::printing {
@@ -329,7 +330,7 @@ bool is(const QString& entry, const char* name)
 void report_written(const QString& path, bool ok, const QString& error, const QString& failed = export_failed)
 {
     if (ok && QFileInfo::exists(path))
-        show_notice(created_prefix + path + created_suffix);
+        show_notice(created_prefix + path_in_text(path) + created_suffix);
     else
         msg_box(error.isEmpty() ? failed : failed + u'\n' + error);
 }
@@ -385,7 +386,7 @@ export_result export_workbook(QTableView& grid, const QString& screen, const QSt
         msg_box(export_failed + u'\n' + error);
         return {};
     }
-    if (msg_yesno(created_prefix + path + created_suffix + QStringLiteral("\n\n") +
+    if (msg_yesno(created_prefix + path_in_text(path) + created_suffix + QStringLiteral("\n\n") +
                   QStringLiteral(" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد ")) == 1 &&
         prompts.open_file)
         prompts.open_file(path);
@@ -458,7 +459,7 @@ export_result export_contacts(const QString& entry, QTableView& grid, login_stat
     if (is(entry, "SMS"))
         open_form(QStringLiteral("sms_form"));
     else
-        show_notice(created_prefix + path + created_suffix);
+        show_notice(created_prefix + path_in_text(path) + created_suffix);
     return {path};
 }
 

@@ -1,4 +1,8 @@
 #include "services/ui/look.h"
+#include <QTextOption>
+#include <QTextDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -68,6 +72,29 @@ void keep_caption_whole(QLabel* label)
     const QMargins margins = label->contentsMargins();
     if (margins.left() != spill || margins.right() != spill)
         label->setContentsMargins(spill, margins.top(), spill, margins.bottom());
+}
+
+void show_as_path(QWidget* box)
+{
+    if (!box)
+        return;
+    box->setLayoutDirection(Qt::LeftToRight);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        QTextOption option = plain->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        plain->document()->setDefaultTextOption(option);
+    } else if (auto* label = qobject_cast<QLabel*>(box)) {
+        label->setAlignment((label->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+    } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setAlignment((line->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+    }
+}
+
+QString path_in_text(const QString& path)
+{
+    // Left-to-right isolate ... pop directional isolate.
+    return QChar(0x2066) + path + QChar(0x2069);
 }
 
 } // namespace kavon

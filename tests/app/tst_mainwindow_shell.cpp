@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include "app/mainwindow/menu_tree.h"
 #include "app/startup.h"
 #include "kit/grid/screen_view.h"
+#include "services/files/file_dialogs.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
@@ -82,6 +86,54 @@ private slots:
             QVERIFY2(persian_text(a->text()), qPrintable(a->text()));
         }
         QVERIFY(texts > 0);
+    }
+
+    // The file dialog as the program shows it: every label, button, tip
+    // and column in Persian (file names and a file's suffix aside), its
+    // path boxes left to right.
+    void file_dialog_is_persian()
+    {
+        QVERIFY(install_qt_translation());
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("نامه.xlsx")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, 'x'));
+        file.close();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        for (const bool save : {false, true}) {
+            QFileDialog dialog(nullptr, QStringLiteral("انتخاب"), folder.path());
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog.setLayoutDirection(Qt::RightToLeft);
+            make_persian(dialog);
+            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            dialog.setNameFilters({QStringLiteral("همه فايلها (*)")});
+            dialog.show();
+            QStringList texts;
+            for (QLabel* l : dialog.findChildren<QLabel*>())
+                texts << l->text();
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                texts << b->text() << b->toolTip();
+            for (QAction* a : dialog.findChildren<QAction*>())
+                texts << a->text();
+            auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            QAbstractItemModel* model = list->model();
+            for (int c = 0; c < model->columnCount(); ++c)
+                texts << model->headerData(c, Qt::Horizontal).toString();
+            QTRY_COMPARE(model->rowCount(list->rootIndex()), 2);
+            for (int r = 0; r < 2; ++r)
+                for (int c = 1; c < model->columnCount(); ++c) {
+                    QString cell = model->index(r, c, list->rootIndex()).data().toString();
+                    cell.remove(QRegularExpression(QStringLiteral(" [A-Za-z0-9]+$")));   // the suffix
+                    cell.remove(QRegularExpression(QStringLiteral("[0-9/:. ]")));      // date, time, size
+                    texts << cell;
+                }
+            for (const QString& t : texts)
+                if (!t.trimmed().isEmpty())
+                    QVERIFY2(persian_text(t), qPrintable(t));
+            QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("lookInCombo"))->layoutDirection(), Qt::LeftToRight);
+            QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit"))->layoutDirection(), Qt::LeftToRight);
+        }
     }
 
     // Panels 7 to 9 show Caps Lock, Num Lock and Insert. Where the window
