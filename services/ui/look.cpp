@@ -3,6 +3,8 @@
 #include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QProxyStyle>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -74,11 +76,31 @@ void keep_caption_whole(QLabel* label)
         label->setContentsMargins(spill, margins.top(), spill, margins.bottom());
 }
 
+namespace {
+
+// A combo box paints its text in the application's direction whatever its
+// own: this style makes its texts run left to right.
+class left_to_right_texts : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, role);
+    }
+};
+
+} // namespace
+
 void show_as_path(QWidget* box)
 {
     if (!box)
         return;
     box->setLayoutDirection(Qt::LeftToRight);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && !combo->findChild<left_to_right_texts*>()) {
+        auto* style = new left_to_right_texts;
+        style->setParent(combo);
+        combo->setStyle(style);
+    }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
         QTextOption option = plain->document()->defaultTextOption();
         option.setTextDirection(Qt::LeftToRight);
@@ -93,8 +115,9 @@ void show_as_path(QWidget* box)
 
 QString path_in_text(const QString& path)
 {
-    // Left-to-right isolate ... pop directional isolate.
-    return QChar(0x2066) + path + QChar(0x2069);
+    // Left-to-right embedding ... pop directional formatting (Qt's text
+    // layout here does not honour the isolates).
+    return QChar(0x202A) + path + QChar(0x202C);
 }
 
 } // namespace kavon

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -26,6 +27,7 @@
 #include "kit/grid/screen_view.h"
 #include "services/files/file_dialogs.h"
 #include "services/login_state.h"
+#include "services/reports/report_windows.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
 
@@ -134,6 +136,48 @@ private slots:
             QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("lookInCombo"))->layoutDirection(), Qt::LeftToRight);
             QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit"))->layoutDirection(), Qt::LeftToRight);
         }
+    }
+
+    // The shell's own windows fit a 1366 x 768 screen less a desktop
+    // panel: the main window at every toolbar zoom, the saved-report list,
+    // its viewer and the name dialog of a saved report.
+    void shell_windows_fit_a_small_screen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("main window") << "main" << 0;
+        QTest::newRow("main window, zoom 50") << "main" << 50;
+        QTest::newRow("main window, zoom 75") << "main" << 75;
+        QTest::newRow("saved reports") << "load_report" << 0;
+        QTest::newRow("saved report viewer") << "viewer" << 0;
+        QTest::newRow("saved report name") << "save_report" << 0;
+    }
+
+    void shell_windows_fit_a_small_screen()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, zoom);
+        const QSize work(1366, 768 - 48);
+        login_state state;
+        std::unique_ptr<QWidget> w;
+        QSize needed;
+        if (window == QLatin1String("main")) {
+            auto* main = new main_kavon(state);
+            main->layout_toolbar_for_zoom(zoom);
+            w.reset(main);
+            needed = main->minimumSizeHint();
+        } else {
+            if (window == QLatin1String("load_report"))
+                w = std::make_unique<load_report_form>(QDir::tempPath());
+            else if (window == QLatin1String("viewer"))
+                w = std::make_unique<viewer_form>();
+            else
+                w = std::make_unique<save_report_dialog>(QStringLiteral("file_real1_REP"));
+            w->show();
+            needed = w->frameGeometry().size().expandedTo(w->minimumSizeHint());
+        }
+        QVERIFY2(needed.width() <= work.width() && needed.height() <= work.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
     }
 
     // Panels 7 to 9 show Caps Lock, Num Lock and Insert. Where the window
