@@ -159,33 +159,16 @@ int column_of(const QAbstractItemModel& model, const QString& name)
 
 report_control label_control(const QString& name, const QString& text, int left, int top, int width)
 {
-    report_control c;
-    c.kind = control_kind::label;
-    c.name = name;
-    c.text = text;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = 345;
-    c.font.family = QStringLiteral("MS Sans Serif");
+    report_control c = placed_text(control_kind::label, name, text, left, top, width, 345);
     c.font.size = 12;
-    c.align = text_align::right;
     return c;
 }
 
 report_control value_control(const QString& field, int left, int top, int width, text_align align)
 {
-    report_control c;
-    c.kind = control_kind::field;
-    c.name = field;
+    report_control c = placed_text(control_kind::field, field, {}, left, top, width, 345, align);
     c.data_field = field;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = 345;
-    c.font.family = QStringLiteral("MS Sans Serif");
     c.font.size = 8.5;
-    c.align = align;
     c.border = border_all;
     return c;
 }
