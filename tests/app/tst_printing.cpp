@@ -597,10 +597,15 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("starts");
-        QTest::newRow("text") << "Text" << ".txt" << QByteArray();
-        QTest::newRow("html") << "HTML" << ".htm" << QByteArray("<");
-        QTest::newRow("pdf typed") << " pdf " << ".pdf" << QByteArray("%PDF");
-        QTest::newRow("tiff") << "TIFF" << ".Tiff" << QByteArray();
+        // A failed export says so in the words of its entry: the text, PDF
+        // and TIFF exports with keheh, the HTML export with kaf.
+        QTest::addColumn<QString>("failed");
+        const QString keheh = QStringLiteral(" مشکلي وجود دارد ");
+        const QString kaf = QStringLiteral(" مشكلي وجود دارد ");
+        QTest::newRow("text") << "Text" << ".txt" << QByteArray() << keheh;
+        QTest::newRow("html") << "HTML" << ".htm" << QByteArray("<") << kaf;
+        QTest::newRow("pdf typed") << " pdf " << ".pdf" << QByteArray("%PDF") << keheh;
+        QTest::newRow("tiff") << "TIFF" << ".Tiff" << QByteArray() << keheh;
     }
 
     void report_entries()
@@ -625,43 +630,20 @@ private slots:
         // A data screen in front writes no report.
         said_.clear();
         QVERIFY(export_active_form(entry, s.widget, state(), prompts).file.isEmpty());
-        delete s.widget;
-    }
 
-    // A report page export that fails says so in the words of its entry:
-    // the text, PDF and TIFF exports with keheh, the HTML export with kaf.
-    void report_entry_failures_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("failed");
-        QTest::newRow("text") << "Text" << QStringLiteral(" مشکلي وجود دارد ");
-        QTest::newRow("pdf") << "PDF" << QStringLiteral(" مشکلي وجود دارد ");
-        QTest::newRow("tiff") << "TIFF" << QStringLiteral(" مشکلي وجود دارد ");
-        QTest::newRow("html") << "HTML" << QStringLiteral(" مشكلي وجود دارد ");
-    }
-
-    void report_entry_failures()
-    {
-        QFETCH(QString, entry);
+        // A full disk: nothing is written and the failure says why.
         QFETCH(QString, failed);
-        add_titles();
-        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid2"), 4);
-        show_form(s.widget);
-        QCOMPARE(print_active_form(s.widget, state(), {}).shown.size(), 1);
-        QWidget* report = front();
-        export_prompts prompts;
-        const QString target = dir_.filePath(QStringLiteral("full"));
-        prompts.choose_folder = [&] { return target; };
+        const QString full = dir_.filePath(QStringLiteral("full"));
+        prompts.choose_folder = [&] { return full; };
         answer_ = 1;
         said_.clear();
         set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
-        const export_result r = export_active_form(entry, report, state(), prompts);
+        const export_result none = export_active_form(entry, report, state(), prompts);
         set_file_fault({});
-        QVERIFY(r.file.isEmpty());
+        QVERIFY(none.file.isEmpty());
         QCOMPARE(said_.size(), 2);
         QVERIFY2(said_[1].startsWith(failed), qPrintable(said_[1]));
         QVERIFY(said_[1].contains(QString::fromLocal8Bit(strerror(ENOSPC))));
-        delete report;
         delete s.widget;
     }
 
