@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QStringList>
 
 #include "services/data_root.h"
@@ -88,6 +90,10 @@ void make_persian(QFileDialog& dialog)
     for (const char* name : {"lookInCombo", "fileNameEdit"})
         if (auto* box = dialog.findChild<QWidget*>(QLatin1String(name)))
             show_as_path(box);
+    // The size, type and date columns as wide as what they show.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int column = 1; column <= 3; ++column)
+            list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 QString file_size_text(qint64 bytes)
