@@ -335,6 +335,8 @@ private slots:
         QVERIFY(preview);
         QVERIFY(!preview->isWindow());
         QCOMPARE(form_host()->activeSubWindow()->widget(), preview.data());
+        // ... and shown there, not an empty frame.
+        QVERIFY(preview->isVisible());
         close_form(preview);
         QCOMPARE(held_modal_screen(), nullptr);
         QVERIFY(w.menuBar()->isEnabled());
