@@ -20,6 +20,7 @@
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/ui/look.h"
 
 namespace kavon::admin {
 
@@ -165,6 +166,7 @@ backup_form::backup_form(login_state& state, QWidget* parent) : kit::settings_pa
     // The mark shows when the form opens at the full reminder hour.
     const QString hour = hour_box()->currentText().trimmed();
     Label5->setVisible(!hour.isEmpty() && now.minute() == 0 && now.hour() == hour.toInt());
+    show_as_path(folder_box());
     folder_box()->setText(state.backup_folder.trimmed().isEmpty() ? data_root::file(QStringLiteral("backup_place"))
                                                                  : state.backup_folder);
     name_box()->setText(default_backup_name(QString(), state.current_fiscal_year, persian_date, now));

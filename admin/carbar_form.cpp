@@ -27,6 +27,7 @@
 #include "kit/record/record_prompts.h"
 #include "kit/widgets/boxes.h"
 #include "services/ui/refilling_combo.h"
+#include "services/ui/look.h"
 
 namespace kavon::admin {
 
@@ -234,6 +235,7 @@ carbar_form::carbar_form(login_state& state, kit::screen_access access, QWidget*
     mbackup_place = fields()->box_as<QPlainTextEdit>(QStringLiteral("mbackup_place"));
     mbackup_place->setToolTip(QStringLiteral("مسير پشتيباني بايد مسير موجود در کامپيوتر شبکه باشد"));
     mbackup_place->setMaximumHeight(60);
+    show_as_path(mbackup_place);
 
     // The buttons beside the boxes: every right, and the backup folder.
     auto* buttons = new QHBoxLayout(entry_fields());
@@ -558,7 +560,7 @@ void carbar_form::after_save(const QVariant&)
 
 QString carbar_form::delete_refusal(const QVariant& key)
 {
-    return user_rules(kit::session_connection(state_), kit::actor_of(state_)).history(key.toInt());
+    return user_rules(kit::session_connection(state_), kit::actor_of(state_)).delete_refusal(key.toInt());
 }
 
 store::save_outcome carbar_form::delete_record(const QVariant&)

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "admin/company_register.h"
+#include "services/ui/look.h"
 
 namespace kavon::admin {
 
@@ -75,6 +76,8 @@ company_form::company_form(login_state& state, kit::screen_access access, QWidge
     : record_screen(declaration(), access, parent)
 {
     set_login(state);
+    // The logo's path reads left to right.
+    show_as_path(box(QStringLiteral("marm")));
 }
 
 company_form::~company_form() = default;

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include "services/files/file_dialogs.h"
+#include "services/ui/look.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +49,9 @@ QLineEdit* shown(const QString& name, const QString& text, QWidget* parent)
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     box->setReadOnly(true);
+    // The folders shown read left to right.
+    if (name != QLatin1String("mtoday"))
+        show_as_path(box);
     return box;
 }
 
@@ -404,7 +409,7 @@ void system_info_form::install_help()
         msg_box(system_info::texts::help_installed, this);
         return;
     }
-    const QString folder = QFileDialog::getExistingDirectory(this).trimmed();
+    const QString folder = browse_for_folder(this, QString(), QStringLiteral("لطفا محل را مشخص نماييد")).trimmed();
     if (folder.isEmpty())
         return;
     const QString error = system_info::install_help_database(conn, folder);

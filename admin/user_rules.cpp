@@ -225,6 +225,15 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
     return users_store.save(written, &shown, agreed);
 }
 
+QString user_rules::delete_refusal(int serial)
+{
+    // The acting user is refused by the delete itself, with its own reason,
+    // whatever history it has.
+    if (serial == actor_.serial)
+        return {};
+    return history(serial);
+}
+
 store::save_outcome user_rules::remove(const user_record& loaded)
 {
     using store::save_outcome;

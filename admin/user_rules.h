@@ -68,6 +68,11 @@ public:
     // and the mail, fax and SMS logs do not count.
     QString history(int serial);
 
+    // Why the delete of `serial` is refused before it is asked: a user with
+    // history cannot go. Empty for the acting user, whose delete is asked
+    // and then refused with the self-delete reason, whatever its history.
+    QString delete_refusal(int serial);
+
     // Saves the form and the ticked rights: a new user when `loaded` is
     // empty, else the loaded user. A user with history keeps the name it
     // was loaded with once the question is agreed to (`agreed` holds the

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
+#include <QScreen>
 
 #include "access/user_rights.h"
 #include "app/login/login_service.h"
@@ -154,6 +155,9 @@ int run_kavon()
     after_login_steps steps;
     steps.show_window = [&] {
         window.set_up_background();
+        // The whole work area also where no window manager maximizes it.
+        if (QScreen* screen = window.screen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         const auto encryption = [&state]() -> QString {
             if (!current_rights().flags().right_certificate)

@@ -26,12 +26,22 @@ bool install_qt_translation()
     static QTranslator* installed = nullptr;
     if (installed)
         return true;
+    // What Qt's own translation lacks comes from ours, looked up first.
+    static QTranslator* own = nullptr;
+    if (!own) {
+        own = new QTranslator(QCoreApplication::instance());
+        if (own->load(QStringLiteral(":/kavon/translations/kavon_qt_fa.qm")))
+            QCoreApplication::installTranslator(own);
+    }
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // Installed last is asked first: ours again, over Qt's.
+    QCoreApplication::removeTranslator(own);
+    QCoreApplication::installTranslator(own);
     installed = translator;
     return true;
 }

@@ -10,7 +10,8 @@ struct login_state;
 class connection;
 
 // Qt's own texts (standard buttons, context menus, file and colour dialogs)
-// in Persian, from Qt's translation folder; false when the file is missing.
+// in Persian, from Qt's translation folder, and where that lacks a text,
+// from the program's own translation; false when Qt's file is missing.
 bool install_qt_translation();
 
 // The program's own window icon (the first letter of its name on the

@@ -12,7 +12,7 @@ build="$root/build"
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
-  qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev qt6-translations-l10n libxlsxwriter-dev
+  qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev qt6-translations-l10n qt6-l10n-tools libxlsxwriter-dev
   libsodium-dev libsqlite3-dev sqlite3 zlib1g-dev libpq-dev libicu-dev
   postgresql postgresql-client
   fonts-farsiweb fonts-dejavu-core

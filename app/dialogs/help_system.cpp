@@ -266,16 +266,7 @@ report_layout help_layout()
     l.name = QStringLiteral("help_system_rep");
     l.print_width = 10800;
     auto label = [](const QString& name, const QString& text, int left, int top, int width) {
-        report_control c;
-        c.kind = control_kind::label;
-        c.name = name;
-        c.text = text;
-        c.left = left;
-        c.top = top;
-        c.width = width;
-        c.height = 300;
-        c.align = text_align::right;
-        return c;
+        return placed_text(control_kind::label, name, text, left, top, width, 300);
     };
     report_band header;
     header.kind = band_kind::page_header;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -123,8 +125,9 @@ chart_window::chart_window(chart_data data, QWidget* parent) : QWidget(parent), 
 
 void chart_window::save_workbook()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("ذخيره نمودار"), QDir::homePath(),
-                                                      QStringLiteral("Excel (*.xlsx)"));
+    const QString path = file_dialog(this, false, QStringLiteral("ذخيره نمودار"), QDir::homePath() + u'/',
+                                     add_file_filter({}, QStringLiteral("اكسل (*.xlsx)"), QStringLiteral("*.xlsx")), 1,
+                                     QStringLiteral(".xlsx"));
     if (path.isEmpty())
         return;
     const QString file = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".xlsx");

@@ -201,6 +201,10 @@ void main_kavon::sync_menus()
         }
         a->setEnabled(enabled);
     }
+    // The toolbar's buttons whose screen is not built yet carry the same tip.
+    for (const auto& [button, form] : toolbar_screens())
+        if (QWidget* w = toolbar_->control(button))
+            w->setStatusTip(forms.contains(form) ? QString() : not_built_tip());
 }
 
 QString main_kavon::not_built_tip()

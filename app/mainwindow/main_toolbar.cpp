@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -201,6 +202,8 @@ main_toolbar::main_toolbar(QWidget* parent) : QWidget(parent)
                              QStringLiteral("TIFF"), QStringLiteral("XML"), QStringLiteral("Save Report"),
                              QStringLiteral("Load Report"), QStringLiteral("Send To Auto")});
                 c->setCurrentIndex(-1);
+                // The list opens as wide as its longest entry, whole.
+                c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 2 * c->view()->frameWidth() + 24);
                 connect(c, qOverload<int>(&QComboBox::activated), this, [this, name = s.name] { trigger(name); });
             }
             w = c;

@@ -6,6 +6,7 @@
 #include "services/login_state.h"
 #include "services/reports/designer_report.h"
 #include "services/reports/printer_driver_form.h"
+#include "services/reports/report_windows.h"
 #include "services/ui/form_host.h"
 
 namespace kavon {
@@ -20,6 +21,10 @@ void register_shell_forms(login_state& state)
     });
     forms.add(QStringLiteral("designer_report"), [&state](const form_args& args) -> QWidget* {
         return new designer_report(state.print_layout_folder, args.value(QStringLiteral("report")).toString());
+    });
+    // The saved reports of the user's transfer folder; one opens in the viewer.
+    forms.add(QStringLiteral("load_report"), [&state](const form_args&) -> QWidget* {
+        return new load_report_form(state.file_transfer_folder.trimmed());
     });
 }
 

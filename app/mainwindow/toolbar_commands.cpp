@@ -10,11 +10,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStatusTipEvent>
 #include <QTableView>
 
 #include "access/user_rights.h"
 #include "app/dialogs/help_system.h"
 #include "kit/opener.h"
+#include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "app/printing/export_command.h"
 #include "app/printing/print_command.h"
@@ -35,7 +37,41 @@ std::function<void()>& certificate_report()
     return report;
 }
 
+// Opens `form`, or says from the button that it is not built yet.
+bool open_built(main_toolbar& toolbar, const QString& button, const QString& form)
+{
+    if (form_registry::instance().contains(form))
+        return open_form(form);
+    say_not_built(toolbar.control(button));
+    return false;
+}
+
 } // namespace
+
+const std::vector<std::pair<QString, QString>>& toolbar_screens()
+{
+    static const std::vector<std::pair<QString, QString>> screens = {
+        {QStringLiteral("active_year"), QStringLiteral("information")},
+        {QStringLiteral("MESSAGE_CARBAR"), QStringLiteral("messager")},
+        {QStringLiteral("print_driver"), QStringLiteral("printer_driver")},
+        {QStringLiteral("menu_dialer"), QStringLiteral("help_system_new")},
+        {QStringLiteral("SOUND"), QStringLiteral("payam")},
+        {QStringLiteral("update"), QStringLiteral("update_database")},
+        {QStringLiteral("gharar"), QStringLiteral("hasab_gharar")},
+        {QStringLiteral("dashbord"), QStringLiteral("hasab_dashbord")},
+    };
+    return screens;
+}
+
+void say_not_built(QWidget* button)
+{
+    if (!button)
+        return;
+    // The status tip travels up to the main window's status bar, as a menu
+    // item's does.
+    QStatusTipEvent tip(main_kavon::not_built_tip());
+    QApplication::sendEvent(button, &tip);
+}
 
 std::vector<std::pair<QString, QString>> window_list_rows(QMdiArea* area)
 {
@@ -206,19 +242,20 @@ void set_certificate_report(std::function<void()> report)
 
 void install_toolbar_commands(main_toolbar& toolbar, QMdiArea* area, login_state& state)
 {
-    auto opener = [](const char* form) { return [form] { open_form(QLatin1String(form)); }; };
-    toolbar.set_handler(QStringLiteral("active_year"), opener("information"));
-    toolbar.set_handler(QStringLiteral("MESSAGE_CARBAR"), opener("messager"));
-    toolbar.set_handler(QStringLiteral("print_driver"), opener("printer_driver"));
-    toolbar.set_handler(QStringLiteral("menu_dialer"), opener("help_system_new"));
-    toolbar.set_handler(QStringLiteral("SOUND"), opener("payam"));
-    toolbar.set_handler(QStringLiteral("update"), opener("update_database"));
+    // Each only opens its screen: nothing is set before or read after.
+    for (const auto& [button, form] : toolbar_screens())
+        toolbar.set_handler(button, [&toolbar, button, form] { open_built(toolbar, button, form); });
     toolbar.set_handler(QStringLiteral("help"), [area] { run_help_command(area); });
     toolbar.set_handler(QStringLiteral("designer"), [area, &state] { run_designer_command(area, state); });
     toolbar.set_handler(QStringLiteral("FONT"), [area] { run_font_command(area); });
     toolbar.set_handler(QStringLiteral("save_attrib_grid"), [area] { run_save_grid_layout(area); });
     toolbar.set_handler(QStringLiteral("clear_attrib_grid"), [area] { run_clear_grid_layout(area); });
-    toolbar.set_handler(QStringLiteral("gharar"), [area] { run_contract_picker(area); });
+    toolbar.set_handler(QStringLiteral("gharar"), [area, &toolbar] {
+        if (!form_registry::instance().contains(QStringLiteral("hasab_gharar")))
+            say_not_built(toolbar.control(QStringLiteral("gharar")));
+        else
+            run_contract_picker(area);
+    });
     toolbar.set_handler(QStringLiteral("telegram"), [] {});
     toolbar.set_handler(QStringLiteral("replication"), [] {
         // Replication itself is prepared at login; the button only answers
@@ -238,12 +275,12 @@ void install_toolbar_commands(main_toolbar& toolbar, QMdiArea* area, login_state
         if (state.edition_code != QLatin1String("FOROSH"))
             show_notice(QStringLiteral(" در اين برنامه امکان استفاده از اين قابليت وجود ندارد "));
     });
-    toolbar.set_handler(QStringLiteral("dashbord"), [] {
+    toolbar.set_handler(QStringLiteral("dashbord"), [&toolbar] {
         if (!current_rights().flags().right_dashbord) {
             show_notice(no_access);
             return;
         }
-        open_form(QStringLiteral("hasab_dashbord"));
+        open_built(toolbar, QStringLiteral("dashbord"), QStringLiteral("hasab_dashbord"));
     });
     help::register_help_forms();
     printing::install_print_command(toolbar, area, state);

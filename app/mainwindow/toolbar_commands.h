@@ -31,6 +31,13 @@ bool bring_window_forward(QMdiArea* area, const QString& name);
 // modules that bring them.
 void install_toolbar_commands(main_toolbar& toolbar, QMdiArea* area, login_state& state);
 
+// The buttons that open a screen, each with the screen it opens. A button
+// whose screen is not built yet says so in the status bar, with the text
+// and the status tip of an unbuilt menu item.
+const std::vector<std::pair<QString, QString>>& toolbar_screens();
+// Says in the status bar, from `button`, that its screen is not built yet.
+void say_not_built(QWidget* button);
+
 // Command bodies, callable on their own.
 void run_designer_command(QMdiArea* area, const login_state& state);
 void run_font_command(QMdiArea* area);

@@ -3,19 +3,18 @@
 #include <QAbstractItemModel>
 #include <QSortFilterProxyModel>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <xlsxwriter.h>
 
 #include "app/gridtools/contact_lists.h"
@@ -41,6 +40,7 @@
 #include "services/reports/report_windows.h"
 #include "services/reports/saved_report.h"
 #include "services/ui/busy.h"
+#include "services/ui/look.h"
 #include "services/ui/messages.h"
 
 namespace kavon::printing {
@@ -49,6 +49,11 @@ const QString no_transfer_folder =
     QStringLiteral(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ");
 const QString export_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 const QString export_failed = QStringLiteral(" مشكلي وجود دارد ");
+const QString export_failed_keheh = QStringLiteral(" مشکلي وجود دارد ");
+const QString open_failed_no_opener = QStringLiteral("برنامه باز كردن فايل (xdg-open) روي اين رايانه نصب نشده است");
+const QString open_failed_no_program = QStringLiteral("براي اين نوع فايل برنامه اي روي اين رايانه تعريف نشده است");
+const QString open_failed_missing = QStringLiteral("فايل پيدا نشد");
+const QString open_failed_program = QStringLiteral("برنامه باز كردن فايل با خطا پايان يافت");
 
 namespace {
 
@@ -119,13 +124,26 @@ field_type type_of(const QVariant& v)
 
 } // namespace
 
+static QString sheet_text(QString text)
+{
+    // A carriage return would be written as the escape "_x000D_", which the
+    // spreadsheet shows as it stands: line ends become one line feed, and
+    // the other control characters, which no cell shows, are left out.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
+    return text;
+}
+
 bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error, bool cells)
 {
     const QAbstractItemModel* model = cells ? grid.model() : nullptr;
     const QHeaderView* header = grid.horizontalHeader();
-    // The grid's last column first, hidden columns left out.
+    // The columns in the order the user sees them (after any move), hidden
+    // ones left out. The sheet runs right to left, so its first column
+    // stands on the right as the grid's first column does.
     std::vector<int> columns;
-    for (int visual = header->count() - 1; visual >= 0; --visual) {
+    for (int visual = 0; visual < header->count(); ++visual) {
         const int c = header->logicalIndex(visual);
         if (!grid.isColumnHidden(c))
             columns.push_back(c);
@@ -149,25 +167,29 @@ bool write_grid_workbook(const QTableView& grid, const QString& path, QString* e
         return false;
     }
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_right_to_left(sheet);
     lxw_format* text = workbook_add_format(book);
     format_set_num_format(text, "@");
-    std::vector<bool> numeric;
+    std::vector<bool> formatted;
     if (model) {
         for (std::size_t k = 0; k < columns.size(); ++k) {
             const int c = columns[k];
-            const QByteArray caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
+            const QByteArray caption =
+                sheet_text(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()).toUtf8();
             worksheet_write_string(sheet, 0, lxw_col_t(k), caption.constData(), nullptr);
-            numeric.push_back(model->headerData(c, Qt::Horizontal, column_format_role).toString().startsWith(u'#'));
+            formatted.push_back(model->headerData(c, Qt::Horizontal, column_format_role).toString().startsWith(u'#'));
         }
         const int rows = model->rowCount();
         for (int r = 0; r < rows; ++r)
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const QModelIndex index = model->index(r, columns[k]);
-                if (numeric[k]) {
-                    const QVariant value = index.data(Qt::EditRole);
+                const QVariant value = index.data(Qt::EditRole);
+                // A number stays a number: a value held as one, or any value
+                // of a column with a number format.
+                if (kit::is_number(value) || formatted[k]) {
                     worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(k), kit::cell_number(value), nullptr);
                 } else {
-                    const QByteArray shown = index.data(Qt::DisplayRole).toString().toUtf8();
+                    const QByteArray shown = sheet_text(index.data(Qt::DisplayRole).toString()).toUtf8();
                     worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(k), shown.constData(), text);
                 }
             }
@@ -239,6 +261,47 @@ QByteArray fax_list_bytes(const std::vector<parties::person_contact>& persons)
     return to_cp1256(text);
 }
 
+QString open_failure_reason(int exit_code, const QString& said)
+{
+    // The exit codes of the desktop's opener.
+    QString reason;
+    switch (exit_code) {
+    case 2:
+        reason = open_failed_missing;
+        break;
+    case 3:
+        reason = open_failed_no_program;
+        break;
+    default:
+        reason = open_failed_program;
+        break;
+    }
+    const QString detail = said.trimmed();
+    return detail.isEmpty() ? reason : reason + u'\n' + detail;
+}
+
+void open_in_desktop(const QString& path)
+{
+    // Not parented: a program the opener runs in its place is not ended
+    // with kavon. The process object goes when the opener ends.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({path});
+    opener->setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        msg_box(export_failed + u'\n' + open_failed_no_opener);
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::finished, opener, [opener](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            msg_box(export_failed + u'\n' + open_failure_reason(code, QString::fromLocal8Bit(opener->readAll())));
+        opener->deleteLater();
+    });
+    opener->start();
+}
+
 export_prompts desktop_prompts(QWidget* owner)
 {
     export_prompts p;
@@ -249,7 +312,7 @@ export_prompts desktop_prompts(QWidget* owner)
             file_memory().last_browse_folder = chosen.trimmed();
         return chosen.trimmed();
     };
-    p.open_file = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    p.open_file = [](const QString& path) { open_in_desktop(path); };
     p.report_name = [owner](const QString& proposed) { return save_report_dialog::ask(proposed, owner); };
     return p;
 }
@@ -261,12 +324,15 @@ bool is(const QString& entry, const char* name)
     return entry.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-void report_written(const QString& path, bool ok, const QString& error)
+// The created notice, or the failure with its reason: `failed` is the
+// failure text of the entry (the pages' text, PDF and TIFF exports write it
+// with keheh, the others with kaf).
+void report_written(const QString& path, bool ok, const QString& error, const QString& failed = export_failed)
 {
     if (ok && QFileInfo::exists(path))
-        show_notice(created_prefix + path + created_suffix);
+        show_notice(created_prefix + path_in_text(path) + created_suffix);
     else
-        msg_box(error.isEmpty() ? export_failed : export_failed + u'\n' + error);
+        msg_box(error.isEmpty() ? failed : failed + u'\n' + error);
 }
 
 export_result export_report(const QString& entry, report_preview& report, const QString& target)
@@ -297,7 +363,7 @@ export_result export_report(const QString& entry, report_preview& report, const 
     } else {
         return {};
     }
-    report_written(path, ok, error);
+    report_written(path, ok, error, is(entry, "HTML") ? export_failed : export_failed_keheh);
     return {ok ? path : QString()};
 }
 
@@ -320,7 +386,7 @@ export_result export_workbook(QTableView& grid, const QString& screen, const QSt
         msg_box(export_failed + u'\n' + error);
         return {};
     }
-    if (msg_yesno(created_prefix + path + created_suffix + QStringLiteral("\n\n") +
+    if (msg_yesno(created_prefix + path_in_text(path) + created_suffix + QStringLiteral("\n\n") +
                   QStringLiteral(" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد ")) == 1 &&
         prompts.open_file)
         prompts.open_file(path);
@@ -393,7 +459,7 @@ export_result export_contacts(const QString& entry, QTableView& grid, login_stat
     if (is(entry, "SMS"))
         open_form(QStringLiteral("sms_form"));
     else
-        show_notice(created_prefix + path + created_suffix);
+        show_notice(created_prefix + path_in_text(path) + created_suffix);
     return {path};
 }
 

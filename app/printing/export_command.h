@@ -26,10 +26,13 @@ namespace kavon::printing {
 constexpr int column_format_role = Qt::UserRole + 0x4b1;
 
 // The grid as a workbook: the captions of its visible columns in row 1,
-// then one sheet row per grid row in the grid's sort and filter; the grid's
-// last column goes into the sheet's first column, hidden columns leave no
-// gap. Without `cells` the sheet stays empty. Whole or not at all; false
-// with the reason.
+// then one sheet row per grid row in the grid's sort and filter. The sheet
+// runs right to left and its columns follow the grid's as the user sees
+// them (moved columns where they were moved to; the first on the right);
+// hidden columns leave no gap. Values held as numbers, and every value of a
+// column with a number format, are written as numbers, the rest as text
+// with line ends kept as line feeds. Without `cells` the sheet stays empty.
+// Whole or not at all; false with the reason.
 bool write_grid_workbook(const QTableView& grid, const QString& path, QString* error = nullptr, bool cells = true);
 
 // Every column of the rows a model lets through (the grid's proxy: its
@@ -55,6 +58,17 @@ export_prompts desktop_prompts(QWidget* owner);
 extern const QString no_transfer_folder;
 extern const QString export_question;
 extern const QString export_failed;
+// The failure of the report pages' text, PDF and TIFF exports, with keheh.
+extern const QString export_failed_keheh;
+extern const QString open_failed_no_opener;
+extern const QString open_failed_no_program;
+
+// Opens a written file in the desktop's program for its type; when that
+// cannot be done, says so with the reason (no opener installed, no program
+// for the type, the file gone, the program's own complaint).
+void open_in_desktop(const QString& path);
+// The reason shown for the opener's exit code and what it printed.
+QString open_failure_reason(int exit_code, const QString& said);
 
 // What an export wrote, for its caller and tests; empty when nothing.
 struct export_result {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/mainwindow/main_toolbar.h"
+#include "app/printing/person_lists.h"
 #include "app/printing/tittle_report_form.h"
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -227,6 +228,8 @@ QString comment_caption(const QString& dialog)
     return QStringLiteral("فرم توضيحات گزارش اشخاص حقوقي");
 }
 
+} // namespace
+
 QString text_of(QWidget* box)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box))
@@ -238,7 +241,7 @@ QString text_of(QWidget* box)
     return {};
 }
 
-void set_text_of(QWidget* box, const QString& text)
+static void set_text_of(QWidget* box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->setText(text);
@@ -257,6 +260,8 @@ QWidget* comment_box(QWidget* screen)
             return w;
     return nullptr;
 }
+
+namespace {
 
 QDialog* small_dialog(const QString& name, const QString& caption)
 {
@@ -411,6 +416,7 @@ void register_print_forms()
             return letters ? secretariat::show_letter_print(*letters, context) : nullptr;
         });
     }
+    register_person_print_forms();
     // The 32 item lists: the result grid's rows in its sort and filter, the
     // screen's comment under the title. The dispatch table picks the list.
     for (const items::item_list_layout& layout : items::item_list_layouts())

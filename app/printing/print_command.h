@@ -90,6 +90,11 @@ extern const QString print_form_not_built;
 // server, the dispatch table's choice, then each chosen print form.
 press_result print_active_form(QWidget* screen, const login_state& state, const dispatch_dialogs& dialogs);
 
+// The screen's description box (`comment`) and the text of a box, as the
+// print forms that carry the description read it.
+QWidget* comment_box(QWidget* screen);
+QString text_of(QWidget* box);
+
 // The dialogs a press opens on the screen: the comment dialogs, the asset
 // label style and the yes/no question.
 dispatch_dialogs screen_dialogs(QWidget* screen);

@@ -1,8 +1,16 @@
 #include "services/files/file_dialogs.h"
 
 #include <QDir>
+#include <QCalendar>
+#include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QStringList>
 
 #include "services/data_root.h"
@@ -50,7 +58,71 @@ QString start_folder_for(const QString& file_name)
     return folder;
 }
 
+// The size, type and date columns of the file list in Persian: sizes in
+// bytes, kilobytes and megabytes, the type named by the file's suffix, the
+// date of the last change as a Persian date with its time.
+class persian_file_columns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : file_size_text(info.size());
+        case 2:
+            return file_type_text(info);
+        default:
+            return file_time_text(info.lastModified());
+        }
+    }
+};
+
 } // namespace
+
+void make_persian(QFileDialog& dialog)
+{
+    dialog.setProxyModel(new persian_file_columns(&dialog));
+    for (const char* name : {"lookInCombo", "fileNameEdit"})
+        if (auto* box = dialog.findChild<QWidget*>(QLatin1String(name)))
+            show_as_path(box);
+    // The size, type and date columns as wide as what they show.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int column = 1; column <= 3; ++column)
+            list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+QString file_size_text(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 بايت").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 كيلوبايت").arg(QString::number(bytes / 1024.0, 'f', 1));
+    if (bytes < 1024LL * 1024 * 1024)
+        return QStringLiteral("%1 مگابايت").arg(QString::number(bytes / (1024.0 * 1024), 'f', 1));
+    return QStringLiteral("%1 گيگابايت").arg(QString::number(bytes / (1024.0 * 1024 * 1024), 'f', 1));
+}
+
+QString file_type_text(const QFileInfo& info)
+{
+    if (info.isDir())
+        return QStringLiteral("پوشه");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("پرونده") : QStringLiteral("پرونده ") + suffix;
+}
+
+QString file_time_text(const QDateTime& stamp)
+{
+    if (!stamp.isValid())
+        return {};
+    const QDateTime local = stamp.toLocalTime();
+    return local.date().toString(QStringLiteral("yyyy/MM/dd"), QCalendar(QCalendar::System::Jalali)) + u' ' +
+           local.time().toString(QStringLiteral("HH:mm"));
+}
 
 QString file_dialog(QWidget* owner, bool open, const QString& title, const QString& file_name,
                     const QString& filter, int filter_index, const QString& default_extension)
@@ -58,6 +130,7 @@ QString file_dialog(QWidget* owner, bool open, const QString& title, const QStri
     QFileDialog dialog(owner, title, start_folder_for(file_name));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setLayoutDirection(Qt::RightToLeft);
+    make_persian(dialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList filters = qt_name_filters(filter);
@@ -91,6 +164,7 @@ QString browse_for_folder(QWidget* owner, const QString& start_folder, const QSt
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setLayoutDirection(Qt::RightToLeft);
+    make_persian(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
@@ -103,7 +177,7 @@ QString pick_attachment_file(QWidget* owner)
 {
     const QString chosen = file_dialog(owner, true, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
                                        file_memory().last_attach_folder,
-                                       add_file_filter({}, QStringLiteral("All files (*.*)"), QStringLiteral("*.*")),
+                                       add_file_filter({}, QStringLiteral("همه فايلها (*.*)"), QStringLiteral("*.*")),
                                        1, QStringLiteral(".txt"));
     if (!chosen.isEmpty())
         file_memory().last_attach_folder = folder_part(chosen);

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+class QDateTime;
+class QFileInfo;
+class QFileDialog;
+
 class QWidget;
 
 namespace kavon {
@@ -17,6 +21,15 @@ remembered_folders& file_memory();
 // The open (`open` true) or save dialog. `filter` is a list built with
 // add_file_filter; `file_name` gives the start folder and the proposed name.
 // Returns the chosen full path, or an empty text when the user cancels.
+// What the file dialogs' list shows in its size, type and date columns.
+QString file_size_text(qint64 bytes);
+QString file_type_text(const QFileInfo& info);
+QString file_time_text(const QDateTime& stamp);
+
+// A dialog of Qt's own (not the desktop's) as the program shows it: its
+// paths run left to right, its size, type and date columns speak Persian.
+void make_persian(QFileDialog& dialog);
+
 QString file_dialog(QWidget* owner, bool open = true, const QString& title = {},
                     const QString& file_name = {}, const QString& filter = {},
                     int filter_index = 1, const QString& default_extension = {});

@@ -26,16 +26,9 @@ constexpr int cell_padding = 30;
 report_control text_control(control_kind kind, const QString& name, int left, int top, int width,
                             int height, const QString& family, double size, text_align align)
 {
-    report_control c;
-    c.kind = kind;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
+    report_control c = placed_text(kind, name, {}, left, top, width, height, align);
     c.font.family = family;
     c.font.size = size;
-    c.align = align;
     return c;
 }
 

@@ -109,6 +109,21 @@ QStringList report_layout::bound_fields() const
     return out;
 }
 
+report_control placed_text(control_kind kind, const QString& name, const QString& text, int left, int top, int width,
+                           int height, text_align align)
+{
+    report_control c;
+    c.kind = kind;
+    c.name = name;
+    c.text = text;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    c.align = align;
+    return c;
+}
+
 QString to_string(control_kind kind) { return name_of(control_kinds, kind); }
 QString to_string(band_kind kind) { return name_of(band_kinds, kind); }
 QString to_string(computed_value value) { return name_of(computed_values, value); }

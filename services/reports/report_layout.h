@@ -102,6 +102,11 @@ struct report_layout {
     QStringList bound_fields() const;
 };
 
+// A label (with its text) or a field at its place in a band; the other
+// settings are the control's defaults.
+report_control placed_text(control_kind kind, const QString& name, const QString& text, int left, int top, int width,
+                           int height, text_align align = text_align::right);
+
 QString to_string(control_kind kind);
 QString to_string(band_kind kind);
 QString to_string(computed_value value);

@@ -52,9 +52,13 @@ report_page_view::report_page_view(QWidget* parent) : QWidget(parent)
     auto* last = button(QStringLiteral("m_last"), QStringLiteral(">|"), this);
     page_label_ = new QLabel(this);
     zoom_box_ = new QComboBox(this);
+    zoom_box_->setObjectName(QStringLiteral("zoom"));
+    // A page opens whole, fitted to the window; the fixed sizes follow.
+    zoom_box_->addItem(QStringLiteral("كل صفحه"), whole_page);
     for (int z : {50, 75, 100, 125, 150, 200})
         zoom_box_->addItem(QStringLiteral("%1%").arg(z), z);
-    zoom_box_->setCurrentIndex(2);
+    zoom_box_->setCurrentIndex(0);
+    zoom_ = whole_page;
     // Pages run from the right in a right-to-left window: "first" sits right.
     for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(previous),
                        static_cast<QWidget*>(page_label_), static_cast<QWidget*>(next), static_cast<QWidget*>(last)})
@@ -102,15 +106,46 @@ void report_page_view::show_page(int index)
 
 void report_page_view::set_zoom(int percent)
 {
-    zoom_ = std::clamp(percent, 10, 400);
+    zoom_ = percent == whole_page ? whole_page : std::clamp(percent, 10, 400);
     redraw();
+}
+
+QSize report_page_view::image_size() const
+{
+    const QPixmap shown = image_->pixmap();
+    return shown.isNull() ? QSize() : shown.size() / shown.devicePixelRatio();
+}
+
+QSize report_page_view::room() const
+{
+    return scroll_->maximumViewportSize();
+}
+
+int report_page_view::page_dpi() const
+{
+    if (zoom_ != whole_page || !source_ || page_ < 0)
+        return std::max(10, logicalDpiX() * (zoom_ == whole_page ? 100 : zoom_) / 100);
+    const QSize page = source_->page_size(page_);   // twips
+    const QSize room = scroll_->maximumViewportSize() - QSize(4, 4);
+    if (page.width() <= 0 || page.height() <= 0 || room.width() <= 0 || room.height() <= 0)
+        return logicalDpiX();
+    const double dpi = std::min(room.width() * double(twips_per_inch) / page.width(),
+                                room.height() * double(twips_per_inch) / page.height());
+    return std::max(10, int(dpi));
+}
+
+void report_page_view::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (zoom_ == whole_page)
+        redraw();
 }
 
 void report_page_view::redraw()
 {
     if (!source_ || page_ < 0)
         return;
-    const int dpi = std::max(10, logicalDpiX() * zoom_ / 100);
+    const int dpi = page_dpi();
     image_->setPixmap(QPixmap::fromImage(render_page_image(*source_, page_, dpi)));
     image_->adjustSize();
     page_label_->setText(QStringLiteral("صفحه %1 از %2").arg(page_ + 1).arg(source_->page_count()));

@@ -32,13 +32,24 @@ public:
     const page_source* source() const { return source_.get(); }
     int current_page() const { return page_; }
     void show_page(int index);
+    // A size in percent, or whole_page: the page fitted to the window (as it
+    // opens, and again whenever the window is resized).
+    static constexpr int whole_page = 0;
     void set_zoom(int percent);
+    int zoom() const { return zoom_; }
+    // The image shown of the current page.
+    QSize image_size() const;
+    QSize room() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void redraw();
+    int page_dpi() const;
     std::shared_ptr<const page_source> source_;
     int page_ = 0;
-    int zoom_ = 100;
+    int zoom_ = whole_page;
     QLabel* page_label_ = nullptr;
     QLabel* image_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -1,4 +1,10 @@
 #include "services/ui/look.h"
+#include <QTextOption>
+#include <QTextDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QProxyStyle>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -68,6 +74,50 @@ void keep_caption_whole(QLabel* label)
     const QMargins margins = label->contentsMargins();
     if (margins.left() != spill || margins.right() != spill)
         label->setContentsMargins(spill, margins.top(), spill, margins.bottom());
+}
+
+namespace {
+
+// A combo box paints its text in the application's direction whatever its
+// own: this style makes its texts run left to right.
+class left_to_right_texts : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, role);
+    }
+};
+
+} // namespace
+
+void show_as_path(QWidget* box)
+{
+    if (!box)
+        return;
+    box->setLayoutDirection(Qt::LeftToRight);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && !combo->findChild<left_to_right_texts*>()) {
+        auto* style = new left_to_right_texts;
+        style->setParent(combo);
+        combo->setStyle(style);
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+        QTextOption option = plain->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        plain->document()->setDefaultTextOption(option);
+    } else if (auto* label = qobject_cast<QLabel*>(box)) {
+        label->setAlignment((label->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+    } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setAlignment((line->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+    }
+}
+
+QString path_in_text(const QString& path)
+{
+    // Left-to-right embedding ... pop directional formatting (Qt's text
+    // layout here does not honour the isolates).
+    return QChar(0x202A) + path + QChar(0x202C);
 }
 
 } // namespace kavon

@@ -43,4 +43,11 @@ void set_text_colour(QWidget* widget, const QColor& colour);
 // cuts a letter. Call it again after the caption's font changes.
 void keep_caption_whole(QLabel* label);
 
+// A path reads left to right also in a right-to-left form: the box that
+// shows it (a line box, a notes box, a label or a list) runs left to right;
+// a path within a Persian sentence is isolated so that its slashes and
+// names keep their order.
+void show_as_path(QWidget* box);
+QString path_in_text(const QString& path);
+
 } // namespace kavon

@@ -697,6 +697,9 @@ void release_held_children()
         child->setParent(nullptr, Qt::Widget);
         child->setProperty(resized_property, false);
         show_form(child);
+        // Hidden on the way, it is shown again inside its frame.
+        if (child && child->parentWidget() && !child->isVisible())
+            child->show();
     }
 }
 

@@ -453,6 +453,26 @@ private slots:
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(DISTINCT serial) FROM carbar")), 2);
     }
 
+    // The logged-in administrator has history (every login writes log
+    // rows): deleting itself is refused with the self-delete reason, never
+    // with the place of its history.
+    void the_acting_user_with_history_hears_the_self_delete_reason()
+    {
+        carbar_form form(state_);
+        const int own = add_administrator(form, QStringLiteral("مدير يك"));
+        add_administrator(form, QStringLiteral("مدير دو"));
+        conn_->exec(QStringLiteral("INSERT INTO sale_carbar_control (datetime, name, company, attach, amal, serial) "
+                                   "VALUES ('1403/01/01', 'x', 1, '', 'درج', ?)"),
+                    {own});
+        state_.current_user_serial = own;
+        carbar_form mine(state_);
+        QVERIFY(mine.show_key(own));
+        shown_.clear();
+        mine.remove();
+        QCOMPARE(shown_, (QStringList{record::texts::delete_question, user_texts::self_delete}));
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM carbar WHERE serial = ?"), {own}) > 0, true);
+    }
+
     // Two administrators save new users at the same moment: the second
     // waits for the first's lock and takes the next serial.
     void two_administrators_get_different_serials()

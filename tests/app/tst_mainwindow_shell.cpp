@@ -2,6 +2,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,7 +25,9 @@
 #include "app/mainwindow/menu_tree.h"
 #include "app/startup.h"
 #include "kit/grid/screen_view.h"
+#include "services/files/file_dialogs.h"
 #include "services/login_state.h"
+#include "services/reports/report_windows.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
 
@@ -82,6 +88,96 @@ private slots:
             QVERIFY2(persian_text(a->text()), qPrintable(a->text()));
         }
         QVERIFY(texts > 0);
+    }
+
+    // The file dialog as the program shows it: every label, button, tip
+    // and column in Persian (file names and a file's suffix aside), its
+    // path boxes left to right.
+    void file_dialog_is_persian()
+    {
+        QVERIFY(install_qt_translation());
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("نامه.xlsx")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, 'x'));
+        file.close();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        for (const bool save : {false, true}) {
+            QFileDialog dialog(nullptr, QStringLiteral("انتخاب"), folder.path());
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog.setLayoutDirection(Qt::RightToLeft);
+            make_persian(dialog);
+            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            dialog.setNameFilters({QStringLiteral("همه فايلها (*)")});
+            dialog.show();
+            QStringList texts;
+            for (QLabel* l : dialog.findChildren<QLabel*>())
+                texts << l->text();
+            for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+                texts << b->text() << b->toolTip();
+            for (QAction* a : dialog.findChildren<QAction*>())
+                texts << a->text();
+            auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            QAbstractItemModel* model = list->model();
+            for (int c = 0; c < model->columnCount(); ++c)
+                texts << model->headerData(c, Qt::Horizontal).toString();
+            QTRY_COMPARE(model->rowCount(list->rootIndex()), 2);
+            for (int r = 0; r < 2; ++r)
+                for (int c = 1; c < model->columnCount(); ++c) {
+                    QString cell = model->index(r, c, list->rootIndex()).data().toString();
+                    cell.remove(QRegularExpression(QStringLiteral(" [A-Za-z0-9]+$")));   // the suffix
+                    cell.remove(QRegularExpression(QStringLiteral("[0-9/:. ]")));      // date, time, size
+                    texts << cell;
+                }
+            for (const QString& t : texts)
+                if (!t.trimmed().isEmpty())
+                    QVERIFY2(persian_text(t), qPrintable(t));
+            QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("lookInCombo"))->layoutDirection(), Qt::LeftToRight);
+            QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit"))->layoutDirection(), Qt::LeftToRight);
+        }
+    }
+
+    // The shell's own windows fit a 1366 x 768 screen less a desktop
+    // panel: the main window at every toolbar zoom, the saved-report list,
+    // its viewer and the name dialog of a saved report.
+    void shell_windows_fit_a_small_screen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("main window") << "main" << 0;
+        QTest::newRow("main window, zoom 50") << "main" << 50;
+        QTest::newRow("main window, zoom 75") << "main" << 75;
+        QTest::newRow("saved reports") << "load_report" << 0;
+        QTest::newRow("saved report viewer") << "viewer" << 0;
+        QTest::newRow("saved report name") << "save_report" << 0;
+    }
+
+    void shell_windows_fit_a_small_screen()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, zoom);
+        const QSize work(1366, 768 - 48);
+        login_state state;
+        std::unique_ptr<QWidget> w;
+        QSize needed;
+        if (window == QLatin1String("main")) {
+            auto* main = new main_kavon(state);
+            main->layout_toolbar_for_zoom(zoom);
+            w.reset(main);
+            needed = main->minimumSizeHint();
+        } else {
+            if (window == QLatin1String("load_report"))
+                w = std::make_unique<load_report_form>(QDir::tempPath());
+            else if (window == QLatin1String("viewer"))
+                w = std::make_unique<viewer_form>();
+            else
+                w = std::make_unique<save_report_dialog>(QStringLiteral("file_real1_REP"));
+            w->show();
+            needed = w->frameGeometry().size().expandedTo(w->minimumSizeHint());
+        }
+        QVERIFY2(needed.width() <= work.width() && needed.height() <= work.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
     }
 
     // Panels 7 to 9 show Caps Lock, Num Lock and Insert. Where the window
@@ -239,6 +335,8 @@ private slots:
         QVERIFY(preview);
         QVERIFY(!preview->isWindow());
         QCOMPARE(form_host()->activeSubWindow()->widget(), preview.data());
+        // ... and shown there, not an empty frame.
+        QVERIFY(preview->isVisible());
         close_form(preview);
         QCOMPARE(held_modal_screen(), nullptr);
         QVERIFY(w.menuBar()->isEnabled());

@@ -1,6 +1,10 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStandardItemModel>
@@ -16,7 +20,13 @@
 #include "app/mainwindow/shell_forms.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "services/login_state.h"
+#include "services/reports/print_form.h"
 #include "services/reports/printer_driver_form.h"
+#include "services/reports/register_layout.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
+#include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "services/ui/look.h"
@@ -331,6 +341,102 @@ private slots:
         w.toolbar()->trigger(QStringLiteral("help"));
         QCOMPARE(seen.value(QStringLiteral("help_form_name")).toString(), QStringLiteral("monshi_tel"));
         form_registry::instance().remove(QStringLiteral("help_system"));
+    }
+
+    // A button whose screen is not built yet says so in the status bar
+    // with the menus' text: as its tip, and when it is pressed.
+    void unbuilt_buttons_say_so_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("messages") << QStringLiteral("MESSAGE_CARBAR") << QStringLiteral("messager");
+        QTest::newRow("cartable") << QStringLiteral("SOUND") << QStringLiteral("payam");
+        QTest::newRow("dashboard") << QStringLiteral("dashbord") << QStringLiteral("hasab_dashbord");
+        QTest::newRow("contracts") << QStringLiteral("gharar") << QStringLiteral("hasab_gharar");
+    }
+    void unbuilt_buttons_say_so()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, form);
+        QVERIFY(!form_registry::instance().contains(form));
+        rights_result rights;
+        rights.flags.right_dashbord = true;
+        current_rights().set(rights);
+        login_state state;
+        main_kavon w(state);
+        w.show();
+        w.mdi_area()->addSubWindow(make_screen(QStringLiteral("monshi_tel")))->show();
+        QWidget* control = w.toolbar()->control(button);
+        QVERIFY(control->isEnabled());
+        QCOMPARE(control->statusTip(), main_kavon::not_built_tip());
+        w.toolbar()->trigger(button);
+        QCOMPARE(w.statusBar()->currentMessage(), main_kavon::not_built_tip());
+        QVERIFY(log_.shown.isEmpty());
+
+        // Once the screen exists the button opens it and the tip is gone.
+        int opened = 0;
+        form_registry::instance().add(form, [&opened](const form_args&) -> QWidget* {
+            ++opened;
+            return nullptr;
+        });
+        w.refresh_menus();
+        QCOMPARE(control->statusTip(), QString());
+        w.statusBar()->clearMessage();
+        w.toolbar()->trigger(button);
+        QCOMPARE(opened, 1);
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        form_registry::instance().remove(form);
+        current_rights().clear();
+    }
+
+    // "Load Report" of the export list opens the list of saved reports,
+    // with no screen in front and without a question; a saved report
+    // chosen there reopens in the viewer.
+    void load_report_reopens_a_saved_report()
+    {
+        QTemporaryDir folder;
+        std::unique_ptr<QStandardItemModel> rows = std::make_unique<QStandardItemModel>(40, 1);
+        rows->setHeaderData(0, Qt::Horizontal, QStringLiteral("name"), column_name_role);
+        for (int r = 0; r < 40; ++r)
+            rows->setData(rows->index(r, 0), QStringLiteral("رديف %1").arg(r + 1));
+        print_form_def def;
+        def.name = QStringLiteral("file_real1_REP");
+        def.layout = [] {
+            register_outline decl;
+            decl.title = QStringLiteral("ليست اشخاص حقيقي");
+            decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 3000}};
+            return register_layout(QStringLiteral("file_real1_REP"), decl);
+        };
+        print_form form(def, report_context{});
+        form.bind_rows(*rows);
+        const auto document = form.run();
+        QVERIFY(save_report_document(*document, saved_report_path(folder.path(), QStringLiteral("اشخاص"))));
+
+        login_state state;
+        state.file_transfer_folder = folder.path();
+        register_shell_forms(state);
+        main_kavon w(state);
+        w.show();
+        QComboBox* list = w.toolbar()->report_export();
+        list->setCurrentIndex(list->findText(QStringLiteral("Load Report")));
+        w.toolbar()->trigger(QStringLiteral("report_export"));
+        QWidget* saved = active_screen(w.mdi_area());
+        QVERIFY(saved);
+        QCOMPARE(saved->objectName(), QStringLiteral("load_report"));
+        QVERIFY(log_.shown.isEmpty());
+        auto* files = saved->findChild<QListWidget*>(QStringLiteral("list_File"));
+        QCOMPARE(files->count(), 1);
+        files->setCurrentRow(0);
+        saved->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        QWidget* viewer = active_screen(w.mdi_area());
+        QVERIFY(viewer);
+        QCOMPARE(viewer->objectName(), QStringLiteral("viewer"));
+        QCOMPARE(viewer_form::instance()->view()->source()->page_count(), document->page_count());
+        QVERIFY(document->page_count() > 1);
+        viewer->close();
+        form_registry::instance().remove(QStringLiteral("load_report"));
+        form_registry::instance().remove(QStringLiteral("printer_driver"));
+        form_registry::instance().remove(QStringLiteral("designer_report"));
     }
 
     void flagged_buttons_check_their_right()

@@ -1,6 +1,8 @@
 #include <QHash>
 #include <QtTest>
 
+#include "app/printing/person_lists.h"
+#include "app/printing/print_command.h"
 #include "app/printing/print_dispatch.h"
 
 using namespace kavon::printing;
@@ -177,6 +179,59 @@ private slots:
         s.rows.clear();
         choose_print_forms(s, d);
         QVERIFY(order.isEmpty());
+    }
+
+    // Every choice of the four column boxes on either person card prints
+    // exactly one list, and that list prints the groups of the ticked boxes;
+    // the three sheet boxes print their sheets instead, in their order.
+    // Every form the cards can print exists.
+    void person_cards_print_what_their_boxes_say_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("ticked");
+        const QStringList four{QStringLiteral("memail"), QStringLiteral("post"), QStringLiteral("city"), QStringLiteral("tabag")};
+        for (const char* screen : {"FILE_real", "FILE_unreal"})
+            for (int mask = 0; mask < 16; ++mask) {
+                QStringList ticked;
+                for (int b = 0; b < 4; ++b)
+                    if (mask & (1 << b))
+                        ticked << four[b];
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(screen), ticked.join(u'+'))))
+                    << QString::fromLatin1(screen) << ticked;
+            }
+    }
+
+    void person_cards_print_what_their_boxes_say()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, ticked);
+        const bool natural = screen == QLatin1String("FILE_real");
+        register_print_forms();
+        const QString state = QStringLiteral("rows=SSDBGrid3") +
+                              (ticked.isEmpty() ? QString() : QStringLiteral(";boxes=") + ticked.join(u','));
+        const QStringList forms = choose_print_forms(make(screen, state), {});
+        QCOMPARE(forms.size(), 1);
+        const person_list* chosen = nullptr;
+        for (const person_list& l : person_lists(natural))
+            if (person_list_form_name(natural, l.number).compare(forms[0], Qt::CaseInsensitive) == 0)
+                chosen = &l;
+        QVERIFY2(chosen, qPrintable(forms[0]));
+        QCOMPARE(person_list_boxes(*chosen), ticked);
+        QVERIFY(print_form_registry::instance().contains(forms[0]));
+
+        // With the sheet boxes ticked the list gives way to the sheets.
+        const QStringList sheets = choose_print_forms(
+            make(screen, state + (ticked.isEmpty() ? QStringLiteral(";boxes=") : QStringLiteral(",")) +
+                             QStringLiteral("desc,label,tel")),
+            {});
+        const QStringList expected{person_sheet_form_name(natural, person_sheet::labels),
+                                   person_sheet_form_name(natural, person_sheet::phones),
+                                   person_sheet_form_name(natural, person_sheet::description)};
+        QCOMPARE(sheets.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(sheets[i].toUpper(), expected[i].toUpper());
+            QVERIFY(print_form_registry::instance().contains(sheets[i]));
+        }
     }
 };
 

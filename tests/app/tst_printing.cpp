@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -14,6 +15,7 @@
 #include <cerrno>
 
 #include "app/printing/export_command.h"
+#include "app/printing/person_lists.h"
 #include "app/printing/print_command.h"
 #include "app/printing/tittle_report_form.h"
 #include "database/whole_file.h"
@@ -25,6 +27,7 @@
 #include "services/login_state.h"
 #include "services/reports/font_policy.h"
 #include "services/reports/print_form.h"
+#include "services/reports/page_items.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_title.h"
@@ -110,7 +113,8 @@ private slots:
     {
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
-                                     QStringLiteral("file_person"), QStringLiteral("kavon_adari")});
+                                     QStringLiteral("file_person"), QStringLiteral("kavon_adari"),
+                                     QStringLiteral("file_person_tel")});
         state().shared_connection = conn_;
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
@@ -297,6 +301,89 @@ private slots:
         QCOMPARE(count_rows(), 516);
     }
 
+    // The natural-person card with its three sheet boxes ticked: the label
+    // sheet, the phone list and the description list open in that order.
+    // The phone list joins the fax numbers with both separators and runs
+    // the stored phone lines together; the labels carry no header; the
+    // description list carries the card's description.
+    void person_card_sheets()
+    {
+        add_titles();
+        conn_->exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES "
+                                   "('7', 'خانه', '1234', 1, 1), ('7', 'محل كار', '5678', 1, 2), "
+                                   "('7', 'ديگر', '999', 2, 3)"));
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("FILE_real"));
+        card->setWindowTitle(QStringLiteral("اشخاص حقيقي"));
+        set_child_form(card);
+        const QStringList columns{QStringLiteral("serial"), QStringLiteral("laghab"), QStringLiteral("name"),
+                                  QStringLiteral("family"), QStringLiteral("mobile"), QStringLiteral("FAX1"),
+                                  QStringLiteral("FAX2"), QStringLiteral("FAX3"), QStringLiteral("address"),
+                                  QStringLiteral("attach")};
+        auto* model = new QStandardItemModel(0, int(columns.size()), card);
+        for (int c = 0; c < columns.size(); ++c)
+            model->setHeaderData(c, Qt::Horizontal, columns[c], column_name_role);
+        auto add = [model](const QStringList& values) {
+            QList<QStandardItem*> items;
+            for (const QString& v : values)
+                items << new QStandardItem(v);
+            model->appendRow(items);
+        };
+        add({"7", "آقاي", "علي", "رضايي", "0912", "11", "22", "33", "تهران", "مشتري قديمي"});
+        add({"8", "خانم", "مريم", "احمدي", "", "", "", "", "شيراز", ""});
+        auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid3"), card);
+        grid->set_source(model);
+        for (const char* name : {"memail", "post", "city", "tabag", "label", "tel", "desc"}) {
+            auto* box = new QCheckBox(card);
+            box->setObjectName(QLatin1String(name));
+            box->setChecked(QByteArray(name) == "label" || QByteArray(name) == "tel" || QByteArray(name) == "desc" ||
+                            QByteArray(name) == "tabag");
+        }
+        auto* comment = new QLineEdit(QStringLiteral("فهرست مشتريان"), card);
+        comment->setObjectName(QStringLiteral("comment"));
+        show_form(card);
+
+        const press_result r = print_active_form(card, state(), {});
+        QCOMPARE(r.shown, (QStringList{QStringLiteral("file_real_label_REP"), QStringLiteral("file_real_tel_REP"),
+                                       QStringLiteral("file_real_desc_REP")}));
+        auto texts_of = [this](const QString& form) {
+            QStringList texts;
+            for (QMdiSubWindow* sub : area_->subWindowList())
+                if (auto* p = qobject_cast<report_preview*>(sub->widget()); p && p->objectName() == form)
+                    for (int i = 0; i < p->document()->page_count(); ++i)
+                        for (const page_item& it : p->document()->page(i).items)
+                            texts << it.text;
+            return texts;
+        };
+        const QStringList phones = texts_of(QStringLiteral("file_real_tel_REP"));
+        QVERIFY2(phones.contains(QStringLiteral("11 - 22 , 33")), qPrintable(phones.join(u'|')));
+        QVERIFY(phones.contains(QStringLiteral(" -  , ")));
+        QVERIFY(phones.contains(QStringLiteral("خانه=1234محل كار=5678")));
+        QVERIFY(phones.contains(QStringLiteral("فهرست مشتريان")));
+        const QStringList labels = texts_of(QStringLiteral("file_real_label_REP"));
+        QCOMPARE(labels.count(QStringLiteral("گيرنده")), 2);
+        QVERIFY(labels.contains(QStringLiteral("تهران")));
+        QVERIFY(!labels.contains(QStringLiteral("ليست اشخاص حقيقي")));
+        QVERIFY(!labels.contains(QStringLiteral("فهرست مشتريان")));
+        const QStringList notes = texts_of(QStringLiteral("file_real_desc_REP"));
+        QVERIFY(notes.contains(QStringLiteral("مشتري قديمي")));
+        QVERIFY(notes.contains(QStringLiteral("فهرست مشتريان")));
+        QVERIFY(!notes.contains(QStringLiteral("علي")));   // the surname alone
+
+        // Unticked, the card prints the list its column boxes choose.
+        for (const char* name : {"label", "tel", "desc"})
+            card->findChild<QCheckBox*>(QLatin1String(name))->setChecked(false);
+        QCOMPARE(print_active_form(card, state(), {}).shown, QStringList{QStringLiteral("file_real6_REP")});
+        const QStringList list = texts_of(QStringLiteral("file_real6_REP"));
+        QVERIFY(list.contains(QStringLiteral("شغل")));
+        QVERIFY(list.contains(QStringLiteral("ليست اشخاص حقيقي")));
+        for (QMdiSubWindow* sub : area_->subWindowList())
+            if (qobject_cast<report_preview*>(sub->widget()))
+                delete sub->widget();
+        delete card;
+        conn_->exec(QStringLiteral("DELETE FROM file_person_tel"));
+    }
+
     // --- export ---
 
     void export_stops_data()
@@ -327,8 +414,9 @@ private slots:
         delete s.widget;
     }
 
-    // The workbook: the grid's last visible column first, hidden columns
-    // skipped without a gap, the rows in the grid's filter.
+    // The workbook runs right to left with the grid's columns in the order
+    // the user sees them (the first on the right, in column A), hidden
+    // columns skipped without a gap, the rows in the grid's filter.
     void workbook_right_to_left()
     {
         fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 3);
@@ -340,14 +428,105 @@ private slots:
         QVERIFY2(write_grid_workbook(*s.grid, path, &error), qPrintable(error));
         const QByteArray xml = sheet_xml(path);
         QVERIFY2(!xml.isEmpty(), "unzip could not read the sheet");
-        // Row 1: PERSON_NAME in A1, the code in B1; no cell for the hidden name.
-        QVERIFY(xml.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>"));
-        QVERIFY(xml.contains(QStringLiteral("<c r=\"B1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8()));
+        QVERIFY(xml.contains("rightToLeft=\"1\""));
+        // Row 1: the code in A1, PERSON_NAME in B1; no cell for the hidden name.
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"A1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8()));
+        QVERIFY(xml.contains("<c r=\"B1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>"));
         QVERIFY(!xml.contains("r=\"C1\""));
-        QVERIFY(xml.contains("<c r=\"B4\" s=\"0\"><v>1250</v>") || xml.contains("<c r=\"B4\"><v>1250</v>"));
+        QVERIFY(xml.contains("<c r=\"A4\" s=\"0\"><v>1250</v>") || xml.contains("<c r=\"A4\"><v>1250</v>"));
         QVERIFY(xml.contains(QStringLiteral("<t>رضايي علي آقاي</t>").toUtf8()));
         QVERIFY(!xml.contains("r=\"A5\""));
         delete s.widget;
+    }
+
+    // What lands in the sheet's cells, case by case.
+    void workbook_cells_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArrayList>("present");
+        QTest::addColumn<QByteArrayList>("absent");
+        // The user dragged PERSON_NAME to the front: it is column A.
+        QTest::newRow("moved column") << "move"
+                                      << QByteArrayList{"<c r=\"A1\" t=\"inlineStr\"><is><t>PERSON_NAME</t>",
+                                                        QStringLiteral("<c r=\"B1\" t=\"inlineStr\"><is><t>كد</t>").toUtf8(),
+                                                        QStringLiteral("<c r=\"C1\" t=\"inlineStr\"><is><t>نام</t>").toUtf8()}
+                                      << QByteArrayList{};
+        // A value held as a number is a number cell, without a format column.
+        QTest::newRow("numbers") << "numbers" << QByteArrayList{"<c r=\"A2\"><v>42</v>", "<c r=\"B3\"><v>12.5</v>"}
+                                 << QByteArrayList{"<t>42</t>", "<t>12.5</t>"};
+        // A code typed as text stays text, leading zeros kept.
+        QTest::newRow("code as text") << "code" << QByteArrayList{"<t>0012</t>"} << QByteArrayList{"<v>12</v>"};
+        // Line ends of a note become line feeds; no escaped carriage return.
+        QTest::newRow("line ends") << "lines" << QByteArrayList{QStringLiteral("<t>سطر اول\nسطر دوم</t>").toUtf8()}
+                                   << QByteArrayList{"_x000D_", "\r"};
+    }
+
+    void workbook_cells()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArrayList, present);
+        QFETCH(QByteArrayList, absent);
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid1"), 3);
+        if (change == QLatin1String("move")) {
+            s.grid->horizontalHeader()->moveSection(2, 0);
+        } else if (change == QLatin1String("numbers")) {
+            s.model->item(0, 0)->setData(42, Qt::EditRole);
+            s.model->item(1, 1)->setData(12.5, Qt::EditRole);
+        } else if (change == QLatin1String("code")) {
+            s.model->item(0, 0)->setText(QStringLiteral("0012"));
+        } else if (change == QLatin1String("lines")) {
+            s.model->item(1, 1)->setText(QStringLiteral("سطر اول\r\nسطر دوم"));
+        }
+        const QString path = dir_.filePath(QStringLiteral("cells.xlsx"));
+        QString error;
+        QVERIFY2(write_grid_workbook(*s.grid, path, &error), qPrintable(error));
+        const QByteArray xml = sheet_xml(path);
+        QVERIFY2(xml.contains("rightToLeft=\"1\""), xml.constData());
+        for (const QByteArray& p : present)
+            QVERIFY2(xml.contains(p), (p + "\n" + xml).constData());
+        for (const QByteArray& a : absent)
+            QVERIFY2(!xml.contains(a), a.constData());
+        delete s.widget;
+    }
+
+    // "Open it now" that cannot be done says why: the opener missing, no
+    // program for the type, or the program's own complaint.
+    void opening_the_workbook_says_why_it_failed_data()
+    {
+        QTest::addColumn<QString>("opener");   // empty: no opener on the path
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no opener") << "" << open_failed_no_opener;
+        QTest::newRow("no program for the type") << "echo 'no method available' >&2; exit 3" << open_failed_no_program;
+        QTest::newRow("opened") << "exit 0" << "";
+    }
+
+    void opening_the_workbook_says_why_it_failed()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, reason);
+        QTemporaryDir bin;
+        if (!opener.isEmpty()) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + opener.toUtf8() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        said_.clear();
+        open_in_desktop(dir_.filePath(QStringLiteral("grid.xlsx")));
+        if (reason.isEmpty()) {
+            QTest::qWait(300);
+            QVERIFY(said_.isEmpty());
+        } else {
+            QTRY_COMPARE(said_.size(), 1);
+            QVERIFY(said_[0].startsWith(export_failed));
+            QVERIFY2(said_[0].contains(reason), qPrintable(said_[0]));
+            if (opener.contains(QLatin1String("no method")))
+                QVERIFY(said_[0].contains(QLatin1String("no method available")));
+        }
+        qputenv("PATH", path);
     }
 
     // Through the export list: the workbook lands in the chosen folder
@@ -418,10 +597,15 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QByteArray>("starts");
-        QTest::newRow("text") << "Text" << ".txt" << QByteArray();
-        QTest::newRow("html") << "HTML" << ".htm" << QByteArray("<");
-        QTest::newRow("pdf typed") << " pdf " << ".pdf" << QByteArray("%PDF");
-        QTest::newRow("tiff") << "TIFF" << ".Tiff" << QByteArray();
+        // A failed export says so in the words of its entry: the text, PDF
+        // and TIFF exports with keheh, the HTML export with kaf.
+        QTest::addColumn<QString>("failed");
+        const QString keheh = QStringLiteral(" مشکلي وجود دارد ");
+        const QString kaf = QStringLiteral(" مشكلي وجود دارد ");
+        QTest::newRow("text") << "Text" << ".txt" << QByteArray() << keheh;
+        QTest::newRow("html") << "HTML" << ".htm" << QByteArray("<") << kaf;
+        QTest::newRow("pdf typed") << " pdf " << ".pdf" << QByteArray("%PDF") << keheh;
+        QTest::newRow("tiff") << "TIFF" << ".Tiff" << QByteArray() << keheh;
     }
 
     void report_entries()
@@ -446,6 +630,20 @@ private slots:
         // A data screen in front writes no report.
         said_.clear();
         QVERIFY(export_active_form(entry, s.widget, state(), prompts).file.isEmpty());
+
+        // A full disk: nothing is written and the failure says why.
+        QFETCH(QString, failed);
+        const QString full = dir_.filePath(QStringLiteral("full"));
+        prompts.choose_folder = [&] { return full; };
+        answer_ = 1;
+        said_.clear();
+        set_file_fault([](file_step step, const QString&) { return step == file_step::write || step == file_step::sync ? ENOSPC : 0; });
+        const export_result none = export_active_form(entry, report, state(), prompts);
+        set_file_fault({});
+        QVERIFY(none.file.isEmpty());
+        QCOMPARE(said_.size(), 2);
+        QVERIFY2(said_[1].startsWith(failed), qPrintable(said_[1]));
+        QVERIFY(said_[1].contains(QString::fromLocal8Bit(strerror(ENOSPC))));
         delete s.widget;
     }
 

@@ -64,6 +64,7 @@ private slots:
     void save_report_name_data();
     void save_report_name();
     void load_report_opens_one_viewer();
+    void a_page_opens_whole();
     void namodar_offers_captions_and_takes_choices();
     void namodar_refuses_bad_row_count();
 
@@ -180,6 +181,39 @@ void tst_report_windows::load_report_opens_one_viewer()
     list.open_selected();
     QCOMPARE(viewer_form::instance(), viewer);
     viewer->close();
+}
+
+// A page opens fitted to its window, whole, and follows the window's size;
+// a fixed size is still offered.
+void tst_report_windows::a_page_opens_whole()
+{
+    auto model = rows(80);
+    report_context ctx;
+    print_form form(form_def(), ctx);
+    form.bind_rows(*model);
+    const auto doc = form.run();
+    report_page_view view;
+    view.resize(600, 450);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.set_source(doc);
+    QCOMPARE(view.zoom(), int(report_page_view::whole_page));
+    auto fits = [&view] {
+        const QSize image = view.image_size();
+        const QSize room = view.room();
+        return image.width() <= room.width() && image.height() <= room.height() &&
+               (image.width() >= room.width() - 12 || image.height() >= room.height() - 12);
+    };
+    QVERIFY2(fits(), qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(view.image_size().width())
+                                   .arg(view.image_size().height()).arg(view.room().width()).arg(view.room().height())));
+    const QSize small = view.image_size();
+    view.resize(900, 800);
+    QTRY_VERIFY(view.image_size().height() > small.height());
+    QVERIFY(fits());
+    // 200% is larger than the window.
+    auto* zoom = view.findChild<QComboBox*>(QStringLiteral("zoom"));
+    zoom->setCurrentIndex(zoom->findData(200));
+    QVERIFY(view.image_size().height() > view.room().height());
 }
 
 void tst_report_windows::namodar_offers_captions_and_takes_choices()
