@@ -360,7 +360,8 @@ private slots:
     }
 
     // Three lines sent together: three referral rows numbered 0, 1, 2 and
-    // three cartable items; a recipient the kind may not reach is skipped.
+    // three cartable items; a recipient the kind may not reach is refused
+    // aloud and left out.
     void refer_three_lines()
     {
         add_post(ali);
@@ -371,6 +372,10 @@ private slots:
         auto form = open(1);
         form->line_grid()->add_recipients({ali, QStringLiteral("مينا"), sara, reza});
         QCOMPARE(form->line_grid()->grid()->row_total(), 3);
+        // The one left out is named, never dropped without a word.
+        QCOMPARE(shown_.size(), 1);
+        QVERIFY(shown_.first().startsWith(QStringLiteral("مينا")));
+        shown_.clear();
         QVERIFY(form->refer());
         QCOMPARE(shown_.first(), letter_texts::refer_first_line + QStringLiteral("\r\r") + letter_texts::refer_question_tail);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja WHERE daftar_num = 12 AND company = 1")), 3);
