@@ -229,8 +229,13 @@ system_info_form::system_info_form(login_state& state, QWidget* parent)
     farsi_saz->setMaximumWidth(60);
     auto* outer = static_cast<QVBoxLayout*>(layout());
     outer->insertWidget(1, line);
-    if (auto* buttons = qobject_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout()))
-        buttons->insertWidget(0, farsi_saz);
+    // The close button first, the keyboard test's box at the far end.
+    if (auto* buttons = qobject_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout())) {
+        QPushButton* close = button(decl().cancel_button);
+        buttons->removeWidget(close);
+        buttons->insertWidget(0, close);
+        buttons->addWidget(farsi_saz);
+    }
 }
 
 bool system_info_form::eventFilter(QObject* watched, QEvent* event)
