@@ -30,6 +30,7 @@
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
 #include "kit/opener.h"
+#include "kit/settings/settings_page.h"
 
 namespace kavon::admin {
 
@@ -44,17 +45,6 @@ std::function<void()>& service_mode_entry()
 const QString gap = QStringLiteral("\r\r");
 const QString warning = QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت تيروان استفاده نكنيد ");
 
-QLineEdit* shown(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    // The folders shown read left to right.
-    if (name != QLatin1String("mtoday"))
-        show_as_path(box);
-    return box;
-}
-
 companies::log_actor actor(const login_state& s)
 {
     return {s.current_user_serial, s.current_user_name, s.current_company};
@@ -67,6 +57,75 @@ void set_service_mode_entry(std::function<void()> entry)
     service_mode_entry() = std::move(entry);
 }
 
+namespace {
+
+// The screen over the installation's settings row: the first day of the
+// year is its one stored column; the other boxes show the session.
+kit::settings_page_decl declaration()
+{
+    kit::settings_page_decl d;
+    d.form_name = QStringLiteral("information");
+    d.caption = QStringLiteral("اطلاعات سيستمي");
+    d.tabs = {QStringLiteral("ارتباط با ما"), QStringLiteral("مسيرهاي پيش فرض"), QStringLiteral("اطلاعات شركتي"),
+              QStringLiteral("اطلاعات كاربري")};
+    const auto shown_box = [](const char* box, const char* caption, int tab) {
+        return kit::field(QString::fromLatin1(box), QString::fromUtf8(caption), QString(), 0, kit::field_kind::line, tab)
+            .shown_only();
+    };
+    kit::field_decl zoom = kit::field(QStringLiteral("mzarib_resize"), QStringLiteral("بزرگنمايي"), QString(), 0,
+                                      kit::field_kind::combo, 1);
+    zoom.make = [](QWidget* parent) {
+        auto* box = new QComboBox(parent);
+        box->addItems(system_info::zoom_rows());
+        // A zoom the list does not offer (0) is shown as it is.
+        box->setEditable(true);
+        box->lineEdit()->setReadOnly(true);
+        return box;
+    };
+    std::vector<std::pair<QVariant, QString>> days;
+    for (int i = 0; i < system_info::week_days().size(); ++i)
+        days.emplace_back(i + 1, system_info::week_days().at(i));
+    kit::field_decl week = kit::choice_field(QStringLiteral("mweek"), QStringLiteral("اولين روز سال"),
+                                             QStringLiteral("first_day_year"), std::move(days));
+    week.tab = 3;
+    d.fields = {shown_box("mtoday", "تاريخ سرور/روز", 1), zoom, shown_box("mlayout_report", "Layout Report", 1),
+                shown_box("mlayout_print", "Layout Print", 1), shown_box("mbackup_place", "Backup Place", 1),
+                shown_box("mexport_place", "Export Place", 1), shown_box("mserver", "نام سرور", 3),
+                shown_box("mdatabase", "نام بانك اطلاعاتي", 3), shown_box("mcompany", "شركت فعال", 3),
+                shown_box("mcompany_code", " كد شركت فعال", 3), shown_box("mcarbar", "كاربر فعال", 3),
+                shown_box("mtimeout", "زمان انتظار اتصال", 3), shown_box("mversion", "شماره نسخه", 3), week};
+    store::settings_decl row;
+    row.table = QStringLiteral("main_setup");
+    row.company_column.clear();
+    row.columns = {QStringLiteral("first_day_year")};
+    d.row = row;
+    const auto run = [](void (system_info_form::*step)()) {
+        return [step](kit::settings_page& page) { (static_cast<system_info_form&>(page).*step)(); };
+    };
+    const QString tools = QStringLiteral("company_tools");
+    d.actions = {
+        {QStringLiteral("SSDBCommand11"), QString(), QStringLiteral("layout_tools"), run(&system_info_form::delete_layouts), {}, 1},
+        {QStringLiteral("SSDBCommand2"), QStringLiteral("رمز عبور شركت"), tools, run(&system_info_form::show_code_box), {}, 2},
+        {QStringLiteral("SSDBCommand5"), QStringLiteral("نصب راهنماي سيستم"), tools, run(&system_info_form::install_help), {}, 2},
+        {QStringLiteral("SSDBCommand10"), QStringLiteral("Download 'Any Desk' Softtware"), tools,
+         run(&system_info_form::open_remote_support), {}, 2},
+        {QStringLiteral("SSDBCommand12"), QStringLiteral("بروز رساني بانک اطلاعاتي"), tools, run(&system_info_form::update_year), {}, 2},
+        {QStringLiteral("SSDBCommand1"), QStringLiteral("اطلاعات كاربري"), QStringLiteral("user_tools"),
+         [](kit::settings_page& page) {
+             if (page.state().edition_code != QLatin1String("RUVED"))
+                 open_form(QStringLiteral("information_riz"));
+         },
+         {}, 3}};
+    // Only the close button: the first day is stored as its list is left,
+    // the zoom as the screen closes.
+    d.cancel_button = QStringLiteral("ansaraf");
+    d.cancel_caption.clear();
+    d.done_notice.clear();
+    return d;
+}
+
+} // namespace
+
 QPushButton* system_info_form::button(const QString& name, const QString& caption, void (system_info_form::*run)())
 {
     auto* b = new QPushButton(caption, this);
@@ -75,62 +134,61 @@ QPushButton* system_info_form::button(const QString& name, const QString& captio
     return b;
 }
 
-system_info_form::system_info_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+system_info_form::system_info_form(login_state& state, QWidget* parent)
+    : kit::settings_page(declaration(), state, {}, parent), state_(state)
 {
-    setObjectName(QStringLiteral("information"));
-    setWindowTitle(QStringLiteral("اطلاعات سيستمي"));
-    setLayoutDirection(Qt::RightToLeft);
-    connection& conn = *state_.shared_connection;
-
-    SSTab1 = new QTabWidget(this);
+    button(decl().ok_button)->hide();
+    const std::pair<const char*, QString> shown_values[] = {
+        {"mtoday", state_.today_persian},
+        {"mlayout_report", state_.grid_layout_folder},
+        {"mlayout_print", state_.print_layout_folder},
+        {"mbackup_place", state_.backup_folder},
+        {"mexport_place", state_.file_transfer_folder},
+        {"mserver", state_.login_server_text},
+        {"mdatabase", QStringLiteral(" ACCOUNT") + state_.current_fiscal_year},
+        {"mcompany", state_.current_company_name},
+        {"mcompany_code", QString::number(state_.current_company)},
+        {"mcarbar", state_.current_user_name},
+        {"mtimeout", state_.login_timeout_text},
+        {"mversion", QStringLiteral("2312")}};
+    for (const auto& [name, text] : shown_values)
+        if (auto* b = box_as<QLineEdit>(QLatin1String(name))) {
+            b->setText(text);
+            b->setReadOnly(true);
+            // The folders shown read left to right.
+            if (QByteArray(name).endsWith("_place") || QByteArray(name).startsWith("mlayout_"))
+                show_as_path(b);
+        }
+    SSTab1 = findChild<QTabWidget*>();
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    mzarib_resize = box_as<QComboBox>(QStringLiteral("mzarib_resize"));
+    mzarib_resize->setCurrentText(QString::number(state_.zoom_percent));
+    mweek = box_as<QComboBox>(QStringLiteral("mweek"));
+    if (mweek->currentIndex() < 0)
+        mweek->setCurrentIndex(0);
+    mweek->installEventFilter(this);
+    QPushButton* layouts = button(QStringLiteral("SSDBCommand11"));
+    layouts->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    layouts->setToolTip(QStringLiteral("حذف تمامي الگوهاي گزارشات و فرمهاي ورود اطلاعات روي صفحه  "));
 
-    auto* contact = new QWidget(SSTab1);
+    auto* contact = findChild<QWidget*>(QStringLiteral("page0"));
     auto* image = new QPushButton(contact);
     image->setObjectName(QStringLiteral("image_nameh5"));
     image->setFlat(true);
-    (new QVBoxLayout(contact))->addWidget(image);
-    SSTab1->addTab(contact, QStringLiteral("ارتباط با ما"));
+    static_cast<QVBoxLayout*>(contact->layout())->insertWidget(0, image);
 
-    auto* paths = new QWidget(SSTab1);
-    auto* paths_form = new QFormLayout(paths);
-    paths_form->addRow(QStringLiteral("تاريخ سرور/روز"), shown(QStringLiteral("mtoday"), state_.today_persian, paths));
-    mzarib_resize = new QComboBox(paths);
-    mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
-    mzarib_resize->addItems(system_info::zoom_rows());
-    // A zoom the list does not offer (0) is shown as it is.
-    mzarib_resize->setEditable(true);
-    mzarib_resize->lineEdit()->setReadOnly(true);
-    mzarib_resize->setCurrentText(QString::number(state_.zoom_percent));
-    paths_form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize);
-    paths_form->addRow(QStringLiteral("Layout Report"),
-                       shown(QStringLiteral("mlayout_report"), state_.grid_layout_folder, paths));
-    paths_form->addRow(QStringLiteral("Layout Print"),
-                       shown(QStringLiteral("mlayout_print"), state_.print_layout_folder, paths));
-    paths_form->addRow(QStringLiteral("Backup Place"), shown(QStringLiteral("mbackup_place"), state_.backup_folder, paths));
-    paths_form->addRow(QStringLiteral("Export Place"),
-                       shown(QStringLiteral("mexport_place"), state_.file_transfer_folder, paths));
-    QPushButton* layouts = button(QStringLiteral("SSDBCommand11"), QString(), &system_info_form::delete_layouts);
-    layouts->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    layouts->setToolTip(QStringLiteral("حذف تمامي الگوهاي گزارشات و فرمهاي ورود اطلاعات روي صفحه  "));
-    paths_form->addRow(QString(), layouts);
-    SSTab1->addTab(paths, QStringLiteral("مسيرهاي پيش فرض"));
-
-    auto* company = new QWidget(SSTab1);
-    auto* grid = new QGridLayout(company);
-    grid->addWidget(button(QStringLiteral("SSDBCommand2"), QStringLiteral("رمز عبور شركت"), &system_info_form::show_code_box), 0, 0);
-    grid->addWidget(button(QStringLiteral("SSDBCommand5"), QStringLiteral("نصب راهنماي سيستم"), &system_info_form::install_help), 0, 1);
-    grid->addWidget(button(QStringLiteral("SSDBCommand10"), QStringLiteral("Download 'Any Desk' Softtware"),
-                           &system_info_form::open_remote_support), 1, 0);
-    grid->addWidget(button(QStringLiteral("SSDBCommand12"), QStringLiteral("بروز رساني بانک اطلاعاتي"),
-                           &system_info_form::update_year), 1, 1);
-    mpassword = new QLineEdit(company);
+    // The service mode's commands, behind the service code.
+    auto* company = findChild<QWidget*>(QStringLiteral("page2"));
+    auto* service = new QWidget(company);
+    auto* grid = new QGridLayout(service);
+    grid->setContentsMargins(0, 0, 0, 0);
+    mpassword = new QLineEdit(service);
     mpassword->setObjectName(QStringLiteral("mpassword"));
     mpassword->setEchoMode(QLineEdit::Password);
     mpassword->setMaxLength(50);
     mpassword->hide();
     mpassword->installEventFilter(this);
-    grid->addWidget(mpassword, 2, 0, 1, 2);
+    grid->addWidget(mpassword, 0, 0, 1, 2);
     const std::vector<std::tuple<QString, QString, void (system_info_form::*)()>> service_buttons = {
         {QStringLiteral("SSDBCommand6"), QStringLiteral("حذف تاثير فارسي ساز ويندوز "), nullptr},
         {QStringLiteral("SSDBCommand7"), QStringLiteral("اعمال تاثير فارسي ساز ويندوز"), nullptr},
@@ -141,9 +199,10 @@ system_info_form::system_info_form(login_state& state, QWidget* parent) : QWidge
         {QStringLiteral("SSDBCommand9"), QStringLiteral("Create View"), &system_info_form::create_views},
         {QStringLiteral("SSDBCommand13"), QStringLiteral("Delete TAB"), &system_info_form::remove_tabs},
     };
-    int at = 6;
+    int at = 2;
     for (const auto& [name, caption, run] : service_buttons) {
-        QPushButton* b = run ? button(name, caption, run) : new QPushButton(caption, company);
+        QPushButton* b = run ? button(name, caption, run) : new QPushButton(caption, service);
+        b->setParent(service);
         b->setObjectName(name);
         if (!run)
             connect(b, &QPushButton::clicked, this,
@@ -152,66 +211,36 @@ system_info_form::system_info_form(login_state& state, QWidget* parent) : QWidge
         ++at;
         service_controls_ << b;
     }
-    text_sql = new QPlainTextEdit(company);
+    text_sql = new QPlainTextEdit(service);
     text_sql->setObjectName(QStringLiteral("text_sql"));
     text_sql->setLayoutDirection(Qt::LeftToRight);
     grid->addWidget(text_sql, at / 2 + 1, 0, 1, 2);
     QPushButton* send = button(QStringLiteral("SSCommand1"), QStringLiteral("ارسال"), &system_info_form::run_statement);
+    send->setParent(service);
     grid->addWidget(send, at / 2 + 2, 0);
-    grid->setRowStretch(at / 2 + 3, 1);
     service_controls_ << text_sql << send;
     for (QWidget* w : service_controls_)
         w->hide();
-    SSTab1->addTab(company, QStringLiteral("اطلاعات شركتي"));
+    auto* company_column = static_cast<QVBoxLayout*>(company->layout());
+    company_column->insertWidget(company_column->count() - 1, service);
 
-    auto* user = new QWidget(SSTab1);
-    auto* user_form = new QFormLayout(user);
-    user_form->addRow(QStringLiteral("نام سرور"), shown(QStringLiteral("mserver"), state_.login_server_text, user));
-    user_form->addRow(QStringLiteral("نام بانك اطلاعاتي"),
-                      shown(QStringLiteral("mdatabase"), QStringLiteral(" ACCOUNT") + state_.current_fiscal_year, user));
-    user_form->addRow(QStringLiteral("شركت فعال"), shown(QStringLiteral("mcompany"), state_.current_company_name, user));
-    user_form->addRow(QStringLiteral(" كد شركت فعال"),
-                      shown(QStringLiteral("mcompany_code"), QString::number(state_.current_company), user));
-    user_form->addRow(QStringLiteral("كاربر فعال"), shown(QStringLiteral("mcarbar"), state_.current_user_name, user));
-    user_form->addRow(QStringLiteral("زمان انتظار اتصال"), shown(QStringLiteral("mtimeout"), state_.login_timeout_text, user));
-    user_form->addRow(QStringLiteral("شماره نسخه"), shown(QStringLiteral("mversion"), QStringLiteral("2312"), user));
-    mweek = new QComboBox(user);
-    mweek->setObjectName(QStringLiteral("mweek"));
-    mweek->addItems(system_info::week_days());
-    mweek->setCurrentText(system_info::week_day_text(system_info::first_day_of_year(conn)));
-    mweek->installEventFilter(this);
-    user_form->addRow(QStringLiteral("اولين روز سال"), mweek);
-    auto* personal = new QPushButton(QStringLiteral("اطلاعات كاربري"), user);
-    personal->setObjectName(QStringLiteral("SSDBCommand1"));
-    connect(personal, &QPushButton::clicked, this, [this] {
-        if (state_.edition_code != QLatin1String("RUVED"))
-            open_form(QStringLiteral("information_riz"));
-    });
-    user_form->addRow(personal);
-    SSTab1->addTab(user, QStringLiteral("اطلاعات كاربري"));
-
-    auto* close = new QPushButton(this);
-    close->setObjectName(QStringLiteral("ansaraf"));
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* line = new QLabel(QStringLiteral(" مکن به چشم حقارت نگاه در من مست      که نيست معصيت و زهد بي مشيت او"), this);
     line->setObjectName(QStringLiteral("Label8"));
     QFont bold = line->font();
     bold.setBold(true);
     line->setFont(bold);
-
     farsi_saz = new QLineEdit(this);
     farsi_saz->setObjectName(QStringLiteral("farsi_saz"));
     farsi_saz->setMaximumWidth(60);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1);
-    layout->addWidget(line);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(close);
-    bottom->addStretch(1);
-    bottom->addWidget(farsi_saz);
-    layout->addLayout(bottom);
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->insertWidget(1, line);
+    // The close button first, the keyboard test's box at the far end.
+    if (auto* buttons = qobject_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout())) {
+        QPushButton* close = button(decl().cancel_button);
+        buttons->removeWidget(close);
+        buttons->insertWidget(0, close);
+        buttons->addWidget(farsi_saz);
+    }
 }
 
 bool system_info_form::eventFilter(QObject* watched, QEvent* event)
@@ -222,7 +251,7 @@ bool system_info_form::eventFilter(QObject* watched, QEvent* event)
         else if (watched == mpassword && !mpassword->isHidden())
             QMetaObject::invokeMethod(this, [this] { try_service_code(); }, Qt::QueuedConnection);
     }
-    return QWidget::eventFilter(watched, event);
+    return kit::settings_page::eventFilter(watched, event);
 }
 
 void system_info_form::closeEvent(QCloseEvent* event)
@@ -232,7 +261,7 @@ void system_info_form::closeEvent(QCloseEvent* event)
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    QWidget::closeEvent(event);
+    kit::settings_page::closeEvent(event);
 }
 
 bool system_info_form::confirmed(const QString& question)
@@ -242,11 +271,7 @@ bool system_info_form::confirmed(const QString& question)
 
 void system_info_form::store_first_day()
 {
-    try {
-        system_info::store_first_day_of_year(*state_.shared_connection, mweek->currentText());
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    save();
 }
 
 void system_info_form::show_code_box()

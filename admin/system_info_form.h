@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "kit/settings/settings_page.h"
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,10 +23,12 @@ void set_service_mode_entry(std::function<void()> entry);
 // `information`: where the user works, the first day of the year, the zoom,
 // the grid layouts, the help database, the year database's update and,
 // behind the service code, the maintenance commands.
-class system_info_form : public QWidget {
+// The screen is a settings page over the installation's settings row.
+class system_info_form : public kit::settings_page {
     Q_OBJECT
 public:
     explicit system_info_form(login_state& state, QWidget* parent = nullptr);
+    using kit::settings_page::button;
 
     // The commands as their buttons and boxes run them.
     void store_first_day();

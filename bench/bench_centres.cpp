@@ -1,6 +1,7 @@
 // A centre code used by 1,000,000 ledger lines (and a few rows of every
 // other table that holds centre codes): the use check of an unused code
-// (every place probed), then the code change that moves all those uses.
+// (every place probed), then the code change that moves all those uses,
+// timed against plain UPDATE statements moving the same uses.
 //
 //   build/bench/bench_centres            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_centres
@@ -106,14 +107,42 @@ int main(int argc, char** argv)
             return 1;
         check_best = std::min(check_best, t.elapsed());
     }
-    QElapsedTimer t;
-    t.start();
-    if (!change_code(*conn, centre(), 1, QStringLiteral("011"), QStringLiteral("022"), actor).done)
+    // The code change against plain UPDATE statements doing the same
+    // rewrite of the same rows in one transaction: each moves every use
+    // between the two codes, turn about, each going first in every other
+    // round; the best round of each counts.
+    const auto plain = [&](const QString& from, const QString& to) {
+        transaction tx(*conn);
+        for (const auto& [table, column] : centre().rewrite)
+            conn->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND company = ?").arg(table, column),
+                       {to, from, 1});
+        tx.commit();
+    };
+    qint64 change = LLONG_MAX, statements = LLONG_MAX;
+    QString at = QStringLiteral("011"), other = QStringLiteral("022");
+    for (int round = 0; round < 4; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            QElapsedTimer t;
+            t.start();
+            if ((round + turn) % 2 == 0) {
+                plain(at, other);
+                statements = std::min(statements, t.elapsed());
+            } else {
+                if (!change_code(*conn, centre(), 1, at, other, actor).done)
+                    return 1;
+                change = std::min(change, t.elapsed());
+            }
+            std::swap(at, other);
+        }
+    }
+    if (reg.use_of(other))
         return 1;
-    const qint64 change = t.elapsed();
-    if (reg.use_of(QStringLiteral("011")))
-        return 1;
+    std::printf("%s code change %lld ms, plain statements %lld ms\n", qPrintable(test::engine_label()), change,
+                statements);
     figure("use check of an unused code", check_best, 50);
     figure("code change over 1000000 uses", change, 10000);
+    const double ratio = double(change) / double(std::max<qint64>(statements, 1));
+    const QByteArray label = (test::engine_label() + QStringLiteral(" code change against plain statements")).toUtf8();
+    bench::figure(label.constData(), ratio, "x", "<=", 1.2, ratio <= 1.2);
     return 0;
 }

@@ -23,7 +23,8 @@ struct centre_kind;
 // record screen: code, name, class and group picked from their base lists
 // (read again each time a list drops down), remarks, the active flag and,
 // for centres, the two account pairs; the buttons that open the class and
-// group lists and the one that widens the codes to five digits.
+// group lists and the one that widens the codes to five digits. The code
+// box takes exactly the company's code width.
 class centre_form : public record::record_screen {
     Q_OBJECT
 public:
@@ -44,11 +45,8 @@ protected:
     void after_save(const QVariant& key) override;
     void after_delete() override;
     void prepare_new() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    connection& conn();
-
     const centre_kind& kind_;
     login_state& state_;
     QPushButton* widen_ = nullptr;

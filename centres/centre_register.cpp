@@ -41,11 +41,14 @@ std::optional<store::save_outcome> check(const centre_kind& kind, store::registe
         if (ok.toInt() == 0)
             return store::save_outcome::refused(account_needs_detail(), QLatin1String(pairs[i][2]));
     }
+    // Every code of a company has the company's width: a shorter one is
+    // filled with zeros, a longer one is no code of the register.
+    const int width = code_width(s.conn(), kind, s.who().company);
     QString code = trim_blanks(row.text(kind.code_column));
     if (!code.isEmpty())
-        code = zero_pad(code, code_width(s.conn(), kind, s.who().company));
+        code = zero_pad(code, width);
     row.set(kind.code_column, code);
-    if (code.isEmpty() || all_zeros(code))
+    if (code.isEmpty() || all_zeros(code) || code.size() != width)
         return store::save_outcome::refused(kind.code_missing, code_box(kind));
     if (trim_blanks(row.text(kind.name_column)).isEmpty())
         return store::save_outcome::refused(kind.name_missing, name_box(kind));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "centres/centre_kind.h"
@@ -15,6 +16,7 @@
 #include "centres/shared_list.h"
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "kit/opener.h"
 #include "kit/session.h"
 #include "services/data/text_helpers.h"
 #include "services/login_state.h"
@@ -108,10 +110,21 @@ code_change_form::code_change_form(const centre_kind& kind, login_state& state, 
     close->setObjectName(QStringLiteral("Command2"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // The context help of this screen, through the help system.
+    auto* help = new QPushButton(this);
+    help->setObjectName(QStringLiteral("help"));
+    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setToolTip(QStringLiteral("راهنما"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this] {
+        open_form(QStringLiteral("help_system"), {{QStringLiteral("help_form_caption"), windowTitle()},
+                                                  {QStringLiteral("help_form_name"), objectName()}});
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(close);
+    buttons->addWidget(help);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(modes);
     outer->addLayout(form);

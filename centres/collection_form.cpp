@@ -18,6 +18,7 @@ kit::collection_screen_decl screen_of(const centre_kind& kind)
     d.code_heading = t.code_heading;
     d.name_heading = t.name_heading;
     d.fill_button = t.fill_button;
+    d.idle_button = QStringLiteral("ذخيره صوت");
     // A centre's code is found by any part of it, a project's by its start.
     d.follow_typed = kind.use_column == QLatin1String("center") ? kit::collection_screen_decl::typed_match::contains
                                                                 : kit::collection_screen_decl::typed_match::prefix;

@@ -250,6 +250,11 @@ collection_screen::collection_screen(collection_screen_decl decl, login_state& s
     del_row->setObjectName(QStringLiteral("del_row"));
     connect(del_row, &QPushButton::clicked, this, &collection_screen::delete_selected_lines);
     tools_->addWidget(del_row);
+    if (!decl_.idle_button.isEmpty()) {
+        auto* idle = new QPushButton(decl_.idle_button, area);
+        idle->setObjectName(QStringLiteral("image_nameh"));
+        tools_->addWidget(idle);
+    }
     tools_->addStretch(1);
     outer->addLayout(tools_);
     if (!load_saved_grid_layout(grid_)) {

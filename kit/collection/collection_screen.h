@@ -39,6 +39,9 @@ struct collection_screen_decl {
     QString code_heading;
     QString name_heading;
     QString fill_button;
+    // The caption of a button that stands among the tools without an
+    // action (object name image_nameh); empty: none.
+    QString idle_button;
     bool ask_before_removing_lines = true;
     // How the code cell's drop-down follows what is typed: its current row
     // moves to the first code holding the text, beginning with it, or equal

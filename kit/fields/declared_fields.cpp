@@ -11,6 +11,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +25,8 @@
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "services/data/text_helpers.h"
+#include "services/ui/key_filters.h"
 
 namespace kavon::kit {
 
@@ -128,6 +133,17 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
     switch (d.kind) {
     case field_kind::line:
         box = text_box(page, d.box, d.longest);
+        if (d.padded_width) {
+            auto* line = static_cast<QLineEdit*>(box);
+            const int width = d.padded_width();
+            line->setMaxLength(width);
+            line->setAlignment(Qt::AlignCenter);
+            attach_number_filter(line);
+            QObject::connect(line, &QLineEdit::editingFinished, line, [line, width] {
+                if (line->isEnabled())
+                    line->setText(zero_pad(trim_blanks(line->text()), width));
+            });
+        }
         break;
     case field_kind::notes:
         box = note_box(page, d.box, d.longest);
@@ -359,6 +375,22 @@ void declared_fields::build(QWidget* tab_page, int tab)
             box->setParent(field);
             row->addWidget(box);
             row->addWidget(name, 1);
+        }
+        if (!d.button.isEmpty()) {
+            // The box and the button that opens what it is picked from.
+            auto* holder = new QWidget(page);
+            auto* row = new QHBoxLayout(holder);
+            row->setContentsMargins(0, 0, 0, 0);
+            field->setParent(holder);
+            row->addWidget(field, 1);
+            auto* open = new QPushButton(holder);
+            open->setObjectName(d.button);
+            open->setIcon(open->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+            open->setToolTip(d.caption);
+            row->addWidget(open);
+            if (d.button_action)
+                QObject::connect(open, &QPushButton::clicked, open, d.button_action);
+            field = holder;
         }
         holders_[i] = field;
         if (d.kind == field_kind::check || d.caption.isEmpty()) {

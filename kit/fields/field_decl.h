@@ -88,6 +88,14 @@ struct field_decl {
     QStringList headings;     // account, list: the list's column headings
     // lines: the grid's columns, each named by a child column.
     std::vector<line_grid::column> grid;
+    // line: digits only, centred, at most this many characters (read when
+    // the box is made) and left-filled with zeros to it when the box is
+    // left; none: a plain line.
+    std::function<int()> padded_width;
+    // A picture button of this object name beside the box (its tool tip the
+    // field's caption) that runs `button_action`; empty: none.
+    QString button;
+    std::function<void()> button_action;
 
     // The compact form of a declaration line:
     //   kit::field("mname", "نام", "name", 50).must("نام را وارد كنيد").list_at(1)
@@ -125,6 +133,17 @@ struct field_decl {
     field_decl& with_choices(QStringList captions)
     {
         choices = std::move(captions);
+        return *this;
+    }
+    field_decl& padded_to(std::function<int()> width)
+    {
+        padded_width = std::move(width);
+        return *this;
+    }
+    field_decl& with_button(QString name, std::function<void()> action)
+    {
+        button = std::move(name);
+        button_action = std::move(action);
         return *this;
     }
     field_decl& with_headings(QStringList captions)

@@ -189,7 +189,8 @@ void data_grid::report_position()
     last_row_ = row;
     last_count_ = count;
     emit position_changed(row, count);
-    emit grid_positions::instance().changed(this, row, count);
+    if (reports_position_)
+        emit grid_positions::instance().changed(this, row, count);
 }
 
 void data_grid::changeEvent(QEvent* event)
@@ -230,7 +231,8 @@ void data_grid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
     // The toolbar shows the grid the user works in.
-    emit grid_positions::instance().changed(this, current_row(), held_row_count());
+    if (reports_position_)
+        emit grid_positions::instance().changed(this, current_row(), held_row_count());
 }
 
 } // namespace kavon::kit

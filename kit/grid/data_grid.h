@@ -44,6 +44,12 @@ public:
     // The column whose field is `field` (case ignored); -1 when none.
     int column_of_field(const QString& field) const;
 
+    // Whether the grid reports its position to the main window's row boxes
+    // (on by default). A screen whose grid does not show its row there
+    // turns it off; position_changed is emitted either way.
+    void set_reports_position(bool on) { reports_position_ = on; }
+    bool reports_position() const { return reports_position_; }
+
     // Adds a row to the selected rows, keeping the rows selected before, and
     // makes it current.
     void add_selected_row(int view_row);
@@ -77,6 +83,7 @@ private:
     int header_choice_ = -1;
     int last_row_ = -2;
     int last_count_ = -1;
+    bool reports_position_ = true;
 };
 
 } // namespace kavon::kit

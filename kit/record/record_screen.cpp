@@ -666,7 +666,7 @@ void record_screen::remove()
         display(after);
         if (list_tab_ >= 0)
             reload_list();
-        if (machine_.state() == record_state::showing)
+        if (declaration_.deleted_notice && machine_.state() == record_state::showing)
             show_notice_text(texts::deleted);
     });
 }

@@ -62,6 +62,7 @@ struct record_screen_declaration {
     bool exit_button = false;          // "خروج" (m_exit) closes the screen
     QString delete_question;           // empty: the common delete question
     QString save_as_new_question;      // empty: the common "deleted meanwhile" question
+    bool deleted_notice = true;        // " حذف شد " after a delete that leaves a record shown
     step_rule rule = step_rule::nearest;
 
     // The fields; those of tab n > 0 stand on the screen's own tab n,

@@ -17,4 +17,10 @@ kit::list_rows base_list_rows(list_store store, int code);
 // keeps a record's stored name that has since left the list.
 kit::field_decl base_list_field(QString box, QString caption, QString column, int longest, list_store store, int code);
 
+// The same box offering a blank first row to clear it, with the picture
+// button `button` beside it that opens the list's editor as the screen
+// `opener` does (its right check included).
+kit::field_decl base_list_field_with_editor(QString box, QString caption, QString column, int longest,
+                                            list_store store, int code, QString opener, QString button);
+
 } // namespace kavon::masterdata

@@ -26,8 +26,8 @@ enum class radif_policy {
     none                 // the store has no `radif`
 };
 
-// How the save looks for repeated entries. Names compare as the same name
-// (same_text), codes as trimmed text; an empty name or code is never a repeat.
+// How the save looks for repeated entries. Texts compare exactly as typed;
+// an empty name or code is never a repeat.
 enum class duplicate_rule {
     names,             // names only
     name_then_code,    // row by row, the name before the code

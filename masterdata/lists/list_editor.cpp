@@ -52,20 +52,23 @@ QString duplicate_refusal(const list_definition& list, const std::vector<list_en
     if (list.duplicates == duplicate_rule::none)
         return {};
     const bool codes = list.duplicates != duplicate_rule::names;
-    std::vector<QString> names(rows.size());
+    // Cells compare exactly as they stand: blanks, case and the Arabic and
+    // Persian forms of a letter all count, so a list stored with both forms
+    // of a name saves again. Only the item class and group editors trim
+    // their codes before the test.
+    const bool trim_codes = list.store == list_store::list_group && (list.code == 15 || list.code == 16);
     std::vector<QString> code_texts(codes ? rows.size() : 0);
     repeats name_repeats;
     repeats code_repeats;
     for (size_t i = 0; i < rows.size(); ++i) {
-        names[i] = same_text_key(rows[i].name);
-        name_repeats.add(names[i], int(i));
+        name_repeats.add(rows[i].name, int(i));
         if (codes) {
-            code_texts[i] = trim_blanks(rows[i].code);
+            code_texts[i] = trim_codes ? trim_blanks(rows[i].code) : rows[i].code;
             code_repeats.add(code_texts[i], int(i));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int name_at = name_repeats.second(names[i]);
+        const int name_at = name_repeats.second(rows[i].name);
         const int code_at = codes ? code_repeats.second(code_texts[i]) : -1;
         if (name_at < 0 && code_at < 0)
             continue;

@@ -55,12 +55,9 @@ bool list_editor_model::setData(const QModelIndex& index, const QVariant& value,
     QString text = value.toString();
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
-    const bool code = index.column() == code_column();
-    const int limit = code ? (editor_.definition().extra == list_extra::zero_fill ? editor_.code_width() : 0)
-                           : editor_.definition().name_max;
-    if (limit > 0 && text.size() > limit)
-        text.truncate(limit);
-    if (code)
+    // A text longer than its cell takes is kept whole: the cell's editor
+    // stops the typing, and what the store cannot hold the save refuses.
+    if (index.column() == code_column())
         editor_.set_code(index.row(), text);
     else
         editor_.set_name(index.row(), text);

@@ -7,8 +7,8 @@ class list_editor;
 
 // The editor's rows as a grid model: the name column and, in the lists that
 // have one, the code column, in the order the screen shows them. Typed Enter
-// never becomes part of a cell, and a cell keeps at most its list's number of
-// characters (the code of an item class at most the width read at load).
+// never becomes part of a cell; a text is never cut (the cell's editor keeps
+// typing within the list's number of characters).
 // Rows are appended and removed through the model so the grid follows.
 class list_editor_model : public QAbstractTableModel {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -37,11 +39,61 @@ list_form::names_receiver& receiver()
     return r;
 }
 
+// A cell of the grid: its editor takes at most the list's number of
+// characters (an item code at most the width read at load, and digits only
+// while there is a width). Enter commits the cell and goes on to the next
+// one as Tab does in the item class editors; elsewhere it is dropped.
+class cell_delegate : public QStyledItemDelegate {
+public:
+    cell_delegate(int max_length, bool digits, bool enter_as_tab, QObject* parent)
+        : QStyledItemDelegate(parent), max_length_(max_length), digits_(digits), enter_as_tab_(enter_as_tab)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (max_length_ > 0)
+                line->setMaxLength(max_length_);
+            if (digits_)
+                line->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(max_length_)), line));
+        }
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (enter_as_tab_) {
+                    auto* editor = static_cast<QWidget*>(object);
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    int max_length_;
+    bool digits_;
+    bool enter_as_tab_;
+};
+
 // The personnel column of the actioners' list: an editable drop-down of the
 // company's final personnel; a picked name may be edited afterwards.
 class personnel_delegate : public QStyledItemDelegate {
 public:
-    personnel_delegate(QStringList names, QObject* parent) : QStyledItemDelegate(parent), names_(std::move(names)) {}
+    personnel_delegate(QStringList names, int max_length, QObject* parent)
+        : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length)
+    {
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -51,6 +103,7 @@ public:
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItem(QString());
         box->addItems(names_);
+        box->lineEdit()->setMaxLength(max_length_);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -64,6 +117,7 @@ public:
 
 private:
     QStringList names_;
+    int max_length_;
 };
 
 QString extra_caption(const list_definition& list)
@@ -171,6 +225,15 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         grid_->setColumnWidth(model_->code_column(), code_width);
         grid_->setColumnHidden(model_->code_column(), list.code_hidden);
     }
+    const bool item_classes = list.extra == list_extra::zero_fill;
+    grid_->setItemDelegateForColumn(model_->name_column(), new cell_delegate(list.name_max, false, item_classes, this));
+    if (model_->code_column() >= 0) {
+        const int width = item_classes ? editor_->code_width() : 0;
+        grid_->setItemDelegateForColumn(model_->code_column(), new cell_delegate(width, width > 0, item_classes, this));
+    }
+    // Only the referral, copy and action lists show their current row in
+    // the main window's row boxes.
+    grid_->set_reports_position(list.shows_row_position);
     if (list.extra == list_extra::personnel_drop_down) {
         QStringList names;
         try {
@@ -178,7 +241,7 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         } catch (const db_error& e) {
             report_db_error(e);
         }
-        grid_->setItemDelegateForColumn(model_->name_column(), new personnel_delegate(names, this));
+        grid_->setItemDelegateForColumn(model_->name_column(), new personnel_delegate(names, list.name_max, this));
     }
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });
     resize(name_width + code_width + 60, twips(list.has_code() ? 5200 : 4900));
@@ -186,7 +249,13 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         place_dialog(this, top_share(list.top));
 }
 
-list_form::~list_form() = default;
+list_form::~list_form()
+{
+    // The grid and its model read the editor's rows until they are gone: a
+    // screen destroyed while shown lays itself out once more on the way.
+    delete grid_;
+    delete model_;
+}
 
 void list_form::load()
 {
@@ -272,9 +341,15 @@ bool list_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Enter neither enters a cell nor saves.
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        // Enter neither enters a cell nor saves; the item class editors take
+        // it for Tab.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (list_.extra == list_extra::zero_fill) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid_, &tab);
+            }
             return true;
+        }
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier) && !list_.read_only) {
             const int row = grid_->source_row(grid_->currentIndex().row());
             if (row >= 0) {

@@ -15,6 +15,7 @@
 #include "centres/centre_form.h"
 #include "centres/centre_kind.h"
 #include "database/connection.h"
+#include "database/store/usage_registry.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_repository.h"
 #include "services/login_state.h"
@@ -57,8 +58,13 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, {"center", "projeh", "list_group", "tables_status", "carbar_control", "hasab_hasab",
-                                 "center_collection", "file_person"});
+        QStringList tables{"center", "projeh", "list_group", "tables_status", "carbar_control", "hasab_hasab",
+                           "center_collection", "file_person"};
+        // Every place the centre's use check probes before a delete.
+        for (const store::usage_place& p : store::usage_registry::domain(centre().usage_domain).places())
+            if (!tables.contains(p.table))
+                tables << p.table;
+        fixture_.create(*conn_, tables);
     }
 
     void init()
@@ -110,6 +116,47 @@ private slots:
         QCOMPARE(rows[0].at(0).toString(), QStringLiteral("007"));
         QCOMPARE(rows[0].at(2).toString(), u("اداري"));
         QCOMPARE(rows[0].at(3).toInt(), 1);
+    }
+
+    // The code box takes exactly the company's width: typing stops there
+    // and leaving the box fills zeros on the left. A delete shows no notice.
+    void code_box_takes_the_company_width_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<int>("width");
+        QTest::newRow("no centres: three") << QString() << 3;
+        QTest::newRow("three") << QStringLiteral("012") << 3;
+        QTest::newRow("five") << QStringLiteral("00012") << 5;
+    }
+
+    void code_box_takes_the_company_width()
+    {
+        QFETCH(QString, existing);
+        QFETCH(int, width);
+        if (!existing.isEmpty())
+            conn_->exec(QStringLiteral("INSERT INTO center (center_code, center_name, company, active) VALUES (?, ?, 1, 1)"),
+                        {existing, u("قديمي")});
+        centre_form form(centre(), state_);
+        form.show();
+        form.append();
+        QLineEdit* code = form.box(QStringLiteral("Mcenter_code"));
+        QCOMPARE(code->maxLength(), width);
+        QTest::keyClicks(code, QStringLiteral("12a34567"));
+        QCOMPARE(code->text(), QStringLiteral("1234567").left(width));
+        code->clear();
+        QTest::keyClicks(code, QStringLiteral("7"));
+        emit code->editingFinished();
+        QCOMPARE(code->text(), QString(width - 1, QLatin1Char('0')) + QLatin1Char('7'));
+        form.box(QStringLiteral("Mcenter_name"))->setText(u("فروش"));
+        QVERIFY(form.save());
+        const QString saved = code->text();
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM center WHERE center_code = ?"), {saved}).toInt(), 1);
+
+        shown_.clear();
+        answer_ = 1;
+        form.remove();
+        QCOMPARE(shown_, QStringList{delete_question()});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM center WHERE center_code = ?"), {saved}).toInt(), 0);
     }
 
     // A subsidiary account's list shows its number, name and whether it

@@ -111,6 +111,7 @@ private slots:
         const centre_kind& c = centre();
         QTest::newRow("no code") << "" << u("تولید") << "" << c.code_missing;
         QTest::newRow("zeros") << " 0 " << u("تولید") << "" << c.code_missing;
+        QTest::newRow("wider than the company's codes") << "1234" << u("تولید") << "" << c.code_missing;
         QTest::newRow("no name") << "5" << "  " << "" << c.name_missing;
         QTest::newRow("account before code") << "" << "" << "1101" << account_needs_detail();
         QTest::newRow("code taken") << "1" << u("ديگر") << "" << c.code_taken;
@@ -145,7 +146,6 @@ private slots:
         QTest::newRow("no codes: three") << "" << "7" << "007";
         QTest::newRow("three") << "012" << " 7 " << "007";
         QTest::newRow("five") << "00012" << "7" << "00007";
-        QTest::newRow("longer kept") << "012" << "1234" << "1234";
     }
 
     void codes_are_padded_to_the_width()

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -5,6 +6,7 @@
 #include <QTest>
 
 #include "access/user_rights.h"
+#include "kit/opener.h"
 #include "centres/centre_kind.h"
 #include "centres/centre_setup.h"
 #include "centres/code_change_form.h"
@@ -161,6 +163,33 @@ private slots:
         QVERIFY(form.run());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM hasab_sanad_radif WHERE center = '022'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM carbar_control")), 1);
+    }
+
+    // The help button opens the help system on this screen's topic.
+    void help_opens_the_screen_topic_data()
+    {
+        QTest::addColumn<bool>("centres");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("centres") << true << QStringLiteral("center_rename_code");
+        QTest::newRow("projects") << false << QStringLiteral("projeh_rename_code");
+    }
+
+    void help_opens_the_screen_topic()
+    {
+        QFETCH(bool, centres);
+        QFETCH(QString, name);
+        form_args asked;
+        form_registry::instance().add(QStringLiteral("help_system"), [&asked](const form_args& args) -> QWidget* {
+            asked = args;
+            return nullptr;
+        });
+        code_change_form form(centres ? centre() : project(), state);
+        auto* help = form.findChild<QPushButton*>(QStringLiteral("help"));
+        QVERIFY(help);
+        help->click();
+        form_registry::instance().remove(QStringLiteral("help_system"));
+        QCOMPARE(asked.value(QStringLiteral("help_form_name")).toString(), name);
+        QCOMPARE(asked.value(QStringLiteral("help_form_caption")).toString(), form.windowTitle());
     }
 
     // Name mode refuses the chosen centre's own name and another's.

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -185,6 +186,12 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(form.set_line(0, QStringLiteral("120")));
         QCOMPARE(form.lines()->item(0, 1)->text(), QStringLiteral("c"));
+        // The voice button stands there and does nothing.
+        auto* voice = form.findChild<QPushButton*>(QStringLiteral("image_nameh"));
+        QVERIFY(voice);
+        QCOMPARE(voice->text(), u("ذخيره صوت"));
+        voice->click();
+        QCOMPARE(shown.size(), 1);
         form.fill_all();
         QCOMPARE(form.lines()->rowCount(), 3);   // 011 and 120, then the empty line
         QCOMPARE(form.lines()->item(0, 0)->text(), QStringLiteral("011"));

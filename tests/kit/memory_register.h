@@ -115,14 +115,16 @@ public:
     memory_rules data;
     record_rights rights;
 
-    explicit name_screen(std::map<qint64, field_row> rows) : record_screen(declare())
+    explicit name_screen(std::map<qint64, field_row> rows, bool deleted_notice = true)
+        : record_screen(declare(deleted_notice))
     {
         data.rows = std::move(rows);
     }
 
-    static record_screen_declaration declare()
+    static record_screen_declaration declare(bool deleted_notice = true)
     {
         record_screen_declaration d;
+        d.deleted_notice = deleted_notice;
         d.form_name = QStringLiteral("name_screen");
         d.caption = QStringLiteral("نام");
         d.key_column = QStringLiteral("serial");

@@ -19,6 +19,38 @@ class tst_field_layout : public QObject {
     static QRect on_page(QWidget* w, QWidget* page) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
 
 private slots:
+    // A padded code box takes digits up to its width only and fills zeros
+    // on the left when it is left; a box with a button beside it runs the
+    // button's action, the button standing in the box's row.
+    void padded_code_and_side_button()
+    {
+        QWidget page;
+        int opened = 0;
+        declared_fields fields({
+            field(QStringLiteral("mcode"), QStringLiteral("كد"), QStringLiteral("code"), 5).padded_to([] { return 4; }),
+            field(QStringLiteral("mclass"), QStringLiteral("طبقه"), QStringLiteral("class"), 20)
+                .with_button(QStringLiteral("SSCommand1"), [&opened] { ++opened; }),
+        });
+        fields.build(&page, 0);
+        page.show();
+        auto* code = qobject_cast<QLineEdit*>(fields.box(QStringLiteral("mcode")));
+        QVERIFY(code);
+        QCOMPARE(code->maxLength(), 4);
+        QCOMPARE(code->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QTest::keyClicks(code, QStringLiteral("1x23456"));
+        QCOMPARE(code->text(), QStringLiteral("1234"));
+        code->setText(QStringLiteral(" 7"));
+        emit code->editingFinished();
+        QCOMPARE(code->text(), QStringLiteral("0007"));
+
+        auto* open = page.findChild<QPushButton*>(QStringLiteral("SSCommand1"));
+        QVERIFY(open);
+        QCOMPARE(open->toolTip(), QStringLiteral("طبقه"));
+        QCOMPARE(open->parentWidget(), fields.holder(QStringLiteral("mclass")));
+        open->click();
+        QCOMPARE(opened, 1);
+    }
+
     void places_boxes_as_described()
     {
         QWidget page;

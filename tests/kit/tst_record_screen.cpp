@@ -166,10 +166,19 @@ private slots:
         QCOMPARE(s.shown(), on_screen);
     }
 
+    void delete_asks_and_shows_the_next_data()
+    {
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("with the notice") << true;
+        QTest::newRow("declared without it") << false;
+    }
+
     void delete_asks_and_shows_the_next()
     {
+        QFETCH(bool, notice);
         name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
-                       {3, named(QStringLiteral("ج"))}});
+                       {3, named(QStringLiteral("ج"))}},
+                      notice);
         s.go(step::first);
         s.go(step::next);
         talk_.answers = {0};
@@ -179,7 +188,7 @@ private slots:
 
         s.remove();
         QCOMPARE(s.shown(), QStringLiteral("ج"));
-        QCOMPARE(talk_.shown.last(), texts::deleted);
+        QCOMPARE(talk_.shown.last(), notice ? texts::deleted : texts::delete_question);
         s.remove();
         QCOMPARE(s.shown(), QStringLiteral("الف"));
         talk_.shown.clear();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_positions.h"
 #include "kit/opener.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/base_tree_form.h"
@@ -190,10 +192,10 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("repeated name") << QStringLiteral("list_onvan_file") << QStringList{u("مدير"), u(" مدير")}
+        QTest::newRow("repeated name") << QStringLiteral("list_onvan_file") << QStringList{u("مدير"), u("مدير")}
                                        << QStringList{} << u(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست ");
         QTest::newRow("repeated code") << QStringLiteral("list_ostan_file") << QStringList{u("تهران"), u("فارس")}
-                                       << QStringList{QStringLiteral("1"), QStringLiteral("1 ")}
+                                       << QStringList{QStringLiteral("1"), QStringLiteral("1")}
                                        << u(" کد تکراري ميباشد ..... ذخيره امكان پذير نيست ");
         QTest::newRow("code too long") << QStringLiteral("list_city_file") << QStringList{u("شهر")}
                                        << QStringList{QStringLiteral("12345678901")} << QString();
@@ -236,6 +238,107 @@ private slots:
         QTest::keyClick(screen.grid(), Qt::Key_Return);
         QCOMPARE(stored(28), QStringList{});
         QCOMPARE(screen.grid()->model()->index(0, 0).data().toString(), u("معاونت"));
+    }
+
+    // A cell stops taking characters at its list's maximum; a longer text
+    // put into the grid is kept whole and the store refuses it at the save
+    // with the error's own message, nothing written and nothing cut.
+    void long_names_are_refused_never_cut()
+    {
+        list_form screen(*find_list(QStringLiteral("list_arja_nameh")), current_login());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        kit::data_grid* grid = screen.grid();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        grid->edit(grid->currentIndex());
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cell);
+        QCOMPARE(cell->maxLength(), 40);
+        QTest::keyClick(cell, Qt::Key_Escape);
+
+        const QString long_name(101, QChar(0x0628));
+        type(screen, 0, 0, long_name);
+        QCOMPARE(screen.editor().rows().front().name, long_name);
+        QVERIFY(!screen.save());
+        QCOMPARE(shown_.size(), 1);
+        QVERIFY(!shown_.first().isEmpty());
+        QCOMPARE(stored(3, "list_desc"), QStringList{});
+        QCOMPARE(screen.editor().rows().front().name, long_name);
+    }
+
+    // The item class editors take Enter for Tab, and their code cell takes
+    // digits up to the company's width only.
+    void item_class_cells_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("enter_as_tab");
+        QTest::newRow("item classes") << QStringLiteral("list_tabag_part") << true;
+        QTest::newRow("item sub-groups") << QStringLiteral("list_group2_part") << true;
+        QTest::newRow("plain list") << QStringLiteral("list_city_file") << false;
+    }
+
+    void item_class_cells()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, enter_as_tab);
+        conn_->exec(QStringLiteral("INSERT INTO stock_setup (company, tabag, band2) VALUES (1, 3, 3)"));
+        list_form screen(*find_list(form), current_login());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        kit::data_grid* grid = screen.grid();
+        const QModelIndex first = grid->model()->index(0, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(first);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex().column(), enter_as_tab ? 1 : 0);
+        if (!enter_as_tab)
+            return;
+        // The code cell: letters are dropped, digits stop at the width.
+        grid->setCurrentIndex(first);
+        grid->edit(first);
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cell);
+        QTest::keyClicks(cell, QStringLiteral("1a2345"));
+        QCOMPARE(cell->text(), QStringLiteral("123"));
+        // Enter in the cell commits it and goes on to the name.
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCOMPARE(screen.editor().rows().front().code, QStringLiteral("123"));
+        QCOMPARE(grid->currentIndex().column(), 1);
+    }
+
+    // Only the referral, copy and action lists show their current row in the
+    // main window's row boxes.
+    void row_boxes_follow_three_lists_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("referral places") << QStringLiteral("list_arja_nameh") << true;
+        QTest::newRow("copy places") << QStringLiteral("list_copy_nameh") << true;
+        QTest::newRow("letter actions") << QStringLiteral("list_aghdam_nameh") << true;
+        QTest::newRow("letter subjects") << QStringLiteral("list_mozoh_nameh") << false;
+        QTest::newRow("job titles") << QStringLiteral("list_onvan_file") << false;
+    }
+
+    void row_boxes_follow_three_lists()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, shown);
+        const list_definition& d = *find_list(form);
+        for (const char* name : {"الف", "ب"})
+            conn_->exec(QStringLiteral("INSERT INTO %1 (code, explain, company, radif) VALUES (?, ?, 1, '0')").arg(d.store_name()),
+                        {d.code, u(name)});
+        list_form screen(d, current_login());
+        int reported_row = -9, reported_count = -9;
+        QObject::connect(&kit::grid_positions::instance(), &kit::grid_positions::changed, &screen,
+                         [&](kit::data_grid* grid, int row, int count) {
+                             if (grid == screen.grid()) {
+                                 reported_row = row;
+                                 reported_count = count;
+                             }
+                         });
+        screen.grid()->setCurrentIndex(screen.grid()->model()->index(1, 0));
+        QCOMPARE(reported_row, shown ? 1 : -9);
+        QCOMPARE(reported_count, shown ? 3 : -9);   // the two entries and the row to type into
     }
 
     // A base-data tree opens a list only for a user who holds the node's

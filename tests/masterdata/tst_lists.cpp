@@ -218,20 +218,20 @@ private slots:
         else   // codes as text: "1" < "10" < "2"
             QCOMPARE(names, (QStringList{u("ت"), u("ب"), u("پ")}));
 
-        // Duplicates: the same name (blanks around it, Arabic kaf and yeh) is refused, nothing is written.
-        editor.replace_rows({{u(" كتابي "), QStringLiteral("5")}, {u("کتابی"), QStringLiteral("6")}});
+        // Duplicates: the same name is refused, nothing is written.
+        editor.replace_rows({{u("کتابی"), QStringLiteral("5")}, {u("کتابی"), QStringLiteral("6")}});
         list_save_result r = editor.save();
         QCOMPARE(r.outcome, list_save_result::refused);
         QVERIFY2(r.message.startsWith(QLatin1Char(' ') + name_refusal), qPrintable(r.message));
         QCOMPARE(count(d, 1), 3);
         if (has_code) {
-            editor.replace_rows({{u("الف"), QStringLiteral("7")}, {u("ب"), QStringLiteral(" 7 ")}});
+            editor.replace_rows({{u("الف"), QStringLiteral("7")}, {u("ب"), QStringLiteral("7")}});
             r = editor.save();
             QCOMPARE(r.outcome, list_save_result::refused);
             QVERIFY2(r.message.startsWith(QLatin1Char(' ') + code_refusal), qPrintable(r.message));
         }
-        // Two empty codes and two blank names are no repeats.
-        editor.replace_rows({{u("الف"), {}}, {u("ب"), {}}, {QStringLiteral("  "), {}}, {QStringLiteral("  "), {}}});
+        // Two empty codes and two empty names are no repeats.
+        editor.replace_rows({{u("الف"), {}}, {u("ب"), {}}, {QString(), {}}, {QString(), {}}});
         QCOMPARE(duplicate_refusal(d, editor.rows()), QString());
 
         // Save: a name, a blank row (its place still counts), a name; the whole list is replaced.
@@ -275,9 +275,15 @@ private slots:
         const QString name_is = u(" نام تکراري ميباشد ..... ذخيره امكان پذير نيست ");
         const QString code_is = u(" کد تکراري ميباشد ..... ذخيره امكان پذير نيست ");
         const QStringList none;
-        QTest::newRow("trailing blank is the same name") << "list_onvan_file" << QStringList{"a", "a "} << none << names_entered;
-        QTest::newRow("case is folded") << "list_onvan_file" << QStringList{"Abc", "aBC"} << none << names_entered;
-        QTest::newRow("blank rows are no repeats") << "list_onvan_file" << QStringList{"  ", "  ", ""} << none << QString();
+        QTest::newRow("a trailing blank makes another name") << "list_onvan_file" << QStringList{"a", "a "} << none << QString();
+        QTest::newRow("case counts") << "list_onvan_file" << QStringList{"Abc", "aBC"} << none << QString();
+        QTest::newRow("Arabic and Persian kaf differ")
+            << "list_arja_nameh" << QStringList{u("كتابخانه"), u("کتابخانه")} << none << QString();
+        QTest::newRow("Arabic and Persian yeh differ")
+            << "list_onvan_file" << QStringList{u("مدير"), u("مدیر")} << none << QString();
+        QTest::newRow("the same name repeats") << "list_arja_nameh" << QStringList{u("دفتر"), u("دفتر")} << none << names_entered;
+        QTest::newRow("the same run of blanks repeats") << "list_onvan_file" << QStringList{"  ", "x", "  "} << none << names_entered;
+        QTest::newRow("empty rows are no repeats") << "list_onvan_file" << QStringList{"", "", "x"} << none << QString();
         QTest::newRow("other letters differ") << "list_onvan_file" << QStringList{u("ب"), u("پ")} << none << QString();
         QTest::newRow("first row with a repeat decides")
             << "list_city_file" << QStringList{"x", "y", "z", "y"} << QStringList{"1", "2", "1", "3"} << code_is;
@@ -290,11 +296,17 @@ private slots:
         QTest::newRow("empty codes are no repeats")
             << "list_vahead" << QStringList{"x", "y"} << QStringList{"", " "} << QString();
         QTest::newRow("goods unit: the name is quoted")
-            << "list_unit_part" << QStringList{" x", "y", "x"} << QStringList{"1", "1", "2"}
+            << "list_unit_part" << QStringList{"x", "y", "x"} << QStringList{"1", "1", "2"}
             << u(" نام تکراري وارد شده است ") + "\n\n" + u(" ذخيره امكان پذير نيست ") + "\n\nx";
         QTest::newRow("goods unit: the code is quoted")
-            << "list_unit_part" << QStringList{"x", "y"} << QStringList{"1", " 1"}
+            << "list_unit_part" << QStringList{"x", "y"} << QStringList{"1", "1"}
             << u(" کد تکراري وارد شده است ") + "\n\n" + u(" ذخيره امكان پذير نيست ") + "\n\n1";
+        QTest::newRow("a blank before a code makes another code")
+            << "list_unit_part" << QStringList{"x", "y"} << QStringList{"1", " 1"} << QString();
+        QTest::newRow("item class: codes trimmed first")
+            << "list_tabag_part" << QStringList{"x", "y"} << QStringList{"12", " 12"} << code_is;
+        QTest::newRow("sub-group: codes as typed")
+            << "list_group1_part" << QStringList{"x", "y"} << QStringList{"12", " 12"} << QString();
     }
 
     void duplicate_rules()
@@ -489,8 +501,9 @@ private slots:
         QVERIFY(model.setData(model.index(0, 0), QStringLiteral("12345")));
         QVERIFY(model.setData(model.index(1, 1), QString(30, QChar(0x0628))));
         QCOMPARE(editor.rows().at(0).name, u("طبقهيك"));
-        QCOMPARE(editor.rows().at(0).code, QStringLiteral("123"));
-        QCOMPARE(editor.rows().at(1).name.size(), 20);
+        // Nothing is cut: what the store cannot hold the save refuses.
+        QCOMPARE(editor.rows().at(0).code, QStringLiteral("12345"));
+        QCOMPARE(editor.rows().at(1).name.size(), 30);
         QVERIFY(model.removeRows(0, 1));
         QCOMPARE(editor.row_count(), 1);
     }
