@@ -2,7 +2,6 @@
 #include "parties/person_screen_parts.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -188,17 +187,7 @@ void person_form::build_card()
         identity->addWidget(make_pick(d, entry_fields()));
     }
     identity->addStretch(1);
-    // The card's pages scroll within the screen, so on a small work area
-    // (1366 x 768) the record buttons below them stay in view.
-    auto* frame = new QVBoxLayout(entry_fields());
-    frame->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(entry_fields());
-    scroll->setObjectName(QStringLiteral("card_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    frame->addWidget(scroll, 1);
-    auto* card = new QWidget(scroll);
-    scroll->setWidget(card);
+    QWidget* card = entry_fields();
     auto* outer = new QVBoxLayout(card);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(identity);

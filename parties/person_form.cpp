@@ -2,9 +2,6 @@
 #include "parties/person_screen_parts.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QScreen>
-#include <QStyle>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -52,7 +49,6 @@
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
 #include "services/ui/refilling_combo.h"
-#include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
 namespace kavon::parties {
 
@@ -148,6 +144,10 @@ record::record_screen_declaration person_form::declaration(person_kind kind)
     for (const auto& [caption, column] : list_columns(kind))
         d.list_headers << (caption.isEmpty() ? column : caption);
     d.exit_button = true;
+    // Esc does not close a party screen; deleting a legal person ends
+    // without the notice a natural person's delete gives.
+    d.escape_closes = false;
+    d.deleted_notice = n;
     d.delete_question = person_texts::delete_question;
     d.reg = person_register(kind);
     // Picked through the card's own pick boxes, or derived by the register
@@ -332,16 +332,6 @@ person_form::person_form(person_kind kind, login_state& state, kit::screen_acces
 }
 
 person_form::~person_form() = default;
-
-QSize person_form::sizeHint() const
-{
-    QSize room = screen() ? screen()->availableSize() : QSize(1366, 768);
-    if (const QMdiArea* host = form_host())
-        room = host->viewport()->size();
-    // The frame of its window (the title bar) takes from that room.
-    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return record_screen::sizeHint().boundedTo(room - QSize(frame, frame)).expandedTo(minimumSizeHint());
-}
 
 connection& person_form::conn() const { return kit::session_connection(state_); }
 

@@ -45,10 +45,6 @@ public:
     person_form(person_kind kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
     ~person_form() override;
 
-    // Never larger than the main window's area, where the card and the
-    // search panel scroll.
-    QSize sizeHint() const override;
-
     static record::record_screen_declaration declaration(person_kind kind);
     static QString form_name(person_kind kind);
 

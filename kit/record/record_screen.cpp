@@ -1,6 +1,11 @@
 #include "kit/record/record_screen.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +28,8 @@
 #include "services/login_state.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/widgets/boxes.h"
+#include "services/ui/escape.h"
+#include "services/ui/form_host.h"
 #include "services/ui/grid_layout.h"
 
 namespace kavon::record {
@@ -45,6 +52,21 @@ const button_def button_defs[] = {
     {record_button::update, "m_update", &texts::update},
     {record_button::cancel, "m_cancel", &texts::cancel},
     {record_button::remove, "m_delete", &texts::remove},
+};
+
+// The entry tab's body: it asks for the room its fields need, yet may be
+// made as small as a few rows, scrolling what does not fit.
+class body_scroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QWidget* inside = widget();
+        if (!inside)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return inside->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
 };
 
 bool stored_key(record_source& source, const QVariant& key)
@@ -80,9 +102,21 @@ record_screen::record_screen(record_screen_declaration declaration, kit::screen_
     setLayoutDirection(Qt::RightToLeft);
     fields_ = new kit::declared_fields(declaration_.fields, this);
     build();
+    if (!declaration_.escape_closes)
+        set_escape_exempt(this);
 }
 
 record_screen::~record_screen() = default;
+
+QSize record_screen::sizeHint() const
+{
+    QSize room = screen() ? screen()->availableSize() : QSize(1366, 768);
+    if (const QMdiArea* host = form_host())
+        room = host->viewport()->size();
+    // The frame of its window (the title bar) takes from that room.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QWidget::sizeHint().boundedTo(room - QSize(frame, frame)).expandedTo(minimumSizeHint());
+}
 
 record_navigator& record_screen::navigator()
 {
@@ -98,16 +132,33 @@ void record_screen::build()
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(tabs_);
 
+    // The entry tab: a body that scrolls when the work area is short of
+    // room, and the button row below it, always in view.
     auto* entry = new QWidget(tabs_);
-    entry_layout_ = new QVBoxLayout(entry);
-    auto* declared = new QWidget(entry);
+    auto* entry_page = new QVBoxLayout(entry);
+    auto* scroll = new body_scroll(entry);
+    scroll->setObjectName(QStringLiteral("entry_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("entry_body"));
+    entry_layout_ = new QVBoxLayout(body);
+    entry_layout_->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(body);
+    entry_page->addWidget(scroll, 1);
+    // A box given the focus (a refusal's, a step of Tab) is scrolled to.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget*, QWidget* now) {
+        if (now && body->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
+    auto* declared = new QWidget(body);
     declared->setObjectName(QStringLiteral("declared_fields"));
     fields_->build(declared, 0);
     entry_layout_->addWidget(declared);
-    entry_fields_ = new QWidget(entry);
+    entry_fields_ = new QWidget(body);
     entry_layout_->addWidget(entry_fields_, declaration_.inner_tabs.isEmpty() ? 1 : 0);
     if (!declaration_.inner_tabs.isEmpty()) {
-        inner_tabs_ = new QTabWidget(entry);
+        inner_tabs_ = new QTabWidget(body);
         inner_tabs_->setObjectName(declaration_.inner_tabs);
         entry_layout_->addWidget(inner_tabs_, 1);
     }
@@ -140,7 +191,7 @@ void record_screen::build()
         connect(exit, &QPushButton::clicked, this, &QWidget::close);
     }
     row->addStretch(1);
-    entry_layout_->addLayout(row);
+    entry_page->addLayout(row);
     tabs_->addTab(entry, declaration_.entry_tab_caption.isEmpty() ? texts::entry_tab
                                                                    : declaration_.entry_tab_caption);
 
@@ -666,7 +717,7 @@ void record_screen::remove()
         display(after);
         if (list_tab_ >= 0)
             reload_list();
-        if (machine_.state() == record_state::showing)
+        if (machine_.state() == record_state::showing && declaration_.deleted_notice)
             show_notice_text(texts::deleted);
     });
 }

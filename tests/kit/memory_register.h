@@ -115,12 +115,15 @@ public:
     memory_rules data;
     record_rights rights;
 
-    explicit name_screen(std::map<qint64, field_row> rows) : record_screen(declare())
+    // `adjust` changes the declaration before the screen is built.
+    explicit name_screen(std::map<qint64, field_row> rows,
+                         const std::function<void(record_screen_declaration&)>& adjust = {})
+        : record_screen(declare(adjust))
     {
         data.rows = std::move(rows);
     }
 
-    static record_screen_declaration declare()
+    static record_screen_declaration declare(const std::function<void(record_screen_declaration&)>& adjust = {})
     {
         record_screen_declaration d;
         d.form_name = QStringLiteral("name_screen");
@@ -138,6 +141,8 @@ public:
                                           kit::field_kind::check, 1);
         d.fields = {serial, name, flag};
         d.own_tabs = {QStringLiteral("بيشتر")};
+        if (adjust)
+            adjust(d);
         return d;
     }
 
