@@ -7,6 +7,7 @@
 #include <map>
 
 #include "kit/record/record_screen.h"
+#include "tests/support/gui_test.h"
 
 namespace kavon::test {
 
@@ -154,17 +155,5 @@ protected:
     record_rights rights_now() override { return rights; }
 };
 
-
-// Types text into a widget as key presses carrying the characters (QTest's
-// own clicks know ASCII only).
-inline void type_text(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &release);
-    }
-}
 
 } // namespace kavon::test
