@@ -144,7 +144,8 @@ record::record_screen_declaration person_form::declaration(person_kind kind, std
         d.hook_columns << QStringLiteral("faliat") << QStringLiteral("bakhsh") << QStringLiteral("sabat")
                        << QStringLiteral("dollat");
     else
-        d.hook_columns << QStringLiteral("name") << QStringLiteral("shoghol") << QStringLiteral("person");
+        d.hook_columns << QStringLiteral("name") << QStringLiteral("sex") << QStringLiteral("shoghol")
+                       << QStringLiteral("person");
     d.key_column = QStringLiteral("serial");
     d.key_box = QStringLiteral("mserial");
 
@@ -164,7 +165,7 @@ record::record_screen_declaration person_form::declaration(person_kind kind, std
     // of address of natural persons one of its two entries.
     if (n) {
         kit::field_decl title = kit::field(QStringLiteral("mlaghab"), QStringLiteral("عنوان"), QStringLiteral("laghab"),
-                                           0, field_kind::combo);
+                                           20, field_kind::combo);
         title.make = [](QWidget* parent) {
             auto* box = new QComboBox(parent);
             box->setEditable(true);
