@@ -145,6 +145,9 @@ void record_screen::build()
     entry_layout_ = new QVBoxLayout(body);
     entry_layout_->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(body);
+    // The body shows the tab's own background, as the page did unscrolled.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     entry_page->addWidget(scroll, 1);
     // A box given the focus (a refusal's, a step of Tab) is scrolled to.
     connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget*, QWidget* now) {
