@@ -159,30 +159,8 @@ item_form::~item_form() = default;
 
 void item_form::fit_to_work_area()
 {
-    // The entry page's boxes, inner tabs and grids scroll; the button row
-    // below them stays in view.
-    QVBoxLayout* page = entry_layout();
-    auto* scroll = new QScrollArea(page->parentWidget());
-    scroll->setObjectName(QStringLiteral("entry_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* inside = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(inside);
-    layout->setContentsMargins(0, 0, 0, 0);
-    while (page->count() > 1) {
-        QLayoutItem* item = page->takeAt(0);
-        if (QWidget* w = item->widget())
-            layout->addWidget(w);
-        delete item;
-    }
-    scroll->setWidget(inside);
-    page->insertWidget(0, scroll, 1);
-    // A box given the focus (a refusal's, a step of Tab) is scrolled to.
-    connect(qApp, &QApplication::focusChanged, scroll, [scroll, inside](QWidget*, QWidget* now) {
-        if (now && inside->isAncestorOf(now))
-            scroll->ensureWidgetVisible(now);
-    });
-    // Designed so that, grown by the login's zoom, it fits the screen's
+    // The entry page's body scrolls above the button row (the record
+    // screen's own). Designed so that, grown by the login's zoom, it fits the screen's
     // work area below the main window's menu, toolbar and status bar.
     QSize size(1180, 760);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -2,7 +2,6 @@
 #include "parties/person_screen_parts.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -28,6 +27,7 @@
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/fields/field_columns.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
 #include "kit/record/record_prompts.h"
@@ -55,32 +55,6 @@ using namespace person_screen;
 using kit::field_kind;
 using kit::field_row;
 using store::save_outcome;
-
-QVariantList person_screen::grid_lines(const kit::line_grid* grid, const QStringList& cells)
-{
-    QVariantList out;
-    for (const QStringList& l : grid->lines()) {
-        QVariantMap line;
-        for (int c = 0; c < cells.size(); ++c)
-            if (!cells.at(c).isEmpty())
-                line.insert(cells.at(c), l.value(c));
-        out << line;
-    }
-    return out;
-}
-
-void person_screen::put_grid_lines(kit::line_grid* grid, const QVariant& lines, const QStringList& cells)
-{
-    std::vector<QStringList> rows;
-    for (const QVariant& l : lines.toList()) {
-        const QVariantMap line = l.toMap();
-        QStringList row;
-        for (const QString& c : cells)
-            row << (c.isEmpty() ? QString() : cell_text(line.value(c)).trimmed());
-        rows.push_back(row);
-    }
-    grid->set_lines(rows);
-}
 
 void person_form::show_signatures(const QVariantList& lines)
 {
@@ -114,94 +88,25 @@ QWidget* person_form::declared_grid(const QString& box, int tab, kit::line_grid*
     return holder;
 }
 
-refilling_combo* person_form::make_pick(const pick_decl& d, QWidget* parent)
-{
-    auto* box = new refilling_combo(parent);
-    box->setObjectName(QLatin1String(d.box));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(160);
-    box->before_popup = [this, box] { refill(box); };
-    box->installEventFilter(this);
-    connect(box, &QComboBox::editTextChanged, this, [this] { own_changed_ = true; });
-    picks_.insert(QLatin1String(d.column), box);
-    pick_lists_.insert(box, d.list_code);
-    return box;
-}
-
 QWidget* person_form::page_of(int tab, QWidget* extra)
 {
+    // The page's declared fields in two columns, `extra` beside them.
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     auto* declared = new QWidget(page);
     fields()->build(declared, tab);
-    row->addWidget(declared, 1);
-    auto* picks = new QWidget(page);
-    auto* form = new QFormLayout(picks);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    size_t count = 0;
-    const pick_decl* decls = pick_decls(count);
-    for (size_t i = 0; i < count; ++i) {
-        const pick_decl& d = decls[i];
-        if (d.tab != tab || !(d.kinds & int(kind_)) || (tab == 0))
-            continue;
-        QComboBox* box = make_pick(d, picks);
-        if (QLatin1String(d.column) == QLatin1String("person_sale")) {
-            agent_code_ = new QLineEdit(picks);
-            agent_code_->setObjectName(QStringLiteral("mperson_code_sale"));
-            agent_code_->setReadOnly(true);
-            agent_code_->setMaximumWidth(90);
-            auto* line = new QHBoxLayout;
-            line->addWidget(box, 1);
-            line->addWidget(agent_code_);
-            form->addRow(QString::fromUtf8(d.caption), line);
-            connect(box, &QComboBox::currentIndexChanged, this, [this, box](int i) {
-                agent_code_->setText(i > 0 ? box->itemData(i).toString() : QString());
-            });
-            connect(box, &QComboBox::editTextChanged, this, [this](const QString& t) {
-                if (t.trimmed().isEmpty())
-                    agent_code_->clear();
-            });
-            continue;
-        }
-        form->addRow(QString::fromUtf8(d.caption), box);
-    }
+    kit::spread_in_columns(declared, extra ? 1 : 2);
+    row->addWidget(declared, 2);
     if (extra)
-        form->addRow(extra);
-    row->addWidget(picks, 1);
+        row->addWidget(extra, 1);
     return page;
 }
 
 void person_form::build_card()
 {
-    // Identity: the title and (natural persons) the form of address beside
-    // the declared code and names.
-    auto* identity = new QHBoxLayout;
-    size_t count = 0;
-    const pick_decl* decls = pick_decls(count);
-    for (size_t i = 0; i < count; ++i) {
-        const pick_decl& d = decls[i];
-        if (d.tab != 0 || !(d.kinds & int(kind_)))
-            continue;
-        if (*d.caption)
-            identity->addWidget(new QLabel(QString::fromUtf8(d.caption), entry_fields()));
-        identity->addWidget(make_pick(d, entry_fields()));
-    }
-    identity->addStretch(1);
-    // The card's pages scroll within the screen, so on a small work area
-    // (1366 x 768) the record buttons below them stay in view.
-    auto* frame = new QVBoxLayout(entry_fields());
-    frame->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(entry_fields());
-    scroll->setObjectName(QStringLiteral("card_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    frame->addWidget(scroll, 1);
-    auto* card = new QWidget(scroll);
-    scroll->setWidget(card);
+    QWidget* card = entry_fields();
     auto* outer = new QVBoxLayout(card);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(identity);
 
     card_pages_ = new QTabWidget(card);
     card_pages_->setObjectName(QStringLiteral("SSTab2"));
@@ -290,18 +195,12 @@ void person_form::build_card()
         QWidget* members_holder = declared_grid(QStringLiteral("SSDBGrid1"), members_tab, members_);
         inner_pages_->addTab(members_holder, QStringLiteral("مشخصات كاركنان"));
     }
-    // The goods: a code or a name typed or picked names the item; F9 in
-    // the grid narrows the drop-down by name to the typed name.
-    goods_ = new kit::line_grid(QStringLiteral("SSDBGrid_part"),
-                                {{QStringLiteral("part"), QStringLiteral("كد كالا"), 20, [this] { return goods_list().codes(kind_); }},
-                                 {QStringLiteral("part_name"), QStringLiteral("نام كالا"), 40, [this] { return goods_list().names(); }},
-                                 {QStringLiteral("fee"), QStringLiteral("في"), 12, {}},
-                                 {QStringLiteral("desc"), QStringLiteral("توضيحات"), 100, {}}});
-    goods_->accept_cell = [this](int row, int column, QString& text) { return accept_goods_cell(row, column, text); };
+    // The goods (declared lines); F9 in the grid narrows the drop-down by
+    // name to the typed name.
+    inner_pages_->addTab(declared_grid(QStringLiteral("SSDBGrid_part"), goods_tab, goods_), QStringLiteral("محصولات"));
     auto* narrow = new QShortcut(QKeySequence(Qt::Key_F9), goods_);
     narrow->setContext(Qt::WidgetWithChildrenShortcut);
     connect(narrow, &QShortcut::activated, this, &person_form::narrow_goods);
-    inner_pages_->addTab(goods_, QStringLiteral("محصولات"));
     files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
     files_->set_seek_enabled(natural(kind_));
     files_->set_change_right([this] { return may_change_attachments(); });
@@ -333,19 +232,6 @@ void person_form::build_card()
     for (kit::line_grid* g : {phones_, indices_, goods_, members_})
         if (g)
             g->setEnabled(false);
-}
-
-void person_form::fill_fixed_lists()
-{
-    if (QComboBox* tob = pick(QStringLiteral("tob")))
-        tob->addItems({QString(), QStringLiteral("مشارکت مدني"), QStringLiteral("اتباع غير ايراني")});
-    if (QComboBox* sex = pick(QStringLiteral("sex")))
-        sex->addItems({QStringLiteral("آقاي"), QStringLiteral("خانم")});
-    if (natural(kind_))
-        if (QComboBox* title = pick(QStringLiteral("laghab"))) {
-            pick_lists_[title] = 0;
-            title->addItems({QString(), QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
-        }
 }
 
 } // namespace kavon::parties

@@ -45,16 +45,14 @@ public:
     person_form(person_kind kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
     ~person_form() override;
 
-    // Never larger than the main window's area, where the card and the
-    // search panel scroll.
-    QSize sizeHint() const override;
-
-    static record::record_screen_declaration declaration(person_kind kind);
+    // `goods`: the goods the goods grid offers (read at first use).
+    static record::record_screen_declaration declaration(person_kind kind, std::shared_ptr<goods_source> goods =
+                                                                               std::make_shared<goods_source>());
     static QString form_name(person_kind kind);
 
     person_kind kind() const { return kind_; }
-    // The pick box of a card column (laghab, sex, tabag ... hasab, matrix,
-    // person_sale, tob); null when the kind has none.
+    // The declared drop-down of a card column (laghab, sex, tabag ...
+    // hasab, matrix, person_sale, tob); null when the kind has none.
     QComboBox* pick(const QString& column) const;
     kit::line_grid* phones() const { return phones_; }
     kit::line_grid* members() const { return members_; }
@@ -112,6 +110,9 @@ public:
     void choose_account(const QString& number, const QString& name);
     // The goods the goods grid offers (read at first use).
     goods_choice& goods_list() const;
+    // Leaving a title box of a natural person: at most 10 characters, else
+    // the refusal is shown (false).
+    bool title_fits(QWidget* box) const;
 
 protected:
     // The declared rules of the person register, over the screen's login.
@@ -129,31 +130,24 @@ protected:
     void state_changed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-public:
-    // A pick box of the card (defined with the screen).
-    struct pick_decl;
-
 private:
+    person_form(person_kind kind, login_state& state, kit::screen_access access, QWidget* parent,
+                std::shared_ptr<goods_source> goods);
     void build_card();
     void build_search();
     void build_list();
     void build_scans();
     QWidget* page_of(int tab, QWidget* extra);
-    refilling_combo* make_pick(const pick_decl& d, QWidget* parent);
     // Builds the declared side grid `box` of `tab` into a new holder.
     QWidget* declared_grid(const QString& box, int tab, kit::line_grid*& grid);
-    void refill(QComboBox* box);
-    bool pick_valid(QComboBox* box) const;
     QStringList entries(int list_code) const;
     QStringList index_names() const;
     // The sales agents: code, family, name, title.
     std::vector<QVariantList> agent_rows() const;
     // A drop-down of the agents by name, each holding the agent's code.
     void fill_agents(QComboBox* box) const;
-    void fill_fixed_lists();
     void show_signatures(const QVariantList& lines);
     void show_side_lines(const kit::field_row& row);
-    void put_side_lines(kit::field_row& row) const;
     // The code of the person shown (empty when none).
     QString loaded_code() const;
     void on_tab(int index);
@@ -161,7 +155,6 @@ private:
     person_store& store() const;
     bool may_change_attachments() const;
     void build_code_box();
-    bool accept_goods_cell(int row, int column, QString& text);
     void narrow_goods();
     void fill_part_list(QComboBox* goods) const;
     void fill_accounts();
@@ -173,10 +166,7 @@ private:
     mutable std::unique_ptr<person_store> store_;
     mutable connection* store_conn_ = nullptr;
     std::unique_ptr<masterdata::base_lists> lists_;
-    QHash<QString, QComboBox*> picks_;          // by column
     QComboBox* part_list_ = nullptr;
-    QHash<QComboBox*, int> pick_lists_;         // base-list code; 0: fixed entries
-    QLineEdit* agent_code_ = nullptr;           // mperson_code_sale
     QTabWidget* card_pages_ = nullptr;          // SSTab2
     QTabWidget* inner_pages_ = nullptr;         // SSTab3
     kit::line_grid* phones_ = nullptr;
@@ -197,8 +187,7 @@ private:
     bool maintenance_ = false;
     QLineEdit* find_serial_ = nullptr;
     refilling_combo* accounts_ = nullptr;
-    mutable goods_choice goods_choice_;
-    mutable bool goods_loaded_ = false;
+    std::shared_ptr<goods_source> goods_source_;
 };
 
 } // namespace kavon::parties

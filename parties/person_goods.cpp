@@ -55,6 +55,24 @@ std::vector<goods_item> goods_choice::offered_items() const
     return out;
 }
 
+std::vector<QStringList> goods_choice::code_rows(person_kind kind) const
+{
+    std::vector<QStringList> out;
+    for (const goods_item& i : items_)
+        out.push_back({i.number, i.name, i.unit});
+    if (kind == person_kind::legal)
+        std::sort(out.begin(), out.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
+    return out;
+}
+
+std::vector<QStringList> goods_choice::name_rows() const
+{
+    std::vector<QStringList> out;
+    for (const goods_item& i : offered_items())
+        out.push_back({i.number, i.name, i.unit});
+    return out;
+}
+
 void goods_choice::narrow(const QString& phrase, person_kind kind)
 {
     phrase_ = phrase.trimmed();

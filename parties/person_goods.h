@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "parties/person_kind.h"
@@ -30,6 +32,10 @@ public:
     QStringList names() const;
     // The items of the by-name drop-down, as narrowed now.
     std::vector<goods_item> offered_items() const;
+    // The rows of the drop-downs (code, name, unit): by code in the order
+    // of `kind`, by name as narrowed now.
+    std::vector<QStringList> code_rows(person_kind kind) const;
+    std::vector<QStringList> name_rows() const;
 
     // Narrows the by-name list to the names holding each of the first three
     // words of `phrase` in any order (natural persons) or the whole phrase
@@ -47,6 +53,20 @@ private:
     std::vector<goods_item> items_;   // by name
     QString phrase_;
     person_kind kind_ = person_kind::natural;
+};
+
+// The goods a person screen's goods grid offers, read at first use through
+// `load` (which reports a failed read itself and leaves the list unread).
+struct goods_source {
+    goods_choice list;
+    std::function<bool(goods_choice&)> load;
+    bool loaded = false;
+    goods_choice& use()
+    {
+        if (!loaded && load)
+            loaded = load(list);
+        return list;
+    }
 };
 
 } // namespace kavon::parties

@@ -29,6 +29,8 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/line_grid.h"
+#include "kit/widgets/boxes.h"
+#include "kit/widgets/table_combo.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
@@ -97,51 +99,6 @@ QStringList person_form::index_names() const
     return out;
 }
 
-void person_form::refill(QComboBox* box)
-{
-    const int list = pick_lists_.value(box, 0);
-    if (list == 0)
-        return;   // fixed entries
-    const QString typed = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(QString());
-    try {
-        if (list > 0) {
-            box->addItems(entries(list));
-        } else if (list == accounts_list) {
-            for (const QVariantList& r : conn().rows(QStringLiteral("SELECT number, name FROM hasab_hasab WHERE company = ? "
-                                                                    "AND level_hasab = 5 ORDER BY number"),
-                                                     {state_.current_company}))
-                box->addItem(r[0].toString().trimmed(), r[1]);
-        } else if (list == commission_list) {
-            for (const QVariantList& r : conn().rows(QStringLiteral("SELECT DISTINCT serial, name FROM sale_porsant_matrix "
-                                                                    "WHERE company = ? ORDER BY serial"),
-                                                     {state_.current_company}))
-                box->addItem(QStringLiteral("%1 %2").arg(r[0].toString(), cell_text(r[1]).trimmed()));
-        } else if (list == agents_list) {
-            for (const QVariantList& r :
-                 agent_rows())
-                box->addItem(cell_text(r[1]) + u' ' + cell_text(r[2]) + u' ' + cell_text(r[3]), r[0].toString().trimmed());
-        }
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    box->setEditText(typed);
-}
-
-bool person_form::pick_valid(QComboBox* box) const
-{
-    const QString text = box->currentText().trimmed();
-    if (text.isEmpty() || pick_lists_.value(box) == agents_list)
-        return true;
-    const_cast<person_form*>(this)->refill(box);
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).trimmed() == text)
-            return true;
-    return false;
-}
-
 bool person_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == fields()->box(QStringLiteral("mserial"))) {
@@ -177,12 +134,14 @@ bool person_form::eventFilter(QObject* watched, QEvent* event)
             part_list_->setFocus();
         }
     }
-    if (event->type() == QEvent::FocusOut)
-        if (auto* box = qobject_cast<QComboBox*>(watched); box && pick_lists_.contains(box) && box->isEnabled()
-                                                           && !pick_valid(box)) {
-            record::show_message(state_.invalid_value_message);
+    if (event->type() == QEvent::FocusOut && natural(kind_)
+        && (watched == fields()->box(QStringLiteral("mlaghab")) || watched == search_panel()->box(QStringLiteral("m_laghab")))) {
+        // The title's own list opening, or another window, does not leave it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        auto* box = static_cast<QWidget*>(watched);
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason && box->isEnabled() && !title_fits(box))
             box->setFocus();
-        }
+    }
     return record_screen::eventFilter(watched, event);
 }
 
@@ -251,8 +210,8 @@ void person_form::fill_accounts()
 void person_form::choose_account(const QString& number, const QString& name)
 {
     field_as<QLineEdit>(QStringLiteral("mserial"))->setText(number);
-    if (QComboBox* account = pick(QStringLiteral("hasab")))
-        account->setEditText(number);
+    if (auto* account = field_as<kit::pick_box>(QStringLiteral("hasab_list")))
+        account->set_code(number);
     field_as<QLineEdit>(natural(kind_) ? QStringLiteral("mname") : QStringLiteral("mfamily"))->setText(name);
     accounts_->setCurrentIndex(0);
 }
@@ -277,42 +236,7 @@ bool person_form::find_code(const QString& typed)
     return show_key(code);
 }
 
-goods_choice& person_form::goods_list() const
-{
-    if (!goods_loaded_) {
-        try {
-            goods_choice_.load(conn(), state_.current_company);
-            goods_loaded_ = true;
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-    }
-    return goods_choice_;
-}
-
-bool person_form::accept_goods_cell(int row, int column, QString& text)
-{
-    if (column > 1)
-        return true;
-    goods_choice& goods = goods_list();
-    const QString typed = text.trimmed();
-    const goods_item* item = typed.isEmpty() ? nullptr : column == 0 ? goods.by_code(typed) : goods.by_name(typed);
-    // The by-name list is narrowed only until it has been used.
-    if (column == 1)
-        goods.clear_narrowing();
-    if (typed.isEmpty()) {
-        goods_->set_cell(row, 1 - column, QString());
-        text.clear();
-        return true;
-    }
-    if (!item) {
-        record::show_message(state_.invalid_value_message);
-        return false;
-    }
-    goods_->set_cell(row, 1 - column, column == 0 ? item->name : item->number);
-    text = column == 0 ? item->number : item->name;
-    return true;
-}
+goods_choice& person_form::goods_list() const { return goods_source_->use(); }
 
 void person_form::fill_part_list(QComboBox* goods) const
 {
@@ -347,21 +271,19 @@ bool person_form::take_part_list_text()
 
 void person_form::narrow_goods()
 {
-    // The name being typed, else the name cell of the current row.
-    QComboBox* editor = nullptr;
+    // The name being typed, else the name cell of the current row; the
+    // by-name list then drops down narrowed.
+    kit::table_combo* editor = nullptr;
     for (QWidget* w = QApplication::focusWidget(); w && w != goods_; w = w->parentWidget())
-        if ((editor = qobject_cast<QComboBox*>(w)))
+        if ((editor = qobject_cast<kit::table_combo*>(w)))
             break;
     if (goods_->currentColumn() != 1)
         editor = nullptr;
     const QString text = editor ? editor->currentText() : goods_->cell(goods_->currentRow(), 1);
     goods_list().narrow(text, kind_);
     if (editor) {
-        editor->clear();
-        editor->addItem(QString());
-        editor->addItems(goods_list().names());
-        editor->setEditText(text);
         editor->showPopup();
+        editor->setEditText(text);
     }
 }
 

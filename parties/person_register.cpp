@@ -137,6 +137,8 @@ std::optional<save_outcome> check_card(store::register_store& st, person_kind ki
     if (natural ? name.isEmpty() && family.isEmpty() : family.isEmpty())
         return save_outcome::refused(natural ? person_texts::natural_name_missing : person_texts::legal_name_missing,
                                      QStringLiteral("mfamily"));
+    if (natural && r.text(QStringLiteral("laghab")).trimmed().size() > person_texts::title_longest)
+        return save_outcome::refused(person_texts::title_too_long, QStringLiteral("mlaghab"));
     if (!stored || code != stored->text(serial).trimmed()) {
         const bool taken = store::declared_query(st.conn(), QStringLiteral("file_person"))
                                .equal(QStringLiteral("company"), st.who().company)

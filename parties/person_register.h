@@ -13,6 +13,9 @@ namespace kavon::parties {
 
 namespace person_texts {
 inline const QString code_missing = QStringLiteral(" كد شخص وارد نشده است .");
+// A natural person's title is any text of at most 10 characters.
+inline const QString title_too_long = QStringLiteral(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. ");
+inline constexpr int title_longest = 10;
 inline const QString natural_name_missing = QStringLiteral(" نام و  يا فاميلي شخص بايد وارد شود .");
 inline const QString legal_name_missing = QStringLiteral(" نام شخص وارد نشده است .");
 inline const QString code_taken = QStringLiteral(" كد شخص قبلا ثبت شده است \r\r كد شخص يک شماره اضافه ميگردد ");

@@ -571,7 +571,8 @@ QVariant declared_fields::value_of(const field_decl& d, QWidget* box)
         for (const QStringList& cells : grid->lines()) {
             QVariantMap line;
             for (size_t c = 0; c < d.grid.size(); ++c)
-                line.insert(d.grid[c].field, cells.value(int(c)));
+                if (!d.grid[c].looked_up)
+                    line.insert(d.grid[c].field, cells.value(int(c)));
             lines << line;
         }
         return lines;

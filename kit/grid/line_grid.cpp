@@ -248,9 +248,39 @@ void line_grid::set_lines(const std::vector<QStringList>& lines)
     for (int r = 0; r < int(lines.size()); ++r)
         for (int c = 0; c < columnCount(); ++c)
             set_cell(r, c, lines[size_t(r)].value(c));
+    look_up();
     filling_ = false;
     changed_ = false;
     keep_empty_last();
+}
+
+void line_grid::look_up()
+{
+    for (int c = 0; c < int(columns_.size()); ++c) {
+        const std::optional<pick_list>& list = columns_[size_t(c)].list;
+        if (!list || !list->rows)
+            continue;
+        std::vector<std::pair<int, int>> shown_only;
+        for (const auto& [from, to] : list->fills)
+            if (to >= 0 && to < int(columns_.size()) && columns_[size_t(to)].looked_up)
+                shown_only.emplace_back(from, to);
+        if (shown_only.empty())
+            continue;
+        std::optional<std::vector<QStringList>> rows;
+        for (int r = 0; r < rowCount(); ++r) {
+            const QString text = cell(r, c).trimmed();
+            if (text.isEmpty())
+                continue;
+            if (!rows)
+                rows = list->rows();
+            const int at = row_showing(*rows, list->shown, text);
+            if (at < 0)
+                continue;
+            for (const auto& [from, to] : shown_only)
+                if (cell(r, to).isEmpty())
+                    set_cell(r, to, (*rows)[size_t(at)].value(from).trimmed());
+        }
+    }
 }
 
 void line_grid::keep_empty_last()

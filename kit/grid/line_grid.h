@@ -35,13 +35,20 @@ public:
         std::function<QStringList()> choices;   // drop-down entries; empty: typed only
         bool read_only = false;
         std::optional<pick_list> list;
+        // Shown only: a list column's chosen row fills it, and showing the
+        // lines looks it up in that list (an item's name beside its code);
+        // it never travels with the line.
+        bool looked_up = false;
     };
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
 
     // Every row but the trailing empty one, cells as shown.
     std::vector<QStringList> lines() const;
+    // Fills the rows; a looked-up cell left blank is filled from the list
+    // of the column that fills it (read once).
     void set_lines(const std::vector<QStringList>& lines);
+    const std::vector<column>& columns() const { return columns_; }
     void clear_lines() { set_lines({}); }
     QString cell(int row, int column) const;
     void set_cell(int row, int column, const QString& text);
@@ -67,6 +74,7 @@ protected:
 
 private:
     void edited(int row, int column);
+    void look_up();
     void keep_empty_last();
     std::vector<column> columns_;
     bool filling_ = false;

@@ -60,9 +60,10 @@ struct record_screen_declaration {
     QStringList hook_columns;
     bool list_distinct = false;        // the table holds several rows per record: each listed once
     bool exit_button = false;          // "خروج" (m_exit) closes the screen
+    bool escape_closes = true;         // false: Esc leaves the screen open
+    bool deleted_notice = true;        // false: a delete ends without " حذف شد "
     QString delete_question;           // empty: the common delete question
     QString save_as_new_question;      // empty: the common "deleted meanwhile" question
-    bool deleted_notice = true;        // " حذف شد " after a delete that leaves a record shown
     step_rule rule = step_rule::nearest;
 
     // The fields; those of tab n > 0 stand on the screen's own tab n,
@@ -166,7 +167,8 @@ signals:
 
 protected:
     // Where the register puts widgets of its own: the entry tab above the
-    // buttons, below the declared fields.
+    // buttons, below the declared fields. Both stand in the entry tab's
+    // body, which scrolls while the button row below it stays in view.
     QWidget* entry_fields() const { return entry_fields_; }
     QVBoxLayout* entry_layout() const { return entry_layout_; }
     // The page of the screen's own tab n (1-based) holding its declared
@@ -243,6 +245,14 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+public:
+    // As large as the fields need, but never larger than the work area the
+    // screen opens in (the main window's area, else the screen's), where the
+    // entry tab's body scrolls above its button row.
+    QSize sizeHint() const override;
+
+protected:
 
 private:
     void build();

@@ -566,6 +566,9 @@ void apply_rules(QWidget* widget, zoom_pass& pass)
     } else if (is_check_or_option(widget)) {
         place(widget, zoom_percent, f);
         set_font_size(widget, zoom::general_font_size(designed_font(widget).pointSizeF(), zoom_percent, true));
+    } else if (qobject_cast<QScrollArea*>(widget)) {
+        // Only holds: its contents take their own fonts (descend), which
+        // a font given to the area would reach twice.
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         place(widget, zoom_percent, f);   // a picture is scaled once, like any control
         if (label->pixmap().isNull())

@@ -126,7 +126,8 @@ QStringList faults(const record_screen_declaration& d)
             continue;
         }
         for (const kit::line_grid::column& g : f.grid)
-            check_column(*lines, g.field, f.box + u'.' + g.field, g.longest, kit::field_kind::line, out);
+            if (!g.looked_up)   // shown only, never stored
+                check_column(*lines, g.field, f.box + u'.' + g.field, g.longest, kit::field_kind::line, out);
     }
     if (d.reg) {
         const store::register_decl& r = *d.reg;

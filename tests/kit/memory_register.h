@@ -7,6 +7,7 @@
 #include <map>
 
 #include "kit/record/record_screen.h"
+#include "tests/support/gui_test.h"
 
 namespace kavon::test {
 
@@ -115,16 +116,17 @@ public:
     memory_rules data;
     record_rights rights;
 
-    explicit name_screen(std::map<qint64, field_row> rows, bool deleted_notice = true)
-        : record_screen(declare(deleted_notice))
+    // `adjust` changes the declaration before the screen is built.
+    explicit name_screen(std::map<qint64, field_row> rows,
+                         const std::function<void(record_screen_declaration&)>& adjust = {})
+        : record_screen(declare(adjust))
     {
         data.rows = std::move(rows);
     }
 
-    static record_screen_declaration declare(bool deleted_notice = true)
+    static record_screen_declaration declare(const std::function<void(record_screen_declaration&)>& adjust = {})
     {
         record_screen_declaration d;
-        d.deleted_notice = deleted_notice;
         d.form_name = QStringLiteral("name_screen");
         d.caption = QStringLiteral("نام");
         d.key_column = QStringLiteral("serial");
@@ -140,6 +142,8 @@ public:
                                           kit::field_kind::check, 1);
         d.fields = {serial, name, flag};
         d.own_tabs = {QStringLiteral("بيشتر")};
+        if (adjust)
+            adjust(d);
         return d;
     }
 
@@ -151,17 +155,5 @@ protected:
     record_rights rights_now() override { return rights; }
 };
 
-
-// Types text into a widget as key presses carrying the characters (QTest's
-// own clicks know ASCII only).
-inline void type_text(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &release);
-    }
-}
 
 } // namespace kavon::test

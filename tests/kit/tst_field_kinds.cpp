@@ -299,6 +299,35 @@ private slots:
         QCOMPARE(f.pick()->itemText(1), u("مالي"));
     }
 
+    // A grid column looked up from another column's list: shown beside the
+    // stored code (blank for a code the list lacks), filled by a choice,
+    // and never read back into the line.
+    void lines_show_a_looked_up_column()
+    {
+        list_ = {{QStringLiteral("101"), u("پيچ")}, {QStringLiteral("102"), u("مهره")}};
+        using column = kit::line_grid::column;
+        const auto rows = [this] { return list_; };
+        const QStringList captions{u("كد"), u("نام")};
+        one_field f(kit::lines_field(
+            QStringLiteral("goods_grid"), QString(), QStringLiteral("goods"),
+            {column{QStringLiteral("part"), captions[0], 20, {}, false, kit::line_grid::pick_list{captions, 0, rows, {{1, 1}}}},
+             column{QStringLiteral("part_name"), captions[1], 40, {}, false,
+                    kit::line_grid::pick_list{captions, 1, rows, {{0, 0}}}, true},
+             column{QStringLiteral("fee"), u("في"), 12}}));
+        auto* grid = f.fields.box_as<kit::line_grid>(QStringLiteral("goods_grid"));
+        const QVariantList stored{QVariantMap{{QStringLiteral("part"), QStringLiteral("102")}, {QStringLiteral("fee"), 5}},
+                                  QVariantMap{{QStringLiteral("part"), QStringLiteral("999")}, {QStringLiteral("fee"), 6}}};
+        f.fields.show_row({{QStringLiteral("goods"), stored}});
+        QCOMPARE(grid->cell(0, 1), u("مهره"));
+        QCOMPARE(grid->cell(1, 1), QString());
+        QVERIFY(!f.fields.changed());
+        QVERIFY(grid->enter_text(1, 1, u("پيچ")));
+        QCOMPARE(grid->cell(1, 0), QStringLiteral("101"));
+        const QVariantList back = f.fields.read_row().value(QStringLiteral("goods")).toList();
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[1].toMap(), (QVariantMap{{QStringLiteral("part"), QStringLiteral("101")}, {QStringLiteral("fee"), QStringLiteral("6")}}));
+    }
+
     // A record screen over a register with child lines: the lines fill the
     // grid, are typed there and travel with the record to the store.
     void lines_travel_with_the_record()

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -9,6 +11,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/record_screen.h"
+#include "services/ui/escape.h"
 #include "services/ui/messages.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/dialogue_recorder.h"
@@ -178,7 +181,7 @@ private slots:
         QFETCH(bool, notice);
         name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
                        {3, named(QStringLiteral("ج"))}},
-                      notice);
+                      [notice](record_screen_declaration& d) { d.deleted_notice = notice; });
         s.go(step::first);
         s.go(step::next);
         talk_.answers = {0};
@@ -196,6 +199,67 @@ private slots:
         // The last record gone: the empty state, and no notice.
         QCOMPARE(s.machine().state(), record_state::empty);
         QCOMPARE(talk_.shown, QStringList{texts::delete_question});
+    }
+
+    // A register may end its delete without the notice, and keep its
+    // screen open on Esc.
+    void delete_notice_and_escape_as_declared_data()
+    {
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("as every screen") << true;
+        QTest::newRow("declared off") << false;
+    }
+    void delete_notice_and_escape_as_declared()
+    {
+        QFETCH(bool, declared);
+        install_escape_closer();
+        name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))}},
+                      [declared](record_screen_declaration& d) {
+                          d.deleted_notice = declared;
+                          d.escape_closes = declared;
+                      });
+        s.go(step::first);
+        s.remove();
+        QCOMPARE(s.shown(), QStringLiteral("ب"));
+        QCOMPARE(talk_.shown.contains(texts::deleted), declared);
+
+        s.show();
+        s.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.name()->setFocus();
+        QTest::keyClick(s.name(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.isVisible(), !declared);
+    }
+
+    // Many fields on a short work area: the entry tab's body scrolls, the
+    // button row below it stays in view, and the screen asks for no more
+    // room than the screen has.
+    void body_scrolls_above_the_buttons()
+    {
+        name_screen s({{1, named(QStringLiteral("الف"))}}, [](record_screen_declaration& d) {
+            for (int i = 0; i < 60; ++i)
+                d.fields.push_back(kit::field(QStringLiteral("mmore%1").arg(i), QStringLiteral("بيشتر %1").arg(i),
+                                              QString(), 20));
+        });
+        const QSize room = s.screen()->availableSize();
+        QVERIFY(s.sizeHint().height() <= room.height());
+        QVERIFY(s.minimumSizeHint().height() < 400);
+        s.resize(700, 400);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* scroll = s.findChild<QScrollArea*>(QStringLiteral("entry_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget()->isAncestorOf(s.name()));
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        for (int i = 0; i < record_button_count; ++i) {
+            QPushButton* b = s.button(record_button(i));
+            QVERIFY(!scroll->isAncestorOf(b));
+            QVERIFY(s.rect().contains(QRect(b->mapTo(&s, QPoint(0, 0)), b->size())));
+        }
+        // A box further down given the focus is scrolled to.
+        s.field(QStringLiteral("mmore59"))->setFocus();
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
     }
 
     void rights_disable_and_refuse()

@@ -1,7 +1,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -27,6 +30,13 @@
 #include "services/scan/scanner.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
+#include "kit/record/record_prompts.h"
+#include "parties/person_register.h"
+#include "database/routines/tables_status.h"
+#include "services/ui/escape.h"
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
 #include "tests/support/company_database.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -99,6 +109,7 @@ private slots:
         fixture_.wipe();
         state_ = test::admin_session(conn_, 7, 1);
         state_.today_persian = QStringLiteral("1403/05/01");
+        current_login() = state_;
         grant(true, true);
         dialogues_.start();
         set_scanner(std::make_shared<fake_scanner>());
@@ -210,6 +221,151 @@ private slots:
         f.pick(QStringLiteral("tabag"))->setEditText(u("عمده"));
         QVERIFY(f.save());
         QCOMPARE(conn_->scalar("SELECT tabag FROM file_person").toString(), u("عمده"));
+    }
+
+    // A natural person's title is any text of at most 10 characters,
+    // refused longer on leaving the box and at the save; a legal person's
+    // title is a name of its base list, of any length the column holds.
+    void title_length_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("natural, an offered title") << 1 << u("دكتر مهندس") << true;
+        QTest::newRow("natural, ten characters of its own") << 1 << u("استاد تمام") << true;
+        QTest::newRow("natural, ten within blanks") << 1 << u("  استاد تمام  ") << true;
+        QTest::newRow("natural, eleven characters") << 1 << u("استاد ممتاز") << false;
+        QTest::newRow("natural, blank") << 1 << QString() << true;
+        QTest::newRow("legal, a listed name of twelve") << 2 << u("شركت سهامي خ") << true;
+    }
+    void title_length()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        const person_kind k = person_kind(kind);
+        if (k == person_kind::legal)
+            conn_->exec("INSERT INTO list_group (code, explain, company, radif) VALUES (5, ?, 1, 1)", {typed});
+        person_form f(k, state_);
+        f.show();
+        f.append();
+        box(f, "mfamily")->setText(u("احمدي"));
+        QComboBox* title = f.pick(QStringLiteral("laghab"));
+        QVERIFY(title);
+        title->setEditText(typed);
+        if (k == person_kind::natural) {
+            QCOMPARE(f.title_fits(title), saved);
+            QCOMPARE(shown_.contains(person_texts::title_too_long), !saved);
+            shown_.clear();
+        }
+        QCOMPARE(f.save(), saved);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person"), saved ? 1 : 0);
+        if (saved) {
+            QCOMPARE(conn_->scalar("SELECT laghab FROM file_person").toString().trimmed(), typed.trimmed());
+        } else {
+            QCOMPARE(shown_, QStringList{person_texts::title_too_long});
+            QCOMPARE(f.focusWidget(), title);
+        }
+    }
+
+    // A stored value that has since left its list (a base list's name, a
+    // sales agent no longer an agent) is kept while the box is left
+    // untouched, so the person saves; typed anew it is refused.
+    void stored_value_left_the_list_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("pick_box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("listed");     // puts the value on its list
+        QTest::addColumn<QString>("unlisted");   // takes it off again
+        QTest::addColumn<int>("list");           // the base list marked changed then (0: none)
+        QTest::newRow("province") << 1 << "mostan" << "ostan" << u("تهران")
+                                  << "INSERT INTO list_group (code, explain, company, radif) VALUES (10, ?, 1, 1)"
+                                  << "DELETE FROM list_group WHERE code = 10" << 10;
+        QTest::newRow("legal title") << 2 << "mlaghab" << "laghab" << u("سهامي")
+                                     << "INSERT INTO list_group (code, explain, company, radif) VALUES (5, ?, 1, 1)"
+                                     << "DELETE FROM list_group WHERE code = 5" << 5;
+        QTest::newRow("sales agent") << 1 << "person_sale_list" << "person_sale" << "00009"
+                                     << "INSERT INTO sale_visitor (person, company, no_sanad) VALUES (?, 1, 1)"
+                                     << "DELETE FROM sale_visitor" << 0;
+    }
+    void stored_value_left_the_list()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, pick_box);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, listed);
+        QFETCH(QString, unlisted);
+        QFETCH(int, list);
+        conn_->exec("INSERT INTO file_person (serial, family, no_person, company) VALUES ('00009', ?, 1, 1)", {u("نماينده")});
+        conn_->exec(listed, {value});
+        person_form f(person_kind(kind), state_);
+        f.show();
+        const QString code = add(f, u("علي"), u("احمدي"));
+        auto* pick = f.field_as<QComboBox>(pick_box);
+        QVERIFY(pick);
+        pick->setEditText(value);
+        QVERIFY(f.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM file_person WHERE serial = ?").arg(column), {code})
+                     .toString().trimmed(), value);
+
+        // Taken off as the list's editor does, marking the list changed.
+        conn_->exec(unlisted);
+        if (list != 0)
+            routines::update_base_list_status(*conn_, QStringLiteral("list_group"), list, 1);
+        f.show_key(QStringLiteral("00009"));
+        f.show_key(code);
+        QCOMPARE(pick->currentText(), value);
+        box(f, "meconomy")->setText(QStringLiteral("77"));
+        QVERIFY(f.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM file_person WHERE serial = ?").arg(column), {code})
+                     .toString().trimmed(), value);
+
+        shown_.clear();
+        pick->setFocus();
+        pick->lineEdit()->selectAll();
+        pick->lineEdit()->del();
+        test::type_text(pick->lineEdit(), value);
+        box(f, "meconomy")->setText(QStringLiteral("78"));
+        QVERIFY(!f.save());
+        QCOMPARE(shown_, QStringList{state_.invalid_value_message});
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person WHERE economy = '78'"), 0);
+    }
+
+    // Esc leaves either party screen open; a legal person's delete ends
+    // without the notice a natural person's gives.
+    void escape_and_delete_notice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("natural persons") << 1 << true;
+        QTest::newRow("legal persons") << 2 << false;
+    }
+    void escape_and_delete_notice()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, notice);
+        install_escape_closer();
+        QMainWindow main;
+        test::make_form_host(main, QSize(1366, 700));
+        QPointer<person_form> f = new person_form(person_kind(kind), state_);
+        show_form(f);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        add(*f, u("علي"), u("احمدي"));
+        add(*f, u("رضا"), u("كريمي"));
+        box(*f, "mfamily")->setFocus();
+        QTest::keyClick(box(*f, "mfamily"), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(f && f->isVisible());
+
+        shown_.clear();
+        f->remove();
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM file_person"), 1);
+        QCOMPARE(shown_.contains(record::texts::deleted), notice);
+        delete f;
+        set_form_host(nullptr);
     }
 
     // A person another module quotes: the save asks, and on yes stores the
@@ -624,21 +780,21 @@ private slots:
         f.append();
         kit::line_grid* goods = f.goods();
         QString text = u(" سر پيچ ");
-        QVERIFY(goods->accept_cell(0, 1, text));
-        QCOMPARE(text, u("سر پيچ"));
+        QVERIFY(goods->enter_text(0, 1, text));
+        QCOMPARE(goods->cell(0, 1), u("سر پيچ"));
         QCOMPARE(goods->cell(0, 0), QStringLiteral("102"));
         text = QStringLiteral("103");
-        QVERIFY(!goods->accept_cell(0, 0, text));
+        QVERIFY(!goods->enter_text(0, 0, text));
         QCOMPARE(shown_.size(), 1);
         text = QStringLiteral(" ");
-        QVERIFY(goods->accept_cell(0, 0, text));
+        QVERIFY(goods->enter_text(0, 0, text));
         QCOMPARE(goods->cell(0, 1), QString());
 
         goods_choice& list = f.goods_list();
         list.narrow(u("تخت پيچ"), person_kind::natural);
         QCOMPARE(list.names(), QStringList{u("پيچ سر تخت")});
         text = u("سر پيچ");
-        QVERIFY(!goods->accept_cell(0, 1, text));   // not offered while narrowed
+        QVERIFY(!goods->enter_text(0, 1, text));    // not offered while narrowed
         QCOMPARE(list.names().size(), 2);           // using the list ends the narrowing
         list.narrow(u("تخت پيچ"), person_kind::legal);
         QVERIFY(list.names().isEmpty());

@@ -1,4 +1,6 @@
 #pragma once
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSize>
@@ -32,6 +34,18 @@ inline QMdiArea* make_form_host(QMainWindow& main, const QSize& size)
     main.show();
     set_form_host(area);
     return area;
+}
+
+// Types text into a widget as key presses carrying the characters (QTest's
+// own clicks know ASCII only).
+inline void type_text(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
 }
 
 } // namespace kavon::test

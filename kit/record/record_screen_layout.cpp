@@ -1,0 +1,202 @@
+#include "kit/record/record_screen.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/data_grid.h"
+#include "kit/record/record_prompts.h"
+#include "kit/search/search_panel.h"
+#include "kit/widgets/boxes.h"
+#include "services/ui/form_host.h"
+
+// How a record screen is laid out: its tabs, the entry tab's scrolling body
+// above the button row, and the room it asks for.
+namespace kavon::record {
+
+namespace {
+
+struct button_def {
+    record_button which;
+    const char* name;
+    const QString* caption;
+};
+
+// In the order they stand, from the right.
+const button_def button_defs[] = {
+    {record_button::first, "m_first", &texts::first},
+    {record_button::previous, "m_pre", &texts::previous},
+    {record_button::next, "m_next", &texts::next},
+    {record_button::last, "m_last", &texts::last},
+    {record_button::append, "m_append", &texts::append},
+    {record_button::update, "m_update", &texts::update},
+    {record_button::cancel, "m_cancel", &texts::cancel},
+    {record_button::remove, "m_delete", &texts::remove},
+};
+
+// The entry tab's body: it asks for the room its fields need, yet may be
+// made as small as a few rows, scrolling what does not fit.
+class body_scroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QWidget* inside = widget();
+        if (!inside)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return inside->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
+} // namespace
+
+QSize record_screen::sizeHint() const
+{
+    QSize room = screen() ? screen()->availableSize() : QSize(1366, 768);
+    if (const QMdiArea* host = form_host())
+        room = host->viewport()->size();
+    // The frame of its window (the title bar) takes from that room.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QWidget::sizeHint().boundedTo(room - QSize(frame, frame)).expandedTo(minimumSizeHint());
+}
+
+void record_screen::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_);
+
+    // The entry tab: a body that scrolls when the work area is short of
+    // room, and the button row below it, always in view.
+    auto* entry = new QWidget(tabs_);
+    auto* entry_page = new QVBoxLayout(entry);
+    auto* scroll = new body_scroll(entry);
+    scroll->setObjectName(QStringLiteral("entry_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("entry_body"));
+    entry_layout_ = new QVBoxLayout(body);
+    entry_layout_->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(body);
+    // The body shows the tab's own background, as the page did unscrolled.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    entry_page->addWidget(scroll, 1);
+    // A box given the focus (a refusal's, a step of Tab) is scrolled to.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget*, QWidget* now) {
+        if (now && body->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
+    auto* declared = new QWidget(body);
+    declared->setObjectName(QStringLiteral("declared_fields"));
+    fields_->build(declared, 0);
+    entry_layout_->addWidget(declared);
+    entry_fields_ = new QWidget(body);
+    entry_layout_->addWidget(entry_fields_, declaration_.inner_tabs.isEmpty() ? 1 : 0);
+    if (!declaration_.inner_tabs.isEmpty()) {
+        inner_tabs_ = new QTabWidget(body);
+        inner_tabs_->setObjectName(declaration_.inner_tabs);
+        entry_layout_->addWidget(inner_tabs_, 1);
+    }
+    auto* row = new QHBoxLayout;
+    for (const button_def& def : button_defs) {
+        auto* b = new QPushButton(*def.caption, entry);
+        b->setObjectName(QLatin1String(def.name));
+        b->setAutoDefault(false);
+        buttons_[size_t(def.which)] = b;
+        row->addWidget(b);
+        const record_button which = def.which;
+        connect(b, &QPushButton::clicked, this, [this, which] {
+            switch (which) {
+            case record_button::first: go(step::first); break;
+            case record_button::previous: go(step::previous); break;
+            case record_button::next: go(step::next); break;
+            case record_button::last: go(step::last); break;
+            case record_button::append: append(); break;
+            case record_button::update: save(); break;
+            case record_button::cancel: cancel(); break;
+            case record_button::remove: remove(); break;
+            }
+        });
+    }
+    if (declaration_.exit_button) {
+        auto* exit = new QPushButton(texts::exit, entry);
+        exit->setObjectName(QStringLiteral("m_exit"));
+        exit->setAutoDefault(false);
+        row->addWidget(exit);
+        connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    }
+    row->addStretch(1);
+    entry_page->addLayout(row);
+    tabs_->addTab(entry, declaration_.entry_tab_caption.isEmpty() ? texts::entry_tab
+                                                                   : declaration_.entry_tab_caption);
+
+    if (declaration_.has_list_tab) {
+        auto* page = new QWidget(tabs_);
+        auto* layout = new QVBoxLayout(page);
+        list_grid_ = new kit::data_grid(declaration_.list_grid_name, page);
+        list_grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list_grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+        list_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        const QStringList headers =
+            declaration_.list_headers.isEmpty() ? fields_->listed_captions() : declaration_.list_headers;
+        list_model_ = new QStandardItemModel(0, int(headers.size()), list_grid_);
+        list_model_->setHorizontalHeaderLabels(headers);
+        list_grid_->set_source(list_model_);
+        list_grid_->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(list_grid_);
+        connect(list_grid_, &kit::data_grid::position_changed, this,
+                [this](int row, int count) { emit list_position_changed(row + 1, count); });
+        list_tab_ = tabs_->addTab(page, declaration_.list_tab_caption.isEmpty() ? texts::list_tab
+                                                                                : declaration_.list_tab_caption);
+    }
+    for (int n = 1; n <= declaration_.own_tabs.size(); ++n) {
+        auto* page = new QWidget(tabs_);
+        auto* layout = new QVBoxLayout(page);
+        auto* declared_page = new QWidget(page);
+        fields_->build(declared_page, n);
+        layout->addWidget(declared_page);
+        layout->addStretch(1);
+        own_pages_.push_back(page);
+        if (inner_tabs_) {
+            page->setParent(inner_tabs_);
+            inner_tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+        } else {
+            tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+        }
+    }
+    if (!declaration_.search_filters.empty()) {
+        auto* page = new QWidget(tabs_);
+        auto* layout = new QVBoxLayout(page);
+        search_panel_ = new kit::search_panel(declaration_.search_filters, page);
+        layout->addWidget(search_panel_);
+        auto* row = new QHBoxLayout;
+        auto* find = new QPushButton(texts::search_button, page);
+        find->setObjectName(QStringLiteral("m_search"));
+        find->setAutoDefault(false);
+        connect(find, &QPushButton::clicked, this, [this] { search(); });
+        row->addWidget(find);
+        row->addStretch(1);
+        layout->addLayout(row);
+        layout->addStretch(1);
+        search_tab_ = tabs_->addTab(page, declaration_.search_tab_caption.isEmpty() ? texts::search_tab
+                                                                                    : declaration_.search_tab_caption);
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
+    kit::install_enter_as_tab(this);
+}
+
+} // namespace kavon::record
