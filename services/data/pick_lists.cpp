@@ -1,6 +1,7 @@
 #include "services/data/pick_lists.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QDateTime>
 #include <QSet>
 #include <QSqlQuery>
@@ -152,6 +153,48 @@ QString folded_pattern(const QString& text)
     return out;
 }
 
+// Every spelling of `text` the folded comparison takes as the same (the
+// Arabic and Persian kaf and yeh, the letter case of the whole), at most
+// `most`; none when there are more.
+QStringList folded_forms(const QString& text, int most = 64)
+{
+    QStringList forms{QString()};
+    for (const QChar c : text) {
+        QString options(c);
+        switch (c.unicode()) {
+        case 0x0643: case 0x06A9:
+            options = QStringLiteral("\u0643\u06A9");
+            break;
+        case 0x064A: case 0x0649: case 0x06CC:
+            options = QStringLiteral("\u064A\u0649\u06CC");
+            break;
+        default:
+            break;
+        }
+        if (forms.size() * options.size() > most)
+            return {};
+        QStringList next;
+        for (const QString& f : forms)
+            for (const QChar o : options)
+                next << f + o;
+        forms = std::move(next);
+    }
+    for (const QString& other : {text.toLower(), text.toUpper()})
+        if (!forms.contains(other))
+            forms << other;
+    return forms;
+}
+
+void in_persian_order(lookup_rows& rows, int name_at)
+{
+    if (name_at < 0)
+        return;
+    const QCollator order = persian_collator();
+    std::stable_sort(rows.rows.begin(), rows.rows.end(), [&](const QVariantList& a, const QVariantList& b) {
+        return order.compare(a.value(name_at).toString(), b.value(name_at).toString()) < 0;
+    });
+}
+
 // Conditions on one list's register, bound values beside them; a condition
 // on a column of a contains-search index is written in the form the index
 // serves.
@@ -161,24 +204,49 @@ struct conditions {
     QStringList terms;
     QVariantList values;
     bool lead = false;
+    int most = 0;   // the candidates an index may stop at (0: all)
 
-    QString column_like(const QString& column, const QString& pattern)
-    {
-        if (table)
-            for (const index_def& i : table->indexes)
-                if (i.contains && i.columns.contains(column, Qt::CaseInsensitive))
-                    return sql.indexed_like_sql(table->name, i, column, pattern, values, lead);
-        values << pattern;
-        return sql.like_sql(column);
-    }
     // The name holds `word` (no blanks in it): one of the columns the name
-    // is made of holds it.
-    void name_holds(const list_shape& shape, const QString& word)
+    // is made of holds it. Only the word that finds the fewest rows (the
+    // longest) is sought through the indexes; the others test its rows.
+    void name_holds(const list_shape& shape, const QString& word, bool indexed)
     {
-        QStringList either;
-        for (const QString& column : shape.name_columns)
-            either << column_like(column, u'%' + word + u'%');
-        terms << u'(' + either.join(QStringLiteral(" OR ")) + u')';
+        std::vector<dialect::indexed_column> columns;
+        for (const QString& column : shape.name_columns) {
+            dialect::indexed_column c{nullptr, column};
+            if (table && indexed)
+                for (const index_def& i : table->indexes)
+                    if (i.contains && i.columns.contains(column, Qt::CaseInsensitive))
+                        c.index = &i;
+            columns.push_back(c);
+        }
+        terms << sql.indexed_like_any_sql(table ? table->name : QString(), columns, u'%' + word + u'%', values, lead, most);
+    }
+    // `column` is one of `forms` (through its index), or, when the forms
+    // are too many, matches `pattern` (kaf and yeh as wildcards).
+    void one_of(const QString& column, const QStringList& forms, const QString& pattern)
+    {
+        if (forms.isEmpty()) {
+            terms << sql.like_sql(column);
+            values << pattern;
+            return;
+        }
+        QStringList marks;
+        for (const QString& f : forms) {
+            marks << QStringLiteral("?");
+            values << f;
+        }
+        terms << QStringLiteral("%1 IN (%2)").arg(column, marks.join(u','));
+    }
+    // Each of `words` held by the name.
+    void name_holds_all(const list_shape& shape, const QStringList& words)
+    {
+        qsizetype longest = -1;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            if (longest < 0 || words[i].size() > words[longest].size())
+                longest = i;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            name_holds(shape, words[i], i == longest);
     }
 };
 
@@ -391,62 +459,82 @@ std::shared_ptr<const lookup_rows> lookup_lists::read_matches(connection& conn, 
     if (text.isEmpty()) {
         conditions none = fresh();
         run(none, limit, {});
+        in_persian_order(*out, name_at);
+        return out;
+    }
+    const column_def* code_def = table ? table->column(QLatin1String(shape.code)) : nullptr;
+    const bool numeric_code = code_def && !code_def->type.is_text();
+    const QString pattern = folded_pattern(text);
+    const QStringList forms = folded_forms(text);
+    const bool single_name = shape.name_columns.size() == 1;
+    const auto same_code = [&](const QVariantList& row) { return same_text(row.value(code_at).toString(), text); };
+    const auto same_name = [&](const QVariantList& row) { return same_text(row.value(name_at).toString(), text); };
+
+    // The code, in each spelling the folded comparison takes as one,
+    // through its index.
+    if (!numeric_code) {
+        conditions code = fresh();
+        code.one_of(QLatin1String(shape.code), forms, pattern);
+        run(code, limit, same_code);
+    } else if (bool number = false; text.toLongLong(&number), number) {
+        conditions code = fresh();
+        code.terms << QLatin1String(shape.code) + QStringLiteral(" = ?");
+        code.values << text.toLongLong();
+        run(code, limit, {});
+    }
+    // The name the same way: a name of one column through its index; a
+    // person's joined name through the family it begins with (or a blank
+    // family).
+    if (single_name) {
+        conditions name = fresh();
+        name.one_of(shape.name_columns.first(), forms, pattern);
+        run(name, limit, same_name);
     } else {
-        const column_def* code_def = table ? table->column(QLatin1String(shape.code)) : nullptr;
-        const bool numeric_code = code_def && !code_def->type.is_text();
-        bool number = false;
-        text.toLongLong(&number);
-        // The code itself, through its index.
-        if (!numeric_code || number) {
-            conditions code = fresh();
-            code.terms << QLatin1String(shape.code) + QStringLiteral(" = ?");
-            code.values << (numeric_code ? QVariant(text.toLongLong()) : QVariant(text));
-            run(code, limit, {});
-        }
-        const QString pattern = folded_pattern(text);
-        const auto same_code = [&](const QVariantList& row) { return same_text(row.value(code_at).toString(), text); };
-        const auto same_name = [&](const QVariantList& row) { return same_text(row.value(name_at).toString(), text); };
-        // A code typed with the other kaf or yeh or in other letter case.
-        bool letters = false;
-        for (const QChar c : text)
-            letters = letters || c.isLetter();
-        if (!numeric_code && letters && shape.code_shown) {
-            conditions code = fresh();
-            code.terms << conn.sql().like_sql(QLatin1String(shape.code));
-            code.values << pattern;
-            run(code, limit, same_code);
-        }
-        // The name, each of its words sought through the name's index.
-        {
-            conditions name = fresh();
-            for (const QString& word : pattern.split(u' ', Qt::SkipEmptyParts))
-                if (word.size() >= 3 || name.terms.isEmpty())
-                    name.name_holds(shape, word);
-            name.terms << conn.sql().like_sql(shape.name_expression());
-            name.values << pattern;
-            run(name, limit, same_name);
-        }
-        if (!exact_only) {
-            if (shape.code_shown && !numeric_code) {
-                conditions begins = fresh();
-                begins.terms << conn.sql().like_sql(QLatin1String(shape.code));
-                begins.values << text + u'%';
-                run(begins, limit, {});
-            }
-            conditions words = fresh();
-            for (const QString& word : build_like_filter(QLatin1String(shape.name_alias), text).words)
-                if (!word.isEmpty())
-                    words.name_holds(shape, word);
-            run(words, limit, {});
-        }
+        QStringList families;
+        const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+        for (qsizetype n = 1; n <= words.size(); ++n)
+            for (const QString& f : folded_forms(words.mid(0, n).join(u' ')))
+                families << f;
+        conditions name = fresh();
+        const QString family = shape.name_columns.first();
+        QStringList marks;
+        for (qsizetype n = 0; n < families.size(); ++n)
+            marks << QStringLiteral("?");
+        marks << QStringLiteral("?");
+        name.terms << QStringLiteral("%1 IN (%2)").arg(family, marks.join(u','));
+        for (const QString& f : families)
+            name.values << f;
+        name.values << QString();   // a name without a family
+        name.terms << conn.sql().like_sql(shape.name_expression());
+        name.values << pattern;
+        run(name, limit, same_name);
     }
+    if (exact_only) {
+        in_persian_order(*out, name_at);
+        return out;
+    }
+    // Codes beginning with the text, where the box shows codes.
+    if (shape.code_shown && !numeric_code) {
+        conditions begins = fresh();
+        begins.terms << conn.sql().begins_sql(QLatin1String(shape.code), text, begins.values);
+        run(begins, limit, {});
+    }
+    // Names holding each word, as the F9 narrowing keeps them.
+    {
+        QStringList held;
+        for (const QString& word : build_like_filter(QLatin1String(shape.name_alias), text).words)
+            if (!word.isEmpty())
+                held << word;
+        conditions words = fresh();
+        // A page needs only its first rows: a word many names hold gives
+        // up its candidates after a few pages' worth.
+        words.most = limit * 20;
+        words.name_holds_all(shape, held);
+        run(words, limit, {});
+    }
+
     // The page alone in Persian order.
-    if (name_at >= 0) {
-        const QCollator order = persian_collator();
-        std::stable_sort(out->rows.begin(), out->rows.end(), [&](const QVariantList& a, const QVariantList& b) {
-            return order.compare(a.value(name_at).toString(), b.value(name_at).toString()) < 0;
-        });
-    }
+    in_persian_order(*out, name_at);
     return out;
 }
 
