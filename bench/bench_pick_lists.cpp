@@ -8,7 +8,6 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_pick_lists
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
@@ -23,37 +22,9 @@ constexpr int register_rows = 1000000;
 
 void fill(connection& conn, const QString& table, const QString& columns, const QString& values)
 {
-    QElapsedTimer t;
-    t.start();
-    transaction tx(conn);
-    conn.exec(QStringLiteral("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                             "WHERE i < %3) SELECT %4 FROM n")
-                  .arg(table, columns, QString::number(register_rows), values));
-    tx.commit();
+    bench::fill_generated(conn, table, columns, values, register_rows);
     if (conn.engine() == engine_kind::postgres)
         conn.exec(QStringLiteral("ANALYZE %1").arg(table));
-    std::printf("engine %s: %s filled with %d rows in %.1f s\n", qPrintable(test::engine_label()), qPrintable(table),
-                register_rows, double(t.elapsed()) / 1000.0);
-}
-
-// The process's peak resident memory in MB (VmHWM).
-double peak_mb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts the peak afresh at the present use.
-void reset_peak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 // A pick box over one list of a fresh session, as a screen makes it.
@@ -94,7 +65,7 @@ int main(int argc, char** argv)
     if (conn->engine() == engine_kind::sqlite)
         conn->exec(QStringLiteral("ANALYZE"));
 
-    reset_peak();
+    bench::reset_peak();
     const double before = bench::resident_mb();
 
     // A screen's person box opens: a fresh session's list, its first page.
@@ -142,7 +113,7 @@ int main(int argc, char** argv)
     items->refill();
     accounts->refill();
     persons->refill();
-    const double peak = peak_mb();
+    const double peak = bench::peak_mb();
 
     const QByteArray engine = test::engine_label().toUtf8();
     std::printf("engine %s: resident before the boxes %.1f MB; item box narrows in %.1f ms, account box in %.1f ms\n",

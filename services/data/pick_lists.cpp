@@ -378,29 +378,26 @@ QString lookup_lists::name_column(lookup_list list) { return QLatin1String(shape
 
 std::shared_ptr<const lookup_rows> lookup_lists::page(connection& conn, lookup_list list, const QString& typed, int limit)
 {
-    entry& e = entries_[size_t(list)];
-    start(conn, list);
-    const QString text = trim_blanks(typed);
-    const QString key = QString::number(limit) + u'~' + text;
-    if (auto kept = e.pages.find(key); kept != e.pages.end())
-        return kept->second;
-    auto rows = read_matches(conn, list, text, limit, false);
-    // A box typed into for long leaves many pages; the oldest go first.
-    if (e.pages.size() >= 256)
-        e.pages.clear();
-    e.pages.emplace(key, rows);
-    return rows;
+    return kept_matches(conn, list, typed, limit, false);
 }
 
 std::shared_ptr<const lookup_rows> lookup_lists::exact(connection& conn, lookup_list list, const QString& text)
 {
+    return kept_matches(conn, list, text, pick_page_rows, true);
+}
+
+std::shared_ptr<const lookup_rows> lookup_lists::kept_matches(connection& conn, lookup_list list, const QString& typed,
+                                                              int limit, bool exact_only)
+{
     entry& e = entries_[size_t(list)];
     start(conn, list);
-    const QString wanted = trim_blanks(text);
-    const QString key = QStringLiteral("=") + wanted;
+    const QString text = trim_blanks(typed);
+    const QString key = (exact_only ? QStringLiteral("=") : QString::number(limit) + u'~') + text;
     if (auto kept = e.pages.find(key); kept != e.pages.end())
         return kept->second;
-    auto rows = read_matches(conn, list, wanted, pick_page_rows, true);
+    auto rows = read_matches(conn, list, text, limit, exact_only);
+    // A box typed into for long leaves many pages: past a few hundred they
+    // are all let go.
     if (e.pages.size() >= 256)
         e.pages.clear();
     e.pages.emplace(key, rows);

@@ -129,6 +129,9 @@ private:
     // Reads the active setting at the list's first use, applies the refresh
     // rule; true when the list must be read again.
     bool start(connection& conn, lookup_list list);
+    // A page or the exact rows, kept until the list's table changes.
+    std::shared_ptr<const lookup_rows> kept_matches(connection& conn, lookup_list list, const QString& typed, int limit,
+                                                    bool exact_only);
     std::shared_ptr<const lookup_rows> read_matches(connection& conn, lookup_list list, const QString& text,
                                                     int limit, bool exact_only);
 
