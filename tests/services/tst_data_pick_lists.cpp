@@ -157,6 +157,10 @@ private slots:
         lookup_lists lists;
         lists.load_lookup_lists(*conn, 1);
         QCOMPARE(column_values(lists.use(*conn, lookup_list::center), QStringLiteral("center_code")), QStringList{QStringLiteral("001")});
+        // Its pages and its rows read alone too.
+        QCOMPARE(column_values(*lists.page(*conn, lookup_list::center, QString()), QStringLiteral("center_code")),
+                 QStringList{QStringLiteral("001")});
+        QVERIFY(lists.exact(*conn, lookup_list::center, QStringLiteral("002"))->rows.empty());
 
         // The filter chosen at load holds until the next load.
         conn->exec(QStringLiteral("UPDATE center_setup SET active = 0"));
@@ -391,21 +395,6 @@ private slots:
         update_tables_status(*conn, QStringLiteral("file_person"), 1);
         QVERIFY(lists.exact(*conn, lookup_list::file_person, QStringLiteral("00001"))->rows.empty());
         QVERIFY(lists.page(*conn, lookup_list::file_person, QStringLiteral("رضايي"))->rows.empty());
-    }
-
-    // A list with its "active only" setting pages its active rows only.
-    void pages_keep_the_active_setting()
-    {
-        clear("center");
-        clear("center_setup");
-        add_center(1, QStringLiteral("001"), QStringLiteral("دفتر"), 1);
-        add_center(1, QStringLiteral("002"), QStringLiteral("دفتر دوم"), 0);
-        conn->exec(QStringLiteral("INSERT INTO center_setup (company, active) VALUES (1, 1)"));
-        lookup_lists lists;
-        lists.load_lookup_lists(*conn, 1);
-        QCOMPARE(column_values(*lists.page(*conn, lookup_list::center, QStringLiteral("دفتر")), QStringLiteral("center_code")),
-                 QStringList{QStringLiteral("001")});
-        QVERIFY(lists.exact(*conn, lookup_list::center, QStringLiteral("002"))->rows.empty());
     }
 };
 
