@@ -36,17 +36,44 @@ inline void figure(const char* name, double value, const char* unit, const char*
     std::printf("%s: %.2f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
 }
 
-// The process's resident memory in MB (VmRSS of /proc/self/status); 0 when
+// One memory figure of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when
 // it cannot be read.
-inline double resident_mb()
+inline double status_mb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// The process's resident memory in MB; 0 when it cannot be read.
+inline double resident_mb() { return status_mb("VmRSS"); }
+// The most it held since it started or since reset_peak.
+inline double peak_mb() { return status_mb("VmHWM"); }
+// Starts the peak afresh at the present use.
+inline void reset_peak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Fills `table` with `rows` generated rows in one statement: `values` is a
+// select list over the row's number i, 1 .. rows. Prints how long it took.
+inline void fill_generated(connection& conn, const QString& table, const QString& columns, const QString& values, int rows)
+{
+    QElapsedTimer t;
+    t.start();
+    transaction tx(conn);
+    conn.exec(QStringLiteral("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < %3) SELECT %4 FROM n")
+                  .arg(table, columns, QString::number(rows), values));
+    tx.commit();
+    std::printf("%s filled with %d rows in %lld ms\n", qPrintable(table), rows, t.elapsed());
 }
 
 // A new database on the engine under test holding `tables`, filled by

@@ -15,6 +15,7 @@
 #include <sodium.h>
 
 #include "access/password_hash.h"
+#include "bench/bench_figures.h"
 #include "access/user_repository.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
@@ -34,14 +35,7 @@ constexpr int register_rows = 1000000;
 // 1 .. register_rows.
 void fill(connection& conn, const QString& table, const QString& columns, const QString& values)
 {
-    QElapsedTimer t;
-    t.start();
-    transaction tx(conn);
-    conn.exec(QStringLiteral("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                             "WHERE i < %3) SELECT %4 FROM n")
-                  .arg(table, columns, QString::number(register_rows), values));
-    tx.commit();
-    std::printf("%s filled in %lld ms\n", qPrintable(table), t.elapsed());
+    bench::fill_generated(conn, table, columns, values, register_rows);
 }
 
 // The quickest of five logins; `first_stage` receives the first stage's

@@ -139,10 +139,17 @@ QComboBox* code_change_form::old_list() const { return list_; }
 
 void code_change_form::refill()
 {
+    fill_with(list_->currentText(), false);
+}
+
+void code_change_form::fill_with(const QString& text, bool exact)
+{
+    // The register is read a page at a time: the entries matching what is
+    // typed.
     const QString typed = list_->currentText();
     list_->clear();
     try {
-        for (const auto& [code, name] : shared_list(kit::session_connection(state_), state_, kind_))
+        for (const auto& [code, name] : shared_page(kit::session_connection(state_), state_, kind_, text, exact))
             list_->addItem(name, code);
     } catch (const db_error& e) {
         report_db_error(e);
@@ -153,7 +160,7 @@ void code_change_form::refill()
 
 bool code_change_form::choose(const QString& code)
 {
-    refill();
+    fill_with(code, true);
     const int at = list_->findData(code);
     if (at < 0)
         return false;

@@ -42,6 +42,7 @@ protected:
 
 private:
     void refill();
+    void fill_with(const QString& text, bool exact);
     QWidget* box_named(const QString& name) const;
 
     const centre_kind& kind_;

@@ -23,6 +23,12 @@ struct centre_kind;
 // says so). Read again when the register changed since it was read.
 std::vector<std::pair<QString, QString>> shared_list(connection& conn, login_state& state, const centre_kind& kind);
 
+// One page of it: the entries whose code or name is `typed`, whose code
+// begins with it or whose name holds its words (lookup_lists::page); with
+// `exact`, only those whose code or name is `typed`.
+std::vector<std::pair<QString, QString>> shared_page(connection& conn, login_state& state, const centre_kind& kind,
+                                                     const QString& typed, bool exact = false);
+
 using kit::shared_columns;
 using kit::shared_pairs;
 

@@ -183,4 +183,19 @@ void dialect::upsert(connection& conn, const QString& table,
     tx.commit();
 }
 
+QString dialect::indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
+                                     const QString& pattern, QVariantList& params, bool& lead, int most) const
+{
+    QStringList either;
+    for (const indexed_column& c : columns) {
+        if (c.index) {
+            either << indexed_like_sql(table, *c.index, c.column, pattern, params, lead, most);
+        } else {
+            either << like_sql(c.column);
+            params << pattern;
+        }
+    }
+    return u'(' + either.join(QStringLiteral(" OR ")) + u')';
+}
+
 } // namespace kavon

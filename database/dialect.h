@@ -168,9 +168,24 @@ public:
     // the rows first (a planner without statistics would rather walk another
     // index of the table and test each row): the statement then names its
     // table as lead_table_sql spells it.
+    // With `most` above 0 only a first part of the rows is wanted (a page
+    // of a pick list): the index may give up after that many candidates.
     virtual QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,
-                                     const QString& pattern, QVariantList& params, bool& lead) const = 0;
+                                     const QString& pattern, QVariantList& params, bool& lead, int most = 0) const = 0;
+    // One of several text columns of `table` is like `pattern`: each column
+    // with its contains-search index (null for none), in the form the
+    // indexes serve together; as indexed_like_sql otherwise.
+    struct indexed_column {
+        const index_def* index = nullptr;
+        QString column;
+    };
+    virtual QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
+                                         const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
+    // A condition that `column` begins with `text`, letter case as typed;
+    // its `?`s take the values appended to `params`. A b-tree index of the
+    // column serves it where the engine can (a range of the stored order).
+    virtual QString begins_sql(const QString& column, const QString& text, QVariantList& params) const = 0;
     // False when the engine lacks what contains-search indexes are made of
     // (PostgreSQL without pg_trgm): the indexes are then left out and the
     // searches run without them, slower but with the same rows.

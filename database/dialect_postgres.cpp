@@ -421,7 +421,7 @@ public:
     }
 
     QString indexed_like_sql(const QString&, const index_def&, const QString& column, const QString& pattern,
-                             QVariantList& params, bool&) const override
+                             QVariantList& params, bool&, int) const override
     {
         // The key holds every character of the text at its place, so a row
         // whose text is like the pattern has a key like the pattern's key;
@@ -433,6 +433,14 @@ public:
 
     // The planner weighs the index by its statistics.
     QString lead_table_sql(const QString& table) const override { return table; }
+
+    // The database's collation orders text otherwise than its bytes, so no
+    // range of it holds just the texts beginning with another.
+    QString begins_sql(const QString& column, const QString& text, QVariantList& params) const override
+    {
+        params << text;
+        return QStringLiteral("starts_with(%1, ?)").arg(column);
+    }
 
     bool has_contains_search(connection& conn) const override
     {

@@ -10,6 +10,8 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+
+#include <algorithm>
 #include "database/sqlite_extras.h"
 
 namespace kavon {
@@ -381,8 +383,9 @@ public:
     // trigram it is asked for costs a read of all the rows holding it, and
     // the first letters of a name are the ones most names share. It folds
     // case more widely than LIKE does; the plain LIKE decides.
-    QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,
-                             const QString& pattern, QVariantList& params, bool& lead) const override
+    // The part of a like pattern the trigram table is asked for; empty when
+    // the pattern holds no three characters in a row besides wildcards.
+    static QString trigram_pattern(const QString& pattern)
     {
         const QList<uint> chars = pattern.toUcs4();
         qsizetype run = 0, longest = 0, end = 0;
@@ -393,15 +396,71 @@ public:
                 end = i + 1;
             }
         }
-        params << pattern;
         if (longest < 3)
-            return like_sql(column);
+            return {};
         const qsizetype taken = std::min<qsizetype>(longest, 6);
-        params << u'%' + QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + end - taken), taken) + u'%';
+        return u'%' + QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + end - taken), taken) + u'%';
+    }
+
+    QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,
+                             const QString& pattern, QVariantList& params, bool& lead, int most) const override
+    {
+        params << pattern;
+        const QString asked = trigram_pattern(pattern);
+        if (asked.isEmpty())
+            return like_sql(column);
+        params << asked;
         lead = true;
         const QString fts = index_name(table, index.name);
-        return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3.%4 LIKE ?))")
-            .arg(like_sql(column), table, fts, column);
+        const QString limit = most > 0 ? QStringLiteral(" LIMIT ") + QString::number(most) : QString();
+        return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3.%4 LIKE ?%5))")
+            .arg(like_sql(column), table, fts, column, limit);
+    }
+
+    // Several columns: the rows any of their trigram tables proposes, in
+    // one set the table's rows are read from by rowid. Each table is asked
+    // for the rows holding every trigram of the text in any of its columns
+    // (a table without positions cannot tell one column from another
+    // sooner than by reading the rows); the like conditions decide.
+    QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
+                                 const QString& pattern, QVariantList& params, bool& lead, int most) const override
+    {
+        const QString asked = trigram_pattern(pattern);
+        const bool all_indexed = std::all_of(columns.begin(), columns.end(), [](const indexed_column& c) { return c.index; });
+        if (asked.isEmpty() || !all_indexed || columns.size() < 2)
+            return dialect::indexed_like_any_sql(table, columns, pattern, params, lead, most);
+        QStringList either, sets, fts_tables;
+        for (const indexed_column& c : columns) {
+            either << like_sql(c.column);
+            params << pattern;
+        }
+        const QList<uint> core = asked.mid(1, asked.size() - 2).toUcs4();
+        QStringList trigrams;
+        for (qsizetype i = 0; i + 3 <= core.size(); ++i) {
+            QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(core.constData() + i), 3);
+            t.replace(u'"', QStringLiteral("\"\""));
+            trigrams << u'"' + t + u'"';
+        }
+        const QString limit = most > 0 ? QStringLiteral(" LIMIT ") + QString::number(most) : QString();
+        for (const indexed_column& c : columns) {
+            const QString fts = index_name(table, c.index->name);
+            if (fts_tables.contains(fts))
+                continue;
+            fts_tables << fts;
+            sets << QStringLiteral("SELECT r FROM (SELECT rowid AS r FROM %1 WHERE %1 MATCH ?%2)").arg(fts, limit);
+            params << trigrams.join(QStringLiteral(" AND "));
+        }
+        lead = true;
+        return QStringLiteral("((%1) AND %2.rowid IN (%3))")
+            .arg(either.join(QStringLiteral(" OR ")), table, sets.join(QStringLiteral(" UNION ")));
+    }
+
+    // Text compares byte by byte: every text beginning with `text` lies
+    // between it and it followed by the last code point.
+    QString begins_sql(const QString& column, const QString& text, QVariantList& params) const override
+    {
+        params << text << text + QString::fromUcs4(U"\U0010FFFF");
+        return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
     }
 
     bool has_contains_search(connection&) const override { return true; }

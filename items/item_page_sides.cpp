@@ -80,7 +80,15 @@ void item_form::build_sides()
     // from the company's items. Both lists are read as they open.
     using column = kit::line_grid::column;
     const auto warehouses = [this] { return shared_rows(lookup_list::stock, QStringLiteral("serial")); };
-    const auto items = [this] { return shared_rows(lookup_list::part, QStringLiteral("number")); };
+    const auto items = [this](const QString& typed) {
+        try {
+            return kit::shared_page_columns(conn(), state_, lookup_list::part, typed,
+                                            {QStringLiteral("number"), QStringLiteral("name")});
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        return std::vector<QStringList>{};
+    };
     const QStringList warehouse_captions{QStringLiteral("كد انبار"), QStringLiteral("نام انبار")};
     const QStringList item_captions{QStringLiteral("كد كالا"), QStringLiteral("نام كالا")};
     places_ = side_grid(entry_fields(), "SSDBGrid1",
@@ -94,9 +102,9 @@ void item_form::build_sides()
     places_->setColumnHidden(5, true);
     substitutes_ = side_grid(entry_fields(), "SSDBGrid2",
                              {column{QStringLiteral("NUMBER"), item_captions[0], 20, {}, false,
-                                     kit::line_grid::pick_list{item_captions, 0, items, {{1, 1}}}},
+                                     kit::line_grid::pick_list{item_captions, 0, {}, {{1, 1}}, items}},
                               column{QStringLiteral("NAME"), item_captions[1], 40, {}, false,
-                                     kit::line_grid::pick_list{item_captions, 1, items, {{0, 0}}}}});
+                                     kit::line_grid::pick_list{item_captions, 1, {}, {{0, 0}}, items}}});
     // The attributes grid is declared on its inner tab.
     attributes_ = fields()->box_as<kit::line_grid>(QStringLiteral("SSDBGrid_shakhes"));
     auto* sides = new QHBoxLayout;

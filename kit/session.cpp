@@ -54,9 +54,11 @@ lookup_lists& session_lookup(connection& conn, login_state& state)
     return *state.lookup;
 }
 
-std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns)
+namespace {
+
+std::vector<QStringList> columns_of(const lookup_rows& rows_in, const QStringList& columns)
 {
-    const std::shared_ptr<const lookup_rows> rows = session_lookup(conn, state).snapshot(conn, list);
+    const lookup_rows* rows = &rows_in;
     std::vector<QStringList> out;
     out.reserve(rows->rows.size());
     for (size_t i = 0; i < rows->rows.size(); ++i) {
@@ -66,6 +68,19 @@ std::vector<QStringList> shared_columns(connection& conn, login_state& state, lo
         out.push_back(std::move(row));
     }
     return out;
+}
+
+} // namespace
+
+std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns)
+{
+    return columns_of(*session_lookup(conn, state).snapshot(conn, list), columns);
+}
+
+std::vector<QStringList> shared_page_columns(connection& conn, login_state& state, lookup_list list, const QString& typed,
+                                             const QStringList& columns)
+{
+    return columns_of(*session_lookup(conn, state).page(conn, list, typed), columns);
 }
 
 std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,

@@ -46,6 +46,10 @@ lookup_lists& session_lookup(connection& conn, login_state& state);
 // list's order. The list is read at its first use and again when its table
 // changed since.
 std::vector<QStringList> shared_columns(connection& conn, login_state& state, lookup_list list, const QStringList& columns);
+// The same columns of one page of a shared list: the rows matching
+// `typed` (lookup_lists::page), the list never read whole.
+std::vector<QStringList> shared_page_columns(connection& conn, login_state& state, lookup_list list, const QString& typed,
+                                             const QStringList& columns);
 // Code and name pairs of a shared list, as shared_columns gives them.
 std::vector<std::pair<QString, QString>> shared_pairs(connection& conn, login_state& state, lookup_list list,
                                                       const QString& code_column, const QString& name_column);

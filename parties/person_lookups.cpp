@@ -162,6 +162,8 @@ void person_form::build_code_box()
     accounts_->setObjectName(QStringLiteral("mserial_list"));
     accounts_->setToolTip(QStringLiteral("نام حساب / تفصيلي"));
     accounts_->setMinimumWidth(180);
+    accounts_->setEditable(true);
+    accounts_->setInsertPolicy(QComboBox::NoInsert);
     accounts_->before_popup = [this] { fill_accounts(); };
     connect(accounts_, &QComboBox::activated, this, [this](int index) {
         if (index > 0)
@@ -191,11 +193,14 @@ void person_form::build_code_box()
 
 void person_form::fill_accounts()
 {
+    // The detailed accounts are many: the list shows a page of those
+    // matching what is typed in it.
+    const QString typed = accounts_->isEditable() ? accounts_->currentText() : QString();
     accounts_->clear();
     accounts_->addItem(QString());
     try {
         const std::shared_ptr<const lookup_rows> rows =
-            kit::session_lookup(conn(), state_).snapshot(conn(), lookup_list::hasab_taf);
+            kit::session_lookup(conn(), state_).page(conn(), lookup_list::hasab_taf, typed);
         for (size_t i = 0; i < rows->rows.size(); ++i) {
             const QString number = rows->value(i, QStringLiteral("number")).toString().trimmed();
             const QString name = rows->value(i, QStringLiteral("name")).toString().trimmed();
@@ -205,6 +210,7 @@ void person_form::fill_accounts()
     } catch (const db_error& e) {
         report_db_error(e);
     }
+    accounts_->setEditText(typed);
 }
 
 void person_form::choose_account(const QString& number, const QString& name)

@@ -85,6 +85,24 @@ std::vector<pick_box::choice> offered(const list_rows& own, std::optional<lookup
     return out;
 }
 
+// The rows a box over a long shared list offers for a typed text: one page.
+std::vector<pick_box::choice> page_offered(lookup_list shared, const QString& typed, const QStringList& columns,
+                                          const std::function<QString(const QStringList&)>& more)
+{
+    std::vector<pick_box::choice> out;
+    try {
+        login_state& state = current_login();
+        const std::vector<QStringList> rows =
+            shared_page_columns(session_connection(state), state, shared, typed,
+                                columns.isEmpty() ? QStringList{QStringLiteral("number"), QStringLiteral("name")} : columns);
+        for (const QStringList& r : rows)
+            out.push_back({r.value(0).trimmed(), r.value(1).trimmed(), more ? more(r) : r.mid(2).join(QStringLiteral("  "))});
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    return out;
+}
+
 } // namespace
 
 declared_fields::declared_fields(std::vector<field_decl> decls, QObject* parent)
@@ -185,9 +203,14 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
         if (d.kind != field_kind::pick) {
             if (!d.headings.isEmpty())
                 pick->set_headings(d.headings);
-            pick->source = [rows = d.rows, shared = d.shared, columns = d.shared_columns, more = d.more] {
-                return offered(rows, shared, columns, more);
-            };
+            if (!d.rows && d.shared && !lookup_lists::kept_whole(*d.shared))
+                pick->finder = [shared = *d.shared, columns = d.shared_columns, more = d.more](const QString& typed) {
+                    return page_offered(shared, typed, columns, more);
+                };
+            else
+                pick->source = [rows = d.rows, shared = d.shared, columns = d.shared_columns, more = d.more] {
+                    return offered(rows, shared, columns, more);
+                };
             pick->keep_stored(true);
         }
         box = pick;

@@ -35,7 +35,10 @@ public:
             auto* box = new table_combo(c.list->captions, c.list->shown, parent);
             box->setObjectName(c.field);
             const auto rows = c.list->rows;
-            box->before_popup = [box, rows] { box->set_rows(rows ? rows() : std::vector<QStringList>{}); };
+            const auto find = c.list->find;
+            box->before_popup = [box, rows, find] {
+                box->set_rows(find ? find(box->currentText()) : rows ? rows() : std::vector<QStringList>{});
+            };
             box->before_popup();
             box->find_while_typing();
             return box;
@@ -181,7 +184,7 @@ bool line_grid::enter_text(int row, int col, const QString& text)
         take_list_row(row, col, {});
         return true;
     }
-    const std::vector<QStringList> rows = list.rows ? list.rows() : std::vector<QStringList>{};
+    const std::vector<QStringList> rows = list.find ? list.find(text) : list.rows ? list.rows() : std::vector<QStringList>{};
     const int at = row_showing(rows, list.shown, text);
     if (at < 0) {
         refuse_value(this);

@@ -27,6 +27,10 @@ public:
         int shown = 0;
         std::function<std::vector<QStringList>()> rows;   // read each time the list opens
         std::vector<std::pair<int, int>> fills;
+        // For a register too long to read whole: the rows matching a typed
+        // text (one page), asked with the cell's text as the list opens and
+        // as a typed value is checked. Takes the place of `rows`.
+        std::function<std::vector<QStringList>(const QString& typed)> find;
     };
     struct column {
         QString field;     // the column's name

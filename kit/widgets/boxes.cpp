@@ -2,6 +2,7 @@
 #include "kit/widgets/table_combo.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "database/same_text.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/look.h"
@@ -169,7 +171,22 @@ void pick_box::set_name_label(QLabel* label)
 
 void pick_box::refill()
 {
-    if (source)
+    if (finder) {
+        // Text typed narrows the list; a value shown untouched opens it
+        // from its start, the value's own row added.
+        const QString text = currentText();
+        std::vector<choice> found = finder(touched_ ? text : QString());
+        if (!touched_ && !trim_blanks(text).isEmpty()) {
+            std::vector<QStringList> codes;
+            for (const choice& c : found)
+                codes.push_back({c.code});
+            if (row_showing(codes, 0, text) < 0)
+                for (choice& c : finder(text))
+                    if (std::none_of(found.begin(), found.end(), [&](const choice& f) { return f.code == c.code; }))
+                        found.push_back(std::move(c));
+        }
+        set_choices(std::move(found));
+    } else if (source)
         set_choices(source());
 }
 
@@ -233,6 +250,12 @@ void pick_box::set_code(const QString& code)
 {
     stored_ = code.trimmed();
     touched_ = false;
+    if (finder) {
+        // Only the stored value's own row, for its name.
+        const QSignalBlocker block(this);
+        setEditText(code);
+        set_choices(finder(code));
+    }
     const int at = findText(code.trimmed());
     if (at >= 0)
         setCurrentIndex(at);

@@ -81,7 +81,14 @@ public:
     // typed value is checked, so the box offers and takes what is stored
     // now; none: the choices set last.
     std::function<std::vector<choice>()> source;
-    // Reads the choices from `source` now (nothing without one).
+    // Where the choices matching a text are read, for a box over a register
+    // too long to hold whole: asked with the typed text each time the list
+    // drops down and before a typed value is checked, and with a record's
+    // stored value to show it (its companion name) without the list. Takes
+    // the place of `source`.
+    std::function<std::vector<choice>(const QString& typed)> finder;
+    // Reads the choices from `finder` (with the typed text) or `source` now
+    // (nothing without either).
     void refill();
     // A record's stored value (set_code) is taken while the box is left
     // untouched, also when the list no longer holds it; typed anew it must

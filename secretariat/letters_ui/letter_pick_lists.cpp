@@ -50,17 +50,14 @@ outside_party_list::outside_party_list(connection& conn, login_state& state)
                               .equal(QStringLiteral("company"), company_)
                               .equal(QStringLiteral("no_person"), 1)
                               .exists();
-    if (!has_correspondents_)
-        shared_ = std::make_unique<pick_list_view>(session_lists(conn_, state_), lookup_list::file_person);
+    shared_ = !has_correspondents_;
     refresh();
 }
 
 void outside_party_list::refresh()
 {
-    if (shared_) {
-        shared_->refresh(conn_);
-        return;
-    }
+    if (shared_)
+        return;   // each page is read as it is asked for
     // The correspondents with their party's name, read afresh.
     const std::vector<QVariantList> rows = conn_.rows(
         QStringLiteral("SELECT f.serial, f.family, f.name, f.laghab, f.no_person FROM kavon_person k "
@@ -81,12 +78,6 @@ void outside_party_list::refresh()
 void outside_party_list::set_filter(const QString& phrase)
 {
     phrase_ = phrase.trimmed();
-    if (shared_) {
-        if (phrase_.isEmpty())
-            shared_->clear_filter();
-        else
-            shared_->set_filter(QStringLiteral("name"), phrase_);
-    }
 }
 
 void outside_party_list::clear_filter()
@@ -98,10 +89,10 @@ std::vector<party_choice> outside_party_list::visible() const
 {
     std::vector<party_choice> out;
     if (shared_) {
-        for (size_t r = 0; r < shared_->size(); ++r)
-            out.push_back({trimmed(shared_->value(r, QStringLiteral("serial"))),
-                           trimmed(shared_->value(r, QStringLiteral("name"))),
-                           trimmed(shared_->value(r, QStringLiteral("no_person")))});
+        const auto rows = session_lists(conn_, state_).page(conn_, lookup_list::file_person, phrase_);
+        for (size_t r = 0; r < rows->rows.size(); ++r)
+            out.push_back({trimmed(rows->value(r, QStringLiteral("serial"))), trimmed(rows->value(r, QStringLiteral("name"))),
+                           trimmed(rows->value(r, QStringLiteral("no_person")))});
         return out;
     }
     const like_filter filter = build_like_filter(QStringLiteral("name"), phrase_);
@@ -117,9 +108,7 @@ std::optional<party_choice> outside_party_list::by_serial(const QString& serial)
     if (wanted.isEmpty() || wanted == QLatin1String("0"))
         return std::nullopt;
     if (shared_) {
-        const lookup_rows* rows = shared_->rows();
-        if (!rows)
-            return std::nullopt;
+        const auto rows = session_lists(conn_, state_).exact(conn_, lookup_list::file_person, wanted);
         for (size_t r = 0; r < rows->rows.size(); ++r)
             if (trimmed(rows->value(r, QStringLiteral("serial"))) == wanted)
                 return party_choice{wanted, trimmed(rows->value(r, QStringLiteral("name"))),
@@ -138,9 +127,7 @@ std::optional<party_choice> outside_party_list::by_name(const QString& name) con
     if (wanted.isEmpty())
         return std::nullopt;
     if (shared_) {
-        const lookup_rows* rows = shared_->rows();
-        if (!rows)
-            return std::nullopt;
+        const auto rows = session_lists(conn_, state_).exact(conn_, lookup_list::file_person, wanted);
         for (size_t r = 0; r < rows->rows.size(); ++r)
             if (trimmed(rows->value(r, QStringLiteral("name"))) == wanted)
                 return party_choice{trimmed(rows->value(r, QStringLiteral("serial"))), wanted,
@@ -176,13 +163,26 @@ void letter_pick_lists::attach(kit::pick_box* box)
 {
     if (!box)
         return;
-    box->before_popup = [this, box] { fill(box); };
     const QString name = box->objectName();
     if (name == variant_.outside_box) {
         // The list shows each party's serial beside its name, so that two
         // parties of one name are told apart.
         box->set_headings({QStringLiteral("نام شخص"), QStringLiteral("سريال")});
         track_party(box);
+    }
+    if (name == variant_.outside_box || name == QLatin1String("center_list") || name == QLatin1String("projeh_list")) {
+        // Long registers: the box reads the rows matching what is typed
+        // each time it drops down or is left.
+        box->finder = [this, box](const QString& typed) {
+            try {
+                return paged_choices(box, typed);
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return std::vector<kit::pick_box::choice>{};
+        };
+    } else {
+        box->before_popup = [this, box] { fill(box); };
     }
     if (name == QLatin1String("mmozoh") || name == variant_.outside_box) {
         // F9 filters the box's own view; closing the list shows it whole again.
@@ -221,8 +221,8 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
         {"mnameh", list_store::list_group, 24},      {"mtabag", list_store::list_group, 25},
         {"molaviat", list_store::list_group, 26},    {"mbaygan_place", list_store::list_desc, 8},
     };
-    if (name == variant_.outside_box) {
-        fill_outside(box);
+    if (box->finder) {
+        box->refill();
         return;
     }
     if (name == QLatin1String("mvahead_faras") || name == QLatin1String("mvahead_gir")) {
@@ -242,13 +242,6 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
     } else if (name == QLatin1String("faras_list") || name == QLatin1String("gir_list")) {
         for (const QString& p : own_persons_)
             add(p);
-    } else if (name == QLatin1String("center_list") || name == QLatin1String("projeh_list")) {
-        const bool centre = name == QLatin1String("center_list");
-        const lookup_rows& rows =
-            session_lists(conn_, state_).use(conn_, centre ? lookup_list::center : lookup_list::projeh);
-        const QString name_column = centre ? QStringLiteral("center_name") : QStringLiteral("projeh_name");
-        for (size_t r = 0; r < rows.rows.size(); ++r)
-            add(trimmed(rows.value(r, name_column)));
     } else if (name == QLatin1String("mgharar")) {
         const routines::record_set rows = store::declared_query(conn_, QStringLiteral("gharar_sanad"))
                                               .select({QStringLiteral("number")})
@@ -274,16 +267,27 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
     box->set_choices(std::move(choices));
 }
 
-void letter_pick_lists::fill_outside(kit::pick_box* box)
+std::vector<kit::pick_box::choice> letter_pick_lists::paged_choices(kit::pick_box* box, const QString& typed)
 {
-    outside_.refresh();
+    // The phrase of F9 narrows the list while it is open.
     const QString phrase = box->property("f9_phrase").toString();
-    outside_.set_filter(phrase);
+    const QString text = phrase.isEmpty() ? typed : phrase;
     std::vector<kit::pick_box::choice> choices;
-    for (const party_choice& p : outside_.visible())
-        if (!p.name.isEmpty())
-            choices.push_back({p.name, p.serial});
-    box->set_choices(std::move(choices));
+    if (box->objectName() == variant_.outside_box) {
+        outside_.refresh();
+        outside_.set_filter(text);
+        for (const party_choice& p : outside_.visible())
+            if (!p.name.isEmpty())
+                choices.push_back({p.name, p.serial});
+        return choices;
+    }
+    const lookup_list list = box->objectName() == QLatin1String("center_list") ? lookup_list::center : lookup_list::projeh;
+    const auto rows = session_lists(conn_, state_).page(conn_, list, text);
+    const QString name_column = lookup_lists::name_column(list);
+    for (size_t r = 0; r < rows->rows.size(); ++r)
+        if (const QString n = trimmed(rows->value(r, name_column)); !n.isEmpty())
+            choices.push_back({n, n});
+    return choices;
 }
 
 namespace {
@@ -362,10 +366,10 @@ QString letter_pick_lists::lookup_name(lookup_list list, const QString& code, co
     const QString wanted = code.trimmed();
     if (wanted.isEmpty() || wanted == QLatin1String("0"))
         return {};
-    const lookup_rows& rows = session_lists(conn_, state_).use(conn_, list);
-    for (size_t r = 0; r < rows.rows.size(); ++r)
-        if (trimmed(rows.value(r, code_column)) == wanted)
-            return trimmed(rows.value(r, name_column));
+    const auto rows = session_lists(conn_, state_).exact(conn_, list, wanted);
+    for (size_t r = 0; r < rows->rows.size(); ++r)
+        if (trimmed(rows->value(r, code_column)) == wanted)
+            return trimmed(rows->value(r, name_column));
     return {};
 }
 
@@ -375,10 +379,10 @@ QString letter_pick_lists::lookup_code(lookup_list list, const QString& name, co
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
         return QStringLiteral("0");
-    const lookup_rows& rows = session_lists(conn_, state_).use(conn_, list);
-    for (size_t r = 0; r < rows.rows.size(); ++r)
-        if (trimmed(rows.value(r, name_column)) == wanted)
-            return trimmed(rows.value(r, code_column));
+    const auto rows = session_lists(conn_, state_).exact(conn_, list, wanted);
+    for (size_t r = 0; r < rows->rows.size(); ++r)
+        if (trimmed(rows->value(r, name_column)) == wanted)
+            return trimmed(rows->value(r, code_column));
     return QStringLiteral("0");
 }
 

@@ -6,14 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "kit/widgets/boxes.h"
 #include "services/data/pick_lists.h"
 
 namespace kavon {
 class connection;
 struct login_state;
-namespace kit {
-class pick_box;
-}
 namespace masterdata {
 class base_lists;
 }
@@ -32,10 +30,9 @@ struct party_choice {
 
 // The outside party's list of one letter screen: the company's business
 // correspondents when it has any (asked once, when the screen opens; read
-// afresh each time the list opens), else the shared party list of the
-// session, read again only when its change time moved. Typing F9 filters
-// this box's own view: the shared rows never change, so no other box or
-// screen sees the filter.
+// afresh each time the list opens), else the session's party register, read
+// a page at a time: the parties whose name holds what was typed (or the
+// phrase of F9), a party of a code or name read alone.
 class outside_party_list {
 public:
     outside_party_list(connection& conn, login_state& state);
@@ -58,7 +55,7 @@ private:
     int company_ = 0;
     bool has_correspondents_ = false;
     std::vector<party_choice> correspondents_;
-    std::unique_ptr<pick_list_view> shared_;
+    bool shared_ = false;
     QString phrase_;
 };
 
@@ -101,7 +98,8 @@ protected:
 
 private:
     void fill_now(kit::pick_box* box);
-    void fill_outside(kit::pick_box* box);
+    // The choices of a box over a long register for a typed text.
+    std::vector<kit::pick_box::choice> paged_choices(kit::pick_box* box, const QString& typed);
     QString lookup_name(lookup_list list, const QString& code, const QString& name_column, const QString& code_column);
     QString lookup_code(lookup_list list, const QString& name, const QString& name_column, const QString& code_column);
 

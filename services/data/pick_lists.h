@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,8 @@ private:
 // `list_desc`).
 enum class lookup_list { hasab_moein, hasab_taf, center, projeh, file_person, stock, part, mozoh };
 constexpr int lookup_list_count = 8;
+// The rows a pick box shows at once over a long register.
+constexpr int pick_page_rows = 100;
 
 // Rows of one list in memory, with their column names.
 struct lookup_rows {
@@ -85,6 +88,29 @@ public:
     // consistent list while a later use reads a new one.
     std::shared_ptr<const lookup_rows> snapshot(connection& conn, lookup_list list);
 
+    // A page of a list, for a pick box over a register too long to read
+    // whole. The rows whose code or name is `typed` (kaf, yeh and case
+    // folded), then, where the box shows codes, the rows whose code begins
+    // with it, then the rows whose name holds each of its first three words
+    // (as the F9 narrowing takes them); at most `limit` rows, each once,
+    // the page alone in Persian order of the name. An empty text gives the
+    // first `limit` rows in stored order. Every read goes through an index
+    // of the register where the text allows it (a word of fewer than three
+    // letters is sought row by row, stopping at the page's end). A page is
+    // kept and given again until the list's table changes.
+    std::shared_ptr<const lookup_rows> page(connection& conn, lookup_list list, const QString& typed,
+                                            int limit = pick_page_rows);
+    // The rows whose code or name is `text` (kaf, yeh and case folded): a
+    // stored value shown, or a typed one checked, without reading the list.
+    // The code is read through its index.
+    std::shared_ptr<const lookup_rows> exact(connection& conn, lookup_list list, const QString& text);
+    // Lists short enough to keep whole (base lists, warehouses): a pick box
+    // over them reads `use`.
+    static bool kept_whole(lookup_list list);
+    // The column a list's rows carry their code and name in.
+    static QString code_column(lookup_list list);
+    static QString name_column(lookup_list list);
+
     // The list as it was last read (empty before its first use), without checking.
     const lookup_rows& rows(lookup_list list) const;
     bool loaded(lookup_list list) const { return bool(entries_[size_t(list)].data); }
@@ -96,8 +122,18 @@ private:
         pick_list_stamp stamp;
         std::shared_ptr<const lookup_rows> data;
         bool active_only = false;
+        bool started = false;   // the active setting and the time read
+        std::map<QString, std::shared_ptr<const lookup_rows>> pages;
     };
     void read(connection& conn, lookup_list list);
+    // Reads the active setting at the list's first use, applies the refresh
+    // rule; true when the list must be read again.
+    bool start(connection& conn, lookup_list list);
+    // A page or the exact rows, kept until the list's table changes.
+    std::shared_ptr<const lookup_rows> kept_matches(connection& conn, lookup_list list, const QString& typed, int limit,
+                                                    bool exact_only);
+    std::shared_ptr<const lookup_rows> read_matches(connection& conn, lookup_list list, const QString& text,
+                                                    int limit, bool exact_only);
 
     std::vector<entry> entries_;
     int company_ = 0;

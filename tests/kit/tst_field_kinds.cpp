@@ -152,6 +152,43 @@ private slots:
         QVERIFY(name->text().isEmpty());
     }
 
+    // An account box over a long register never reads it whole: a stored
+    // code shows its name through one read, a typed code is taken or
+    // refused as the whole list would, and a stored code gone from the
+    // register stays as it is, nameless.
+    void account_box_reads_no_whole_list()
+    {
+        for (const char* t : {"hasab_hasab", "tables_status"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        for (const auto& [number, name] : {std::pair{"1101", "صندوق"}, std::pair{"1102", "بانك"}})
+            conn_->exec(QStringLiteral("INSERT INTO hasab_hasab (company, number, name, level_hasab, taf_ok) VALUES (1, ?, ?, 4, 1)"),
+                        {QLatin1String(number), u(name)});
+        update_tables_status(*conn_, QStringLiteral("hasab_moein"), 1);
+        one_field f(kit::account_field(QStringLiteral("mmoein"), QStringLiteral("معين"), QStringLiteral("moein"), 10,
+                                       lookup_list::hasab_moein));
+        auto* name = f.page.findChild<QLabel*>(QStringLiteral("mmoein_name"));
+        QVERIFY(name);
+        f.fields.show_row({{QStringLiteral("moein"), QStringLiteral("1101")}});
+        QCOMPARE(name->text(), u("صندوق"));
+        QVERIFY(current_login().lookup);
+        QVERIFY(!current_login().lookup->loaded(lookup_list::hasab_moein));
+
+        struct typed { const char* text; bool taken; };
+        for (const typed& t : {typed{"1102", true}, typed{"110", false}, typed{"بانک", false}, typed{"", true}}) {
+            f.pick()->lineEdit()->clear();
+            test::type_text(f.pick()->lineEdit(), u(t.text));
+            QCOMPARE(f.pick()->check_value(), t.taken);
+        }
+        QVERIFY(!current_login().lookup->loaded(lookup_list::hasab_moein));
+
+        conn_->exec(QStringLiteral("DELETE FROM hasab_hasab WHERE number = '1101'"));
+        update_tables_status(*conn_, QStringLiteral("hasab_moein"), 1);
+        f.fields.show_row({{QStringLiteral("moein"), QStringLiteral("1101")}});
+        QVERIFY(name->text().isEmpty());
+        QVERIFY(f.pick()->check_value());
+        QCOMPARE(f.fields.read_row().value(QStringLiteral("moein")).toString(), QStringLiteral("1101"));
+    }
+
     // The drop-down of stored values: shows the text, stores the code; a
     // stored code no item carries is kept as it is.
     void choice_box_stores_the_code_data()

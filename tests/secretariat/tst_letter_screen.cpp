@@ -476,7 +476,7 @@ private slots:
         // The other screen's box and the session's list are whole.
         other->pick_lists().fill(other_box);
         QCOMPARE(other_box->count(), 3);
-        QCOMPARE(state_.lookup->rows(lookup_list::file_person).rows.size(), size_t(3));
+        QCOMPARE(state_.lookup->page(*conn_, lookup_list::file_person, QString())->rows.size(), size_t(3));
         // Closing the list shows it whole again.
         box->hidePopup();
         shared->pick_lists().fill(box);

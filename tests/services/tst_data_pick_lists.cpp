@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
+#include <tuple>
 
 #include "database/connection.h"
 #include "services/data/pick_lists.h"
+#include "services/data/text_helpers.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -153,6 +157,10 @@ private slots:
         lookup_lists lists;
         lists.load_lookup_lists(*conn, 1);
         QCOMPARE(column_values(lists.use(*conn, lookup_list::center), QStringLiteral("center_code")), QStringList{QStringLiteral("001")});
+        // Its pages and its rows read alone too.
+        QCOMPARE(column_values(*lists.page(*conn, lookup_list::center, QString()), QStringLiteral("center_code")),
+                 QStringList{QStringLiteral("001")});
+        QVERIFY(lists.exact(*conn, lookup_list::center, QStringLiteral("002"))->rows.empty());
 
         // The filter chosen at load holds until the next load.
         conn->exec(QStringLiteral("UPDATE center_setup SET active = 0"));
@@ -254,6 +262,139 @@ private slots:
         QCOMPARE(first.size(), size_t(4));
         QCOMPARE(second.size(), size_t(3));
         QVERIFY(!first.refresh(*conn));
+    }
+
+    // A page of a long register offers and refuses as the whole list did:
+    // a typed value is taken when the whole list holds it (kaf and yeh in
+    // either form), the page offers every row the F9 narrowing of the whole
+    // list keeps, and nothing besides the typed value's own rows and, in a
+    // box of codes, the codes beginning with it.
+    void pages_offer_and_refuse_as_the_whole_list_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("typed");
+        const int person = int(lookup_list::file_person), account = int(lookup_list::hasab_moein);
+        const auto row = [](const char* name, int list, const char* typed) {
+            QTest::newRow(name) << list << QString::fromUtf8(typed);
+        };
+        row("person: nothing typed", person, "");
+        row("person: blanks", person, "   ");
+        row("person: family, Persian yeh for Arabic", person, "رضایی");
+        row("person: whole name, Persian yeh for Arabic", person, "رضایی علی");
+        row("person: whole name, Arabic kaf and yeh", person, "كريمي محمد دکتر");
+        row("person: whole name with blanks around", person, "  احمد مهندس ");
+        row("person: title alone", person, "مهندس");
+        row("person: digits", person, "12");
+        row("person: a name with digits", person, "12 نفر");
+        row("person: two letters", person, "حم");
+        row("person: three words in any order", person, "دكتر محمد");
+        row("person: absent", person, "نیست");
+        row("account: nothing typed", account, "");
+        row("account: code", account, "1101");
+        row("account: short code, also a prefix", account, "11");
+        row("account: prefix only", account, "110");
+        row("account: name in Persian forms", account, "بانک ملی");
+        row("account: name in Arabic forms", account, "بانك ملي");
+        row("account: absent code", account, "9999");
+    }
+
+    void pages_offer_and_refuse_as_the_whole_list()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, typed);
+        const lookup_list which = lookup_list(list);
+        for (const char* t : {"file_person", "hasab_hasab", "file_setup"})
+            clear(t);
+        add_person(1, QStringLiteral("00001"), QStringLiteral("رضايي"), QStringLiteral("علی"), QString(), 1);
+        add_person(1, QStringLiteral("00002"), QStringLiteral("کریمی"), QStringLiteral("محمد"), QStringLiteral("دكتر"), 1);
+        add_person(1, QStringLiteral("00003"), QString(), QStringLiteral("احمد"), QStringLiteral("مهندس"), 1);
+        add_person(1, QStringLiteral("00004"), QStringLiteral("12 نفر"), QString(), QString(), 1);
+        add_person(1, QStringLiteral("00005"), QStringLiteral("حمیدی"), QStringLiteral("حسن"), QString(), 1);
+        add_person(2, QStringLiteral("00006"), QStringLiteral("رضایی"), QStringLiteral("علی"), QString(), 1);
+        for (const auto& [number, name, level] : std::vector<std::tuple<const char*, const char*, int>>{
+                 {"1101", "صندوق", 4}, {"1102", "بانك ملي", 4}, {"2101", "بانک ملی", 4}, {"11", "كل", 4},
+                 {"1103", "بانک ملی", 5}})
+            conn->exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, company) VALUES (?, ?, ?, 1)"),
+                       {QString::fromUtf8(number), QString::fromUtf8(name), level});
+
+        lookup_lists lists;
+        lists.load_lookup_lists(*conn, 1);
+        const lookup_rows whole = lists.use(*conn, which);
+        const lookup_rows page = *lists.page(*conn, which, typed, 1000);
+        const lookup_rows exact = *lists.exact(*conn, which, typed);
+        // The letter's party box takes a name, an account box a code.
+        const QString key = which == lookup_list::file_person ? QStringLiteral("name") : QStringLiteral("number");
+        const QString name = QStringLiteral("name");
+        const QString text = trim_blanks(typed);
+        const auto holds = [&](const lookup_rows& rows, const QStringList& columns) {
+            QStringList out;
+            for (size_t r = 0; r < rows.rows.size(); ++r)
+                if (!text.isEmpty()
+                    && std::any_of(columns.begin(), columns.end(),
+                                   [&](const QString& c) { return same_text(rows.value(r, c).toString(), text); }))
+                    out << rows.value(r, QStringLiteral("number")).toString() + rows.value(r, QStringLiteral("serial")).toString();
+            out.sort();
+            return out;
+        };
+        const auto ids = [](const lookup_rows& rows) {
+            QSet<QString> out;
+            for (size_t r = 0; r < rows.rows.size(); ++r)
+                out << rows.value(r, QStringLiteral("number")).toString() + rows.value(r, QStringLiteral("serial")).toString();
+            return out;
+        };
+        // Taken when the whole list holds it; the code or name read alone
+        // finds just the rows holding it.
+        const QStringList held = holds(whole, {key});
+        QCOMPARE(holds(page, {key}), held);
+        QCOMPARE(holds(exact, {key}), held);
+        const QStringList named = holds(whole, {key, name});
+        QCOMPARE(ids(exact), QSet<QString>(named.begin(), named.end()));
+
+        const like_filter narrowing = build_like_filter(name, text);
+        QSet<QString> narrowed;
+        for (size_t r = 0; r < whole.rows.size(); ++r)
+            if (text.isEmpty() || narrowing.matches(whole.value(r, name)))
+                narrowed << whole.value(r, QStringLiteral("number")).toString() + whole.value(r, QStringLiteral("serial")).toString();
+        const QSet<QString> offered = ids(page);
+        QVERIFY2(offered.contains(narrowed), qPrintable(QStringList(narrowed.begin(), narrowed.end()).join(u',')));
+        for (size_t r = 0; r < page.rows.size(); ++r) {
+            const QString id = page.value(r, QStringLiteral("number")).toString() + page.value(r, QStringLiteral("serial")).toString();
+            const bool own = same_text(page.value(r, key).toString(), text) || same_text(page.value(r, name).toString(), text);
+            const bool begins = which != lookup_list::file_person && page.value(r, key).toString().startsWith(text);
+            QVERIFY2(narrowed.contains(id) || own || begins, qPrintable(id));
+        }
+        // The page in Persian order, as the whole list.
+        QStringList in_whole, in_page;
+        for (size_t r = 0; r < whole.rows.size(); ++r)
+            if (offered.contains(whole.value(r, QStringLiteral("number")).toString() + whole.value(r, QStringLiteral("serial")).toString()))
+                in_whole << whole.value(r, name).toString();
+        for (size_t r = 0; r < page.rows.size(); ++r)
+            in_page << page.value(r, name).toString();
+        QCOMPARE(in_page, in_whole);
+    }
+
+    // A page is kept until the register's change time moves; a stored value
+    // is read alone, and one gone from the register finds no row.
+    void pages_follow_the_change_time()
+    {
+        clear("file_person");
+        clear("file_setup");
+        add_person(1, QStringLiteral("00001"), QStringLiteral("رضايي"), QStringLiteral("علی"), QString(), 1);
+        lookup_lists lists;
+        lists.load_lookup_lists(*conn, 1);
+        QCOMPARE(lists.page(*conn, lookup_list::file_person, QString())->rows.size(), size_t(1));
+        QCOMPARE(lists.exact(*conn, lookup_list::file_person, QStringLiteral("00001"))->rows.size(), size_t(1));
+        QVERIFY(!lists.loaded(lookup_list::file_person));   // never read whole
+
+        add_person(1, QStringLiteral("00002"), QStringLiteral("کریمی"), QString(), QString(), 1);
+        QCOMPARE(lists.page(*conn, lookup_list::file_person, QString())->rows.size(), size_t(1));   // not stamped
+        update_tables_status(*conn, QStringLiteral("file_person"), 1);
+        QCOMPARE(lists.page(*conn, lookup_list::file_person, QString())->rows.size(), size_t(2));
+
+        conn->exec(QStringLiteral("DELETE FROM file_person WHERE serial = '00001'"));
+        update_tables_status(*conn, QStringLiteral("file_person"), 1);
+        QVERIFY(lists.exact(*conn, lookup_list::file_person, QStringLiteral("00001"))->rows.empty());
+        QVERIFY(lists.page(*conn, lookup_list::file_person, QStringLiteral("رضايي"))->rows.empty());
     }
 };
 
