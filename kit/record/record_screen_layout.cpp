@@ -1,4 +1,5 @@
 #include "kit/record/record_screen.h"
+#include "services/ui/show_form.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ void record_screen::build()
     auto* entry_page = new QVBoxLayout(entry);
     auto* scroll = new body_scroll(entry);
     scroll->setObjectName(QStringLiteral("entry_scroll"));
+    mark_fits_area(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);

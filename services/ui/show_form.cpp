@@ -54,6 +54,7 @@ namespace {
 
 constexpr char child_property[] = "kavon_child_form";
 constexpr char resized_property[] = "kavon_be_resized";
+constexpr char fits_area_property[] = "kavon_fits_area";
 constexpr char designed_size_property[] = "kavon_designed_size";
 constexpr char designed_geometry_property[] = "kavon_designed_geometry";
 constexpr char designed_min_property[] = "kavon_designed_min";
@@ -782,6 +783,10 @@ void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
     QRect frame = sub->geometry();
     // The room left once the scroll bars a larger window brings are shown.
     QRect room = area->viewport()->rect();
+    if (sub->widget() && sub->widget()->property(fits_area_property).toBool()) {
+        // Its body scrolls: no larger than the area, as far as it can shrink.
+        frame.setSize(frame.size().boundedTo(room.size()).expandedTo(sub->minimumSizeHint()));
+    }
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     bool vertical = area->verticalScrollBar()->isVisible();
     bool horizontal = area->horizontalScrollBar()->isVisible();
@@ -812,6 +817,11 @@ void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
 void mark_drop_down(QTableView* list)
 {
     list->setProperty(drop_down_property, true);
+}
+
+void mark_fits_area(QWidget* form)
+{
+    form->setProperty(fits_area_property, true);
 }
 
 void mark_zoom_container(QWidget* widget)

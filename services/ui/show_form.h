@@ -47,6 +47,10 @@ void mark_drop_down(QTableView* list);
 // it as it enters a plain container, so its controls grow as a record
 // screen's do. Composite controls whose parts are their own stay unmarked.
 void mark_zoom_container(QWidget* widget);
+// A screen whose body scrolls (its buttons outside the scrolling part):
+// placed in the main window's area it is made no larger than the area, so
+// its buttons stay in view and the body scrolls instead of the area.
+void mark_fits_area(QWidget* form);
 
 // Closes a form the way its kind wants: a dialog is rejected (so a question
 // closed this way counts as cancelled), a child form closes its sub-window,

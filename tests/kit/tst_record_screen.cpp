@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include "kit/record/record_screen.h"
 #include "services/ui/escape.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/dialogue_recorder.h"
 
@@ -260,6 +263,29 @@ private slots:
         // A box further down given the focus is scrolled to.
         s.field(QStringLiteral("mmore59"))->setFocus();
         QVERIFY(scroll->verticalScrollBar()->value() > 0);
+    }
+
+    // Placed in a main window's area shorter than it, the screen is made no
+    // taller than the area: its buttons in view, its body scrolling.
+    void placed_no_larger_than_the_area()
+    {
+        QMdiArea area;
+        area.resize(900, 420);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto* s = new name_screen({{1, named(QStringLiteral("الف"))}}, [](record_screen_declaration& d) {
+            for (int i = 0; i < 60; ++i)
+                d.fields.push_back(kit::field(QStringLiteral("mmore%1").arg(i), QStringLiteral("بيشتر %1").arg(i),
+                                              QString(), 20));
+        });
+        QMdiSubWindow* sub = area.addSubWindow(s);
+        sub->resize(700, 900);
+        sub->show();
+        place_in_area(sub, &area);
+        QVERIFY2(sub->height() <= area.viewport()->height(), qPrintable(QString::number(sub->height())));
+        QCOMPARE(sub->y(), 0);
+        QPushButton* save = s->button(record_button::update);
+        QVERIFY(area.viewport()->rect().contains(QRect(save->mapTo(area.viewport(), QPoint(0, 0)), save->size())));
     }
 
     void rights_disable_and_refuse()
