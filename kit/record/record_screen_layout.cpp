@@ -181,12 +181,24 @@ void record_screen::build()
         }
     }
     if (!declaration_.search_filters.empty()) {
+        // The filters scroll when the work area is short of room.
         auto* page = new QWidget(tabs_);
-        auto* layout = new QVBoxLayout(page);
-        search_panel_ = new kit::search_panel(declaration_.search_filters, page);
+        auto* page_layout = new QVBoxLayout(page);
+        page_layout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(page);
+        scroll->setObjectName(QStringLiteral("search_scroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* inside = new QWidget(scroll);
+        inside->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(inside);
+        page_layout->addWidget(scroll);
+        auto* layout = new QVBoxLayout(inside);
+        search_panel_ = new kit::search_panel(declaration_.search_filters, inside);
         layout->addWidget(search_panel_);
         auto* row = new QHBoxLayout;
-        auto* find = new QPushButton(texts::search_button, page);
+        auto* find = new QPushButton(texts::search_button, inside);
         find->setObjectName(QStringLiteral("m_search"));
         find->setAutoDefault(false);
         connect(find, &QPushButton::clicked, this, [this] { search(); });
