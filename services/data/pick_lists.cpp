@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <numeric>
 #include <QDateTime>
 #include <QSet>
 #include <QSqlQuery>
@@ -238,15 +239,12 @@ struct conditions {
         }
         terms << QStringLiteral("%1 IN (%2)").arg(column, marks.join(u','));
     }
-    // Each of `words` held by the name.
-    void name_holds_all(const list_shape& shape, const QStringList& words)
+    // Each of `words` held by the name, `words[lead]` sought through the
+    // indexes.
+    void name_holds_all(const list_shape& shape, const QStringList& words, qsizetype lead)
     {
-        qsizetype longest = -1;
         for (qsizetype i = 0; i < words.size(); ++i)
-            if (longest < 0 || words[i].size() > words[longest].size())
-                longest = i;
-        for (qsizetype i = 0; i < words.size(); ++i)
-            name_holds(shape, words[i], i == longest);
+            name_holds(shape, words[i], i == lead);
     }
 };
 
@@ -522,12 +520,24 @@ std::shared_ptr<const lookup_rows> lookup_lists::read_matches(connection& conn, 
         for (const QString& word : build_like_filter(QLatin1String(shape.name_alias), text).words)
             if (!word.isEmpty())
                 held << word;
-        conditions words = fresh();
-        // A page needs only its first rows: a word many names hold gives
-        // up its candidates after a few pages' worth.
-        words.most = limit * 20;
-        words.name_holds_all(shape, held);
-        run(words, limit, {});
+        // The word sought through the index is the longest first (it
+        // usually finds the fewest rows). A page needs only its first rows:
+        // a word many names hold gives up its candidates after a few pages'
+        // worth, and when none of them held the other words the next word
+        // leads ("family 77" typed where nearly every name holds "family").
+        std::vector<qsizetype> leads(size_t(held.size()));
+        std::iota(leads.begin(), leads.end(), 0);
+        std::stable_sort(leads.begin(), leads.end(),
+                         [&held](qsizetype a, qsizetype b) { return held[a].size() > held[b].size(); });
+        const size_t before = out->rows.size();
+        for (qsizetype lead : leads) {
+            conditions words = fresh();
+            words.most = limit * 20;
+            words.name_holds_all(shape, held, lead);
+            run(words, limit, {});
+            if (out->rows.size() > before || int(out->rows.size()) >= limit)
+                break;
+        }
     }
 
     // The page alone in Persian order.

@@ -396,6 +396,23 @@ private slots:
         QVERIFY(lists.exact(*conn, lookup_list::file_person, QStringLiteral("00001"))->rows.empty());
         QVERIFY(lists.page(*conn, lookup_list::file_person, QStringLiteral("رضايي"))->rows.empty());
     }
+
+    // A word nearly every name holds does not hide the rarer one typed
+    // beside it: "خانواده 2777" finds its person among thousands of
+    // "خانواده" families, though the common word is the longer.
+    void a_common_word_gives_way_to_a_rarer_one()
+    {
+        clear("file_person");
+        clear("file_setup");
+        conn->exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, active, no_person, company, "
+                                  "char_name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                  "SELECT i, 'خانواده ' || i, 'نام', '', 1, 1, 1, 'A' FROM n"));
+        lookup_lists lists;
+        lists.load_lookup_lists(*conn, 1);
+        const auto page = lists.page(*conn, lookup_list::file_person, QStringLiteral("خانواده 2777"));
+        QVERIFY2(column_values(*page, QStringLiteral("serial")).contains(QStringLiteral("2777")),
+                 qPrintable(column_values(*page, QStringLiteral("serial")).join(u',')));
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_data_pick_lists)
