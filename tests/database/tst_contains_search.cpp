@@ -270,8 +270,9 @@ void tst_contains_search::any_of_several_columns_folds()
         .equal(QStringLiteral("company"), 1)
         .contains_any({QStringLiteral("name"), QStringLiteral("family")}, text)
         .order_by(QStringLiteral("serial"));
+    const routines::record_set rows = q.rows();
     QStringList got;
-    for (const QVariantList& r : q.rows().rows())
+    for (const QVariantList& r : rows.rows())
         got << r[0].toString();
     QCOMPARE(got, expected);
 }
