@@ -3,6 +3,8 @@
 //   step to the next and the previous letter, goal < 100 ms;
 //   find a letter by its register number, goal < 100 ms;
 //   search by a subject, goal < 100 ms;
+//   search for a part of a subject (letters found wherever it stands in the
+//   subject, through the subjects' contains index), goal < 100 ms;
 //   save a new letter (checks, number, row and log row), goal < 100 ms;
 //   save a new outgoing letter among 1,000,000 outgoing letters (its letter
 //   number checked against the kind's), goal < 5 ms;
@@ -152,6 +154,13 @@ int main(int argc, char** argv)
                                          QStringLiteral("موضوع %1").arg(1234 + i), {}});
             sound = sound && store.search(filter).size() == letters / subjects;
         });
+        // "وع 1234" stands in the subjects 1234 and 12340 .. 12349.
+        const double contains = median_ms(rounds, [&](int i) {
+            letter_search filter;
+            filter.conditions.push_back({kit::search_condition::kind::contains, QStringLiteral("mozoh"),
+                                         QStringLiteral("وع %1").arg(1234 + i), {}});
+            sound = sound && store.search(filter).size() == 11 * (letters / subjects);
+        });
         const double save = median_ms(rounds, [&](int i) {
             letter l;
             l.set(QStringLiteral("daftar_date"), QStringLiteral("1403/02/01"));
@@ -182,6 +191,7 @@ int main(int argc, char** argv)
         figure("step to the next or previous letter", step, "ms", "<", 100, sound && step < 100);
         figure("find a letter by its number", find, "ms", "<", 100, sound && find < 100);
         figure("search by a subject", search, "ms", "<", 100, sound && search < 100);
+        figure("search for a part of a subject", contains, "ms", "<", 100, sound && contains < 100);
         figure("save a new letter", save, "ms", "<", 100, sound && save < 100);
         figure("save a new outgoing letter among 1,000,000", save_out, "ms", "<", 5, sound && save_out < 5);
         figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);

@@ -159,15 +159,17 @@ public:
     virtual void lock_scope(connection& conn, const QString& scope) const = 0;
     // A "contains" condition on a text column with one `?` for the pattern:
     // `%` and `_` are wildcards and no character escapes them; letters
-    // compare without regard to case, as SQLite's LIKE does.
+    // compare without regard to case, as SQLite's LIKE does, and the Arabic
+    // and Persian kaf and yeh as one letter (as same_text_key takes them).
     virtual QString like_sql(const QString& column) const = 0;
     // The same condition on a column of a contains-search index of `table`,
     // in a form the index serves: its `?`s take the values appended to
     // `params` (`pattern` is the LIKE pattern, '%text%'). The rows are
-    // exactly those like_sql gives. `lead` is set when the index must find
-    // the rows first (a planner without statistics would rather walk another
-    // index of the table and test each row): the statement then names its
-    // table as lead_table_sql spells it.
+    // exactly those like_sql gives; `column` may be named with the alias
+    // the statement gives `table` (`s.mozoh`). `lead` is set when the index
+    // must find the rows first (a planner without statistics would rather
+    // walk another index of the table and test each row): the statement
+    // then names its table as lead_table_sql spells it.
     // With `most` above 0 only a first part of the rows is wanted (a page
     // of a pick list): the index may give up after that many candidates.
     virtual QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,

@@ -417,7 +417,14 @@ public:
     {
         // A backslash escapes by default here: ESCAPE '' takes typed text as
         // it is, as SQLite does.
-        return column + QStringLiteral(" ILIKE ? ESCAPE ''");
+        // Both sides are read with the Arabic kaf and yeh as the Persian ones.
+        return QStringLiteral("%1 ILIKE %2 ESCAPE ''").arg(fold_letters(column), fold_letters(QStringLiteral("?")));
+    }
+
+    // The text with the Arabic kaf and yeh written as the Persian ones.
+    static QString fold_letters(const QString& expression)
+    {
+        return QStringLiteral("translate(%1, '\u0643\u064A\u0649', '\u06A9\u06CC\u06CC')").arg(expression);
     }
 
     QString indexed_like_sql(const QString&, const index_def&, const QString& column, const QString& pattern,

@@ -372,60 +372,127 @@ public:
 
     QString like_sql(const QString& column) const override
     {
-        // SQLite's LIKE has no escape character unless one is named.
-        return column + QStringLiteral(" LIKE ?");
+        // SQLite's LIKE has no escape character unless one is named. Both
+        // sides are read with the Arabic kaf and yeh as the Persian ones.
+        return QStringLiteral("kavon_fold(%1) LIKE kavon_fold(?)").arg(column);
+    }
+
+    // The spellings the trigram table may hold for a typed character: the
+    // Arabic and Persian kaf and yeh are one letter to a search, but the
+    // table holds the text as it was written.
+    static QList<uint> spellings(uint c)
+    {
+        switch (c) {
+        case 0x0643: case 0x06A9:
+            return {0x06A9, 0x0643};
+        case 0x064A: case 0x0649: case 0x06CC:
+            return {0x06CC, 0x064A, 0x0649};
+        default:
+            return {c};
+        }
     }
 
     // The trigram table answers a LIKE for a pattern that holds at least
     // three characters in a row besides the wildcards; for a shorter one it
     // would read itself whole, and the plain LIKE is quicker. It is asked
-    // only for the last six characters of the longest such run: every
-    // trigram it is asked for costs a read of all the rows holding it, and
-    // the first letters of a name are the ones most names share. It folds
-    // case more widely than LIKE does; the plain LIKE decides.
-    // The part of a like pattern the trigram table is asked for; empty when
-    // the pattern holds no three characters in a row besides wildcards.
-    static QString trigram_pattern(const QString& pattern)
+    // for at most six characters of such a run: every trigram it is asked
+    // for costs a read of all the rows holding it, and the first letters of
+    // a name are the ones most names share. A kaf or yeh in the part asked
+    // for is asked in each of its spellings, one question for each; the
+    // part is chosen long and with few such questions (at most four), the
+    // later of two equal parts taken. It folds case more widely than LIKE
+    // does; the plain LIKE decides.
+    // The parts of a like pattern the trigram table is asked for, each as
+    // '%part%'; empty when the pattern holds no fitting part.
+    static QStringList trigram_patterns(const QString& pattern)
     {
+        constexpr int most_questions = 4;
         const QList<uint> chars = pattern.toUcs4();
-        qsizetype run = 0, longest = 0, end = 0;
-        for (qsizetype i = 0; i < chars.size(); ++i) {
-            run = chars[i] == U'%' || chars[i] == U'_' ? 0 : run + 1;
-            if (run > longest) {
-                longest = run;
-                end = i + 1;
-            }
+        qsizetype best_begin = -1, best_length = 0;
+        int best_score = 0, best_questions = 0;
+        qsizetype run_begin = 0;
+        for (qsizetype i = 0; i <= chars.size(); ++i) {
+            if (i < chars.size() && chars[i] != U'%' && chars[i] != U'_')
+                continue;
+            for (qsizetype end = run_begin + 3; end <= i; ++end)
+                for (qsizetype length = 3; length <= std::min<qsizetype>(6, end - run_begin); ++length) {
+                    int questions = 1;
+                    for (qsizetype k = end - length; k < end; ++k)
+                        questions *= int(spellings(chars[k]).size());
+                    if (questions > most_questions)
+                        continue;
+                    // Each further spelling costs about one character less.
+                    const int score = int(length) * 2 - (questions == 1 ? 0 : questions + 1);
+                    if (best_begin < 0 || score >= best_score) {
+                        best_begin = end - length;
+                        best_length = length;
+                        best_score = score;
+                        best_questions = questions;
+                    }
+                }
+            run_begin = i + 1;
         }
-        if (longest < 3)
+        if (best_begin < 0)
             return {};
-        const qsizetype taken = std::min<qsizetype>(longest, 6);
-        return u'%' + QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + end - taken), taken) + u'%';
+        QList<QList<uint>> parts{{}};
+        for (qsizetype k = best_begin; k < best_begin + best_length; ++k) {
+            QList<QList<uint>> longer;
+            for (const QList<uint>& part : parts)
+                for (uint c : spellings(chars[k]))
+                    longer << (QList<uint>(part) << c);
+            parts = longer;
+        }
+        Q_ASSERT(parts.size() == best_questions);
+        QStringList out;
+        for (const QList<uint>& part : parts)
+            out << u'%' + QString::fromUcs4(reinterpret_cast<const char32_t*>(part.constData()), part.size()) + u'%';
+        return out;
+    }
+
+    // A column named with its table's alias in the statement (`s.mozoh`):
+    // the alias and the column's own name.
+    static std::pair<QString, QString> split_column(const QString& table, const QString& column)
+    {
+        const qsizetype dot = column.lastIndexOf(u'.');
+        if (dot < 0)
+            return {table, column};
+        return {column.left(dot), column.mid(dot + 1)};
     }
 
     QString indexed_like_sql(const QString& table, const index_def& index, const QString& column,
                              const QString& pattern, QVariantList& params, bool& lead, int most) const override
     {
         params << pattern;
-        const QString asked = trigram_pattern(pattern);
+        const QStringList asked = trigram_patterns(pattern);
         if (asked.isEmpty())
             return like_sql(column);
-        params << asked;
         lead = true;
+        const auto [owner, name] = split_column(table, column);
         const QString fts = index_name(table, index.name);
         const QString limit = most > 0 ? QStringLiteral(" LIMIT ") + QString::number(most) : QString();
-        return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3.%4 LIKE ?%5))")
-            .arg(like_sql(column), table, fts, column, limit);
+        if (asked.size() == 1) {
+            params << asked.front();
+            return QStringLiteral("(%1 AND %2.rowid IN (SELECT rowid FROM %3 WHERE %3.%4 LIKE ?%5))")
+                .arg(like_sql(column), owner, fts, name, limit);
+        }
+        QStringList sets;
+        for (const QString& part : asked) {
+            params << part;
+            sets << QStringLiteral("SELECT r FROM (SELECT rowid AS r FROM %1 WHERE %1.%2 LIKE ?%3)").arg(fts, name, limit);
+        }
+        return QStringLiteral("(%1 AND %2.rowid IN (%3))").arg(like_sql(column), owner, sets.join(QStringLiteral(" UNION ")));
     }
 
     // Several columns: the rows any of their trigram tables proposes, in
     // one set the table's rows are read from by rowid. Each table is asked
-    // for the rows holding every trigram of the text in any of its columns
-    // (a table without positions cannot tell one column from another
-    // sooner than by reading the rows); the like conditions decide.
+    // for the rows holding every trigram of the text (in one of its
+    // spellings) in any of its columns (a table without positions cannot
+    // tell one column from another sooner than by reading the rows); the
+    // like conditions decide.
     QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
                                  const QString& pattern, QVariantList& params, bool& lead, int most) const override
     {
-        const QString asked = trigram_pattern(pattern);
+        const QStringList asked = trigram_patterns(pattern);
         const bool all_indexed = std::all_of(columns.begin(), columns.end(), [](const indexed_column& c) { return c.index; });
         if (asked.isEmpty() || !all_indexed || columns.size() < 2)
             return dialect::indexed_like_any_sql(table, columns, pattern, params, lead, most);
@@ -434,25 +501,32 @@ public:
             either << like_sql(c.column);
             params << pattern;
         }
-        const QList<uint> core = asked.mid(1, asked.size() - 2).toUcs4();
-        QStringList trigrams;
-        for (qsizetype i = 0; i + 3 <= core.size(); ++i) {
-            QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(core.constData() + i), 3);
-            t.replace(u'"', QStringLiteral("\"\""));
-            trigrams << u'"' + t + u'"';
+        QStringList questions;
+        for (const QString& part : asked) {
+            const QList<uint> core = part.mid(1, part.size() - 2).toUcs4();
+            QStringList trigrams;
+            for (qsizetype i = 0; i + 3 <= core.size(); ++i) {
+                QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(core.constData() + i), 3);
+                t.replace(u'"', QStringLiteral("\"\""));
+                trigrams << u'"' + t + u'"';
+            }
+            questions << trigrams.join(QStringLiteral(" AND "));
         }
+        const QString question = questions.size() == 1 ? questions.front()
+                                                       : u'(' + questions.join(QStringLiteral(") OR (")) + u')';
         const QString limit = most > 0 ? QStringLiteral(" LIMIT ") + QString::number(most) : QString();
+        const QString owner = split_column(table, columns.front().column).first;
         for (const indexed_column& c : columns) {
             const QString fts = index_name(table, c.index->name);
             if (fts_tables.contains(fts))
                 continue;
             fts_tables << fts;
             sets << QStringLiteral("SELECT r FROM (SELECT rowid AS r FROM %1 WHERE %1 MATCH ?%2)").arg(fts, limit);
-            params << trigrams.join(QStringLiteral(" AND "));
+            params << question;
         }
         lead = true;
         return QStringLiteral("((%1) AND %2.rowid IN (%3))")
-            .arg(either.join(QStringLiteral(" OR ")), table, sets.join(QStringLiteral(" UNION ")));
+            .arg(either.join(QStringLiteral(" OR ")), owner, sets.join(QStringLiteral(" UNION ")));
     }
 
     // Text compares byte by byte: every text beginning with `text` lies

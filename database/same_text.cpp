@@ -4,7 +4,11 @@ namespace kavon {
 
 QString same_text_key(const QString& text)
 {
-    QString key = text.trimmed().toCaseFolded();
+    return fold_kaf_yeh(text.trimmed().toCaseFolded());
+}
+
+QString fold_kaf_yeh(QString key)
+{
     for (QChar& c : key) {
         switch (c.unicode()) {
         case 0x0643:   // Arabic kaf

@@ -9,6 +9,9 @@ namespace kavon {
 // is folded.
 QString same_text_key(const QString& text);
 bool same_text(const QString& a, const QString& b);
+// The text with the Arabic kaf and yeh written as the Persian ones, and
+// nothing else changed: what contains searches compare.
+QString fold_kaf_yeh(QString text);
 
 // Cuts the blanks (spaces only) from both ends; other white space stays,
 // unlike QString::trimmed().

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <QVariant>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "database/db_error.h"
@@ -38,6 +39,49 @@ int persian_compare(void* context, int len_a, const void* a, int len_b, const vo
 
 void destroy_collator(void* context) { delete static_cast<QCollator*>(context); }
 
+// The Arabic kaf (U+0643) and yeh (U+064A, U+0649) as their Persian forms
+// (U+06A9, U+06CC), as same_text_key takes them. Each of these letters is
+// two bytes of UTF-8 in either form, so the text is mended in place; a text
+// without them is given back as it came.
+void fold_letters(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int length = sqlite3_value_bytes(argv[0]);
+    int first = -1;
+    for (int i = 0; i + 1 < length; ++i)
+        if (text[i] == 0xD9 && (text[i + 1] == 0x83 || text[i + 1] == 0x8A || text[i + 1] == 0x89)) {
+            first = i;
+            break;
+        }
+    if (first < 0) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    auto* out = static_cast<unsigned char*>(sqlite3_malloc(length + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    memcpy(out, text, size_t(length) + 1);
+    for (int i = first; i + 1 < length; ++i) {
+        if (out[i] != 0xD9)
+            continue;
+        if (out[i + 1] == 0x83) {
+            out[i] = 0xDA;
+            out[i + 1] = 0xA9;
+        } else if (out[i + 1] == 0x8A || out[i + 1] == 0x89) {
+            out[i] = 0xDB;
+            out[i + 1] = 0x8C;
+        }
+        ++i;
+    }
+    sqlite3_result_text(context, reinterpret_cast<const char*>(out), length, sqlite3_free);
+}
+
 } // namespace
 
 QCollator persian_collator()
@@ -58,6 +102,11 @@ void install_sqlite_extras(QSqlDatabase& db)
         delete collator;
         throw db_error(rc, QStringLiteral("connection"), QStringLiteral("cannot register the Persian collation"));
     }
+    const int fold_rc = sqlite3_create_function_v2(raw, "kavon_fold", 1,
+                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                                   fold_letters, nullptr, nullptr, nullptr);
+    if (fold_rc != SQLITE_OK)
+        throw db_error(fold_rc, QStringLiteral("connection"), QStringLiteral("cannot register the letter folding"));
 }
 
 } // namespace kavon

@@ -10,8 +10,10 @@ namespace kavon {
 QCollator persian_collator();
 
 // Registers on a fresh SQLite connection what the schema and queries expect
-// of every engine: the `persian` collation for displayed names. Comparing
-// two values allocates nothing.
+// of every engine: the `persian` collation for displayed names (comparing
+// two values allocates nothing) and `kavon_fold(text)`, the text with the
+// Arabic kaf and yeh written as the Persian ones, for searches that take
+// the two spellings as one.
 void install_sqlite_extras(QSqlDatabase& db);
 
 } // namespace kavon

@@ -167,15 +167,19 @@ declared_query& declared_query::contains_any(const QStringList& names, const QSt
 {
     if (text.isEmpty() || names.isEmpty())
         return *this;
-    QStringList parts;
+    // Columns of contains-search indexes are looked up through them.
+    std::vector<dialect::indexed_column> columns;
     for (const QString& name : names) {
         const column_def& c = column(name);
         if (!c.type.is_text())
             refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
-        parts << conn_->sql().like_sql(c.name);
-        values_ << QVariant(u'%' + text + u'%');
+        dialect::indexed_column one{nullptr, c.name};
+        for (const index_def& i : table_->indexes)
+            if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive))
+                one.index = &i;
+        columns.push_back(one);
     }
-    conditions_ << u'(' + parts.join(QStringLiteral(" OR ")) + u')';
+    conditions_ << conn_->sql().indexed_like_any_sql(table_->name, columns, u'%' + text + u'%', values_, lead_);
     return *this;
 }
 

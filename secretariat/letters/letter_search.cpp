@@ -242,8 +242,22 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
             break;
         case kit::search_condition::kind::contains: {
             const QString text = c.value.toString().trimmed();
-            if (!text.isEmpty())
+            if (text.isEmpty())
+                break;
+            // A column of a contains-search index is looked up through it.
+            const table_def& letters = schema::year().table(QStringLiteral("kavon_sanad"));
+            const auto index = std::find_if(letters.indexes.begin(), letters.indexes.end(), [&](const index_def& i) {
+                return i.contains && i.columns.contains(c.column, Qt::CaseInsensitive);
+            });
+            if (index == letters.indexes.end()) {
                 add(conn_.sql().like_sql(column), {QVariant(u'%' + text + u'%')});
+            } else {
+                QVariantList values;
+                bool lead = false;
+                const QString condition = conn_.sql().indexed_like_sql(letters.name, *index, column,
+                                                                       u'%' + text + u'%', values, lead);
+                add(condition, values);
+            }
             break;
         }
         case kit::search_condition::kind::range:

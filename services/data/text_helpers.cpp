@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/same_text.h"
 #include "services/data/like_filter_proxy.h"
 
 namespace kavon {
@@ -64,9 +65,11 @@ bool like_filter::matches(const QVariant& value) const
 {
     if (value.isNull() || !value.isValid())
         return false;
-    const QString folded = value.toString().toCaseFolded();
+    // Kaf and yeh in either spelling are one letter, as in the database's
+    // contains searches.
+    const QString folded = fold_kaf_yeh(value.toString().toCaseFolded());
     for (const QString& word : words)
-        if (!like_match(folded, QString(u'%' + word.toCaseFolded() + u'%')))
+        if (!like_match(folded, fold_kaf_yeh(u'%' + word.toCaseFolded() + u'%')))
             return false;
     return true;
 }

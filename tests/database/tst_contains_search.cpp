@@ -17,6 +17,8 @@ namespace {
 
 QString key_of(const QString& table)
 {
+    if (table == QLatin1String("kavon_sanad"))
+        return QStringLiteral("daftar_num");
     return table == QLatin1String("stock_part") ? QStringLiteral("number") : QStringLiteral("serial");
 }
 
@@ -85,6 +87,12 @@ private slots:
     void initTestCase();
     void same_rows_as_plain_search_data();
     void same_rows_as_plain_search();
+    void subjects_same_rows_as_plain_search_data();
+    void subjects_same_rows_as_plain_search();
+    void subjects_fold_kaf_and_yeh_data();
+    void subjects_fold_kaf_and_yeh();
+    void any_of_several_columns_folds_data();
+    void any_of_several_columns_folds();
     void index_tables_are_not_layout_tables();
     void upgrade_makes_and_keeps_the_index_data();
     void upgrade_makes_and_keeps_the_index();
@@ -96,8 +104,26 @@ private:
 void tst_contains_search::initTestCase()
 {
     conn_ = test::fresh_database();
-    test::create_tables(*conn_, {QStringLiteral("file_person"), QStringLiteral("stock_part")});
+    test::create_tables(*conn_, {QStringLiteral("file_person"), QStringLiteral("stock_part"), QStringLiteral("kavon_sanad")});
     connection& c = *conn_;
+    // Subjects of many shapes: words in either spelling, digits of both
+    // kinds, blanks, a wildcard character stored as a letter.
+    const QStringList words{QStringLiteral("قرارداد"), QStringLiteral("پیمانکار"), QStringLiteral("پيمانكار"),
+                            QStringLiteral("کارمند"), QStringLiteral("كارمندي"), QStringLiteral("یکی"),
+                            QStringLiteral("يكي"), QStringLiteral("مکتب"), QStringLiteral("مكتبى"), QStringLiteral("درخواست"),
+                            QStringLiteral("۱۴۰۲"), QStringLiteral("1402"), QStringLiteral("50%"),
+                            QStringLiteral("a_b"), QStringLiteral("تمدید"), QStringLiteral("تمديد")};
+    QStringList subjects{QStringLiteral("درخواست پیمانکار"), QStringLiteral("تمديد قرارداد"),
+                         QStringLiteral("قرارداد قرارداد قرارداد قرارداد"), QStringLiteral("کارمندي یکی")};
+    for (int n = 1; n <= 120; ++n)
+        subjects << words[n % words.size()] + u' ' + words[(n * 7) % words.size()]
+                        + (n % 3 ? QString() : u' ' + words[(n * 11) % words.size()]);
+    for (int n = 1; n <= subjects.size(); ++n) {
+        const QString& subject = subjects[n - 1];
+        test::put_row(c, QStringLiteral("kavon_sanad"),
+                      {{QStringLiteral("company"), n % 10 ? 1 : 2}, {QStringLiteral("no_sanad"), 1},
+                       {QStringLiteral("daftar_num"), n}, {QStringLiteral("mozoh"), subject}});
+    }
     person(c, 1, QStringLiteral("00001"), QStringLiteral("محمد"), QStringLiteral("رضايي"));
     person(c, 1, QStringLiteral("00002"), QStringLiteral("علی"), QStringLiteral("محمدی"));
     person(c, 1, QStringLiteral("00003"), QStringLiteral("علي"), QStringLiteral("کريمي"));
@@ -128,11 +154,15 @@ void tst_contains_search::same_rows_as_plain_search_data()
     const QString p = QStringLiteral("file_person");
     QTest::newRow("part of a Persian family") << p << "family" << "محمد" << QStringList{"00002"};
     QTest::newRow("other company's row left out") << p << "name" << "محمد" << QStringList{"00001"};
-    QTest::newRow("Persian yeh finds its own spelling") << p << "name" << "علی" << QStringList{"00002"};
-    QTest::newRow("Arabic yeh finds its own spelling") << p << "name" << "علي" << QStringList{"00003"};
+    QTest::newRow("Persian yeh finds either spelling") << p << "name" << "علی" << QStringList{"00002", "00003"};
+    QTest::newRow("Arabic yeh finds either spelling") << p << "name" << "علي" << QStringList{"00002", "00003"};
     QTest::newRow("Persian kaf") << p << "family" << "کريم" << QStringList{"00003"};
     QTest::newRow("Arabic kaf") << p << "name" << "كريم" << QStringList{"00004"};
-    QTest::newRow("one letter") << p << "family" << "ي" << QStringList{"00001", "00003", "00004", "00011"};
+    QTest::newRow("one letter") << p << "family" << "ي" << QStringList{"00001", "00002", "00003", "00004", "00011"};
+    QTest::newRow("Arabic kaf and yeh typed, Persian stored") << p << "family" << "كريمی" << QStringList{"00003"};
+    QTest::newRow("Persian kaf typed, Arabic stored") << p << "name" << "کریم" << QStringList{"00004"};
+    QTest::newRow("alef maksura as yeh") << p << "family" << "محمدى" << QStringList{"00002"};
+    QTest::newRow("folded among wildcards") << p << "family" << "ک_ی%ی" << QStringList{"00003"};
     QTest::newRow("two letters") << p << "name" << "رض" << QStringList{"00008", "00009"};
     QTest::newRow("typed % is a wildcard") << p << "name" << "م%د" << QStringList{"00001"};
     QTest::newRow("typed _ is a wildcard") << p << "name" << "عل_" << QStringList{"00002", "00003"};
@@ -151,7 +181,8 @@ void tst_contains_search::same_rows_as_plain_search_data()
     QTest::newRow("updated row, new text") << p << "family" << "صادق" << QStringList{"00011"};
     QTest::newRow("longer than any value") << p << "family" << "رضايي رضايي" << QStringList{};
     const QString s = QStringLiteral("stock_part");
-    QTest::newRow("item name, Persian kaf") << s << "name" << "کتاب" << QStringList{"K1"};
+    QTest::newRow("item name, Persian kaf") << s << "name" << "کتاب" << QStringList{"K1", "K2"};
+    QTest::newRow("item name, Arabic kaf") << s << "name" << "كتاب عربی" << QStringList{"K2"};
     QTest::newRow("item name, either kaf") << s << "name" << "تاب" << QStringList{"K1", "K2"};
 }
 
@@ -165,6 +196,87 @@ void tst_contains_search::same_rows_as_plain_search()
     QCOMPARE(found_plainly(*conn_, table, column, text), expected);
 }
 
+void tst_contains_search::subjects_same_rows_as_plain_search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("some");
+    QTest::newRow("no such word") << QStringLiteral("نیست") << false;
+    for (const char* text : {"قرارداد", "رارد", "پیمانکار", "پيمانكار", "مانکا", "کارمند", "كارمندی", "یکی", "يکى",
+                             "مکتب", "مكتب", "ی ی", "ک", "کا", "درخواست پیمانکار", "درخو%ست", "د_خ", "ا_م_د",
+                             "%", "_", "۱۴۰۲", "1402", "140", "۴۰", "50%", "a_b", "A_B", "تمدید قرارداد",
+                             "قرارداد قرارداد قرارداد قرارداد"})
+        QTest::newRow(text) << QString::fromUtf8(text) << true;
+}
+
+void tst_contains_search::subjects_same_rows_as_plain_search()
+{
+    // The subject index gives exactly the rows the plain search gives.
+    QFETCH(QString, text);
+    QFETCH(bool, some);
+    const QString t = QStringLiteral("kavon_sanad");
+    const QStringList indexed = found(*conn_, t, QStringLiteral("mozoh"), text);
+    QCOMPARE(indexed, found_plainly(*conn_, t, QStringLiteral("mozoh"), text));
+    QCOMPARE(!indexed.isEmpty(), some);
+}
+
+void tst_contains_search::subjects_fold_kaf_and_yeh_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Persian stored, Arabic typed") << QStringLiteral("تمدید پیمانکار شهری") << QStringLiteral("پيمانكار شهري");
+    QTest::newRow("Arabic stored, Persian typed") << QStringLiteral("تمديد پيمانكار شهري") << QStringLiteral("پیمانکار شهری");
+    QTest::newRow("kaf and yeh only") << QStringLiteral("نامه يكي") << QStringLiteral("یکی");
+    QTest::newRow("alef maksura stored") << QStringLiteral("مصطفى کریمی") << QStringLiteral("مصطفی کریمي");
+    QTest::newRow("short word") << QStringLiteral("كي") << QStringLiteral("کی");
+    QTest::newRow("kaf asked in both spellings") << QStringLiteral("دفتر مكتب") << QStringLiteral("مکتب");
+    QTest::newRow("yeh asked in three spellings") << QStringLiteral("آقای كريم") << QStringLiteral("کریم");
+}
+
+void tst_contains_search::subjects_fold_kaf_and_yeh()
+{
+    // A subject written with one spelling is found when typed with the
+    // other, through the index and without it; other subjects are not.
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    auto conn = test::fresh_database();
+    test::create_tables(*conn, {QStringLiteral("kavon_sanad")});
+    int n = 0;
+    for (const QString& subject : {stored, QStringLiteral("موضوع دیگر"), QStringLiteral("other")})
+        test::put_row(*conn, QStringLiteral("kavon_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), 1},
+                       {QStringLiteral("daftar_num"), ++n}, {QStringLiteral("mozoh"), subject}});
+    const QString t = QStringLiteral("kavon_sanad");
+    QCOMPARE(found(*conn, t, QStringLiteral("mozoh"), typed), QStringList{"1"});
+    QCOMPARE(found_plainly(*conn, t, QStringLiteral("mozoh"), typed), QStringList{"1"});
+}
+
+void tst_contains_search::any_of_several_columns_folds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Persian typed") << QStringLiteral("کریمی") << QStringList{"00003"};
+    QTest::newRow("Arabic typed") << QStringLiteral("كريم") << QStringList{"00003", "00004"};
+    QTest::newRow("yeh alone") << QStringLiteral("علی") << QStringList{"00002", "00003"};
+    QTest::newRow("nothing") << QStringLiteral("کیمیا") << QStringList{};
+}
+
+void tst_contains_search::any_of_several_columns_folds()
+{
+    // A word looked for in the name or the family at once.
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    store::declared_query q(*conn_, QStringLiteral("file_person"));
+    q.select({QStringLiteral("serial")})
+        .equal(QStringLiteral("company"), 1)
+        .contains_any({QStringLiteral("name"), QStringLiteral("family")}, text)
+        .order_by(QStringLiteral("serial"));
+    const routines::record_set rows = q.rows();
+    QStringList got;
+    for (const QVariantList& r : rows.rows())
+        got << r[0].toString();
+    QCOMPARE(got, expected);
+}
+
 void tst_contains_search::index_tables_are_not_layout_tables()
 {
     // Whatever an engine builds an index of is no table of the layout: the
@@ -174,7 +286,7 @@ void tst_contains_search::index_tables_are_not_layout_tables()
     for (const auto& [key, table] : cat)
         names << key;
     names.sort();
-    QCOMPARE(names, (QStringList{QStringLiteral("file_person"), QStringLiteral("stock_part")}));
+    QCOMPARE(names, (QStringList{QStringLiteral("file_person"), QStringLiteral("kavon_sanad"), QStringLiteral("stock_part")}));
     QVERIFY(cat.at(QStringLiteral("file_person")).indexes.contains(QStringLiteral("name_search")));
     QVERIFY(conn_->sql().index_exists(*conn_, QStringLiteral("file_person"), QStringLiteral("name_search")));
 }

@@ -40,7 +40,7 @@ private slots:
                                         " baygan = 1, baygan_date = '1403/02/05', baygan_place = 'قفسه'"));
         letter_row(1, 3, QStringLiteral("nameh_num = '99', mozoh = '100%', final = 1, name_gir = 'سارا'"));
         letter_row(1, 4, QStringLiteral("nameh_num = 'x', mozoh = 'درخواست', attach = 'تخفيف 50 درصد'"));
-        letter_row(1, 5, QStringLiteral("nameh_num = 'y'"));
+        letter_row(1, 5, QStringLiteral("nameh_num = 'y', mozoh = 'تمديد پيمانكار'"));
         letter_row(2, 6, QStringLiteral("nameh_num = '12', mozoh = 'درخواست'"));
         letter_row(1, 7, QStringLiteral("nameh_num = '12', mozoh = 'درخواست'"), 2);
         letter_row(3, 1, QString());
@@ -122,6 +122,12 @@ private slots:
         QTest::newRow("an apostrophe is a letter") << in << "equal" << "mozoh" << QVariant("O'Brien") << none << "2";
         QTest::newRow("a percent sign in a whole value is literal") << in << "equal" << "mozoh" << QVariant("100%") << none << "3";
         QTest::newRow("a lone percent sign matches no subject") << in << "equal" << "mozoh" << QVariant("%") << none << "";
+        QTest::newRow("part of a subject") << in << "contains" << "mozoh" << QVariant("رخواس") << none << "1 4";
+        QTest::newRow("subject with Arabic kaf and yeh, typed with Persian")
+            << in << "contains" << "mozoh" << QVariant("پیمانکار") << none << "5";
+        QTest::newRow("subject part with a wildcard, yeh typed Arabic")
+            << in << "contains" << "mozoh" << QVariant("مدي_ پي") << none << "5";
+        QTest::newRow("short subject part") << in << "contains" << "mozoh" << QVariant("در") << none << "1 4";
         QTest::newRow("remarks contain") << in << "contains" << "attach" << QVariant("50%") << none << "2 4";
         QTest::newRow("own recipient by name") << in << "equal" << "name_gir" << QVariant("سارا") << none << "3";
         QTest::newRow("archived") << in << "equal" << "baygan" << QVariant(1) << none << "2";

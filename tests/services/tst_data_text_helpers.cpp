@@ -90,6 +90,9 @@ private slots:
         QTest::newRow("empty phrase, empty value") << "" << QVariant(QStringLiteral("")) << true;
         QTest::newRow("empty phrase, no value") << "" << QVariant() << false;
         QTest::newRow("numbers as text") << "12" << QVariant(3124) << true;
+        QTest::newRow("Persian kaf and yeh typed, Arabic stored") << "کریم" << QVariant(QStringLiteral("كريمي")) << true;
+        QTest::newRow("Arabic yeh typed, Persian and alef maksura stored") << "علي" << QVariant(QStringLiteral("علی مصطفى")) << true;
+        QTest::newRow("other letters still differ") << "کرم" << QVariant(QStringLiteral("كريم")) << false;
     }
     void filters_rows()
     {
