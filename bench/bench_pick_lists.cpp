@@ -118,11 +118,9 @@ int main(int argc, char** argv)
     const QByteArray engine = test::engine_label().toUtf8();
     std::printf("engine %s: resident before the boxes %.1f MB; item box narrows in %.1f ms, account box in %.1f ms\n",
                 engine.constData(), before, item_ms, account_ms);
-    bench::figure(QByteArray(engine + " person pick box opens with its first matches (1,000,000 persons)").constData(),
-                  open_ms, "ms", "<", 100, open_ms < 100);
-    bench::figure(QByteArray(engine + " typed text narrows the person pick box").constData(), narrow_ms, "ms", "<", 50,
-                  narrow_ms < 50);
-    bench::figure(QByteArray(engine + " peak memory with person, item and account pick boxes in use").constData(), peak,
-                  "MB", "<", 200, peak < 200);
+    bench::figure("person pick box opens with its first matches (1,000,000 persons)", open_ms, "ms", "<", 100,
+                  open_ms < 100);
+    bench::figure("typed text narrows the person pick box", narrow_ms, "ms", "<", 50, narrow_ms < 50);
+    bench::figure("peak memory with person, item and account pick boxes in use", peak, "MB", "<", 200, peak < 200);
     return 0;
 }
