@@ -2,7 +2,8 @@
 // one company. A box opens with its first matches, a typed text narrows it,
 // and the process's peak memory stays small with the three lists in use.
 // The peak is taken afresh after the registers are filled (the program
-// itself never fills them).
+// itself never fills them). Goals: first matches < 100 ms, a typed text
+// narrows < 50 ms, peak memory < 200 MB.
 //
 //   build/bench/bench_pick_lists            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_pick_lists
