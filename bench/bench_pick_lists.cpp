@@ -2,7 +2,7 @@
 // one company. A box opens with its first matches, a typed text narrows it,
 // and the process's peak memory stays small with the three lists in use.
 // The peak is taken afresh after the registers are filled (the program
-// itself never fills them). Goals: first matches < 100 ms, a typed text
+// itself never fills them). The goal of each figure: first matches < 100 ms, a typed text
 // narrows < 50 ms, peak memory < 200 MB.
 //
 //   build/bench/bench_pick_lists            (SQLite)
