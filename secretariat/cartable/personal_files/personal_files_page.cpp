@@ -1,0 +1,9 @@
+#include "secretariat/cartable/cartable_pages.h"
+
+#include <QLabel>
+
+namespace kavon::secretariat {
+
+QWidget* make_personal_files_page(const cartable_context&, QWidget* parent) { return new QLabel(parent); }
+
+} // namespace kavon::secretariat
