@@ -12,9 +12,14 @@ const QString data_public = QStringLiteral("data_public");
 
 QVariantList owner_params(const attachment_owner& o)
 {
+    QVariantList p;
     if (o.keyed_by_code())
-        return {o.company, o.kind, o.code};
-    return {o.company, o.kind, o.number};
+        p = {o.company, o.kind, o.code};
+    else
+        p = {o.company, o.kind, o.number};
+    if (o.keyed_by_user())
+        p << o.user.trimmed();
+    return p;
 }
 
 // The column naming the owner: its number, or its code for owners keyed by
@@ -26,16 +31,22 @@ QString key_column(const attachment_owner& o)
 
 QString owner_where_of(const attachment_owner& o)
 {
-    return QStringLiteral("company = ? AND no_sanad = ? AND %1 = ?").arg(key_column(o));
+    QString where = QStringLiteral("company = ? AND no_sanad = ? AND %1 = ?").arg(key_column(o));
+    if (o.keyed_by_user())
+        where += QStringLiteral(" AND carbar = ?");
+    return where;
 }
 
 QString lock_key(const QString& table, const attachment_owner& o)
 {
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(table)
-        .arg(o.company)
-        .arg(o.kind)
-        .arg(o.keyed_by_code() ? o.code : QString::number(o.number));
+    QString key = QStringLiteral("%1:%2:%3:%4")
+                      .arg(table)
+                      .arg(o.company)
+                      .arg(o.kind)
+                      .arg(o.keyed_by_code() ? o.code : QString::number(o.number));
+    if (o.keyed_by_user())
+        key += u':' + o.user.trimmed();
+    return key;
 }
 
 void close_gap(connection& conn, const QString& table, const attachment_owner& o, int radif)
@@ -278,28 +289,58 @@ std::optional<attached_file> file_store::file(int radif) const
     return attached_file{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0};
 }
 
+void file_store::lock()
+{
+    conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
+}
+
+void file_store::insert(const file_entry& entry)
+{
+    QVariantList p = owner_params(owner_);
+    QString user_column, user_mark;
+    if (owner_.keyed_by_user()) {
+        p.removeLast();   // the user goes into its own column below
+        user_column = QStringLiteral(", carbar");
+        user_mark = QStringLiteral(", ?");
+    }
+    p << entry.radif << entry.attach.trimmed() << entry.path.trimmed() << entry.data;
+    if (owner_.keyed_by_user())
+        p << owner_.user.trimmed();
+    conn_.exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data%1) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?%2)")
+                   .arg(user_column, user_mark),
+               p);
+}
+
 void file_store::put(int radif, const QString& path, const QString& attach, const QByteArray& data)
 {
     transaction tx(conn_);
-    conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
+    lock();
     QVariantList p = owner_params(owner_);
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
-    p << attach.trimmed() << path.trimmed() << data;
-    conn_.exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               p);
+    insert({radif, path, attach, data});
     tx.commit();
 }
 
 void file_store::remove(int radif)
 {
     transaction tx(conn_);
-    conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
+    lock();
     QVariantList p = owner_params(owner_);
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     close_gap(conn_, data_public, owner_, radif);
+    tx.commit();
+}
+
+void file_store::replace_all(const std::vector<file_entry>& entries)
+{
+    transaction tx(conn_);
+    lock();
+    remove_attachments(conn_, data_public, owner_);
+    for (const file_entry& entry : entries)
+        insert(entry);
     tx.commit();
 }
 

@@ -18,12 +18,20 @@ namespace kavon::store {
 // document-kind registry.
 // An owner named by a text code instead (items, kind 40 in `pictures`) sets
 // `code`: its rows are then keyed by the `number` column.
+// A user's own rows (personal files, kind 99 in `data_public` with number 0)
+// set `user`: they are further keyed by the `carbar` column, which holds the
+// user's trimmed name. Only `data_public` has that column.
 struct attachment_owner {
     short company = 0;
     int kind = 0;
     qint64 number = 0;
     QString code;
+    QString user;
     bool keyed_by_code() const { return !code.isEmpty(); }
+    bool keyed_by_user() const { return !user.trimmed().isEmpty(); }
+    // Whether the owner names rows at all (a new document, number 0 and no
+    // code or user, owns none yet).
+    bool named() const { return number != 0 || keyed_by_code() || keyed_by_user(); }
 };
 
 // Moves every row of `from` to the number `to` (rows already under `to`
@@ -102,6 +110,14 @@ struct attached_file {
     bool has_data = false;
 };
 
+// A file to store, its bytes already read.
+struct file_entry {
+    int radif = 0;
+    QString path;
+    QString attach;
+    QByteArray data;
+};
+
 // The files of one owner in `data_public`, one per grid row (`radif` the
 // row from 0).
 class file_store {
@@ -117,12 +133,19 @@ public:
 
     // Stores (or replaces) the file of row `radif`, one transaction.
     void put(int radif, const QString& path, const QString& attach, const QByteArray& data);
-    // Deletes row `radif` and moves every later row one number down.
+    // Deletes row `radif` and moves every later row one number down, in one
+    // transaction.
     void remove(int radif);
+    // Replaces the owner's whole list by `entries` in one transaction: either
+    // every entry is stored or the old list stays as it was. The bytes are
+    // read by the caller before, so no file is read while the lock is held.
+    void replace_all(const std::vector<file_entry>& entries);
 
     const attachment_owner& owner() const { return owner_; }
 
 private:
+    void lock();
+    void insert(const file_entry& entry);
     connection& conn_;
     attachment_owner owner_;
 };

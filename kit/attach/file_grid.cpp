@@ -22,6 +22,8 @@ const QString file_grid::copied = QStringLiteral(" ذخيره بر روي كام
 const QString file_grid::program_refused =
     QStringLiteral(" اين فايل يک برنامه اجرايي است و براي امنيت سيستم اجرا نميگردد ");
 const QString file_grid::delete_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه");
+const QString file_grid::replace_question =
+    QStringLiteral(" فايلي به همين نام در اين محل وجود دارد . آيا جايگزين گردد ..... ادامه ");
 
 namespace {
 // An attached file read whole; larger files are refused with the reason.
@@ -53,7 +55,7 @@ void file_grid::set_owner(connection* conn, const store::attachment_owner& owner
     store_.reset();
     conn_ = conn;
     owner_ = owner;
-    if (conn_ && owner_.number != 0)
+    if (conn_ && owner_.named())
         store_ = std::make_unique<store::file_store>(*conn_, owner_);
     reload();
 }
@@ -137,6 +139,19 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
     }
     if (rows > 0)
         setCurrentCell(0, path);
+}
+
+void file_grid::add_listed_rows(const QStringList& paths)
+{
+    int used = rowCount();
+    while (used > 0 && row_path(used - 1).trimmed().isEmpty())
+        --used;
+    std::vector<store::attached_file> rows;
+    for (int r = 0; r < used; ++r)
+        rows.push_back({r, row_path(r), row_desc(r)});
+    for (const QString& p : paths)
+        rows.push_back({int(rows.size()), p, QString()});
+    fill(rows, blank_rows_ > 0 ? int(rows.size()) + blank_rows_ : shown_rows);
 }
 
 bool file_grid::may_change() const { return !may_change_ || may_change_(); }
@@ -288,11 +303,18 @@ QString file_grid::copy_row_to(int row, const QString& folder)
     std::optional<store::attached_file> stored;
     const std::optional<QByteArray> bytes = stored_bytes(row, stored);
     if (!bytes) {
-        show_notice_text(nothing_stored);
+        if (stored || !unstored_open_)
+            show_notice_text(nothing_stored);
         return {};
     }
     const QString target = copy_target(folder.trimmed(), stored->path, QStringLiteral("attachment_%1").arg(row + 1));
-    if (!QFileInfo(folder.trimmed()).isDir() || !write_whole_file(target, *bytes)) {
+    if (!QFileInfo(folder.trimmed()).isDir()) {
+        show_notice_text(copy_failed);
+        return {};
+    }
+    if (QFileInfo::exists(target) && !ask_question(replace_question))
+        return {};
+    if (!write_whole_file(target, *bytes)) {
         show_notice_text(copy_failed);
         return {};
     }
@@ -306,7 +328,7 @@ bool file_grid::open_row(int row)
     std::optional<store::attached_file> stored;
     const std::optional<QByteArray> bytes = stored_bytes(row, stored);
     if (!bytes)
-        return false;
+        return !stored && unstored_open_ ? unstored_open_(row) : false;
     switch (safe_open(stored->path.section(u'\\', -1), *bytes)) {
     case open_result::opened: return true;
     case open_result::refused_program: show_message(program_refused); return false;

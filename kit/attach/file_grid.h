@@ -12,7 +12,8 @@ namespace kavon::kit {
 // (row i is the stored file numbered i): "جستجو" and "مسير" choose a file,
 // "توضيحات" is typed, "ذخيره" stores the row's file with its description,
 // "حذف" deletes it (later rows move up), "كپي روي كامپيوتر" writes a copy
-// into a chosen folder under the file's own name, "اجرا" opens a private
+// into a chosen folder under the file's own name (asking first when a file
+// of that name is there already), "اجرا" opens a private
 // copy through the safe opener (never a program). Showing a document
 // closes gaps in the stored numbers and fills the grid up to twenty rows.
 class file_grid : public QTableWidget {
@@ -23,8 +24,8 @@ public:
     explicit file_grid(const QString& name = QStringLiteral("SSDBGrid10"), QWidget* parent = nullptr);
     ~file_grid() override;
 
-    // The owner whose files are shown; number 0 shows twenty empty rows and
-    // stores nothing.
+    // The owner whose files are shown; an owner that names no rows (number
+    // 0 without a code or a user) shows twenty empty rows and stores nothing.
     void set_owner(connection* conn, const store::attachment_owner& owner);
     // Reads the owner's files again (closing gaps in their numbers).
     void reload();
@@ -48,6 +49,10 @@ public:
     // stored on the last of them adds the next); 0 fills the grid up to
     // twenty rows.
     void set_blank_rows(int blank);
+    // A row that holds no stored file: "اجرا" hands its row to `open`
+    // instead of doing nothing, and "كپي روي كامپيوتر" says nothing instead
+    // of `nothing_stored` (which stays for a stored file without bytes).
+    void set_unstored_open(std::function<bool(int row)> open) { unstored_open_ = std::move(open); }
     // The description column offers these entries (typed text allowed),
     // read each time its editor opens.
     void set_desc_choices(std::function<QStringList()> choices);
@@ -55,11 +60,18 @@ public:
     // The button columns' actions on a row; what tests call.
     bool store_row(int row);
     bool delete_row(int row);
-    // Writes the stored file of `row` into `folder`; the path written, or
-    // empty when nothing was written (the reason shown).
+    // Writes the stored file of `row` into `folder` under its own name; a
+    // file of that name there is replaced only when the user confirms
+    // `replace_question`. The path written, or empty when nothing was
+    // written (the reason shown, unless the user declined).
     QString copy_row_to(int row, const QString& folder);
     bool open_row(int row);
     void choose_file(int row);
+
+    // Lists files without storing them: each path becomes a row after the
+    // last row holding a path, with an empty description; the empty rows
+    // follow as before and the first row becomes current.
+    void add_listed_rows(const QStringList& paths);
 
     QString row_path(int row) const;
     void set_row_path(int row, const QString& path);
@@ -74,6 +86,7 @@ public:
     static const QString copied;
     static const QString program_refused;
     static const QString delete_question;
+    static const QString replace_question;
 
 private:
     void on_clicked(int row, int column);
@@ -91,6 +104,7 @@ private:
     std::function<bool()> may_delete_;
     std::function<store::save_outcome(int)> delete_hook_;
     int blank_rows_ = 0;
+    std::function<bool(int)> unstored_open_;
 };
 
 } // namespace kavon::kit

@@ -59,6 +59,15 @@ open_result safe_open(const QString& name, const QByteArray& bytes, QString* fol
     return taken ? open_result::opened : open_result::failed;
 }
 
+bool open_folder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (folder.trimmed().isEmpty() || !info.isDir())
+        return false;
+    const QString path = info.absoluteFilePath();
+    return hook() ? hook()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace kavon
 
 namespace kavon {

@@ -20,6 +20,11 @@ bool is_program_file(const QString& name, const QByteArray& head);
 // application takes it. The folder is `folder_out` afterwards (for tests).
 open_result safe_open(const QString& name, const QByteArray& bytes, QString* folder_out = nullptr);
 
+// Shows a folder of this computer in the desktop's file manager (its URL
+// handed to the desktop; nothing in it is opened or run). False when the
+// folder does not exist or nothing took it.
+bool open_folder(const QString& folder);
+
 // The desktop hand-over, replaceable in tests: gets the path of the copy,
 // answers whether an application took it.
 using desktop_open_hook = std::function<bool(const QString& path)>;

@@ -2,6 +2,7 @@
 // and writes, the stored rows with one blank row after them, delete hooks
 // asked before the question, and the default grid left as it was.
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -100,6 +101,41 @@ private slots:
         QCOMPARE(deleted, 0);
         QCOMPARE(stored(), 0);
         QCOMPARE(grid.rowCount(), 1);
+    }
+
+    // Copy out goes under the file's own name; a file of that name in the
+    // folder is replaced only when the user confirms.
+    void copy_out_asks_before_replacing_data()
+    {
+        QTest::addColumn<bool>("namesake");
+        QTest::addColumn<short>("answer");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("no namesake") << false << short(0) << QByteArray("stored");
+        QTest::newRow("namesake kept") << true << short(0) << QByteArray("mine");
+        QTest::newRow("namesake replaced") << true << short(1) << QByteArray("stored");
+    }
+    void copy_out_asks_before_replacing()
+    {
+        QFETCH(bool, namesake);
+        QFETCH(short, answer);
+        QFETCH(QByteArray, after);
+        store::file_store(*conn_, owner_).put(0, QStringLiteral("/home/u/گزارش.pdf"), QStringLiteral("الف"), "stored");
+        kit::file_grid grid;
+        grid.set_owner(conn_.get(), owner_);
+        QTemporaryDir out;
+        const QString target = QDir(out.path()).filePath(QStringLiteral("گزارش.pdf"));
+        QFile file(target);
+        if (namesake) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+            file.close();
+        }
+        talk_.answer = answer;
+        const bool written = after == "stored";
+        QCOMPARE(grid.copy_row_to(0, out.path()), written ? target : QString());
+        QCOMPARE(talk_.shown.contains(kit::file_grid::replace_question), namesake);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
     }
 
     void description_choices()
