@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 #include "database/db_error.h"
@@ -29,6 +30,31 @@ namespace {
 // An attached file read whole; larger files are refused with the reason.
 constexpr qint64 largest_file = qint64(512) * 1024 * 1024;
 constexpr int shown_rows = 20;
+// The longest path the attachment table holds.
+constexpr int longest_path = 1000;
+
+// A path reads left to right inside the right-to-left grid, shown and
+// typed, and keeps to what the table holds.
+class path_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->direction = Qt::LeftToRight;
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option->textElideMode = Qt::ElideLeft;
+        option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setLayoutDirection(Qt::LeftToRight);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(longest_path);
+        return editor;
+    }
+};
 } // namespace
 
 file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, column_count, parent)
@@ -45,6 +71,7 @@ file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, col
     horizontalHeader()->setSectionResizeMode(desc, QHeaderView::Stretch);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTableWidget::cellClicked, this, &file_grid::on_clicked);
+    setItemDelegateForColumn(path, new path_delegate(this));
     fill({}, shown_rows);
 }
 

@@ -283,7 +283,7 @@ private slots:
     {
         store_three();
         write(QStringLiteral("box/x.txt"), "x");
-        write(QStringLiteral("box/y.txt"), "y");
+        write(QStringLiteral("box/نامه ی.txt"), "y");
         personal_files_page page(context());
         page.folder_box()->setText(dir_.filePath(QStringLiteral("box")));
         QCOMPARE(page.file_list()->count(), 2);
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(page.take_folder());
         QCOMPARE(page.grid()->rowCount(), 6);
         QCOMPARE(page.grid()->row_path(3), dir_.filePath(QStringLiteral("box/x.txt")));
-        QCOMPARE(page.grid()->row_path(4), dir_.filePath(QStringLiteral("box/y.txt")));
+        QCOMPARE(page.grid()->row_path(4), dir_.filePath(QStringLiteral("box/نامه ی.txt")));
         QCOMPARE(page.grid()->row_desc(4), QString());
         QCOMPARE(stored().size(), 3);
 
@@ -304,6 +304,7 @@ private slots:
             QCOMPARE(page.grid()->row_desc(r), QStringLiteral("b.txt"));
         QVERIFY(page.save_all());
         QCOMPARE(stored().size(), 5);
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("box/نامه ی.txt"))));
 
         // A folder that cannot be listed keeps the old list.
         page.folder_box()->setText(dir_.filePath(QStringLiteral("none")));

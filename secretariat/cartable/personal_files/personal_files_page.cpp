@@ -69,7 +69,6 @@ personal_files_page::personal_files_page(const cartable_context& context, QWidge
     auto* take = button(QStringLiteral("SSDBCommand3"), QStringLiteral("انتقال فايلهاي داخل فولدر به محتواي ضمائم "), this);
 
     grid_ = new kit::file_grid(QStringLiteral("SSDBGrid4"), this);
-    grid_->setItemDelegateForColumn(kit::file_grid::path, new bounded_text_delegate(1000, grid_));
     grid_->setItemDelegateForColumn(kit::file_grid::desc, new bounded_text_delegate(100, grid_));
     auto* copy_desc = button(QStringLiteral("SSDBCommand1"), QStringLiteral("كپي توضيحات"), this);
     auto* save = button(QStringLiteral("m_update2"), QStringLiteral("ذخيره"), this);
