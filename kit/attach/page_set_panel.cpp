@@ -1,11 +1,17 @@
 #include "kit/attach/page_set_panel.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 
 #include "database/db_error.h"
+#include "database/whole_file.h"
 #include "kit/record/record_prompts.h"
+#include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
 
 namespace kavon::kit {
@@ -16,8 +22,14 @@ const QString page_set_panel::replace_question =
     QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
 const QString page_set_panel::delete_question =
     QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
+const QString page_set_panel::copy_question = QStringLiteral("آيا شما مطمئن هستيد ؟ ");
+const QString page_set_panel::overwrite_question =
+    QStringLiteral(" فايلي با اين نام در اين محل وجود دارد . آيا جايگزين گردد ..... ادامه");
+const QString page_set_panel::copied = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
+const QString page_set_panel::copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
 
-page_set_panel::page_set_panel(QWidget* parent, image_panel_names names) : QWidget(parent)
+page_set_panel::page_set_panel(QWidget* parent, image_panel_names names, page_set_use use)
+    : QWidget(parent), use_(use)
 {
     setLayoutDirection(Qt::RightToLeft);
     auto* layout = new QVBoxLayout(this);
@@ -39,8 +51,16 @@ page_set_panel::page_set_panel(QWidget* parent, image_panel_names names) : QWidg
     position_->setMaximumWidth(90);
     row->addWidget(position_);
     add("picture_next", QStringLiteral("تصوير بعدي"), [this] { next(); });
-    add("picture_save", QStringLiteral("ذخيره تصوير"), [this] { save_page(); });
-    add("picture_delete", QStringLiteral("حذف تصوير"), [this] { delete_page(); });
+    if (read_only()) {
+        add("picture_save", QStringLiteral("كپي تصوير روي كامپيوتر"), [this] { copy_shown_page(); });
+        // Only fit and print stay of the viewer's own buttons.
+        for (const char* base : {"mscanner", "mfind", "mclear"})
+            if (QPushButton* b = panel_->button(QLatin1String(base)))
+                b->hide();
+    } else {
+        add("picture_save", QStringLiteral("ذخيره تصوير"), [this] { save_page(); });
+        add("picture_delete", QStringLiteral("حذف تصوير"), [this] { delete_page(); });
+    }
     row->addStretch(1);
     layout->addLayout(row);
 }
@@ -114,7 +134,7 @@ void page_set_panel::previous()
 
 bool page_set_panel::save_page()
 {
-    if (!store_ || !panel_->viewer()->has_image() || !may_change())
+    if (read_only() || !store_ || !panel_->viewer()->has_image() || !may_change())
         return false;
     const QByteArray bytes = page_bytes(panel_->viewer()->image());
     try {
@@ -138,7 +158,7 @@ bool page_set_panel::save_page()
 
 bool page_set_panel::delete_page()
 {
-    if (!store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
+    if (read_only() || !store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
         return false;
     if (!ask_question(delete_question))
         return false;
@@ -158,6 +178,41 @@ bool page_set_panel::delete_page()
         position_->setText(QStringLiteral(" 0 , 0 "));
     show_notice_text(QStringLiteral(" حذف شد "));
     return true;
+}
+
+QString page_set_panel::copy_shown_page()
+{
+    if (!panel_->viewer()->has_image() || !ask_question(copy_question))
+        return {};
+    const QString folder = pick_folder(window());
+    if (folder.isEmpty())
+        return {};
+    return copy_page_to(folder);
+}
+
+QString page_set_panel::copy_page_to(const QString& folder, const QString& name)
+{
+    if (!panel_->viewer()->has_image())
+        return {};
+    const QString file_name =
+        name.isEmpty() ? QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".bmp") : name;
+    const QString target = QDir(folder.trimmed()).filePath(file_name);
+    if (!QFileInfo(folder.trimmed()).isDir()) {
+        show_notice_text(copy_failed);
+        return {};
+    }
+    if (QFileInfo::exists(target) && !ask_question(overwrite_question))
+        return {};
+    // The page as it is shown, in a bitmap of its own depth.
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (!buffer.open(QIODevice::WriteOnly) || !panel_->viewer()->image().save(&buffer, "BMP")
+        || !write_whole_file(target, bitmap)) {
+        show_notice_text(copy_failed);
+        return {};
+    }
+    show_notice_text(copied + target);
+    return target;
 }
 
 } // namespace kavon::kit
