@@ -1,34 +1,38 @@
+// The note pad and the note viewer: drawing over the note given, saving it
+// as a bitmap's bytes handed back to the caller (no file is written),
+// cancelling, and showing a note from its bytes.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/dialogs/note_store.h"
-#include "app/dialogs/sign_pad.h"
+#include "kit/widgets/sign_pad.h"
 #include "services/data_root.h"
-#include "services/ui/messages.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 
 using namespace kavon;
+using namespace kavon::kit;
 
 namespace {
 
 using test::click;
 
-QString write_note(const QString& path, const QColor& colour)
+QByteArray note_of(const QColor& colour)
 {
     QImage image(480, 240, QImage::Format_RGB32);
     image.fill(Qt::white);
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 40; ++y)
             image.setPixelColor(x, y, colour);
-    image.save(path, "BMP");
-    return path;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
 }
 
 void stroke(QWidget* canvas, const QPoint& from, const QPoint& to)
@@ -41,7 +45,7 @@ void stroke(QWidget* canvas, const QPoint& from, const QPoint& to)
 
 } // namespace
 
-class tst_dialogs_sign_pad : public QObject {
+class tst_sign_pad : public QObject {
     Q_OBJECT
 
     QTemporaryDir root_;
@@ -53,95 +57,49 @@ private slots:
     {
         dialogues_.start();
         dialogues_.answer = 0;
-    }
-    void init()
-    {
-        messages_.clear();
         data_root::set(root_.path());
-        QDir(note_folder()).removeRecursively();
     }
-
-    // The new note is written before the old one is removed: when the write
-    // fails the old note survives and the pad keeps pointing at it.
-    void failed_save_keeps_the_old_note()
-    {
-        const QString old_note = write_note(root_.filePath(QStringLiteral("old.bmp")), Qt::red);
-        QFile blocker(note_folder());   // "automation" taken by a plain file: nothing can be written there
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-
-        sign_pad pad(old_note);
-        pad.show();
-        stroke(pad.canvas(), QPoint(100, 100), QPoint(200, 120));
-        click(&pad, "Command1");
-        QVERIFY(QFile::exists(old_note));
-        QCOMPARE(QImage(old_note).pixelColor(5, 5), QColor(Qt::red));
-        QVERIFY(!pad.saved());
-        QCOMPARE(pad.note_file_path(), old_note);
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY(pad.isVisible());   // the drawing is still there to save again
-        QFile::remove(note_folder());
-    }
+    void init() { messages_.clear(); }
 
     void save_data()
     {
-        QTest::addColumn<QString>("start");   // what the caller hands over
-        QTest::addColumn<bool>("old_removed");
+        QTest::addColumn<QByteArray>("given");
         QTest::addColumn<bool>("red_corner");
-        QTest::newRow("existing note") << "note" << true << true;
-        QTest::newRow("no note") << "" << false << false;
-        QTest::newRow("a folder path") << "folder/" << false << false;
-        QTest::newRow("missing file") << "missing.bmp" << false << false;
-        QTest::newRow("not a picture") << "junk.bmp" << true << false;
+        QTest::newRow("existing note") << note_of(Qt::red) << true;
+        QTest::newRow("no note") << QByteArray() << false;
+        QTest::newRow("not a picture") << QByteArray("not a bitmap") << false;
     }
     void save()
     {
-        QFETCH(QString, start);
-        QFETCH(bool, old_removed);
+        QFETCH(QByteArray, given);
         QFETCH(bool, red_corner);
-        QString given;
-        if (start == QLatin1String("note")) {
-            given = write_note(root_.filePath(QStringLiteral("note.bmp")), Qt::red);
-        } else if (start == QLatin1String("junk.bmp")) {
-            given = root_.filePath(start);
-            QFile junk(given);
-            QVERIFY(junk.open(QIODevice::WriteOnly));
-            junk.write("not a bitmap");
-        } else if (!start.isEmpty()) {
-            given = root_.filePath(start);
-        }
-
         sign_pad pad(given);
         click(&pad, "Command1");   // saved without a stroke
         QVERIFY(pad.saved());
-        const QString saved = pad.note_file_path();
-        QCOMPARE(QFileInfo(saved).absolutePath(), QFileInfo(note_folder()).absoluteFilePath());
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.bmp$")).match(QFileInfo(saved).fileName()).hasMatch());
-        const QImage image(saved);
+        QVERIFY(pad.note().startsWith("BM"));
+        const QImage image = QImage::fromData(pad.note());
         QCOMPARE(image.size(), QSize(480, 240));
         QCOMPARE(image.pixelColor(5, 5), red_corner ? QColor(Qt::red) : QColor(Qt::white));
         QCOMPARE(image.pixelColor(300, 200), QColor(Qt::white));
-        if (old_removed)
-            QVERIFY(!QFile::exists(given));
+        // The drawing is handed back, never written into the data root.
+        QCOMPARE(QDir(root_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(messages_.isEmpty());
     }
 
     void cancel_after_drawing_changes_nothing()
     {
-        const QString old_note = write_note(root_.filePath(QStringLiteral("keep.bmp")), Qt::red);
+        const QByteArray old_note = note_of(Qt::red);
         sign_pad pad(old_note);
         pad.show();
         stroke(pad.canvas(), QPoint(50, 50), QPoint(150, 60));
         click(&pad, "Command2");
         QVERIFY(!pad.saved());
-        QCOMPARE(pad.note_file_path(), old_note);
-        QVERIFY(QFile::exists(old_note));
-        QVERIFY(!QDir(note_folder()).exists() || QDir(note_folder()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(pad.note(), old_note);
     }
 
     void strokes_pens_eraser_and_clear()
     {
-        const QString old_note = write_note(root_.filePath(QStringLiteral("pens.bmp")), Qt::blue);
-        sign_pad pad(old_note);
+        sign_pad pad(note_of(Qt::blue));
         pad.show();
         note_canvas* canvas = pad.canvas();
 
@@ -162,42 +120,48 @@ private slots:
         click(&pad, "SSCommand7");   // clear, then save: a blank bitmap
         QTest::mouseMove(canvas, QPoint(60, 60));
         click(&pad, "Command1");
-        const QImage saved(pad.note_file_path());
+        const QImage saved = QImage::fromData(pad.note());
         QCOMPARE(saved.size(), QSize(480, 240));
         QCOMPARE(saved.pixelColor(5, 5), QColor(Qt::white));
         QCOMPARE(saved.pixelColor(150, 150), QColor(Qt::white));
-        QVERIFY(!QFile::exists(old_note));
+    }
+
+    // A saved drawing given to the pad again comes back under the next one.
+    void a_pending_note_is_drawn_over()
+    {
+        sign_pad first;
+        first.show();
+        stroke(first.canvas(), QPoint(10, 100), QPoint(60, 100));
+        click(&first, "Command1");
+        sign_pad second(first.note());
+        second.show();
+        stroke(second.canvas(), QPoint(300, 100), QPoint(350, 100));
+        click(&second, "Command1");
+        const QImage both = QImage::fromData(second.note());
+        QCOMPARE(both.pixelColor(30, 100), QColor(Qt::black));
+        QCOMPARE(both.pixelColor(320, 100), QColor(Qt::black));
     }
 
     void escape_does_not_close_the_pad()
     {
-        sign_pad pad{QString()};
+        sign_pad pad;
         pad.show();
         QTest::keyClick(&pad, Qt::Key_Escape);
         QVERIFY(pad.isVisible());
         QCOMPARE(pad.result(), int(QDialog::Rejected));
     }
 
-    void note_names_avoid_files_in_use()
-    {
-        QVERIFY(QDir().mkpath(note_folder()));
-        for (int n = 0; n < 1000; ++n)
-            if (n != 417)
-                QFile(QDir(note_folder()).filePath(QString::number(n) + QStringLiteral(".bmp"))).open(QIODevice::WriteOnly);
-        QCOMPARE(QFileInfo(free_note_file(note_folder())).fileName(), QStringLiteral("417.bmp"));
-        QFile(QDir(note_folder()).filePath(QStringLiteral("417.bmp"))).open(QIODevice::WriteOnly);
-        QCOMPARE(QFileInfo(free_note_file(note_folder())).fileName(), QStringLiteral("1000.bmp"));
-    }
-
     void viewer_shows_the_note()
     {
-        const QString note = write_note(root_.filePath(QStringLiteral("view.bmp")), Qt::green);
-        sign_view view(note);
+        sign_view view(note_of(Qt::green));
+        view.show();
         QCOMPARE(view.canvas()->image().pixelColor(5, 5), QColor(Qt::green));
-        sign_view empty(root_.path() + QLatin1Char('/'));
+        sign_view empty{QByteArray()};
         QCOMPARE(empty.canvas()->image().pixelColor(5, 5), QColor(Qt::white));
+        stroke(view.canvas(), QPoint(100, 100), QPoint(200, 100));   // read only
+        QCOMPARE(view.canvas()->image().pixelColor(150, 100), QColor(Qt::white));
     }
 };
 
-QTEST_MAIN(tst_dialogs_sign_pad)
-#include "tst_dialogs_sign_pad.moc"
+QTEST_MAIN(tst_sign_pad)
+#include "tst_sign_pad.moc"
