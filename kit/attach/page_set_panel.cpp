@@ -1,17 +1,12 @@
 #include "kit/attach/page_set_panel.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 
 #include "database/db_error.h"
-#include "database/whole_file.h"
+#include "kit/attach/image_copy.h"
 #include "kit/record/record_prompts.h"
-#include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
 
 namespace kavon::kit {
@@ -22,11 +17,6 @@ const QString page_set_panel::replace_question =
     QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
 const QString page_set_panel::delete_question =
     QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
-const QString page_set_panel::copy_question = QStringLiteral("آيا شما مطمئن هستيد ؟ ");
-const QString page_set_panel::overwrite_question =
-    QStringLiteral(" فايلي با اين نام در اين محل وجود دارد . آيا جايگزين گردد ..... ادامه");
-const QString page_set_panel::copied = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
-const QString page_set_panel::copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
 
 page_set_panel::page_set_panel(QWidget* parent, image_panel_names names, page_set_use use)
     : QWidget(parent), use_(use)
@@ -182,37 +172,16 @@ bool page_set_panel::delete_page()
 
 QString page_set_panel::copy_shown_page()
 {
-    if (!panel_->viewer()->has_image() || !ask_question(copy_question))
+    if (!panel_->viewer()->has_image() || !ask_question(image_copy_question))
         return {};
-    const QString folder = pick_folder(window());
-    if (folder.isEmpty())
-        return {};
-    return copy_page_to(folder);
+    return copy_image_out(panel_->viewer()->image(), window(), image_copy_format::bitmap);
 }
 
 QString page_set_panel::copy_page_to(const QString& folder, const QString& name)
 {
     if (!panel_->viewer()->has_image())
         return {};
-    const QString file_name =
-        name.isEmpty() ? QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".bmp") : name;
-    const QString target = QDir(folder.trimmed()).filePath(file_name);
-    if (!QFileInfo(folder.trimmed()).isDir()) {
-        show_notice_text(copy_failed);
-        return {};
-    }
-    if (QFileInfo::exists(target) && !ask_question(overwrite_question))
-        return {};
-    // The page as it is shown, in a bitmap of its own depth.
-    QByteArray bitmap;
-    QBuffer buffer(&bitmap);
-    if (!buffer.open(QIODevice::WriteOnly) || !panel_->viewer()->image().save(&buffer, "BMP")
-        || !write_whole_file(target, bitmap)) {
-        show_notice_text(copy_failed);
-        return {};
-    }
-    show_notice_text(copied + target);
-    return target;
+    return copy_image_to(panel_->viewer()->image(), folder, image_copy_format::bitmap, name);
 }
 
 } // namespace kavon::kit

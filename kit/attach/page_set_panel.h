@@ -54,9 +54,8 @@ public:
     // Read only: the button "كپي تصوير روي كامپيوتر": nothing without a
     // shown page; after the question and the folder dialog, copy_page_to.
     QString copy_shown_page();
-    // Writes the shown page as a bitmap into `folder` under `name` (by
-    // default a number from 0 to 999 and ".bmp"), asking before it replaces
-    // a file of that name. The path written, or empty (a failure said).
+    // Writes the shown page as a bitmap into `folder` (copy_image_to); the
+    // path written, or empty.
     QString copy_page_to(const QString& folder, const QString& name = {});
 
     image_panel* panel() const { return panel_; }
@@ -69,10 +68,6 @@ public:
     static const QString new_page_question;
     static const QString replace_question;
     static const QString delete_question;
-    static const QString copy_question;
-    static const QString overwrite_question;
-    static const QString copied;
-    static const QString copy_failed;
 
 private:
     void show_current();

@@ -187,7 +187,11 @@ std::vector<QImage> read_tiff_pages(const QString& path)
 
 bool write_tiff_image(const QByteArray& picture, const QString& path, int dpi, QString* error)
 {
-    const QImage image = QImage::fromData(picture);
+    return write_tiff_image(QImage::fromData(picture), path, dpi, error);
+}
+
+bool write_tiff_image(const QImage& image, const QString& path, int dpi, QString* error)
+{
     if (image.isNull()) {
         if (error)
             *error = QStringLiteral("تصوير قابل خواندن نيست");

@@ -39,5 +39,6 @@ std::vector<QImage> read_tiff_pages(const QString& path);
 // reason in `error` and an older file left as it was, when the bytes are no
 // picture or the file cannot be written.
 bool write_tiff_image(const QByteArray& picture, const QString& path, int dpi = 96, QString* error = nullptr);
+bool write_tiff_image(const QImage& picture, const QString& path, int dpi = 96, QString* error = nullptr);
 
 } // namespace kavon

@@ -15,8 +15,10 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "kit/attach/image_copy.h"
 #include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
+#include "services/reports/tiff_file.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -215,11 +217,11 @@ private slots:
         QCOMPARE(!path.isEmpty(), written);
         QStringList said;
         if (namesake)
-            said << page_set_panel::overwrite_question;
+            said << kit::image_overwrite_question;
         if (written)
-            said << page_set_panel::copied + file;
+            said << kit::image_copied + file;
         if (!folder_exists)
-            said << page_set_panel::copy_failed;
+            said << kit::image_copy_failed;
         QCOMPARE(talk_.shown, said);
         if (written) {
             QFile f(file);
@@ -246,11 +248,30 @@ private slots:
         panel.reload();
         talk_.answer = 0;
         QCOMPARE(panel.copy_shown_page(), QString());
-        QCOMPARE(talk_.shown, QStringList{page_set_panel::copy_question});
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_question});
 
         QTemporaryDir target;
         const QString path = panel.copy_page_to(target.path());
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.bmp$")).match(QFileInfo(path).fileName()).hasMatch());
+    }
+
+    // The pay slip's copy: a TIFF of the image under a number and ".tif";
+    // without an image only the failure is said.
+    void copy_as_tiff()
+    {
+        QTemporaryDir target;
+        QImage slip(90, 60, QImage::Format_RGB32);
+        slip.fill(colour_of(4));
+        const QString path = kit::copy_image_to(slip, target.path(), kit::image_copy_format::tiff);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.tif$")).match(QFileInfo(path).fileName()).hasMatch());
+        QCOMPARE(talk_.shown, QStringList{kit::image_copied + path});
+        const std::vector<QImage> pages = read_tiff_pages(path);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(pages.front().pixelColor(5, 5).rgb(), colour_of(4).rgb());
+
+        talk_.clear();
+        QCOMPARE(kit::copy_image_to(QImage(), target.path(), kit::image_copy_format::tiff), QString());
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_failed});
     }
 
     // The page shown is the page printed; a printer dialog cancelled says
