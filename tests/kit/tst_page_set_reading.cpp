@@ -290,6 +290,8 @@ private slots:
         button(&panel, "mprint")->click();
         QCOMPARE(talk_.shown, QStringList{kit::image_print_question});
         QVERIFY(QFile::exists(printed_));
+        QCOMPARE(panel.current_page(), 3);   // still on show
+        QCOMPARE(panel.position_box()->text(), QStringLiteral("3 از 3"));
         const QString png = dir_.filePath(QStringLiteral("page"));
         QCOMPARE(QProcess::execute(renderer, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"),
                                               QStringLiteral("-singlefile"), printed_, png}),
