@@ -46,7 +46,7 @@ message_view::message_view(const QString& text, QWidget* parent) : QDialog(paren
     label_ = new QLabel(frame_);
     label_->setObjectName(QStringLiteral("label"));
     label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    label_->setAlignment(Qt::AlignTop | Qt::AlignLeading);   // the right edge in a right-to-left form
     label_->setTextFormat(Qt::PlainText);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label_->setAutoFillBackground(true);
