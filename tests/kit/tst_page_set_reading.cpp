@@ -3,6 +3,7 @@
 // indicator, fit, the copy out as a bitmap and the print of the shown page.
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 #include "kit/attach/image_copy.h"
 #include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
+#include "services/files/file_dialogs.h"
 #include "services/reports/tiff_file.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -253,6 +256,37 @@ private slots:
         QTemporaryDir target;
         const QString path = panel.copy_page_to(target.path());
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.bmp$")).match(QFileInfo(path).fileName()).hasMatch());
+    }
+
+    // The button: the question, then the folder dialog; cancelled there
+    // nothing is written and the last folder stays; a folder chosen is
+    // remembered and gets the page.
+    void copy_button_through_the_folder_dialog()
+    {
+        put_pages({1});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("out")));
+        file_memory().last_browse_folder = root.path();
+
+        test::when_modal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+        button(&panel, "picture_save")->click();
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_question});
+        QCOMPARE(file_memory().last_browse_folder, root.path());
+
+        talk_.clear();
+        const QString out = root.filePath(QStringLiteral("out"));
+        test::when_modal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            dialog->selectFile(out);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const QString written = panel.copy_shown_page();
+        QCOMPARE(QFileInfo(written).absolutePath(), out);
+        QCOMPARE(talk_.shown, (QStringList{kit::image_copy_question, kit::image_copied + written}));
+        QCOMPARE(file_memory().last_browse_folder, out);
+        QVERIFY(near(QImage(written).pixelColor(5, 5), colour_of(1)));
     }
 
     // The pay slip's copy: a TIFF of the image under a number and ".tif";
