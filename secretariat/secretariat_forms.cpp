@@ -5,6 +5,7 @@
 #include "secretariat/chart/chart_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "secretariat/finalise/period_finalise.h"
+#include "secretariat/item_views/message_view.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/posts/posts_form.h"
@@ -23,6 +24,7 @@ void register_secretariat_forms()
         return new secretariat::chart_form(current_login());
     });
     kit::add_record_screen<secretariat::posts_form>(QStringLiteral("kavon_auto_adari"), true);
+    r.add(QStringLiteral("kavon_auto_sanad_payam"), [](const form_args& a) -> QWidget* { return new secretariat::message_view(a.value(QStringLiteral("text")).toString()); });
     // The three letter registers, each opened at the letter of its key.
     for (int kind = 1; kind <= 3; ++kind) {
         const secretariat::letter_variant& v = secretariat::letter_variant_of(kind);

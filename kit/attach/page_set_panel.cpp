@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "database/db_error.h"
+#include "kit/attach/image_copy.h"
 #include "kit/record/record_prompts.h"
 #include "services/scan/scanner.h"
 
@@ -17,7 +18,8 @@ const QString page_set_panel::replace_question =
 const QString page_set_panel::delete_question =
     QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
 
-page_set_panel::page_set_panel(QWidget* parent, image_panel_names names) : QWidget(parent)
+page_set_panel::page_set_panel(QWidget* parent, image_panel_names names, page_set_use use)
+    : QWidget(parent), use_(use)
 {
     setLayoutDirection(Qt::RightToLeft);
     auto* layout = new QVBoxLayout(this);
@@ -39,8 +41,16 @@ page_set_panel::page_set_panel(QWidget* parent, image_panel_names names) : QWidg
     position_->setMaximumWidth(90);
     row->addWidget(position_);
     add("picture_next", QStringLiteral("تصوير بعدي"), [this] { next(); });
-    add("picture_save", QStringLiteral("ذخيره تصوير"), [this] { save_page(); });
-    add("picture_delete", QStringLiteral("حذف تصوير"), [this] { delete_page(); });
+    if (read_only()) {
+        add("picture_save", QStringLiteral("كپي تصوير روي كامپيوتر"), [this] { copy_shown_page(); });
+        // Only fit and print stay of the viewer's own buttons.
+        for (const char* base : {"mscanner", "mfind", "mclear"})
+            if (QPushButton* b = panel_->button(QLatin1String(base)))
+                b->hide();
+    } else {
+        add("picture_save", QStringLiteral("ذخيره تصوير"), [this] { save_page(); });
+        add("picture_delete", QStringLiteral("حذف تصوير"), [this] { delete_page(); });
+    }
     row->addStretch(1);
     layout->addLayout(row);
 }
@@ -114,7 +124,7 @@ void page_set_panel::previous()
 
 bool page_set_panel::save_page()
 {
-    if (!store_ || !panel_->viewer()->has_image() || !may_change())
+    if (read_only() || !store_ || !panel_->viewer()->has_image() || !may_change())
         return false;
     const QByteArray bytes = page_bytes(panel_->viewer()->image());
     try {
@@ -138,7 +148,7 @@ bool page_set_panel::save_page()
 
 bool page_set_panel::delete_page()
 {
-    if (!store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
+    if (read_only() || !store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
         return false;
     if (!ask_question(delete_question))
         return false;
@@ -158,6 +168,20 @@ bool page_set_panel::delete_page()
         position_->setText(QStringLiteral(" 0 , 0 "));
     show_notice_text(QStringLiteral(" حذف شد "));
     return true;
+}
+
+QString page_set_panel::copy_shown_page()
+{
+    if (!panel_->viewer()->has_image() || !ask_question(image_copy_question))
+        return {};
+    return copy_image_out(panel_->viewer()->image(), window(), image_copy_format::bitmap);
+}
+
+QString page_set_panel::copy_page_to(const QString& folder, const QString& name)
+{
+    if (!panel_->viewer()->has_image())
+        return {};
+    return copy_image_to(panel_->viewer()->image(), folder, image_copy_format::bitmap, name);
 }
 
 } // namespace kavon::kit

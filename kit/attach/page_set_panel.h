@@ -11,18 +11,28 @@ class QPushButton;
 
 namespace kavon::kit {
 
+// What a page set is shown for: to change its pages (a document's own
+// screen) or only to read them (the views of a referred item).
+enum class page_set_use { editing, reading };
+
 // The scanned pages of one document: the page viewer with its image
 // buttons, the position box ("1 از 2") and the page buttons "تصوير قبلي",
 // "تصوير بعدي", "ذخيره تصوير" (a new last page, or over the shown page)
 // and "حذف تصوير" (later pages move down, no gap is left). Only the shown
 // page's bytes are held. Each page change is one transaction of the page
 // store; it needs the right that guards the document's save.
+// Read only, the viewer keeps "بزرگ نمايي" and the print button, and
+// "كپي تصوير روي كامپيوتر" (`picture_save`) writes the shown page as a
+// bitmap into a chosen folder; nothing is scanned, stored or deleted.
 class page_set_panel : public QWidget {
     Q_OBJECT
 public:
-    explicit page_set_panel(QWidget* parent = nullptr, image_panel_names names = {QStringLiteral("ImgEdit3"),
-                                                                                QStringLiteral("2")});
+    explicit page_set_panel(QWidget* parent = nullptr,
+                            image_panel_names names = {QStringLiteral("ImgEdit3"), QStringLiteral("2")},
+                            page_set_use use = page_set_use::editing);
     ~page_set_panel() override;
+
+    bool read_only() const { return use_ == page_set_use::reading; }
 
     // The owner whose pages are shown; a number 0 (no document) shows none
     // and stores nothing. Reads the pages and shows the first.
@@ -41,6 +51,13 @@ public:
     // Deletes the shown page after the question; false when nothing went.
     bool delete_page();
 
+    // Read only: the button "كپي تصوير روي كامپيوتر": nothing without a
+    // shown page; after the question and the folder dialog, copy_page_to.
+    QString copy_shown_page();
+    // Writes the shown page as a bitmap into `folder` (copy_image_to); the
+    // path written, or empty.
+    QString copy_page_to(const QString& folder, const QString& name = {});
+
     image_panel* panel() const { return panel_; }
     QLineEdit* position_box() const { return position_; }
     int current_page() const;
@@ -56,6 +73,7 @@ private:
     void show_current();
     bool may_change() const;
 
+    page_set_use use_ = page_set_use::editing;
     image_panel* panel_ = nullptr;
     QLineEdit* position_ = nullptr;
     connection* conn_ = nullptr;

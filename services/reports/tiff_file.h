@@ -7,15 +7,18 @@
 
 namespace kavon {
 
-// Multi-page TIFF files written page by page: 8-bit grey pages, Deflate
-// compressed, one strip each; only the page being added is in memory. The
-// file replaces an older one only when close() succeeds.
+// How a page is kept: 8 bits of grey, or 8 bits each of red, green, blue.
+enum class tiff_colour { grey, rgb };
+
+// Multi-page TIFF files written page by page: 8-bit grey (or RGB) pages,
+// Deflate compressed, one strip each; only the page being added is in
+// memory. The file replaces an older one only when close() succeeds.
 class tiff_writer {
 public:
     explicit tiff_writer(const QString& path);
     ~tiff_writer();
     bool open();
-    bool add_page(const QImage& page, int dpi);
+    bool add_page(const QImage& page, int dpi, tiff_colour colour = tiff_colour::grey);
     bool close();
     QString error() const { return error_; }
 
@@ -27,8 +30,15 @@ private:
     QString error_;
 };
 
-// Reads the pages of a TIFF file that tiff_writer wrote (grey or bilevel,
-// uncompressed or Deflate). Empty on anything else.
+// Reads the pages of a TIFF file that tiff_writer wrote (grey, RGB or
+// bilevel, uncompressed or Deflate). Empty on anything else.
 std::vector<QImage> read_tiff_pages(const QString& path);
+
+// Writes a picture held as bytes (any format the program reads) as a
+// one-page TIFF, in colour unless the picture is grey. False, with the
+// reason in `error` and an older file left as it was, when the bytes are no
+// picture or the file cannot be written.
+bool write_tiff_image(const QByteArray& picture, const QString& path, int dpi = 96, QString* error = nullptr);
+bool write_tiff_image(const QImage& picture, const QString& path, int dpi = 96, QString* error = nullptr);
 
 } // namespace kavon

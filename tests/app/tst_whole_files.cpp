@@ -10,8 +10,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "app/dialogs/note_store.h"
 #include "database/whole_file.h"
+#include "kit/attach/page_set_panel.h"
 #include "services/data_root.h"
 #include "services/reports/layout_file.h"
 #include "services/reports/report_export.h"
@@ -19,16 +19,17 @@
 #include "services/reports/saved_report.h"
 #include "services/ui/error_report.h"
 #include "services/ui/grid_layout.h"
+#include "services/ui/messages.h"
 #include "tests/support/one_page.h"
 
 using namespace kavon;
 
 namespace {
 
-enum class writer { layout, grid_layout, saved_report, pdf, html, text, tiff, png, error_file, note, settings };
+enum class writer { layout, grid_layout, saved_report, pdf, html, text, tiff, png, error_file, page_copy, settings };
 
-// Runs one writer at `path` (the note writer: `path` is the old note and the
-// new one goes beside it). False with the reason on failure.
+// Runs one writer at `path`. False with the reason on failure (the copy of
+// a shown page says its failure to the user instead).
 bool run_writer(writer w, const QString& path, QString* error)
 {
     const test::one_page pages(test::one_page::sample());
@@ -59,10 +60,16 @@ bool run_writer(writer w, const QString& path, QString* error)
     case writer::error_file:
         return write_error_file(path, 3021, QStringLiteral("kavon"),
                                 QStringLiteral("يا ركورد جاري وجود ندارد يا حذف شده است"), error);
-    case writer::note: {
-        QImage drawing(400, 300, QImage::Format_RGB32);
-        drawing.fill(Qt::white);
-        return save_note_image(drawing, path, QFileInfo(path).absolutePath(), error).has_value();
+    case writer::page_copy: {
+        // A page copied out of a view onto its namesake, the question answered yes.
+        kit::page_set_panel panel(nullptr, {}, kit::page_set_use::reading);
+        QImage page(400, 300, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        panel.panel()->viewer()->set_image(page);
+        set_dialogue_hook([](message_kind, const QString&) -> short { return 1; });
+        const bool copied = !panel.copy_page_to(QFileInfo(path).absolutePath(), QFileInfo(path).fileName()).isEmpty();
+        set_dialogue_hook({});
+        return copied;
     }
     case writer::settings:
         data_root::set(QFileInfo(path).absolutePath());
@@ -84,7 +91,7 @@ QString file_of(writer w)
     case writer::tiff: return QStringLiteral("people.tiff");
     case writer::png: return QStringLiteral("people_1.png");
     case writer::error_file: return QStringLiteral("Error.txt");
-    case writer::note: return QStringLiteral("17.bmp");
+    case writer::page_copy: return QStringLiteral("17.bmp");
     case writer::settings: return QStringLiteral("kavon.conf");
     }
     return {};
@@ -124,7 +131,7 @@ void add_writer_rows()
     QTest::newRow("TIFF export") << writer::tiff;
     QTest::newRow("PNG export") << writer::png;
     QTest::newRow("Error.txt") << writer::error_file;
-    QTest::newRow("note bitmap") << writer::note;
+    QTest::newRow("page copy bitmap") << writer::page_copy;
     QTest::newRow("settings kavon.conf") << writer::settings;
 }
 
@@ -194,7 +201,7 @@ void tst_whole_files::every_writer_keeps_the_old_file_on_a_full_disk()
     set_file_fault([](file_step at, const QString&) { return at == file_step::sync ? ENOSPC : 0; });
     QString error;
     QVERIFY(!run_writer(which, path, &error));
-    if (which != writer::note)
+    if (which != writer::page_copy)
         QVERIFY2(error.contains(reason(ENOSPC)), qPrintable(error));
     QCOMPARE(read_bytes(path), old_content());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file_of(which)});
@@ -223,7 +230,7 @@ void tst_whole_files::every_writer_keeps_the_old_file_when_the_system_refuses()
     std::signal(SIGXFSZ, old_handler);
 
     QVERIFY(!ok);
-    if (which != writer::note && which != writer::settings)
+    if (which != writer::page_copy && which != writer::settings)
         QVERIFY2(error.contains(reason(EFBIG)), qPrintable(error));
     QCOMPARE(read_bytes(path), old_content());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{file_of(which)});
@@ -237,12 +244,6 @@ void tst_whole_files::every_writer_replaces_the_file()
     QVERIFY(write_whole_file(path, old_content()));
     QString error;
     QVERIFY2(run_writer(which, path, &error), qPrintable(error));
-    if (which == writer::note) {
-        // The new note is written and only then the old one goes.
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        return;
-    }
     const QByteArray written = read_bytes(path);
     QVERIFY(!written.isEmpty());
     QVERIFY(written != old_content());

@@ -1,9 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QDialog>
 #include <QImage>
 #include <QString>
 
-namespace kavon {
+namespace kavon::kit {
 
 // The drawing area: a white bitmap that keeps every stroke; a stroke is a
 // chain of straight segments between successive mouse positions.
@@ -11,7 +12,7 @@ class note_canvas : public QWidget {
     Q_OBJECT
 public:
     explicit note_canvas(QWidget* parent = nullptr);
-    void load(const QString& note_file_path);   // an absent or unreadable note leaves it white
+    void load(const QByteArray& note);   // no note, or bytes that are no picture, leave it white
     void clear();
     void set_pen_colour(const QColor& colour) { pen_colour_ = colour; }
     void set_pen_width(int width) { pen_width_ = width; }
@@ -37,18 +38,20 @@ private:
     QPoint current_;
 };
 
-// The note pad `sign`: draw, then save the drawing as a new note bitmap or
-// close without saving. Esc does nothing here, so a drawing is never lost
-// by a stray key.
+// The note pad `sign`: draw over the note given (white when none), then
+// save the drawing or close without saving. Nothing is written to a file:
+// the caller holds the note's bytes until it stores them. Esc does nothing
+// here, so a drawing is never lost by a stray key.
 class sign_pad : public QDialog {
     Q_OBJECT
 public:
-    explicit sign_pad(const QString& note_file_path, QWidget* parent = nullptr);
-    // After a save the path of the new bitmap; otherwise the path given.
-    QString note_file_path() const { return note_file_path_; }
+    explicit sign_pad(const QByteArray& note = {}, QWidget* parent = nullptr);
+    // After a save the drawing as a bitmap's bytes; otherwise the note given.
+    const QByteArray& note() const { return note_; }
     bool saved() const { return saved_; }
     note_canvas* canvas() const { return canvas_; }
-    // Save and close; on a write failure the pad says so and stays open.
+    // Save and close; should the bitmap not be made the pad says so and
+    // stays open.
     void save();
 
 protected:
@@ -56,7 +59,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QString note_file_path_;
+    QByteArray note_;
     bool saved_ = false;
     note_canvas* canvas_ = nullptr;
 };
@@ -65,7 +68,7 @@ private:
 class sign_view : public QDialog {
     Q_OBJECT
 public:
-    explicit sign_view(const QString& note_file_path, QWidget* parent = nullptr);
+    explicit sign_view(const QByteArray& note, QWidget* parent = nullptr);
     note_canvas* canvas() const { return canvas_; }
 
 protected:
@@ -77,12 +80,16 @@ private:
 
 struct note_result {
     bool saved = false;
-    QString note_file_path;   // the new note after a save, else the one given
+    QByteArray note;   // the new note after a save, else the one given
 };
 
-// Opens the pad on a note (or on none: empty text or a folder path).
-note_result edit_note(const QString& note_file_path, QWidget* parent = nullptr);
-// Shows a note bitmap; the caller deletes a temporary file afterwards.
-void show_note(const QString& note_file_path, QWidget* parent = nullptr);
+// Opens the pad on a note (or on none: empty bytes).
+note_result edit_note(const QByteArray& note, QWidget* parent = nullptr);
+// Shows a note from its bytes.
+void show_note(const QByteArray& note, QWidget* parent = nullptr);
 
-} // namespace kavon
+// A drawing as the bytes a note is stored in (a bitmap); empty when it
+// cannot be made.
+QByteArray note_bytes(const QImage& drawing);
+
+} // namespace kavon::kit

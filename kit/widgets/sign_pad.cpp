@@ -1,5 +1,6 @@
-#include "app/dialogs/sign_pad.h"
+#include "kit/widgets/sign_pad.h"
 
+#include <QBuffer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,13 +12,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/dialogs/note_store.h"
 #include "services/ui/escape.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
-namespace kavon {
+namespace kavon::kit {
 
 namespace {
 constexpr QSize canvas_size(480, 240);
@@ -43,7 +43,7 @@ enum class canvas_use { drawing, viewing };
 // The start both note forms share: the Esc closer leaves them alone (a stray
 // key never loses a drawing), and the note sits on its canvas, framed, at
 // the top.
-note_canvas* start_note_form(QDialog* form, QVBoxLayout* layout, const QString& note_file_path, canvas_use use)
+note_canvas* start_note_form(QDialog* form, QVBoxLayout* layout, const QByteArray& note, canvas_use use)
 {
     apply_form_look(form);
     set_escape_exempt(form);
@@ -55,7 +55,7 @@ note_canvas* start_note_form(QDialog* form, QVBoxLayout* layout, const QString& 
         canvas->set_read_only(true);
         canvas->setCursor(Qt::ArrowCursor);
     }
-    canvas->load(note_file_path);
+    canvas->load(note);
     frame_layout->addWidget(canvas, 0, Qt::AlignCenter);
     layout->addWidget(frame);
     return canvas;
@@ -76,15 +76,13 @@ note_canvas::note_canvas(QWidget* parent)
     setLayoutDirection(Qt::LeftToRight);
 }
 
-void note_canvas::load(const QString& note_file_path)
+void note_canvas::load(const QByteArray& note)
 {
     image_.fill(Qt::white);
-    if (!note_is_absent(note_file_path)) {
-        const QImage picture(note_file_path.trimmed());
-        if (!picture.isNull()) {
-            QPainter painter(&image_);
-            painter.drawImage(QPoint(0, 0), picture);
-        }
+    const QImage picture = QImage::fromData(note);
+    if (!picture.isNull()) {
+        QPainter painter(&image_);
+        painter.drawImage(QPoint(0, 0), picture);
     }
     update();
 }
@@ -139,13 +137,13 @@ void note_canvas::mouseReleaseEvent(QMouseEvent*)
 
 // --- note pad ----------------------------------------------------------
 
-sign_pad::sign_pad(const QString& note_file_path, QWidget* parent)
-    : QDialog(parent), note_file_path_(note_file_path)
+sign_pad::sign_pad(const QByteArray& note, QWidget* parent)
+    : QDialog(parent), note_(note)
 {
     setObjectName(QStringLiteral("sign"));
     setWindowTitle(QStringLiteral("ثبت يادداشت"));
     auto* layout = new QVBoxLayout(this);
-    canvas_ = start_note_form(this, layout, note_file_path, canvas_use::drawing);
+    canvas_ = start_note_form(this, layout, note_, canvas_use::drawing);
 
     auto* pens = new QGroupBox(this);
     pens->setObjectName(QStringLiteral("SSFrame2"));
@@ -195,15 +193,23 @@ sign_pad::sign_pad(const QString& note_file_path, QWidget* parent)
     place_dialog(this, 0.5);
 }
 
+QByteArray note_bytes(const QImage& drawing)
+{
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (drawing.isNull() || !buffer.open(QIODevice::WriteOnly) || !drawing.save(&buffer, "BMP"))
+        return {};
+    return bitmap;
+}
+
 void sign_pad::save()
 {
-    QString reason;
-    const std::optional<QString> written = save_note_image(canvas_->image(), note_file_path_, note_folder(), &reason);
-    if (!written) {
-        msg_box(QStringLiteral("ذخيره يادداشت امکان پذير نيست") + QLatin1Char('\n') + reason, this);
+    const QByteArray drawing = note_bytes(canvas_->image());
+    if (drawing.isEmpty()) {
+        msg_box(QStringLiteral("ذخيره يادداشت امکان پذير نيست"), this);
         return;
     }
-    note_file_path_ = *written;
+    note_ = drawing;
     saved_ = true;
     accept();
 }
@@ -226,13 +232,13 @@ void sign_pad::changeEvent(QEvent* event)
 
 // --- note viewer -------------------------------------------------------
 
-sign_view::sign_view(const QString& note_file_path, QWidget* parent)
+sign_view::sign_view(const QByteArray& note, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("sign_view"));
     setWindowTitle(QStringLiteral("نمايش يادداشت"));
     auto* layout = new QVBoxLayout(this);
-    canvas_ = start_note_form(this, layout, note_file_path, canvas_use::viewing);
+    canvas_ = start_note_form(this, layout, note, canvas_use::viewing);
     set_background(this, colours::dialog_background());
     adjustSize();
     place_dialog(this, 0.5);
@@ -247,24 +253,24 @@ void sign_view::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-note_result edit_note(const QString& note_file_path, QWidget* parent)
+note_result edit_note(const QByteArray& note, QWidget* parent)
 {
-    QPointer<sign_pad> pad = new sign_pad(note_file_path, parent);
+    QPointer<sign_pad> pad = new sign_pad(note, parent);
     show_form(pad);
-    note_result result{false, note_file_path};
+    note_result result{false, note};
     if (pad) {
         result.saved = pad->saved();
-        result.note_file_path = pad->note_file_path();
+        result.note = pad->note();
         delete pad;
     }
     return result;
 }
 
-void show_note(const QString& note_file_path, QWidget* parent)
+void show_note(const QByteArray& note, QWidget* parent)
 {
-    QPointer<sign_view> view = new sign_view(note_file_path, parent);
+    QPointer<sign_view> view = new sign_view(note, parent);
     show_form(view);
     delete view;
 }
 
-} // namespace kavon
+} // namespace kavon::kit

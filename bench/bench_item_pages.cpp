@@ -1,0 +1,108 @@
+// The scanned pages of a referred item, read only as its view shows them,
+// among 1,000,000 other pages:
+//   show the first of 50 scanned pages, goal < 150 ms;
+//   step to the next or the previous page (read, decoded, shown), goal < 50 ms;
+//   pages held while paging (the bytes read and the picture shown), goal <= 2.
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set), under
+// QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+
+#include "bench/bench_figures.h"
+#include "database/store/attachment_store.h"
+#include "kit/attach/page_set_panel.h"
+#include "services/scan/scanner.h"
+
+using namespace kavon;
+using kavon::bench::figure;
+using kavon::bench::median_ms;
+
+namespace {
+
+constexpr int other_pages = 1000000;
+constexpr int pages = 50;
+constexpr int rounds = 7;
+const store::attachment_owner letter{1, 21, 9000000, {}};
+
+// Ten pages each of 100,000 other letters; their pictures left empty.
+void fill(connection& conn)
+{
+    transaction tx(conn);
+    conn.exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif) "
+                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "SELECT 1, i / 10 + 1, 21, i % 10 + 1 FROM n")
+                  .arg(other_pages - 1));
+    tx.commit();
+}
+
+// An A4 page scanned at 100 dpi in grey, a few lines of "text" on it.
+QImage scanned_page(int n)
+{
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.setPen(QPen(Qt::black, 3));
+    for (int line = 0; line < 30; ++line)
+        p.drawLine(80, 100 + line * 33, 740 - (line * 37 + n * 13) % 300, 100 + line * 33);
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    try {
+        auto conn = bench::filled_database({QStringLiteral("pictures")}, fill, "pictures", other_pages, "pages");
+        store::page_store store(*conn, letter);
+        for (int n = 1; n <= pages; ++n)
+            store.add(page_bytes(scanned_page(n)));
+        conn->sql().refresh_statistics(*conn);
+
+        kit::page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.resize(900, 700);
+        panel.show();
+        const double open = median_ms(rounds, [&](int) {
+            panel.set_owner(conn.get(), letter);
+            app.processEvents();
+        });
+        auto* next = panel.findChild<QPushButton*>(QStringLiteral("picture_next"));
+        auto* previous = panel.findChild<QPushButton*>(QStringLiteral("picture_pre"));
+        int most = 0, seen = 1;
+        const auto held = [&] {
+            most = std::max(most, panel.held_pages() + (panel.panel()->viewer()->has_image() ? 1 : 0));
+        };
+        held();
+        std::vector<double> steps;
+        const auto step = [&](QPushButton* button) {
+            QElapsedTimer t;
+            t.start();
+            button->click();
+            app.processEvents();
+            steps.push_back(double(t.nsecsElapsed()) / 1e6);
+            held();
+        };
+        while (panel.current_page() < pages) {
+            step(next);
+            ++seen;
+        }
+        while (panel.current_page() > 1)
+            step(previous);
+        std::sort(steps.begin(), steps.end());
+        const double median = steps[steps.size() / 2];
+
+        std::printf("engine %s: paged %d pages, slowest step %.2f ms\n", qPrintable(test::engine_label()), seen,
+                    steps.back());
+        figure("show the first of 50 scanned pages", open, "ms", "<", 150, open < 150);
+        figure("step to the next or previous page", median, "ms", "<", 50, median < 50);
+        figure("pages held while paging 50 scanned pages", most, "pages", "<=", 2, most <= 2 && seen == pages);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,348 @@
+// The page set read only, as the views of a referred item show it, on the
+// engine under test: next and previous over the pages that exist, the
+// indicator, fit, the copy out as a bitmap and the print of the shown page.
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "kit/attach/image_copy.h"
+#include "kit/attach/image_print.h"
+#include "kit/attach/page_set_panel.h"
+#include "services/files/file_dialogs.h"
+#include "services/reports/tiff_file.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using kit::page_set_panel;
+
+namespace {
+
+const store::attachment_owner owner{1, 21, 9, {}};
+
+QColor colour_of(int page) { return QColor::fromHsv((page * 67) % 360, 255, 200); }
+
+QByteArray png_of(const QColor& colour, QSize size = {60, 80})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 && qAbs(a.blue() - b.blue()) < 12;
+}
+
+} // namespace
+
+class tst_page_set_reading : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+    test::dialogue_recorder talk_;
+    QTemporaryDir dir_;
+    QString printed_;
+    bool printer_chosen_ = true;
+
+    // Pages stored under `owner`; `blank` a page whose picture is empty.
+    void put_pages(const QList<int>& pages, int blank = 0)
+    {
+        for (const int page : pages) {
+            if (page == blank)
+                conn_->exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif) VALUES (1, 9, 21, ?)"),
+                            {page});
+            else
+                store::page_store(*conn_, owner).put(page, png_of(colour_of(page)));
+        }
+    }
+
+    int page_rows() { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM pictures")).toInt(); }
+
+    static QPushButton* button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("pictures")});
+        kit::set_printer_chooser([this](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed_);
+            return printer_chosen_;
+        });
+    }
+    void cleanupTestCase() { kit::set_printer_chooser({}); }
+
+    void init()
+    {
+        conn_->exec(QStringLiteral("DELETE FROM pictures"));
+        talk_.start();
+        printed_ = dir_.filePath(QStringLiteral("page.pdf"));
+        QFile::remove(printed_);
+        printer_chosen_ = true;
+    }
+    void cleanup() { talk_.stop(); }
+
+    // After the opening and after each step ('n' next, 'p' previous): the
+    // page shown and the indicator; a page with an empty picture shows an
+    // empty viewer.
+    void walks_the_pages_that_exist_data()
+    {
+        QTest::addColumn<QList<int>>("pages");
+        QTest::addColumn<int>("blank");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("1 2 3") << QList<int>{1, 2, 3} << 0 << "nnnppp"
+                               << QStringList{"1|1 از 3", "2|2 از 3", "3|3 از 3", "3|3 از 3", "2|2 از 3", "1|1 از 3", "1|1 از 3"};
+        QTest::newRow("2 3: no page 1") << QList<int>{2, 3} << 0 << "nnpp"
+                                        << QStringList{"2|1 از 2", "3|2 از 2", "3|2 از 2", "2|1 از 2", "2|1 از 2"};
+        QTest::newRow("1 3 5: gaps") << QList<int>{1, 3, 5} << 0 << "nnnpp"
+                                     << QStringList{"1|1 از 3", "3|2 از 3", "5|3 از 3", "5|3 از 3", "3|2 از 3", "1|1 از 3"};
+        QTest::newRow("none") << QList<int>{} << 0 << "np" << QStringList{"0|", "0|", "0|"};
+        QTest::newRow("an empty picture") << QList<int>{1, 2, 3} << 2 << "nnpp"
+                                          << QStringList{"1|1 از 3", "2|2 از 3", "3|3 از 3", "2|2 از 3", "1|1 از 3"};
+    }
+    void walks_the_pages_that_exist()
+    {
+        QFETCH(QList<int>, pages);
+        QFETCH(int, blank);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, seen);
+        put_pages(pages, blank);
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QStringList got;
+        const auto look = [&] {
+            got << QStringLiteral("%1|%2").arg(panel.current_page()).arg(panel.position_box()->text());
+            const int page = panel.current_page();
+            const bool shown = page != 0 && page != blank;
+            QCOMPARE(panel.panel()->viewer()->has_image(), shown);
+            if (shown)
+                QVERIFY(near(panel.panel()->viewer()->image().pixelColor(10, 10), colour_of(page)));
+            QVERIFY(panel.held_pages() <= 1);   // with the one shown: two at most
+        };
+        look();
+        for (const QChar step : steps) {
+            step == QLatin1Char('n') ? button(&panel, "picture_next")->click() : button(&panel, "picture_pre")->click();
+            look();
+        }
+        QCOMPARE(got, seen);
+        QVERIFY(talk_.shown.isEmpty());
+    }
+
+    // Read only: no scanning, choosing, clearing, storing or deleting.
+    void offers_no_change()
+    {
+        put_pages({1, 2});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QVERIFY(!button(&panel, "picture_delete"));
+        QCOMPARE(button(&panel, "picture_save")->text(), QStringLiteral("كپي تصوير روي كامپيوتر"));
+        for (const char* hidden : {"mscanner", "mfind", "mclear"})
+            QVERIFY(button(&panel, hidden)->isHidden());
+        for (const char* kept : {"mzoom", "mprint", "picture_next", "picture_pre"})
+            QVERIFY(!button(&panel, kept)->isHidden());
+        QVERIFY(!panel.save_page());
+        QVERIFY(!panel.delete_page());
+        QCOMPARE(page_rows(), 2);
+        QVERIFY(talk_.shown.isEmpty());
+
+        // The editing panel keeps its buttons.
+        page_set_panel editing;
+        QCOMPARE(button(&editing, "picture_save")->text(), QStringLiteral("ذخيره تصوير"));
+        QVERIFY(button(&editing, "picture_delete"));
+    }
+
+    void fit_shows_the_whole_page()
+    {
+        store::page_store(*conn_, owner).put(1, png_of(colour_of(1), {1600, 2400}));
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.resize(500, 400);
+        panel.show();
+        panel.set_owner(conn_.get(), owner);
+        auto* view = panel.panel()->viewer();
+        auto* label = qobject_cast<QLabel*>(view->widget());
+        QCOMPARE(label->pixmap().size(), QSize(1600, 2400));   // its own size first
+        button(&panel, "mzoom")->click();
+        const QSize fitted = label->pixmap().size();
+        QVERIFY(fitted.width() <= view->viewport()->width() && fitted.height() <= view->viewport()->height());
+        QVERIFY(fitted.height() == view->viewport()->height() || fitted.width() == view->viewport()->width());
+    }
+
+    void copy_out_data()
+    {
+        QTest::addColumn<bool>("namesake");
+        QTest::addColumn<short>("answer");
+        QTest::addColumn<bool>("folder_exists");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new file") << false << short(1) << true << true;
+        QTest::newRow("namesake replaced") << true << short(1) << true << true;
+        QTest::newRow("namesake kept") << true << short(0) << true << false;
+        QTest::newRow("no such folder") << false << short(1) << false << false;
+    }
+    void copy_out()
+    {
+        QFETCH(bool, namesake);
+        QFETCH(short, answer);
+        QFETCH(bool, folder_exists);
+        QFETCH(bool, written);
+        put_pages({1, 2});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        panel.next();
+        QTemporaryDir target;
+        const QString folder = folder_exists ? target.path() : target.filePath(QStringLiteral("missing"));
+        const QString file = QDir(folder).filePath(QStringLiteral("7.bmp"));
+        if (namesake) {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        talk_.answer = answer;
+        const QString path = panel.copy_page_to(folder, QStringLiteral("7.bmp"));
+        QCOMPARE(!path.isEmpty(), written);
+        QStringList said;
+        if (namesake)
+            said << kit::image_overwrite_question;
+        if (written)
+            said << kit::image_copied + file;
+        if (!folder_exists)
+            said << kit::image_copy_failed;
+        QCOMPARE(talk_.shown, said);
+        if (written) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.read(2) == "BM");
+            QVERIFY(near(QImage(file).pixelColor(5, 5), colour_of(2)));
+        } else if (namesake) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("old"));
+        }
+    }
+
+    // The name is a number below 1000 and ".bmp"; without a page, or
+    // answered no, nothing goes further than the question.
+    void copy_out_name_and_question()
+    {
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QCOMPARE(panel.copy_shown_page(), QString());
+        QVERIFY(talk_.shown.isEmpty());
+
+        put_pages({1});
+        panel.reload();
+        talk_.answer = 0;
+        QCOMPARE(panel.copy_shown_page(), QString());
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_question});
+
+        QTemporaryDir target;
+        const QString path = panel.copy_page_to(target.path());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.bmp$")).match(QFileInfo(path).fileName()).hasMatch());
+    }
+
+    // The button: the question, then the folder dialog; cancelled there
+    // nothing is written and the last folder stays; a folder chosen is
+    // remembered and gets the page.
+    void copy_button_through_the_folder_dialog()
+    {
+        put_pages({1});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("out")));
+        file_memory().last_browse_folder = root.path();
+
+        test::when_modal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+        button(&panel, "picture_save")->click();
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_question});
+        QCOMPARE(file_memory().last_browse_folder, root.path());
+
+        talk_.clear();
+        const QString out = root.filePath(QStringLiteral("out"));
+        test::when_modal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            dialog->selectFile(out);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const QString written = panel.copy_shown_page();
+        QCOMPARE(QFileInfo(written).absolutePath(), out);
+        QCOMPARE(talk_.shown, (QStringList{kit::image_copy_question, kit::image_copied + written}));
+        QCOMPARE(file_memory().last_browse_folder, out);
+        QVERIFY(near(QImage(written).pixelColor(5, 5), colour_of(1)));
+    }
+
+    // The pay slip's copy: a TIFF of the image under a number and ".tif";
+    // without an image only the failure is said.
+    void copy_as_tiff()
+    {
+        QTemporaryDir target;
+        QImage slip(90, 60, QImage::Format_RGB32);
+        slip.fill(colour_of(4));
+        const QString path = kit::copy_image_to(slip, target.path(), kit::image_copy_format::tiff);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.tif$")).match(QFileInfo(path).fileName()).hasMatch());
+        QCOMPARE(talk_.shown, QStringList{kit::image_copied + path});
+        const std::vector<QImage> pages = read_tiff_pages(path);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(pages.front().pixelColor(5, 5).rgb(), colour_of(4).rgb());
+
+        talk_.clear();
+        QCOMPARE(kit::copy_image_to(QImage(), target.path(), kit::image_copy_format::tiff), QString());
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_failed});
+    }
+
+    // The page shown is the page printed; a printer dialog cancelled says
+    // nothing.
+    void prints_the_shown_page()
+    {
+        const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (renderer.isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        put_pages({1, 2, 3});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        panel.next();
+        panel.next();
+        QCOMPARE(panel.current_page(), 3);
+        button(&panel, "mprint")->click();
+        QCOMPARE(talk_.shown, QStringList{kit::image_print_question});
+        QVERIFY(QFile::exists(printed_));
+        QCOMPARE(panel.current_page(), 3);   // still on show
+        QCOMPARE(panel.position_box()->text(), QStringLiteral("3 از 3"));
+        const QString png = dir_.filePath(QStringLiteral("page"));
+        QCOMPARE(QProcess::execute(renderer, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"),
+                                              QStringLiteral("-singlefile"), printed_, png}),
+                 0);
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        const QColor middle = page.pixelColor(page.width() / 2, page.height() / 2);
+        QVERIFY2(near(middle, colour_of(3)), qPrintable(middle.name()));
+
+        talk_.clear();
+        QFile::remove(printed_);
+        printer_chosen_ = false;
+        button(&panel, "mprint")->click();
+        QCOMPARE(talk_.shown, QStringList{kit::image_print_question});
+        QVERIFY(!QFile::exists(printed_));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_page_set_reading)
+#include "tst_page_set_reading.moc"
