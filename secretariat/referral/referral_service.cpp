@@ -177,7 +177,7 @@ bool referral_service::may_answer(const cartable_item& item)
 void referral_service::send_lines(const document_kind& kind, const referral_lines& lines, qint64 number,
                                   const QString& subject, const std::vector<referral_line>& lines_in,
                                   const QString& log_word, const QString& log_prefix, const QString& stamp,
-                                  referral_outcome& out)
+                                  referral_outcome& out, const QString& line_return_date)
 {
     const QString code = kind.inbox_code();
     int next_radif = largest_radif(lines, number) + 1;
@@ -210,7 +210,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         const QString priority = or_default(line.priority, referral_texts::normal);
         const QString sender = or_default(line.sender, actor_.user_name);
         const QString date = blank_date(line.date) ? today : line.date;
-        QVariantList row{number, radif, recipient, text(date), text({}), action, text({}), actor_.company,
+        QVariantList row{number, radif, recipient, text(date), text(line_return_date), action, text({}), actor_.company,
                          sender, priority, serial, text(lines.status), now};
         if (lines.code)
             row << *lines.code;
@@ -297,7 +297,7 @@ referral_outcome referral_service::send_new_lines(const document_kind& kind, qin
     next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                {{QStringLiteral("company"), actor_.company}});
     send_lines(kind, table, number, subject, lines, table.refer_word, refer_log.isEmpty() ? kind.refer_prefix : refer_log,
-               stamp, out);
+               stamp, out, referral_texts::blank_date);
     out.done = true;
     return out;
 }

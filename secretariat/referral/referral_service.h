@@ -171,7 +171,8 @@ public:
     // The lines of a new document, in the caller's open transaction under
     // the document's locks, once its row is written (send_document): REFER's
     // rows per line with `refer_log` (empty: the kind's words) and the
-    // server stamp `stamp`, the serials after the company's largest.
+    // server stamp `stamp`, the serials after the company's largest; the
+    // referral rows' answer date is the blank date, as the item's.
     // Throws std::invalid_argument for a kind without referral lines; the
     // lines must have passed line_refusal.
     referral_outcome send_new_lines(const document_kind& kind, qint64 number, const QString& subject,
@@ -217,7 +218,7 @@ private:
     int refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines);
     void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,
                     const std::vector<referral_line>& lines_in, const QString& log_word, const QString& log_prefix,
-                    const QString& stamp, referral_outcome& out);
+                    const QString& stamp, referral_outcome& out, const QString& line_return_date = {});
     int largest_radif(const referral_lines& lines, qint64 number);
     QString where_lines(const referral_lines& lines) const;
     void log(const QString& stamp, const QString& amal, const QString& attach);
