@@ -203,6 +203,15 @@ private slots:
         QCOMPARE(next.serials, std::vector<qint64>{1});
     }
 
+    void the_engine_refuses_a_second_document_of_one_number()
+    {
+        QVERIFY(send_document(*conn_, actor(), request({line(ali)})).done);
+        QVERIFY_THROWS_EXCEPTION(
+            db_error, conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, final) VALUES (1, 1, 0)")));
+        // Another company has its own numbers.
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, final) VALUES (1, 2, 0)"));
+    }
+
     void two_stations_never_share_a_number()
     {
         send_outcome mine, theirs;
