@@ -15,6 +15,8 @@
 #include "database/db_error.h"
 #include "database/system_log.h"
 #include "kit/grid/line_grid.h"
+#include "kit/opener.h"
+#include "secretariat/secretariat_forms.h"
 #include "secretariat/cartable/messages/messager_form.h"
 #include "services/login_state.h"
 #include "tests/support/dialogue_recorder.h"
@@ -319,6 +321,12 @@ private slots:
         state.current_user_name = mehdi;
         state.today_persian = QStringLiteral("1403/05/10");
         QVERIFY(!messager_form::open(state));
+        QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
+        dialogues_.clear();
+        // The toolbar's button opens it by name, through the same check.
+        register_secretariat_forms();
+        QVERIFY(form_registry::instance().contains(QStringLiteral("messager")));
+        QVERIFY(!form_registry::instance().create(QStringLiteral("messager")));
         QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
         dialogues_.clear();
 
