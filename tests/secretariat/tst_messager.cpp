@@ -338,6 +338,13 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("mactive_user_name"))->text(), mehdi);
         form->message_box()->setPlainText(QStringLiteral("پيام"));
+        // A recipient comes from the users' list; a user without a post is
+        // not offered there.
+        kit::line_grid* grid = form->recipient_grid();
+        QVERIFY(!grid->enter_text(0, 0, nopost));
+        dialogues_.clear();
+        QVERIFY(grid->enter_text(0, 0, sara));
+        QCOMPARE(form->input().recipients, QStringList{sara});
         form->fill_all_users();
         QCOMPARE(form->recipient_grid()->lines().size(), size_t(3));
         // The right taken away while the form is open: the send is refused.
