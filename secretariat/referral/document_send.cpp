@@ -100,6 +100,9 @@ std::shared_ptr<const store::register_decl> workflow_document_register()
                       QStringLiteral("attach"), QStringLiteral("pasokh"), QStringLiteral("faras"),
                       QStringLiteral("final"),  QStringLiteral("person_save")};
         d->owned = d->columns;
+        // A composed request text keeps its closing blanks and carriage
+        // returns as the confirmation showed it.
+        d->untrimmed = {QStringLiteral("attach")};
         d->number.column = QStringLiteral("serial");
         return std::shared_ptr<const store::register_decl>(d);
     }();

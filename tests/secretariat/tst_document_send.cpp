@@ -144,12 +144,15 @@ private slots:
     void own_log_sentences_and_first_numbers()
     {
         send_request r = request({line(ali)});
+        // A composed text keeps its closing blanks and carriage returns.
+        r.record.row.set(QStringLiteral("attach"), QStringLiteral("متن\r\r "));
         r.insert_log = QStringLiteral(" درج از ");
         r.refer_log = QStringLiteral(" ارجاع از  ");
         const send_outcome out = send_document(*conn_, actor(), r);
         QVERIFY2(out.done, qPrintable(out.refusal));
         QCOMPARE(out.number, 1);
         QCOMPARE(out.serials, std::vector<qint64>{1});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_auto_car")).toString(), QStringLiteral("متن\r\r "));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = 'درج'")).toString(),
                  QStringLiteral(" درج از 1"));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = 'ارجاع'")).toString(),
