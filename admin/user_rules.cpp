@@ -182,6 +182,12 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
             return save_outcome::refused(user_refusals::name_taken());
         if (adding)
             return std::nullopt;
+        // A name that keys the user's post, cartable or personal rows stays
+        // as it is (a user with history keeps it after the question above).
+        if (name != loaded->name.trimmed() && !st.use_of(loaded->serial))
+            if (const auto owned = store::first_use(st.conn(), QStringLiteral("user_name"), loaded->name.trimmed(),
+                                                    loaded->company))
+                return save_outcome::refused(*owned, QStringLiteral("mname"));
         before = rows.load(loaded->serial);
         if (!before || !same_user(*before, *loaded))
             // The serial no longer holds the user shown: deleted at another
