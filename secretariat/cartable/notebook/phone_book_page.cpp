@@ -42,6 +42,7 @@ public:
         heading->setFont(bold);
         column->addWidget(heading);
         grid_ = new kit::line_grid(QStringLiteral("SSDBGrid2"), phone_columns(), this);
+        grid_->report_position(true);
         column->addWidget(grid_, 1);
         auto* save = new QPushButton(notebook_texts::save, this);
         save->setObjectName(QStringLiteral("m_update"));
