@@ -85,19 +85,19 @@ std::optional<store::declared_record> cartable_settings_store::load()
 
 QStringList cartable_settings_store::units() const
 {
-    QStringList out;
-    for (const auto& r : who_.db().rows(
-             QStringLiteral("SELECT vahead FROM Kavon_adari_vahead WHERE company = ? AND name = ? ORDER BY serial, radif"),
-             {who_.company, owner()}))
-        out << r.at(0).toString().trimmed();
-    return out;
+    return post_list(QStringLiteral("Kavon_adari_vahead"), QStringLiteral("vahead"));
 }
 
 QStringList cartable_settings_store::kinds() const
 {
+    return post_list(QStringLiteral("Kavon_adari_sanad"), QStringLiteral("sanad"));
+}
+
+QStringList cartable_settings_store::post_list(const QString& table, const QString& column) const
+{
     QStringList out;
     for (const auto& r : who_.db().rows(
-             QStringLiteral("SELECT sanad FROM Kavon_adari_sanad WHERE company = ? AND name = ? ORDER BY serial, radif"),
+             QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND name = ? ORDER BY serial, radif").arg(column, table),
              {who_.company, owner()}))
         out << r.at(0).toString().trimmed();
     return out;

@@ -55,6 +55,8 @@ public:
 
 private:
     QString owner() const;
+    // A list of the post's (one of its declared list tables, by line).
+    QStringList post_list(const QString& table, const QString& column) const;
     store::login who_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "database/db_error.h"
 #include "kit/session.h"
+#include "secretariat/cartable/notebook/bold_label.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
@@ -48,18 +49,13 @@ private:
     void build()
     {
         auto* column = new QVBoxLayout(this);
-        auto* heading = new QLabel(notebook_texts::notebook_heading, this);
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        column->addWidget(heading);
+        column->addWidget(bold_label(notebook_texts::notebook_heading, this));
 
         auto* month_row = new QHBoxLayout;
         previous_ = new QPushButton(QStringLiteral("ماه قبل"), this);
         previous_->setObjectName(QStringLiteral("Command1"));
-        caption_ = new QLabel(this);
+        caption_ = bold_label(QString(), this);
         caption_->setObjectName(QStringLiteral("Label1"));
-        caption_->setFont(bold);
         caption_->setAlignment(Qt::AlignCenter);
         next_ = new QPushButton(QStringLiteral("ماه بعد"), this);
         next_->setObjectName(QStringLiteral("Command2"));

@@ -7,6 +7,7 @@
 #include "database/db_error.h"
 #include "kit/grid/line_grid.h"
 #include "kit/session.h"
+#include "secretariat/cartable/notebook/bold_label.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
@@ -36,11 +37,7 @@ public:
         setObjectName(QStringLiteral("phone_book_page"));
         setLayoutDirection(Qt::RightToLeft);
         auto* column = new QVBoxLayout(this);
-        auto* heading = new QLabel(notebook_texts::phone_book_heading, this);
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        column->addWidget(heading);
+        column->addWidget(bold_label(notebook_texts::phone_book_heading, this));
         grid_ = new kit::line_grid(QStringLiteral("SSDBGrid2"), phone_columns(), this);
         grid_->report_position(true);
         column->addWidget(grid_, 1);
