@@ -71,7 +71,7 @@ std::vector<kit::field_decl> settings_fields(const cartable_context& context)
             .shown_only(),
     };
     for (const auto& [box, caption] : referral_views())
-        out.push_back(field(box, caption, view_column(box), 0, field_kind::check).shown_only().in_group(views_group));
+        out.push_back(field(box, caption, view_column(box), 0, field_kind::check).shown_only());
     return out;
 }
 
