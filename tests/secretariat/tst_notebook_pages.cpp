@@ -131,6 +131,10 @@ private slots:
         auto* grid = child<kit::line_grid>(page.get(), "SSDBGrid2");
         QCOMPARE(grid->lines().size(), size_t(1));
         QCOMPARE(grid->cell(0, grid->column_of(QStringLiteral("tel"))), QStringLiteral("22"));
+        // Enter moves to the next cell of the line.
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), 1);
         grid->set_lines({});
         dialogue_.answer = 0;
         child<QPushButton>(page.get(), "m_update")->click();

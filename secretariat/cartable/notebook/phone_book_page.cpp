@@ -7,6 +7,7 @@
 #include "database/db_error.h"
 #include "kit/grid/line_grid.h"
 #include "kit/session.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/cartable/notebook/bold_label.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/login_state.h"
@@ -45,6 +46,8 @@ public:
         save->setObjectName(QStringLiteral("m_update"));
         column->addWidget(save, 0, Qt::AlignLeft);
         connect(save, &QPushButton::clicked, this, [this] { save_book(); });
+        // Enter moves on to the next cell.
+        kit::install_enter_as_tab(this);
         try {
             load();
         } catch (const db_error& e) {
