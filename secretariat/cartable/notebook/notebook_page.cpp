@@ -71,6 +71,8 @@ private:
         calendar_->horizontalHeader()->setVisible(false);
         calendar_->verticalHeader()->setVisible(false);
         calendar_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // Rows of 330 twips, 370 at the zoom step 25.
+        calendar_->verticalHeader()->setDefaultSectionSize(context_.login.zoom_percent == 25 ? 25 : 22);
         for (int row = 0; row < 7; ++row)
             for (int c = 0; c < 7; ++c) {
                 auto* item = new QTableWidgetItem;
