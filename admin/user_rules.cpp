@@ -189,6 +189,12 @@ store::save_outcome user_rules::save(const user_form& form, const rights_ticks& 
             return save_outcome::vanished();
         if (!same_screen_values(*before, *loaded))
             return save_outcome::changed();
+        // A name that keys the user's post, cartable or personal rows stays
+        // as it is (a user with history keeps it after the register's question).
+        if (name != loaded->name.trimmed() && !st.use_of(loaded->serial))
+            if (const auto owned = store::first_use(st.conn(), QStringLiteral("user_name"), loaded->name.trimmed(),
+                                                    loaded->company))
+                return save_outcome::refused(*owned, QStringLiteral("mname"));
         // Nobody locks the users out: the acting user keeps the right to
         // manage users, and a company keeps one user holding it.
         const bool keeps_right = holds_admin_right(record.menu_rights) && record.company == before->company;

@@ -231,16 +231,18 @@ void install_grid_tools(main_toolbar& toolbar, QMdiArea* area, login_state& stat
 
     // The row number and row count of the grid the user works in.
     QPointer<main_toolbar> bar(&toolbar);
+    const auto report = [bar, area = QPointer<QMdiArea>(area)](QWidget* grid, int row, int count) {
+        if (!bar)
+            return;
+        QWidget* screen = kit::active_screen(area);
+        if (screen && area->isAncestorOf(grid) && !screen->isAncestorOf(grid))
+            return;   // a grid of a screen in the background
+        bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
+        bar->set_rec_count(QString::number(count));
+    };
     QObject::connect(&kit::grid_positions::instance(), &kit::grid_positions::changed, &toolbar,
-                     [bar, area = QPointer<QMdiArea>(area)](kit::data_grid* grid, int row, int count) {
-                         if (!bar)
-                             return;
-                         QWidget* screen = kit::active_screen(area);
-                         if (screen && area->isAncestorOf(grid) && !screen->isAncestorOf(grid))
-                             return;   // a grid of a screen in the background
-                         bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
-                         bar->set_rec_count(QString::number(count));
-                     });
+                     [report](kit::data_grid* grid, int row, int count) { report(grid, row, count); });
+    QObject::connect(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed, &toolbar, report);
 }
 
 } // namespace kavon::gridtools

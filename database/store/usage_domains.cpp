@@ -469,6 +469,42 @@ usage_registry warehouse_domain()
     return usage_registry(QStringLiteral("warehouse"), std::move(out));
 }
 
+// A user's name keys the rows of the user's cartable and personal data
+// (items received and sent, the post naming the user as substitute, the
+// phone book, the notebook, the personal files): while one of them holds
+// the name, the name is not changed, or they would belong to nobody.
+std::vector<usage_place> cartable_name_places()
+{
+    const auto at = [](const char* table, const char* column, const char* message, number_scope conditions = {}) {
+        return usage_place{QString::fromLatin1(table), QString::fromLatin1(column), std::move(conditions),
+                           QString::fromUtf8(message), QStringLiteral("company"), {}, {}, {}};
+    };
+    std::vector<usage_place> out;
+    usage_place inbox = at("Kavon_inbox", "girandeh", " نام کاربر داراي سابقه ارجاع ميباشد امکان تغيير نام کاربر وجود ندارد ");
+    inbox.more_columns = {QStringLiteral("faras")};
+    out.push_back(inbox);
+    out.push_back(at("Kavon_adari", "person_add",
+                     " نام کاربر به عنوان شخص جايگزين در اتوماسيون ثبت شده است امکان تغيير نام کاربر وجود ندارد "));
+    out.push_back(at("Kavon_auto_tel", "carbar", " نام کاربر داراي دفتر تلفن شخصي ميباشد امکان تغيير نام کاربر وجود ندارد "));
+    out.push_back(at("Kavon_auto_daily", "carbar", " نام کاربر داراي دفتر يادداشت ميباشد امکان تغيير نام کاربر وجود ندارد "));
+    out.push_back(at("data_public", "carbar", " نام کاربر داراي اسناد شخصي ميباشد امکان تغيير نام کاربر وجود ندارد ",
+                     {{QStringLiteral("no_sanad"), 99}}));
+    return out;
+}
+
+// The user screen's rename asks the cartable's places and, first, the
+// automation's post that bears the user's name.
+usage_registry user_name_domain()
+{
+    std::vector<usage_place> out{usage_place{
+        QStringLiteral("Kavon_adari"), QStringLiteral("name"), {},
+        QStringLiteral(" نام کاربر در ليست کاربران اتوماسيون ثبت شده است امکان تغيير نام کاربر وجود ندارد "),
+        QStringLiteral("company"), {}, {}, {}}};
+    for (usage_place& p : cartable_name_places())
+        out.push_back(std::move(p));
+    return usage_registry(QStringLiteral("user_name"), std::move(out));
+}
+
 } // namespace
 
 const std::vector<usage_registry>& usage_domains()
@@ -478,7 +514,9 @@ const std::vector<usage_registry>& usage_domains()
                                                      code_domain(true),
                                                      code_domain(false), person_domain(false),
                                                      person_domain(true), item_domain(),
-                                                     warehouse_domain()};
+                                                     warehouse_domain(),
+                                                     usage_registry(QStringLiteral("cartable_name"), cartable_name_places()),
+                                                     user_name_domain()};
     return domains;
 }
 

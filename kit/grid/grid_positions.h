@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+class QWidget;
+
 namespace kavon::kit {
 
 class data_grid;
@@ -15,6 +17,9 @@ public:
 signals:
     // `row` counts from 0 (-1 without a current row).
     void changed(kavon::kit::data_grid* grid, int row, int count);
+    // The same for a grid of typed lines (line_grid) that reports it; `count`
+    // leaves out the empty row that stands last for the next line.
+    void lines_changed(QWidget* grid, int row, int count);
 };
 
 } // namespace kavon::kit

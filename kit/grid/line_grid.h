@@ -67,6 +67,10 @@ public:
     // Typed or deleted since the last set_lines.
     bool changed() const { return changed_; }
     void set_changed(bool on) { changed_ = on; }
+    // Reports the current row (from 0; -1 on the empty last row) and the
+    // number of lines to the main window's record-position boxes whenever
+    // either changes (grid_positions::lines_changed). Off by default.
+    void report_position(bool on);
     // Called after a cell was typed or picked (row, column).
     std::function<void(int, int)> cell_edited;
     // Asked before a typed or picked text goes into a cell (row, column,
@@ -81,8 +85,12 @@ private:
     void look_up();
     void keep_empty_last();
     std::vector<column> columns_;
+    void position_moved();
     bool filling_ = false;
     bool changed_ = false;
+    bool reports_position_ = false;
+    int last_row_ = -2;
+    int last_count_ = -1;
 };
 
 } // namespace kavon::kit

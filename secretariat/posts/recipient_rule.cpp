@@ -4,6 +4,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/store/usage_registry.h"
 
 namespace kavon::secretariat {
 
@@ -69,10 +70,7 @@ QStringList user_units(connection& conn, short company, const QString& user_name
 
 bool name_has_cartable_rows(connection& conn, short company, const QString& name)
 {
-    const QString n = name.trimmed();
-    return conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_inbox WHERE company = ? AND (girandeh = ? OR faras = ?) LIMIT 1"),
-                       {company, n, n})
-        .isValid();
+    return store::first_use(conn, QStringLiteral("cartable_name"), name.trimmed(), company).has_value();
 }
 
 } // namespace kavon::secretariat

@@ -28,8 +28,10 @@ bool may_receive(connection& conn, short company, const QString& user_name, cons
 // The units of the user's post (empty when it has none), ordered.
 QStringList user_units(connection& conn, short company, const QString& user_name);
 
-// A post's name keys the cartable: while the name has cartable rows (as
-// recipient or sender) a rename is refused with this text.
+// A post's name keys the cartable and the user's personal rows: while the
+// name has cartable rows (as recipient or sender), is some post's
+// substitute, or owns phone-book entries, notes or personal files, a rename
+// is refused with this text.
 inline const QString rename_refused_text =
     QStringLiteral(" نام کاربر داراي سابقه ارجاع ميباشد امکان تغيير نام کاربر وجود ندارد ");
 bool name_has_cartable_rows(connection& conn, short company, const QString& name);

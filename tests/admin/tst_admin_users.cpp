@@ -28,7 +28,9 @@ namespace {
 
 const QStringList tables_used = QStringList{QStringLiteral("company"), QStringLiteral("carbar"),
                                              QStringLiteral("carbar_report"), QStringLiteral("carbar_control"),
-                                             QStringLiteral("Printer_driver")}
+                                             QStringLiteral("Printer_driver"), QStringLiteral("Kavon_adari"),
+                                             QStringLiteral("Kavon_inbox"), QStringLiteral("Kavon_auto_tel"),
+                                             QStringLiteral("Kavon_auto_daily"), QStringLiteral("data_public")}
     + test::module_log_tables();
 
 constexpr int amkan_grid = 16;
@@ -258,6 +260,54 @@ private slots:
         form.save();
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT computer_name FROM carbar WHERE serial = 1")).toString(),
                  QStringLiteral("pc-9"));
+    }
+
+    // A user's name keys the post, the cartable and the personal rows of the
+    // user: while any of them holds it in the user's company, the name stays.
+    void a_name_keying_cartable_rows_is_not_changed_data()
+    {
+        QTest::addColumn<QString>("row");       // an INSERT whose one parameter is the user's name
+        QTest::addColumn<QString>("message");   // empty: the rename goes through
+        const QString keeps = QStringLiteral(" امکان تغيير نام کاربر وجود ندارد ");
+        QTest::newRow("phone book") << "INSERT INTO Kavon_auto_tel (company, name, carbar) VALUES (1, 'x', ?)"
+                                    << QStringLiteral(" نام کاربر داراي دفتر تلفن شخصي ميباشد") + keeps;
+        QTest::newRow("notebook") << "INSERT INTO Kavon_auto_daily (company, date, carbar) VALUES (1, '1404/01/01', ?)"
+                                  << QStringLiteral(" نام کاربر داراي دفتر يادداشت ميباشد") + keeps;
+        QTest::newRow("personal file") << "INSERT INTO data_public (company, sanad, no_sanad, radif, carbar) VALUES (1, 0, 99, 0, ?)"
+                                       << QStringLiteral(" نام کاربر داراي اسناد شخصي ميباشد") + keeps;
+        QTest::newRow("received item") << "INSERT INTO Kavon_inbox (serial, company, girandeh) VALUES (1, 1, ?)"
+                                       << QStringLiteral(" نام کاربر داراي سابقه ارجاع ميباشد") + keeps;
+        QTest::newRow("sent item") << "INSERT INTO Kavon_inbox (serial, company, faras) VALUES (1, 1, ?)"
+                                   << QStringLiteral(" نام کاربر داراي سابقه ارجاع ميباشد") + keeps;
+        QTest::newRow("substitute of a post") << "INSERT INTO Kavon_adari (company, serial, name, person_add) VALUES (1, 1, 'p', ?)"
+                                              << QStringLiteral(" نام کاربر به عنوان شخص جايگزين در اتوماسيون ثبت شده است") + keeps;
+        QTest::newRow("own post") << "INSERT INTO Kavon_adari (company, serial, name) VALUES (1, 1, ?)"
+                                  << QStringLiteral(" نام کاربر در ليست کاربران اتوماسيون ثبت شده است") + keeps;
+        QTest::newRow("another company's phone book") << "INSERT INTO Kavon_auto_tel (company, name, carbar) VALUES (2, 'x', ?)"
+                                                      << QString();
+        QTest::newRow("a letter's file") << "INSERT INTO data_public (company, sanad, no_sanad, radif, carbar) VALUES (1, 5, 11, 0, ?)"
+                                         << QString();
+    }
+
+    void a_name_keying_cartable_rows_is_not_changed()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, message);
+        carbar_form form(state_);
+        type_new_user(form, QStringLiteral("حسن"), QStringLiteral("55555"), 1, 1);
+        form.save();
+        conn_->exec(row, {QStringLiteral("حسن")});
+        form.name_list()->setEditText(QStringLiteral("حسين"));
+        shown_.clear();
+        form.save();
+        const QString stored = conn_->scalar(QStringLiteral("SELECT DISTINCT name FROM carbar WHERE serial = 1")).toString();
+        if (message.isEmpty()) {
+            QCOMPARE(shown_.last(), record::texts::saved);
+            QCOMPARE(stored, QStringLiteral("حسين"));
+        } else {
+            QCOMPARE(shown_, QStringList{message});
+            QCOMPARE(stored, QStringLiteral("حسن"));
+        }
     }
 
     // What the user's own screens changed meanwhile survives a save here;

@@ -8,6 +8,7 @@
 
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/code_direction.h"
+#include "kit/grid/grid_positions.h"
 #include "kit/grid/line_grid.h"
 #include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
@@ -94,6 +95,33 @@ private slots:
         after->setFocus();
         QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
         QTRY_VERIFY(pick->hasFocus());
+    }
+
+    // A grid of typed lines that reports its position gives the current
+    // line (none on the empty last row) and the number of lines, once per
+    // change; one that does not report stays silent.
+    void line_grid_reports_its_position()
+    {
+        using column = line_grid::column;
+        line_grid grid(QStringLiteral("SSDBGrid2"), {column{QStringLiteral("name"), QStringLiteral("نام"), 10}});
+        line_grid quiet(QStringLiteral("quiet"), {column{QStringLiteral("name"), QStringLiteral("نام"), 10}});
+        QSignalSpy spy(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed);
+        grid.set_lines({{QStringLiteral("الف")}, {QStringLiteral("ب")}});
+        quiet.set_lines({{QStringLiteral("الف")}});
+        quiet.setCurrentCell(0, 0);
+        QCOMPARE(spy.count(), 0);
+        grid.report_position(true);
+        grid.setCurrentCell(1, 0);
+        grid.setCurrentCell(1, 0);
+        grid.setCurrentCell(2, 0);
+        grid.set_lines({});
+        QCOMPARE(spy.count(), 4);
+        const auto at = [&](int i) { return std::pair(spy.at(i).at(1).toInt(), spy.at(i).at(2).toInt()); };
+        QCOMPARE(spy.at(0).at(0).value<QWidget*>(), static_cast<QWidget*>(&grid));
+        QCOMPARE(at(0), std::pair(-1, 2));
+        QCOMPARE(at(1), std::pair(1, 2));
+        QCOMPARE(at(2), std::pair(-1, 2));
+        QCOMPARE(at(3), std::pair(-1, 0));
     }
 
     // A grid column that picks from a list of codes and names: the list is

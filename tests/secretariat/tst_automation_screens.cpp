@@ -37,7 +37,8 @@ const QStringList tables = {
     QStringLiteral("Kavon_adari"),       QStringLiteral("Kavon_adari_vahead"),   QStringLiteral("Kavon_adari_sanad"),
     QStringLiteral("Kavon_adari_radif"), QStringLiteral("Kavon_inbox"),          QStringLiteral("list_group"),
     QStringLiteral("carbar"),            QStringLiteral("kavon_arja"),           QStringLiteral("kavon_sanad"),
-    QStringLiteral("Data_wav"),          QStringLiteral("Data_sign")};
+    QStringLiteral("Data_wav"),          QStringLiteral("Data_sign"),
+    QStringLiteral("Kavon_auto_tel"), QStringLiteral("Kavon_auto_daily"), QStringLiteral("data_public")};
 
 const QString ali = QStringLiteral("علي");
 const QString sara = QStringLiteral("سارا");

@@ -20,7 +20,8 @@ namespace {
 const QStringList tables = {QStringLiteral("Kavon_adari"),      QStringLiteral("Kavon_adari_vahead"),
                             QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_adari_radif"),
                             QStringLiteral("Kavon_inbox"),       QStringLiteral("Kavon_auto_chart"),
-                            QStringLiteral("list_group"),        QStringLiteral("carbar")};
+                            QStringLiteral("list_group"),        QStringLiteral("carbar"),
+    QStringLiteral("Kavon_auto_tel"), QStringLiteral("Kavon_auto_daily"), QStringLiteral("data_public")};
 
 declared_row post(const QString& name, const QString& unit = {}, int active = 0)
 {

@@ -41,7 +41,8 @@ const QStringList tables = {
     QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_auto_arja_radif"),
     QStringLiteral("kavon_carbar_control"), QStringLiteral("kavon_sanad"), QStringLiteral("kavon_auto_payam"),
     QStringLiteral("Data_wav"), QStringLiteral("Data_sign"), QStringLiteral("Kavon_adari"), QStringLiteral("Kavon_adari_vahead"),
-    QStringLiteral("Kavon_adari_sanad")};
+    QStringLiteral("Kavon_adari_sanad"),
+    QStringLiteral("Kavon_auto_tel"), QStringLiteral("Kavon_auto_daily"), QStringLiteral("data_public")};
 
 } // namespace
 

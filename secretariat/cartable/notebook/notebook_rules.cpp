@@ -1,0 +1,148 @@
+#include "secretariat/cartable/notebook/notebook_rules.h"
+
+#include <QCalendar>
+#include <QDate>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/next_number.h"
+#include "database/store/logged_write.h"
+#include "database/system_log.h"
+#include "services/data/persian_date.h"
+
+namespace kavon::secretariat {
+
+const QStringList& notebook_weekdays()
+{
+    static const QStringList days{QStringLiteral("شنبه"),    QStringLiteral("يكشنبه"),   QStringLiteral("دوشنبه"),
+                                  QStringLiteral("سه شنبه"), QStringLiteral("چهارشنبه"), QStringLiteral("پنجشنبه"),
+                                  QStringLiteral("جمعه")};
+    return days;
+}
+
+month_layout lay_out_month(int year, int month)
+{
+    month_layout out;
+    out.year = year;
+    out.month = month;
+    const QCalendar jalali(QCalendar::System::Jalali);
+    const QDate first = jalali.dateFromParts(year, month, 1);
+    if (!first.isValid())
+        return out;
+    out.length = jalali.daysInMonth(month, year);
+    // Qt counts Monday 1 .. Sunday 7; the calendar's rows start on Saturday.
+    out.start_cell = (first.dayOfWeek(jalali) + 1) % 7 + 1;
+    for (int day = 1; day <= out.length; ++day)
+        out.cells[size_t(out.start_cell + day - 2)] = day;
+    return out;
+}
+
+QString note_date(int year, int month, int day)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+notebook_store::notebook_store(const store::login& who) : who_(who) {}
+
+QString notebook_store::owner() const { return who_.actor.name.trimmed(); }
+
+std::optional<daily_note> notebook_store::note(const QString& date) const
+{
+    const auto rows = who_.db().rows(
+        QStringLiteral("SELECT attach, alarm FROM Kavon_auto_daily WHERE date = ? AND company = ? AND carbar = ?"),
+        {date, who_.company, owner()});
+    if (rows.empty())
+        return std::nullopt;
+    return daily_note{rows.front().at(0).toString(), rows.front().at(1).toLongLong() == 1};
+}
+
+void notebook_store::save(const QString& date, const daily_note& note)
+{
+    store::logged_write(
+        who_, QStringLiteral("Kavon_auto_daily"),
+        [&](connection& conn) {
+            conn.exec(QStringLiteral("DELETE FROM Kavon_auto_daily WHERE date = ? AND company = ? AND carbar = ?"),
+                      {date, who_.company, owner()});
+            conn.exec(QStringLiteral("INSERT INTO Kavon_auto_daily (company, date, alarm, attach, carbar) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                      {who_.company, date, note.alarm ? 1 : 0, note.text.trimmed(), owner()});
+        },
+        store::write_log{companies::log_words::update, notebook_texts::note_log + date, std::nullopt});
+}
+
+bool notebook_store::write_todays_reminder()
+{
+    return store::logged_write<bool>(who_, QString(), [&](connection& conn) {
+        // The cartable's numbering lock first: a second opening waits here
+        // and then finds the first one's reminder.
+        const qint64 serial =
+            next_number(conn, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"), {{QStringLiteral("company"), who_.company}});
+        const QString stamp = companies::server_stamp(conn);
+        const QString today = stamp.left(10);
+        const bool alarmed = conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_auto_daily WHERE date = ? AND alarm = 1 "
+                                                        "AND company = ? AND carbar = ?"),
+                                         {today, who_.company, owner()})
+                                 .isValid();
+        if (!alarmed)
+            return false;
+        const bool reminded = conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_inbox WHERE company = ? AND girandeh = ? "
+                                                         "AND date = ? AND no = ?"),
+                                          {who_.company, owner(), today, notebook_texts::reminder_code})
+                                  .isValid();
+        if (reminded)
+            return false;
+        conn.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
+                                 "pasokh, pasokh2, mozoh, faras, olaviat, aghdam, zaman_arja, zaman_pasokh, status, "
+                                 "person_pasokh) VALUES (?, 0, 0, ?, ?, ?, ?, ?, '', '', ?, ?, '', ?, ?, '', '', '')"),
+                  {serial, today, empty_date_text, owner(), who_.company, notebook_texts::reminder_code,
+                   notebook_texts::reminder_subject, owner(), notebook_texts::reminder_action, stamp.trimmed()});
+        return true;
+    });
+}
+
+phone_book_store::phone_book_store(const store::login& who) : who_(who) {}
+
+QString phone_book_store::owner() const { return who_.actor.name.trimmed(); }
+
+std::vector<phone_entry> phone_book_store::entries() const
+{
+    const dialect& sql = who_.db().sql();
+    std::vector<phone_entry> out;
+    for (const auto& r : who_.db().rows(
+             QStringLiteral("SELECT name, family, tel, mobile, fax, attach FROM Kavon_auto_tel WHERE company = ? AND carbar = ? "
+                            "ORDER BY %1, %2")
+                 .arg(sql.persian_order(QStringLiteral("name")), sql.persian_order(QStringLiteral("family"))),
+             {who_.company, owner()}))
+        out.push_back({r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4).toString(),
+                       r.at(5).toString()});
+    return out;
+}
+
+store::save_outcome phone_book_store::save(const std::vector<phone_entry>& grid, const store::answers& agreed)
+{
+    std::vector<phone_entry> kept;
+    for (const phone_entry& e : grid) {
+        const phone_entry t{e.name.trimmed(), e.family.trimmed(), e.tel.trimmed(), e.mobile.trimmed(), e.fax.trimmed(),
+                            e.attach.trimmed()};
+        if (!t.name.isEmpty() || !t.family.isEmpty())
+            kept.push_back(t);
+    }
+    const QVariantList mine{who_.company, owner()};
+    return store::logged_write<store::save_outcome>(who_, QStringLiteral("Kavon_auto_tel"), [&](connection& conn) {
+        if (kept.empty() && !agreed.contains(notebook_texts::phone_book_emptied_answer)
+            && conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_auto_tel WHERE company = ? AND carbar = ?"), mine).isValid())
+            return store::save_outcome::confirm(notebook_texts::phone_book_emptied,
+                                                notebook_texts::phone_book_emptied_answer);
+        conn.exec(QStringLiteral("DELETE FROM Kavon_auto_tel WHERE company = ? AND carbar = ?"), mine);
+        statement insert = conn.prepare(QStringLiteral(
+            "INSERT INTO Kavon_auto_tel (company, name, family, tel, mobile, fax, attach, carbar) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const phone_entry& e : kept)
+            insert.exec({who_.company, e.name, e.family, e.tel, e.mobile, e.fax, e.attach, owner()});
+        return store::save_outcome::done();
+    });
+}
+
+} // namespace kavon::secretariat
