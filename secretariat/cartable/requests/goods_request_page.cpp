@@ -2,11 +2,11 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "database/db_error.h"
 #include "kit/grid/line_grid.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/cartable/cartable_pages.h"
 #include "secretariat/cartable/requests/goods_requests.h"
 #include "services/ui/error_report.h"
@@ -52,15 +52,8 @@ public:
         requester_->setObjectName(QString::fromLatin1(names.requester));
         unit_ = new QComboBox(this);
         unit_->setObjectName(QString::fromLatin1(names.unit));
-        description_ = new QPlainTextEdit(this);
-        description_->setObjectName(QString::fromLatin1(names.description));
-        description_->setTabChangesFocus(true);
+        description_ = kit::note_box(this, QString::fromLatin1(names.description), description_longest);
         description_->setMaximumHeight(description_->fontMetrics().height() * 4);
-        connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = description_->toPlainText();
-            if (text.size() > description_longest)
-                description_->setPlainText(text.left(description_longest));
-        });
         lines_ = new kit::line_grid(QString::fromLatin1(names.grid), columns(), this);
         lines_->accept_cell = [](int, int col, QString& text) {
             if (col != quantity)
@@ -74,9 +67,9 @@ public:
             text = ascii;
             return true;
         };
-        grid->addWidget(new QLabel(QStringLiteral("شخص درخواست کننده"), this), 0, 0);
+        grid->addWidget(kit::caption_label(this, QStringLiteral("شخص درخواست کننده")), 0, 0);
         grid->addWidget(requester_, 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("واحد درخواست کننده"), this), 0, 2);
+        grid->addWidget(kit::caption_label(this, QStringLiteral("واحد درخواست کننده")), 0, 2);
         grid->addWidget(unit_, 0, 3);
         grid->addWidget(description_, 1, 0, 1, 4);
         grid->addWidget(lines_, 2, 0, 1, 4);

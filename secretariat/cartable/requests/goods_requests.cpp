@@ -28,7 +28,10 @@ goods_variant make_variant(bool purchase)
     v.setup_table = purchase ? QStringLiteral("kharid_setup") : QStringLiteral("stock_setup");
     v.control_table = purchase ? QStringLiteral("kharid_control_request") : QStringLiteral("stock_control_request");
     v.person_table = purchase ? QStringLiteral("kharid_request_person") : QStringLiteral("stock_request_person");
-    v.header_table = purchase ? QStringLiteral("kharid_request") : QStringLiteral("stock_request");
+    // The request document and its number are the registry's.
+    const document_kind& kind = document_kinds::registry().kind(v.kind_name);
+    v.header_table = kind.document_table;
+    v.number_column = kind.number_column;
     v.lines_table = purchase ? QStringLiteral("kharid_request_radif") : QStringLiteral("stock_request_radif");
     v.serial_pish = !purchase;
     v.history_kind = purchase ? 17 : 9;
@@ -50,8 +53,8 @@ std::shared_ptr<const store::register_decl> make_declaration(bool purchase)
     const goods_variant& v = goods_variant_of(purchase);
     auto d = std::make_shared<store::register_decl>();
     d->table = v.header_table;
-    d->key_columns = {QStringLiteral("serial")};
-    d->columns = {QStringLiteral("serial"),      QStringLiteral("date"),           QStringLiteral("attach"),
+    d->key_columns = {v.number_column};
+    d->columns = {v.number_column,               QStringLiteral("date"),           QStringLiteral("attach"),
                   QStringLiteral("attach_ok"),   QStringLiteral("person"),         QStringLiteral("person_ok"),
                   QStringLiteral("name_person"), QStringLiteral("name_person_ok"), QStringLiteral("batel"),
                   QStringLiteral("tayid"),       QStringLiteral("tayid_date"),     QStringLiteral("vahead")};
@@ -60,7 +63,7 @@ std::shared_ptr<const store::register_decl> make_declaration(bool purchase)
     d->identity = {QStringLiteral("date")};
     // The empty approval date keeps its blanks.
     d->untrimmed = {QStringLiteral("tayid_date")};
-    d->number.column = QStringLiteral("serial");
+    d->number.column = v.number_column;
     store::child_decl lines;
     lines.name = QStringLiteral("lines");
     lines.table = v.lines_table;
@@ -77,9 +80,9 @@ std::shared_ptr<const store::register_decl> make_declaration(bool purchase)
     // " شماره سريال " + " <serial>" + " از کاتابل ايجاد گرديد ".
     d->log_save = QStringLiteral(" فرم ثبت ") + v.word + u' ';
     d->log_module = v.family_log;
-    d->log_detail = [](const store::declared_row& row) {
+    d->log_detail = [number = v.number_column](const store::declared_row& row) {
         return row.text(QStringLiteral("name_person")).trimmed() + QStringLiteral(" شماره سريال ") + u' '
-            + row.text(QStringLiteral("serial")).trimmed() + QStringLiteral(" از کاتابل ايجاد گرديد ");
+            + row.text(number).trimmed() + QStringLiteral(" از کاتابل ايجاد گرديد ");
     };
     return d;
 }

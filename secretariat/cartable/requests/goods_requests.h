@@ -27,7 +27,8 @@ struct goods_variant {
     QString setup_table;      // the requirement flags
     QString control_table;    // the user's fixed requester and unit
     QString person_table;     // the requesters
-    QString header_table;
+    QString header_table;     // the kind's document in the registry
+    QString number_column;
     QString lines_table;
     bool serial_pish = false; // the header carries `serial_pish` (written 0)
     int history_kind = 0;     // `no_sanad` of the document history row
