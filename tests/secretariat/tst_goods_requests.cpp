@@ -246,21 +246,27 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("rounded to two places") << "1.256" << "1.26";
-        QTest::newRow("half to even") << "2.345" << "2.34";
-        QTest::newRow("a half") << "0.5" << "0.5";
-        QTest::newRow("thousands") << "1,234.5" << "1234.5";
-        QTest::newRow("persian digits") << QStringLiteral("۱۲") << "12";
-        QTest::newRow("leading number") << "12kg" << "12";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("no number") << "abc" << "0";
-        QTest::newRow("rounds to nothing") << "0.001" << "0";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("rounded to two places") << "1.256" << "1.26" << "1.26";
+        QTest::newRow("half to even") << "2.345" << "2.34" << "2.34";
+        QTest::newRow("a half") << "0.5" << "0.5" << "0.5";
+        QTest::newRow("thousands") << "1,234.5" << "1234.5" << "1,234.5";
+        QTest::newRow("millions") << "1234567.891" << "1234567.89" << "1,234,567.89";
+        QTest::newRow("persian digits") << QStringLiteral("۱۲") << "12" << "12";
+        QTest::newRow("leading number") << "12kg" << "12" << "12";
+        QTest::newRow("empty") << "" << "0" << "";
+        QTest::newRow("no number") << "abc" << "0" << "0";
+        QTest::newRow("rounds to nothing") << "0.001" << "0" << "0";
     }
     void quantity_as_stored()
     {
         QFETCH(QString, cell);
         QFETCH(QString, stored);
+        QFETCH(QString, shown);
         QCOMPARE(quantity_value(cell), stored);
+        QCOMPARE(quantity_shown(cell), shown);
+        // What the grid shows is stored as it shows it.
+        QCOMPARE(quantity_value(quantity_shown(cell)), stored);
     }
 
     // A user with an active control row (active 0) sends with its person and

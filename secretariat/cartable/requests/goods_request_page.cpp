@@ -64,7 +64,8 @@ public:
                     return false;
                 ascii += to_ascii_digit(c);
             }
-            text = ascii;
+            // Shown as the quantity will be stored.
+            text = quantity_shown(ascii);
             return true;
         };
         grid->addWidget(kit::caption_label(this, QStringLiteral("شخص درخواست کننده")), 0, 0);

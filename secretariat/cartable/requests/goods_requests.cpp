@@ -198,6 +198,18 @@ QString quantity_value(const QString& cell)
     return out.isEmpty() ? QStringLiteral("0") : out;
 }
 
+QString quantity_shown(const QString& cell)
+{
+    if (cell.trimmed().isEmpty())
+        return {};
+    const QString value = quantity_value(cell);
+    const qsizetype point = value.indexOf(u'.');
+    QString whole = point < 0 ? value : value.left(point);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    return point < 0 ? whole : whole + value.mid(point);
+}
+
 goods_requests::goods_requests(login_state& state, bool purchase) : state_(state), variant_(goods_variant_of(purchase)) {}
 
 goods_requests::~goods_requests() = default;

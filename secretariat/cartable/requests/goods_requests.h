@@ -112,6 +112,9 @@ struct requirement_flags {
 // read, thousands commas passed over), rounded half to even to two places;
 // "0" when it begins with no number.
 QString quantity_value(const QString& cell);
+// The same as the grid shows it ("###,###.##": thousands commas, at most
+// two places); an empty cell stays empty.
+QString quantity_shown(const QString& cell);
 
 // The rules of the goods and purchase requests, without widgets: the pick
 // sources, the requirement flags, the checks in order and the send.
