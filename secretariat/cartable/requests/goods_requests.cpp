@@ -285,6 +285,10 @@ std::vector<QStringList> goods_requests::items(const QString& typed, bool by_nam
     connection& conn = kit::session_connection(state_);
     const auto rows = kit::session_lookup(conn, state_).page(conn, lookup_list::part, typed);
     std::vector<QStringList> out = texts_of(*rows, item_columns, [&](size_t r) { return offered(*rows, r); });
+    // The stock and the final stock as the quantities are shown.
+    for (QStringList& row : out)
+        for (const int at : {5, 6})
+            row[at] = quantity_shown(row[at]);
     const int key = by_name ? 1 : 0;
     std::stable_sort(out.begin(), out.end(), [key](const QStringList& a, const QStringList& b) { return a[key] < b[key]; });
     return out;
