@@ -60,7 +60,6 @@ std::shared_ptr<const store::register_decl> make_declaration(bool purchase)
                   QStringLiteral("tayid"),       QStringLiteral("tayid_date"),     QStringLiteral("vahead")};
     if (v.serial_pish)
         d->columns << QStringLiteral("serial_pish");
-    d->identity = {QStringLiteral("date")};
     // The empty approval date keeps its blanks.
     d->untrimmed = {QStringLiteral("tayid_date")};
     d->number.column = v.number_column;
