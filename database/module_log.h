@@ -7,7 +7,7 @@ namespace kavon::companies {
 
 // The activity logs of the modules, laid out as `carbar_control`'s first
 // six columns (datetime, serial, name, amal, attach, company).
-enum class module_log { stock, automation };
+enum class module_log { stock, automation, kharid };
 
 // Appends one row to a module's activity log (`stock_carbar_control`, the
 // automation's `kavon_carbar_control` ...),
