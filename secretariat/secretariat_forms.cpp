@@ -2,6 +2,7 @@
 
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
+#include "secretariat/cartable/messages/messager_form.h"
 #include "secretariat/chart/chart_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "secretariat/finalise/period_finalise.h"
@@ -23,6 +24,7 @@ void register_secretariat_forms()
         return new secretariat::chart_form(current_login());
     });
     kit::add_record_screen<secretariat::posts_form>(QStringLiteral("kavon_auto_adari"), true);
+    r.add(QStringLiteral("messager"), [](const form_args&) { return secretariat::messager_form::open(current_login()); });
     // The three letter registers, each opened at the letter of its key.
     for (int kind = 1; kind <= 3; ++kind) {
         const secretariat::letter_variant& v = secretariat::letter_variant_of(kind);

@@ -31,11 +31,14 @@ struct send_request {
     QString subject;
     std::vector<referral_line> lines;
     std::vector<sent_file> files;
-    // Log sentences, each followed by " " + number ("درج" row) or by the
-    // number, the line table's joiner and the recipient ("ارجاع" rows);
+    // Log sentences, each followed directly by the number ("درج" row) or by
+    // the number, the line table's joiner and the recipient ("ارجاع" rows);
     // empty: the kind's own words.
     QString insert_log;
     QString refer_log;
+    // false: no "درج" row in the system log (the document's register writes
+    // its own into its module's log).
+    bool log_insert = true;
     // Further writes of the same transaction once the document has its
     // number (a personnel record, a history row): register saves only.
     std::function<std::optional<store::save_outcome>(qint64 number, const QString& stamp)> with_document;
@@ -50,7 +53,21 @@ struct send_outcome {
 
 // Sends a new document: one transaction, nothing written when any step
 // refuses or fails (files included). Every recipient is checked against
-// the recipient rule for the kind's post text.
+// the recipient rule for the kind's post text. In order: the document row
+// (its number the register's next, under its lock), the "درج" row, the
+// files, per line a referral row, a cartable item (serials consecutive
+// after the company's largest) and an "ارجاع" row, then `with_document`.
+// A refusal comes back as `refusal`; a failure throws (db_error) and keeps
+// nothing.
 send_outcome send_document(connection& conn, const referral_actor& actor, const send_request& request);
+
+// The workflow document (`kavon_auto_car`, numbered by `serial` within the
+// company) as a new one is written: `date`, `mozoh`, `attach`, `pasokh`,
+// `faras`, `final`, `person_save`.
+std::shared_ptr<const store::register_decl> workflow_document_register();
+// A new workflow document as its sender types it: dated `date`, the
+// subject and text trimmed, no answer, not final, written by the user.
+store::declared_record workflow_record(const QString& date, const QString& subject, const QString& text,
+                                       const QString& user_name);
 
 } // namespace kavon::secretariat

@@ -176,7 +176,8 @@ bool referral_service::may_answer(const cartable_item& item)
 
 void referral_service::send_lines(const document_kind& kind, const referral_lines& lines, qint64 number,
                                   const QString& subject, const std::vector<referral_line>& lines_in,
-                                  const QString& log_word, const QString& stamp, referral_outcome& out)
+                                  const QString& log_word, const QString& log_prefix, const QString& stamp,
+                                  referral_outcome& out, const QString& line_return_date)
 {
     const QString code = kind.inbox_code();
     int next_radif = largest_radif(lines, number) + 1;
@@ -209,7 +210,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         const QString priority = or_default(line.priority, referral_texts::normal);
         const QString sender = or_default(line.sender, actor_.user_name);
         const QString date = blank_date(line.date) ? today : line.date;
-        QVariantList row{number, radif, recipient, text(date), text({}), action, text({}), actor_.company,
+        QVariantList row{number, radif, recipient, text(date), text(line_return_date), action, text({}), actor_.company,
                          sender, priority, serial, text(lines.status), now};
         if (lines.code)
             row << *lines.code;
@@ -218,7 +219,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
                               actor_.company, text(code), text(subject.trimmed()), text(actor_.user_name.trimmed()),
                               priority, action, now, text(lines.item_status)});
         insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
-                         text((kind.refer_prefix + QString::number(number) + lines.refer_joiner + recipient).left(500)),
+                         text((log_prefix + QString::number(number) + lines.refer_joiner + recipient).left(500)),
                          actor_.company});
         out.serials.push_back(serial);
         out.radifs.push_back(radif);
@@ -237,16 +238,11 @@ referral_outcome referral_service::refer(const refer_request& request)
         throw std::invalid_argument("the document kind has no such referral lines");
     referral_outcome out;
     bool any = false;
-    for (size_t i = 0; i < request.lines.size(); ++i) {
-        const referral_line& l = request.lines[i];
-        if (l.sent)
-            continue;
-        any = true;
-        if (l.recipient.trimmed().isEmpty()) {
-            out.refusal = referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_missing;
-            return out;
-        }
-    }
+    for (const referral_line& l : request.lines)
+        any = any || !l.sent;
+    out.refusal = missing_recipient(request.lines);
+    if (!out.refusal.isEmpty())
+        return out;
     const store::save_outcome done = under_document(
         kind, request.number, &request, [&](const store::declared_row* stored) -> std::optional<store::save_outcome> {
             if (!any)
@@ -262,12 +258,46 @@ referral_outcome referral_service::refer(const refer_request& request)
             next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                        {{QStringLiteral("company"), actor_.company}});
             send_lines(kind, *lines, request.number, request.subject, request.lines, lines->refer_word,
+                       request.refer_log.isEmpty() ? kind.refer_prefix : request.refer_log,
                        companies::server_stamp(conn_), out);
             return std::nullopt;
         });
     const referral_outcome result = outcome_of(done);
     if (!result.done)
         return result;
+    out.done = true;
+    return out;
+}
+
+QString referral_service::missing_recipient(const std::vector<referral_line>& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].sent && lines[i].recipient.trimmed().isEmpty())
+            return referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_missing;
+    return {};
+}
+
+QString referral_service::line_refusal(const document_kind& kind, const std::vector<referral_line>& lines)
+{
+    if (QString missing = missing_recipient(lines); !missing.isEmpty())
+        return missing;
+    if (const int i = refused_recipient(kind, lines); i >= 0)
+        return referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_invalid;
+    return {};
+}
+
+referral_outcome referral_service::send_new_lines(const document_kind& kind, qint64 number, const QString& subject,
+                                                  const std::vector<referral_line>& lines, const QString& refer_log,
+                                                  const QString& stamp)
+{
+    if (kind.lines.empty())
+        throw std::invalid_argument("the document kind has no referral lines");
+    const referral_lines& table = kind.lines.front();
+    referral_outcome out;
+    next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+                               {{QStringLiteral("company"), actor_.company}});
+    send_lines(kind, table, number, subject, lines, table.refer_word, refer_log.isEmpty() ? kind.refer_prefix : refer_log,
+               stamp, out, referral_texts::blank_date);
     out.done = true;
     return out;
 }
@@ -486,7 +516,8 @@ referral_outcome referral_service::answer(const answer_request& request)
                     l.sent = false;
                     l.sender = actor_.user_name;
                 }
-                send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word, stamp, out);
+                send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word, kind->refer_prefix,
+                           stamp, out);
             }
             if (kind && lines) {
                 if (request.voice)

@@ -98,6 +98,9 @@ struct refer_request {
     // `number` must be there, under the locks of the kind's numbering.
     std::shared_ptr<const store::register_decl> document_register;
     store::declared_record loaded_document;
+    // The sentence of each line's log row, followed by the number, the line
+    // table's joiner and the recipient; empty: the kind's own words.
+    QString refer_log;
 };
 
 struct referral_outcome {
@@ -165,6 +168,22 @@ public:
     // unanswered.
     referral_outcome delete_sent_item(qint64 serial);
 
+    // The lines of a new document, in the caller's open transaction under
+    // the document's locks, once its row is written (send_document): REFER's
+    // rows per line with `refer_log` (empty: the kind's words) and the
+    // server stamp `stamp`, the serials after the company's largest; the
+    // referral rows' answer date is the blank date, as the item's.
+    // Throws std::invalid_argument for a kind without referral lines; the
+    // lines must have passed line_refusal.
+    referral_outcome send_new_lines(const document_kind& kind, qint64 number, const QString& subject,
+                                    const std::vector<referral_line>& lines, const QString& refer_log,
+                                    const QString& stamp);
+    // Why unsent lines may not be sent: a line without recipient, then a
+    // recipient outside the recipient rule for the kind's post text (the
+    // rule read once for the batch); empty when they may.
+    QString line_refusal(const document_kind& kind, const std::vector<referral_line>& lines);
+    static QString missing_recipient(const std::vector<referral_line>& lines);
+
     std::optional<cartable_item> item(qint64 serial);
 
     // The stored lines of one document's line table ("arja" or "copy";
@@ -198,8 +217,8 @@ private:
     // The first unsent line the user may not send to; -1 when none.
     int refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines);
     void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,
-                    const std::vector<referral_line>& lines_in, const QString& log_word, const QString& stamp,
-                    referral_outcome& out);
+                    const std::vector<referral_line>& lines_in, const QString& log_word, const QString& log_prefix,
+                    const QString& stamp, referral_outcome& out, const QString& line_return_date = {});
     int largest_radif(const referral_lines& lines, qint64 number);
     QString where_lines(const referral_lines& lines) const;
     void log(const QString& stamp, const QString& amal, const QString& attach);

@@ -1,0 +1,352 @@
+// The message form: a text and a file sent to chosen users as one workflow
+// document, the right checked at opening and at the send, the checks before
+// anything is written, and nothing kept when the send fails.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/system_log.h"
+#include "kit/grid/line_grid.h"
+#include "secretariat/cartable/messages/messager_form.h"
+#include "services/login_state.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/second_station.h"
+#include "tests/support/store_login.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+
+namespace {
+
+const QString mehdi = QStringLiteral("مهدي");
+const QString ali = QStringLiteral("علي");
+const QString sara = QStringLiteral("سارا");
+const QString reza = QStringLiteral("رضا");
+const QString nopost = QStringLiteral("بي پست");
+
+const QStringList tables = {QStringLiteral("carbar"),          QStringLiteral("Kavon_adari"),
+                            QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
+                            QStringLiteral("Kavon_inbox"),     QStringLiteral("kavon_auto_car"),
+                            QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_carbar_control"),
+                            QStringLiteral("data_public")};
+
+store::login sending(connection& conn, bool right = true)
+{
+    store::login who = test::store_login(conn);
+    who.actor = {5, mehdi, 1};
+    who.today = QStringLiteral("1403/05/10");
+    who.may = [right](const QString& key) { return right && key == message_right; };
+    return who;
+}
+
+message_input input(QStringList recipients, const QString& path = {})
+{
+    return {QStringLiteral("  سلام، جلسه فردا  "), std::move(recipients), path};
+}
+
+} // namespace
+
+class tst_messager : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    QTemporaryDir folder_;
+    test::dialogue_recorder dialogues_;
+
+    int count(const QString& table) { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
+    void nothing_written()
+    {
+        for (const char* t : {"kavon_auto_car", "kavon_auto_arja", "Kavon_inbox", "kavon_carbar_control", "data_public"})
+            QVERIFY2(count(QString::fromLatin1(t)) == 0, t);
+    }
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder_.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    void user(const QString& name, const QString& computer, int active = 0)
+    {
+        static int serial = 0;
+        test::put_row(*conn_, QStringLiteral("carbar"),
+                      {{QStringLiteral("serial"), ++serial}, {QStringLiteral("company"), 1}, {QStringLiteral("name"), name},
+                       {QStringLiteral("computer_name"), computer}, {QStringLiteral("active"), active}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, tables);
+    }
+    void init()
+    {
+        fixture_.wipe();
+        // Users: ali at two computers, sara, reza inactive, one without a
+        // post; posts for every user but the last.
+        user(mehdi, QStringLiteral("pc0"));
+        user(ali, QStringLiteral("pc1"));
+        user(ali, QStringLiteral("pc2"));
+        user(sara, QStringLiteral("pc3"));
+        user(reza, QStringLiteral("pc4"), 1);
+        user(nopost, QStringLiteral("pc5"));
+        int serial = 1;
+        for (const QString& name : {mehdi, ali, sara, reza})
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"),
+                        {serial++, name});
+        dialogues_.start();
+    }
+    void cleanup()
+    {
+        dialogues_.stop();
+        current_rights().clear();
+    }
+
+    void three_recipients_write_one_three_three_and_four_log_rows()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, company, no) VALUES (41, 1, '5')"));
+        const QByteArray bytes("\x00\xff" "data", 6);
+        // Row 1 is blank and row 4 repeats ali: both are passed over.
+        const message_outcome out =
+            send_message(sending(*conn_), input({ali, QString(), sara, mehdi, ali}, file(QStringLiteral("a.bin"), bytes)));
+        QVERIFY2(out.done, qPrintable(out.refusal));
+        QCOMPARE(out.number, 1);
+        QCOMPARE(out.serials, (std::vector<qint64>{42, 43, 44}));
+        conn_->exec(QStringLiteral("DELETE FROM Kavon_inbox WHERE serial = 41"));
+
+        const auto doc = conn_->rows(QStringLiteral("SELECT serial, date, mozoh, attach, pasokh, faras, final, person_save "
+                                                    "FROM kavon_auto_car WHERE company = 1"));
+        QCOMPARE(int(doc.size()), 1);
+        QCOMPARE(doc[0].at(1).toString(), QStringLiteral("1403/05/10"));
+        QCOMPARE(doc[0].at(2).toString(), QStringLiteral("ارجاع کار"));
+        QCOMPARE(doc[0].at(3).toString(), QStringLiteral("سلام، جلسه فردا"));
+        QCOMPARE(doc[0].at(4).toString(), QString());
+        QCOMPARE(doc[0].at(5).toString(), mehdi);
+        QCOMPARE(doc[0].at(6).toInt(), 0);
+        QCOMPARE(doc[0].at(7).toString(), mehdi);
+
+        const QString stamp_day = companies::server_stamp(*conn_).left(10);
+        const auto lines = conn_->rows(QStringLiteral(
+            "SELECT a.radif, a.mahal, a.olaviat, a.aghdam, a.status, a.no, a.faras, a.inbox, a.arja_date, a.return_date, "
+            "i.serial, i.sanad, i.radif, i.girandeh, i.no, i.mozoh, i.faras, i.olaviat, i.aghdam, i.return_date, a.zaman_arja "
+            "FROM kavon_auto_arja a JOIN Kavon_inbox i ON i.company = a.company AND i.serial = a.inbox "
+            "WHERE a.company = 1 AND a.daftar_num = 1 ORDER BY a.radif"));
+        QCOMPARE(int(lines.size()), 3);
+        const QList<int> radifs{0, 2, 3};
+        const QStringList names{ali, sara, mehdi};
+        for (int i = 0; i < 3; ++i) {
+            const QVariantList& r = lines[i];
+            QCOMPARE(r.at(0).toInt(), radifs[i]);
+            QCOMPARE(r.at(1).toString(), names[i]);
+            QCOMPARE(r.at(2).toString(), QStringLiteral("فوري"));
+            QCOMPARE(r.at(3).toString(), QStringLiteral("لطفا ملاحظه نماييد"));
+            QCOMPARE(r.at(4).toString(), QStringLiteral("ارجاع شده"));
+            QCOMPARE(r.at(5).toInt(), 5);
+            QCOMPARE(r.at(6).toString(), mehdi);
+            QCOMPARE(r.at(7).toLongLong(), 42 + i);
+            // Dated by the server's clock, as the referral time.
+            QCOMPARE(r.at(8).toString(), stamp_day);
+            QCOMPARE(r.at(9).toString(), QStringLiteral("    /  /  "));
+            QCOMPARE(r.at(10).toLongLong(), 42 + i);
+            QCOMPARE(r.at(11).toLongLong(), 1);
+            QCOMPARE(r.at(12).toInt(), radifs[i]);
+            QCOMPARE(r.at(13).toString(), names[i]);
+            QCOMPARE(r.at(14).toString(), QStringLiteral("5"));
+            QCOMPARE(r.at(15).toString(), QStringLiteral("ارجاع کار"));
+            QCOMPARE(r.at(16).toString(), mehdi);
+            QCOMPARE(r.at(17).toString(), QStringLiteral("فوري"));
+            QCOMPARE(r.at(18).toString(), QStringLiteral("لطفا ملاحظه نماييد"));
+            QCOMPARE(r.at(19).toString(), QStringLiteral("    /  /  "));
+            QVERIFY(r.at(20).toString().startsWith(stamp_day));
+        }
+
+        const auto log = conn_->rows(QStringLiteral("SELECT amal, attach, serial, name FROM kavon_carbar_control WHERE company = 1"));
+        QCOMPARE(int(log.size()), 4);
+        QStringList texts;
+        for (const auto& r : log) {
+            texts << r.at(0).toString() + u'|' + r.at(1).toString();
+            QCOMPARE(r.at(2).toInt(), 5);
+            QCOMPARE(r.at(3).toString(), mehdi);
+        }
+        for (const QString& name : names)
+            QVERIFY(texts.contains(QStringLiteral("ارجاع| مديريت گردش كار  از فرم ارسال پيام به شماره سند  1 ارجاع به ") + name));
+        QVERIFY(texts.contains(QStringLiteral("درج| مديريت گردش كار از فرم ارسال پيام به شماره سند 1")));
+
+        const auto stored = conn_->rows(QStringLiteral("SELECT no_sanad, sanad, radif, attach, path, data FROM data_public"));
+        QCOMPARE(int(stored.size()), 1);
+        QCOMPARE(stored[0].at(0).toInt(), 5);
+        QCOMPARE(stored[0].at(1).toLongLong(), 1);
+        QCOMPARE(stored[0].at(2).toInt(), 0);
+        QCOMPARE(stored[0].at(3).toString(), QStringLiteral("سلام، جلسه فردا"));
+        QCOMPARE(stored[0].at(4).toString(), folder_.filePath(QStringLiteral("a.bin")));
+        QCOMPARE(stored[0].at(5).toByteArray(), bytes);
+
+        // The same message again is a new document after it.
+        const message_outcome again = send_message(sending(*conn_), input({sara}));
+        QCOMPARE(again.number, 2);
+        QCOMPARE(again.serials, std::vector<qint64>{45});
+    }
+
+    void refused_before_anything_is_written_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("recipients");
+        QTest::addColumn<QString>("path");   // "@" stands for the test's folder
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("focus");
+        const QString hello = QStringLiteral("سلام");
+        QTest::newRow("no right") << hello << QStringList{ali} << QString() << false << message_texts::no_access << QString();
+        QTest::newRow("blank text") << QStringLiteral("   ") << QStringList{ali} << QString() << true << message_texts::no_text
+                                    << QStringLiteral("mmessage");
+        QTest::newRow("1001 characters") << QString(1001, u'ا') << QStringList{ali} << QString() << true
+                                         << message_texts::too_long << QStringLiteral("mmessage");
+        QTest::newRow("no recipient") << hello << QStringList{} << QString() << true << message_texts::no_recipient
+                                      << QStringLiteral("SSDBGrid1");
+        QTest::newRow("missing file") << hello << QStringList{ali} << QStringLiteral("@/none.txt") << true
+                                      << message_texts::bad_path << QStringLiteral("mpath");
+        QTest::newRow("folder with files") << hello << QStringList{ali} << QStringLiteral("@/") << true
+                                           << message_texts::folder_path << QStringLiteral("mpath");
+        QTest::newRow("empty folder") << hello << QStringList{ali} << QStringLiteral("@/empty/") << true
+                                      << message_texts::bad_path << QStringLiteral("mpath");
+        QTest::newRow("folder named without its slash") << hello << QStringList{ali} << QStringLiteral("@/empty") << true
+                                                        << message_texts::bad_path << QStringLiteral("mpath");
+        QTest::newRow("user without a post") << hello << QStringList{ali, nopost} << QString() << true
+                                             << referral_texts::line_error + "2\r" + referral_texts::recipient_invalid
+                                             << QStringLiteral("SSDBGrid1");
+        QTest::newRow("inactive post") << hello << QStringList{reza} << QString() << true
+                                       << referral_texts::line_error + "1\r" + referral_texts::recipient_invalid
+                                       << QStringLiteral("SSDBGrid1");
+    }
+    void refused_before_anything_is_written()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, recipients);
+        QFETCH(QString, path);
+        QFETCH(bool, right);
+        QFETCH(QString, refusal);
+        QFETCH(QString, focus);
+        conn_->exec(QStringLiteral("UPDATE Kavon_adari SET active = 1 WHERE name = ?"), {reza});
+        file(QStringLiteral("present.txt"), "x");
+        QDir(folder_.path()).mkpath(QStringLiteral("empty"));
+        path.replace(QStringLiteral("@"), folder_.path());
+        const message_outcome out = send_message(sending(*conn_, right), {text, recipients, path});
+        QVERIFY(!out.done);
+        QCOMPARE(out.refusal, refusal);
+        QCOMPARE(out.focus, focus);
+        nothing_written();
+    }
+
+    void failure_keeps_nothing_file_included()
+    {
+        const store::login who = sending(*conn_);
+        send_request r = message_request(who, input({ali, sara}, QStringLiteral("/tmp/b.txt")), QByteArray("file bytes"));
+        QCOMPARE(int(r.files.size()), 1);
+        // The last step of the transaction fails, after the rows and the file.
+        r.with_document = [this](qint64, const QString&) -> std::optional<store::save_outcome> {
+            if (count(QStringLiteral("data_public")) != 1 || count(QStringLiteral("Kavon_inbox")) != 2)
+                return store::save_outcome::refused(QStringLiteral("rows not written yet"));
+            throw db_error(-1, QStringLiteral("test"), QStringLiteral("connection lost"));
+        };
+        QVERIFY_THROWS_EXCEPTION(db_error, send_document(*conn_, {1, 5, mehdi, who.today}, r));
+        nothing_written();
+    }
+
+    void users_offered_once_per_name_for_every_user()
+    {
+        const auto offered = message_users(*conn_, 1, mehdi);
+        // ali at two computers twice; no inactive user, none without a post.
+        QStringList shown;
+        for (const message_user& u : offered)
+            shown << u.name + u'@' + u.computer;
+        QCOMPARE(shown.size(), 4);
+        QVERIFY(shown.contains(ali + QStringLiteral("@pc1")));
+        QVERIFY(shown.contains(ali + QStringLiteral("@pc2")));
+        QVERIFY(!shown.join(u' ').contains(reza));
+        QVERIFY(!shown.join(u' ').contains(nopost));
+        const QStringList every = every_message_user(*conn_, 1, mehdi);
+        QCOMPARE(every.size(), 3);
+        QCOMPARE(every.count(ali), 1);
+        // "کليه کاربران" sends every name once.
+        QVERIFY(send_message(sending(*conn_), input(every)).done);
+        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 3);
+    }
+
+    void two_stations_never_share_a_number()
+    {
+        message_outcome mine, theirs;
+        QString failure;
+        {
+            transaction tx(*conn_);
+            mine = send_message(sending(*conn_), input({ali, sara}));
+            QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+                store::login who = sending(conn2);
+                who.actor = {6, sara, 1};
+                theirs = send_message(who, input({ali, mehdi}));
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(theirs.done, qPrintable(theirs.refusal));
+        QCOMPARE(mine.number, 1);
+        QCOMPARE(theirs.number, 2);
+        QCOMPARE(mine.serials, (std::vector<qint64>{1, 2}));
+        QCOMPARE(theirs.serials, (std::vector<qint64>{3, 4}));
+    }
+
+    void form_opens_only_with_the_right_and_checks_it_at_send()
+    {
+        login_state state;
+        state.shared_connection = conn_;
+        state.current_company = 1;
+        state.current_user_serial = 5;
+        state.current_user_name = mehdi;
+        state.today_persian = QStringLiteral("1403/05/10");
+        QVERIFY(!messager_form::open(state));
+        QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
+        dialogues_.clear();
+
+        rights_result rights;
+        rights.held << message_right.toUpper();
+        current_rights().set(rights);
+        std::unique_ptr<QWidget> opened(messager_form::open(state));
+        auto* form = qobject_cast<messager_form*>(opened.get());
+        QVERIFY(form);
+        QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("mactive_user_name"))->text(), mehdi);
+        form->message_box()->setPlainText(QStringLiteral("پيام"));
+        form->fill_all_users();
+        QCOMPARE(form->recipient_grid()->lines().size(), size_t(3));
+        // The right taken away while the form is open: the send is refused.
+        current_rights().clear();
+        QVERIFY(!form->send());
+        QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
+        nothing_written();
+        dialogues_.clear();
+        current_rights().set(rights);
+        QVERIFY(form->send());
+        QCOMPARE(dialogues_.shown, QStringList{message_texts::sent});
+        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 3);
+        // The form keeps its entries: a second press sends a new document.
+        QVERIFY(form->send());
+        QCOMPARE(count(QStringLiteral("kavon_auto_car")), 2);
+    }
+};
+
+QTEST_MAIN(tst_messager)
+#include "tst_messager.moc"
