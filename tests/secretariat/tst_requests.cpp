@@ -3,11 +3,13 @@
 // workflow row, referral and cartable rows, log rows, files), refusals that
 // write nothing, and the general request's template.
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "database/connection.h"
 #include "secretariat/cartable/requests/request_sender.h"
 #include "tests/support/company_database.h"
+#include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -313,6 +315,34 @@ private slots:
         // The subject is refused before the question is asked.
         QCOMPARE(asked, case_name != u"subject");
         QCOMPARE(written(), 0);
+    }
+
+    void two_stations_never_share_a_number()
+    {
+        request_send_outcome mine, theirs;
+        QString failure;
+        {
+            // This station sends inside an open transaction; the other sends
+            // meanwhile, waits for it and takes the numbers after it.
+            transaction tx(*conn_);
+            mine = sender().send(request_kind::leave, valid(request_kind::leave), QStringLiteral("120"), {});
+            QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+                store::login who = test::store_login(conn2);
+                who.actor = {9, mehdi, 1};
+                who.today = QStringLiteral("1403/05/10");
+                theirs = request_sender(who).send(request_kind::leave, valid(request_kind::leave), QStringLiteral("120"), {});
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(mine.done && theirs.done, qPrintable(mine.refusal + theirs.refusal));
+        QCOMPARE(mine.number, 1);
+        QCOMPARE(theirs.number, 2);
+        QCOMPARE(theirs.serials, std::vector<qint64>{2});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT serial) FROM person_mor_request")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT MAX(auto_arja) FROM person_mor_request")), 2);
     }
 
     void template_of_the_post()
