@@ -8,6 +8,7 @@
 
 #include "database/connection.h"
 #include "secretariat/cartable/requests/request_sender.h"
+#include "tests/secretariat/request_forms.h"
 #include "tests/support/company_database.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -38,32 +39,9 @@ const QStringList tables = written_tables
 
 referral_line to(const QString& name, const QString& action = {}, const QString& priority = {})
 {
-    referral_line l;
-    l.recipient = name;
-    l.action = action;
-    l.priority = priority;
-    return l;
+    return test::line_to(name, action, priority);
 }
-
-request_form valid(request_kind kind)
-{
-    request_form f;
-    f.subject = QStringLiteral("  درخواست شخصي ");
-    f.lines = {to(ali)};
-    f.user_name = mehdi;
-    f.person = QStringLiteral("120");
-    f.person_name = QStringLiteral("مهدي رضايي");
-    f.description = QStringLiteral(" شرح ");
-    f.kind_text = QStringLiteral("استحقاقي");
-    f.days = QStringLiteral("2");
-    f.date1 = QStringLiteral("1403/05/01");
-    f.date2 = QStringLiteral("1403/05/02");
-    f.amount = QStringLiteral("1,500,000");
-    f.instalments = QStringLiteral("12");
-    f.general_text = QStringLiteral("متن درخواست");
-    f.minutes = QStringLiteral("30");
-    return f;
-}
+request_form valid(request_kind kind) { return test::valid_request(kind); }
 
 } // namespace
 
@@ -203,8 +181,8 @@ private slots:
     void kind_columns()
     {
         request_form f = valid(request_kind::mission);
-        f.kind_text = QStringLiteral("شهرستان");
         f.hours = QStringLiteral("3");
+        f.minutes = QStringLiteral("30");
         QVERIFY(sender().send(request_kind::mission, f, QStringLiteral("120"), {}).done);
         const auto mar = conn_->rows(QStringLiteral("SELECT mar, day, clock, minute, date1, date2 FROM person_mar_request"));
         QCOMPARE(mar[0].at(0).toString(), QStringLiteral("شهرستان"));

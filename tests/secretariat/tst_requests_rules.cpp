@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "secretariat/cartable/requests/personal_requests.h"
+#include "tests/secretariat/request_forms.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -15,38 +16,8 @@ namespace {
 
 const QString cr = QStringLiteral("\r");
 
-referral_line to(const QString& name)
-{
-    referral_line l;
-    l.recipient = name;
-    return l;
-}
-
-// A request of `kind` that passes every check.
-request_form valid(request_kind kind)
-{
-    request_form f;
-    f.subject = QStringLiteral("درخواست شخصي");
-    f.lines = {to(QStringLiteral("علي"))};
-    f.user_name = QStringLiteral("مهدي");
-    f.person = QStringLiteral("120");
-    f.person_name = QStringLiteral("مهدي رضايي");
-    f.description = QStringLiteral("شرح");
-    switch (kind) {
-    case request_kind::leave: f.kind_text = QStringLiteral("استحقاقي"); break;
-    case request_kind::mission: f.kind_text = QStringLiteral("شهرستان"); break;
-    case request_kind::advance: f.kind_text = QStringLiteral("عيدي"); break;
-    case request_kind::loan: f.kind_text = QStringLiteral("ضروري"); break;
-    default: break;
-    }
-    f.days = QStringLiteral("2");
-    f.date1 = QStringLiteral("1403/05/01");
-    f.date2 = QStringLiteral("1403/05/02");
-    f.amount = QStringLiteral("1,500,000");
-    f.instalments = QStringLiteral("12");
-    f.general_text = QStringLiteral("متن درخواست");
-    return f;
-}
+referral_line to(const QString& name) { return test::line_to(name); }
+request_form valid(request_kind kind) { return test::valid_request(kind); }
 
 // Sets one field of a form by its box's name.
 void set_field(request_form& f, const QString& field, const QString& value)
