@@ -82,6 +82,8 @@ public:
                 grid_->take_list_row(index.row(), index.column(), {});
             else if (const int at = list->row_of(text); at >= 0)
                 grid_->take_list_row(index.row(), index.column(), list->row(at));
+            else if (columns_[size_t(index.column())].list->any_text)
+                grid_->take_typed_text(index.row(), index.column(), text);
             return;
         }
         QString text;
@@ -104,7 +106,7 @@ protected:
     {
         auto* list = qobject_cast<table_combo*>(object);
         if (list && !checking_ && leaves(list, event) && !list->currentText().trimmed().isEmpty()
-            && list->row_of(list->currentText()) < 0) {
+            && list->row_of(list->currentText()) < 0 && !any_text(list)) {
             checking_ = true;
             refuse_value(grid_);
             checking_ = false;
@@ -117,6 +119,11 @@ protected:
     }
 
 private:
+    bool any_text(const table_combo* list) const
+    {
+        const int col = grid_->column_of(list->objectName());
+        return col >= 0 && columns_[size_t(col)].list && columns_[size_t(col)].list->any_text;
+    }
     static bool leaves(const table_combo* list, const QEvent* event)
     {
         if (event->type() == QEvent::KeyPress) {
@@ -186,6 +193,10 @@ bool line_grid::enter_text(int row, int col, const QString& text)
     }
     const std::vector<QStringList> rows = list.find ? list.find(text) : list.rows ? list.rows() : std::vector<QStringList>{};
     const int at = row_showing(rows, list.shown, text);
+    if (at < 0 && list.any_text) {
+        take_typed_text(row, col, text);
+        return true;
+    }
     if (at < 0) {
         refuse_value(this);
         return false;
@@ -202,6 +213,18 @@ void line_grid::take_list_row(int row, int col, const QStringList& list_row)
     set_cell(row, col, list_row.value(list.shown).trimmed());
     for (const auto& [from, to] : list.fills)
         set_cell(row, to, list_row.value(from).trimmed());
+    filling_ = was;
+    edited(row, col);
+}
+
+void line_grid::take_typed_text(int row, int col, const QString& text)
+{
+    const pick_list& list = *columns_[size_t(col)].list;
+    const bool was = filling_;
+    filling_ = true;
+    set_cell(row, col, text.trimmed());
+    for (const auto& fill : list.fills)
+        set_cell(row, fill.second, QString());
     filling_ = was;
     edited(row, col);
 }

@@ -31,6 +31,10 @@ public:
         // text (one page), asked with the cell's text as the list opens and
         // as a typed value is checked. Takes the place of `rows`.
         std::function<std::vector<QStringList>(const QString& typed)> find;
+        // A typed text the list does not hold is kept as typed (its other
+        // cells emptied) instead of refused: a value checked later, when
+        // the lines are saved.
+        bool any_text = false;
     };
     struct column {
         QString field;     // the column's name
@@ -64,6 +68,9 @@ public:
     // Puts the list's row `list_row` into a list column's cell as choosing
     // it would.
     void take_list_row(int row, int column, const QStringList& list_row);
+    // Puts a text its list does not hold into a column that keeps any text
+    // (`pick_list::any_text`), emptying the cells the list fills.
+    void take_typed_text(int row, int column, const QString& text);
     // Typed or deleted since the last set_lines.
     bool changed() const { return changed_; }
     void set_changed(bool on) { changed_ = on; }

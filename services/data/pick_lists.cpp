@@ -113,7 +113,7 @@ list_shape shape_of(lookup_list list)
         return {"stock_part",
                 QStringLiteral("price, name, number, unit, tabag, band, active_product, active_stock, active_amval, "
                                "active_mavad, active_kharid, active_sale, active, quantity, f_quantity, last_kharid, "
-                               "max_kharid, last_sale, max_sale"),
+                               "max_kharid, last_sale, max_sale, khadamat"),
                 {}, "number", "name", {QStringLiteral("name")}, true, false};
     case lookup_list::mozoh:
         return {"list_desc", QStringLiteral("explain"), QStringLiteral(" AND code = 2"), "explain", "explain",

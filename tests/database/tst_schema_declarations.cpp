@@ -48,7 +48,9 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("Kavon_setup.company"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
                                   QStringLiteral("projeh_setup.company"), QStringLiteral("stock_part.company,number"),
-                                  QStringLiteral("stock_stock.company,serial"), QStringLiteral("person_setup.company")}));
+                                  QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
+                                  QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
+                                  QStringLiteral("kharid_setup.company"), QStringLiteral("person_setup.company")}));
 }
 
 void tst_schema_declarations::company_column()
@@ -88,7 +90,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 448);
+    QCOMPARE(seen.size(), 452);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()

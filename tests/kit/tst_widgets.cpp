@@ -153,6 +153,38 @@ private slots:
         QVERIFY(grid.changed());
     }
 
+    // A list column that keeps any text: a number typed by hand that the
+    // list does not hold stays in the cell, without a message, and the
+    // cells the list fills are emptied; a listed one still fills them.
+    void grid_list_column_keeps_any_text()
+    {
+        shown_.clear();
+        using column = line_grid::column;
+        line_grid::pick_list contracts{{QStringLiteral("موضوع"), QStringLiteral("شماره")}, 1,
+                                       [] { return std::vector<QStringList>{{QStringLiteral("خريد"), QStringLiteral("12")}}; },
+                                       {{0, 1}}};
+        contracts.any_text = true;
+        line_grid grid(QStringLiteral("SSDBGrid1"), {column{QStringLiteral("gharar"), QStringLiteral("قرارداد"), 20, {}, false, contracts},
+                                                     column{QStringLiteral("mozoh"), QStringLiteral("موضوع"), 0, {}, true}});
+        QVERIFY(grid.enter_text(0, 0, QStringLiteral("12")));
+        QCOMPARE(grid.cell(0, 1), QStringLiteral("خريد"));
+        QVERIFY(grid.enter_text(0, 0, QStringLiteral(" 99 ")));
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("99"));
+        QCOMPARE(grid.cell(0, 1), QString());
+        QVERIFY(shown_.isEmpty());
+
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentCell(1, 0);
+        grid.editItem(grid.item(1, 0));
+        auto* box = grid.findChild<table_combo*>();
+        QVERIFY(box);
+        box->setEditText(QStringLiteral("77"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(grid.cell(1, 0), QStringLiteral("77"));
+    }
+
     // A right-to-left grid draws a code in its left-to-right order, where
     // a left-to-right grid with the text set to the right draws it; a
     // Persian text keeps its right-to-left order.
