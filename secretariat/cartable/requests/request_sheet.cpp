@@ -254,6 +254,10 @@ QWidget* request_sheet::kind_page(int tab)
         for (const QString& name : {"person_" + suffix, "person_name_" + suffix})
             if (auto* line = fields_->box_as<QLineEdit>(name))
                 line->setReadOnly(true);
+    // An amount not typed yet shows nothing.
+    for (const char* name : {"mmoney", "mmoney_mos", "mmoney_vam"})
+        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(name)))
+            amount->clear();
     const std::pair<const char*, const char*> tips[] = {{"mday", "روز"},        {"mclock", "ساعت"},
                                                         {"mday_mar", "روز"},    {"mclock_mar", "ساعت"},
                                                         {"mminute_mar", "دقيقه"}};
