@@ -17,16 +17,6 @@ struct stopped {
     store::save_outcome outcome;
 };
 
-store::login service_login(connection& conn, const referral_actor& actor)
-{
-    store::login w;
-    w.conn = &conn;
-    w.company = actor.company;
-    w.actor = {actor.user_serial, actor.user_name, actor.company};
-    w.today = actor.today;
-    return w;
-}
-
 } // namespace
 
 send_outcome send_document(connection& conn, const referral_actor& actor, const send_request& request)
@@ -85,7 +75,7 @@ send_outcome send_document(connection& conn, const referral_actor& actor, const 
 
     try {
         const store::save_outcome done =
-            store::register_store(decl, service_login(conn, actor)).save(request.record, nullptr);
+            store::register_store(decl, login_of(conn, actor)).save(request.record, nullptr);
         if (done.what != store::save_outcome::kind::done) {
             send_outcome refused;
             refused.refusal = done.message;
@@ -110,6 +100,9 @@ std::shared_ptr<const store::register_decl> workflow_document_register()
                       QStringLiteral("attach"), QStringLiteral("pasokh"), QStringLiteral("faras"),
                       QStringLiteral("final"),  QStringLiteral("person_save")};
         d->owned = d->columns;
+        // A composed request text keeps its closing blanks and carriage
+        // returns as the confirmation showed it.
+        d->untrimmed = {QStringLiteral("attach")};
         d->number.column = QStringLiteral("serial");
         return std::shared_ptr<const store::register_decl>(d);
     }();

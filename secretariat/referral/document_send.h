@@ -62,8 +62,8 @@ struct send_outcome {
 send_outcome send_document(connection& conn, const referral_actor& actor, const send_request& request);
 
 // The workflow document (`kavon_auto_car`, numbered by `serial` within the
-// company) as a new one is written: `date`, `mozoh`, `attach`, `pasokh`,
-// `faras`, `final`, `person_save`.
+// company) as a new one is written: `date`, `mozoh`, `attach` (written as
+// given), `pasokh`, `faras`, `final`, `person_save`.
 std::shared_ptr<const store::register_decl> workflow_document_register();
 // A new workflow document as its sender types it: dated `date`, the
 // subject and text trimmed, no answer, not final, written by the user.

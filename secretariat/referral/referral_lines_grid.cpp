@@ -243,7 +243,7 @@ void referral_lines_grid::add_recipients(const QStringList& names)
         cells[priority] = referral_texts::normal;
         grid_->append_row(cells);
     }
-    if (!refused.isEmpty())
+    if (!refused.isEmpty() && !quiet_refusals_)
         msg_box(refused.join(QStringLiteral("، ")) + QLatin1Char('\r') + referral_texts::recipient_invalid, this);
 }
 

@@ -72,6 +72,10 @@ public:
     // Adds a line for each name the kind may be referred to, with the action
     // "ارسال جهت اطلاع"; the names it cannot be referred to are passed by.
     void add_recipients(const QStringList& names);
+    // Names the kind cannot be referred to are passed by without a word
+    // (a screen whose picker drops them silently); off: they are named in a
+    // message.
+    void set_quiet_refusals(bool on) { quiet_refusals_ = on; }
     // The picker the button opens; it returns the chosen names (empty when
     // cancelled). Tests put their own in place.
     void set_picker(std::function<QStringList()> picker) { picker_ = std::move(picker); }
@@ -108,6 +112,7 @@ private:
     choice_grid* grid_ = nullptr;
     QPushButton* pick_ = nullptr;
     std::function<QStringList()> picker_;
+    bool quiet_refusals_ = false;
 };
 
 } // namespace kavon::secretariat

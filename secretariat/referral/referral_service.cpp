@@ -114,15 +114,17 @@ std::optional<cartable_item> referral_service::item(qint64 serial)
     return item_from(rows.front());
 }
 
-store::login referral_service::who() const
+store::login login_of(connection& conn, const referral_actor& actor)
 {
     store::login w;
-    w.conn = &conn_;
-    w.company = actor_.company;
-    w.actor = {actor_.user_serial, actor_.user_name, actor_.company};
-    w.today = actor_.today;
+    w.conn = &conn;
+    w.company = actor.company;
+    w.actor = {actor.user_serial, actor.user_name, actor.company};
+    w.today = actor.today;
     return w;
 }
+
+store::login referral_service::who() const { return login_of(conn_, actor_); }
 
 store::save_outcome referral_service::under_document(const document_kind& kind, qint64 number,
                                                      const refer_request* shown, const document_work& work)

@@ -25,6 +25,10 @@ struct referral_actor {
     QString today;   // Persian date "yyyy/mm/dd" of the session
 };
 
+// The store login of an actor: its connection, company and user, every
+// right (the caller checked the action's right).
+store::login login_of(connection& conn, const referral_actor& actor);
+
 // Fixed texts of referrals and the cartable.
 namespace referral_texts {
 inline const QString default_action = QStringLiteral("ارسال جهت اطلاع");

@@ -17,6 +17,8 @@ private slots:
     void clash_refused_data();
     void clash_refused();
     void hanging_sets_listed_once();
+    void referral_words_and_documents_data();
+    void referral_words_and_documents();
 };
 
 void tst_document_kinds::compiled_registry_reads()
@@ -30,6 +32,30 @@ void tst_document_kinds::compiled_registry_reads()
     QCOMPARE(internal.lines_for_item(QStringLiteral("2"))->voice_no, 3);
     // Texts keep their surrounding blanks.
     QCOMPARE(in->refer_prefix, QStringLiteral(" نامه وارده به شماره سند "));
+}
+
+void tst_document_kinds::referral_words_and_documents_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("refer_words");
+    QTest::newRow("workflow") << "workflow" << "kavon_auto_car" << QStringLiteral(" مديريت گردش كار به شماره سند ");
+    QTest::newRow("notice") << "notice" << "kavon_auto_payam" << QStringLiteral(" مديريت اطلاع رساني به شماره سند ");
+    QTest::newRow("drafted letter") << "drafted_letter" << "kavon_sanad" << QStringLiteral(" مديريت تحرير نامه به شماره سند ");
+    QTest::newRow("goods request") << "goods_request" << "stock_request" << QStringLiteral(" درخواست کالا به شماره سند ");
+    QTest::newRow("purchase request") << "purchase_request" << "kharid_request" << QStringLiteral(" درخواست خريد به شماره سند ");
+}
+
+void tst_document_kinds::referral_words_and_documents()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, document);
+    QFETCH(QString, refer_words);
+    const document_kind& k = document_kinds::registry().kind(kind);
+    QCOMPARE(k.document_table, document);
+    QCOMPARE(k.refer_prefix, refer_words);
+    if (kind.endsWith(QStringLiteral("_request")))
+        QCOMPARE(k.number_column, QStringLiteral("serial"));
 }
 
 void tst_document_kinds::clash_refused_data()

@@ -8,6 +8,7 @@
 #include "database/db_error.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/document_send.h"
+#include "tests/secretariat/document_send_fixture.h"
 #include "tests/support/second_station.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -17,10 +18,10 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString sara = QStringLiteral("سارا");
-const QString reza = QStringLiteral("رضا");
+using test::ali;
+using test::mehdi;
+using test::reza;
+using test::sara;
 const QString closed = QStringLiteral("بسته");
 
 const document_kind& workflow() { return document_kinds::registry().kind(QStringLiteral("workflow")); }
@@ -46,11 +47,6 @@ send_request request(std::vector<referral_line> lines, const QString& user = meh
     return r;
 }
 
-const QStringList tables = {QStringLiteral("Kavon_inbox"),        QStringLiteral("kavon_auto_car"),
-                            QStringLiteral("kavon_auto_arja"),    QStringLiteral("kavon_carbar_control"),
-                            QStringLiteral("data_public"),        QStringLiteral("Kavon_adari"),
-                            QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad")};
-
 } // namespace
 
 class tst_document_send : public QObject {
@@ -59,29 +55,19 @@ class tst_document_send : public QObject {
     std::unique_ptr<connection> conn_;
     test::tables_fixture fixture_;
 
-    int count(const QString& table) { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
-    void nothing_written()
-    {
-        for (const char* t : {"kavon_auto_car", "kavon_auto_arja", "Kavon_inbox", "kavon_carbar_control", "data_public"})
-            QVERIFY2(count(QString::fromLatin1(t)) == 0, t);
-    }
 
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, test::send_tables);
     }
     void init()
     {
         fixture_.wipe();
         // Open posts, and one closed: outside the recipient rule.
-        int serial = 1;
-        for (const QString& name : {mehdi, ali, sara, reza})
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"),
-                        {serial++, name});
-        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 1)"),
-                    {serial++, closed});
+        test::open_posts(*conn_);
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, 9, ?, 1)"), {closed});
     }
 
     void three_lines_and_a_file_in_one_send()
@@ -144,12 +130,15 @@ private slots:
     void own_log_sentences_and_first_numbers()
     {
         send_request r = request({line(ali)});
+        // A composed text keeps its closing blanks and carriage returns.
+        r.record.row.set(QStringLiteral("attach"), QStringLiteral("متن\r\r "));
         r.insert_log = QStringLiteral(" درج از ");
         r.refer_log = QStringLiteral(" ارجاع از  ");
         const send_outcome out = send_document(*conn_, actor(), r);
         QVERIFY2(out.done, qPrintable(out.refusal));
         QCOMPARE(out.number, 1);
         QCOMPARE(out.serials, std::vector<qint64>{1});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_auto_car")).toString(), QStringLiteral("متن\r\r "));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = 'درج'")).toString(),
                  QStringLiteral(" درج از 1"));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = 'ارجاع'")).toString(),
@@ -195,12 +184,21 @@ private slots:
         QCOMPARE(threw, step == 2);
         QVERIFY(!out.done);
         QCOMPARE(out.refusal, refusal);
-        nothing_written();
+        QCOMPARE(test::table_with_sent_rows(*conn_), QString());
         // The numbers are free again: the next send takes 1 and item 1.
         const send_outcome next = send_document(*conn_, actor(), request({line(ali)}));
         QVERIFY2(next.done, qPrintable(next.refusal));
         QCOMPARE(next.number, 1);
         QCOMPARE(next.serials, std::vector<qint64>{1});
+    }
+
+    void the_engine_refuses_a_second_document_of_one_number()
+    {
+        QVERIFY(send_document(*conn_, actor(), request({line(ali)})).done);
+        QVERIFY_THROWS_EXCEPTION(
+            db_error, conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, final) VALUES (1, 1, 0)")));
+        // Another company has its own numbers.
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, final) VALUES (1, 2, 0)"));
     }
 
     void two_stations_never_share_a_number()

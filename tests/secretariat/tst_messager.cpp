@@ -15,8 +15,11 @@
 #include "database/db_error.h"
 #include "database/system_log.h"
 #include "kit/grid/line_grid.h"
+#include "kit/opener.h"
+#include "secretariat/secretariat_forms.h"
 #include "secretariat/cartable/messages/messager_form.h"
 #include "services/login_state.h"
+#include "tests/secretariat/document_send_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
@@ -29,17 +32,13 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString sara = QStringLiteral("سارا");
-const QString reza = QStringLiteral("رضا");
+using test::ali;
+using test::mehdi;
+using test::reza;
+using test::sara;
 const QString nopost = QStringLiteral("بي پست");
 
-const QStringList tables = {QStringLiteral("carbar"),          QStringLiteral("Kavon_adari"),
-                            QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
-                            QStringLiteral("Kavon_inbox"),     QStringLiteral("kavon_auto_car"),
-                            QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_carbar_control"),
-                            QStringLiteral("data_public")};
+const QStringList tables = test::send_tables + QStringList{QStringLiteral("carbar")};
 
 store::login sending(connection& conn, bool right = true)
 {
@@ -66,11 +65,6 @@ class tst_messager : public QObject {
     test::dialogue_recorder dialogues_;
 
     int count(const QString& table) { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
-    void nothing_written()
-    {
-        for (const char* t : {"kavon_auto_car", "kavon_auto_arja", "Kavon_inbox", "kavon_carbar_control", "data_public"})
-            QVERIFY2(count(QString::fromLatin1(t)) == 0, t);
-    }
     QString file(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder_.filePath(name);
@@ -104,10 +98,7 @@ private slots:
         user(sara, QStringLiteral("pc3"));
         user(reza, QStringLiteral("pc4"), 1);
         user(nopost, QStringLiteral("pc5"));
-        int serial = 1;
-        for (const QString& name : {mehdi, ali, sara, reza})
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"),
-                        {serial++, name});
+        test::open_posts(*conn_);
         dialogues_.start();
     }
     void cleanup()
@@ -248,7 +239,7 @@ private slots:
         QVERIFY(!out.done);
         QCOMPARE(out.refusal, refusal);
         QCOMPARE(out.focus, focus);
-        nothing_written();
+        QCOMPARE(test::table_with_sent_rows(*conn_), QString());
     }
 
     void failure_keeps_nothing_file_included()
@@ -263,7 +254,7 @@ private slots:
             throw db_error(-1, QStringLiteral("test"), QStringLiteral("connection lost"));
         };
         QVERIFY_THROWS_EXCEPTION(db_error, send_document(*conn_, {1, 5, mehdi, who.today}, r));
-        nothing_written();
+        QCOMPARE(test::table_with_sent_rows(*conn_), QString());
     }
 
     void users_offered_once_per_name_for_every_user()
@@ -321,6 +312,12 @@ private slots:
         QVERIFY(!messager_form::open(state));
         QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
         dialogues_.clear();
+        // The toolbar's button opens it by name, through the same check.
+        register_secretariat_forms();
+        QVERIFY(form_registry::instance().contains(QStringLiteral("messager")));
+        QVERIFY(!form_registry::instance().create(QStringLiteral("messager")));
+        QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
+        dialogues_.clear();
 
         rights_result rights;
         rights.held << message_right.toUpper();
@@ -330,13 +327,20 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("mactive_user_name"))->text(), mehdi);
         form->message_box()->setPlainText(QStringLiteral("پيام"));
+        // A recipient comes from the users' list; a user without a post is
+        // not offered there.
+        kit::line_grid* grid = form->recipient_grid();
+        QVERIFY(!grid->enter_text(0, 0, nopost));
+        dialogues_.clear();
+        QVERIFY(grid->enter_text(0, 0, sara));
+        QCOMPARE(form->input().recipients, QStringList{sara});
         form->fill_all_users();
         QCOMPARE(form->recipient_grid()->lines().size(), size_t(3));
         // The right taken away while the form is open: the send is refused.
         current_rights().clear();
         QVERIFY(!form->send());
         QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
-        nothing_written();
+        QCOMPARE(test::table_with_sent_rows(*conn_), QString());
         dialogues_.clear();
         current_rights().set(rights);
         QVERIFY(form->send());

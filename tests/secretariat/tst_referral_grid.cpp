@@ -298,9 +298,17 @@ private slots:
     // The picker's names meet the posts as they are when it opens: a post
     // added after the letter was shown is taken, a name the rule does not
     // hold is refused aloud, never dropped without a word.
+    void picked_recipients_meet_the_posts_of_now_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("refused aloud") << false;
+        QTest::newRow("passed by quietly") << true;
+    }
     void picked_recipients_meet_the_posts_of_now()
     {
+        QFETCH(bool, quiet);
         referral_lines_grid lines(*conn_, actor_, kind(QStringLiteral("letter_in")));
+        lines.set_quiet_refusals(quiet);
         lines.load(7);
         const QString reza = QStringLiteral("رضا"), stranger = QStringLiteral("ناشناس");
         add_post(reza, QString());
@@ -311,6 +319,10 @@ private slots:
             recipients << row.at(referral_lines_grid::recipient);
         QVERIFY2(recipients.contains(reza), qPrintable(recipients.join(u',')));
         QVERIFY(!recipients.contains(stranger));
+        if (quiet) {
+            QVERIFY(dialogues_.shown.isEmpty());
+            return;
+        }
         QCOMPARE(dialogues_.shown.size(), 1);
         QVERIFY(dialogues_.shown.first().contains(stranger));
         QVERIFY(dialogues_.shown.first().contains(referral_texts::recipient_invalid));

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/system_log.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/posts/recipient_rule.h"
 #include "secretariat/referral/referral_service.h"
@@ -60,8 +61,7 @@ class tst_referral_service : public QObject {
         conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, batel, mozoh) VALUES (?, ?, 1, ?, 'موضوع')"),
                     {number, kind_code, batel});
     }
-    referral_outcome refer(const char* k, qint64 number, std::vector<referral_line> lines, const QString& table = {},
-                           const QString& who = mehdi)
+    void posts()
     {
         // Every recipient here holds a post open to every kind: the service
         // applies the recipient rule itself.
@@ -70,6 +70,11 @@ class tst_referral_service : public QObject {
                 conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) "
                                            "VALUES (1, (SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari), ?, 0)"),
                             {name});
+    }
+    referral_outcome refer(const char* k, qint64 number, std::vector<referral_line> lines, const QString& table = {},
+                           const QString& who = mehdi)
+    {
+        posts();
         referral_service s(*conn_, actor(who));
         return s.refer({&kind(k), table, number, QStringLiteral(" موضوع "), std::move(lines)});
     }
@@ -199,6 +204,33 @@ private slots:
         QCOMPARE(mine.serials, (std::vector<qint64>{1, 2}));
         QCOMPARE(theirs.serials, (std::vector<qint64>{3, 4}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT serial) FROM Kavon_inbox")), 4);
+    }
+
+    void rows_dated_by_the_server_not_the_session()
+    {
+        // The session began on another day (a login before midnight still
+        // open after it): every row of a referral and of its answer takes
+        // the date of the action's one server reading.
+        letter(1, 7);
+        posts();
+        const QString before = companies::server_stamp(*conn_).left(10);
+        QVERIFY(before != actor(mehdi).today);
+        refer_request r{&kind("letter_in"), {}, 7, QStringLiteral("موضوع"), {line(ali)}};
+        r.refer_log = QStringLiteral(" از فرم ديگر به شماره  ");
+        QVERIFY(referral_service(*conn_, actor(mehdi)).refer(r).done);
+        QVERIFY(referral_service(*conn_, actor(ali, 8)).answer({1, QStringLiteral("پاسخ"), {}, {}, {}}).done);
+        const QString after = companies::server_stamp(*conn_).left(10);
+        const auto dates = conn_->rows(QStringLiteral(
+            "SELECT a.arja_date, a.return_date, i.date, i.return_date, r.date, a.zaman_arja, i.zaman_pasokh "
+            "FROM kavon_arja a JOIN Kavon_inbox i ON i.serial = a.inbox JOIN Kavon_inbox r ON r.serial = 2"));
+        QCOMPARE(int(dates.size()), 1);
+        for (const QVariant& d : dates.front()) {
+            const QString day = d.toString().left(10);
+            QVERIFY2(day == before || day == after, qPrintable(d.toString()));
+        }
+        // A request carries its own log sentence.
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = 'ارجاع'")).toString(),
+                 QStringLiteral(" از فرم ديگر به شماره  7 ارجاع به ") + ali);
     }
 
     void answer_writes_item_line_reply_and_log()

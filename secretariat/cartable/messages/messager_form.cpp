@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 #include "access/user_rights.h"
 #include "database/db_error.h"
@@ -141,6 +142,18 @@ void messager_form::choose_file()
         return;
     mpath_->setText(fix_yeh_in_file_name(fix_yeh_in_path(chosen)));
     file_memory().last_attach_folder = folder_part(chosen);
+}
+
+void messager_form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // At the top of the work area, centred, drawn left by the zoom.
+    QWidget* frame = parentWidget();
+    if (!frame || !frame->parentWidget())
+        return;
+    const int width = frame->width();
+    const int x = (frame->parentWidget()->width() - width) / 2 - width / 2 * state_.zoom_percent / 100;
+    frame->move(std::max(0, x), 0);
 }
 
 bool messager_form::send()

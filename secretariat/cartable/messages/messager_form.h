@@ -40,6 +40,9 @@ public:
     QLineEdit* path_box() const { return mpath_; }
     message_input input() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     login_state& state_;
     QLineEdit* mactive_user_name_;
