@@ -157,6 +157,21 @@ private slots:
         QCOMPARE(sheet->subjects().size(), 3);
     }
 
+    void recipients_from_the_picker()
+    {
+        const auto sheet = open();
+        sheet->lines()->set_picker([] { return QStringList{ali, QStringLiteral("بي پست"), QString()}; });
+        // A name that is no post is passed by unsaid; a second press adds
+        // the lines again.
+        sheet->lines()->picker_button()->click();
+        sheet->lines()->picker_button()->click();
+        QVERIFY(dialogues_.shown.isEmpty());
+        const std::vector<referral_line> lines = sheet->lines()->new_lines();
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(lines[0].recipient, ali);
+        QCOMPARE(lines[1].action, QStringLiteral("ارسال جهت اطلاع"));
+    }
+
     void general_request_template()
     {
         const auto sheet = open();

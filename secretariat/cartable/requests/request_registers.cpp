@@ -1,7 +1,5 @@
 #include "secretariat/cartable/requests/request_registers.h"
 
-#include "secretariat/referral/document_send.h"
-
 namespace kavon::secretariat {
 
 std::shared_ptr<const store::register_decl> personnel_request_register(request_kind kind, const QString& person_code)
@@ -26,19 +24,6 @@ std::shared_ptr<const store::register_decl> personnel_request_register(request_k
         return code + QStringLiteral(" شماره سريال ") + u' ' + row.text(QStringLiteral("serial")).trimmed();
     };
     return d;
-}
-
-std::shared_ptr<const store::register_decl> request_workflow_register()
-{
-    static const auto decl = [] {
-        // The workflow document as every sender writes it, the request text
-        // kept with its blanks and carriage returns as the confirmation
-        // showed it.
-        auto d = std::make_shared<store::register_decl>(*workflow_document_register());
-        d->untrimmed << QStringLiteral("attach");
-        return std::shared_ptr<const store::register_decl>(d);
-    }();
-    return decl;
 }
 
 std::shared_ptr<const store::register_decl> request_template_register()

@@ -13,10 +13,6 @@ namespace kavon::secretariat {
 // and the number. Null for a kind without one.
 std::shared_ptr<const store::register_decl> personnel_request_register(request_kind kind, const QString& person_code);
 
-// The workflow document (`kavon_auto_car`) a request travels as: the
-// senders' one declaration, its text stored untrimmed.
-std::shared_ptr<const store::register_decl> request_workflow_register();
-
 // The general request's template of the user's post (`kavon_adari`
 // `nameh_form`): the one column this sheet writes there.
 std::shared_ptr<const store::register_decl> request_template_register();

@@ -98,7 +98,7 @@ send_request request_sender::build(request_kind kind, const request_form& form, 
 {
     send_request s;
     s.kind = &document_kinds::registry().kind(QStringLiteral("workflow"));
-    s.document_register = request_workflow_register();
+    s.document_register = workflow_document_register();
     const QString user = form.user_name.trimmed();
     const QString subject = form.subject.trimmed();
     s.record = workflow_record(who_.today, subject, {}, user);

@@ -181,6 +181,8 @@ request_sheet::request_sheet(const cartable_context& context, QWidget* parent)
                         referral_lines_grid::answered_by, referral_lines_grid::note})
         lines_->grid()->setColumnHidden(c, true);
     lines_->picker_button()->setText(QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات"));
+    // Picked names that are no post of the list are passed by unsaid.
+    lines_->set_quiet_refusals(true);
 
     files_ = new kit::file_grid(QStringLiteral("SSDBGrid6"), this);
     for (const int c : {kit::file_grid::desc, kit::file_grid::save, kit::file_grid::remove, kit::file_grid::copy_out,
