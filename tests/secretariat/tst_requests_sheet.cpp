@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "kit/widgets/boxes.h"
@@ -170,6 +171,16 @@ private slots:
         QCOMPARE(lines.size(), size_t(2));
         QCOMPARE(lines[0].recipient, ali);
         QCOMPARE(lines[1].action, QStringLiteral("ارسال جهت اطلاع"));
+    }
+
+    void subject_list_needs_its_right()
+    {
+        // The button beside the subject opens the subject list's editor only
+        // for a user holding "ليست موضوعات".
+        current_rights().clear();
+        const auto sheet = open();
+        sheet->findChild<QPushButton*>(QStringLiteral("SSCommand"))->click();
+        QCOMPARE(dialogues_.shown, QStringList{QStringLiteral(" دسترسي نداريد ")});
     }
 
     void general_request_template()
