@@ -2,6 +2,7 @@
 
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
+#include "secretariat/cartable/payam_form.h"
 #include "secretariat/chart/chart_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "secretariat/finalise/period_finalise.h"
@@ -22,6 +23,7 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_auto_chart"), [](const form_args&) -> QWidget* {
         return new secretariat::chart_form(current_login());
     });
+    r.add(QStringLiteral("payam"), [](const form_args&) -> QWidget* { return new secretariat::payam_form(current_login()); });
     kit::add_record_screen<secretariat::posts_form>(QStringLiteral("kavon_auto_adari"), true);
     // The three letter registers, each opened at the letter of its key.
     for (int kind = 1; kind <= 3; ++kind) {
