@@ -123,8 +123,7 @@ QStringList history_columns(bool sent)
             // read by the opener and the withdrawal
             QStringLiteral("serial"),      QStringLiteral("sanad"),
             QStringLiteral("radif"),       QStringLiteral("status"),
-            QStringLiteral("pasokh2"),     sent ? QStringLiteral("faras") : QStringLiteral("girandeh"),
-            QStringLiteral("date")};
+            QStringLiteral("pasokh2")};
 }
 
 QStringList history_captions(bool sent)

@@ -36,6 +36,7 @@ namespace {
 
 const QString withdraw_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 const QString withdrawn_notice = QStringLiteral(" حذف شد ");
+constexpr int history_page_rows = 5000;
 
 // The kind column of the answered and sent lists shows the kind's text.
 class kind_text_proxy : public QIdentityProxyModel {
@@ -242,6 +243,8 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     auto* model = new store::query_model(nothing, this);
     model->set_headers(history_captions(sent));
     model->set_trimmed(true);
+    // A month of items comes in one or two pages.
+    model->set_page_size(history_page_rows);
     auto* grid = new kit::data_grid(sent ? QStringLiteral("SSDBGrid3") : QStringLiteral("SSDBGrid5"), page);
     auto* kinds = new kind_text_proxy(int(history_columns(sent).indexOf(QStringLiteral("no"))), model);
     kinds->setSourceModel(model);
@@ -346,7 +349,8 @@ captured_item payam_form::current_item(cartable_list list) const
     i.radif = value("radif").toInt();
     i.no = kind_text(value("no").toString(), list);
     i.mozoh = value("mozoh").toString().trimmed();
-    i.faras = value("faras").toString().trimmed();
+    // The sent list's sender is the user himself.
+    i.faras = sent ? state_.current_user_name.trimmed() : value("faras").toString().trimmed();
     i.status = value("status").toString().trimmed();
     i.pasokh = value("pasokh").toString().trimmed();
     i.pasokh2 = value("pasokh2").toString().trimmed();

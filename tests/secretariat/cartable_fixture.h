@@ -33,6 +33,20 @@ struct item_row {
     QString zaman_arja;   // blank: the date and "10:00"
 };
 
+// Item `serial` of kind `no` from `from` to `to`, dated `date`.
+inline item_row item_of(qint64 serial, const QString& no, const QString& to, const QString& from, const QString& date,
+                        const QString& pasokh = {})
+{
+    item_row r;
+    r.serial = serial;
+    r.no = no;
+    r.girandeh = to;
+    r.faras = from;
+    r.date = date;
+    r.pasokh = pasokh.isNull() ? QStringLiteral("") : pasokh;
+    return r;
+}
+
 inline void add_item(connection& conn, const item_row& r)
 {
     conn.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, person_pasokh, "

@@ -61,13 +61,7 @@ class tst_cartable_lists : public QObject {
     void item(qint64 serial, const QString& no, const QString& to, const QString& from, const QString& date,
               const QString& pasokh = {}, short company = 1)
     {
-        test::item_row r;
-        r.serial = serial;
-        r.no = no;
-        r.girandeh = to;
-        r.faras = from;
-        r.date = date;
-        r.pasokh = pasokh.isNull() ? QStringLiteral("") : pasokh;
+        test::item_row r = test::item_of(serial, no, to, from, date, pasokh);
         r.company = company;
         r.zaman_arja = QStringLiteral("زمان %1").arg(serial);
         test::add_item(*conn_, r);

@@ -77,14 +77,7 @@ class tst_cartable_screen : public QObject {
     void item(qint64 serial, const QString& no, const QString& to, const QString& from, const QString& date = today,
               const QString& pasokh = {})
     {
-        test::item_row r;
-        r.serial = serial;
-        r.no = no;
-        r.girandeh = to;
-        r.faras = from;
-        r.date = date;
-        r.pasokh = pasokh.isNull() ? QStringLiteral("") : pasokh;
-        test::add_item(*conn_, r);
+        test::add_item(*conn_, test::item_of(serial, no, to, from, date, pasokh));
     }
 
 private slots:
