@@ -2,6 +2,9 @@
 // under test: its opening, the refresh of tabs 0 and 3, the filters of the
 // answered and sent lists, opening and withdrawing items.
 #include <QComboBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -16,10 +19,13 @@
 #include "kit/search/search_panel.h"
 #include "secretariat/cartable/cartable_list_model.h"
 #include "secretariat/cartable/payam_form.h"
+#include "secretariat/secretariat_forms.h"
+#include "services/ui/messages.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/secretariat/cartable_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -253,6 +259,23 @@ private slots:
         emit grid->clicked(shown->index(1, cartable_list_model::run));
         QCOMPARE(status.said, QStringList{QStringLiteral("نمايش اين نوع سند هنوز آماده نيست")});
         form_registry::instance().remove(QStringLiteral("kavon_auto_sanad_nameh_in"));
+    }
+
+    // The toolbar's button and the alert ask the opener for `payam`: it
+    // opens as one child window, brought to the front when asked again.
+    void opens_as_one_child_window()
+    {
+        current_login() = state_;
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        set_personal_cartable_opener([] { open_form(QStringLiteral("payam")); });
+        QVERIFY(open_form(QStringLiteral("payam")));
+        open_personal_cartable();
+        QCOMPARE(area->subWindowList().size(), 1);
+        QCOMPARE(area->subWindowList().front()->widget()->objectName(), QStringLiteral("payam"));
+        set_personal_cartable_opener({});
+        area->closeAllSubWindows();
     }
 
     // Withdrawing from the sent list: asked first; an answered row refused
