@@ -37,6 +37,9 @@ namespace {
 const QString withdraw_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 const QString withdrawn_notice = QStringLiteral(" حذف شد ");
 constexpr int history_page_rows = 5000;
+// Columns of a date and time ("yyyy/mm/dd  hh:mm:ss").
+constexpr int date_time_width = 150;
+constexpr int notebook_tab = 6;
 
 // The kind column of the answered and sent lists shows the kind's text.
 class kind_text_proxy : public QIdentityProxyModel {
@@ -202,6 +205,7 @@ void payam_form::build_item_tab(cartable_list list)
     grid->setItemDelegateForColumn(cartable_list_model::run, new run_button_delegate(grid));
     for (int c = 0; c < model->columnCount(); ++c)
         grid->setColumnHidden(c, cartable_list_model::hidden(c));
+    grid->setColumnWidth(cartable_list_model::date, date_time_width);
     // The row's button opens its item; a click elsewhere only selects the row.
     connect(grid, &QAbstractItemView::clicked, this, [this, grid, list](const QModelIndex& index) {
         grid->add_selected_row(index.row());
@@ -253,6 +257,8 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int c = int(history_captions(sent).size()); c < model->columnCount(); ++c)
         grid->setColumnHidden(c, true);
+    for (const QString& stamp : {QStringLiteral("zaman_arja"), QStringLiteral("zaman_pasokh")})
+        grid->setColumnWidth(int(history_columns(sent).indexOf(stamp)), date_time_width);
     column->addWidget(grid, 1);
 
     (sent ? sent_ : answered_) = model;
@@ -440,6 +446,10 @@ void payam_form::say_in_status(const QString& text)
 void payam_form::tab_chosen(int index)
 {
     tabs_->tabBar()->setToolTip(tab_names().value(index));
+    // The notebook takes the focus (its page hands it to today's cell of
+    // the calendar).
+    if (index == notebook_tab)
+        tabs_->widget(index)->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace kavon::secretariat
