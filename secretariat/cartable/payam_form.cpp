@@ -321,9 +321,6 @@ void payam_form::refresh_front_tab()
 void payam_form::fill_history(bool sent)
 {
     kit::search_panel* panel = history_panel(sent);
-    // A counterpart that is no post's name is refused before the list is read.
-    if (!panel->check_listed(sent ? QStringLiteral("list_carbar1") : QStringLiteral("list_carbar")))
-        return;
     try {
         connection& conn = kit::session_connection(state_);
         store::declared_query q = sent ? sent_query(conn, state_.current_company, state_.current_user_name)

@@ -186,7 +186,7 @@ private slots:
                               << QList<qint64>{14};
         QTest::newRow("sent today") << true << today << today << QString() << QString() << QList<qint64>{21, 22};
         QTest::newRow("recipient") << true << QString() << QString() << quoted << QString() << QList<qint64>{22};
-        QTest::newRow("recipient, no post: refused") << true << QString() << QString() << QStringLiteral("x' OR 1=1")
+        QTest::newRow("recipient, no post: refused, lists nothing") << true << QString() << QString() << QStringLiteral("x' OR 1=1")
                                                      << QString() << QList<qint64>{};
     }
     // The answered and sent lists by their filters: an empty date is open at
@@ -213,13 +213,16 @@ private slots:
         QCOMPARE(panel->box_as<persian_date_edit>(a)->date_text(), today);
         panel->box_as<persian_date_edit>(a)->set_date_text(from);
         panel->box_as<persian_date_edit>(b)->set_date_text(to);
-        panel->box_as<QComboBox>(sent ? QStringLiteral("list_carbar1") : QStringLiteral("list_carbar"))->setEditText(counterpart);
+        const QString who = sent ? QStringLiteral("list_carbar1") : QStringLiteral("list_carbar");
+        panel->box_as<QComboBox>(who)->setEditText(counterpart);
+        // Leaving the box checks the name.
+        const bool refused = counterpart.startsWith(u'x');
+        QCOMPARE(panel->check_listed(who), !refused);
         auto* kinds = panel->box_as<QComboBox>(sent ? QStringLiteral("no_payam1") : QStringLiteral("no_payam"));
         QVERIFY(!kinds->isEditable());
         kinds->setCurrentIndex(int(kinds->findText(kind)));
         form.fill_history(sent);
         QCOMPARE(serials(form.history_model(sent)), listed);
-        const bool refused = counterpart.startsWith(u'x');
         QCOMPARE(dialogues_.shown, refused ? QStringList{QStringLiteral("مقدار نامعتبر")} : QStringList{});
     }
 
