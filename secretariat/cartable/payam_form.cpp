@@ -40,6 +40,7 @@ constexpr int history_page_rows = 5000;
 // Columns of a date and time ("yyyy/mm/dd  hh:mm:ss").
 constexpr int date_time_width = 150;
 constexpr int notebook_tab = 6;
+const QSize opening_size(1060, 640);
 
 // The kind column of the answered and sent lists shows the kind's text.
 class kind_text_proxy : public QIdentityProxyModel {
@@ -147,6 +148,7 @@ payam_form::payam_form(login_state& state, QWidget* parent) : QWidget(parent), s
     tablo_->setReadOnly(true);
     tablo_->setMaximumHeight(60);
     outer->addWidget(tablo_);
+    resize(opening_size);
 
     connection& conn = kit::session_connection(state_);
     QStringList posts;
