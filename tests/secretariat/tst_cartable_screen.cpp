@@ -20,6 +20,7 @@
 #include "secretariat/cartable/cartable_list_model.h"
 #include "secretariat/cartable/payam_form.h"
 #include "secretariat/secretariat_forms.h"
+#include "services/ui/escape.h"
 #include "services/ui/messages.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/secretariat/cartable_fixture.h"
@@ -276,9 +277,16 @@ private slots:
         QVERIFY(open_form(QStringLiteral("payam")));
         open_personal_cartable();
         QCOMPARE(area->subWindowList().size(), 1);
-        QCOMPARE(area->subWindowList().front()->widget()->objectName(), QStringLiteral("payam"));
+        auto* form = qobject_cast<payam_form*>(area->subWindowList().front()->widget());
+        QVERIFY(form);
         set_personal_cartable_opener({});
-        area->closeAllSubWindows();
+        // Esc closes it.
+        install_escape_closer();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        form->grid(cartable_list::received)->setFocus();
+        QTest::keyClick(form->grid(cartable_list::received), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(area->subWindowList().isEmpty() || !area->subWindowList().front()->isVisible());
     }
 
     // Withdrawing from the sent list: asked first; an answered row refused
