@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     try {
         std::shared_ptr<connection> conn(
-            bench::filled_database(test::cartable_tables, fill, "Kavon_inbox", items, "cartable items").release());
+            bench::filled_database(test::year_tables(), fill, "Kavon_inbox", items, "cartable items").release());
         login_state state;
         state.shared_connection = conn;
         state.current_company = 1;

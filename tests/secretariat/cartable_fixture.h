@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "database/connection.h"
+#include "database/schema.h"
 
 namespace kavon::test {
 
@@ -16,6 +17,16 @@ inline const QStringList cartable_tables = {
     QStringLiteral("stock_book"),      QStringLiteral("stock_request"),    QStringLiteral("sale_book"),
     QStringLiteral("kharid_request"),  QStringLiteral("sale_request"),     QStringLiteral("Kavon_setup"),
     QStringLiteral("kavon_sanad"),     QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad")};
+
+// Every table of the year database: the pages the cartable hosts (requests,
+// phone book, notebook, files, settings) read tables of their own.
+inline QStringList year_tables()
+{
+    QStringList out;
+    for (const table_def& t : schema::year().tables())
+        out << t.name;
+    return out;
+}
 
 // One cartable item.
 struct item_row {

@@ -91,6 +91,11 @@ private slots:
     void initTestCase()
     {
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
+        // The screen's pages find their tables; the cartable's are emptied between tests.
+        QStringList others = test::year_tables();
+        for (const QString& t : test::cartable_tables)
+            others.removeAll(t);
+        test::create_tables(*conn_, others);
         fixture_.create(*conn_, test::cartable_tables);
     }
 
