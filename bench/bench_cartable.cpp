@@ -4,8 +4,9 @@
 // < 300 ms; a refresh of the received list < 100 ms; a month of answered
 // items listed whole < 100 ms; the year's answered list showing its first
 // rows < 300 ms; a withdrawal < 50 ms; the process's peak memory with the
-// cartable open < 150 MB. The answered and sent lists read through the
-// cartable's indexes on (company, girandeh, date, serial) and
+// cartable open < 150 MB. The received list reads through the cartable's
+// index on (company, girandeh, pasokh, date, serial), the answered and sent
+// lists through those on (company, girandeh, date, serial) and
 // (company, faras, date, serial).
 //
 //   build/bench/bench_cartable            (SQLite)
