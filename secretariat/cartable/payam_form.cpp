@@ -36,7 +36,7 @@ namespace {
 
 const QString withdraw_question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
 const QString withdrawn_notice = QStringLiteral(" حذف شد ");
-constexpr int history_page_rows = 5000;
+constexpr int history_page_rows = 10000;
 // Columns of a date and time ("yyyy/mm/dd  hh:mm:ss").
 constexpr int date_time_width = 150;
 constexpr int notebook_tab = 6;
@@ -249,7 +249,7 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     auto* model = new store::query_model(nothing, this);
     model->set_headers(history_captions(sent));
     model->set_trimmed(true);
-    // A month of items comes in one or two pages.
+    // A month of items comes in one page.
     model->set_page_size(history_page_rows);
     auto* grid = new kit::data_grid(sent ? QStringLiteral("SSDBGrid3") : QStringLiteral("SSDBGrid5"), page);
     auto* kinds = new kind_text_proxy(int(history_columns(sent).indexOf(QStringLiteral("no"))), model);
