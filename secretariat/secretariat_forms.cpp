@@ -3,6 +3,7 @@
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
 #include "secretariat/cartable/messages/messager_form.h"
+#include "secretariat/cartable/payam_form.h"
 #include "secretariat/chart/chart_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "secretariat/finalise/period_finalise.h"
@@ -24,6 +25,7 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_auto_chart"), [](const form_args&) -> QWidget* {
         return new secretariat::chart_form(current_login());
     });
+    r.add(QStringLiteral("payam"), [](const form_args&) -> QWidget* { return new secretariat::payam_form(current_login()); });
     kit::add_record_screen<secretariat::posts_form>(QStringLiteral("kavon_auto_adari"), true);
     r.add(QStringLiteral("kavon_auto_sanad_payam"), [](const form_args& a) -> QWidget* { return new secretariat::message_view(a.value(QStringLiteral("text")).toString()); });
     r.add(QStringLiteral("messager"), [](const form_args&) { return secretariat::messager_form::open(current_login()); });

@@ -1,6 +1,9 @@
 #include "kit/search/search_panel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include "kit/widgets/boxes.h"
 #include "services/data/persian_date_edit.h"
 #include "services/ui/key_filters.h"
+#include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::kit {
@@ -66,6 +70,35 @@ search_condition ticked_condition(const filter_decl& f)
     return out;
 }
 
+// Checks a choice box that takes only its entries when the user leaves it.
+class listed_only : public QObject {
+public:
+    listed_only(search_panel* panel, QString box) : QObject(panel), panel_(panel), box_(std::move(box)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                panel_->check_listed(box_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    search_panel* panel_;
+    QString box_;
+};
+
+const filter_decl* choice_filter(const std::vector<filter_decl>& filters, const QString& name)
+{
+    for (const filter_decl& f : filters)
+        if (f.what == filter_decl::kind::choice && f.box == name)
+            return &f;
+    return nullptr;
+}
+
 } // namespace
 
 search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
@@ -95,6 +128,21 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         case k::custom:
             row = filter_box(this, f.box, f, false);
             break;
+        case k::choice: {
+            auto* combo = new QComboBox(this);
+            combo->setObjectName(f.box);
+            combo->addItem(QString());
+            combo->addItems(f.choices);
+            combo->setEditable(f.typed);
+            if (f.typed) {
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                combo->setCurrentIndex(0);
+                if (!f.not_listed.isEmpty())
+                    combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
+            }
+            row = combo;
+            break;
+        }
         case k::ticked:
         case k::blank:
         case k::columns: {
@@ -193,6 +241,14 @@ std::vector<search_condition> search_panel::conditions() const
             if (box_as<QCheckBox>(f.box)->isChecked())
                 out.push_back(ticked_condition(f));
             break;
+        case k::choice:
+            if (const QString v = choice_text(f.box); !v.isEmpty()) {
+                if (f.condition)
+                    out.push_back({search_condition::kind::custom, f.column, v, {}, f.condition});
+                else
+                    out.push_back({search_condition::kind::equal, f.column, v, {}});
+            }
+            break;
         case k::custom:
             if (const QVariant v = typed(box_as<QLineEdit>(f.box), f, false); v.isValid() && f.condition)
                 out.push_back({search_condition::kind::custom, f.column, v, {}, f.condition});
@@ -236,6 +292,34 @@ void search_panel::clear()
     }
     for (QCheckBox* check : findChildren<QCheckBox*>())
         check->setChecked(false);
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setCurrentIndex(0);
+        if (combo->isEditable())
+            combo->setEditText(QString());
+    }
+}
+
+QString search_panel::choice_text(const QString& name) const
+{
+    const auto* combo = box_as<QComboBox>(name);
+    return combo ? combo->currentText().trimmed() : QString();
+}
+
+bool search_panel::check_listed(const QString& name)
+{
+    const filter_decl* f = choice_filter(filters_, name);
+    auto* combo = box_as<QComboBox>(name);
+    if (!f || !combo || f->not_listed.isEmpty())
+        return true;
+    const QString text = combo->currentText().trimmed();
+    if (text.isEmpty())
+        return true;
+    for (const QString& c : f->choices)
+        if (c.trimmed() == text)
+            return true;
+    msg_box(f->not_listed, this);
+    QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
+    return false;
 }
 
 } // namespace kavon::kit

@@ -35,7 +35,8 @@ struct filter_decl {
         range,      // from .. to, both ends included; a "تا" button copies from into to
         date_range, // the same over Persian dates "yyyy/mm/dd" in masked boxes
         check_pair, // two check boxes, each picking its value; see `pairing`
-        custom      // a box whose text (blank: no condition) `condition` turns into conditions
+        custom,     // a box whose text (blank: no condition) `condition` turns into conditions
+        choice      // a drop-down of `choices` after a blank entry (no condition); see `typed`
     };
     // How the boxes of a check pair go together: `either`, one ticked picks
     // its value, both or none no condition; `exclusive`, the same, and
@@ -61,6 +62,15 @@ struct filter_decl {
     // custom, and a check pair that tests no column: builds the condition
     // from the text typed or the picked value.
     condition_builder condition;
+    // choice: the entries, in order. The chosen text, trimmed, goes to
+    // `condition` when one is given, else the column holds it. `typed`
+    // lets the user type a text too; with `not_listed` set, a typed text
+    // that is none of the entries is refused with that message when the
+    // user leaves the box, and the focus stays there. Without `typed`,
+    // typing picks nothing.
+    QStringList choices;
+    bool typed = false;
+    QString not_listed;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).
@@ -115,6 +125,11 @@ public:
     void clear();
     // The "تا" copy of a range: its from box into its to box.
     void copy_range(const QString& from_box);
+    // The text of a choice box, trimmed ("" when none is chosen).
+    QString choice_text(const QString& name) const;
+    // Checks a choice box that takes only its entries, as leaving it does:
+    // false after the refusal (the focus goes back to the box).
+    bool check_listed(const QString& name);
 
 private:
     std::vector<filter_decl> filters_;

@@ -304,41 +304,45 @@ referral_outcome referral_service::send_new_lines(const document_kind& kind, qin
     return out;
 }
 
-bool referral_service::seen(qint64 serial)
+bool referral_service::seen(qint64 serial, bool for_substitute)
 {
-    transaction tx(conn_);
-    const auto it = item(serial);
-    const bool markable = it && unanswered(it->pasokh)
-        && (it->no == QLatin1String("0") || it->no == QLatin1String("7") || it->no == QLatin1String("9"));
-    if (!markable) {
-        tx.commit();   // nothing written
-        return false;
-    }
-    const QString stamp = companies::server_stamp(conn_);
-    const QString now = stamp.trimmed();
-    const QString today = date_of(stamp);
-    auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
-                                       "WHERE company = ? AND serial = ? AND pasokh = ''"),
-                        {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial});
-    if (q.numRowsAffected() < 1) {
-        tx.commit();
-        return false;
-    }
-    if (it->no == QLatin1String("7")) {
+    return store::logged_write<bool>(who(), {}, [&](connection&) -> bool {
+        const auto it = item(serial);
+        const bool markable = it && unanswered(it->pasokh)
+            && (it->no == QLatin1String("0") || it->no == QLatin1String("7") || it->no == QLatin1String("9"));
+        if (!markable)
+            return false;
+        const QString stamp = companies::server_stamp(conn_);
+        const QString now = stamp.trimmed();
+        const QString today = date_of(stamp);
+        // Only while still unanswered: an answer given meanwhile stays.
+        auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, "
+                                           "zaman_pasokh = ? WHERE company = ? AND serial = ? AND pasokh = ''"),
+                            {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial});
+        if (q.numRowsAffected() < 1)
+            return false;
+        if (it->no != QLatin1String("7"))
+            return true;
         const document_kind* kind = kinds_.by_inbox_code(it->no);
-        const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
-        if (lines) {
-            conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
-                                      "WHERE company = ? AND daftar_num = ? AND inbox = ?")
-                               .arg(lines->table)
+        if (const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr) {
+            // Seen by a substitute, the line keeps the answerer it names.
+            QString sql = QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, zaman_pasokh = ?").arg(lines->table);
+            QVariantList params{referral_texts::seen, today, now};
+            if (!for_substitute) {
+                sql += QStringLiteral(", person_pasokh = ?");
+                params << text(actor_.user_name);
+            }
+            params << actor_.company << it->sanad << serial;
+            conn_.exec(sql + QStringLiteral(" WHERE company = ? AND daftar_num = ? AND inbox = ? "
+                                            "AND (pasokh IS NULL OR pasokh = '')")
                            + where_lines(*lines),
-                       {referral_texts::seen, today, actor_.user_name, now, actor_.company, it->sanad, serial});
+                       params);
         }
         log(stamp, referral_texts::seen_word,
-            (kind ? kind->seen_prefix : QString()) + QString::number(it->sanad) + referral_texts::seen_joiner + it->faras.trimmed());
-    }
-    tx.commit();
-    return true;
+            (kind ? kind->seen_prefix : QString()) + u' ' + QString::number(it->sanad) + referral_texts::seen_joiner
+                + it->faras.trimmed());
+        return true;
+    });
 }
 
 void referral_service::replace_media(const document_kind& kind, const QString& store, qint64 number, int no, int radif,
@@ -540,37 +544,53 @@ referral_outcome referral_service::answer(const answer_request& request)
 
 referral_outcome referral_service::delete_sent_item(qint64 serial)
 {
+    // The kinds whose items are withdrawn with their referral rows; items of
+    // any other kind (messages, notebook reminders, pay slips, drafted
+    // letters, contracts, unknown codes) stay where they are.
+    static const QStringList withdrawn = [] {
+        QStringList codes{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("10")};
+        for (int code = 13; code <= 29; ++code)
+            codes << QString::number(code);
+        return codes;
+    }();
     referral_outcome out;
     try {
-        transaction tx(conn_);
-        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ?")
-                                         .arg(item_columns),
-                                     {actor_.company, serial, actor_.user_name});
-        if (rows.empty())
-            throw refused{referral_texts::item_gone};
-        const cartable_item it = item_from(rows.front());
-        if (!item_deletable(it))
-            throw refused{referral_texts::answered_no_delete};
-        auto q = conn_.exec(QStringLiteral("DELETE FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ? "
-                                           "AND (pasokh IS NULL OR pasokh = '')"),
-                            {actor_.company, serial, actor_.user_name});
-        if (q.numRowsAffected() < 1)
-            throw refused{referral_texts::answered_no_delete};
-        if (const document_kind* kind = kinds_.by_inbox_code(it.no)) {
-            for (const referral_lines& l : kind->lines)
-                conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ? AND faras = ?")
-                                   .arg(l.table)
-                               + where_lines(l),
-                           {actor_.company, it.sanad, serial, actor_.user_name});
-            const QString files = kind->code_in(QStringLiteral("referral_files"));
-            if (!files.isEmpty())
-                conn_.exec(QStringLiteral("DELETE FROM kavon_auto_arja_radif WHERE company = ? AND daftar_num = ? "
-                                          "AND inbox = ? AND no = ?"),
-                           {actor_.company, it.sanad, serial, files.toInt()});
-        }
-        tx.commit();
-        out.done = true;
+        out.done = store::logged_write<bool>(who(), {}, [&](connection&) -> bool {
+            const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ?")
+                                             .arg(item_columns),
+                                         {actor_.company, serial, actor_.user_name});
+            if (rows.empty())
+                throw refused{referral_texts::item_gone};
+            const cartable_item it = item_from(rows.front());
+            if (!item_deletable(it))
+                throw refused{referral_texts::answered_no_delete};
+            if (!withdrawn.contains(it.no))
+                return false;
+            // Only while still unanswered: another station may have answered
+            // since the list was read.
+            auto q = conn_.exec(QStringLiteral("DELETE FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ? "
+                                               "AND (pasokh IS NULL OR pasokh = '')"),
+                                {actor_.company, serial, actor_.user_name});
+            if (q.numRowsAffected() < 1)
+                throw refused{referral_texts::answered_no_delete};
+            if (const document_kind* kind = kinds_.by_inbox_code(it.no)) {
+                for (const referral_lines& l : kind->lines)
+                    conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ? AND faras = ?")
+                                       .arg(l.table)
+                                   + where_lines(l),
+                               {actor_.company, it.sanad, serial, actor_.user_name});
+                // Per-file referral rows go whoever sent them.
+                const QString files = kind->code_in(QStringLiteral("referral_files"));
+                if (!files.isEmpty())
+                    conn_.exec(QStringLiteral("DELETE FROM kavon_auto_arja_radif WHERE company = ? AND daftar_num = ? "
+                                              "AND inbox = ? AND no = ?"),
+                               {actor_.company, it.sanad, serial, files.toInt()});
+            }
+            return true;
+        });
     } catch (const refused& r) {
+        out = referral_outcome{};
         out.refusal = r.message;
     }
     return out;

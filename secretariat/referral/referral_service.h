@@ -157,9 +157,11 @@ public:
     // not there or not the one shown (`stale`).
     referral_outcome refer(const refer_request& request);
 
-    // SEEN: marks an unanswered item of kind 0, 7 or 9 as seen; kind 7 also
-    // marks its referral row and logs. False when nothing was marked.
-    bool seen(qint64 serial);
+    // SEEN: marks an unanswered item of kind 0, 7 or 9 as seen by the user;
+    // kind 7 also marks its referral row and logs. Seen from the substitute
+    // list (`for_substitute`), the referral row keeps its answerer. An answer
+    // given meanwhile stays. False when nothing was marked.
+    bool seen(qint64 serial, bool for_substitute = false);
 
     // ANSWER: the answer onto an unanswered item and its referral line, the
     // reply message to the sender, re-referrals, the line's voice and note,
@@ -168,8 +170,10 @@ public:
     // answers; re-referrals follow the recipient rule as REFER does.
     referral_outcome answer(const answer_request& request);
 
-    // The sender deletes a sent item with its referral row, only while it is
-    // unanswered.
+    // The sender withdraws a sent item with its referral rows, only while it
+    // is unanswered. Messages, notebook reminders, pay slips, drafted
+    // letters, contracts and unknown kinds stay in place: not done, no
+    // refusal.
     referral_outcome delete_sent_item(qint64 serial);
 
     // The lines of a new document, in the caller's open transaction under

@@ -41,7 +41,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 340);
     QCOMPARE(columns, 5321);
-    QCOMPARE(indexes, 438);   // the cartable's two look-up indexes, the pick lists' five, the letter-number and the letter-subject index included
+    QCOMPARE(indexes, 441);   // the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -91,7 +91,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 453);
+    QCOMPARE(seen.size(), 456);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()

@@ -1,12 +1,14 @@
 // The search panel's filters compiled into a declared query and run on the
 // engine under test.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "kit/search/search_panel.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -165,6 +167,47 @@ private slots:
         kit::apply_conditions(q, panel.conditions());
         QVERIFY(!q.sql().contains(typed));
         QCOMPARE(q.count(), qint64(0));
+    }
+
+    // A drop-down filter: its blank entry adds nothing, a chosen entry
+    // selects by its column or through its condition; a box that may be
+    // typed in and takes only its entries refuses any other text.
+    void choice_filters_data()
+    {
+        QTest::addColumn<QString>("group");    // chosen in the plain drop-down
+        QTest::addColumn<QString>("typed");    // typed into the listed-only box
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing chosen") << QString() << QString() << QStringList{"P1", "P2", "P3", "P4"} << false;
+        QTest::newRow("an entry") << QStringLiteral("a") << QString() << QStringList{"P1", "P4"} << false;
+        QTest::newRow("through the condition") << QString() << QStringLiteral("البرز") << QStringList{"P2"} << false;
+        QTest::newRow("a text of no entry") << QString() << QStringLiteral("البر") << QStringList{} << true;
+    }
+    void choice_filters()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, codes);
+        QFETCH(bool, refused);
+        kit::filter_decl plain = filter(fk::choice, "group_box", "projeh_group");
+        plain.choices = {QStringLiteral("a"), QStringLiteral("b")};
+        kit::filter_decl names = filter(fk::choice, "name_box", "projeh_name");
+        names.choices = {QStringLiteral("الف"), QStringLiteral("البرز")};
+        names.typed = true;
+        names.not_listed = QStringLiteral("مقدار نامعتبر");
+        names.condition = [](store::declared_query& q, const QVariant& v) { q.equal(QStringLiteral("projeh_name"), v); };
+        kit::search_panel panel({plain, names});
+        auto* g = panel.box_as<QComboBox>(QStringLiteral("group_box"));
+        QVERIFY(!g->isEditable());
+        g->setCurrentIndex(int(g->findText(group)));
+        panel.box_as<QComboBox>(QStringLiteral("name_box"))->setEditText(typed);
+        test::dialogue_recorder said;
+        said.start();
+        QCOMPARE(panel.check_listed(QStringLiteral("name_box")), !refused);
+        QCOMPARE(said.shown, refused ? QStringList{QStringLiteral("مقدار نامعتبر")} : QStringList{});
+        QCOMPARE(found(panel), codes);
+        panel.clear();
+        QVERIFY(panel.conditions().empty());
     }
 
 private:
