@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -29,6 +30,7 @@
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
 
@@ -163,13 +165,23 @@ payam_form::payam_form(login_state& state, QWidget* parent) : QWidget(parent), s
     build_item_tab(cartable_list::substitute);
 
     // The pages of the other tabs, each built in its own folder.
+    // Their bodies scroll, so the window fits the main window's area and
+    // every button of a page stays reachable.
     const cartable_context context{state_, [this](const QString& text) { say_in_status(text); }};
-    tabs_->addTab(make_request_sheet(context, tabs_), QString());
+    const auto scrolled = [this](QWidget* page) {
+        auto* area = new QScrollArea(tabs_);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(page);
+        return area;
+    };
+    tabs_->addTab(scrolled(make_request_sheet(context, tabs_)), QString());
     write_todays_reminder(state_);
-    tabs_->addTab(make_phone_book_page(context, tabs_), QString());
-    tabs_->addTab(make_notebook_page(context, tabs_), QString());
-    tabs_->addTab(make_personal_files_page(context, tabs_), QString());
-    tabs_->addTab(make_cartable_settings_page(context, tabs_), QString());
+    tabs_->addTab(scrolled(make_phone_book_page(context, tabs_)), QString());
+    tabs_->addTab(scrolled(make_notebook_page(context, tabs_)), QString());
+    tabs_->addTab(scrolled(make_personal_files_page(context, tabs_)), QString());
+    tabs_->addTab(scrolled(make_cartable_settings_page(context, tabs_)), QString());
+    mark_fits_area(this);
 
     // The tabs carry pictures; their names are the strip's tool tips.
     const QList<QStyle::StandardPixmap> pictures = {
@@ -448,7 +460,8 @@ void payam_form::tab_chosen(int index)
     // The notebook takes the focus (its page hands it to today's cell of
     // the calendar).
     if (index == notebook_tab)
-        tabs_->widget(index)->setFocus(Qt::TabFocusReason);
+        if (auto* area = qobject_cast<QScrollArea*>(tabs_->widget(index)))
+            area->widget()->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace kavon::secretariat
