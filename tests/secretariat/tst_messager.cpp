@@ -413,6 +413,15 @@ private slots:
         text->setFocus();
         QTest::keyClick(text, Qt::Key_Escape);
         QTRY_VERIFY(area->subWindowList().isEmpty());
+        // The close button closes it too; the next opening loads it afresh.
+        QVERIFY(open_form(QStringLiteral("messager")));
+        auto* form = qobject_cast<messager_form*>(area->subWindowList().front()->widget());
+        form->message_box()->setPlainText(QStringLiteral("پيام"));
+        test::click(form, "anseraf");
+        QTRY_VERIFY(area->subWindowList().isEmpty());
+        QVERIFY(open_form(QStringLiteral("messager")));
+        form = qobject_cast<messager_form*>(area->subWindowList().front()->widget());
+        QCOMPARE(form->message_box()->toPlainText(), QString());
     }
 };
 
