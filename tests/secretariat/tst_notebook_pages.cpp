@@ -15,6 +15,7 @@
 #include "kit/session.h"
 #include "secretariat/cartable/cartable_pages.h"
 #include "secretariat/cartable/notebook/cartable_settings_rules.h"
+#include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/login_state.h"
 #include "tests/support/dialogue_recorder.h"
@@ -119,6 +120,61 @@ private slots:
         QCOMPARE(caption->text(), QStringLiteral("5 ارديبهشت"));
         QCOMPARE(note->toPlainText(), QStringLiteral("ارديبهشت"));
         QVERIFY(alarm->isChecked());
+    }
+
+    // Choosing the notebook tab selects today's day number in the month
+    // shown, loads its note and gives the calendar the focus.
+    void focus_today_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("week");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("note");
+        // 1404 starts on a Friday: day 5 is Tuesday of week 2.
+        QTest::newRow("farvardin") << 0 << 3 << 2 << QStringLiteral("5 فروردين") << QStringLiteral("فروردين");
+        // Ordibehesht starts on a Monday: day 5 is Friday of week 1.
+        QTest::newRow("ordibehesht") << 1 << 6 << 1 << QStringLiteral("5 ارديبهشت") << QStringLiteral("ارديبهشت");
+    }
+    void focus_today()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, row);
+        QFETCH(int, week);
+        QFETCH(QString, caption);
+        QFETCH(QString, note);
+        notebook_store notes(kit::store_login(login_));
+        notes.save(QStringLiteral("1404/01/05"), {QStringLiteral("فروردين"), false});
+        notes.save(QStringLiteral("1404/02/05"), {QStringLiteral("ارديبهشت"), true});
+        std::unique_ptr<QWidget> page(make_notebook_page(context_, nullptr));
+        page->show();
+        QApplication::processEvents();
+        auto* calendar = child<QTableWidget>(page.get(), "SSDBGrid1");
+        auto* box = child<QPlainTextEdit>(page.get(), "mattach");
+        for (int i = 0; i < steps; ++i)
+            child<QPushButton>(page.get(), "Command2")->click();
+        // The user wanders off to another day and into the note box.
+        calendar->setCurrentCell(4, 3);
+        box->setFocus();
+        QCOMPARE(page->focusWidget(), box);
+
+        secretariat::focus_today(page.get());
+        QCOMPARE(calendar->currentRow(), row);
+        QCOMPARE(calendar->currentColumn(), week);
+        QCOMPARE(calendar->currentItem()->text(), QStringLiteral("5"));
+        QCOMPARE(child<QLabel>(page.get(), "Label1")->text(), caption);
+        QCOMPARE(box->toPlainText(), note);
+        QCOMPARE(page->focusWidget(), calendar);
+
+        // Asked again on the same cell, the note is read afresh.
+        box->setPlainText(QString());
+        secretariat::focus_today(page.get());
+        QCOMPARE(box->toPlainText(), note);
+
+        // Any other widget is left alone.
+        QWidget other;
+        secretariat::focus_today(&other);
+        secretariat::focus_today(nullptr);
     }
 
     // The grid shows the book; emptied and saved, it asks first.

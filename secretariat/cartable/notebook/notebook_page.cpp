@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "kit/session.h"
 #include "secretariat/cartable/notebook/bold_label.h"
+#include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
@@ -38,11 +40,29 @@ public:
         start();
     }
 
+    // Today's day of the month in the shown month, with the focus.
+    void choose_opening_day()
+    {
+        for (int row = 0; row < 7; ++row)
+            for (int c = 1; c < 7; ++c)
+                if (day_at(row, c) == opening_day_) {
+                    if (calendar_->currentRow() == row && calendar_->currentColumn() == c)
+                        choose_day(row, c);
+                    else
+                        calendar_->setCurrentCell(row, c);
+                    calendar_->setFocus();
+                    return;
+                }
+    }
+
 protected:
+    // Brought to the front by its tab; a window restored from the task bar
+    // keeps the day the user chose.
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
-        choose_opening_day();
+        if (!event->spontaneous())
+            choose_opening_day();
     }
 
 private:
@@ -164,18 +184,6 @@ private:
         }
     }
 
-    void choose_opening_day()
-    {
-        for (int row = 0; row < 7; ++row)
-            for (int c = 1; c < 7; ++c)
-                if (day_at(row, c) == opening_day_) {
-                    calendar_->setCurrentCell(row, c);
-                    choose_day(row, c);
-                    calendar_->setFocus();
-                    return;
-                }
-    }
-
     void save_note()
     {
         const int row = calendar_->currentRow();
@@ -211,6 +219,12 @@ private:
 };
 
 } // namespace
+
+void focus_today(QWidget* page)
+{
+    if (auto* notebook = dynamic_cast<notebook_page*>(page))
+        notebook->choose_opening_day();
+}
 
 QWidget* make_notebook_page(const cartable_context& context, QWidget* parent)
 {
