@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,6 +121,36 @@ private slots:
         QCOMPARE(caption->text(), QStringLiteral("5 ارديبهشت"));
         QCOMPARE(note->toPlainText(), QStringLiteral("ارديبهشت"));
         QVERIFY(alarm->isChecked());
+    }
+
+    // The month buttons change what the calendar shows, not the chosen day:
+    // the note box keeps that day's note and a save stores it there. Typed
+    // characters never move the calendar.
+    void month_step_keeps_the_chosen_day()
+    {
+        std::unique_ptr<QWidget> page(make_notebook_page(context_, nullptr));
+        page->show();
+        QApplication::processEvents();
+        auto* calendar = child<QTableWidget>(page.get(), "SSDBGrid1");
+        auto* note = child<QPlainTextEdit>(page.get(), "mattach");
+        calendar->setFocus();
+        QTest::keyClicks(calendar, QStringLiteral("2"));
+        QKeyEvent persian_two(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("۲"));
+        QApplication::sendEvent(calendar, &persian_two);
+        QCOMPARE(calendar->currentItem()->text(), QStringLiteral("5"));
+
+        note->setPlainText(QStringLiteral("فروردين"));
+        child<QPushButton>(page.get(), "Command2")->click();
+        QCOMPARE(child<QLabel>(page.get(), "Label1")->text(), QStringLiteral("ارديبهشت"));
+        QCOMPARE(note->toPlainText(), QStringLiteral("فروردين"));
+        // The same cell shows day 9 of Ordibehesht now.
+        QCOMPARE(calendar->currentItem()->text(), QStringLiteral("9"));
+        child<QPushButton>(page.get(), "m_update1")->click();
+        QCOMPARE(dialogue_.shown, QStringList{notebook_texts::saved});
+        const auto rows = conn_->rows(QStringLiteral("SELECT date, attach FROM Kavon_auto_daily"));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("1404/01/05"));
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("فروردين"));
     }
 
     // Choosing the notebook tab selects today's day number in the month

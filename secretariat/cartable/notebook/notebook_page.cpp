@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,6 +57,16 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == calendar_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
     // Brought to the front by its tab; a window restored from the task bar
     // keeps the day the user chose.
     void showEvent(QShowEvent* event) override
@@ -88,6 +99,9 @@ private:
         calendar_->setObjectName(QStringLiteral("SSDBGrid1"));
         calendar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         calendar_->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Characters typed into the calendar are dropped: they never jump to
+        // a day whose number starts with them.
+        calendar_->installEventFilter(this);
         calendar_->horizontalHeader()->setVisible(false);
         calendar_->verticalHeader()->setVisible(false);
         calendar_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -162,9 +176,9 @@ private:
         if (month < 1 || month > 12)
             return;
         shown_month_ = month;
+        // The date chosen stays: the note box keeps its day's note, and a
+        // save stores it under that day until another cell is chosen.
         set_month();
-        // The date chosen follows what the calendar now shows.
-        choose_day(calendar_->currentRow(), calendar_->currentColumn());
     }
 
     void choose_day(int row, int c)
