@@ -139,6 +139,9 @@ private slots:
         QApplication::sendEvent(calendar, &persian_two);
         QCOMPARE(calendar->currentItem()->text(), QStringLiteral("5"));
 
+        // A note holds at most 1000 characters.
+        note->setPlainText(QString(1200, QChar(u'ن')));
+        QCOMPARE(note->toPlainText().size(), 1000);
         note->setPlainText(QStringLiteral("فروردين"));
         child<QPushButton>(page.get(), "Command2")->click();
         QCOMPARE(child<QLabel>(page.get(), "Label1")->text(), QStringLiteral("ارديبهشت"));

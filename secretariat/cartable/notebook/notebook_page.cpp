@@ -14,6 +14,7 @@
 
 #include "database/db_error.h"
 #include "kit/session.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/cartable/notebook/bold_label.h"
 #include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
@@ -118,8 +119,8 @@ private:
             calendar_->item(row, day_name_column)->setText(notebook_weekdays().at(row));
         column->addWidget(calendar_, 1);
 
-        note_ = new QPlainTextEdit(this);
-        note_->setObjectName(QStringLiteral("mattach"));
+        // The note column holds 1000 characters.
+        note_ = kit::note_box(this, QStringLiteral("mattach"), 1000);
         column->addWidget(note_, 1);
         auto* bottom = new QHBoxLayout;
         alarm_ = new QCheckBox(notebook_texts::alarm_box, this);
