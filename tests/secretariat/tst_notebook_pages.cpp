@@ -271,6 +271,19 @@ private slots:
         QCOMPARE(r[0][2].toInt(), 0);
         QCOMPARE(r[0][3].toInt(), 1);
         QCOMPARE(minutes->text(), QStringLiteral("1"));
+
+        // A substitute not in the list of users in use stops the save with
+        // the focus in its box.
+        auto* substitute = child<QComboBox>(page.get(), "mperson_add");
+        substitute->setEditText(QStringLiteral("ناشناس"));
+        minutes->setText(QStringLiteral("9"));
+        dialogue_.clear();
+        child<QPushButton>(page.get(), "m_update3")->click();
+        QCOMPARE(dialogue_.shown.size(), 1);
+        QVERIFY(dialogue_.shown.front() != cartable_settings_texts::saved);
+        QCOMPARE(page->focusWidget(), substitute);
+        QCOMPARE(count(QStringLiteral("SELECT alarm_time FROM Kavon_adari")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_adari WHERE person_add = ''")), 1);
     }
 };
 
