@@ -146,6 +146,38 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_car")), 0);
     }
 
+    void lines_keep_their_grid_rows_data()
+    {
+        QTest::addColumn<QList<int>>("filled");
+        QTest::newRow("one after another") << QList<int>{0, 1, 2};
+        QTest::newRow("a blank row between") << QList<int>{0, 2};
+        QTest::newRow("the first row blank") << QList<int>{1, 3};
+    }
+    void lines_keep_their_grid_rows()
+    {
+        // Each referral row and cartable item is numbered by its line's row
+        // in the grid, counted from 0; a blank row keeps its number unused.
+        QFETCH(QList<int>, filled);
+        const auto sheet = open();
+        sheet->tabs()->setCurrentIndex(int(request_kind::general));
+        sheet->subject_box()->setEditText(QStringLiteral("مرخصي"));
+        for (const int row : filled)
+            QVERIFY(sheet->lines()->grid()->enter_text(row, referral_lines_grid::recipient, ali));
+        dialogues_.answers = {1};
+        sheet->send();
+        QCOMPARE(dialogues_.shown.last(), request_texts::sent);
+        for (const QString& table : {QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox")}) {
+            QList<int> stored;
+            for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT radif FROM %1 ORDER BY radif").arg(table)))
+                stored << r.at(0).toInt();
+            QCOMPARE(stored, filled);
+        }
+        // Each cartable item is the one its referral row names.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja a JOIN Kavon_inbox i "
+                                      "ON i.serial = a.inbox AND i.radif = a.radif")),
+                 int(filled.size()));
+    }
+
     void f9_narrows_the_subjects()
     {
         const auto sheet = open();

@@ -311,7 +311,7 @@ request_form request_sheet::form(request_kind kind) const
     static const char* const suffixes[] = {"mor", "mos", "vam", "", "mar", ""};
     request_form f;
     f.subject = subject_->currentText();
-    f.lines = lines_->new_lines();
+    f.lines = referral_lines();
     for (int r = 0; r < files_->rowCount(); ++r)
         f.paths << files_->row_path(r);
     f.user_name = context_.login.current_user_name;
@@ -359,6 +359,20 @@ request_form request_sheet::form(request_kind kind) const
     return f;
 }
 
+std::vector<referral_line> request_sheet::referral_lines() const
+{
+    // Each line keeps its place in the grid, counted from 0: a blank row
+    // between two lines keeps its number unused. The grid holds no stored
+    // line, so its rows are the new lines with the blank ones among them.
+    std::vector<referral_line> lines = lines_->new_lines();
+    const std::vector<QStringList> rows = lines_->grid()->rows();
+    size_t next = 0;
+    for (size_t r = 0; r < rows.size() && next < lines.size(); ++r)
+        if (!rows[r].join(QString()).trimmed().isEmpty())
+            lines[next++].radif = int(r);
+    return lines;
+}
+
 void request_sheet::focus(const QString& name)
 {
     if (QWidget* w = box(name)) {
@@ -394,7 +408,7 @@ void request_sheet::send()
             return;
         }
         if (tab >= 6) {
-            const sheet_send_result done = send_goods_request_page(tabs_->widget(tab), {subject_->currentText(), lines_->new_lines()});
+            const sheet_send_result done = send_goods_request_page(tabs_->widget(tab), {subject_->currentText(), referral_lines()});
             if (done.sent) {
                 subject_->setEditText(QString());
                 lines_->grid()->clear_rows();
