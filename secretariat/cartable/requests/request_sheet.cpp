@@ -222,8 +222,8 @@ QWidget* request_sheet::kind_page(int tab)
     const auto requester = [&](const QString& suffix) { return row({box("person_" + suffix), box("person_name_" + suffix)}); };
     switch (request_kind(tab)) {
     case request_kind::leave:
-        kit::lay_out(*fields_, tab, kit::column({requester("mor"), box("mmor"), row({box("mday"), box("mclock")}),
-                                                 row({box("mdate1_mor"), box("mdate2_mor")}), box("mattach_mor"), kit::stretch()}));
+        kit::lay_out(*fields_, tab, kit::column({requester("mor"), box("mmor"), row({box("mday"), box("mclock"), kit::stretch()}),
+                                                 row({box("mdate1_mor"), box("mdate2_mor"), kit::stretch()}), box("mattach_mor"), kit::stretch()}));
         break;
     case request_kind::advance:
         kit::lay_out(*fields_, tab, kit::column({requester("mos"), box("mmos"), box("mmoney_mos"), box("mattach_mos"), kit::stretch()}));
@@ -241,8 +241,8 @@ QWidget* request_sheet::kind_page(int tab)
     }
     case request_kind::mission:
         kit::lay_out(*fields_, tab, kit::column({requester("mar"), box("mmar"),
-                                                 row({box("mday_mar"), box("mclock_mar"), box("mminute_mar")}),
-                                                 row({box("mdate1_mar"), box("mdate2_mar")}), box("mattach_mar"), kit::stretch()}));
+                                                 row({box("mday_mar"), box("mclock_mar"), box("mminute_mar"), kit::stretch()}),
+                                                 row({box("mdate1_mar"), box("mdate2_mar"), kit::stretch()}), box("mattach_mar"), kit::stretch()}));
         break;
     case request_kind::money:
         kit::lay_out(*fields_, tab, kit::column({box("mmoney"), box("mcenter"), box("mprojeh"), box("mgharar"),
@@ -256,10 +256,15 @@ QWidget* request_sheet::kind_page(int tab)
         for (const QString& name : {"person_" + suffix, "person_name_" + suffix})
             if (auto* line = fields_->box_as<QLineEdit>(name))
                 line->setReadOnly(true);
-    // An amount not typed yet shows nothing.
+    // An amount not typed yet shows nothing; the amount boxes stand beside
+    // their captions, as the other boxes do.
     for (const char* name : {"mmoney", "mmoney_mos", "mmoney_vam"})
-        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(name)))
+        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(name)); amount && page->isAncestorOf(amount)) {
             amount->clear();
+            for (QLayout* l : page->findChildren<QLayout*>())
+                if (l->setAlignment(amount, Qt::AlignRight | Qt::AlignAbsolute))
+                    break;
+        }
     const std::pair<const char*, const char*> tips[] = {{"mday", "روز"},        {"mclock", "ساعت"},
                                                         {"mday_mar", "روز"},    {"mclock_mar", "ساعت"},
                                                         {"mminute_mar", "دقيقه"}};
