@@ -178,6 +178,29 @@ private slots:
                  int(filled.size()));
     }
 
+    void amount_boxes_group_and_zero_shows_nothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped in thousands") << "1500000" << "1,500,000";
+        QTest::newRow("zero") << "0" << "";
+        QTest::newRow("nothing typed") << "" << "";
+    }
+    void amount_boxes_group_and_zero_shows_nothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const auto sheet = open();
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+        sheet->tabs()->setCurrentIndex(int(request_kind::money));
+        auto* amount = qobject_cast<QLineEdit*>(sheet->box(QStringLiteral("mmoney")));
+        amount->setFocus();
+        QTest::keyClicks(amount, typed);
+        sheet->box(QStringLiteral("mattach_money"))->setFocus();
+        QCOMPARE(amount->text(), shown);
+    }
+
     void f9_narrows_the_subjects()
     {
         const auto sheet = open();

@@ -86,7 +86,9 @@ std::vector<kit::field_decl> kind_fields(const QStringList& advance_kinds, const
     add({field("mmoney", QStringLiteral("مبلغ درخواستي"), {}, 12, field_kind::amount, 5),
          kit::list_field("mcenter", QStringLiteral("مرکز"), {}, 50, std::move(centres)).on_tab(5),
          kit::list_field("mprojeh", QStringLiteral("پروژه"), {}, 50, std::move(projects)).on_tab(5),
-         kit::list_field("mgharar", QStringLiteral("قرارداد"), {}, 20, std::move(contracts)).on_tab(5),
+         kit::list_field("mgharar", QStringLiteral("قرارداد"), {}, 20, std::move(contracts))
+             .with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("موضوع قرارداد"), QStringLiteral("تاريخ")})
+             .on_tab(5),
          field("mattach_money", QStringLiteral("توضيحات"), {}, 300, field_kind::notes, 5)});
     return f;
 }
@@ -131,7 +133,7 @@ request_sheet::request_sheet(const cartable_context& context, QWidget* parent)
     fields_ = std::make_unique<kit::declared_fields>(kind_fields(
         advance_kinds, loan_kinds, [this, as_rows] { return as_rows(sender_.mission_kinds()); },
         [this] { return centres_; }, [this] { return projects_; },
-        [this, as_rows] { return as_rows(sender_.contracts()); }));
+        [this] { return sender_.contracts(); }));
 
     // The subject over the letter-subject list, its editor beside it.
     subject_ = new kit::pick_box(this);
@@ -261,6 +263,11 @@ QWidget* request_sheet::kind_page(int tab)
     for (const char* name : {"mmoney", "mmoney_mos", "mmoney_vam"})
         if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(name)); amount && page->isAncestorOf(amount)) {
             amount->clear();
+            // A zero amount shows nothing once the box is left.
+            connect(amount, &QLineEdit::editingFinished, amount, [amount] {
+                if (personal_requests::amount_of(amount->text()) == qint64(0))
+                    amount->clear();
+            });
             for (QLayout* l : page->findChildren<QLayout*>())
                 if (l->setAlignment(amount, Qt::AlignRight | Qt::AlignAbsolute))
                     break;
