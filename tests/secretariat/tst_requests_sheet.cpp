@@ -201,6 +201,39 @@ private slots:
         QCOMPARE(amount->text(), shown);
     }
 
+    void a_refusal_moves_the_focus_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no amount") << "مرخصي" << true << "" << "mmoney";
+        QTest::newRow("no subject") << "" << true << "100" << "mmozoh_nameh";
+        QTest::newRow("no line") << "مرخصي" << false << "100" << "SSDBGrid_nameh";
+    }
+    void a_refusal_moves_the_focus()
+    {
+        QFETCH(QString, subject);
+        QFETCH(bool, line);
+        QFETCH(QString, amount);
+        QFETCH(QString, focus);
+        const auto sheet = open();
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+        sheet->tabs()->setCurrentIndex(int(request_kind::money));
+        sheet->subject_box()->setEditText(subject);
+        if (line)
+            sheet->lines()->add_recipients({ali});
+        qobject_cast<QLineEdit*>(sheet->box(QStringLiteral("mmoney")))->setText(amount);
+        sheet->box(QStringLiteral("mattach_money"))->setFocus();
+        sheet->send();
+        QCOMPARE(dialogues_.shown.size(), 1);
+        QWidget* expected = focus == u"SSDBGrid_nameh" ? static_cast<QWidget*>(sheet->lines()->grid()) : sheet->box(focus);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now == expected || (now && expected->isAncestorOf(now)), qPrintable(now ? now->objectName() : QString()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_car")), 0);
+    }
+
     void f9_narrows_the_subjects()
     {
         const auto sheet = open();

@@ -177,6 +177,8 @@ request_sheet::request_sheet(const cartable_context& context, QWidget* parent)
     referral_actor actor{login.current_company, login.current_user_serial, login.current_user_name, login.today_persian};
     lines_ = new referral_lines_grid(conn, actor, document_kinds::registry().kind(QStringLiteral("workflow")), {}, this);
     lines_->setObjectName(QStringLiteral("SSDBGrid_nameh"));
+    // A refusal that names the lines puts the caret into their grid.
+    lines_->setFocusProxy(lines_->grid());
     // A request's lines are new lines: what a sent line shows stays hidden.
     for (const int c : {referral_lines_grid::sender, referral_lines_grid::sent_at, referral_lines_grid::answer,
                         referral_lines_grid::answered_at, referral_lines_grid::voice, referral_lines_grid::status,
