@@ -180,25 +180,37 @@ private slots:
 
     void amount_boxes_group_and_zero_shows_nothing_data()
     {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("grouped in thousands") << "1500000" << "1,500,000";
-        QTest::newRow("zero") << "0" << "";
-        QTest::newRow("nothing typed") << "" << "";
+        const int money = int(request_kind::money);
+        const int advance = int(request_kind::advance);
+        QTest::newRow("grouped in thousands") << money << "mmoney" << "1500000" << "1,500,000";
+        QTest::newRow("zero") << money << "mmoney" << "0" << "";
+        QTest::newRow("nothing typed") << money << "mmoney" << "" << "";
+        QTest::newRow("twelve digits") << money << "mmoney" << "123456789012" << "123,456,789,012";
+        QTest::newRow("at most twelve typed") << money << "mmoney" << "1234567890123" << "123,456,789,012";
+        QTest::newRow("an advance of at most nine") << advance << "mmoney_mos" << "1234567890" << "123,456,789";
     }
     void amount_boxes_group_and_zero_shows_nothing()
     {
+        QFETCH(int, tab);
+        QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         const auto sheet = open();
         sheet->show();
         QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
-        sheet->tabs()->setCurrentIndex(int(request_kind::money));
-        auto* amount = qobject_cast<QLineEdit*>(sheet->box(QStringLiteral("mmoney")));
+        sheet->tabs()->setCurrentIndex(tab);
+        auto* amount = qobject_cast<QLineEdit*>(sheet->box(box));
         amount->setFocus();
         QTest::keyClicks(amount, typed);
-        sheet->box(QStringLiteral("mattach_money"))->setFocus();
+        sheet->subject_box()->setFocus();
         QCOMPARE(amount->text(), shown);
+        // Back in the box, the amount is typed on without its grouping.
+        amount->setFocus();
+        QCOMPARE(amount->text(), QString(shown).remove(u','));
     }
 
     void a_refusal_moves_the_focus_data()

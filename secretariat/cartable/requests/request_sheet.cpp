@@ -93,6 +93,15 @@ std::vector<kit::field_decl> kind_fields(const QStringList& advance_kinds, const
     return f;
 }
 
+// The digits an amount box takes while typed (without grouping), and the
+// room it keeps once left, grouped in thousands.
+struct amount_room {
+    const char* box;
+    int typing;
+    int shown;
+};
+constexpr amount_room amount_rooms[] = {{"mmoney", 12, 15}, {"mmoney_mos", 9, 11}, {"mmoney_vam", 9, 11}};
+
 // The code beside a name in rows of (name, code).
 QString code_of(const std::vector<QStringList>& rows, const QString& name)
 {
@@ -262,9 +271,11 @@ QWidget* request_sheet::kind_page(int tab)
                 line->setReadOnly(true);
     // An amount not typed yet shows nothing; the amount boxes stand beside
     // their captions, as the other boxes do.
-    for (const char* name : {"mmoney", "mmoney_mos", "mmoney_vam"})
-        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(name)); amount && page->isAncestorOf(amount)) {
+    for (const amount_room& room : amount_rooms)
+        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(room.box)); amount && page->isAncestorOf(amount)) {
             amount->clear();
+            amount->setMaxLength(10);
+            amount->installEventFilter(this);
             // A zero amount shows nothing once the box is left.
             connect(amount, &QLineEdit::editingFinished, amount, [amount] {
                 if (personal_requests::amount_of(amount->text()) == qint64(0))
@@ -484,10 +495,26 @@ void request_sheet::narrow_subjects()
 
 bool request_sheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+    if ((watched == subject_ || watched == subject_->lineEdit()) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
         narrow_subjects();
         return true;
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        for (const amount_room& room : amount_rooms) {
+            if (watched->objectName() != QLatin1String(room.box))
+                continue;
+            auto* amount = static_cast<QLineEdit*>(watched);
+            if (event->type() == QEvent::FocusOut) {
+                amount->setMaxLength(room.shown);
+                break;
+            }
+            // Typed without grouping: the digits alone, at most `typing`.
+            if (const std::optional<qint64> v = personal_requests::amount_of(amount->text()); v && *v != 0)
+                amount->setText(QString::number(*v));
+            amount->setMaxLength(room.typing);
+            break;
+        }
     return QWidget::eventFilter(watched, event);
 }
 
