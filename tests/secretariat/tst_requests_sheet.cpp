@@ -208,9 +208,11 @@ private slots:
         QTest::keyClicks(amount, typed);
         sheet->subject_box()->setFocus();
         QCOMPARE(amount->text(), shown);
+        QVERIFY(amount->alignment() & Qt::AlignRight);
         // Back in the box, the amount is typed on without its grouping.
         amount->setFocus();
         QCOMPARE(amount->text(), QString(shown).remove(u','));
+        QVERIFY(amount->alignment() & Qt::AlignLeft);
     }
 
     void a_refusal_moves_the_focus_data()

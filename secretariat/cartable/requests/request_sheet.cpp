@@ -275,6 +275,7 @@ QWidget* request_sheet::kind_page(int tab)
         if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(room.box)); amount && page->isAncestorOf(amount)) {
             amount->clear();
             amount->setMaxLength(10);
+            amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amount->installEventFilter(this);
             // A zero amount shows nothing once the box is left.
             connect(amount, &QLineEdit::editingFinished, amount, [amount] {
@@ -507,9 +508,12 @@ bool request_sheet::eventFilter(QObject* watched, QEvent* event)
             auto* amount = static_cast<QLineEdit*>(watched);
             if (event->type() == QEvent::FocusOut) {
                 amount->setMaxLength(room.shown);
+                amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 break;
             }
-            // Typed without grouping: the digits alone, at most `typing`.
+            // Typed without grouping from the left: the digits alone, at
+            // most `typing`.
+            amount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             if (const std::optional<qint64> v = personal_requests::amount_of(amount->text()); v && *v != 0)
                 amount->setText(QString::number(*v));
             amount->setMaxLength(room.typing);
