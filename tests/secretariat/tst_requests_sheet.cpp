@@ -57,6 +57,15 @@ class tst_requests_sheet : public QObject {
         cartable_context context{state_, [](const QString&) {}};
         return std::make_unique<request_sheet>(context);
     }
+    // The sheet in an active window with `tab` in front, so the focus moves.
+    static bool shown_on(request_sheet& sheet, int tab)
+    {
+        sheet.show();
+        if (!QTest::qWaitForWindowActive(&sheet))
+            return false;
+        sheet.tabs()->setCurrentIndex(tab);
+        return true;
+    }
 
 private slots:
     void initTestCase()
@@ -200,9 +209,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         const auto sheet = open();
-        sheet->show();
-        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
-        sheet->tabs()->setCurrentIndex(tab);
+        QVERIFY(shown_on(*sheet, tab));
         auto* amount = qobject_cast<QLineEdit*>(sheet->box(box));
         amount->setFocus();
         QTest::keyClicks(amount, typed);
@@ -232,9 +239,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, focus);
         const auto sheet = open();
-        sheet->show();
-        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
-        sheet->tabs()->setCurrentIndex(int(request_kind::money));
+        QVERIFY(shown_on(*sheet, int(request_kind::money)));
         sheet->subject_box()->setEditText(subject);
         if (line)
             sheet->lines()->add_recipients({ali});
