@@ -113,6 +113,22 @@ private slots:
         QCOMPARE(sender().person_name(QStringLiteral("999")), QString());
     }
 
+    void lists_of_the_kinds()
+    {
+        // Mission kinds: the company's works marked as missions, by name.
+        // Contracts: the company's final ones, by number.
+        conn_->exec(QStringLiteral("INSERT INTO person_add_work (serial, name, no_work, company) VALUES "
+                                   "(1, 'شهرستان', 1, 1), (2, 'اضافه کار', 0, 1), (3, 'خارج', 1, 1), (4, 'ديگر', 1, 2)"));
+        QCOMPARE(sender().mission_kinds(), (QStringList{QStringLiteral("خارج"), QStringLiteral("شهرستان")}));
+        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, final, company) VALUES "
+                                   "(1, 'ق-2', '1', 1), (2, 'ق-1', '1', 1), (3, 'ق-3', '0', 1), (4, 'ق-4', '1', 2)"));
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET mozoh = 'ساخت', date = '1403/02/01' WHERE serial = 2"));
+        const std::vector<QStringList> contracts = sender().contracts();
+        QCOMPARE(contracts.size(), size_t(2));
+        QCOMPARE(contracts[0], (QStringList{QStringLiteral("ق-1"), QStringLiteral("ساخت"), QStringLiteral("1403/02/01")}));
+        QCOMPARE(contracts[1].value(0), QStringLiteral("ق-2"));
+    }
+
     void no_post_refuses_all_eight_tabs()
     {
         // Another company's post of the name does not count.

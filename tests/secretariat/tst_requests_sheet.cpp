@@ -57,6 +57,15 @@ class tst_requests_sheet : public QObject {
         cartable_context context{state_, [](const QString&) {}};
         return std::make_unique<request_sheet>(context);
     }
+    // The sheet in an active window with `tab` in front, so the focus moves.
+    static bool shown_on(request_sheet& sheet, int tab)
+    {
+        sheet.show();
+        if (!QTest::qWaitForWindowActive(&sheet))
+            return false;
+        sheet.tabs()->setCurrentIndex(tab);
+        return true;
+    }
 
 private slots:
     void initTestCase()
@@ -143,6 +152,104 @@ private slots:
         sheet->send();
         QCOMPARE(dialogues_.shown, QStringList{QStringLiteral(" مبلغ درخواستي وارد نشده است ")});
         QCOMPARE(sheet->lines()->new_lines().size(), size_t(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_car")), 0);
+    }
+
+    void lines_keep_their_grid_rows_data()
+    {
+        QTest::addColumn<QList<int>>("filled");
+        QTest::newRow("one after another") << QList<int>{0, 1, 2};
+        QTest::newRow("a blank row between") << QList<int>{0, 2};
+        QTest::newRow("the first row blank") << QList<int>{1, 3};
+    }
+    void lines_keep_their_grid_rows()
+    {
+        // Each referral row and cartable item is numbered by its line's row
+        // in the grid, counted from 0; a blank row keeps its number unused.
+        QFETCH(QList<int>, filled);
+        const auto sheet = open();
+        sheet->tabs()->setCurrentIndex(int(request_kind::general));
+        sheet->subject_box()->setEditText(QStringLiteral("مرخصي"));
+        for (const int row : filled)
+            QVERIFY(sheet->lines()->grid()->enter_text(row, referral_lines_grid::recipient, ali));
+        dialogues_.answers = {1};
+        sheet->send();
+        QCOMPARE(dialogues_.shown.last(), request_texts::sent);
+        for (const QString& table : {QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox")}) {
+            QList<int> stored;
+            for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT radif FROM %1 ORDER BY radif").arg(table)))
+                stored << r.at(0).toInt();
+            QCOMPARE(stored, filled);
+        }
+        // Each cartable item is the one its referral row names.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja a JOIN Kavon_inbox i "
+                                      "ON i.serial = a.inbox AND i.radif = a.radif")),
+                 int(filled.size()));
+    }
+
+    void amount_boxes_group_and_zero_shows_nothing_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const int money = int(request_kind::money);
+        const int advance = int(request_kind::advance);
+        QTest::newRow("grouped in thousands") << money << "mmoney" << "1500000" << "1,500,000";
+        QTest::newRow("zero") << money << "mmoney" << "0" << "";
+        QTest::newRow("nothing typed") << money << "mmoney" << "" << "";
+        QTest::newRow("twelve digits") << money << "mmoney" << "123456789012" << "123,456,789,012";
+        QTest::newRow("at most twelve typed") << money << "mmoney" << "1234567890123" << "123,456,789,012";
+        QTest::newRow("an advance of at most nine") << advance << "mmoney_mos" << "1234567890" << "123,456,789";
+    }
+    void amount_boxes_group_and_zero_shows_nothing()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const auto sheet = open();
+        QVERIFY(shown_on(*sheet, tab));
+        auto* amount = qobject_cast<QLineEdit*>(sheet->box(box));
+        amount->setFocus();
+        QTest::keyClicks(amount, typed);
+        sheet->subject_box()->setFocus();
+        QCOMPARE(amount->text(), shown);
+        QVERIFY(amount->alignment() & Qt::AlignRight);
+        // Back in the box, the amount is typed on without its grouping.
+        amount->setFocus();
+        QCOMPARE(amount->text(), QString(shown).remove(u','));
+        QVERIFY(amount->alignment() & Qt::AlignLeft);
+    }
+
+    void a_refusal_moves_the_focus_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no amount") << "مرخصي" << true << "" << "mmoney";
+        QTest::newRow("no subject") << "" << true << "100" << "mmozoh_nameh";
+        QTest::newRow("no line") << "مرخصي" << false << "100" << "SSDBGrid_nameh";
+    }
+    void a_refusal_moves_the_focus()
+    {
+        QFETCH(QString, subject);
+        QFETCH(bool, line);
+        QFETCH(QString, amount);
+        QFETCH(QString, focus);
+        const auto sheet = open();
+        QVERIFY(shown_on(*sheet, int(request_kind::money)));
+        sheet->subject_box()->setEditText(subject);
+        if (line)
+            sheet->lines()->add_recipients({ali});
+        qobject_cast<QLineEdit*>(sheet->box(QStringLiteral("mmoney")))->setText(amount);
+        sheet->box(QStringLiteral("mattach_money"))->setFocus();
+        sheet->send();
+        QCOMPARE(dialogues_.shown.size(), 1);
+        QWidget* expected = focus == u"SSDBGrid_nameh" ? static_cast<QWidget*>(sheet->lines()->grid()) : sheet->box(focus);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now == expected || (now && expected->isAncestorOf(now)), qPrintable(now ? now->objectName() : QString()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_car")), 0);
     }
 

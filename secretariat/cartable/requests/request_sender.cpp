@@ -78,18 +78,18 @@ QStringList request_sender::mission_kinds() const
     return out;
 }
 
-QStringList request_sender::contracts() const
+std::vector<QStringList> request_sender::contracts() const
 {
-    QStringList out;
+    std::vector<QStringList> out;
     const auto rows = store::declared_query(who_.db(), QStringLiteral("gharar_sanad"))
-                          .select({QStringLiteral("number")})
+                          .select({QStringLiteral("number"), QStringLiteral("mozoh"), QStringLiteral("date")})
                           .equal(QStringLiteral("company"), who_.company)
                           .equal(QStringLiteral("final"), 1)
                           .order_by(QStringLiteral("number"))
                           .rows();
     for (const QVariantList& r : rows.rows())
         if (const QString n = r.value(0).toString().trimmed(); !n.isEmpty())
-            out << n;
+            out.push_back({n, r.value(1).toString().trimmed(), r.value(2).toString().trimmed()});
     return out;
 }
 

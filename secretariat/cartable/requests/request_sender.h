@@ -35,8 +35,8 @@ public:
     // the mission kinds.
     static QStringList leave_kinds();
     QStringList mission_kinds() const;
-    // The numbers of the company's final contracts, in order.
-    QStringList contracts() const;
+    // The company's final contracts by number: number, subject and date.
+    std::vector<QStringList> contracts() const;
 
     // The send button's steps after the dispatcher: the checks in order,
     // the confirmation (`confirm` gets the question; false stops with

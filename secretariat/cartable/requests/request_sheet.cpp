@@ -86,10 +86,21 @@ std::vector<kit::field_decl> kind_fields(const QStringList& advance_kinds, const
     add({field("mmoney", QStringLiteral("مبلغ درخواستي"), {}, 12, field_kind::amount, 5),
          kit::list_field("mcenter", QStringLiteral("مرکز"), {}, 50, std::move(centres)).on_tab(5),
          kit::list_field("mprojeh", QStringLiteral("پروژه"), {}, 50, std::move(projects)).on_tab(5),
-         kit::list_field("mgharar", QStringLiteral("قرارداد"), {}, 20, std::move(contracts)).on_tab(5),
+         kit::list_field("mgharar", QStringLiteral("قرارداد"), {}, 20, std::move(contracts))
+             .with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("موضوع قرارداد"), QStringLiteral("تاريخ")})
+             .on_tab(5),
          field("mattach_money", QStringLiteral("توضيحات"), {}, 300, field_kind::notes, 5)});
     return f;
 }
+
+// The digits an amount box takes while typed (without grouping), and the
+// room it keeps once left, grouped in thousands.
+struct amount_room {
+    const char* box;
+    int typing;
+    int shown;
+};
+constexpr amount_room amount_rooms[] = {{"mmoney", 12, 15}, {"mmoney_mos", 9, 11}, {"mmoney_vam", 9, 11}};
 
 // The code beside a name in rows of (name, code).
 QString code_of(const std::vector<QStringList>& rows, const QString& name)
@@ -131,7 +142,7 @@ request_sheet::request_sheet(const cartable_context& context, QWidget* parent)
     fields_ = std::make_unique<kit::declared_fields>(kind_fields(
         advance_kinds, loan_kinds, [this, as_rows] { return as_rows(sender_.mission_kinds()); },
         [this] { return centres_; }, [this] { return projects_; },
-        [this, as_rows] { return as_rows(sender_.contracts()); }));
+        [this] { return sender_.contracts(); }));
 
     // The subject over the letter-subject list, its editor beside it.
     subject_ = new kit::pick_box(this);
@@ -175,6 +186,8 @@ request_sheet::request_sheet(const cartable_context& context, QWidget* parent)
     referral_actor actor{login.current_company, login.current_user_serial, login.current_user_name, login.today_persian};
     lines_ = new referral_lines_grid(conn, actor, document_kinds::registry().kind(QStringLiteral("workflow")), {}, this);
     lines_->setObjectName(QStringLiteral("SSDBGrid_nameh"));
+    // A refusal that names the lines puts the caret into their grid.
+    lines_->setFocusProxy(lines_->grid());
     // A request's lines are new lines: what a sent line shows stays hidden.
     for (const int c : {referral_lines_grid::sender, referral_lines_grid::sent_at, referral_lines_grid::answer,
                         referral_lines_grid::answered_at, referral_lines_grid::voice, referral_lines_grid::status,
@@ -222,8 +235,8 @@ QWidget* request_sheet::kind_page(int tab)
     const auto requester = [&](const QString& suffix) { return row({box("person_" + suffix), box("person_name_" + suffix)}); };
     switch (request_kind(tab)) {
     case request_kind::leave:
-        kit::lay_out(*fields_, tab, kit::column({requester("mor"), box("mmor"), row({box("mday"), box("mclock")}),
-                                                 row({box("mdate1_mor"), box("mdate2_mor")}), box("mattach_mor"), kit::stretch()}));
+        kit::lay_out(*fields_, tab, kit::column({requester("mor"), box("mmor"), row({box("mday"), box("mclock"), kit::stretch()}),
+                                                 row({box("mdate1_mor"), box("mdate2_mor"), kit::stretch()}), box("mattach_mor"), kit::stretch()}));
         break;
     case request_kind::advance:
         kit::lay_out(*fields_, tab, kit::column({requester("mos"), box("mmos"), box("mmoney_mos"), box("mattach_mos"), kit::stretch()}));
@@ -241,8 +254,8 @@ QWidget* request_sheet::kind_page(int tab)
     }
     case request_kind::mission:
         kit::lay_out(*fields_, tab, kit::column({requester("mar"), box("mmar"),
-                                                 row({box("mday_mar"), box("mclock_mar"), box("mminute_mar")}),
-                                                 row({box("mdate1_mar"), box("mdate2_mar")}), box("mattach_mar"), kit::stretch()}));
+                                                 row({box("mday_mar"), box("mclock_mar"), box("mminute_mar"), kit::stretch()}),
+                                                 row({box("mdate1_mar"), box("mdate2_mar"), kit::stretch()}), box("mattach_mar"), kit::stretch()}));
         break;
     case request_kind::money:
         kit::lay_out(*fields_, tab, kit::column({box("mmoney"), box("mcenter"), box("mprojeh"), box("mgharar"),
@@ -256,10 +269,23 @@ QWidget* request_sheet::kind_page(int tab)
         for (const QString& name : {"person_" + suffix, "person_name_" + suffix})
             if (auto* line = fields_->box_as<QLineEdit>(name))
                 line->setReadOnly(true);
-    // An amount not typed yet shows nothing.
-    for (const char* name : {"mmoney", "mmoney_mos", "mmoney_vam"})
-        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(name)))
+    // An amount not typed yet shows nothing; the amount boxes stand beside
+    // their captions, as the other boxes do.
+    for (const amount_room& room : amount_rooms)
+        if (auto* amount = fields_->box_as<QLineEdit>(QLatin1String(room.box)); amount && page->isAncestorOf(amount)) {
             amount->clear();
+            amount->setMaxLength(10);
+            amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            amount->installEventFilter(this);
+            // A zero amount shows nothing once the box is left.
+            connect(amount, &QLineEdit::editingFinished, amount, [amount] {
+                if (personal_requests::amount_of(amount->text()) == qint64(0))
+                    amount->clear();
+            });
+            for (QLayout* l : page->findChildren<QLayout*>())
+                if (l->setAlignment(amount, Qt::AlignRight | Qt::AlignAbsolute))
+                    break;
+        }
     const std::pair<const char*, const char*> tips[] = {{"mday", "روز"},        {"mclock", "ساعت"},
                                                         {"mday_mar", "روز"},    {"mclock_mar", "ساعت"},
                                                         {"mminute_mar", "دقيقه"}};
@@ -311,7 +337,7 @@ request_form request_sheet::form(request_kind kind) const
     static const char* const suffixes[] = {"mor", "mos", "vam", "", "mar", ""};
     request_form f;
     f.subject = subject_->currentText();
-    f.lines = lines_->new_lines();
+    f.lines = referral_lines();
     for (int r = 0; r < files_->rowCount(); ++r)
         f.paths << files_->row_path(r);
     f.user_name = context_.login.current_user_name;
@@ -359,6 +385,20 @@ request_form request_sheet::form(request_kind kind) const
     return f;
 }
 
+std::vector<referral_line> request_sheet::referral_lines() const
+{
+    // Each line keeps its place in the grid, counted from 0: a blank row
+    // between two lines keeps its number unused. The grid holds no stored
+    // line, so its rows are the new lines with the blank ones among them.
+    std::vector<referral_line> lines = lines_->new_lines();
+    const std::vector<QStringList> rows = lines_->grid()->rows();
+    size_t next = 0;
+    for (size_t r = 0; r < rows.size() && next < lines.size(); ++r)
+        if (!rows[r].join(QString()).trimmed().isEmpty())
+            lines[next++].radif = int(r);
+    return lines;
+}
+
 void request_sheet::focus(const QString& name)
 {
     if (QWidget* w = box(name)) {
@@ -394,7 +434,7 @@ void request_sheet::send()
             return;
         }
         if (tab >= 6) {
-            const sheet_send_result done = send_goods_request_page(tabs_->widget(tab), {subject_->currentText(), lines_->new_lines()});
+            const sheet_send_result done = send_goods_request_page(tabs_->widget(tab), {subject_->currentText(), referral_lines()});
             if (done.sent) {
                 subject_->setEditText(QString());
                 lines_->grid()->clear_rows();
@@ -456,10 +496,29 @@ void request_sheet::narrow_subjects()
 
 bool request_sheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+    if ((watched == subject_ || watched == subject_->lineEdit()) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
         narrow_subjects();
         return true;
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        for (const amount_room& room : amount_rooms) {
+            if (watched->objectName() != QLatin1String(room.box))
+                continue;
+            auto* amount = static_cast<QLineEdit*>(watched);
+            if (event->type() == QEvent::FocusOut) {
+                amount->setMaxLength(room.shown);
+                amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            }
+            // Typed without grouping from the left: the digits alone, at
+            // most `typing`.
+            amount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (const std::optional<qint64> v = personal_requests::amount_of(amount->text()); v && *v != 0)
+                amount->setText(QString::number(*v));
+            amount->setMaxLength(room.typing);
+            break;
+        }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -30,6 +30,8 @@ public:
 
     // The sheet as typed for `kind`.
     request_form form(request_kind kind) const;
+    // The referral lines as sent, each numbered by its row in the grid.
+    std::vector<referral_line> referral_lines() const;
     // The send button.
     void send();
     // F9 in the subject box: narrows its list to the subjects holding the
