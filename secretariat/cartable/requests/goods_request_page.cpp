@@ -55,6 +55,10 @@ public:
         description_ = kit::note_box(this, QString::fromLatin1(names.description), description_longest);
         description_->setMaximumHeight(description_->fontMetrics().height() * 4);
         lines_ = new kit::line_grid(QString::fromLatin1(names.grid), columns(), this);
+        // Wide enough for what each column holds; the description takes the rest.
+        const int letter = lines_->fontMetrics().averageCharWidth();
+        for (const auto& [col, letters] : {std::pair{part, 14}, {part_name, 30}, {quantity, 12}, {center, 8}, {projeh, 8}, {gharar, 14}})
+            lines_->setColumnWidth(col, letter * letters);
         lines_->accept_cell = [](int, int col, QString& text) {
             if (col != quantity)
                 return true;
