@@ -24,6 +24,14 @@
 using namespace kavon;
 using namespace kavon::kit;
 
+// Opens the editor of a list cell as a click would.
+static table_combo* edit_list_cell(line_grid& grid, int row, int col)
+{
+    grid.setCurrentCell(row, col);
+    grid.editItem(grid.item(row, col));
+    return grid.findChild<table_combo*>();
+}
+
 // The boxes every screen is built from, used as a person would.
 class tst_widgets : public QObject {
     Q_OBJECT
@@ -144,9 +152,7 @@ private slots:
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
-        grid.setCurrentCell(0, 0);
-        grid.editItem(grid.item(0, 0));
-        auto* box = grid.findChild<table_combo*>();
+        auto* box = edit_list_cell(grid, 0, 0);
         QVERIFY(box);
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(box->row_count(), 2);
@@ -204,9 +210,7 @@ private slots:
 
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.setCurrentCell(1, 0);
-        grid.editItem(grid.item(1, 0));
-        auto* box = grid.findChild<table_combo*>();
+        auto* box = edit_list_cell(grid, 1, 0);
         QVERIFY(box);
         box->setEditText(QStringLiteral("77"));
         QTest::keyClick(box, Qt::Key_Tab);
@@ -258,9 +262,7 @@ private slots:
         shown_.clear();
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.setCurrentCell(1, 0);
-        grid.editItem(grid.item(1, 0));
-        auto* box = grid.findChild<table_combo*>();
+        auto* box = edit_list_cell(grid, 1, 0);
         QVERIFY(box);
         box->setEditText(typed);
         QTest::keyClick(box, Qt::Key_Tab);
