@@ -10,6 +10,7 @@
 #include "kit/grid/grid_positions.h"
 #include "kit/widgets/table_combo.h"
 #include "services/login_state.h"
+#include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
 
 namespace kavon::kit {
@@ -53,8 +54,12 @@ public:
             return box;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && c.longest > 0)
-            line->setMaxLength(c.longest);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (c.longest > 0)
+                line->setMaxLength(c.longest);
+            if (c.number_keys)
+                attach_number_filter(line, false);
+        }
         return editor;
     }
 
@@ -83,7 +88,7 @@ public:
                 grid_->take_list_row(index.row(), index.column(), {});
             else if (const int at = list->row_of(text); at >= 0)
                 grid_->take_list_row(index.row(), index.column(), list->row(at));
-            else if (columns_[size_t(index.column())].list->any_text)
+            else if (columns_[size_t(index.column())].list->keeps_typed(text))
                 grid_->take_typed_text(index.row(), index.column(), text);
             return;
         }
@@ -107,7 +112,7 @@ protected:
     {
         auto* list = qobject_cast<table_combo*>(object);
         if (list && !checking_ && leaves(list, event) && !list->currentText().trimmed().isEmpty()
-            && list->row_of(list->currentText()) < 0 && !any_text(list)) {
+            && list->row_of(list->currentText()) < 0 && !keeps_typed(list)) {
             checking_ = true;
             refuse_value(grid_);
             checking_ = false;
@@ -120,10 +125,10 @@ protected:
     }
 
 private:
-    bool any_text(const table_combo* list) const
+    bool keeps_typed(const table_combo* list) const
     {
         const int col = grid_->column_of(list->objectName());
-        return col >= 0 && columns_[size_t(col)].list && columns_[size_t(col)].list->any_text;
+        return col >= 0 && columns_[size_t(col)].list && columns_[size_t(col)].list->keeps_typed(list->currentText());
     }
     static bool leaves(const table_combo* list, const QEvent* event)
     {
@@ -220,7 +225,7 @@ bool line_grid::enter_text(int row, int col, const QString& text)
     }
     const std::vector<QStringList> rows = list.find ? list.find(text) : list.rows ? list.rows() : std::vector<QStringList>{};
     const int at = row_showing(rows, list.shown, text);
-    if (at < 0 && list.any_text) {
+    if (at < 0 && list.keeps_typed(text)) {
         take_typed_text(row, col, text);
         return true;
     }

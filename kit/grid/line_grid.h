@@ -35,6 +35,12 @@ public:
         // cells emptied) instead of refused: a value checked later, when
         // the lines are saved.
         bool any_text = false;
+        // Texts kept as typed though the list holds no such row (a code
+        // that stands for none, such as "0"), the cells the list fills
+        // emptied; any other text is still refused.
+        QStringList takes_as_typed;
+        // The list keeps `text` as typed instead of refusing it.
+        bool keeps_typed(const QString& text) const { return any_text || takes_as_typed.contains(text.trimmed()); }
     };
     struct column {
         QString field;     // the column's name
@@ -47,6 +53,9 @@ public:
         // lines looks it up in that list (an item's name beside its code);
         // it never travels with the line.
         bool looked_up = false;
+        // A number typed: keys other than digits, comma and period are
+        // refused with a beep (Persian digits become ASCII digits).
+        bool number_keys = false;
     };
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);

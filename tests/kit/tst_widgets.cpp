@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,14 @@
 
 using namespace kavon;
 using namespace kavon::kit;
+
+// Opens the editor of a list cell as a click would.
+static table_combo* edit_list_cell(line_grid& grid, int row, int col)
+{
+    grid.setCurrentCell(row, col);
+    grid.editItem(grid.item(row, col));
+    return grid.findChild<table_combo*>();
+}
 
 // The boxes every screen is built from, used as a person would.
 class tst_widgets : public QObject {
@@ -143,9 +152,7 @@ private slots:
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
-        grid.setCurrentCell(0, 0);
-        grid.editItem(grid.item(0, 0));
-        auto* box = grid.findChild<table_combo*>();
+        auto* box = edit_list_cell(grid, 0, 0);
         QVERIFY(box);
         QTRY_VERIFY(box->hasFocus());
         QCOMPARE(box->row_count(), 2);
@@ -203,14 +210,89 @@ private slots:
 
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.setCurrentCell(1, 0);
-        grid.editItem(grid.item(1, 0));
-        auto* box = grid.findChild<table_combo*>();
+        auto* box = edit_list_cell(grid, 1, 0);
         QVERIFY(box);
         box->setEditText(QStringLiteral("77"));
         QTest::keyClick(box, Qt::Key_Tab);
         QVERIFY(shown_.isEmpty());
         QCOMPARE(grid.cell(1, 0), QStringLiteral("77"));
+    }
+
+    // A list column may take a few texts its list does not hold (a code
+    // "0" standing for none), typed or left in the cell, and the cells the
+    // list fills are emptied; any other unlisted text is still refused,
+    // also when the list is empty.
+    void grid_list_column_takes_a_none_code_data()
+    {
+        QTest::addColumn<bool>("empty_list");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("listed code") << false << QStringLiteral("11") << true << QStringLiteral("11");
+        QTest::newRow("zero") << false << QStringLiteral(" 0 ") << true << QStringLiteral("0");
+        QTest::newRow("zero, empty list") << true << QStringLiteral("0") << true << QStringLiteral("0");
+        QTest::newRow("unlisted") << false << QStringLiteral("12") << false << QString();
+        QTest::newRow("unlisted, empty list") << true << QStringLiteral("00") << false << QString();
+    }
+    void grid_list_column_takes_a_none_code()
+    {
+        QFETCH(bool, empty_list);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(QString, cell);
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        using column = line_grid::column;
+        line_grid::pick_list centres{{QStringLiteral("كد"), QStringLiteral("نام مركز")}, 0,
+                                     [empty_list] {
+                                         return empty_list ? std::vector<QStringList>{}
+                                                           : std::vector<QStringList>{{QStringLiteral("11"), QStringLiteral("توليد")}};
+                                     },
+                                     {{1, 1}}};
+        centres.takes_as_typed = {QStringLiteral("0")};
+        line_grid grid(QStringLiteral("SSDBGrid1"), {column{QStringLiteral("center"), QStringLiteral("مرکز"), 5, {}, false, centres},
+                                                     column{QStringLiteral("center_name"), QStringLiteral("نام"), 0, {}, true}});
+        grid.set_cell(0, 1, QStringLiteral("قبلي"));
+        QCOMPARE(grid.enter_text(0, 0, typed), taken);
+        QCOMPARE(grid.cell(0, 0), cell);
+        QCOMPARE(shown_.isEmpty(), taken);
+        if (taken && cell == QStringLiteral("0"))
+            QCOMPARE(grid.cell(0, 1), QString());
+
+        // The same text typed into the cell's editor and left with Tab.
+        shown_.clear();
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto* box = edit_list_cell(grid, 1, 0);
+        QVERIFY(box);
+        box->setEditText(typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(shown_.isEmpty(), taken);
+        QCOMPARE(grid.cell(1, 0), cell);
+    }
+
+    // A number column's editor takes digits, comma and period only: other
+    // keys are dropped, Persian digits come in as ASCII digits.
+    void grid_number_column_drops_other_keys()
+    {
+        using column = line_grid::column;
+        column quantity{QStringLiteral("quantity"), QStringLiteral("تعداد"), 12};
+        quantity.number_keys = true;
+        line_grid grid(QStringLiteral("SSDBGrid1"), {quantity, column{QStringLiteral("note"), QStringLiteral("شرح"), 10}});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (const int col : {0, 1}) {
+            grid.setCurrentCell(0, col);
+            grid.editItem(grid.item(0, col));
+            QLineEdit* line = nullptr;
+            QTRY_VERIFY((line = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+            for (const QChar c : QStringLiteral("1a,۲.5-")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(line, &press);
+            }
+            QCOMPARE(line->text(), col == 0 ? QStringLiteral("1,2.5") : QStringLiteral("1a,۲.5-"));
+            QTest::keyClick(line, Qt::Key_Return);
+        }
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("1,2.5"));
     }
 
     // A right-to-left grid draws a code in its left-to-right order, where

@@ -185,6 +185,8 @@ private slots:
                                            << prefix + "1" + cr + cr + goods_texts::contract_required << line << 0;
         QTest::newRow("unknown contract stops") << false << 0 << unit << person << QStringList{"101|1|||G9"} << subject << one
                                                 << prefix + "1" + cr + goods_texts::contract_unknown << line << 0;
+        QTest::newRow("a centre 0 counts as given") << true << 1 << unit << person << QStringList{"101|1|0"} << subject << one
+                                                    << QString() << 0 << -1;
         QTest::newRow("a contract not finalised passes") << false << 4 << unit << person << QStringList{"101|1|||G2"}
                                                          << subject << one << QString() << 0 << -1;
         QTest::newRow("zero quantity") << false << 0 << unit << person << QStringList{"101|1", "101|0"} << subject << one
@@ -329,7 +331,7 @@ private slots:
     void pick_sources()
     {
         goods_requests r = rules(false);
-        std::vector<QStringList> items = r.items(QString(), false);
+        std::vector<QStringList> items = r.items(QString());
         QStringList codes;
         for (const QStringList& i : items)
             codes << i.front();
@@ -416,6 +418,55 @@ private slots:
         const sheet_send_result refused = send_goods_request_page(page, {QString(), {to(ali)}});
         QVERIFY(!refused.sent);
         QCOMPARE(int(refused.focus), int(sheet_focus::subject));
+    }
+
+    // A cell left while editing, on either page: the item cells take an
+    // offered item by code or by name and fill each other; the centre and
+    // project take a listed code or "0"; the contract keeps a number typed
+    // by hand for the send to check. The row is the cells after the entry
+    // (code, name, centre, project, contract).
+    void cells_while_editing_data()
+    {
+        QTest::addColumn<bool>("purchase");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QStringList>("row");
+        const QString none;
+        QTest::newRow("item by code") << false << "part" << " 104 " << true
+                                      << QStringList{"104", QStringLiteral("واشر"), none, none, none};
+        QTest::newRow("item by name") << true << "part_name" << QStringLiteral("پيچ") << true
+                                      << QStringList{"101", QStringLiteral("پيچ"), none, none, none};
+        QTest::newRow("inactive item") << false << "part" << "102" << false << QStringList{none, none, none, none, none};
+        QTest::newRow("service") << true << "part" << "103" << false << QStringList{none, none, none, none, none};
+        QTest::newRow("centre listed") << false << "center" << "11" << true << QStringList{none, none, "11", none, none};
+        QTest::newRow("centre 0") << false << "center" << " 0" << true << QStringList{none, none, "0", none, none};
+        QTest::newRow("centre unknown") << true << "center" << "12" << false << QStringList{none, none, none, none, none};
+        QTest::newRow("project 0") << true << "projeh" << "0" << true << QStringList{none, none, none, "0", none};
+        QTest::newRow("project listed") << false << "projeh" << "21" << true << QStringList{none, none, none, "21", none};
+        QTest::newRow("project unknown") << false << "projeh" << "00" << false << QStringList{none, none, none, none, none};
+        QTest::newRow("contract not finalised") << false << "gharar" << "G2" << true << QStringList{none, none, none, none, "G2"};
+    }
+    void cells_while_editing()
+    {
+        QFETCH(bool, purchase);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(QStringList, row);
+        current_login().invalid_value_message = goods_texts::invalid_value;
+        cartable_context context{state_, {}};
+        QWidget host;
+        make_goods_request_page(context, purchase, &host);
+        auto* grid = host.findChild<kit::line_grid*>(purchase ? QStringLiteral("SSDBGrid_list_kharid")
+                                                              : QStringLiteral("SSDBGrid_list_request"));
+        QVERIFY(grid);
+        QCOMPARE(grid->enter_text(0, grid->column_of(column), typed), taken);
+        QCOMPARE(dialogue_.shown, taken ? QStringList{} : QStringList{goods_texts::invalid_value});
+        QStringList cells;
+        for (const char* c : {"part", "part_name", "center", "projeh", "gharar"})
+            cells << grid->cell(0, grid->column_of(QString::fromLatin1(c)));
+        QCOMPARE(cells, row);
     }
 
     // One send: the request, its lines, its history row, one referral row,
@@ -513,7 +564,7 @@ private slots:
 
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE company = 1 AND amal = 'ارجاع'")), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE attach = ?"),
-                       {QStringLiteral(" ") + v.word + QStringLiteral(" به شماره سند 1 ارجاع به ") + sara}),
+                       {QStringLiteral(" ") + v.word + QStringLiteral(" به شماره سند  1 ارجاع به ") + sara}),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal <> 'ارجاع'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM data_public")), 0);

@@ -55,6 +55,10 @@ public:
         description_ = kit::note_box(this, QString::fromLatin1(names.description), description_longest);
         description_->setMaximumHeight(description_->fontMetrics().height() * 4);
         lines_ = new kit::line_grid(QString::fromLatin1(names.grid), columns(), this);
+        // Wide enough for what each column holds; the description takes the rest.
+        const int letter = lines_->fontMetrics().averageCharWidth();
+        for (const auto& [col, letters] : {std::pair{part, 14}, {part_name, 30}, {quantity, 12}, {center, 8}, {projeh, 8}, {gharar, 14}})
+            lines_->setColumnWidth(col, letter * letters);
         lines_->accept_cell = [](int, int col, QString& text) {
             if (col != quantity)
                 return true;
@@ -124,8 +128,8 @@ private:
         const QStringList item_captions{QStringLiteral("كد كالا"),  QStringLiteral("نام كالا"), QStringLiteral("طبقه"),
                                         QStringLiteral("بند"),      QStringLiteral("واحد کالا"), QStringLiteral("موجودي"),
                                         QStringLiteral("موجودي قطعي")};
-        pick_list by_code{item_captions, 0, {}, {{1, part_name}}, [this](const QString& t) { return rules_.items(t, false); }};
-        pick_list by_name{item_captions, 1, {}, {{0, part}}, [this](const QString& t) { return rules_.items(t, true); }};
+        pick_list by_code{item_captions, 0, {}, {{1, part_name}}, [this](const QString& t) { return rules_.items(t); }};
+        pick_list by_name{item_captions, 1, {}, {{0, part}}, [this](const QString& t) { return rules_.items(t); }};
         pick_list centres{{QStringLiteral("كد"), QStringLiteral("نام مركز")}, 0, {}, {},
                           [this](const QString& t) { return rules_.centres(t); }};
         pick_list projects{{QStringLiteral("كد"), QStringLiteral("نام پروژه")}, 0, {}, {},
@@ -133,12 +137,15 @@ private:
         pick_list contracts{{QStringLiteral("موضوع قرارداد"), QStringLiteral("طرف قرارداد"), QStringLiteral("تاريخ"),
                              QStringLiteral("شماره")},
                             3, {}, {}, [this](const QString& t) { return rules_.contracts(t); }};
+        // A centre or project "0" stands for none and is taken as typed.
+        centres.takes_as_typed = projects.takes_as_typed = QStringList{QStringLiteral("0")};
         // The send checks a contract typed by hand.
         contracts.any_text = true;
         std::vector<column> out(column_count);
         out[part] = column{QStringLiteral("part"), QStringLiteral("كد كالا"), 20, {}, false, by_code};
         out[part_name] = column{QStringLiteral("part_name"), QStringLiteral("نام كالا"), 40, {}, false, by_name};
         out[quantity] = column{QStringLiteral("quantity"), QStringLiteral("تعداد"), 12};
+        out[quantity].number_keys = true;
         out[center] = column{QStringLiteral("center"), QStringLiteral("مرکز"), 5, {}, false, centres};
         out[projeh] = column{QStringLiteral("projeh"), QStringLiteral("پروژه"), 5, {}, false, projects};
         out[gharar] = column{QStringLiteral("gharar"), QStringLiteral("قرارداد"), 20, {}, false, contracts};

@@ -279,7 +279,7 @@ requester_choice goods_requests::requesters()
     return out;
 }
 
-std::vector<QStringList> goods_requests::items(const QString& typed, bool by_name)
+std::vector<QStringList> goods_requests::items(const QString& typed)
 {
     connection& conn = kit::session_connection(state_);
     const auto rows = kit::session_lookup(conn, state_).page(conn, lookup_list::part, typed);
@@ -288,8 +288,8 @@ std::vector<QStringList> goods_requests::items(const QString& typed, bool by_nam
     for (QStringList& row : out)
         for (const int at : {5, 6})
             row[at] = quantity_shown(row[at]);
-    const int key = by_name ? 1 : 0;
-    std::stable_sort(out.begin(), out.end(), [key](const QStringList& a, const QStringList& b) { return a[key] < b[key]; });
+    // Both item lists show one list, by code.
+    std::stable_sort(out.begin(), out.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
     return out;
 }
 
@@ -459,6 +459,8 @@ send_outcome goods_requests::send(const goods_request& request)
     r.record = record(request);
     r.subject = request.subject.trimmed();
     r.lines = request.referrals;
+    // " درخواست کالا به شماره سند " and the number with its leading blank.
+    r.refer_log = kind().refer_prefix + u' ';
     // The register's own row in the family's log stands for the "درج" row.
     r.log_insert = false;
     const int history = variant_.history_kind;

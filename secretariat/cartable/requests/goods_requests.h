@@ -136,10 +136,10 @@ public:
 
     // Pick sources of the lines grid, one page each for the typed text:
     // items (code, name, class, band, unit, stock, final stock) of active
-    // stock items that are no services, by code or by name; centres and
-    // projects (code, name); finalised contracts (subject, party, date,
-    // number).
-    std::vector<QStringList> items(const QString& typed, bool by_name);
+    // stock items that are no services, by code (the item-code and the
+    // item-name lists show the same rows); centres and projects (code,
+    // name); finalised contracts (subject, party, date, number).
+    std::vector<QStringList> items(const QString& typed);
     std::vector<QStringList> centres(const QString& typed);
     std::vector<QStringList> projects(const QString& typed);
     std::vector<QStringList> contracts(const QString& typed);
