@@ -250,10 +250,10 @@ private slots:
         QCOMPARE(lines[1].at(3).toString(), QStringLiteral("اقدام"));
         // One insert row and one referral row per line.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'درج' AND attach = ?"),
-                       {QStringLiteral(" مديريت گردش كار به شماره سند 1")}),
+                       {QStringLiteral(" مديريت گردش كار به شماره سند  1")}),
                  1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'ارجاع' AND attach = ?"),
-                       {QStringLiteral(" مديريت گردش كار به شماره سند 1 ارجاع به ") + sara}),
+                       {QStringLiteral(" مديريت گردش كار به شماره سند  1 ارجاع به ") + sara}),
                  1);
         // Files numbered from 0 over the rows that hold a path.
         const auto files = conn_->rows(QStringLiteral("SELECT radif, data, attach, no_sanad FROM data_public WHERE sanad = ? "

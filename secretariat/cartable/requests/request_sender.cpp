@@ -106,8 +106,9 @@ send_request request_sender::build(request_kind kind, const request_form& form, 
     s.subject = subject;
     s.lines = form.lines;
     s.files = std::move(files);
-    s.insert_log = workflow_words;
-    s.refer_log = workflow_words;
+    // A number in a log text follows with a blank of its own.
+    s.insert_log = workflow_words + u' ';
+    s.refer_log = workflow_words + u' ';
     const auto personnel = personnel_request_register(kind, person_code);
     store::declared_row row = personal_requests::personnel_row(kind, form, who_.today);
     s.with_document = [this, personnel, row, fault = fault](qint64 number,
