@@ -41,7 +41,6 @@ const QString withdrawn_notice = QStringLiteral(" حذف شد ");
 constexpr int history_page_rows = 10000;
 // Columns of a date and time ("yyyy/mm/dd  hh:mm:ss").
 constexpr int date_time_width = 150;
-constexpr int notebook_tab = 6;
 const QSize opening_size(1060, 640);
 
 // The kind column of the answered and sent lists shows the kind's text.
@@ -457,11 +456,9 @@ void payam_form::say_in_status(const QString& text)
 void payam_form::tab_chosen(int index)
 {
     tabs_->tabBar()->setToolTip(tab_names().value(index));
-    // The notebook takes the focus (its page hands it to today's cell of
-    // the calendar).
-    if (index == notebook_tab)
-        if (auto* area = qobject_cast<QScrollArea*>(tabs_->widget(index)))
-            area->widget()->setFocus(Qt::TabFocusReason);
+    // The notebook's page, once shown, puts today's day current in its
+    // calendar and gives the calendar the focus; nothing here may take the
+    // focus back from it.
 }
 
 } // namespace kavon::secretariat

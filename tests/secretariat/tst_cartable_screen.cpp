@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -268,6 +269,27 @@ private slots:
         emit grid->clicked(shown->index(1, cartable_list_model::run));
         QCOMPARE(status.said, QStringList{QStringLiteral("نمايش اين نوع سند هنوز آماده نيست")});
         form_registry::instance().remove(QStringLiteral("kavon_auto_sanad_nameh_in"));
+    }
+
+    // Choosing the notebook's tab puts today's day current in its calendar
+    // and gives the calendar the focus, also after the user moved off it.
+    void notebook_tab_focuses_today()
+    {
+        payam_form form(state_);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (int round = 0; round < 2; ++round) {
+            form.tabs()->setCurrentIndex(6);
+            QCoreApplication::processEvents();
+            auto* calendar = qobject_cast<QTableWidget*>(QApplication::focusWidget());
+            QVERIFY2(calendar, QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+            QVERIFY(calendar->currentItem());
+            QCOMPARE(calendar->currentItem()->text(), today.right(2));
+            calendar->setCurrentCell(0, calendar->columnCount() - 1);
+            form.tabs()->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+        }
     }
 
     // The toolbar's button and the alert ask the opener for `payam`: it
