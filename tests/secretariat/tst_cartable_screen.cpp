@@ -233,6 +233,25 @@ private slots:
         QCOMPARE(dialogues_.shown, refused ? QStringList{QStringLiteral("مقدار نامعتبر")} : QStringList{});
     }
 
+    // A kind is picked from the drop-down list only: typing in the kind box
+    // of either list changes nothing.
+    void kind_boxes_discard_typing()
+    {
+        payam_form form(state_);
+        for (bool sent : {false, true}) {
+            auto* kinds = form.history_panel(sent)->box_as<QComboBox>(sent ? QStringLiteral("no_payam1")
+                                                                              : QStringLiteral("no_payam"));
+            for (const QChar c : QStringLiteral("پگ")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(kinds, &press);
+            }
+            QTest::keyClick(kinds, Qt::Key_N);
+            QCOMPARE(kinds->currentIndex(), 0);
+            QTest::keyClick(kinds, Qt::Key_Down);
+            QCOMPARE(kinds->currentText(), QStringLiteral("نامه وارده"));
+        }
+    }
+
     // The row button opens the item's view with the captured row; once the
     // view closes an answer given there turns the row red. A view not built
     // yet is said in the status bar.
