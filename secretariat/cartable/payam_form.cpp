@@ -362,6 +362,11 @@ void payam_form::fill_history(bool sent)
                                        : answered_query(conn, state_.current_company, state_.current_user_name);
         kit::apply_conditions(q, panel->conditions());
         history_model(sent)->set_query(q);
+        // As read, the list stands on its first item: "سند" and the
+        // withdrawal act on it before any row is clicked.
+        kit::data_grid* g = grid(sent ? cartable_list::sent : cartable_list::answered);
+        if (g->row_count() > 0)
+            g->setCurrentIndex(g->model()->index(0, 0));
     } catch (const db_error& e) {
         report_db_error(e);
     }

@@ -233,6 +233,25 @@ private slots:
         QCOMPARE(dialogues_.shown, refused ? QStringList{QStringLiteral("مقدار نامعتبر")} : QStringList{});
     }
 
+    // Once filled, a list's first row is its current item: "سند" and the
+    // withdrawal act on it before the user clicks any row.
+    void first_row_current_after_filling()
+    {
+        item(21, QStringLiteral("1"), ali, mehdi, today);
+        item(22, QStringLiteral("1"), ali, mehdi, today);
+        item(12, QStringLiteral("1"), mehdi, ali, today, QStringLiteral("پاسخ"));
+        payam_form form(state_);
+        form.fill_history(false);
+        QCOMPARE(form.current_item(cartable_list::answered).serial, qint64(12));
+        QCOMPARE(form.current_item(cartable_list::answered).tab, 1);
+        form.fill_history(true);
+        QCOMPARE(form.current_item(cartable_list::sent).serial, qint64(21));
+        form.withdraw_current();
+        QCOMPARE(dialogues_.shown.last(), QStringLiteral(" حذف شد "));
+        QCOMPARE(serials(form.history_model(true)), QList<qint64>{22});
+        QCOMPARE(form.current_item(cartable_list::sent).serial, qint64(22));
+    }
+
     // A kind is picked from the drop-down list only: typing in the kind box
     // of either list changes nothing.
     void kind_boxes_discard_typing()
