@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/cartable_fill.h"
 #include "database/connection.h"
 #include "secretariat/cartable/requests/goods_requests.h"
 #include "services/login_state.h"
@@ -26,34 +27,19 @@ constexpr int runs = 9;
 
 void fill(connection& conn)
 {
-    transaction tx(conn);
-    const QString numbers = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
-    conn.exec(numbers.arg(items)
-              + QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, person_pasokh, "
-                               "company, no, pasokh, pasokh2, mozoh, olaviat, status, zaman_arja, zaman_pasokh, aghdam) "
-                               "SELECT x, (x - 1) / 4 + 1, (x - 1) % 4, '1403/01/01', '    /  /  ', 'کاربر ' || (x % 2000), "
-                               "'فرستنده', '', 1, '20', '', '', 'موضوع', 'عادي', '', '1403/01/01  10:00:00', '', "
-                               "'ارسال جهت اطلاع' FROM n"));
-    conn.exec(numbers.arg(items)
-              + QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, "
-                               "company, faras, olaviat, inbox, status, zaman_arja, zaman_pasokh, no) "
-                               "SELECT (x - 1) / 4 + 1, (x - 1) % 4, 'کاربر ' || (x % 2000), '1403/01/01', '    /  /  ', "
-                               "'ارسال جهت اطلاع', '', 1, 'فرستنده', 'عادي', x, 'ارجاع شده', '', '', 20 FROM n"));
-    conn.exec(numbers.arg(requests)
-              + QStringLiteral("INSERT INTO stock_request (serial, serial_pish, date, attach, attach_ok, person, person_ok, "
-                               "name_person, name_person_ok, batel, tayid, tayid_date, company, vahead) "
-                               "SELECT x, 0, '1403/01/01', '', '', '', '', 'درخواست کننده', '', 0, 0, '    /  /  ', 1, 'اداري' FROM n"));
-    conn.exec(numbers.arg(requests * 5)
-              + QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, "
-                               "gharar, description, company) "
-                               "SELECT (x - 1) / 5 + 1, (x - 1) % 5 + 1, 'P' || (x % 20000), 1, 0, '', '', '', '', 1 FROM n"));
-    conn.exec(numbers.arg(parts)
-              + QStringLiteral("INSERT INTO stock_part (company, number, name, unit, active, khadamat, active_stock) "
-                               "SELECT 1, 'P' || x, 'كالا ' || x, 'عدد', 1, 0, 1 FROM n"));
-    for (int i = 0; i < 2000; ++i)
-        conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"),
-                  {i % 250, QStringLiteral("کاربر %1").arg(i)});
-    tx.commit();
+    bench::fill_referred_cartable(conn, {items, 2000, 4, 20, false});
+    bench::fill_generated(conn, QStringLiteral("stock_request"),
+                          QStringLiteral("serial, serial_pish, date, attach, attach_ok, person, person_ok, name_person, "
+                                         "name_person_ok, batel, tayid, tayid_date, company, vahead"),
+                          QStringLiteral("i, 0, '1403/01/01', '', '', '', '', 'درخواست کننده', '', 0, 0, '    /  /  ', 1, 'اداري'"),
+                          requests);
+    bench::fill_generated(conn, QStringLiteral("stock_request_radif"),
+                          QStringLiteral("serial, radif, part, quantity, quantity_ok, center, projeh, gharar, description, company"),
+                          QStringLiteral("(i - 1) / 5 + 1, (i - 1) % 5 + 1, 'P' || (i % 20000), 1, 0, '', '', '', '', 1"),
+                          requests * 5);
+    bench::fill_generated(conn, QStringLiteral("stock_part"),
+                          QStringLiteral("company, number, name, unit, active, khadamat, active_stock"),
+                          QStringLiteral("1, 'P' || i, 'كالا ' || i, 'عدد', 1, 0, 1"), parts);
 }
 
 } // namespace

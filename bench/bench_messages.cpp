@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "bench/bench_figures.h"
+#include "bench/cartable_fill.h"
 #include "database/connection.h"
 #include "secretariat/cartable/messages/message_send.h"
 #include "tests/support/store_login.h"
@@ -35,21 +36,7 @@ void fill(connection& conn)
     bench::fill_generated(conn, QStringLiteral("kavon_auto_car"),
                           QStringLiteral("serial, date, mozoh, company, pasokh, faras, final, person_save, attach"),
                           QStringLiteral("i, '1403/01/01', 'ارجاع کار', 1, '', 'فرستنده', 0, 'فرستنده', 'متن پيام'"), documents);
-    bench::fill_generated(conn, QStringLiteral("Kavon_inbox"),
-                          QStringLiteral("serial, sanad, radif, date, return_date, girandeh, faras, person_pasokh, company, no, "
-                                         "pasokh, pasokh2, mozoh, olaviat, status, zaman_arja, zaman_pasokh, aghdam"),
-                          QStringLiteral("i, (i - 1) / 10 + 1, (i - 1) % 10, '1403/01/01', '1403/01/02', 'کاربر ' || (i % 2000), "
-                                         "'فرستنده', 'کاربر', 1, '5', CASE WHEN i % 20 = 0 THEN '' ELSE 'انجام شد' END, '', "
-                                         "'ارجاع کار', 'فوري', '', '1403/01/01  10:00:00', '', 'لطفا ملاحظه نماييد'"),
-                          items);
-    bench::fill_generated(conn, QStringLiteral("kavon_auto_arja"),
-                          QStringLiteral("daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, company, faras, "
-                                         "olaviat, inbox, status, zaman_arja, no"),
-                          QStringLiteral("(i - 1) / 10 + 1, (i - 1) % 10, 'کاربر ' || (i % 2000), '1403/01/01', '1403/01/02', "
-                                         "'لطفا ملاحظه نماييد', 'انجام شد', 1, 'فرستنده', 'فوري', i, 'ارجاع شده', '', 5"),
-                          items);
-    bench::fill_generated(conn, QStringLiteral("Kavon_adari"), QStringLiteral("company, serial, name, active"),
-                          QStringLiteral("1, i % 250, 'کاربر ' || (i - 1), 0"), posts);
+    bench::fill_referred_cartable(conn, {items, posts, 10, 5, true});
 }
 
 } // namespace

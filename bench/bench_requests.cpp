@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/cartable_fill.h"
 #include "database/connection.h"
 #include "secretariat/cartable/requests/request_sender.h"
 #include "tests/support/test_database.h"
@@ -28,37 +29,15 @@ constexpr int runs = 7;
 
 void fill(connection& conn)
 {
-    transaction tx(conn);
-    conn.exec(QStringLiteral(
-                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                  "INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, person_pasokh, company, no, "
-                  "pasokh, pasokh2, mozoh, olaviat, status, zaman_arja, zaman_pasokh, aghdam) "
-                  "SELECT x, (x - 1) / 10 + 1, (x - 1) % 10, '1403/01/01', '1403/01/02', 'کاربر ' || (x % %2), 'فرستنده', "
-                  "'کاربر', 1, '5', CASE WHEN x % 20 = 0 THEN '' ELSE 'انجام شد' END, '', 'موضوع', 'عادي', '', "
-                  "'1403/01/01  10:00:00', '', 'ارسال جهت اطلاع' FROM n")
-                  .arg(items)
-                  .arg(posts));
-    conn.exec(QStringLiteral(
-                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                  "INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, company, no, "
-                  "faras, olaviat, inbox, status, zaman_arja) "
-                  "SELECT (x - 1) / 10 + 1, (x - 1) % 10, 'کاربر ' || (x % %2), '1403/01/01', '1403/01/02', 'ارسال جهت اطلاع', "
-                  "'انجام شد', 1, 5, 'فرستنده', 'عادي', x, 'ارجاع شده', '' FROM n")
-                  .arg(items)
-                  .arg(posts));
-    conn.exec(QStringLiteral(
-                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                  "INSERT INTO kavon_auto_car (serial, date, mozoh, company, pasokh, faras, final, attach) "
-                  "SELECT x, '1403/01/01', 'موضوع', 1, '', 'فرستنده', 0, 'متن' FROM n")
-                  .arg(requests));
-    conn.exec(QStringLiteral(
-                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                  "INSERT INTO person_mor_request (serial, person, company, auto_arja) SELECT x, '120', 1, x FROM n")
-                  .arg(requests));
-    for (int i = 0; i < posts; ++i)
-        conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active, person) VALUES (1, ?, ?, 0, ?)"),
-                  {i % 255 + 1, QStringLiteral("کاربر %1").arg(i), i == 0 ? QStringLiteral("120") : QStringLiteral("")});
-    tx.commit();
+    bench::fill_referred_cartable(conn, {items, posts, 10, 5, true});
+    bench::fill_generated(conn, QStringLiteral("kavon_auto_car"),
+                          QStringLiteral("serial, date, mozoh, company, pasokh, faras, final, attach"),
+                          QStringLiteral("i, '1403/01/01', 'موضوع', 1, '', 'فرستنده', 0, 'متن'"), requests);
+    bench::fill_generated(conn, QStringLiteral("person_mor_request"), QStringLiteral("serial, person, company, auto_arja"),
+                          QStringLiteral("i, '120', 1, i"), requests);
+    // The sender's post carries his personnel code.
+    conn.exec(QStringLiteral("UPDATE Kavon_adari SET person = '120' WHERE company = 1 AND name = ?"),
+              {QStringLiteral("کاربر 0")});
 }
 
 } // namespace

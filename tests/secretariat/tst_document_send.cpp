@@ -227,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_document_send)
+KAVON_DB_TEST_MAIN(tst_document_send)
 #include "tst_document_send.moc"

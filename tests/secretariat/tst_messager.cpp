@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QThread>
@@ -19,9 +21,11 @@
 #include "secretariat/secretariat_forms.h"
 #include "secretariat/cartable/messages/messager_form.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "tests/secretariat/document_send_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
@@ -72,6 +76,22 @@ class tst_messager : public QObject {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         return path;
+    }
+    login_state form_state()
+    {
+        login_state state;
+        state.shared_connection = conn_;
+        state.current_company = 1;
+        state.current_user_serial = 5;
+        state.current_user_name = mehdi;
+        state.today_persian = QStringLiteral("1403/05/10");
+        return state;
+    }
+    void grant_right()
+    {
+        rights_result rights;
+        rights.held << message_right.toUpper();
+        current_rights().set(rights);
     }
     void user(const QString& name, const QString& computer, int active = 0)
     {
@@ -242,6 +262,20 @@ private slots:
         QCOMPARE(test::table_with_sent_rows(*conn_), QString());
     }
 
+    // A list whose rows are all blank sends the document alone: its row and
+    // the closing log row, no item.
+    void blank_rows_send_the_document_alone()
+    {
+        const message_outcome out = send_message(sending(*conn_), input({QString(), QStringLiteral("  ")}));
+        QVERIFY2(out.done, qPrintable(out.refusal));
+        QCOMPARE(out.number, 1);
+        QCOMPARE(count(QStringLiteral("kavon_auto_car")), 1);
+        QCOMPARE(count(QStringLiteral("kavon_auto_arja")), 0);
+        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 0);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control")).toString(),
+                 QStringLiteral(" مديريت گردش كار از فرم ارسال پيام به شماره سند 1"));
+    }
+
     void failure_keeps_nothing_file_included()
     {
         const store::login who = sending(*conn_);
@@ -303,12 +337,7 @@ private slots:
 
     void form_opens_only_with_the_right_and_checks_it_at_send()
     {
-        login_state state;
-        state.shared_connection = conn_;
-        state.current_company = 1;
-        state.current_user_serial = 5;
-        state.current_user_name = mehdi;
-        state.today_persian = QStringLiteral("1403/05/10");
+        login_state state = form_state();
         QVERIFY(!messager_form::open(state));
         QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
         dialogues_.clear();
@@ -319,9 +348,7 @@ private slots:
         QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
         dialogues_.clear();
 
-        rights_result rights;
-        rights.held << message_right.toUpper();
-        current_rights().set(rights);
+        grant_right();
         std::unique_ptr<QWidget> opened(messager_form::open(state));
         auto* form = qobject_cast<messager_form*>(opened.get());
         QVERIFY(form);
@@ -342,15 +369,61 @@ private slots:
         QCOMPARE(dialogues_.shown, QStringList{message_texts::no_access});
         QCOMPARE(test::table_with_sent_rows(*conn_), QString());
         dialogues_.clear();
-        current_rights().set(rights);
+        grant_right();
+        form->path_box()->setText(file(QStringLiteral("f.txt"), "x"));
+        const message_input typed = form->input();
         QVERIFY(form->send());
         QCOMPARE(dialogues_.shown, QStringList{message_texts::sent});
         QCOMPARE(count(QStringLiteral("Kavon_inbox")), 3);
-        // The form keeps its entries: a second press sends a new document.
+        QCOMPARE(count(QStringLiteral("data_public")), 1);
+        // The form keeps its text, recipients and file: a second press sends
+        // them again as a new document.
+        QCOMPARE(form->input().text, typed.text);
+        QCOMPARE(form->input().recipients, typed.recipients);
+        QCOMPARE(form->input().path, typed.path);
         QVERIFY(form->send());
         QCOMPARE(count(QStringLiteral("kavon_auto_car")), 2);
+        QCOMPARE(count(QStringLiteral("data_public")), 2);
+    }
+
+    // Opened by the toolbar's name: one child window at the top of the
+    // area, centred; asked again it only comes to the front; minimised and
+    // restored it stays where the user moved it; Esc closes it.
+    void opens_at_the_top_once_and_escape_closes()
+    {
+        current_login() = form_state();
+        grant_right();
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        QVERIFY(open_form(QStringLiteral("messager")));
+        QVERIFY(open_form(QStringLiteral("messager")));
+        QCOMPARE(area->subWindowList().size(), 1);
+        QMdiSubWindow* window = area->subWindowList().front();
+        QVERIFY(qobject_cast<messager_form*>(window->widget()));
+        QCOMPARE(window->y(), 0);
+        QVERIFY(qAbs(window->x() + window->width() / 2 - area->viewport()->width() / 2) <= 2);
+        window->move(100, 200);
+        window->showMinimized();
+        window->showNormal();
+        QCOMPARE(window->pos(), QPoint(100, 200));
+        install_escape_closer();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto* text = window->widget()->findChild<QPlainTextEdit*>(QStringLiteral("mmessage"));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Escape);
+        QTRY_VERIFY(area->subWindowList().isEmpty());
+        // The close button closes it too; the next opening loads it afresh.
+        QVERIFY(open_form(QStringLiteral("messager")));
+        auto* form = qobject_cast<messager_form*>(area->subWindowList().front()->widget());
+        form->message_box()->setPlainText(QStringLiteral("پيام"));
+        test::click(form, "anseraf");
+        QTRY_VERIFY(area->subWindowList().isEmpty());
+        QVERIFY(open_form(QStringLiteral("messager")));
+        form = qobject_cast<messager_form*>(area->subWindowList().front()->widget());
+        QCOMPARE(form->message_box()->toPlainText(), QString());
     }
 };
 
-QTEST_MAIN(tst_messager)
+KAVON_DB_TEST_MAIN(tst_messager)
 #include "tst_messager.moc"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "kit/session.h"
 #include "secretariat/cartable/cartable_pages.h"
 #include "secretariat/cartable/notebook/cartable_settings_rules.h"
+#include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/login_state.h"
 #include "tests/support/dialogue_recorder.h"
@@ -121,6 +123,94 @@ private slots:
         QVERIFY(alarm->isChecked());
     }
 
+    // The month buttons change what the calendar shows, not the chosen day:
+    // the note box keeps that day's note and a save stores it there. Typed
+    // characters never move the calendar.
+    void month_step_keeps_the_chosen_day()
+    {
+        std::unique_ptr<QWidget> page(make_notebook_page(context_, nullptr));
+        page->show();
+        QApplication::processEvents();
+        auto* calendar = child<QTableWidget>(page.get(), "SSDBGrid1");
+        auto* note = child<QPlainTextEdit>(page.get(), "mattach");
+        calendar->setFocus();
+        QTest::keyClicks(calendar, QStringLiteral("2"));
+        QKeyEvent persian_two(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("۲"));
+        QApplication::sendEvent(calendar, &persian_two);
+        QCOMPARE(calendar->currentItem()->text(), QStringLiteral("5"));
+
+        // A note holds at most 1000 characters.
+        note->setPlainText(QString(1200, QChar(u'ن')));
+        QCOMPARE(note->toPlainText().size(), 1000);
+        note->setPlainText(QStringLiteral("فروردين"));
+        child<QPushButton>(page.get(), "Command2")->click();
+        QCOMPARE(child<QLabel>(page.get(), "Label1")->text(), QStringLiteral("ارديبهشت"));
+        QCOMPARE(note->toPlainText(), QStringLiteral("فروردين"));
+        // The same cell shows day 9 of Ordibehesht now.
+        QCOMPARE(calendar->currentItem()->text(), QStringLiteral("9"));
+        child<QPushButton>(page.get(), "m_update1")->click();
+        QCOMPARE(dialogue_.shown, QStringList{notebook_texts::saved});
+        const auto rows = conn_->rows(QStringLiteral("SELECT date, attach FROM Kavon_auto_daily"));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("1404/01/05"));
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("فروردين"));
+    }
+
+    // Choosing the notebook tab selects today's day number in the month
+    // shown, loads its note and gives the calendar the focus.
+    void focus_today_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("week");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("note");
+        // 1404 starts on a Friday: day 5 is Tuesday of week 2.
+        QTest::newRow("farvardin") << 0 << 3 << 2 << QStringLiteral("5 فروردين") << QStringLiteral("فروردين");
+        // Ordibehesht starts on a Monday: day 5 is Friday of week 1.
+        QTest::newRow("ordibehesht") << 1 << 6 << 1 << QStringLiteral("5 ارديبهشت") << QStringLiteral("ارديبهشت");
+    }
+    void focus_today()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, row);
+        QFETCH(int, week);
+        QFETCH(QString, caption);
+        QFETCH(QString, note);
+        notebook_store notes(kit::store_login(login_));
+        notes.save(QStringLiteral("1404/01/05"), {QStringLiteral("فروردين"), false});
+        notes.save(QStringLiteral("1404/02/05"), {QStringLiteral("ارديبهشت"), true});
+        std::unique_ptr<QWidget> page(make_notebook_page(context_, nullptr));
+        page->show();
+        QApplication::processEvents();
+        auto* calendar = child<QTableWidget>(page.get(), "SSDBGrid1");
+        auto* box = child<QPlainTextEdit>(page.get(), "mattach");
+        for (int i = 0; i < steps; ++i)
+            child<QPushButton>(page.get(), "Command2")->click();
+        // The user wanders off to another day and into the note box.
+        calendar->setCurrentCell(4, 3);
+        box->setFocus();
+        QCOMPARE(page->focusWidget(), box);
+
+        secretariat::focus_today(page.get());
+        QCOMPARE(calendar->currentRow(), row);
+        QCOMPARE(calendar->currentColumn(), week);
+        QCOMPARE(calendar->currentItem()->text(), QStringLiteral("5"));
+        QCOMPARE(child<QLabel>(page.get(), "Label1")->text(), caption);
+        QCOMPARE(box->toPlainText(), note);
+        QCOMPARE(page->focusWidget(), calendar);
+
+        // Asked again on the same cell, the note is read afresh.
+        box->setPlainText(QString());
+        secretariat::focus_today(page.get());
+        QCOMPARE(box->toPlainText(), note);
+
+        // Any other widget is left alone.
+        QWidget other;
+        secretariat::focus_today(&other);
+        secretariat::focus_today(nullptr);
+    }
+
     // The grid shows the book; emptied and saved, it asks first.
     void phone_book_page()
     {
@@ -181,6 +271,19 @@ private slots:
         QCOMPARE(r[0][2].toInt(), 0);
         QCOMPARE(r[0][3].toInt(), 1);
         QCOMPARE(minutes->text(), QStringLiteral("1"));
+
+        // A substitute not in the list of users in use stops the save with
+        // the focus in its box.
+        auto* substitute = child<QComboBox>(page.get(), "mperson_add");
+        substitute->setEditText(QStringLiteral("ناشناس"));
+        minutes->setText(QStringLiteral("9"));
+        dialogue_.clear();
+        child<QPushButton>(page.get(), "m_update3")->click();
+        QCOMPARE(dialogue_.shown.size(), 1);
+        QVERIFY(dialogue_.shown.front() != cartable_settings_texts::saved);
+        QCOMPARE(page->focusWidget(), substitute);
+        QCOMPARE(count(QStringLiteral("SELECT alarm_time FROM Kavon_adari")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_adari WHERE person_add = ''")), 1);
     }
 };
 

@@ -25,9 +25,12 @@ namespace kavon::secretariat {
 
 namespace {
 
-QPushButton* picture_button(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& tip)
+// A button known by its picture, its meaning in the tool tip; `caption`
+// empty for a picture alone.
+QPushButton* picture_button(QWidget* parent, const char* name, QStyle::StandardPixmap picture, const QString& tip,
+                            const QString& caption)
 {
-    auto* b = kit::named_button(parent, QString::fromLatin1(name), tip);
+    auto* b = kit::named_button(parent, QString::fromLatin1(name), caption);
     b->setIcon(parent->style()->standardIcon(picture));
     b->setToolTip(tip);
     return b;
@@ -78,7 +81,7 @@ messager_form::messager_form(login_state& state, QWidget* parent) : QWidget(pare
     form->addWidget(all, 2, 0, Qt::AlignTop);
 
     mpath_ = kit::text_box(this, QStringLiteral("mpath"), 250);
-    auto* browse = picture_button(this, "SSCommand7", QStyle::SP_DirOpenIcon, message_texts::choose_file);
+    auto* browse = picture_button(this, "SSCommand7", QStyle::SP_DirOpenIcon, message_texts::choose_file, {});
     connect(browse, &QPushButton::clicked, this, &messager_form::choose_file);
     auto* path_row = new QHBoxLayout;
     path_row->addWidget(mpath_, 1);
@@ -87,8 +90,8 @@ messager_form::messager_form(login_state& state, QWidget* parent) : QWidget(pare
     form->addLayout(path_row, 3, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = picture_button(this, "ok", QStyle::SP_DialogOkButton, message_texts::send);
-    auto* anseraf = picture_button(this, "anseraf", QStyle::SP_DialogCancelButton, message_texts::close);
+    auto* ok = picture_button(this, "ok", QStyle::SP_DialogOkButton, message_texts::send, message_texts::send);
+    auto* anseraf = picture_button(this, "anseraf", QStyle::SP_DialogCancelButton, message_texts::close, message_texts::close);
     connect(ok, &QPushButton::clicked, this, [this] { send(); });
     connect(anseraf, &QPushButton::clicked, this, &QWidget::close);
     buttons->addStretch();
@@ -147,10 +150,12 @@ void messager_form::choose_file()
 void messager_form::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // At the top of the work area, centred, drawn left by the zoom.
+    // At the top of the work area, centred, drawn left by the zoom: once, as
+    // the form opens; restored from the task bar it stays where it was left.
     QWidget* frame = parentWidget();
-    if (!frame || !frame->parentWidget())
+    if (placed_ || !frame || !frame->parentWidget())
         return;
+    placed_ = true;
     const int width = frame->width();
     const int x = (frame->parentWidget()->width() - width) / 2 - width / 2 * state_.zoom_percent / 100;
     frame->move(std::max(0, x), 0);

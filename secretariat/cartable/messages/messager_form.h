@@ -49,6 +49,7 @@ private:
     QPlainTextEdit* mmessage_;
     kit::line_grid* grid_;
     QLineEdit* mpath_;
+    bool placed_ = false;
 };
 
 } // namespace kavon::secretariat

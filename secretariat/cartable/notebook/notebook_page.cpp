@@ -4,15 +4,19 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "kit/session.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/cartable/notebook/bold_label.h"
+#include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
@@ -38,11 +42,39 @@ public:
         start();
     }
 
+    // Today's day of the month in the shown month, with the focus.
+    void choose_opening_day()
+    {
+        for (int row = 0; row < 7; ++row)
+            for (int c = 1; c < 7; ++c)
+                if (day_at(row, c) == opening_day_) {
+                    if (calendar_->currentRow() == row && calendar_->currentColumn() == c)
+                        choose_day(row, c);
+                    else
+                        calendar_->setCurrentCell(row, c);
+                    calendar_->setFocus();
+                    return;
+                }
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == calendar_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    // Brought to the front by its tab; a window restored from the task bar
+    // keeps the day the user chose.
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
-        choose_opening_day();
+        if (!event->spontaneous())
+            choose_opening_day();
     }
 
 private:
@@ -68,6 +100,9 @@ private:
         calendar_->setObjectName(QStringLiteral("SSDBGrid1"));
         calendar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         calendar_->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Characters typed into the calendar are dropped: they never jump to
+        // a day whose number starts with them.
+        calendar_->installEventFilter(this);
         calendar_->horizontalHeader()->setVisible(false);
         calendar_->verticalHeader()->setVisible(false);
         calendar_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -84,8 +119,8 @@ private:
             calendar_->item(row, day_name_column)->setText(notebook_weekdays().at(row));
         column->addWidget(calendar_, 1);
 
-        note_ = new QPlainTextEdit(this);
-        note_->setObjectName(QStringLiteral("mattach"));
+        // The note column holds 1000 characters.
+        note_ = kit::note_box(this, QStringLiteral("mattach"), 1000);
         column->addWidget(note_, 1);
         auto* bottom = new QHBoxLayout;
         alarm_ = new QCheckBox(notebook_texts::alarm_box, this);
@@ -142,9 +177,9 @@ private:
         if (month < 1 || month > 12)
             return;
         shown_month_ = month;
+        // The date chosen stays: the note box keeps its day's note, and a
+        // save stores it under that day until another cell is chosen.
         set_month();
-        // The date chosen follows what the calendar now shows.
-        choose_day(calendar_->currentRow(), calendar_->currentColumn());
     }
 
     void choose_day(int row, int c)
@@ -162,18 +197,6 @@ private:
         } catch (const db_error& e) {
             report_error(e);
         }
-    }
-
-    void choose_opening_day()
-    {
-        for (int row = 0; row < 7; ++row)
-            for (int c = 1; c < 7; ++c)
-                if (day_at(row, c) == opening_day_) {
-                    calendar_->setCurrentCell(row, c);
-                    choose_day(row, c);
-                    calendar_->setFocus();
-                    return;
-                }
     }
 
     void save_note()
@@ -211,6 +234,12 @@ private:
 };
 
 } // namespace
+
+void focus_today(QWidget* page)
+{
+    if (auto* notebook = dynamic_cast<notebook_page*>(page))
+        notebook->choose_opening_day();
+}
 
 QWidget* make_notebook_page(const cartable_context& context, QWidget* parent)
 {
