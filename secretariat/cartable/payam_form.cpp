@@ -27,6 +27,7 @@
 #include "secretariat/cartable/cartable_list_model.h"
 #include "secretariat/cartable/cartable_opener.h"
 #include "secretariat/cartable/cartable_pages.h"
+#include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -42,6 +43,7 @@ const QString withdrawn_notice = QStringLiteral(" حذف شد ");
 constexpr int history_page_rows = 10000;
 // Columns of a date and time ("yyyy/mm/dd  hh:mm:ss").
 constexpr int date_time_width = 150;
+constexpr int notebook_tab = 6;
 const QSize opening_size(1060, 640);
 
 // The kind column of the answered and sent lists shows the kind's text.
@@ -197,7 +199,8 @@ payam_form::payam_form(login_state& state, QWidget* parent) : QWidget(parent), s
     tabs_->addTab(scrolled(make_request_sheet(context, tabs_)), QString());
     write_todays_reminder(state_);
     tabs_->addTab(scrolled(make_phone_book_page(context, tabs_)), QString());
-    tabs_->addTab(scrolled(make_notebook_page(context, tabs_)), QString());
+    notebook_ = make_notebook_page(context, tabs_);
+    tabs_->addTab(scrolled(notebook_), QString());
     tabs_->addTab(scrolled(make_personal_files_page(context, tabs_)), QString());
     tabs_->addTab(scrolled(make_cartable_settings_page(context, tabs_)), QString());
     mark_fits_area(this);
@@ -483,9 +486,10 @@ void payam_form::say_in_status(const QString& text)
 void payam_form::tab_chosen(int index)
 {
     tabs_->tabBar()->setToolTip(tab_names().value(index));
-    // The notebook's page, once shown, puts today's day current in its
-    // calendar and gives the calendar the focus; nothing here may take the
-    // focus back from it.
+    // Today's day of the month becomes current in the notebook's calendar,
+    // which takes the focus.
+    if (index == notebook_tab)
+        focus_today(notebook_);
 }
 
 } // namespace kavon::secretariat
