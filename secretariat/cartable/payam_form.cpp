@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "secretariat/cartable/cartable_list_model.h"
 #include "secretariat/cartable/cartable_opener.h"
 #include "secretariat/cartable/cartable_pages.h"
+#include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -72,6 +74,25 @@ public:
         button.state = QStyle::State_Enabled | QStyle::State_Raised;
         button.text = QStringLiteral("...");
         QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+};
+
+// A kind box takes its kind from the drop-down list only: every typed
+// character is dropped (the box would otherwise jump to a kind by its
+// first letter).
+class typing_dropped : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -178,7 +199,8 @@ payam_form::payam_form(login_state& state, QWidget* parent) : QWidget(parent), s
     tabs_->addTab(scrolled(make_request_sheet(context, tabs_)), QString());
     write_todays_reminder(state_);
     tabs_->addTab(scrolled(make_phone_book_page(context, tabs_)), QString());
-    tabs_->addTab(scrolled(make_notebook_page(context, tabs_)), QString());
+    notebook_ = make_notebook_page(context, tabs_);
+    tabs_->addTab(scrolled(notebook_), QString());
     tabs_->addTab(scrolled(make_personal_files_page(context, tabs_)), QString());
     tabs_->addTab(scrolled(make_cartable_settings_page(context, tabs_)), QString());
     mark_fits_area(this);
@@ -236,6 +258,8 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     auto* page = new QWidget(tabs_);
     auto* column = new QVBoxLayout(page);
     auto* panel = new kit::search_panel(history_filters(sent, posts, state_.invalid_value_message), page);
+    if (QWidget* kinds = panel->box(sent ? QStringLiteral("no_payam1") : QStringLiteral("no_payam")))
+        kinds->installEventFilter(new typing_dropped(kinds));
     for (const QString& box : sent ? QStringList{QStringLiteral("mdate3"), QStringLiteral("mdate4")}
                                    : QStringList{QStringLiteral("mdate1"), QStringLiteral("mdate2")})
         if (auto* date = panel->box_as<persian_date_edit>(box))
@@ -341,6 +365,11 @@ void payam_form::fill_history(bool sent)
                                        : answered_query(conn, state_.current_company, state_.current_user_name);
         kit::apply_conditions(q, panel->conditions());
         history_model(sent)->set_query(q);
+        // As read, the list stands on its first item: "سند" and the
+        // withdrawal act on it before any row is clicked.
+        kit::data_grid* g = grid(sent ? cartable_list::sent : cartable_list::answered);
+        if (g->row_count() > 0)
+            g->setCurrentIndex(g->model()->index(0, 0));
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -457,11 +486,10 @@ void payam_form::say_in_status(const QString& text)
 void payam_form::tab_chosen(int index)
 {
     tabs_->tabBar()->setToolTip(tab_names().value(index));
-    // The notebook takes the focus (its page hands it to today's cell of
-    // the calendar).
+    // Today's day of the month becomes current in the notebook's calendar,
+    // which takes the focus.
     if (index == notebook_tab)
-        if (auto* area = qobject_cast<QScrollArea*>(tabs_->widget(index)))
-            area->widget()->setFocus(Qt::TabFocusReason);
+        focus_today(notebook_);
 }
 
 } // namespace kavon::secretariat

@@ -87,6 +87,7 @@ private:
     store::query_model* sent_ = nullptr;
     kit::search_panel* answered_panel_ = nullptr;
     kit::search_panel* sent_panel_ = nullptr;
+    QWidget* notebook_ = nullptr;   // the notebook's page (tab 6)
     QString post_;
 };
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -232,6 +233,44 @@ private slots:
         QCOMPARE(dialogues_.shown, refused ? QStringList{QStringLiteral("مقدار نامعتبر")} : QStringList{});
     }
 
+    // Once filled, a list's first row is its current item: "سند" and the
+    // withdrawal act on it before the user clicks any row.
+    void first_row_current_after_filling()
+    {
+        item(21, QStringLiteral("1"), ali, mehdi, today);
+        item(22, QStringLiteral("1"), ali, mehdi, today);
+        item(12, QStringLiteral("1"), mehdi, ali, today, QStringLiteral("پاسخ"));
+        payam_form form(state_);
+        form.fill_history(false);
+        QCOMPARE(form.current_item(cartable_list::answered).serial, qint64(12));
+        QCOMPARE(form.current_item(cartable_list::answered).tab, 1);
+        form.fill_history(true);
+        QCOMPARE(form.current_item(cartable_list::sent).serial, qint64(21));
+        form.withdraw_current();
+        QCOMPARE(dialogues_.shown.last(), QStringLiteral(" حذف شد "));
+        QCOMPARE(serials(form.history_model(true)), QList<qint64>{22});
+        QCOMPARE(form.current_item(cartable_list::sent).serial, qint64(22));
+    }
+
+    // A kind is picked from the drop-down list only: typing in the kind box
+    // of either list changes nothing.
+    void kind_boxes_discard_typing()
+    {
+        payam_form form(state_);
+        for (bool sent : {false, true}) {
+            auto* kinds = form.history_panel(sent)->box_as<QComboBox>(sent ? QStringLiteral("no_payam1")
+                                                                              : QStringLiteral("no_payam"));
+            for (const QChar c : QStringLiteral("پگ")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(kinds, &press);
+            }
+            QTest::keyClick(kinds, Qt::Key_N);
+            QCOMPARE(kinds->currentIndex(), 0);
+            QTest::keyClick(kinds, Qt::Key_Down);
+            QCOMPARE(kinds->currentText(), QStringLiteral("نامه وارده"));
+        }
+    }
+
     // The row button opens the item's view with the captured row; once the
     // view closes an answer given there turns the row red. A view not built
     // yet is said in the status bar.
@@ -268,6 +307,27 @@ private slots:
         emit grid->clicked(shown->index(1, cartable_list_model::run));
         QCOMPARE(status.said, QStringList{QStringLiteral("نمايش اين نوع سند هنوز آماده نيست")});
         form_registry::instance().remove(QStringLiteral("kavon_auto_sanad_nameh_in"));
+    }
+
+    // Choosing the notebook's tab puts today's day current in its calendar
+    // and gives the calendar the focus, also after the user moved off it.
+    void notebook_tab_focuses_today()
+    {
+        payam_form form(state_);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (int round = 0; round < 2; ++round) {
+            form.tabs()->setCurrentIndex(6);
+            QCoreApplication::processEvents();
+            auto* calendar = qobject_cast<QTableWidget*>(QApplication::focusWidget());
+            QVERIFY2(calendar, QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+            QVERIFY(calendar->currentItem());
+            QCOMPARE(calendar->currentItem()->text(), today.right(2));
+            calendar->setCurrentCell(0, calendar->columnCount() - 1);
+            form.tabs()->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+        }
     }
 
     // The toolbar's button and the alert ask the opener for `payam`: it
