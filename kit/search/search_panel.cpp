@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QTimer>
 #include <QFormLayout>
@@ -69,6 +70,25 @@ search_condition ticked_condition(const filter_decl& f)
     }
     return out;
 }
+
+// A choice box that takes its value from its list only: every typed
+// character is dropped (a plain drop-down would jump to an entry by its
+// first letter); arrow keys still step through the list.
+class typing_dropped : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Checks a choice box that takes only its entries when the user leaves it.
 class listed_only : public QObject {
@@ -139,6 +159,8 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
                 combo->setCurrentIndex(0);
                 if (!f.not_listed.isEmpty())
                     combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
+            } else {
+                combo->installEventFilter(new typing_dropped(combo));
             }
             row = combo;
             break;

@@ -77,25 +77,6 @@ public:
     }
 };
 
-// A kind box takes its kind from the drop-down list only: every typed
-// character is dropped (the box would otherwise jump to a kind by its
-// first letter).
-class typing_dropped : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (!text.isEmpty() && text.at(0).isPrint())
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 referral_actor actor_of(const login_state& s)
 {
     return {s.current_company, s.current_user_serial, s.current_user_name, s.today_persian};
@@ -258,8 +239,6 @@ QWidget* payam_form::build_history_tab(bool sent, const QStringList& posts)
     auto* page = new QWidget(tabs_);
     auto* column = new QVBoxLayout(page);
     auto* panel = new kit::search_panel(history_filters(sent, posts, state_.invalid_value_message), page);
-    if (QWidget* kinds = panel->box(sent ? QStringLiteral("no_payam1") : QStringLiteral("no_payam")))
-        kinds->installEventFilter(new typing_dropped(kinds));
     for (const QString& box : sent ? QStringList{QStringLiteral("mdate3"), QStringLiteral("mdate4")}
                                    : QStringList{QStringLiteral("mdate1"), QStringLiteral("mdate2")})
         if (auto* date = panel->box_as<persian_date_edit>(box))
