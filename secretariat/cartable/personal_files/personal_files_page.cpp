@@ -69,6 +69,10 @@ personal_files_page::personal_files_page(const cartable_context& context, QWidge
     auto* take = button(QStringLiteral("SSDBCommand3"), QStringLiteral("انتقال فايلهاي داخل فولدر به محتواي ضمائم "), this);
 
     grid_ = new kit::file_grid(QStringLiteral("SSDBGrid4"), this);
+    // The path cell carries the file chooser; the toolbar's record boxes
+    // follow the current row.
+    grid_->set_path_button(true);
+    grid_->report_position(true);
     grid_->setItemDelegateForColumn(kit::file_grid::desc, new bounded_text_delegate(100, grid_));
     auto* copy_desc = button(QStringLiteral("SSDBCommand1"), QStringLiteral("كپي توضيحات"), this);
     auto* save = button(QStringLiteral("m_update2"), QStringLiteral("ذخيره"), this);
