@@ -174,37 +174,14 @@ void file_grid::set_desc_choices(std::function<QStringList()> choices)
 
 void file_grid::report_position(bool on)
 {
-    if (reports_position_ == on)
-        return;
-    reports_position_ = on;
-    if (!on)
-        return;
-    connect(this, &QTableWidget::currentCellChanged, this, [this] { position_moved(); });
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { position_moved(); });
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { position_moved(); });
-    last_row_ = -2;
-    position_moved();
-}
-
-void file_grid::position_moved()
-{
-    if (!reports_position_ || filling_)
-        return;
-    const int row = currentRow();
-    const int count = rowCount();
-    if (row == last_row_ && count == last_count_)
-        return;
-    last_row_ = row;
-    last_count_ = count;
-    emit grid_positions::instance().lines_changed(this, row, count);
+    positions_.turn(on, this, [this] { return std::pair(currentRow(), rowCount()); });
 }
 
 void file_grid::focusInEvent(QFocusEvent* event)
 {
     QTableWidget::focusInEvent(event);
     // The toolbar shows the grid the user works in.
-    if (reports_position_)
-        emit grid_positions::instance().lines_changed(this, currentRow(), rowCount());
+    positions_.moved(true);
 }
 
 void file_grid::set_path_button(bool on)
@@ -228,7 +205,7 @@ QString file_grid::choose_into_path(int row)
 void file_grid::fill(const std::vector<store::attached_file>& files, int least_rows)
 {
     // One report for the refilled grid, not one per step of it.
-    filling_ = true;
+    positions_.hold(true);
     setRowCount(0);
     const int rows = std::max(int(files.size()), least_rows);
     setRowCount(rows);
@@ -250,8 +227,8 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
     }
     if (rows > 0)
         setCurrentCell(0, path);
-    filling_ = false;
-    position_moved();
+    positions_.hold(false);
+    positions_.moved();
 }
 
 void file_grid::add_listed_rows(const QStringList& paths)

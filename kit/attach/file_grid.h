@@ -5,6 +5,7 @@
 
 #include "database/store/attachment_store.h"
 #include "database/store/save_outcome.h"
+#include "kit/grid/grid_positions.h"
 
 namespace kavon::kit {
 
@@ -106,7 +107,6 @@ protected:
 
 private:
     void on_clicked(int row, int column);
-    void position_moved();
     void fill(const std::vector<store::attached_file>& files, int least_rows);
     bool may_change() const;
     // The stored file of a row and its bytes; nullopt when it holds none.
@@ -123,10 +123,7 @@ private:
     int blank_rows_ = 0;
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
-    bool reports_position_ = false;
-    bool filling_ = false;
-    int last_row_ = -2;
-    int last_count_ = -1;
+    line_position_report positions_;
 };
 
 } // namespace kavon::kit
