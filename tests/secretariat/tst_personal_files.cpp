@@ -330,6 +330,24 @@ private slots:
         QCOMPARE(last(), std::pair(0, 4));
     }
 
+    // A folder typed into the box is listed when the typing ends, with no
+    // notice for the half-typed paths on the way.
+    void typed_folder_listed_at_the_end()
+    {
+        write(QStringLiteral("typed/x.txt"), "x");
+        personal_files_page page(context());
+        page.show();
+        page.activateWindow();
+        page.folder_box()->setFocus();
+        QTRY_VERIFY(page.folder_box()->hasFocus());
+        test::type_text(page.folder_box(), dir_.filePath(QStringLiteral("typed")));
+        QVERIFY(talk_.shown.isEmpty());
+        QCOMPARE(page.file_list()->count(), 0);
+        QTest::keyClick(page.folder_box(), Qt::Key_Return);
+        QCOMPARE(page.file_list()->count(), 1);
+        QVERIFY(talk_.shown.isEmpty());
+    }
+
     // Opening never starts a program: a stored program is refused before
     // anything is written; a row never stored shows the folder its path
     // names, not the file.
