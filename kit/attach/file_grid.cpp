@@ -1,15 +1,20 @@
 #include "kit/attach/file_grid.h"
 
-#include <QFileInfo>
+#include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "database/db_error.h"
 #include "database/whole_file.h"
+#include "kit/grid/grid_positions.h"
 #include "kit/record/record_prompts.h"
 #include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
 #include "services/files/safe_open.h"
 
 namespace kavon::kit {
@@ -50,9 +55,33 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         editor->setLayoutDirection(Qt::LeftToRight);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(longest_path);
+            add_chooser(line, index);
+        }
         return editor;
+    }
+
+private:
+    // The grid's path button: the chooser's file goes into the cell, and
+    // into the editor when it is still open so that leaving it keeps it.
+    void add_chooser(QLineEdit* line, const QModelIndex& index) const
+    {
+        auto* grid = qobject_cast<file_grid*>(parent());
+        if (!grid || !grid->has_path_button())
+            return;
+        QAction* choose = line->addAction(line->style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+        choose->setObjectName(QStringLiteral("choose_file"));
+        choose->setToolTip(QStringLiteral("انتخاب فايل"));
+        const QPersistentModelIndex at(index);
+        const QPointer<QLineEdit> editor(line);
+        QObject::connect(choose, &QAction::triggered, grid, [grid, at, editor] {
+            if (!at.isValid())
+                return;
+            const QString chosen = grid->choose_into_path(at.row());
+            if (!chosen.isEmpty() && editor)
+                editor->setText(chosen);
+        });
     }
 };
 } // namespace
@@ -143,8 +172,40 @@ void file_grid::set_desc_choices(std::function<QStringList()> choices)
     setItemDelegateForColumn(desc, new desc_delegate(std::move(choices), this));
 }
 
+void file_grid::report_position(bool on)
+{
+    positions_.turn(on, this, [this] { return std::pair(currentRow(), rowCount()); });
+}
+
+void file_grid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    // The toolbar shows the grid the user works in.
+    positions_.moved(true);
+}
+
+void file_grid::set_path_button(bool on)
+{
+    path_button_ = on;
+    setColumnHidden(seek, on);
+}
+
+QString file_grid::choose_into_path(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const QString chosen = pick_attachment_file(window());
+    if (chosen.isEmpty())
+        return {};
+    const QString path = fix_yeh_in_file_name(fix_yeh_in_path(chosen));
+    set_row_path(row, path);
+    return path;
+}
+
 void file_grid::fill(const std::vector<store::attached_file>& files, int least_rows)
 {
+    // One report for the refilled grid, not one per step of it.
+    positions_.hold(true);
     setRowCount(0);
     const int rows = std::max(int(files.size()), least_rows);
     setRowCount(rows);
@@ -166,6 +227,8 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
     }
     if (rows > 0)
         setCurrentCell(0, path);
+    positions_.hold(false);
+    positions_.moved();
 }
 
 void file_grid::add_listed_rows(const QStringList& paths)
@@ -202,6 +265,11 @@ void file_grid::on_clicked(int row, int column)
     case seek:
         if (seek_enabled_)
             choose_file(row);
+        break;
+    case path:
+        // The path cell's button shows in its editor, opened by one click.
+        if (path_button_ && item(row, path))
+            editItem(item(row, path));
         break;
     case save: store_row(row); break;
     case remove: delete_row(row); break;

@@ -5,6 +5,7 @@
 
 #include "database/store/attachment_store.h"
 #include "database/store/save_outcome.h"
+#include "kit/grid/grid_positions.h"
 
 namespace kavon::kit {
 
@@ -56,6 +57,19 @@ public:
     // The description column offers these entries (typed text allowed),
     // read each time its editor opens.
     void set_desc_choices(std::function<QStringList()> choices);
+    // The main window's record-position boxes follow the grid: the current
+    // row (from 0, -1 without one) and the number of rows, the empty rows
+    // included, whenever either changes and when the grid takes the focus
+    // (grid_positions::lines_changed). Off by default.
+    void report_position(bool on);
+    // The file chooser sits in the path cell, as a button of its editor,
+    // instead of in the "جستجو" column, which is hidden. Off by default.
+    void set_path_button(bool on);
+    bool has_path_button() const { return path_button_; }
+    // What the path cell's button does: the chooser; a chosen file goes
+    // into the row's path through fix_yeh_in_path and fix_yeh_in_file_name
+    // (the chosen path, else empty); a cancelled chooser keeps the cell.
+    QString choose_into_path(int row);
 
     // The button columns' actions on a row; what tests call.
     bool store_row(int row);
@@ -88,6 +102,9 @@ public:
     static const QString delete_question;
     static const QString replace_question;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void on_clicked(int row, int column);
     void fill(const std::vector<store::attached_file>& files, int least_rows);
@@ -105,6 +122,8 @@ private:
     std::function<store::save_outcome(int)> delete_hook_;
     int blank_rows_ = 0;
     std::function<bool(int)> unstored_open_;
+    bool path_button_ = false;
+    line_position_report positions_;
 };
 
 } // namespace kavon::kit

@@ -176,28 +176,10 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
 
 void line_grid::report_position(bool on)
 {
-    if (reports_position_ == on)
-        return;
-    reports_position_ = on;
-    if (!on)
-        return;
-    connect(this, &QTableWidget::currentCellChanged, this, [this] { position_moved(); });
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { position_moved(); });
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { position_moved(); });
-    position_moved();
-}
-
-void line_grid::position_moved()
-{
-    if (!reports_position_)
-        return;
-    const int count = std::max(0, rowCount() - 1);
-    const int row = currentRow() < count ? currentRow() : -1;
-    if (row == last_row_ && count == last_count_)
-        return;
-    last_row_ = row;
-    last_count_ = count;
-    emit grid_positions::instance().lines_changed(this, row, count);
+    positions_.turn(on, this, [this] {
+        const int count = std::max(0, rowCount() - 1);
+        return std::pair(currentRow() < count ? currentRow() : -1, count);
+    });
 }
 
 int line_grid::column_of(const QString& field) const

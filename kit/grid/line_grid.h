@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/grid/grid_positions.h"
+
 namespace kavon::kit {
 
 // A grid of typed lines that no data source is bound to: the screen fills
@@ -101,12 +103,9 @@ private:
     void look_up();
     void keep_empty_last();
     std::vector<column> columns_;
-    void position_moved();
     bool filling_ = false;
     bool changed_ = false;
-    bool reports_position_ = false;
-    int last_row_ = -2;
-    int last_count_ = -1;
+    line_position_report positions_;
 };
 
 } // namespace kavon::kit

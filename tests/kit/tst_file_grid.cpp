@@ -1,12 +1,16 @@
 // The attached-files grid under its owner's rules: a store hook that checks
 // and writes, the stored rows with one blank row after them, delete hooks
 // asked before the question, and the default grid left as it was.
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
+#include "kit/grid/grid_positions.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -148,6 +152,32 @@ private slots:
         QVERIFY(box && box->isEditable());
         QCOMPARE(box->count(), 2);
         delete editor;
+    }
+
+    // A grid left as it was keeps its "جستجو" column, puts no chooser in
+    // the path cell and reports no position; the options turn each on.
+    void path_button_and_position_are_opt_in()
+    {
+        QSignalSpy spy(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed);
+        kit::file_grid grid;
+        grid.set_owner(conn_.get(), owner_);
+        grid.setCurrentCell(3, kit::file_grid::path);
+        const auto chooser = [&grid] {
+            std::unique_ptr<QWidget> editor(grid.itemDelegateForColumn(kit::file_grid::path)
+                                                ->createEditor(grid.viewport(), {}, grid.model()->index(0, kit::file_grid::path)));
+            return editor->findChild<QAction*>(QStringLiteral("choose_file")) != nullptr;
+        };
+        QVERIFY(!grid.isColumnHidden(kit::file_grid::seek));
+        QVERIFY(!chooser());
+        QCOMPARE(spy.count(), 0);
+
+        grid.set_path_button(true);
+        grid.report_position(true);
+        QVERIFY(grid.isColumnHidden(kit::file_grid::seek));
+        QVERIFY(chooser());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.last().at(1).toInt(), 3);
+        QCOMPARE(spy.last().at(2).toInt(), 20);
     }
 };
 

@@ -2,20 +2,27 @@
 // (kind 99, number 0, keyed by the name), stored row by row or as a whole
 // in one transaction, deleted with the later rows moving down, copied out
 // and opened without ever starting a program.
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
+#include "kit/grid/grid_positions.h"
 #include "secretariat/cartable/personal_files/personal_files.h"
 #include "secretariat/cartable/personal_files/personal_files_page.h"
 #include "services/files/safe_open.h"
 #include "services/login_state.h"
+#include "services/files/file_dialogs.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -236,6 +243,109 @@ private slots:
         QVERIFY(talk_.shown.isEmpty());
         QCOMPARE(page.grid()->copy_row_to(3, out.path()), QString());
         QCOMPARE(talk_.shown, QStringList{kit::file_grid::nothing_stored});
+    }
+
+    // The grid's columns: the path, its description and the four buttons;
+    // the file chooser is the path cell's own button.
+    void grid_columns()
+    {
+        personal_files_page page(context());
+        kit::file_grid* grid = page.grid();
+        QStringList shown;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown << grid->horizontalHeaderItem(c)->data(Qt::UserRole).toString() + u'='
+                             + grid->horizontalHeaderItem(c)->text();
+        QCOMPARE(shown, (QStringList{"path=مسير", "desc=توضيحات", "save=ذخيره", "delete=حذف",
+                                     "antaghal=كپي روي كامپيوتر", "run=اجرا"}));
+    }
+
+    // The path cell's button: a chosen file goes into the cell (and into
+    // its open editor); a cancelled chooser leaves the cell as it was.
+    void path_button_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void path_button()
+    {
+        QFETCH(bool, choose);
+        const QString before = write(QStringLiteral("old.txt"), "o");
+        const QString chosen = write(QStringLiteral("pick/new.txt"), "n");
+        file_memory().last_attach_folder = dir_.filePath(QStringLiteral("pick/"));
+        personal_files_page page(context());
+        kit::file_grid* grid = page.grid();
+        grid->set_row_path(0, before);
+        QWidget* editor = grid->itemDelegateForColumn(kit::file_grid::path)
+                              ->createEditor(grid->viewport(), {}, grid->model()->index(0, kit::file_grid::path));
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        QVERIFY(line);
+        line->setText(before);
+        auto* button = line->findChild<QAction*>(QStringLiteral("choose_file"));
+        QVERIFY(button);
+        test::when_modal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            if (!choose) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        button->trigger();
+        const QString expected = choose ? chosen : before;
+        QCOMPARE(grid->row_path(0), expected);
+        QCOMPARE(line->text(), expected);
+        delete editor;
+    }
+
+    // The main window's record boxes follow the grid: the current row and
+    // the number of rows, the empty last row among them, at loading, on a
+    // move, a store into the last row and a delete.
+    void reports_its_position()
+    {
+        store_three();
+        QSignalSpy spy(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed);
+        personal_files_page page(context());
+        kit::file_grid* grid = page.grid();
+        const auto last = [&] {
+            const QList<QVariant> at = spy.last();
+            const QWidget* from = at.at(0).value<QWidget*>();
+            return std::pair(from == grid ? at.at(1).toInt() : -9, at.at(2).toInt());
+        };
+        QVERIFY(!spy.isEmpty());
+        QCOMPARE(last(), std::pair(0, 4));
+        grid->setCurrentCell(3, kit::file_grid::desc);
+        QCOMPARE(last(), std::pair(3, 4));
+        const qsizetype moves = spy.size();
+        grid->setCurrentCell(3, kit::file_grid::path);
+        QCOMPARE(spy.size(), moves);
+        grid->set_row_path(3, write(QStringLiteral("d.txt"), "d"));
+        grid->set_row_desc(3, QStringLiteral("د"));
+        QVERIFY(grid->store_row(3));
+        QCOMPARE(last(), std::pair(3, 5));
+        talk_.answer = 1;
+        QVERIFY(grid->delete_row(1));
+        QCOMPARE(last(), std::pair(0, 4));
+    }
+
+    // A folder typed into the box is listed when the typing ends, with no
+    // notice for the half-typed paths on the way.
+    void typed_folder_listed_at_the_end()
+    {
+        write(QStringLiteral("typed/x.txt"), "x");
+        personal_files_page page(context());
+        page.show();
+        page.activateWindow();
+        page.folder_box()->setFocus();
+        QTRY_VERIFY(page.folder_box()->hasFocus());
+        test::type_text(page.folder_box(), dir_.filePath(QStringLiteral("typed")));
+        QVERIFY(talk_.shown.isEmpty());
+        QCOMPARE(page.file_list()->count(), 0);
+        QTest::keyClick(page.folder_box(), Qt::Key_Return);
+        QCOMPARE(page.file_list()->count(), 1);
+        QVERIFY(talk_.shown.isEmpty());
     }
 
     // Opening never starts a program: a stored program is refused before

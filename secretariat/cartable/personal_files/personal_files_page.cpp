@@ -69,6 +69,10 @@ personal_files_page::personal_files_page(const cartable_context& context, QWidge
     auto* take = button(QStringLiteral("SSDBCommand3"), QStringLiteral("انتقال فايلهاي داخل فولدر به محتواي ضمائم "), this);
 
     grid_ = new kit::file_grid(QStringLiteral("SSDBGrid4"), this);
+    // The path cell carries the file chooser; the toolbar's record boxes
+    // follow the current row.
+    grid_->set_path_button(true);
+    grid_->report_position(true);
     grid_->setItemDelegateForColumn(kit::file_grid::desc, new bounded_text_delegate(100, grid_));
     auto* copy_desc = button(QStringLiteral("SSDBCommand1"), QStringLiteral("كپي توضيحات"), this);
     auto* save = button(QStringLiteral("m_update2"), QStringLiteral("ذخيره"), this);
@@ -99,7 +103,16 @@ personal_files_page::personal_files_page(const cartable_context& context, QWidge
             folder_box_->setText(fix_yeh_in_path(chosen));
     });
     connect(find_folder, &QPushButton::clicked, this, &personal_files_page::choose_folder);
-    connect(folder_box_, &QLineEdit::textChanged, this, &personal_files_page::folder_changed);
+    // A folder set by a dialog or by code is listed at once; one being typed
+    // when the user leaves the box or presses Enter, not at every key.
+    connect(folder_box_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!folder_box_->hasFocus())
+            folder_changed(text);
+    });
+    connect(folder_box_, &QLineEdit::editingFinished, this, [this] {
+        if (folder_box_->text().trimmed() != listed_folder_)
+            folder_changed(folder_box_->text());
+    });
     connect(take, &QPushButton::clicked, this, &personal_files_page::take_folder);
     connect(copy_desc, &QPushButton::clicked, this, &personal_files_page::copy_description);
     connect(save, &QPushButton::clicked, this, &personal_files_page::save_all);
