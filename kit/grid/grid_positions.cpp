@@ -35,6 +35,11 @@ void line_position_report::moved(bool force)
 {
     if (!on_ || held_ || !table_)
         return;
+    // A grid on a page not in view (another tab) leaves the boxes to the
+    // list the user sees; it reports once it is shown and moved or focused.
+    for (const QWidget* w = table_->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden())
+            return;
     const auto [row, count] = position_();
     if (!force && row == row_ && count == count_)
         return;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -104,6 +105,30 @@ private slots:
         after->setFocus();
         QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
         QTRY_VERIFY(pick->hasFocus());
+    }
+
+    // A grid on a page out of view (another tab of its screen) leaves the
+    // record boxes to the list in view; shown again, it reports.
+    void hidden_page_grid_stays_silent()
+    {
+        using column = line_grid::column;
+        QTabWidget tabs;
+        auto* front = new QWidget;
+        auto* back = new QWidget;
+        tabs.addTab(front, QStringLiteral("1"));
+        tabs.addTab(back, QStringLiteral("2"));
+        auto* grid = new line_grid(QStringLiteral("SSDBGrid2"), {column{QStringLiteral("name"), QStringLiteral("نام"), 10}}, back);
+        tabs.show();
+        QSignalSpy spy(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed);
+        grid->set_lines({{QStringLiteral("الف")}, {QStringLiteral("ب")}});
+        grid->report_position(true);
+        grid->setCurrentCell(1, 0);
+        QCOMPARE(spy.count(), 0);
+        tabs.setCurrentIndex(1);
+        grid->setCurrentCell(0, 0);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.last().at(1).toInt(), 0);
+        QCOMPARE(spy.last().at(2).toInt(), 2);
     }
 
     // A grid of typed lines that reports its position gives the current
