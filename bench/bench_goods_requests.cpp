@@ -1,6 +1,6 @@
 // A goods request of five lines, each sent to three recipients, on a year
 // that holds 1,000,000 cartable items and referral rows, 50,000 goods
-// requests of five lines and 20,000 items. Goal: under 100 ms.
+// requests of five lines and 20,000 items. The goal of its figure: under 100 ms.
 //
 //   build/bench/bench_goods_requests            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_goods_requests

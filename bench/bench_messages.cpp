@@ -1,6 +1,6 @@
 // The message form's send on a cartable of 1,000,000 items over 2,000
 // posts: one message with a file to 50 recipients, as one workflow document
-// with 50 referral rows, cartable items and log rows. Goal: under 100 ms.
+// with 50 referral rows, cartable items and log rows. The goal of its figure: under 100 ms.
 //
 //   build/bench/bench_messages            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_messages

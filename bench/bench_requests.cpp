@@ -2,7 +2,7 @@
 // cartable of 1,000,000 items over 2,000 posts and 100,000 workflow
 // requests: the leave request's whole send (checks, personnel record,
 // workflow row, five referral and cartable rows, log rows, the file) in one
-// transaction. Goal: under 100 ms.
+// transaction. The goal of its figure: under 100 ms.
 //
 //   build/bench/bench_requests            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_requests
