@@ -271,11 +271,22 @@ referral_outcome referral_service::refer(const refer_request& request)
     return out;
 }
 
+namespace {
+// A refused line is named by its place from 1: the row it stands on in the
+// sender's grid when it brings one (blank rows between lines keep theirs),
+// else its place in the batch.
+int line_place(const std::vector<referral_line>& lines, size_t i)
+{
+    return lines[i].radif >= 0 ? lines[i].radif + 1 : int(i) + 1;
+}
+} // namespace
+
 QString referral_service::missing_recipient(const std::vector<referral_line>& lines)
 {
     for (size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].sent && lines[i].recipient.trimmed().isEmpty())
-            return referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_missing;
+            return referral_texts::line_error + QString::number(line_place(lines, i)) + u'\r'
+                + referral_texts::recipient_missing;
     return {};
 }
 
@@ -284,7 +295,8 @@ QString referral_service::line_refusal(const document_kind& kind, const std::vec
     if (QString missing = missing_recipient(lines); !missing.isEmpty())
         return missing;
     if (const int i = refused_recipient(kind, lines); i >= 0)
-        return referral_texts::line_error + QString::number(i + 1) + u'\r' + referral_texts::recipient_invalid;
+        return referral_texts::line_error + QString::number(line_place(lines, size_t(i))) + u'\r'
+            + referral_texts::recipient_invalid;
     return {};
 }
 

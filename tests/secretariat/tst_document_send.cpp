@@ -148,23 +148,30 @@ private slots:
     void refused_or_failed_keeps_nothing_data()
     {
         QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("row");    // the second line's grid row (-1: none)
         QTest::addColumn<int>("step");   // 0 none, 1 the further write refuses, 2 it fails
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("line without recipient") << QStringLiteral("  ") << 0
+        QTest::newRow("line without recipient") << QStringLiteral("  ") << -1 << 0
                                                 << referral_texts::line_error + "2\r" + referral_texts::recipient_missing;
         QTest::newRow("recipient outside the rule")
-            << closed << 0 << referral_texts::line_error + "2\r" + referral_texts::recipient_invalid;
-        QTest::newRow("unknown recipient") << QStringLiteral("ناشناس") << 0
+            << closed << -1 << 0 << referral_texts::line_error + "2\r" + referral_texts::recipient_invalid;
+        QTest::newRow("unknown recipient") << QStringLiteral("ناشناس") << -1 << 0
                                            << referral_texts::line_error + "2\r" + referral_texts::recipient_invalid;
-        QTest::newRow("further write refuses") << sara << 1 << QStringLiteral("نه");
-        QTest::newRow("further write fails") << sara << 2 << QString();
+        // Blank grid rows between the lines keep their places in the text.
+        QTest::newRow("blank line on grid row 3")
+            << QStringLiteral("  ") << 2 << 0 << referral_texts::line_error + "3\r" + referral_texts::recipient_missing;
+        QTest::newRow("refused line on grid row 4")
+            << closed << 3 << 0 << referral_texts::line_error + "4\r" + referral_texts::recipient_invalid;
+        QTest::newRow("further write refuses") << sara << -1 << 1 << QStringLiteral("نه");
+        QTest::newRow("further write fails") << sara << -1 << 2 << QString();
     }
     void refused_or_failed_keeps_nothing()
     {
         QFETCH(QString, second);
+        QFETCH(int, row);
         QFETCH(int, step);
         QFETCH(QString, refusal);
-        send_request r = request({line(ali), line(second)});
+        send_request r = request({line(ali, row < 0 ? -1 : 0), line(second, row)});
         r.files.push_back({QStringLiteral("a.txt"), {}, QByteArray("abc")});
         if (step)
             r.with_document = [step](qint64 number, const QString&) -> std::optional<store::save_outcome> {
