@@ -677,3 +677,10 @@ bool alarm_waiting(connection& conn, short company, const QString& user_name)
 }
 
 } // namespace kavon::secretariat
+
+namespace kavon::secretariat {
+
+// Filled in with the sentences of the line tables.
+void referral_service::log_seen(const document_kind&, const QString&, qint64, const QString&) {}
+
+} // namespace kavon::secretariat

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +74,9 @@ struct referral_line {
     QString date;         // referral date; blank: today
     QString sender;       // blank: the user
     bool sent = false;    // stored lines are never sent again
+    // Fax and e-mail: the document's files (their numbers) the line carries;
+    // each gets its own per-file referral row.
+    std::vector<int> files;
 };
 
 // A stored line as a document screen shows it again.
@@ -130,12 +134,33 @@ struct cartable_item {
     QString olaviat;
 };
 
+// A file stored with an answer, inside the answer's transaction.
+struct answer_file {
+    QString store = QStringLiteral("data_public");
+    QString code;          // the kind's code in that store ("6": the answer files of a workflow request)
+    int radif = -1;        // -1: after the document's largest, taken under the lock; else replaces that row
+    QString desc;
+    QString path;
+    QByteArray bytes;
+};
+
 struct answer_request {
     qint64 serial = 0;                       // the item answered
     QString answer;
     std::vector<referral_line> re_referrals; // sent after the answer (referral lines only)
     std::optional<QByteArray> voice;         // replaces the line's voice row
     std::optional<QByteArray> note;          // replaces the line's note row
+    // false: the item is only confirmed, no reply goes back (a pay slip).
+    bool reply = true;
+    // Files stored with the answer (a workflow request's answer files, a
+    // drafted letter's body).
+    std::vector<answer_file> files;
+    // Fax and e-mail: the answer of each carried file, by file number, onto
+    // that file's own per-file row.
+    std::map<int, QString> file_answers;
+    // Asked under the document's locks before anything is written; a text
+    // refuses the answer (a drafted letter finalised meanwhile).
+    std::function<QString()> check_locked;
 };
 
 // The referral and cartable service: every document kind refers, answers
@@ -169,6 +194,11 @@ public:
     // item's recipient or the substitute named by the recipient's post
     // answers; re-referrals follow the recipient rule as REFER does.
     referral_outcome answer(const answer_request& request);
+
+    // SEEN ROW: the log row "رويت" an item view writes each time it opens,
+    // on its own, also when the document is gone: the line table's seen
+    // sentence with the number and the sender.
+    void log_seen(const document_kind& kind, const QString& line_table, qint64 number, const QString& sender);
 
     // The sender withdraws a sent item with its referral rows, only while it
     // is unanswered. Messages, notebook reminders, pay slips, drafted

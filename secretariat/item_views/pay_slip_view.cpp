@@ -1,0 +1,10 @@
+#include "secretariat/item_views/item_view.h"
+
+namespace kavon::secretariat {
+
+std::vector<item_view_decl> pay_slip_view_decls()
+{
+    return {};
+}
+
+} // namespace kavon::secretariat
