@@ -346,8 +346,8 @@ bool referral_service::seen(qint64 serial, bool for_substitute)
         const QString today = date_of(stamp);
         // Only while still unanswered: an answer given meanwhile stays.
         auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, "
-                                           "zaman_pasokh = ? WHERE company = ? AND serial = ? AND pasokh = ''"),
-                            {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial});
+                                           "zaman_pasokh = ? WHERE company = ? AND serial = ? AND sanad = ? AND pasokh = ''"),
+                            {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial, it->sanad});
         if (q.numRowsAffected() < 1)
             return false;
         if (it->no != QLatin1String("7"))
@@ -607,9 +607,11 @@ referral_outcome referral_service::answer(const answer_request& request)
                 for (const auto& [radif, file_answer] : request.file_answers)
                     put.exec({text(file_answer.trimmed()), actor_.company, it->sanad, it->serial, files.toInt(), radif});
             }
+            // Only while still unanswered. The item's document in the
+            // condition keeps the engines on the (company, serial) index.
             auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
-                                               "WHERE company = ? AND serial = ? AND (pasokh IS NULL OR pasokh = '')"),
-                                {answer, today, now, text(actor_.user_name), actor_.company, it->serial});
+                                               "WHERE company = ? AND serial = ? AND sanad = ? AND COALESCE(pasokh, '') = ''"),
+                                {answer, today, now, text(actor_.user_name), actor_.company, it->serial, it->sanad});
             if (q.numRowsAffected() < 1)
                 throw refused{referral_texts::answered_no_answer};
 
