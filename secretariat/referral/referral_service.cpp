@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/next_number.h"
+#include "database/schema.h"
 #include "database/store/attachment_store.h"
 #include "database/store/logged_write.h"
 #include "database/system_log.h"
@@ -679,7 +680,12 @@ bool referral_service::document_final(const document_kind& kind, qint64 number)
 {
     if (kind.document_table.isEmpty())
         return false;
-    QString sql = QStringLiteral("SELECT final FROM %1 WHERE company = ? AND %2 = ?").arg(kind.document_table, kind.number_column);
+    // A register that finalises twice keeps the second mark apart.
+    const table_def& table = schema::year().table(kind.document_table);
+    const QString mark = table.column(QStringLiteral("final_final")) ? QStringLiteral("final = 1 OR final_final = 1")
+                                                                   : QStringLiteral("final = 1");
+    QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE company = ? AND %3 = ?")
+                      .arg(mark, kind.document_table, kind.number_column);
     QVariantList params{actor_.company, number};
     if (!kind.kind_column.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);

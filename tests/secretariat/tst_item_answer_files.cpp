@@ -152,17 +152,19 @@ private slots:
     void drafted_body_data()
     {
         QTest::addColumn<bool>("passed");
-        QTest::addColumn<bool>("finalised");
+        QTest::addColumn<QString>("mark");   // the finalise mark set meanwhile; empty: none
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("unchanged, not passed") << false << false << QByteArray("old body");
-        QTest::newRow("changed, passed") << true << false << QByteArray("new body");
-        QTest::newRow("finalised meanwhile") << true << true << QByteArray("old body");
+        QTest::newRow("unchanged, not passed") << false << QString() << QByteArray("old body");
+        QTest::newRow("changed, passed") << true << QString() << QByteArray("new body");
+        QTest::newRow("finalised meanwhile") << true << "final" << QByteArray("old body");
+        QTest::newRow("finally finalised meanwhile") << true << "final_final" << QByteArray("old body");
     }
     void drafted_body()
     {
         QFETCH(bool, passed);
-        QFETCH(bool, finalised);
+        QFETCH(QString, mark);
         QFETCH(QByteArray, stored);
+        const bool finalised = !mark.isEmpty();
         conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, final) VALUES (6, 5, 1, 0)"));
         conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
                                    "VALUES (1, 11, 6, 0, '', 'body.docx', ?)"),
@@ -170,7 +172,7 @@ private slots:
         const qint64 serial = refer(QStringLiteral("drafted_letter"), 6, {line(sara)}).front();
         // Another station finalises the letter after the view opened.
         if (finalised)
-            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET %1 = 1").arg(mark));
         referral_service service(*conn_, actor(sara, 9));
         answer_request req{serial, QStringLiteral("پاسخ"), {}, {}, {}};
         if (passed)
