@@ -286,8 +286,8 @@ private:
     void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,
                     const std::vector<referral_line>& lines_in, const QString& log_word, const line_log& log_text,
                     const QString& stamp, referral_outcome& out, const QString& line_return_date = {});
-    // The columns of the document row a sentence names; empty values when
-    // the document is gone.
+    // Columns of the document row (a sentence's, the void or final marks);
+    // empty values when the document is gone.
     QVariantMap document_values(const document_kind& kind, qint64 number, const QStringList& columns);
     // Inside the answer's transaction: its files.
     void store_files(const std::vector<answer_file>& files, qint64 number);
