@@ -40,7 +40,7 @@ bool image_view::set_bytes(const QByteArray& bytes)
     QImage image;
     // A TIFF (a pay slip, a fax) is read by the program's own reader.
     if (!bytes.isEmpty() && !image.loadFromData(bytes)) {
-        const std::vector<QImage> pages = read_tiff_data(bytes);
+        const std::vector<QImage> pages = read_tiff_bytes(bytes);
         if (!pages.empty())
             image = pages.front();
     }

@@ -323,6 +323,30 @@ private slots:
             QVERIFY(!(QFileInfo(handed[0]).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
         }
     }
+
+    // One stored file listed outside a file grid (a fax's carried files)
+    // is copied and opened the same way: nothing without bytes, a namesake
+    // kept unless the user agrees, a script never opened.
+    void one_stored_file_outside_the_grid()
+    {
+        QTemporaryDir out;
+        QCOMPARE(kit::copy_stored_file({}, QStringLiteral("a.txt"), out.path(), QStringLiteral("x")), QString());
+        QVERIFY(!kit::open_stored_file(QStringLiteral("a.txt"), {}));
+        QCOMPARE(talk_.shown, (QStringList{kit::file_grid::nothing_stored, kit::file_grid::nothing_stored}));
+        talk_.clear();
+        QFile mine(QDir(out.path()).filePath(QStringLiteral("فاكس.pdf")));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+        mine.close();
+        talk_.answer = 0;
+        QCOMPARE(kit::copy_stored_file("fax", QStringLiteral("c:\\in\\فاكس.pdf"), out.path(), QStringLiteral("x")), QString());
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::replace_question});
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("mine"));
+        talk_.clear();
+        QVERIFY(!kit::open_stored_file(QStringLiteral("c:\\in\\x.bat"), "echo"));
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::program_refused});
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_file_grid)
