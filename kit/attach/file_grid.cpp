@@ -263,7 +263,7 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
         }
     }
     if (rows > 0)
-        setCurrentCell(0, path);
+        setCurrentCell(0, read_only_ ? int(desc) : int(path));
     positions_.hold(false);
     positions_.moved();
 }

@@ -67,6 +67,14 @@ void image_view::fit()
     render();
 }
 
+void image_view::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // A fitted page stays fitted as the viewer grows or shrinks.
+    if (fitted_)
+        render();
+}
+
 namespace {
 // `size` scaled to fit inside `box`, its proportions kept.
 QSize fitted(QSize size, const QSize& box)
