@@ -1,5 +1,7 @@
 #include "services/reports/tiff_file.h"
 
+#include "services/reports/tiff_fax_coding.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -264,7 +266,7 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
     while (ifd != 0 && qint64(ifd) + 2 <= data.size() && guard++ < 100000) {
         const quint32 n = u16(ifd);
         quint32 w = 0, h = 0, bits = 1, compression = 1, samples = 1, photometric = 1, predictor = 1, planar = 1;
-        quint32 rows_per_strip = 0;
+        quint32 rows_per_strip = 0, fill_order = 1, t4_options = 0;
         std::vector<quint32> offsets, counts, palette;
         for (quint32 i = 0; i < n; ++i) {
             const qint64 at = qint64(ifd) + 2 + qint64(i) * 12;
@@ -276,11 +278,13 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
             case 258: bits = first_value; break;
             case 259: compression = first_value; break;
             case 262: photometric = first_value; break;
+            case 266: fill_order = first_value; break;
             case 273: offsets = v; break;
             case 277: samples = first_value; break;
             case 278: rows_per_strip = first_value; break;
             case 279: counts = v; break;
             case 284: planar = first_value; break;
+            case 292: t4_options = first_value; break;
             case 317: predictor = first_value; break;
             case 320: palette = v; break;
             default: break;
@@ -313,6 +317,9 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
                 plain = unpack_lzw(strip, expected);
             } else if (compression == 32773) {
                 plain = unpack_bits(strip, expected);
+            } else if ((compression == 2 || compression == 3 || compression == 4) && bits == 1) {
+                const fax_coding coding{int(compression), (t4_options & 1) != 0, fill_order == 2, photometric == 0};
+                plain = unpack_fax(strip, coding, int(w), int(rows));
             } else {
                 return {};
             }

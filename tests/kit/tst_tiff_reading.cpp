@@ -5,6 +5,7 @@
 // are made by an outside image tool, skipped when it is not installed.
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,7 +68,9 @@ private slots:
         row("grey, white is zero", grey, "-depth 8 -type Grayscale -define quantum:polarity=min-is-white");
         row("grey in 4 bits", {QColor(0, 0, 0), QColor(68, 68, 68), QColor(136, 136, 136), QColor(255, 255, 255)},
             "-depth 4 -type Grayscale -compress None");
-        row("fax coding", bilevel, "-type Bilevel -compress Group4", false);
+        row("fax, two-dimensional", bilevel, "-type Bilevel -compress Group4");
+        row("fax, rows apart", bilevel, "-type Bilevel -compress Fax");
+        row("JPEG inside", colour, "-depth 8 -compress JPEG", false);
     }
     void reads_what_others_write()
     {
@@ -111,6 +114,71 @@ private slots:
         kit::image_view view(QStringLiteral("ImgEdit1"));
         QVERIFY(view.set_bytes(bytes));
         QCOMPARE(view.image().size(), QSize(90, 70));
+    }
+
+    // A scanned page coded for fax comes back pixel for pixel: runs of
+    // every length up to past the longest code (2560) in both colours, and
+    // shapes whose rows differ a little from the row above.
+    void fax_coded_pages_pixel_for_pixel_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("two-dimensional") << QStringList{"-compress", "Group4"};
+        QTest::newRow("rows apart") << QStringList{"-compress", "Fax"};
+        QTest::newRow("two-dimensional, bits reversed")
+            << QStringList{"-compress", "Group4", "-define", "tiff:fill-order=lsb"};
+        QTest::newRow("rows apart, bits reversed") << QStringList{"-compress", "Fax", "-define", "tiff:fill-order=lsb"};
+    }
+    void fax_coded_pages_pixel_for_pixel()
+    {
+        QFETCH(QStringList, options);
+        if (tool_.isEmpty())
+            QSKIP("the image tool (convert) is not installed");
+        const int width = 2750, height = 540;
+        QImage page(width, height, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        int y = 0;
+        // One row of runs, white first; the last one clipped at the edge.
+        const auto runs_row = [&](const std::vector<int>& runs) {
+            int x = 0, colour = 0;
+            for (const int run : runs) {
+                for (int i = x; colour && i < std::min(width, x + run); ++i)
+                    page.setPixel(i, y, qRgb(0, 0, 0));
+                x += run;
+                colour ^= 1;
+            }
+            ++y;
+        };
+        for (int k = 0; k < 184; ++k)
+            runs_row({15 * k, width});      // white 0..2745, black the rest
+        for (int k = 0; k < 184; ++k)
+            runs_row({0, 15 * k, width});   // black 0..2745, white the rest
+        for (int k = 1; k <= 64; ++k)
+            runs_row(std::vector<int>(size_t(width / k + 1), k));   // short runs of k
+        QPainter paint(&page);
+        paint.setRenderHint(QPainter::Antialiasing, false);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(Qt::black);
+        for (int i = 0; i < 12; ++i)
+            paint.drawEllipse(QPoint(100 + i * 220, 490), 30 + i * 7, 45 - i * 3);
+        paint.end();
+        const QString png = dir_.filePath(QStringLiteral("fax.png"));
+        const QString tif = dir_.filePath(QStringLiteral("fax.tif"));
+        QFile::remove(tif);
+        QVERIFY(page.save(png));
+        QCOMPARE(QProcess::execute(tool_, QStringList{png, QStringLiteral("-type"), QStringLiteral("Bilevel")} + options
+                                              + QStringList{tif}),
+                 0);
+        const std::vector<QImage> pages = read_tiff_pages(tif);
+        QCOMPARE(pages.size(), size_t(1));
+        const QImage back = pages.front().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(back.size(), page.size());
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((qGray(back.pixel(x, y)) < 128) != (qGray(page.pixel(x, y)) < 128) && wrong++ == 0)
+                    first = QPoint(x, y);
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3").arg(wrong).arg(first.x()).arg(first.y())));
     }
 
     // A page list of several pages, and bytes that are no TIFF or are cut
