@@ -250,7 +250,7 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
     // or behind an offset.
     const auto values = [&](qint64 entry) {
         const quint32 type = u16(entry + 2), count = std::min<quint32>(u32(entry + 4), 1u << 20);
-        const int size = type == 1 ? 1 : type == type_short ? 2 : 4;
+        const int size = type == 1 || type == 2 || type == 6 || type == 7 ? 1 : type == type_short ? 2 : 4;
         const qint64 from = qint64(count) * size <= 4 ? entry + 8 : qint64(u32(entry + 8));
         std::vector<quint32> out;
         out.reserve(count);
@@ -267,7 +267,7 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
         const quint32 n = u16(ifd);
         quint32 w = 0, h = 0, bits = 1, compression = 1, samples = 1, photometric = 1, predictor = 1, planar = 1;
         quint32 rows_per_strip = 0, fill_order = 1, t4_options = 0;
-        std::vector<quint32> offsets, counts, palette;
+        std::vector<quint32> offsets, counts, palette, jpeg_tables;
         for (quint32 i = 0; i < n; ++i) {
             const qint64 at = qint64(ifd) + 2 + qint64(i) * 12;
             const std::vector<quint32> v = values(at);
@@ -287,14 +287,19 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
             case 292: t4_options = first_value; break;
             case 317: predictor = first_value; break;
             case 320: palette = v; break;
+            case 347: jpeg_tables = v; break;
             default: break;
             }
         }
         const bool small = samples == 1 && (bits == 1 || bits == 2 || bits == 4);
         const bool depth_known = small || (bits == 8 && (samples == 1 || samples == 3 || samples == 4));
         if (w == 0 || h == 0 || w > 30000 || h > 30000 || !depth_known || planar != 1 || offsets.empty()
-            || offsets.size() != counts.size() || (photometric == 3 && palette.size() < 3u * (1u << bits)))
+            || offsets.size() != counts.size() || (photometric == 3 && palette.size() < 3u * (1u << bits))
+            || (photometric == 6 && compression != 7))
             return {};
+        QByteArray tables;
+        for (const quint32 b : jpeg_tables)
+            tables.append(char(b));
         const qint64 stride = (qint64(w) * bits * samples + 7) / 8;
         if (rows_per_strip == 0 || rows_per_strip > h)
             rows_per_strip = h;
@@ -317,6 +322,17 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
                 plain = unpack_lzw(strip, expected);
             } else if (compression == 32773) {
                 plain = unpack_bits(strip, expected);
+            } else if (compression == 7 && bits == 8 && samples != 4) {
+                // Each strip a JPEG stream; the tables they share stand apart.
+                QByteArray jpeg = strip;
+                if (tables.size() > 4 && strip.startsWith("\xff\xd8"))
+                    jpeg = tables.left(tables.size() - 2) + strip.mid(2);
+                const QImage part = QImage::fromData(jpeg, "JPEG")
+                                        .convertToFormat(samples == 3 ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
+                if (part.width() != int(w) || part.height() < rows)
+                    return {};
+                for (int y = 0; y < rows; ++y)
+                    plain.append(reinterpret_cast<const char*>(part.constScanLine(y)), int(stride));
             } else if ((compression == 2 || compression == 3 || compression == 4) && bits == 1) {
                 const fax_coding coding{int(compression), (t4_options & 1) != 0, fill_order == 2, photometric == 0};
                 plain = unpack_fax(strip, coding, int(w), int(rows));

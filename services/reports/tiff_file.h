@@ -32,8 +32,9 @@ private:
 
 // Reads the pages of a TIFF file: either byte order, bilevel, 2-, 4- or
 // 8-bit grey, palette, RGB or RGBA in one plane, in strips uncompressed,
-// Deflate, LZW, PackBits or, bilevel, in the fax codings (tiff_writer's
-// files among them). Empty on anything else (JPEG, tiles, planes apart).
+// Deflate, LZW, PackBits, JPEG or, bilevel, in the fax codings
+// (tiff_writer's files among them). Empty on anything else (tiles, planes
+// apart, old-style JPEG).
 std::vector<QImage> read_tiff_pages(const QString& path);
 // The same from bytes held in memory.
 std::vector<QImage> read_tiff_bytes(const QByteArray& data);

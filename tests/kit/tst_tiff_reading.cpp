@@ -70,7 +70,9 @@ private slots:
             "-depth 4 -type Grayscale -compress None");
         row("fax, two-dimensional", bilevel, "-type Bilevel -compress Group4");
         row("fax, rows apart", bilevel, "-type Bilevel -compress Fax");
-        row("JPEG inside", colour, "-depth 8 -compress JPEG", false);
+        row("JPEG", colour, "-depth 8 -compress JPEG -quality 95");
+        row("JPEG, grey in strips", grey, "-depth 8 -type Grayscale -compress JPEG -quality 95 -define tiff:rows-per-strip=16");
+        row("tiles", colour, "-depth 8 -compress LZW -define tiff:tile-geometry=32x32", false);
     }
     void reads_what_others_write()
     {
