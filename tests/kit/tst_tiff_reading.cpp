@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "kit/attach/image_panel.h"
+#include "services/reports/tiff_fax_coding.h"
 #include "services/reports/tiff_file.h"
 
 using namespace kavon;
@@ -181,6 +182,24 @@ private slots:
                 if ((qGray(back.pixel(x, y)) < 128) != (qGray(page.pixel(x, y)) < 128) && wrong++ == 0)
                     first = QPoint(x, y);
         QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3").arg(wrong).arg(first.x()).arg(first.y())));
+    }
+
+    // Fax rows that may refer to the row above, each after its end of
+    // line and a tag: "1" a row coded alone, "0" one coded against the row
+    // above. Two rows of eight pixels, white 2, black 3, white 3.
+    void rows_tagged_one_or_two_dimensional()
+    {
+        const QString bits = QStringLiteral("000000000001" "1" "0111" "10" "1000"   // row alone
+                                            "000000000001" "0" "1" "1" "1"           // as above: three V0
+                                            "000000000001" "000000000001");          // end of the page
+        QByteArray strip((bits.size() + 7) / 8, '\0');
+        for (int i = 0; i < bits.size(); ++i)
+            if (bits[i] == u'1')
+                strip[i / 8] = char(strip[i / 8] | (0x80 >> (i % 8)));
+        const QByteArray rows = unpack_fax(strip, {3, true, false, true}, 8, 2);
+        QCOMPARE(rows, QByteArray("\x38\x38"));
+        // Black as zero bits, and a row too many asked: the two rows come back.
+        QCOMPARE(unpack_fax(strip, {3, true, false, false}, 8, 3), QByteArray("\xc7\xc7"));
     }
 
     // A page list of several pages, and bytes that are no TIFF or are cut
