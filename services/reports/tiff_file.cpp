@@ -292,7 +292,8 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
             }
         }
         const bool small = samples == 1 && (bits == 1 || bits == 2 || bits == 4);
-        const bool depth_known = small || (bits == 8 && (samples == 1 || samples == 3 || samples == 4));
+        const bool depth_known = small || ((bits == 8 || (bits == 16 && photometric != 3))
+                                           && (samples == 1 || samples == 3 || samples == 4));
         if (w == 0 || h == 0 || w > 30000 || h > 30000 || !depth_known || planar != 1 || offsets.empty()
             || offsets.size() != counts.size() || (photometric == 3 && palette.size() < 3u * (1u << bits))
             || (photometric == 6 && compression != 7))
@@ -300,7 +301,7 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
         QByteArray tables;
         for (const quint32 b : jpeg_tables)
             tables.append(char(b));
-        const qint64 stride = (qint64(w) * bits * samples + 7) / 8;
+        qint64 stride = (qint64(w) * bits * samples + 7) / 8;
         if (rows_per_strip == 0 || rows_per_strip > h)
             rows_per_strip = h;
         QByteArray raw;
@@ -351,6 +352,25 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
         }
         if (raw.size() < stride * h)
             return {};
+        if (bits == 16) {
+            // Sixteen-bit samples (a deep scan): the differences added back
+            // in full, then each sample's high byte kept.
+            const qint64 count = qint64(w) * samples;
+            QByteArray narrow(int(count * h), '\0');
+            for (quint32 y = 0; y < h; ++y) {
+                const char* row = raw.constData() + qint64(y) * stride;
+                quint32 previous[4] = {0, 0, 0, 0};
+                for (qint64 x = 0; x < count; ++x) {
+                    quint32 v = big ? qFromBigEndian<quint16>(row + 2 * x) : qFromLittleEndian<quint16>(row + 2 * x);
+                    if (predictor == 2)
+                        v = previous[x % samples] = (v + previous[x % samples]) & 0xffff;
+                    narrow[int(y * count + x)] = char(v >> 8);
+                }
+            }
+            raw = narrow;
+            bits = 8;
+            stride = count;
+        }
         const bool inverted = photometric == 0;
         QImage img;
         if (bits == 1 && photometric != 3) {

@@ -30,8 +30,9 @@ private:
     QString error_;
 };
 
-// Reads the pages of a TIFF file: either byte order, bilevel, 2-, 4- or
-// 8-bit grey, palette, RGB or RGBA in one plane, in strips uncompressed,
+// Reads the pages of a TIFF file: either byte order, bilevel, 2-, 4-, 8-
+// or 16-bit grey, palette, 8- or 16-bit RGB or RGBA in one plane, in
+// strips uncompressed,
 // Deflate, LZW, PackBits, JPEG or, bilevel, in the fax codings
 // (tiff_writer's files among them). Empty on anything else (tiles, planes
 // apart, old-style JPEG).

@@ -59,7 +59,7 @@ private slots:
         row("LZW with predictor", colour, "-depth 8 -compress LZW -define tiff:predictor=2");
         row("Deflate", colour, "-depth 8 -compress Zip");
         row("PackBits", colour, "-depth 8 -compress RLE");
-        row("big-endian", colour, "-depth 8 -endian MSB -compress LZW");
+        row("big-endian", colour, "-depth 8 -define tiff:endian=msb -compress LZW");
         row("strips of 7 rows", colour, "-depth 8 -compress LZW -define tiff:rows-per-strip=7");
         row("with alpha", colour, "-depth 8 -alpha on -type TrueColorAlpha -compress LZW");
         row("palette", colour, "-depth 8 -type Palette -compress LZW");
@@ -67,6 +67,9 @@ private slots:
         row("bilevel", bilevel, "-type Bilevel -compress None");
         row("bilevel, white is zero", bilevel, "-type Bilevel -compress RLE -define quantum:polarity=min-is-white");
         row("grey, white is zero", grey, "-depth 8 -type Grayscale -define quantum:polarity=min-is-white");
+        row("16 bits, big-endian", colour, "-depth 16 -define tiff:endian=msb -compress None");
+        row("16 bits with predictor", colour, "-depth 16 -compress LZW -define tiff:predictor=2");
+        row("grey in 16 bits", grey, "-depth 16 -type Grayscale -compress Zip");
         row("grey in 4 bits", {QColor(0, 0, 0), QColor(68, 68, 68), QColor(136, 136, 136), QColor(255, 255, 255)},
             "-depth 4 -type Grayscale -compress None");
         row("fax, two-dimensional", bilevel, "-type Bilevel -compress Group4");
@@ -96,6 +99,8 @@ private slots:
         QFile file(tif);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
+        if (options.contains(QStringLiteral("tiff:endian=msb")))
+            QVERIFY(bytes.startsWith("MM"));   // the tool wrote what the row asks
         const std::vector<QImage> pages = read_tiff_bytes(bytes);
         if (!read) {
             QVERIFY(pages.empty());
