@@ -3,6 +3,7 @@
 #include "services/reports/tiff_fax_coding.h"
 
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,10 @@ namespace kavon {
 namespace {
 
 enum : quint16 { type_short = 3, type_long = 4, type_rational = 5 };
+
+// The most bytes one page read may take (a page larger than this is no
+// scan or slip: a broken or hostile file).
+constexpr qint64 largest_page = qint64(1) << 29;
 
 struct tag {
     quint16 id, type;
@@ -262,8 +267,10 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
     };
     std::vector<QImage> pages;
     quint32 ifd = u32(4);
-    int guard = 0;
-    while (ifd != 0 && qint64(ifd) + 2 <= data.size() && guard++ < 100000) {
+    // A page list that loops back on itself ends where it would repeat.
+    QSet<quint32> seen;
+    while (ifd != 0 && qint64(ifd) + 2 <= data.size() && !seen.contains(ifd)) {
+        seen.insert(ifd);
         const quint32 n = u16(ifd);
         quint32 w = 0, h = 0, bits = 1, compression = 1, samples = 1, photometric = 1, predictor = 1, planar = 1;
         quint32 rows_per_strip = 0, fill_order = 1, t4_options = 0;
@@ -302,6 +309,8 @@ std::vector<QImage> read_tiff_bytes(const QByteArray& data)
         for (const quint32 b : jpeg_tables)
             tables.append(char(b));
         qint64 stride = (qint64(w) * bits * samples + 7) / 8;
+        if (stride * h > largest_page)
+            return {};
         if (rows_per_strip == 0 || rows_per_strip > h)
             rows_per_strip = h;
         QByteArray raw;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include "kit/attach/image_panel.h"
@@ -225,6 +226,23 @@ private slots:
         QCOMPARE(pages[0].pixelColor(2, 2).rgb(), colour[0].rgb());
         QCOMPARE(pages[1].pixelColor(50, 50).rgb(), grey[3].rgb());
         QVERIFY(read_tiff_bytes(QByteArray("not a picture")).empty());
+        // The second page's link pointed back at the first: two pages still.
+        QByteArray looped = bytes;
+        const quint32 first = qFromLittleEndian<quint32>(looped.constData() + 4);
+        const quint16 entries = qFromLittleEndian<quint16>(looped.constData() + first);
+        const quint32 second = qFromLittleEndian<quint32>(looped.constData() + first + 2 + entries * 12);
+        const quint16 second_entries = qFromLittleEndian<quint16>(looped.constData() + second);
+        qToLittleEndian<quint32>(first, looped.data() + second + 2 + second_entries * 12);
+        QCOMPARE(read_tiff_bytes(looped).size(), size_t(2));
+        // A page that claims to be 30000 pixels square is not read at all.
+        QByteArray huge = bytes;
+        for (quint16 i = 0; i < entries; ++i) {
+            char* entry = huge.data() + first + 2 + i * 12;
+            const quint16 tag = qFromLittleEndian<quint16>(entry);
+            if (tag == 256 || tag == 257)
+                qToLittleEndian<quint32>(30000, entry + 8);
+        }
+        QVERIFY(read_tiff_bytes(huge).empty());
         QVERIFY(read_tiff_bytes(bytes.left(bytes.size() / 2)).size() < 2);
         kit::image_view view(QStringLiteral("ImgEdit1"));
         QVERIFY(!view.set_bytes(QByteArray("II*\0garbage", 11)));
