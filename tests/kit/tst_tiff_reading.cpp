@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -206,6 +207,45 @@ private slots:
         QCOMPARE(rows, QByteArray("\x38\x38"));
         // Black as zero bits, and a row too many asked: the two rows come back.
         QCOMPARE(unpack_fax(strip, {3, true, false, false}, 8, 3), QByteArray("\xc7\xc7"));
+    }
+
+    // Damaged files (bytes changed at random, cut short) never bring the
+    // reader down: it gives what it can read, or nothing.
+    void damaged_files_are_survived_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<QColor>>("picture");
+        QTest::newRow("LZW") << QStringList{"-depth", "8", "-compress", "LZW"} << colour;
+        QTest::newRow("PackBits") << QStringList{"-depth", "8", "-compress", "RLE"} << colour;
+        QTest::newRow("fax") << QStringList{"-type", "Bilevel", "-compress", "Group4"} << bilevel;
+        QTest::newRow("fax rows apart") << QStringList{"-type", "Bilevel", "-compress", "Fax"} << bilevel;
+        QTest::newRow("JPEG") << QStringList{"-depth", "8", "-compress", "JPEG"} << colour;
+    }
+    void damaged_files_are_survived()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QList<QColor>, picture);
+        if (tool_.isEmpty())
+            QSKIP("the image tool (convert) is not installed");
+        const QString png = dir_.filePath(QStringLiteral("sound.png"));
+        const QString tif = dir_.filePath(QStringLiteral("sound.tif"));
+        QFile::remove(tif);
+        QVERIFY(quarters(picture).save(png));
+        QCOMPARE(QProcess::execute(tool_, QStringList{png} + options + QStringList{tif}), 0);
+        QFile file(tif);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray sound = file.readAll();
+        QCOMPARE(read_tiff_bytes(sound).size(), size_t(1));
+        QRandomGenerator random(31);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = sound;
+            for (int n = random.bounded(1, 6); n > 0; --n)
+                damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+            if (round % 5 == 0)
+                damaged.truncate(random.bounded(int(damaged.size())));
+            for (const QImage& page : read_tiff_bytes(damaged))
+                QVERIFY(!page.isNull());
+        }
     }
 
     // A page list of several pages, and bytes that are no TIFF or are cut
