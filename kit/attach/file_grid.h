@@ -1,6 +1,7 @@
 #pragma once
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "database/store/attachment_store.h"
@@ -8,6 +9,20 @@
 #include "kit/grid/grid_positions.h"
 
 namespace kavon::kit {
+
+// One stored file copied out or opened, as the file grids do it, for views
+// that list files in a grid of their own.
+// Writes `bytes` into `folder` under the stored file's own name (the last
+// part of `stored_path`; `fallback` without one), asking
+// file_grid::replace_question before it replaces a namesake; says
+// file_grid::nothing_stored (no bytes), copy_failed or copied + path. The
+// path written, or empty.
+QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, const QString& folder,
+                         const QString& fallback);
+// Opens a private copy through the safe opener: no bytes says
+// nothing_stored, a program or script is refused with program_refused, a
+// copy that cannot be opened says copy_failed. True when it was opened.
+bool open_stored_file(const QString& stored_path, const QByteArray& bytes);
 
 // The attached files of one document as a grid of slots, one per row
 // (row i is the stored file numbered i): "جستجو" and "مسير" choose a file,
@@ -17,6 +32,10 @@ namespace kavon::kit {
 // of that name is there already), "اجرا" opens a private
 // copy through the safe opener (never a program). Showing a document
 // closes gaps in the stored numbers and fills the grid up to twenty rows.
+// Read only (the views of a referred item), the grid shows one row per
+// stored file, "توضيحات" with the two buttons "كپي روي كامپيوتر" and
+// "اجرا": nothing is chosen, typed, stored, deleted or renumbered, and a
+// view may show only chosen files of the document (by their numbers).
 class file_grid : public QTableWidget {
     Q_OBJECT
 public:
@@ -31,6 +50,15 @@ public:
     // Reads the owner's files again (closing gaps in their numbers).
     void reload();
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+    // Read only: only the description and the copy and open buttons show,
+    // a row per stored file in number order, numbers read as they are.
+    void set_read_only(bool on);
+    bool read_only() const { return read_only_; }
+    // Read only: only the stored files numbered in `radifs` show (and can
+    // be copied or opened); nullopt shows every file.
+    void set_file_filter(std::optional<QVector<int>> radifs);
+    // The stored number of the file a row stands for; -1 when none.
+    int file_number(int row) const;
     // Whether the "جستجو" column opens the file chooser (else it does nothing).
     void set_seek_enabled(bool on) { seek_enabled_ = on; }
     // A document whose own rules store its files: "ذخيره" hands the row,
@@ -123,6 +151,10 @@ private:
     int blank_rows_ = 0;
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
+    bool read_only_ = false;
+    EditTriggers edit_triggers_{};
+    std::optional<QVector<int>> filter_;
+    std::vector<int> numbers_;   // read only: the stored number of each row
     line_position_report positions_;
 };
 

@@ -18,23 +18,28 @@ public:
     explicit image_view(const QString& name, QWidget* parent = nullptr);
 
     void set_image(const QImage& image);
-    // Shows stored bytes (any image format); false (viewer cleared) when
-    // they are no image.
+    // Shows stored bytes (any image format, a TIFF's first page); false
+    // (viewer cleared) when they are no image.
     bool set_bytes(const QByteArray& bytes);
     const QImage& image() const { return image_; }
     bool has_image() const { return !image_.isNull(); }
     void clear_image();
-    // Fits the shown image into the viewer (nothing without an image).
+    // Fits the shown image into the viewer (nothing without an image); it
+    // stays fitted when the viewer is resized, until the next image.
     void fit();
     // A viewer asks for a modest size whatever the image: a page at its
     // own size scrolls inside it.
     QSize sizeHint() const override { return {420, 300}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
     QLabel* label_ = nullptr;
     QImage image_;
     bool fitted_ = false;
+    bool as_bits_ = false;   // a black-and-white page shown from its bits
 };
 
 // The names of an image panel's buttons: scan, choose a file, fit, clear,

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +78,17 @@ class tst_page_set_reading : public QObject {
 
     static QPushButton* button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
 
+    // A read-only panel on screen, 500 by 400, over owner's pages.
+    std::unique_ptr<page_set_panel> shown_panel()
+    {
+        auto panel = std::make_unique<page_set_panel>(nullptr, kit::image_panel_names{QStringLiteral("ImgEdit1"), QString()},
+                                                      kit::page_set_use::reading);
+        panel->resize(500, 400);
+        panel->show();
+        panel->set_owner(conn_.get(), owner);
+        return panel;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -111,13 +123,18 @@ private slots:
         QTest::addColumn<QStringList>("seen");
         QTest::newRow("1 2 3") << QList<int>{1, 2, 3} << 0 << "nnnppp"
                                << QStringList{"1|1 از 3", "2|2 از 3", "3|3 از 3", "3|3 از 3", "2|2 از 3", "1|1 از 3", "1|1 از 3"};
-        QTest::newRow("2 3: no page 1") << QList<int>{2, 3} << 0 << "nnpp"
-                                        << QStringList{"2|1 از 2", "3|2 از 2", "3|2 از 2", "2|1 از 2", "2|1 از 2"};
+        // No page 1: none shown at the opening; next shows the first page
+        // that exists.
+        QTest::newRow("2 3: no page 1") << QList<int>{2, 3} << 0 << "nnnpp"
+                                        << QStringList{"0|", "2|1 از 2", "3|2 از 2", "3|2 از 2", "2|1 از 2", "2|1 از 2"};
         QTest::newRow("1 3 5: gaps") << QList<int>{1, 3, 5} << 0 << "nnnpp"
                                      << QStringList{"1|1 از 3", "3|2 از 3", "5|3 از 3", "5|3 از 3", "3|2 از 3", "1|1 از 3"};
         QTest::newRow("none") << QList<int>{} << 0 << "np" << QStringList{"0|", "0|", "0|"};
         QTest::newRow("an empty picture") << QList<int>{1, 2, 3} << 2 << "nnpp"
                                           << QStringList{"1|1 از 3", "2|2 از 3", "3|3 از 3", "2|2 از 3", "1|1 از 3"};
+        QTest::newRow("page 1 empty") << QList<int>{1, 2, 3} << 1 << "nnpp"
+                                      << QStringList{"0|", "1|1 از 3", "2|2 از 3", "1|1 از 3", "1|1 از 3"};
+        QTest::newRow("5 only") << QList<int>{5} << 0 << "nnp" << QStringList{"0|", "5|1 از 1", "5|1 از 1", "5|1 از 1"};
     }
     void walks_the_pages_that_exist()
     {
@@ -147,6 +164,29 @@ private slots:
         QVERIFY(talk_.shown.isEmpty());
     }
 
+    // Opened without a page 1 the position box keeps what it said, the
+    // count counts every page, and the editing panel still starts on the
+    // first page that exists.
+    void opening_without_page_one()
+    {
+        put_pages({2, 3, 4});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QCOMPARE(panel.current_page(), 0);
+        QCOMPARE(panel.page_count(), 3);
+        panel.next();
+        QCOMPARE(panel.position_box()->text(), QStringLiteral("1 از 3"));
+        panel.reload();
+        QCOMPARE(panel.current_page(), 0);
+        QCOMPARE(panel.position_box()->text(), QStringLiteral("1 از 3"));
+        QVERIFY(!panel.panel()->viewer()->has_image());
+
+        page_set_panel editing;
+        editing.set_owner(conn_.get(), owner);
+        QCOMPARE(editing.current_page(), 2);
+        QCOMPARE(editing.position_box()->text(), QStringLiteral("1 از 3"));
+    }
+
     // Read only: no scanning, choosing, clearing, storing or deleting.
     void offers_no_change()
     {
@@ -173,10 +213,8 @@ private slots:
     void fit_shows_the_whole_page()
     {
         store::page_store(*conn_, owner).put(1, png_of(colour_of(1), {1600, 2400}));
-        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
-        panel.resize(500, 400);
-        panel.show();
-        panel.set_owner(conn_.get(), owner);
+        const std::unique_ptr<page_set_panel> shown = shown_panel();
+        page_set_panel& panel = *shown;
         auto* view = panel.panel()->viewer();
         auto* label = qobject_cast<QLabel*>(view->widget());
         QCOMPARE(label->pixmap().size(), QSize(1600, 2400));   // its own size first
@@ -184,6 +222,64 @@ private slots:
         const QSize fitted = label->pixmap().size();
         QVERIFY(fitted.width() <= view->viewport()->width() && fitted.height() <= view->viewport()->height());
         QVERIFY(fitted.height() == view->viewport()->height() || fitted.width() == view->viewport()->width());
+    }
+
+    // A fitted page follows the viewer's size; the next page shows at its
+    // own size again.
+    void fit_follows_the_viewer()
+    {
+        put_pages({1, 2});
+        const std::unique_ptr<page_set_panel> shown = shown_panel();
+        page_set_panel& panel = *shown;
+        auto* view = panel.panel()->viewer();
+        auto* label = qobject_cast<QLabel*>(view->widget());
+        button(&panel, "mzoom")->click();
+        const QSize small = label->pixmap().size();
+        panel.resize(900, 800);
+        QCoreApplication::processEvents();
+        const QSize large = label->pixmap().size();
+        QVERIFY2(large.height() > small.height(), qPrintable(QStringLiteral("%1 -> %2").arg(small.height()).arg(large.height())));
+        QVERIFY(large.width() <= view->viewport()->width() && large.height() <= view->viewport()->height());
+        button(&panel, "picture_next")->click();
+        QCOMPARE(label->pixmap().size(), QSize(60, 80));
+    }
+
+    // A large black-and-white page (a scan coded for fax) shows black ink on
+    // white paper whichever bit stands for black, at its own size and
+    // fitted.
+    void black_and_white_pages_show_as_ink_on_paper_data()
+    {
+        QTest::addColumn<bool>("black_is_one");
+        QTest::newRow("black is one") << true;
+        QTest::newRow("white is one") << false;
+    }
+    void black_and_white_pages_show_as_ink_on_paper()
+    {
+        QFETCH(bool, black_is_one);
+        QImage page(1600, 1200, QImage::Format_Mono);
+        page.setColorTable(black_is_one ? QVector<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
+                                        : QVector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        page.fill(black_is_one ? 0 : 1);   // white paper
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 1600; ++x)
+                page.setPixel(x, y, black_is_one ? 1 : 0);   // the top half inked
+        kit::image_view view(QStringLiteral("ImgEdit1"));
+        view.resize(500, 400);
+        view.show();
+        view.set_image(page);
+        QCoreApplication::processEvents();
+        const auto shade = [&view](QPoint at) { return qGray(view.viewport()->grab().toImage().pixel(at)); };
+        QVERIFY(shade({100, 100}) < 60);    // ink
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(shade({100, 100}) > 200);   // paper at the foot
+        view.fit();
+        QCoreApplication::processEvents();
+        const QSize fitted = qobject_cast<QLabel*>(view.widget())->pixmap().size();
+        QVERIFY(fitted.width() <= view.viewport()->width() && fitted.height() <= view.viewport()->height());
+        const QPoint top(view.viewport()->width() / 2, (view.viewport()->height() - fitted.height()) / 2 + fitted.height() / 4);
+        QVERIFY(shade(top) < 60);
+        QVERIFY(shade(top + QPoint(0, fitted.height() / 2)) > 200);
     }
 
     void copy_out_data()
@@ -306,6 +402,46 @@ private slots:
         talk_.clear();
         QCOMPARE(kit::copy_image_to(QImage(), target.path(), kit::image_copy_format::tiff), QString());
         QCOMPARE(talk_.shown, QStringList{kit::image_copy_failed});
+    }
+
+    // Pages held in memory (a pay slip's image, stored by another program,
+    // here as a TIFF): shown as page 1 without paging, copied out as a TIFF
+    // readable back; nothing reaches the page table.
+    void pages_held_in_memory()
+    {
+        const QString slip_file = dir_.filePath(QStringLiteral("slip.tif"));
+        QImage slip(120, 90, QImage::Format_RGB32);
+        slip.fill(colour_of(6));
+        QVERIFY(write_tiff_image(slip, slip_file));
+        QFile f(slip_file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_paging_shown(false);
+        panel.set_copy_format(kit::image_copy_format::tiff);
+        panel.set_pages({f.readAll()});
+        QCOMPARE(panel.current_page(), 1);
+        QCOMPARE(panel.page_count(), 1);
+        QVERIFY(near(panel.panel()->viewer()->image().pixelColor(10, 10), colour_of(6)));
+        for (const char* hidden : {"picture_next", "picture_pre"})
+            QVERIFY(button(&panel, hidden)->isHidden());
+        QVERIFY(panel.position_box()->isHidden());
+        QVERIFY(!button(&panel, "picture_save")->isHidden());
+
+        QTemporaryDir target;
+        const QString path = panel.copy_page_to(target.path());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.tif$")).match(QFileInfo(path).fileName()).hasMatch());
+        const std::vector<QImage> back = read_tiff_pages(path);
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(back.front().size(), QSize(120, 90));
+        QVERIFY(near(back.front().pixelColor(60, 45), colour_of(6)));
+        QVERIFY(!panel.save_page());
+        QVERIFY(!panel.delete_page());
+        QCOMPARE(page_rows(), 0);
+
+        // No slip: an empty viewer, nothing to copy.
+        panel.set_pages({});
+        QVERIFY(!panel.panel()->viewer()->has_image());
+        QCOMPARE(panel.copy_page_to(target.path()), QString());
     }
 
     // The page shown is the page printed; a printer dialog cancelled says
