@@ -103,6 +103,9 @@ public:
     connection& conn() const { return *conn_; }
     const referral_actor& actor() const { return actor_; }
 
+    // Closing discards the pending voice and note.
+    void reject() override;
+
     // "ذخيره و خروج": asks, refuses or answers; true when the answer was stored (the view then closes).
     bool store_answer();
 
@@ -152,7 +155,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;   // Esc does not close an item view
-    void reject() override;                          // closing discards the pending voice and note
     bool event(QEvent* event) override;              // the activation colour
 
 private:
