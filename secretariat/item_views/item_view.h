@@ -41,6 +41,7 @@ struct item_history {
     QString withheld;          // the notice standing in for the grid when the post may not see it
     QString layout_file;       // the grid's layout file
     QString caption;           // the tab's caption; empty: "سوابق ارجاع"
+    QString note_caption = QStringLiteral("يادداشت پاسخ");   // caption of the note column
 };
 
 // What one item view is: everything that sets the views of the cartable's
@@ -50,7 +51,8 @@ struct item_view_decl {
     QString form;              // registered name, e.g. "kavon_auto_sanad_nameh_in"
     QString caption;           // window caption
     QString kind;              // document kind in the registry
-    QString line_table;        // the line table that brought the item ("arja" / "copy")
+    QString line_table;        // the line table that brought the item ("arja" / "copy"); empty: no
+                               // lines and no seen row (the pay slip)
     QString right_column;      // flag of the post (kavon_adari) that shows the history; empty: always shown
     std::vector<item_history> histories;
     // Re-referral: the grid of new lines with the kind's recipients; the
@@ -62,6 +64,7 @@ struct item_view_decl {
     QString rerefer_layout;       // layout file of the re-referral grid
     bool pages = true;            // scanned pages of the document
     bool files = true;            // attached files of the document (data_public under the kind's code)
+    QString files_caption = QStringLiteral("فايلهاي ضميمه");   // the files' tab
     QString copy_format = QStringLiteral("bmp");   // a page copied out: "bmp" or "tif"
     bool has_roat = true;         // the two quick answers; false: one box (pay slip)
     QString bayan_caption = QStringLiteral("بيان شد");

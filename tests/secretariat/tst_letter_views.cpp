@@ -118,6 +118,16 @@ private slots:
             if (!history)
                 QCOMPARE(qobject_cast<QLineEdit*>(view.withheld_notice(i))->text(), view.decl().histories[size_t(i)].withheld);
         }
+        // One seen row at every opening, from every list, the letter there or not.
+        const QString prefix = form.endsWith(QLatin1String("_in"))    ? QStringLiteral(" نامه وارده به شماره رديف دفتر ")
+                               : form.endsWith(QLatin1String("_out")) ? QStringLiteral(" نامه صادره به شماره رديف دفتر ")
+                                                                      : QStringLiteral(" نامه داخلي به شماره رديف دفتر ");
+        const auto seen = conn_->rows(QStringLiteral("SELECT amal, attach, serial, name, company FROM kavon_carbar_control"));
+        QCOMPARE(int(seen.size()), 1);
+        QCOMPARE(seen[0].at(0).toString(), QStringLiteral("رويت"));
+        QCOMPARE(seen[0].at(1).toString(), prefix + QStringLiteral(" 7 ارجاع شده از ") + test::sender);
+        QCOMPARE(seen[0].at(2).toInt(), 7);
+        QCOMPARE(seen[0].at(3).toString(), test::viewer);
         if (history) {
             // The line that brought the item is in its own history.
             const int own = form.endsWith(QLatin1String("_copy")) || form.endsWith(QLatin1String("_out")) ? histories - 1 : 0;
@@ -216,8 +226,18 @@ private slots:
                  QStringLiteral("انجام شد"));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 852")).toString(),
                  QStringLiteral("انجام شد"));
-        const auto reply = conn_->rows(QStringLiteral("SELECT girandeh, no, olaviat, pasokh2 FROM Kavon_inbox WHERE serial = 901"));
+        const auto reply = conn_->rows(QStringLiteral("SELECT girandeh, no, olaviat, pasokh2, aghdam FROM Kavon_inbox WHERE serial = 901"));
         QCOMPARE(int(reply.size()), 1);
+        QCOMPARE(reply[0].at(4).toString(), QStringLiteral("نامه وارده به رديف دفتر 7 پاسخ داده شد "));
+        // The log: seen at opening, then each re-referral and the answer.
+        QStringList log;
+        for (const auto& r : conn_->rows(QStringLiteral("SELECT amal, attach FROM kavon_carbar_control ORDER BY amal, attach")))
+            log << r.at(0).toString() + QLatin1Char('|') + r.at(1).toString();
+        QCOMPARE(log, (QStringList{
+                          QStringLiteral("ارجاع مجدد| نامه وارده به شماره رديف دفتر  7 ارجاع مجدد به رضا"),
+                          QStringLiteral("ارجاع مجدد| نامه وارده به شماره رديف دفتر  7 ارجاع مجدد به سارا"),
+                          QStringLiteral("رويت| نامه وارده به شماره رديف دفتر  7 ارجاع شده از ") + test::sender,
+                          QStringLiteral("پاسخ ارجاع| نامه وارده به شماره دفتر  7 ارجاع شده از ") + test::sender}));
         QCOMPARE(reply[0].at(0).toString().trimmed(), test::sender);
         QCOMPARE(reply[0].at(1).toString(), QStringLiteral("0"));
         QCOMPARE(reply[0].at(2).toString(), referral_texts::urgent);
