@@ -450,7 +450,7 @@ bool item_view::store_answer()
     if (msg_yesno(answer_question, this) != 1)
         return false;
     if (answer_->toPlainText().isEmpty()) {
-        msg_box(referral_texts::blank_answer, this);
+        msg_box(referral_service::blank_refusal(&kind(), decl_.line_table), this);
         answer_->setFocus();
         return false;
     }
