@@ -51,7 +51,7 @@ inline void letter_line(connection& conn, const QString& table, qint64 number, i
                              "'1404/01/1%2', '    /  /  ', ?, 'اقدام', ?, 1, ?, 'عادي', ?, 'ارجاع شده', "
                              "'1404/01/1%2  09:30:00', '', '')")
                   .arg(table)
-                  .arg(radif),
+                  .arg(radif % 10),
               {number, radif, to, answer.isNull() ? QStringLiteral("") : answer, sender, inbox});
 }
 
