@@ -140,9 +140,9 @@ void item_view::build()
     answer_layout->addLayout(quick);
 
     if (decl_.rerefer) {
-        rerefer_ = new referral_lines_grid(*conn_, actor_, kind(), decl_.line_table, answer_box);
+        rerefer_ = new referral_lines_grid(*conn_, actor_, kind(), decl_.line_table, answer_box,
+                                           referral_lines_grid::mode::new_only);
         rerefer_->setObjectName(QStringLiteral("SSDBGrid1"));
-        rerefer_->set_mode(referral_lines_grid::mode::new_only);
         rerefer_->set_quiet_refusals(true);
         if (!decl_.receivable.isNull())
             rerefer_->set_recipient_kind_text(decl_.receivable);
@@ -290,9 +290,8 @@ void item_view::open_item()
         history_shown_[i] = may_see;
         if (!may_see)
             continue;   // not even read
-        auto* grid = new referral_lines_grid(*conn_, actor_, k, h.line_table);
+        auto* grid = new referral_lines_grid(*conn_, actor_, k, h.line_table, nullptr, referral_lines_grid::mode::history);
         grid->setObjectName(QStringLiteral("SSDBGrid%1").arg(i + 2));
-        grid->set_mode(referral_lines_grid::mode::history);
         grid->set_dates_only(h.dates_only);
         if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::sent_at))
             head->setText(h.sent_caption);

@@ -182,6 +182,68 @@ private slots:
         QCOMPARE(view.files()->row_desc(2), QString());
     }
 
+    // The re-referral's recipients: posts in use, open to the view's kind
+    // (or to every kind), in the user's units when he has any. The picker's
+    // names outside the list are passed by without a word; its lines carry
+    // no priority and the action "ارسال جهت اطلاع". A priority is "عادي" or
+    // "فوري" only.
+    void re_referral_recipients_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("units");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("incoming") << QStringLiteral("kavon_auto_sanad_nameh_in") << false
+                                  << QStringList{QStringLiteral("الف"), QStringLiteral("ج"), QStringLiteral("د")};
+        QTest::newRow("internal referral") << QStringLiteral("kavon_auto_sanad_nameh_int_arja") << false
+                                           << QStringList{QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("د")};
+        QTest::newRow("incoming, user in a unit") << QStringLiteral("kavon_auto_sanad_nameh_in") << true
+                                                  << QStringList{QStringLiteral("الف"), QStringLiteral("ج")};
+    }
+    void re_referral_recipients()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, units);
+        QFETCH(QStringList, offered);
+        test::put_letter(*conn_, 1, 7);
+        test::put_letter(*conn_, 3, 7);
+        // الف: every kind; ب: internal letters only; ج: incoming; د: another
+        // unit; ه: not in use.
+        const auto post = [this](const QString& name, const QString& unit, int active, const QString& kind) {
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, vahead) VALUES "
+                                       "(1, (SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari), ?, '', ?, ?)"),
+                        {name, active, unit});
+            if (!kind.isEmpty())
+                conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_sanad (company, serial, radif, name, sanad) VALUES (1, 1, 0, ?, ?)"),
+                            {name, kind});
+        };
+        post(QStringLiteral("الف"), QStringLiteral("مالي"), 0, {});
+        post(QStringLiteral("ب"), QStringLiteral("مالي"), 0, QStringLiteral("نامه داخلي"));
+        post(QStringLiteral("ج"), QStringLiteral("مالي"), 0, QStringLiteral("نامه وارده"));
+        post(QStringLiteral("د"), QStringLiteral("فني"), 0, {});
+        post(QStringLiteral("ه"), QStringLiteral("مالي"), 1, {});
+        if (units)
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_vahead (company, serial, radif, name, vahead) VALUES (1, 1, 0, ?, 'مالي')"),
+                        {test::viewer});
+        item_view view(decl(form), *conn_, test::viewer_actor(), test::captured(40, 7, 0, 0, {}, QStringLiteral("1")));
+        choice_grid* lines = view.rerefer_grid()->grid();
+        QCOMPARE(lines->column_decl(referral_lines_grid::recipient).choices, offered);
+        QVERIFY(!lines->enter_text(0, referral_lines_grid::recipient, QStringLiteral("ه")));
+        QVERIFY(!lines->enter_text(0, referral_lines_grid::priority, QStringLiteral("خيلي فوري")));
+        QVERIFY(lines->enter_text(0, referral_lines_grid::priority, referral_texts::urgent));
+        lines->clear_rows();
+        dialogue_.clear();
+        view.rerefer_grid()->set_picker([] { return QStringList{QStringLiteral("الف"), QStringLiteral("ه"), QStringLiteral("الف")}; });
+        view.rerefer_grid()->picker_button()->click();
+        QVERIFY(dialogue_.shown.isEmpty());
+        const std::vector<referral_line> picked = view.rerefer_grid()->new_lines();
+        QCOMPARE(int(picked.size()), 2);
+        for (const referral_line& l : picked) {
+            QCOMPARE(l.recipient, QStringLiteral("الف"));
+            QCOMPARE(l.priority, QString());
+            QCOMPARE(l.action, referral_texts::default_action);
+        }
+    }
+
     // The letter's boxes: parties, centre and project by their codes, marks.
     void letter_fields()
     {
