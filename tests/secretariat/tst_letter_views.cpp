@@ -366,6 +366,86 @@ private slots:
         set_voice_recorder({});
     }
 
+    // Each view answers its own line: the voice and the note go under the
+    // item's line number with the view's codes (`no` 3 on an internal copy),
+    // the reply and the log carry the view's words.
+    void answer_per_view_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("no");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("amal");
+        QTest::addColumn<QString>("attach");
+        QTest::newRow("incoming") << QStringLiteral("kavon_auto_sanad_nameh_in") << 1 << QStringLiteral("kavon_arja") << QString()
+                                  << 2 << QStringLiteral("نامه وارده به رديف دفتر ") << QStringLiteral("پاسخ ارجاع")
+                                  << QStringLiteral(" نامه وارده به شماره دفتر  7 ارجاع شده از ");
+        QTest::newRow("outgoing") << QStringLiteral("kavon_auto_sanad_nameh_out") << 2 << QStringLiteral("kavon_copy") << QString()
+                                  << 2 << QStringLiteral("نامه صادره به رديف دفتر ") << QStringLiteral("پاسخ رونوشت")
+                                  << QStringLiteral(" نامه صادره به شماره رديف دفتر  7 ارسال شده از ");
+        QTest::newRow("internal referral") << QStringLiteral("kavon_auto_sanad_nameh_int_arja") << 3
+                                           << QStringLiteral("kavon_arja_int") << QStringLiteral("1") << 2
+                                           << QStringLiteral("نامه داخلي به رديف دفتر ") << QStringLiteral("پاسخ ارجاع")
+                                           << QStringLiteral(" نامه داخلي به شماره رديف دفتر  7 ارجاع شده از ");
+        QTest::newRow("internal copy") << QStringLiteral("kavon_auto_sanad_nameh_int_copy") << 3
+                                       << QStringLiteral("kavon_copy_int") << QStringLiteral("2") << 3
+                                       << QStringLiteral("نامه داخلي به رديف دفتر ") << QStringLiteral("پاسخ رونوشت")
+                                       << QStringLiteral(" نامه داخلي به شماره رديف دفتر  7 ارجاع شده از ");
+    }
+    void answer_per_view()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, status);
+        QFETCH(int, no);
+        QFETCH(QString, reply);
+        QFETCH(QString, amal);
+        QFETCH(QString, attach);
+        test::put_letter(*conn_, kind, 7);
+        test::post_with_right(*conn_, test::viewer, 1);
+        test::letter_line(*conn_, table, 7, 0, QStringLiteral("سارا"), 39);
+        test::letter_line(*conn_, table, 7, 3, test::viewer, 40);
+        test::item_for(*conn_, 40, QString::number(kind), 7, 3, status);
+        // An earlier voice of the line is replaced; the other line's stays.
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), kind, 7, no, 3, "old");
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), kind, 7, no, 0, "other");
+        int opened = 0;
+        set_voice_recorder([&opened](const QByteArray&, QWidget*) {
+            ++opened;
+            return recording{opened == 2 ? recording::end::cancelled : recording::end::saved, "RIFF-" + QByteArray::number(opened)};
+        });
+        item_view view(decl(form), *conn_, test::viewer_actor(), test::captured(40, 7, 3, 0, {}, status));
+        // Recorded, cancelled (dropped), recorded again.
+        for (int i = 0; i < 3; ++i)
+            view.record_button()->click();
+        view.media().take(kit::note_result{true, "BM"});
+        view.answer_box()->setPlainText(QStringLiteral("ديدم"));
+        dialogue_.answers = {1};
+        QVERIFY2(view.store_answer(), qPrintable(dialogue_.shown.join(QLatin1Char('|'))));
+        const auto voices = conn_->rows(QStringLiteral("SELECT radif, data FROM Data_wav WHERE no_sanad = ? AND sanad = 7 AND no = ? "
+                                                       "ORDER BY radif"),
+                                        {kind, no});
+        QCOMPARE(int(voices.size()), 2);
+        QCOMPARE(voices[0].at(1).toByteArray(), QByteArray("other"));
+        QCOMPARE(voices[1].at(0).toInt(), 3);
+        QCOMPARE(voices[1].at(1).toByteArray(), QByteArray("RIFF-3"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT radif FROM Data_sign WHERE no_sanad = ? AND sanad = 7 AND no = ?"), {kind, no})
+                     .toInt(),
+                 3);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM %1 WHERE daftar_num = 7 AND radif = 3").arg(table)).toString(),
+                 QStringLiteral("ديدم"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM %1 WHERE daftar_num = 7 AND radif = 0").arg(table)).toString(),
+                 QString());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT aghdam FROM Kavon_inbox WHERE no = '0'")).toString(),
+                 reply + QStringLiteral("7 پاسخ داده شد "));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = ?"), {amal}).toString(),
+                 attach + test::sender);
+        set_voice_recorder({});
+    }
+
     // Refusals in their order, each leaving the view open and nothing written.
     void answer_refused_data()
     {
