@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -233,6 +234,29 @@ private slots:
         QCOMPARE(view->result(), int(QDialog::Rejected));
         QCOMPARE(view->answer_box()->toPlainText(), QStringLiteral("پاسخ"));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")).toInt(), 1);
+    }
+
+    // An answer the database refuses (longer than its columns) is rolled
+    // back whole: the view stays open with its answer, lines, voice and note.
+    void failed_answer_keeps_everything()
+    {
+        test::post_with_right(*conn_, QStringLiteral("سارا"), 1);
+        set_voice_recorder([](const QByteArray&, QWidget*) { return recording{recording::end::saved, "RIFF"}; });
+        auto view = open(incoming());
+        const QString long_answer(600, QChar(0x0628));
+        view->answer_box()->setPlainText(long_answer);
+        QVERIFY(view->rerefer_grid()->grid()->enter_text(0, referral_lines_grid::recipient, QStringLiteral("سارا")));
+        view->record_button()->click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("database error.*")));
+        QVERIFY(!view->store_answer());
+        QCOMPARE(view->result(), int(QDialog::Rejected));
+        QCOMPARE(view->answer_box()->toPlainText(), long_answer);
+        QCOMPARE(int(view->rerefer_grid()->new_lines().size()), 1);
+        QCOMPARE(view->media().voice(), QByteArray("RIFF"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")).toString(), QString());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Data_wav")).toInt(), 0);
     }
 
     // From the answered and sent lists nothing is answered, whatever is typed.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
@@ -20,6 +21,7 @@
 #include "secretariat/widgets/choice_grid.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -273,7 +275,7 @@ private slots:
             test::letter_line(*conn_, QStringLiteral("kavon_copy_int"), 9, radif, test::viewer, 60 + radif);
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 3, "RIFF");
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 1, QByteArray(""));   // empty: no mark
-        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, "BM");
+        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, test::page_bytes(Qt::black));
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 3, 0, "RIFF");           // the copy line's
 
         item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_int_copy")), *conn_, test::viewer_actor(),
@@ -286,6 +288,18 @@ private slots:
         QCOMPARE(marks(view.history(0), referral_lines_grid::note), (QStringList{has, {}, {}}));
         QCOMPARE(marks(view.history(1), referral_lines_grid::voice), (QStringList{has, {}}));
         QCOMPARE(marks(view.history(1), referral_lines_grid::note), (QStringList{{}, {}}));
+        // The note of line 0 is shown from the referral line's row (`no` 2);
+        // the copy line 0 has none of its own (`no` 3).
+        QString shown;
+        test::when_modal([&shown](QWidget* modal) {
+            shown = modal->objectName();
+            modal->close();
+        });
+        qobject_cast<referral_lines_grid*>(view.history(0))->note_button(0)->click();
+        QCOMPARE(shown, QStringLiteral("note_view"));
+        dialogue_.clear();
+        qobject_cast<referral_lines_grid*>(view.history(1))->note_button(0)->click();
+        QCOMPARE(dialogue_.shown, QStringList{QStringLiteral(" فايل يادداشت ذخيره نشده است ")});
         // Received as a copy, the referral lines show their dates alone.
         QCOMPARE(marks(view.history(0), referral_lines_grid::sent_at).first(), QStringLiteral("1404/01/10"));
 
