@@ -261,6 +261,15 @@ private slots:
         QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
         QVERIFY(!view.check(QStringLiteral("mbaygan"))->isChecked());
         QVERIFY(!view.field(QStringLiteral("maghdam"))->text().isNull());
+
+        // A centre of the company shows its name; the outside sender its party's.
+        conn_->exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '12', 'مركز فروش')"));
+        conn_->exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab) VALUES (1, 31, 'احمدي', 'رضا', 'مهندس')"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET center = '12', faras = '31' WHERE daftar_num = 7"));
+        item_view again(decl(QStringLiteral("kavon_auto_sanad_nameh_in")), *conn_, test::viewer_actor(),
+                        test::captured(40, 7, 0, 0));
+        QCOMPARE(again.field(QStringLiteral("center_list"))->text(), QStringLiteral("مركز فروش"));
+        QCOMPARE(again.field(QStringLiteral("faras_list"))->text(), QStringLiteral("احمدي رضا مهندس"));
     }
 
     // Lines 0, 1 and 3 take their marks from their own numbers; the copy
