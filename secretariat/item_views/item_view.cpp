@@ -24,6 +24,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 
@@ -64,6 +65,8 @@ item_view::item_view(const item_view_decl& decl, connection& conn, referral_acto
     setWindowTitle(decl_.caption);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
+    // Esc closes forms application-wide; an item view stays open.
+    set_escape_exempt(this);
     build();
     open_item();
 }

@@ -15,6 +15,7 @@
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
+#include "services/ui/escape.h"
 #include "services/ui/grid_layout.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -129,11 +130,23 @@ private slots:
             QCOMPARE(view->roat_box()->isChecked(), roat);
     }
 
+    // Esc, which closes forms application-wide, leaves an item view open.
     void escape_leaves_the_view_open()
     {
+        install_escape_closer();
+        QDialog other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &other);
+        QTest::keyClick(&other, Qt::Key_Escape);
+        QTRY_VERIFY(!other.isVisible());
+
         auto view = open(incoming());
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == view.get());
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTest::keyClick(view->answer_box(), Qt::Key_Escape);
         QVERIFY(view->isVisible());
