@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -177,6 +178,8 @@ private slots:
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(view.get(), &activate);
         QCOMPARE(view->palette().color(QPalette::Window), QColor(228, 238, 211));
+        QCOMPARE(view->rerefer_grid()->grid()->verticalHeader()->defaultSectionSize(), 20);
+        QCOMPARE(view->rerefer_grid()->grid()->palette().color(QPalette::Text), QColor(Qt::black));
     }
 
     // A missing layout file is written from the grid as it is; an existing
