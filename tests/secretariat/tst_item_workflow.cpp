@@ -1,0 +1,194 @@
+// The answer files of a workflow request's view: the rows the recipient
+// picks are checked and go into the answer, numbered after the request's
+// largest under the answer's lock; stored ones are listed from the answered
+// and sent lists and open by their place; a chosen file opens only as a
+// private copy.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/whole_file.h"
+#include "kit/attach/file_grid.h"
+#include "secretariat/item_views/workflow_view_files.h"
+#include "services/files/safe_open.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+
+namespace {
+
+const QStringList tables = {QStringLiteral("Kavon_inbox"),      QStringLiteral("kavon_auto_arja"),
+                            QStringLiteral("kavon_carbar_control"), QStringLiteral("kavon_auto_car"),
+                            QStringLiteral("data_public"),      QStringLiteral("Data_wav"),
+                            QStringLiteral("Data_sign"),        QStringLiteral("Kavon_adari"),
+                            QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
+                            QStringLiteral("list_desc"),        QStringLiteral("tables_status")};
+
+} // namespace
+
+class tst_item_workflow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    test::dialogue_recorder dialogue_;
+    QTemporaryDir files_;
+    QStringList opened_;   // the copies the desktop was handed, with their bytes
+    QList<QByteArray> opened_bytes_;
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = files_.filePath(name);
+        write_whole_file(path, bytes);
+        return path;
+    }
+    void stored_answer_file(qint64 request, int radif, const QString& path, const QString& desc, const QByteArray& bytes)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path, attach) VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                    {request, answer_files_code().toInt(), radif, bytes, path, desc});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, tables);
+        QVERIFY(files_.isValid());
+        QDir(files_.path()).mkdir(QStringLiteral("folder"));
+        set_desktop_open_hook([this](const QString& path) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            opened_ << path;
+            opened_bytes_ << f.readAll();
+            return true;
+        });
+    }
+    void cleanupTestCase() { set_desktop_open_hook({}); }
+    void init()
+    {
+        fixture_.wipe();
+        opened_.clear();
+        opened_bytes_.clear();
+        dialogue_.start();
+    }
+    void cleanup() { dialogue_.stop(); }
+
+    // The registry keeps the request's two file lists apart.
+    void file_codes()
+    {
+        QCOMPARE(sender_files_code(), QStringLiteral("5"));
+        QCOMPARE(answer_files_code(), QStringLiteral("6"));
+    }
+
+    // The typed rows: blank ones left out, the first faulty one refuses
+    // them all with its number and reason. A row is "path|desc"; "@" is
+    // the test's folder of files.
+    void rows_checked_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stored");   // the descriptions taken, in order
+        const QString no = QStringLiteral("خطا در خط ");
+        QTest::newRow("none") << QStringList{"|", "|"} << QString() << QStringList{};
+        QTest::newRow("two files") << QStringList{"@/a.txt| نامه ", "@/b.pdf|فاکتور"} << QString()
+                                   << QStringList{"نامه", "فاکتور"};
+        QTest::newRow("blank rows between") << QStringList{"|", "@/a.txt|نامه", "|", " @/b.pdf |فاکتور"} << QString()
+                                            << QStringList{"نامه", "فاکتور"};
+        QTest::newRow("description without a file") << QStringList{"@/a.txt|نامه", "  |فاکتور"}
+                                                     << no + "2\r" + answer_file_texts::no_path << QStringList{};
+        QTest::newRow("no such file") << QStringList{"@/gone.txt|نامه"} << no + "1\r" + answer_file_texts::wrong_path
+                                      << QStringList{};
+        QTest::newRow("a folder") << QStringList{"@/folder|نامه"} << no + "1\r" + answer_file_texts::not_a_file
+                                  << QStringList{};
+        QTest::newRow("a folder with its slash") << QStringList{"@/folder/|نامه"}
+                                                 << no + "1\r" + answer_file_texts::not_a_file << QStringList{};
+        QTest::newRow("no description") << QStringList{"@/a.txt|نامه", "@/b.pdf|  "}
+                                        << no + "2\r" + answer_file_texts::no_desc << QStringList{};
+    }
+    void rows_checked()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, stored);
+        file(QStringLiteral("a.txt"), "AAA");
+        file(QStringLiteral("b.pdf"), "%PDF");
+        std::vector<answer_file_row> typed;
+        for (QString r : rows) {
+            r.replace(u'@', files_.path());
+            typed.push_back({r.section(u'|', 0, 0), r.section(u'|', 1)});
+        }
+        std::vector<answer_file> files;
+        int failed = -1;
+        QCOMPARE(answer_files_of(typed, files, &failed), refusal);
+        QStringList descs;
+        for (const answer_file& f : files) {
+            descs << f.desc;
+            QCOMPARE(f.store, QStringLiteral("data_public"));
+            QCOMPARE(f.code, answer_files_code());
+            QCOMPARE(f.radif, -1);   // numbered by the answer, under its lock
+            QCOMPARE(f.bytes, QByteArray(f.path.endsWith(QLatin1String("a.txt")) ? "AAA" : "%PDF"));
+        }
+        QCOMPARE(descs, stored);
+        if (!refusal.isEmpty())
+            QCOMPARE(failed + 1, refusal.section(u'\r', 0, 0).section(u' ', -1).toInt());
+    }
+
+    // From the answered and sent lists: the stored answer files in their
+    // order, "اجرا" opening the one at the row's place (numbers from 1).
+    void stored_files_listed()
+    {
+        stored_answer_file(30, 1, QStringLiteral("C:\\docs\\first.txt"), QStringLiteral("اول"), "ONE");
+        stored_answer_file(30, 2, QStringLiteral("/home/u/second.pdf"), QStringLiteral("دوم"), "TWO");
+        stored_answer_file(30, 3, QStringLiteral("third.txt"), QStringLiteral("سوم"), "THREE");
+        stored_answer_file(31, 1, QStringLiteral("other.txt"), QStringLiteral("ديگر"), "OTHER");
+        kit::file_grid grid;
+        workflow_answer_files files(&grid, *conn_, 1, 30, true, {});
+        QCOMPARE(grid.row_path(0), QStringLiteral("C:\\docs\\first.txt"));
+        QCOMPARE(grid.row_desc(1), QStringLiteral("دوم"));
+        QCOMPARE(grid.row_path(2), QStringLiteral("third.txt"));
+        QVERIFY(grid.row_path(3).isEmpty());
+        QVERIFY(files.open_row(1));
+        QCOMPARE(opened_bytes_.value(0), QByteArray("TWO"));
+        QVERIFY(opened_.value(0).endsWith(QLatin1String("/second.pdf")));
+        QVERIFY(files.open_row(0));
+        QVERIFY(opened_.value(1).endsWith(QLatin1String("/first.txt")));
+        // Listed files are not answered again.
+        QCOMPARE(files.check(), QString());
+        answer_request request;
+        files.prepare(request);
+        QVERIFY(request.files.empty());
+    }
+
+    // From the received list the grid starts empty; the chosen files go
+    // into the answer and open only as private copies, never as programs.
+    void new_files()
+    {
+        stored_answer_file(30, 1, QStringLiteral("first.txt"), QStringLiteral("اول"), "ONE");
+        kit::file_grid grid;
+        workflow_answer_files files(&grid, *conn_, 1, 30, false, {QStringLiteral("نامه")});
+        QVERIFY(grid.row_path(0).isEmpty());
+        grid.set_row_path(0, file(QStringLiteral("a.txt"), "AAA"));
+        grid.set_row_desc(0, QStringLiteral("نامه"));
+        grid.set_row_path(1, file(QStringLiteral("run.sh"), "#!/bin/sh\n"));
+        grid.set_row_desc(1, QStringLiteral("برنامه"));
+        QVERIFY(files.open_row(0));
+        QCOMPARE(opened_bytes_.value(0), QByteArray("AAA"));
+        QVERIFY(opened_.value(0) != grid.row_path(0));
+        QVERIFY(!files.open_row(1));
+        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(dialogue_.shown.value(0), kit::file_grid::program_refused);
+        answer_request request;
+        files.prepare(request);
+        QCOMPARE(int(request.files.size()), 2);
+        QCOMPARE(request.files[0].desc, QStringLiteral("نامه"));
+        QCOMPARE(request.files[1].bytes, QByteArray("#!/bin/sh\n"));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_item_workflow)
+#include "tst_item_workflow.moc"
