@@ -3,13 +3,10 @@
 #include <QFileInfo>
 
 #include "database/store/attachment_store.h"
-#include "database/store/declared_store.h"
 #include "kit/attach/desktop_editor.h"
 #include "secretariat/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
-
-const QString drafted_body::finalised = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
 
 namespace {
 
@@ -43,12 +40,9 @@ int drafted_body::body_code()
 
 bool drafted_body::letter_final(connection& conn, short company, qint64 number)
 {
-    const document_kind& kind = drafted_kind();
-    store::declared_store letters(conn, kind.document_table, {kind.number_column},
-                                  {{QStringLiteral("company"), company}, {kind.kind_column, kind.kind_value}});
-    letters.set_columns({QStringLiteral("final"), QStringLiteral("final_final")});
-    const auto row = letters.load(number);
-    return row && (row->value(QStringLiteral("final")).toInt() != 0 || row->value(QStringLiteral("final_final")).toInt() != 0);
+    referral_actor actor;
+    actor.company = company;
+    return referral_service(conn, actor).document_final(drafted_kind(), number);
 }
 
 void drafted_body::load()
@@ -89,7 +83,7 @@ void drafted_body::prepare(answer_request& request) const
         if (earlier)
             if (QString refusal = earlier(); !refusal.isEmpty())
                 return refusal;
-        return letter_final(*conn, company, number) ? finalised : QString();
+        return letter_final(*conn, company, number) ? referral_texts::document_final : QString();
     };
 }
 

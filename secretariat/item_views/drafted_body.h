@@ -55,7 +55,6 @@ public:
     // Whether the drafted letter `number` of `company` is final.
     static bool letter_final(connection& conn, short company, qint64 number);
 
-    static const QString finalised;
 
 private:
     connection& conn_;

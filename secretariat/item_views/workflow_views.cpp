@@ -1,10 +1,9 @@
 // The views of a workflow request and of a drafted letter: their fields,
 // the request's answer files and the letter's body.
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
@@ -36,21 +35,12 @@ std::optional<store::declared_row> document_row(item_view& view, const QStringLi
     return rows.load(view.item().sanad);
 }
 
-QCheckBox* add_void_box(QVBoxLayout* area)
-{
-    auto* box = new QCheckBox(QStringLiteral("باطل شده"));
-    box->setObjectName(QStringLiteral("mbatel"));
-    box->setEnabled(false);   // shown, never changed here
-    area->addWidget(box);
-    return box;
-}
-
 void fill(item_view& view, const std::optional<store::declared_row>& row, const QStringList& columns)
 {
     for (const QString& c : columns)
         if (QLineEdit* box = view.field(QStringLiteral("m") + c))
             box->setText(row ? row->text(c).trimmed() : QString());
-    if (auto* batel = view.findChild<QCheckBox*>(QStringLiteral("mbatel")))
+    if (QCheckBox* batel = view.check(QStringLiteral("mbatel")))
         batel->setChecked(row && row->value(QStringLiteral("batel")).toInt() == 1);
 }
 
@@ -59,12 +49,12 @@ void fill(item_view& view, const std::optional<store::declared_row>& row, const 
 void build_workflow(item_view& view, QVBoxLayout* area)
 {
     view.add_field(area, QStringLiteral("mattach"), QStringLiteral("ملاحظات"));
-    add_void_box(area);
-    auto* group = new QGroupBox(QStringLiteral("فايلهاي پاسخ"));
-    auto* inner = new QVBoxLayout(group);
-    auto* grid = new kit::file_grid(QStringLiteral("answer_files"));
-    inner->addWidget(grid);
-    area->addWidget(group);
+    view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
+    // The answer files on a tab of their own, beside the sender's files.
+    auto* page = new QWidget;
+    auto* inner = new QVBoxLayout(page);
+    inner->addWidget(new kit::file_grid(QStringLiteral("answer_files")));
+    view.tabs()->addTab(page, QStringLiteral("فايلهاي پاسخ"));
 }
 
 workflow_answer_files* answer_files_of(item_view& view) { return view.findChild<workflow_answer_files*>(); }
@@ -117,7 +107,7 @@ void build_drafted(item_view& view, QVBoxLayout* area)
         {"mbaygan_date", "تاريخ بايگاني"}, {"mbaygan_place", "محل بايگاني"}, {"mattach", "ملاحظات"}};
     for (const auto& [name, caption] : fields)
         view.add_field(area, QString::fromLatin1(name), QString::fromUtf8(caption));
-    add_void_box(area);
+    view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
     auto* open = new QPushButton(QStringLiteral("Microsoft Word"));
     open->setObjectName(QStringLiteral("m_open"));
     area->addWidget(open);
@@ -175,6 +165,7 @@ std::vector<item_view_decl> workflow_view_decls()
     workflow.receivable = QStringLiteral("مديريت گردش کار");
     workflow.pages = true;   // its scans
     workflow.files = true;   // the sender's files, read-only
+    workflow.files_caption = QStringLiteral("فايلهاي ضمائم");
     workflow.build = build_workflow;
     workflow.load = load_workflow;
     workflow.refuse = refuse_workflow;

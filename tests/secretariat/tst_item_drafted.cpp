@@ -2,7 +2,11 @@
 // (a stand-in here) on a private copy, stored with the answer only when the
 // editor changed it, never for a final letter, and refused when the letter
 // became final while the view was open.
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -11,9 +15,12 @@
 #include "database/whole_file.h"
 #include "kit/attach/desktop_editor.h"
 #include "secretariat/item_views/drafted_body.h"
+#include "secretariat/item_views/item_view.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/referral_service.h"
 #include "services/files/safe_open.h"
+#include "tests/secretariat/item_view_fixture.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -22,15 +29,7 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QString sara = QStringLiteral("سارا");
-const QString ali = QStringLiteral("علي");
-
-const QStringList tables = {QStringLiteral("Kavon_inbox"),      QStringLiteral("kavon_auto_arja"),
-                            QStringLiteral("kavon_auto_arja_radif"), QStringLiteral("kavon_carbar_control"),
-                            QStringLiteral("kavon_sanad"),      QStringLiteral("data_public"),
-                            QStringLiteral("Data_wav"),         QStringLiteral("Data_sign"),
-                            QStringLiteral("Kavon_adari"),      QStringLiteral("Kavon_adari_vahead"),
-                            QStringLiteral("Kavon_adari_sanad")};
+const item_view_decl& drafted_view() { return *item_view_decl_of(QStringLiteral("kavon_auto_sanad_nameh")); }
 
 // What the stand-in editor does with the copy it is handed: nothing, or
 // saves these bytes into it.
@@ -46,6 +45,7 @@ class tst_item_drafted : public QObject {
 
     std::unique_ptr<connection> conn_;
     test::tables_fixture fixture_;
+    test::dialogue_recorder dialogue_;
     stand_in editor_;
 
     void letter(qint64 number, int final = 0)
@@ -59,18 +59,33 @@ class tst_item_drafted : public QObject {
                                    "VALUES (1, ?, ?, 0, ?, ?, '')"),
                     {number, drafted_body::body_code(), bytes, path});
     }
-    // The drafted letter `number` referred by ali to sara as item `serial`.
+    // The drafted letter `number` referred to the viewer on line 0, cartable item `serial`.
     void referred(qint64 number, qint64 serial)
     {
-        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"), {serial, sara});
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, "
-                                   "company, faras, olaviat, inbox, status, zaman_arja, no) "
-                                   "VALUES (?, 0, ?, '1403/05/01', '    /  /  ', 'اقدام', '', 1, ?, 'عادي', ?, 'ارجاع شده', '', 11)"),
-                    {number, sara, ali, serial});
-        conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, company, no, "
-                                   "pasokh, pasokh2, mozoh, olaviat, status, zaman_arja, zaman_pasokh, aghdam, person_pasokh) "
-                                   "VALUES (?, ?, 0, '1403/05/01', '    /  /  ', ?, ?, 1, '12', '', '', 'پيش نويس', 'عادي', '', '', '', 'اقدام', '')"),
-                    {serial, number, sara, ali});
+                                   "company, faras, olaviat, inbox, status, zaman_arja, zaman_pasokh, no) VALUES "
+                                   "(?, 0, ?, '1404/01/05', '    /  /  ', 'اقدام', '', 1, ?, 'عادي', ?, 'ارجاع شده', '', '', 11)"),
+                    {number, test::viewer, test::sender, serial});
+        test::item_for(*conn_, serial, QStringLiteral("12"), number, 0);
+    }
+    // Answers item 40 of letter 12 in its view, the body opened or not and
+    // the editor saving `saves` (null: nothing); the letter made final
+    // meanwhile with `final_meanwhile`.
+    bool answer_in_view(bool opened, const QByteArray& saves, bool final_meanwhile = false)
+    {
+        item_view view(drafted_view(), *conn_, test::viewer_actor(), test::captured(40, 12, 0, 0));
+        editor_.saves = saves;
+        if (opened)
+            view.findChild<QPushButton*>(QStringLiteral("m_open"))->click();
+        if (final_meanwhile)
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE company = 1 AND no_sanad = 5 AND daftar_num = 12"));
+        view.answer_box()->setPlainText(QStringLiteral("انجام شد"));
+        dialogue_.answers = {1};
+        return view.store_answer();
+    }
+    QString answer_of(qint64 serial)
+    {
+        return conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = ?"), {serial}).toString();
     }
     QByteArray stored_body(qint64 number)
     {
@@ -83,7 +98,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, test::item_view_tables());
         set_desktop_open_hook([this](const QString& path) {
             editor_.opened << path;
             if (!editor_.saves.isNull())
@@ -96,7 +111,9 @@ private slots:
     {
         fixture_.wipe();
         editor_ = {};
+        dialogue_.start();
     }
+    void cleanup() { dialogue_.stop(); }
 
     // The body goes into the answer only when the editor changed it, and
     // never for a final letter.
@@ -187,8 +204,8 @@ private slots:
         b.prepare(request);
         QVERIFY(request.check_locked);
         conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE daftar_num = 12 AND no_sanad = 5 AND company = 1"));
-        QCOMPARE(request.check_locked(), drafted_body::finalised);
-        QCOMPARE(drafted_body::finalised, QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+        QCOMPARE(request.check_locked(), referral_texts::document_final);
+        QCOMPARE(referral_texts::document_final, QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
     }
 
     // The private copy: owner-only file in an owner-only folder of its own,
@@ -229,6 +246,65 @@ private slots:
         QVERIFY(editor_.opened.isEmpty());
         QVERIFY(e.copy_path().isEmpty());
         QVERIFY(!e.changed());
+    }
+
+    // Through the view: the letter's fields; the body stored by the answer
+    // only when changed, a final letter's never; the answer itself stands.
+    void answered_in_the_view_data()
+    {
+        QTest::addColumn<int>("final");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QByteArray>("saves");   // null: the editor saves nothing
+        QTest::addColumn<QByteArray>("body");    // stored afterwards
+        QTest::newRow("not opened") << 0 << false << QByteArray() << QByteArray("BODY");
+        QTest::newRow("opened, unchanged") << 0 << true << QByteArray() << QByteArray("BODY");
+        QTest::newRow("saved unchanged") << 0 << true << QByteArray("BODY") << QByteArray("BODY");
+        QTest::newRow("changed") << 0 << true << QByteArray("NEW BODY") << QByteArray("NEW BODY");
+        QTest::newRow("emptied") << 0 << true << QByteArray("") << QByteArray("");
+        QTest::newRow("final, changed") << 1 << true << QByteArray("NEW BODY") << QByteArray("BODY");
+    }
+    void answered_in_the_view()
+    {
+        QFETCH(int, final);
+        QFETCH(bool, opened);
+        QFETCH(QByteArray, saves);
+        QFETCH(QByteArray, body);
+        letter(12, final);
+        this->body(12, "BODY", QStringLiteral("c:/drafts/12.docx"));
+        referred(12, 40);
+        {
+            item_view view(drafted_view(), *conn_, test::viewer_actor(), test::captured(40, 12, 0, 0));
+            QCOMPARE(view.windowTitle(), QStringLiteral("جزئيات فايل تحرير نامه & اتوماسيون اداري"));
+            QCOMPARE(view.field(QStringLiteral("mdaftar_num"))->text(), QStringLiteral("12"));
+            QCOMPARE(view.field(QStringLiteral("mmozoh"))->text(), QStringLiteral("پيش نويس"));
+            QVERIFY(view.field(QStringLiteral("mdaftar_date"))->isReadOnly());
+            QVERIFY(!view.check(QStringLiteral("mbatel"))->isChecked());
+        }
+        QVERIFY(answer_in_view(opened, saves));
+        QCOMPARE(editor_.opened.size(), opened ? 1 : 0);
+        QCOMPARE(answer_of(40), QStringLiteral("انجام شد"));
+        QCOMPARE(stored_body(12), body);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public WHERE company = 1 AND sanad = 12")).toInt(), 1);
+        // The body keeps its row and the name it was stored under.
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT path FROM data_public WHERE company = 1 AND sanad = 12")).toString(),
+                 QStringLiteral("c:/drafts/12.docx"));
+    }
+
+    // The letter finalised while the view was open: the answer with a
+    // changed body is refused and nothing is written; unchanged, it goes.
+    void finalised_meanwhile_in_the_view()
+    {
+        letter(12);
+        body(12, "BODY");
+        referred(12, 40);
+        QVERIFY(!answer_in_view(true, "CHANGED", true));
+        QCOMPARE(dialogue_.shown.last(), referral_texts::document_final);
+        QCOMPARE(answer_of(40), QString());
+        QCOMPARE(stored_body(12), QByteArray("BODY"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE company = 1")).toInt(), 1);
+        QVERIFY(answer_in_view(false, {}));
+        QCOMPARE(answer_of(40), QStringLiteral("انجام شد"));
+        QCOMPARE(stored_body(12), QByteArray("BODY"));
     }
 };
 

@@ -3,7 +3,10 @@
 // largest under the answer's lock; stored ones are listed from the answered
 // and sent lists and open by their place; a chosen file opens only as a
 // private copy.
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,8 +14,10 @@
 #include "database/connection.h"
 #include "database/whole_file.h"
 #include "kit/attach/file_grid.h"
+#include "secretariat/item_views/item_view.h"
 #include "secretariat/item_views/workflow_view_files.h"
 #include "services/files/safe_open.h"
+#include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -22,12 +27,14 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QStringList tables = {QStringLiteral("Kavon_inbox"),      QStringLiteral("kavon_auto_arja"),
-                            QStringLiteral("kavon_carbar_control"), QStringLiteral("kavon_auto_car"),
-                            QStringLiteral("data_public"),      QStringLiteral("Data_wav"),
-                            QStringLiteral("Data_sign"),        QStringLiteral("Kavon_adari"),
-                            QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
-                            QStringLiteral("list_desc"),        QStringLiteral("tables_status")};
+QStringList tables()
+{
+    QStringList out = test::item_view_tables();
+    out << QStringLiteral("kavon_auto_car");
+    return out;
+}
+
+const item_view_decl& workflow_view() { return *item_view_decl_of(QStringLiteral("kavon_auto_sanad_car")); }
 
 } // namespace
 
@@ -53,11 +60,49 @@ class tst_item_workflow : public QObject {
                     {request, answer_files_code().toInt(), radif, bytes, path, desc});
     }
 
+    // Workflow request `number` with its text, referred to the viewer on
+    // lines 0, 1 and 2 (cartable items 40, 41 and 42).
+    void request(qint64 number, int batel = 0)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, date, mozoh, company, final, batel, attach, faras) "
+                                   "VALUES (?, '1404/01/05', 'درخواست', 1, 0, ?, 'متن درخواست', ?)"),
+                    {number, batel, test::sender});
+        for (int radif = 0; radif < 3; ++radif) {
+            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, return_date, aghdam, "
+                                       "pasokh, company, faras, olaviat, inbox, status, zaman_arja, zaman_pasokh, no) VALUES "
+                                       "(?, ?, ?, '1404/01/05', '    /  /  ', 'اقدام', '', 1, ?, 'عادي', ?, 'ارجاع شده', '', '', 5)"),
+                        {number, radif, test::viewer, test::sender, 40 + radif});
+            test::item_for(*conn_, 40 + radif, QStringLiteral("5"), number, radif);
+        }
+    }
+    static kit::file_grid* answer_grid(item_view& view)
+    {
+        return view.findChild<kit::file_grid*>(QStringLiteral("answer_files"));
+    }
+    // Answers item `serial` of request 30 from list `tab` with the files typed (name -> description).
+    bool answer(qint64 serial, int tab, const QList<QPair<QString, QString>>& typed)
+    {
+        item_view view(workflow_view(), *conn_, test::viewer_actor(), test::captured(serial, 30, int(serial - 40), tab));
+        kit::file_grid* grid = answer_grid(view);
+        for (int i = 0; i < typed.size(); ++i) {
+            grid->set_row_path(i, typed[i].first.isEmpty() ? QString() : file(typed[i].first, typed[i].first.toUtf8()));
+            grid->set_row_desc(i, typed[i].second);
+        }
+        view.answer_box()->setPlainText(QStringLiteral("انجام شد"));
+        dialogue_.answers = {1};
+        return view.store_answer();
+    }
+    std::vector<QVariantList> answer_files()
+    {
+        return conn_->rows(QStringLiteral("SELECT radif, attach, data FROM data_public WHERE company = 1 AND sanad = 30 "
+                                          "AND no_sanad = 6 ORDER BY radif"));
+    }
+
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, tables());
         QVERIFY(files_.isValid());
         QDir(files_.path()).mkdir(QStringLiteral("folder"));
         set_desktop_open_hook([this](const QString& path) {
@@ -187,6 +232,73 @@ private slots:
         QCOMPARE(int(request.files.size()), 2);
         QCOMPARE(request.files[0].desc, QStringLiteral("نامه"));
         QCOMPARE(request.files[1].bytes, QByteArray("#!/bin/sh\n"));
+    }
+
+    // The view from each list: the request's text and void mark, the
+    // sender's files, and the answer files empty for new ones (received and
+    // substitute lists) or listed as stored (answered and sent lists).
+    void opened_from_each_list_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("received") << 0 << false;
+        QTest::newRow("answered") << 1 << true;
+        QTest::newRow("sent") << 2 << true;
+        QTest::newRow("substitute") << 3 << false;
+    }
+    void opened_from_each_list()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, listed);
+        request(30, 1);
+        test::file_row(*conn_, 5, 30, 0, QStringLiteral("ضميمه اول"), "S0");
+        test::file_row(*conn_, 5, 30, 1, QStringLiteral("ضميمه دوم"), "S1");
+        stored_answer_file(30, 1, QStringLiteral("c:/answers/one.txt"), QStringLiteral("پاسخ اول"), "ONE");
+        stored_answer_file(30, 2, QStringLiteral("c:/answers/two.txt"), QStringLiteral("پاسخ دوم"), "TWO");
+        item_view view(workflow_view(), *conn_, test::viewer_actor(), test::captured(40, 30, 0, tab));
+        QCOMPARE(view.windowTitle(), QStringLiteral("جزئيات فايل گردش كار & اتوماسيون اداري"));
+        QCOMPARE(view.field(QStringLiteral("mattach"))->text(), QStringLiteral("متن درخواست"));
+        QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
+        QCOMPARE(view.files()->rowCount(), 2);
+        QCOMPARE(view.files()->row_desc(1), QStringLiteral("ضميمه دوم"));
+        kit::file_grid* grid = answer_grid(view);
+        QVERIFY(grid);
+        QCOMPARE(grid->row_path(0), listed ? QStringLiteral("c:/answers/one.txt") : QString());
+        QCOMPARE(grid->row_desc(1), listed ? QStringLiteral("پاسخ دوم") : QString());
+        QVERIFY(grid->row_path(2).isEmpty());
+    }
+
+    // Answer files go with the answer in its transaction, after the
+    // request's largest: 1 and 2, then 3; from the substitute list the grid
+    // starts empty, so nothing is stored twice.
+    void answer_files_numbered()
+    {
+        request(30);
+        QVERIFY(answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("فاکتور")}}));
+        QVERIFY(answer(41, 0, {{QString(), QString()}, {QStringLiteral("c.txt"), QStringLiteral("رسيد")}}));
+        QVERIFY(answer(42, 3, {}));
+        const auto rows = answer_files();
+        QCOMPARE(int(rows.size()), 3);
+        const QStringList descs{QStringLiteral("نامه"), QStringLiteral("فاکتور"), QStringLiteral("رسيد")};
+        const QList<QByteArray> bytes{"a.txt", "b.txt", "c.txt"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rows[size_t(i)].at(0).toInt(), i + 1);
+            QCOMPARE(rows[size_t(i)].at(1).toString(), descs[i]);
+            QCOMPARE(rows[size_t(i)].at(2).toByteArray(), bytes[i]);
+        }
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE company = 1 AND serial IN (40, 41, 42) "
+                                              "AND pasokh = 'انجام شد'")).toInt(), 3);
+    }
+
+    // A faulty row refuses the answer with its number: nothing is written.
+    void faulty_row_refuses_the_answer()
+    {
+        request(30);
+        QVERIFY(!answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("  ")}}));
+        QCOMPARE(dialogue_.shown.last(), QStringLiteral("خطا در خط 2\r") + answer_file_texts::no_desc);
+        QVERIFY(answer_files().empty());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = 40")).toString(), QString());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE company = 1")).toInt(), 3);
     }
 };
 
