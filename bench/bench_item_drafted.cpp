@@ -8,6 +8,7 @@
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_item_drafted
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -31,11 +32,21 @@ constexpr int rounds = 7;
 constexpr int body_size = 5 * 1024 * 1024;
 const QString recipient = QStringLiteral("کاربر 7");
 
+// A body's bytes as a word processor's file holds them: compressed, so
+// the store cannot shrink them further.
+QByteArray document_bytes(quint32 seed)
+{
+    QByteArray out(body_size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    random.fillRange(reinterpret_cast<quint32*>(out.data()), body_size / 4);
+    return out;
+}
+
 // The drafted letters the rounds answer, one referred item each, after the
 // cartable's million; each with its stored 5 MB body.
 void add_letters(connection& conn)
 {
-    const QByteArray body(body_size, 'b');
+    const QByteArray body = document_bytes(1);
     transaction tx(conn);
     for (int n = 1; n <= rounds; ++n) {
         const qint64 serial = items + n;
@@ -76,7 +87,7 @@ int main(int argc, char** argv)
             "Kavon_inbox", items, "cartable items");
 
         // The stand-in editor saves a changed body into its copy.
-        QByteArray changed(body_size, 'c');
+        QByteArray changed = document_bytes(2);
         set_desktop_open_hook([&changed](const QString& path) { return write_whole_file(path, changed); });
 
         const referral_actor actor{1, 7, recipient, QStringLiteral("1403/05/10")};
