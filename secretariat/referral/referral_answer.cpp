@@ -49,7 +49,7 @@ QVariantMap referral_service::document_values(const document_kind& kind, qint64 
         sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);
         params << kind.kind_value;
     }
-    const auto rows = conn_.rows(sql, params);
+    const auto rows = conn_.rows(sql + QStringLiteral(" LIMIT 1"), params);
     for (int i = 0; i < columns.size(); ++i)
         out.insert(columns[i], rows.empty() ? QString() : rows.front().at(i).toString());
     return out;
@@ -241,17 +241,14 @@ bool referral_service::document_final(const document_kind& kind, qint64 number)
     if (kind.document_table.isEmpty())
         return false;
     // A register that finalises twice keeps the second mark apart.
-    const table_def& table = schema::year().table(kind.document_table);
-    const QString mark = table.column(QStringLiteral("final_final")) ? QStringLiteral("final = 1 OR final_final = 1")
-                                                                   : QStringLiteral("final = 1");
-    QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE company = ? AND %3 = ?")
-                      .arg(mark, kind.document_table, kind.number_column);
-    QVariantList params{actor_.company, number};
-    if (!kind.kind_column.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);
-        params << kind.kind_value;
-    }
-    return conn_.scalar(sql + QStringLiteral(" LIMIT 1"), params).toInt() == 1;
+    QStringList marks{QStringLiteral("final")};
+    if (schema::year().table(kind.document_table).column(QStringLiteral("final_final")))
+        marks << QStringLiteral("final_final");
+    const QVariantMap row = document_values(kind, number, marks);
+    for (const QString& mark : marks)
+        if (row.value(mark).toInt() == 1)
+            return true;
+    return false;
 }
 
 } // namespace kavon::secretariat

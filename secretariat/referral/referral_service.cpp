@@ -500,15 +500,7 @@ referral_outcome referral_service::delete_sent_item(qint64 serial)
 
 bool referral_service::document_void(const document_kind& kind, qint64 number)
 {
-    if (kind.document_table.isEmpty())
-        return false;
-    QString sql = QStringLiteral("SELECT batel FROM %1 WHERE company = ? AND %2 = ?").arg(kind.document_table, kind.number_column);
-    QVariantList params{actor_.company, number};
-    if (!kind.kind_column.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);
-        params << kind.kind_value;
-    }
-    return conn_.scalar(sql + QStringLiteral(" LIMIT 1"), params).toInt() == 1;
+    return document_values(kind, number, {QStringLiteral("batel")}).value(QStringLiteral("batel")).toInt() == 1;
 }
 
 bool referral_service::has_lines(const document_kind& kind, qint64 number)
