@@ -1,5 +1,6 @@
 #include "kit/attach/image_panel.h"
 
+#include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +27,13 @@ image_view::image_view(const QString& name, QWidget* parent) : QScrollArea(paren
     setWidgetResizable(true);
     setMinimumSize(240, 180);
     setBackgroundRole(QPalette::Dark);
+    // Under a black-and-white page drawn as bits: white paper, black ink.
+    QPalette paper = label_->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    paper.setColor(QPalette::WindowText, Qt::black);
+    label_->setPalette(paper);
+    label_->setBackgroundRole(QPalette::Window);       // not the viewer's dark
+    label_->setForegroundRole(QPalette::WindowText);   // nor its light ink
 }
 
 void image_view::set_image(const QImage& image)
@@ -70,8 +78,9 @@ void image_view::fit()
 void image_view::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    // A fitted page stays fitted as the viewer grows or shrinks.
-    if (fitted_)
+    // A fitted page stays fitted as the viewer grows or shrinks; a page
+    // drawn from its bits is drawn afresh should it no longer cover it.
+    if (fitted_ || as_bits_)
         render();
 }
 
@@ -88,8 +97,20 @@ QSize fitted(QSize size, const QSize& box)
 
 void image_view::render()
 {
+    as_bits_ = false;
+    label_->setAutoFillBackground(false);
     if (image_.isNull()) {
         label_->setPixmap(QPixmap());
+        return;
+    }
+    // A black-and-white page (a scan coded for fax) that covers the viewer
+    // at its own size is drawn from its bits: no full-colour copy of a
+    // large page is made, only what shows is painted.
+    if (!fitted_ && image_.depth() == 1 && image_.width() >= viewport()->width()
+        && image_.height() >= viewport()->height()) {
+        as_bits_ = true;
+        label_->setAutoFillBackground(true);
+        label_->setPixmap(QBitmap::fromImage(image_, Qt::MonoOnly));
         return;
     }
     QPixmap pixmap = QPixmap::fromImage(image_);

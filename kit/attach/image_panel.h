@@ -39,6 +39,7 @@ private:
     QLabel* label_ = nullptr;
     QImage image_;
     bool fitted_ = false;
+    bool as_bits_ = false;   // a black-and-white page shown from its bits
 };
 
 // The names of an image panel's buttons: scan, choose a file, fit, clear,

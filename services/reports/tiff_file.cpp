@@ -169,29 +169,36 @@ QByteArray unpack_lzw(const QByteArray& in, qint64 expected)
         suffix[size_t(c)] = first[size_t(c)] = quint8(c);
         length[size_t(c)] = 1;
     }
-    QByteArray out;
-    out.reserve(int(expected));
-    const qint64 bits = qint64(in.size()) * 8;
+    QByteArray out(int(expected), Qt::Uninitialized);
+    char* const to = out.data();
+    qint64 written = 0;
+    std::vector<char> spill(table_size);   // a last string that overruns the strip
+    const qint64 size = in.size(), bits = size * 8;
+    const auto byte_at = [&](qint64 i) -> quint32 { return i < size ? quint8(in[i]) : 0u; };
     qint64 at = 0;
     int width = 9, next = first_free, old = -1;
     const auto read = [&]() -> int {
         if (at + width > bits)
             return end_code;
-        int v = 0;
-        for (int i = 0; i < width; ++i, ++at)
-            v = (v << 1) | ((quint8(in[at >> 3]) >> (7 - (at & 7))) & 1);
+        const qint64 byte = at >> 3;
+        const quint32 window = byte_at(byte) << 16 | byte_at(byte + 1) << 8 | byte_at(byte + 2);
+        const int v = int((window >> (24 - int(at & 7) - width)) & ((1u << width) - 1));
+        at += width;
         return v;
     };
+    // Writes the string of `code`, last byte first, as far as the strip goes.
     const auto append = [&](int code) {
         const int n = length[size_t(code)];
-        const qint64 base = out.size();
-        out.resize(int(base + n));
+        char* target = written + n <= expected ? to + written : spill.data();
         for (int i = n - 1; i >= 0; --i) {
-            out[base + i] = char(suffix[size_t(code)]);
+            target[i] = char(suffix[size_t(code)]);
             code = prefix[size_t(code)];
         }
+        if (target == spill.data())
+            memcpy(to + written, spill.data(), size_t(expected - written));
+        written = std::min(expected, written + n);
     };
-    while (out.size() < expected) {
+    while (written < expected) {
         const int code = read();
         if (code == end_code)
             break;
@@ -218,12 +225,15 @@ QByteArray unpack_lzw(const QByteArray& in, qint64 expected)
             length[size_t(next)] = quint16(length[size_t(old)] + 1);
             ++next;
         }
+        if (code >= next)
+            break;   // a full table and a code past it
         append(code);
         old = code;
         if (next >= (1 << width) - 1 && width < 12)
             ++width;
     }
-    return out.left(int(expected));
+    out.truncate(int(written));
+    return out;
 }
 
 } // namespace

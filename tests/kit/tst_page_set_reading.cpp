@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -241,6 +242,44 @@ private slots:
         QVERIFY(large.width() <= view->viewport()->width() && large.height() <= view->viewport()->height());
         button(&panel, "picture_next")->click();
         QCOMPARE(label->pixmap().size(), QSize(60, 80));
+    }
+
+    // A large black-and-white page (a scan coded for fax) shows black ink on
+    // white paper whichever bit stands for black, at its own size and
+    // fitted.
+    void black_and_white_pages_show_as_ink_on_paper_data()
+    {
+        QTest::addColumn<bool>("black_is_one");
+        QTest::newRow("black is one") << true;
+        QTest::newRow("white is one") << false;
+    }
+    void black_and_white_pages_show_as_ink_on_paper()
+    {
+        QFETCH(bool, black_is_one);
+        QImage page(1600, 1200, QImage::Format_Mono);
+        page.setColorTable(black_is_one ? QVector<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
+                                        : QVector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        page.fill(black_is_one ? 0 : 1);   // white paper
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 1600; ++x)
+                page.setPixel(x, y, black_is_one ? 1 : 0);   // the top half inked
+        kit::image_view view(QStringLiteral("ImgEdit1"));
+        view.resize(500, 400);
+        view.show();
+        view.set_image(page);
+        QCoreApplication::processEvents();
+        const auto shade = [&view](QPoint at) { return qGray(view.viewport()->grab().toImage().pixel(at)); };
+        QVERIFY(shade({100, 100}) < 60);    // ink
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(shade({100, 100}) > 200);   // paper at the foot
+        view.fit();
+        QCoreApplication::processEvents();
+        const QSize fitted = qobject_cast<QLabel*>(view.widget())->pixmap().size();
+        QVERIFY(fitted.width() <= view.viewport()->width() && fitted.height() <= view.viewport()->height());
+        const QPoint top(view.viewport()->width() / 2, (view.viewport()->height() - fitted.height()) / 2 + fitted.height() / 4);
+        QVERIFY(shade(top) < 60);
+        QVERIFY(shade(top + QPoint(0, fitted.height() / 2)) > 200);
     }
 
     void copy_out_data()
