@@ -98,6 +98,7 @@ workflow_answer_files::workflow_answer_files(kit::file_grid* grid, connection& c
     grid_->set_unstored_open([this](int row) { return open_row(row); });
     if (listed_) {
         grid_->set_seek_enabled(false);
+        grid_->setColumnHidden(kit::file_grid::seek, true);
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         show_stored();
     } else {

@@ -1,6 +1,7 @@
 // The views of a workflow request and of a drafted letter: their fields,
 // the request's answer files and the letter's body.
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -50,11 +51,6 @@ void build_workflow(item_view& view, QVBoxLayout* area)
 {
     view.add_field(area, QStringLiteral("mattach"), QStringLiteral("ملاحظات"));
     view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
-    // The answer files on a tab of their own, beside the sender's files.
-    auto* page = new QWidget;
-    auto* inner = new QVBoxLayout(page);
-    inner->addWidget(new kit::file_grid(QStringLiteral("answer_files")));
-    view.tabs()->addTab(page, QStringLiteral("فايلهاي پاسخ"));
 }
 
 workflow_answer_files* answer_files_of(item_view& view) { return view.findChild<workflow_answer_files*>(); }
@@ -70,9 +66,18 @@ void load_workflow(item_view& view)
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    auto* grid = view.findChild<kit::file_grid*>(QStringLiteral("answer_files"));
-    if (!grid || answer_files_of(view))
+    if (answer_files_of(view))
         return;
+    // The answer files on a tab of their own, after the sender's files.
+    auto* page = new QWidget;
+    auto* inner = new QVBoxLayout(page);
+    auto* grid = new kit::file_grid(QStringLiteral("answer_files"));
+    inner->addWidget(grid);
+    int at = view.tabs()->count();
+    for (int i = 0; i < view.tabs()->count(); ++i)
+        if (view.tabs()->tabText(i) == view.decl().files_caption)
+            at = i + 1;
+    view.tabs()->insertTab(at, page, QStringLiteral("فايلهاي پاسخ"));
     // From the answered and sent lists the stored answer files are listed;
     // from the received and substitute lists the grid takes new ones.
     new workflow_answer_files(grid, view.conn(), view.actor().company, view.item().sanad, !view.item().may_answer(),
@@ -110,7 +115,10 @@ void build_drafted(item_view& view, QVBoxLayout* area)
     view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
     auto* open = new QPushButton(QStringLiteral("Microsoft Word"));
     open->setObjectName(QStringLiteral("m_open"));
-    area->addWidget(open);
+    auto* row = new QHBoxLayout;
+    row->addWidget(open);
+    row->addStretch();
+    area->addLayout(row);
 }
 
 drafted_body* body_of(item_view& view) { return view.findChild<drafted_body*>(); }
