@@ -148,6 +148,10 @@ private slots:
         if (opened)
             QCOMPARE(b.open(), open_result::opened);
         QCOMPARE(editor_.opened.size(), opened ? 1 : 0);
+        if (opened && final) {
+            // A final letter's copy is handed out read-only.
+            QVERIFY(!(QFile::permissions(b.editor().copy_path()) & QFileDevice::WriteOwner));
+        }
         answer_request request;
         b.prepare(request);
         if (answered.isNull()) {
@@ -225,6 +229,12 @@ private slots:
             QVERIFY(!(copy & others));
             QVERIFY(!(QFile::permissions(folder) & others));
             QVERIFY(e.changed());
+            // The editor saving the copy later is seen by the watch on its folder.
+            QSignalSpy saved(&e, &kit::desktop_editor::saved);
+            QVERIFY(write_whole_file(e.copy_path(), "EDIT 0"));
+            QVERIFY(saved.wait(5000));
+            QCOMPARE(e.bytes(), QByteArray("EDIT 0"));
+            QVERIFY(write_whole_file(e.copy_path(), "EDIT 1"));
             // Opened again, the editor gets what it saved, not the stored body.
             editor_.saves = {};
             QCOMPARE(e.open(), open_result::opened);
