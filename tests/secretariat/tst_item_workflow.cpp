@@ -4,6 +4,7 @@
 // and sent lists and open by their place; a chosen file opens only as a
 // private copy.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -255,6 +256,9 @@ private slots:
         test::file_row(*conn_, 5, 30, 1, QStringLiteral("ضميمه دوم"), "S1");
         stored_answer_file(30, 1, QStringLiteral("c:/answers/one.txt"), QStringLiteral("پاسخ اول"), "ONE");
         stored_answer_file(30, 2, QStringLiteral("c:/answers/two.txt"), QStringLiteral("پاسخ دوم"), "TWO");
+        for (const QString& d : {QStringLiteral("نامه"), QStringLiteral("رسيد")})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (9, ?, 1, 0)"), {d});
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (5, 'اقدام', 1, 0)"));
         item_view view(workflow_view(), *conn_, test::viewer_actor(), test::captured(40, 30, 0, tab));
         QCOMPARE(view.windowTitle(), QStringLiteral("جزئيات فايل گردش كار & اتوماسيون اداري"));
         QCOMPARE(view.field(QStringLiteral("mattach"))->text(), QStringLiteral("متن درخواست"));
@@ -266,6 +270,18 @@ private slots:
         QCOMPARE(grid->row_path(0), listed ? QStringLiteral("c:/answers/one.txt") : QString());
         QCOMPARE(grid->row_desc(1), listed ? QStringLiteral("پاسخ دوم") : QString());
         QVERIFY(grid->row_path(2).isEmpty());
+        if (!listed) {
+            // New files take their description from the company's list of
+            // enclosure descriptions, in Persian order; typed text stays.
+            grid->editItem(grid->item(0, kit::file_grid::desc));
+            auto* box = grid->findChild<QComboBox*>();
+            QVERIFY(box);
+            QStringList offered;
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+            QCOMPARE(offered, (QStringList{QStringLiteral("رسيد"), QStringLiteral("نامه")}));
+            QVERIFY(box->isEditable());
+        }
     }
 
     // Answer files go with the answer in its transaction, after the
