@@ -306,6 +306,14 @@ private slots:
                                               "AND pasokh = 'انجام شد'")).toInt(), 3);
     }
 
+    // A void request without new lines is answered, its files with it.
+    void void_request_answered_with_files()
+    {
+        request(30, 1);
+        QVERIFY(answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("فاکتور")}}));
+        QCOMPARE(int(answer_files().size()), 2);
+    }
+
     // A faulty row refuses the answer with its number: nothing is written.
     void faulty_row_refuses_the_answer()
     {
