@@ -160,6 +160,23 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
     return query;
 }
 
+int connection::exec_binary(const QString& sql, const QVariantList& params)
+{
+    ensure_link();
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& p : params)
+        bound << bindable(p);
+    int rows = 0;
+    QSqlError error;
+    switch (dialect_->write_binary(db_, sql, bound, rows, error)) {
+    case dialect::binary_write::done: return rows;
+    case dialect::binary_write::failed: fail_statement(error, sql);
+    case dialect::binary_write::not_handled: break;
+    }
+    return exec(sql, bound).numRowsAffected();
+}
+
 QVariant connection::scalar(const QString& sql, const QVariantList& params)
 {
     QSqlQuery query = exec(sql, params);

@@ -68,6 +68,10 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // All rows, each a list of column values.
     std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {});
+    // Runs one write (insert, update, delete) whose parameters carry large
+    // binary values (files, pages, recordings) as the engine takes bytes
+    // quickest; the rows it changed. Fails as exec does.
+    int exec_binary(const QString& sql, const QVariantList& params);
     // A prepared statement kept for repeated use.
     statement prepare(const QString& sql);
 

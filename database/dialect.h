@@ -203,6 +203,18 @@ public:
     // trigram extension of contains-search indexes). Idempotent.
     virtual void prepare_database(connection& conn) const = 0;
 
+    // One write (insert, update, delete) whose parameters carry large
+    // binary values, the quickest way the engine takes bytes: `done` with
+    // the rows changed, `failed` with the engine's error, or `not_handled`
+    // when the common bound statement serves as well (the default).
+    enum class binary_write { not_handled, done, failed };
+    virtual binary_write write_binary(QSqlDatabase& db, const QString& sql, const QVariantList& params, int& rows,
+                                      QSqlError& error) const
+    {
+        (void)db, (void)sql, (void)params, (void)rows, (void)error;
+        return binary_write::not_handled;
+    }
+
     // Updates the row matching `keys`, inserting it when none matched.
     void upsert(connection& conn, const QString& table,
                 const std::vector<std::pair<QString, QVariant>>& keys,

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include <libpq-fe.h>
+#include <vector>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -452,6 +453,90 @@ public:
     bool has_contains_search(connection& conn) const override
     {
         return conn.scalar(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'")).isValid();
+    }
+
+    // Bytes go as binary parameters: the driver would write them into the
+    // statement as escaped text, twice their size, which the server then
+    // parses again.
+    binary_write write_binary(QSqlDatabase& db, const QString& sql, const QVariantList& params, int& rows,
+                              QSqlError& error) const override
+    {
+        if (!db.isOpen() || !db.driver())
+            return binary_write::not_handled;
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid()
+            || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+            return binary_write::not_handled;
+        PGconn* link = *static_cast<PGconn* const*>(handle.constData());
+        if (!link || PQstatus(link) != CONNECTION_OK)
+            return binary_write::not_handled;
+        // The driver finishes a statement of its own still under way (a
+        // forward-only read not yet read to its end) before the link takes
+        // another one.
+        db.exec(QStringLiteral("SELECT 1"));
+        constexpr Oid bytea_type = 17;
+        const int n = int(params.size());
+        std::vector<QByteArray> held;
+        held.resize(size_t(n));
+        std::vector<const char*> values(size_t(n), nullptr);
+        std::vector<int> lengths(size_t(n), 0);
+        std::vector<int> formats(size_t(n), 0);
+        std::vector<Oid> types(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = params.at(i);
+            if (!v.isValid() || v.isNull())
+                continue;   // NULL
+            if (v.typeId() == QMetaType::QByteArray) {
+                held[size_t(i)] = v.toByteArray();
+                formats[size_t(i)] = 1;
+                types[size_t(i)] = bytea_type;
+            } else if (v.typeId() == QMetaType::Bool) {
+                held[size_t(i)] = v.toBool() ? QByteArray("true") : QByteArray("false");
+            } else {
+                held[size_t(i)] = v.toString().toUtf8();
+            }
+            values[size_t(i)] = held[size_t(i)].constData();
+            lengths[size_t(i)] = int(held[size_t(i)].size());
+        }
+        PGresult* result = PQexecParams(link, numbered_parameters(sql).toUtf8().constData(), n, types.data(),
+                                        values.data(), lengths.data(), formats.data(), 0);
+        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            rows = QByteArray(PQcmdTuples(result)).toInt();
+            PQclear(result);
+            return binary_write::done;
+        }
+        const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(link)).trimmed();
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        error = QSqlError(QStringLiteral("binary write"), message, QSqlError::StatementError,
+                          state ? QString::fromLatin1(state) : QString());
+        if (result)
+            PQclear(result);
+        return binary_write::failed;
+    }
+
+    // The statement's `?` marks as $1, $2 ...; marks inside quotes stay.
+    static QString numbered_parameters(const QString& sql)
+    {
+        QString out;
+        out.reserve(sql.size() + 16);
+        int number = 0;
+        QChar quote;
+        for (const QChar c : sql) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                out += c;
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+                out += c;
+            } else if (c == u'?') {
+                out += u'$' + QString::number(++number);
+            } else {
+                out += c;
+            }
+        }
+        return out;
     }
 
     QString persian_order(const QString& expression) const override

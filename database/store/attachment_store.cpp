@@ -319,10 +319,10 @@ void file_store::insert(const file_entry& entry)
     p << entry.radif << entry.attach.trimmed() << entry.path.trimmed() << entry.data;
     if (owner_.keyed_by_user())
         p << owner_.user.trimmed();
-    conn_.exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data%1) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?%2)")
-                   .arg(user_column, user_mark),
-               p);
+    conn_.exec_binary(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data%1) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?%2)")
+                          .arg(user_column, user_mark),
+                      p);
 }
 
 void file_store::put(int radif, const QString& path, const QString& attach, const QByteArray& data)
