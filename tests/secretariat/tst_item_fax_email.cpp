@@ -1,0 +1,341 @@
+// The fax and e-mail views of referred items: only the files a referral
+// carried are shown and opened, each keeps its own answer, and re-referral
+// lines pass on the ticked files.
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "database/connection.h"
+#include "kit/attach/file_grid.h"
+#include "secretariat/item_views/fax_files_panel.h"
+#include "secretariat/item_views/item_view.h"
+#include "services/files/safe_open.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+
+namespace {
+
+const QString ali = QStringLiteral("علي");
+const QString mehdi = QStringLiteral("مهدي");
+const QString sara = QStringLiteral("سارا");
+
+const QStringList tables = {
+    QStringLiteral("Kavon_inbox"),      QStringLiteral("kavon_auto_arja"),    QStringLiteral("kavon_auto_arja_radif"),
+    QStringLiteral("kavon_auto_fax"),   QStringLiteral("kavon_auto_email"),   QStringLiteral("data_public"),
+    QStringLiteral("Data_wav"),         QStringLiteral("Data_sign"),          QStringLiteral("kavon_carbar_control"),
+    QStringLiteral("Kavon_adari"),      QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad")};
+
+const document_kind& kind(const QString& name) { return document_kinds::registry().kind(name); }
+
+QByteArray bytes_of(const QString& kind_name, int file) { return QStringLiteral("%1 file %2").arg(kind_name).arg(file).toUtf8(); }
+
+captured_item item_of(qint64 serial, qint64 sanad, int radif = 0, int tab = 0)
+{
+    captured_item item;
+    item.tab = tab;
+    item.serial = serial;
+    item.sanad = sanad;
+    item.radif = radif;
+    item.mozoh = QStringLiteral("موضوع");
+    item.faras = mehdi;
+    return item;
+}
+
+std::vector<int> numbers(const std::vector<carried_file>& files)
+{
+    std::vector<int> out;
+    for (const carried_file& f : files)
+        out.push_back(f.radif);
+    return out;
+}
+
+} // namespace
+
+class tst_item_fax_email : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+
+    // Document 12 of `kind_name` with three files, referred by Mehdi to Ali
+    // twice: item 101 (line 0) carries files 0 and 2 (file 2 answered
+    // before), item 102 (line 1) file 1.
+    void referred(const QString& kind_name, qint64 first_item = 101)
+    {
+        const document_kind& k = kind(kind_name);
+        const int files_code = k.code_in(QStringLiteral("data_public")).toInt();
+        const int code = k.code_in(QStringLiteral("referral")).toInt();
+        conn_->exec(QStringLiteral("INSERT INTO %1 (serial, date, mozoh, company, final, batel, attach) "
+                                   "VALUES (12, '1403/05/01', ?, 1, 0, 1, 'ملاحظه')")
+                        .arg(k.document_table),
+                    {QStringLiteral("موضوع ") + kind_name});
+        for (int file = 0; file < 3; ++file)
+            conn_->exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, attach, path, data) "
+                                       "VALUES (1, 12, ?, ?, ?, ?, ?)"),
+                        {files_code, file, QStringLiteral("شرح %1").arg(file),
+                         QStringLiteral("C:\\docs\\f%1.txt").arg(file), bytes_of(kind_name, file)});
+        for (int line = 0; line < 2; ++line) {
+            const qint64 inbox = first_item + line;
+            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, company, no, "
+                                       "faras, olaviat, aghdam, inbox, status) VALUES (12, ?, ?, '1403/05/01', 1, ?, ?, "
+                                       "'عادي', 'ارسال جهت اطلاع', ?, 'ارجاع شده')"),
+                        {line, ali, code, mehdi, inbox});
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, "
+                                       "company, no, pasokh, mozoh, olaviat, aghdam) VALUES (?, 12, ?, '1403/05/01', "
+                                       "'    /  /  ', ?, ?, 1, ?, '', 'موضوع', 'عادي', 'ارسال جهت اطلاع')"),
+                        {inbox, line, ali, mehdi, k.inbox_code()});
+        }
+        const auto per_file = [&](qint64 inbox, int file, const QString& answer) {
+            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja_radif (daftar_num, arja_date, company, radif, no, "
+                                       "pasokh, inbox, status) VALUES (12, '1403/05/01', 1, ?, ?, ?, ?, '')"),
+                        {file, code, answer, inbox});
+        };
+        per_file(first_item, 0, QString(""));
+        per_file(first_item, 2, QStringLiteral("پاسخ قبلي"));
+        per_file(first_item + 1, 1, QString(""));
+    }
+
+    // The view's own files grid, built and loaded through the declaration's
+    // hooks where the base has not done it.
+    static fax_files_panel* files_of(item_view& view)
+    {
+        if (!view.findChild<fax_files_panel*>()) {
+            auto* area = new QVBoxLayout;
+            view.decl().build(view, area);
+            view.decl().load(view);
+            delete area;
+        }
+        return view.findChild<fax_files_panel*>();
+    }
+
+    std::unique_ptr<item_view> view_of(const char* form, const captured_item& item)
+    {
+        const item_view_decl* decl = item_view_decl_of(QString::fromLatin1(form));
+        if (!decl)
+            return nullptr;
+        return std::make_unique<item_view>(*decl, *conn_, referral_actor{1, 5, ali, QStringLiteral("1403/05/10")}, item);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, tables);
+    }
+    void init() { fixture_.wipe(); }
+    void cleanup() { set_desktop_open_hook({}); }
+
+    void the_twins_are_declared_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("receivable");
+        QTest::newRow("fax") << "kavon_auto_sanad_fax" << "fax" << "arja_fax" << QStringLiteral("مديريت فکس");
+        QTest::newRow("e-mail") << "kavon_auto_sanad_email" << "email" << "arja_email" << QStringLiteral("مديريت ايميل");
+    }
+    void the_twins_are_declared()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, kind);
+        QFETCH(QString, right);
+        QFETCH(QString, receivable);
+        const item_view_decl* d = item_view_decl_of(form);
+        QVERIFY(d);
+        QCOMPARE(d->kind, kind);
+        QCOMPARE(d->right_column, right);
+        QCOMPARE(d->receivable, receivable);
+        QVERIFY(d->rerefer);
+        // No pages, and no grid of every file of the document.
+        QVERIFY(!d->pages);
+        QVERIFY(!d->files);
+        QCOMPARE(d->rerefer_layout, form + ".grd");
+        QCOMPARE(int(d->histories.size()), 1);
+        QCOMPARE(d->histories[0].layout_file, form + "1.grd");
+    }
+
+    // A referral shows the files it carried, each with its own stored
+    // answer; a fax and an e-mail under one serial never show each other's.
+    void only_the_carried_files_are_shown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("inbox");
+        QTest::addColumn<std::vector<int>>("files");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("fax: files 0 and 2") << "fax" << qint64(101) << std::vector<int>{0, 2}
+                                            << QStringList{"", QStringLiteral("پاسخ قبلي")};
+        QTest::newRow("fax: the other referral, file 1") << "fax" << qint64(102) << std::vector<int>{1} << QStringList{""};
+        QTest::newRow("e-mail: files 0 and 2") << "email" << qint64(201) << std::vector<int>{0, 2}
+                                               << QStringList{"", QStringLiteral("پاسخ قبلي")};
+        QTest::newRow("fax item read as e-mail: none") << "email" << qint64(101) << std::vector<int>{} << QStringList{};
+        QTest::newRow("no such item") << "fax" << qint64(999) << std::vector<int>{} << QStringList{};
+    }
+    void only_the_carried_files_are_shown()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, inbox);
+        QFETCH(std::vector<int>, files);
+        QFETCH(QStringList, answers);
+        referred(QStringLiteral("fax"), 101);
+        referred(QStringLiteral("email"), 201);
+        const std::vector<carried_file> carried = carried_files(*conn_, ::kind(kind), 1, 12, inbox);
+        QCOMPARE(numbers(carried), files);
+
+        fax_files_panel panel;
+        panel.load(*conn_, ::kind(kind), 1, 12, inbox);
+        QCOMPARE(panel.rowCount(), int(files.size()));
+        for (int row = 0; row < panel.rowCount(); ++row) {
+            QCOMPARE(panel.file_at(row), files[size_t(row)]);
+            QCOMPARE(panel.item(row, fax_files_panel::radif)->text(), QString::number(files[size_t(row)]));
+            QCOMPARE(panel.item(row, fax_files_panel::desc)->text(), QStringLiteral("شرح %1").arg(files[size_t(row)]));
+            QCOMPARE(panel.answer_at(row), answers.at(row));
+            QVERIFY(!panel.ticked(row));
+        }
+    }
+
+    // "اجرا" opens a carried file's own bytes; a file of the document the
+    // referral did not carry is never written out.
+    void a_file_not_carried_cannot_be_opened_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("carried file 2") << 2 << true;
+        QTest::newRow("file 1, not carried") << 1 << false;
+        QTest::newRow("no such file") << 7 << false;
+    }
+    void a_file_not_carried_cannot_be_opened()
+    {
+        QFETCH(int, file);
+        QFETCH(bool, opened);
+        referred(QStringLiteral("fax"));
+        QByteArray handed;
+        set_desktop_open_hook([&](const QString& path) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                handed = f.readAll();
+            return true;
+        });
+        fax_files_panel panel;
+        panel.load(*conn_, kind(QStringLiteral("fax")), 1, 12, 101);
+        QCOMPARE(panel.open_file(file), opened);
+        QCOMPARE(handed, opened ? bytes_of(QStringLiteral("fax"), file) : QByteArray());
+    }
+
+    // "كپي روي كامپيوتر" writes the carried file under its own name and asks
+    // before replacing a file of that name.
+    void a_copy_asks_before_replacing_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<short>("reply");
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("new file") << false << short(1) << bytes_of(QStringLiteral("fax"), 2);
+        QTest::newRow("replaced, yes") << true << short(1) << bytes_of(QStringLiteral("fax"), 2);
+        QTest::newRow("kept, no") << true << short(0) << QByteArray("mine");
+    }
+    void a_copy_asks_before_replacing()
+    {
+        QFETCH(bool, present);
+        QFETCH(short, reply);
+        QFETCH(QByteArray, left);
+        referred(QStringLiteral("fax"));
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("f2.txt"));
+        if (present) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        test::dialogue_recorder dialogue;
+        dialogue.start();
+        dialogue.answer = reply;
+        fax_files_panel panel;
+        panel.load(*conn_, kind(QStringLiteral("fax")), 1, 12, 101);
+        panel.copy_row_to(1, folder.path());
+        QCOMPARE(dialogue.shown.contains(kit::file_grid::replace_question), present);
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), left);
+    }
+
+    // The answer carries every carried file's answer by its number, and each
+    // re-referral line the ticked files; lines that pass no file on are
+    // refused.
+    void the_answer_takes_file_answers_and_ticks_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<std::vector<int>>("tick_rows");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("fax: file 2 ticked, two lines") << "kavon_auto_sanad_fax" << std::vector<int>{1} << 2 << QString();
+        QTest::newRow("e-mail: both ticked") << "kavon_auto_sanad_email" << std::vector<int>{0, 1} << 1 << QString();
+        QTest::newRow("no lines, nothing ticked") << "kavon_auto_sanad_fax" << std::vector<int>{} << 0 << QString();
+    }
+    void the_answer_takes_file_answers_and_ticks()
+    {
+        QFETCH(QString, form);
+        QFETCH(std::vector<int>, tick_rows);
+        QFETCH(int, lines);
+        QFETCH(QString, refusal);
+        const bool email = form.endsWith(QLatin1String("email"));
+        referred(email ? QStringLiteral("email") : QStringLiteral("fax"), 101);
+        auto view = view_of(form.toLatin1().constData(), item_of(101, 12));
+        QVERIFY(view);
+        fax_files_panel* files = files_of(*view);
+        QVERIFY(files);
+        QCOMPARE(files->rowCount(), 2);
+        files->set_answer(0, QStringLiteral("  پاسخ فايل صفر "));
+        for (int row : tick_rows)
+            files->set_ticked(row, true);
+        QCOMPARE(view->decl().refuse(*view), refusal);
+
+        answer_request request;
+        for (int i = 0; i < lines; ++i) {
+            referral_line line;
+            line.recipient = sara;
+            request.re_referrals.push_back(line);
+        }
+        view->decl().prepare(*view, request);
+        // Every carried file, ticked or not, trimmed; the stored answer stays
+        // as it is unless typed over.
+        const std::map<int, QString> answers{{0, QStringLiteral("پاسخ فايل صفر")}, {2, QStringLiteral("پاسخ قبلي")}};
+        QCOMPARE(request.file_answers, answers);
+        std::vector<int> passed;
+        for (int row : tick_rows)
+            passed.push_back(files->file_at(row));
+        for (const referral_line& line : request.re_referrals)
+            QCOMPARE(line.files, passed);
+    }
+
+    // Opened from the answered or the sent list, the file answers are shown
+    // and neither they nor the ticks can change.
+    void read_only_from_the_answered_and_sent_lists_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("received") << 0 << true;
+        QTest::newRow("answered") << 1 << false;
+        QTest::newRow("sent") << 2 << false;
+        QTest::newRow("substitute") << 3 << true;
+    }
+    void read_only_from_the_answered_and_sent_lists()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, editable);
+        referred(QStringLiteral("fax"));
+        auto view = view_of("kavon_auto_sanad_fax", item_of(101, 12, 0, tab));
+        fax_files_panel* files = files_of(*view);
+        QVERIFY(files);
+        QCOMPARE(files->answer_at(1), QStringLiteral("پاسخ قبلي"));
+        QCOMPARE(bool(files->item(1, fax_files_panel::answer)->flags() & Qt::ItemIsEditable), editable);
+        QCOMPARE(bool(files->item(1, fax_files_panel::select)->flags() & Qt::ItemIsUserCheckable), editable);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_item_fax_email)
+#include "tst_item_fax_email.moc"
