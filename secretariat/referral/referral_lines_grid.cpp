@@ -71,7 +71,7 @@ QStringList referral_lines_grid::priorities()
 }
 
 referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind,
-                                         QString line_table, QWidget* parent)
+                                         QString line_table, QWidget* parent, mode m)
     : QWidget(parent), conn_(conn), actor_(std::move(actor)), kind_(kind), line_table_(std::move(line_table)),
       lists_(std::make_unique<masterdata::base_lists>())
 {
@@ -88,7 +88,8 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
                                              {status, 70},  {answered_by, 95}};
     for (const auto& [c, w] : widths)
         grid_->setColumnWidth(c, w);
-    fill_lists();
+    if (m != mode::history)
+        fill_lists();
     // A sent line stays: it is answered or deleted from the cartable.
     grid_->set_removable([this](int row) { return stored_at(row) == nullptr; });
 
@@ -111,6 +112,7 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
         add_recipients(picker_());
     });
     connect(grid_, &choice_grid::rows_changed, this, &referral_lines_grid::lines_changed);
+    set_mode(m);
 }
 
 referral_lines_grid::~referral_lines_grid() = default;
@@ -121,7 +123,8 @@ void referral_lines_grid::fill_lists()
     QStringList actions;
     selectable_.clear();
     try {
-        for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_.post_text)) {
+        const QString kind_text = recipient_kind_text_ ? *recipient_kind_text_ : kind_.post_text;
+        for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_text)) {
             selectable_ << p.name;
             substitutes << p.person_add.trimmed();
         }
@@ -142,8 +145,10 @@ void referral_lines_grid::load(qint64 number)
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    // The action list may have changed since the screen opened.
-    fill_lists();
+    // The action list may have changed since the screen opened; a history
+    // offers no lists.
+    if (mode_ != mode::history)
+        fill_lists();
     const auto mark = [](bool stored) { return stored ? stored_mark() : QString(); };
     std::vector<QStringList> rows;
     for (const stored_line& l : stored_) {
@@ -151,12 +156,12 @@ void referral_lines_grid::load(qint64 number)
         for (int c = 0; c < column_count; ++c)
             cells << QString();
         cells[sender] = l.line.sender;
-        cells[sent_at] = l.sent_at;
+        cells[sent_at] = dates_only_ ? l.line.date : l.sent_at;
         cells[priority] = l.line.priority;
         cells[recipient] = l.line.recipient;
         cells[action] = l.line.action;
         cells[answer] = l.answer;
-        cells[answered_at] = l.answered_at;
+        cells[answered_at] = dates_only_ ? l.return_date : l.answered_at;
         cells[voice] = mark(l.has_voice);
         cells[status] = l.status;
         cells[inbox] = QString::number(l.inbox);
@@ -176,6 +181,34 @@ void referral_lines_grid::load(qint64 number)
         add_cell_button(r, voice);
         add_cell_button(r, note);
     }
+    // A history takes no new line: the row kept blank for one stays hidden.
+    if (mode_ == mode::history)
+        for (int r = int(stored_.size()); r < grid_->rowCount(); ++r)
+            grid_->setRowHidden(r, true);
+}
+
+void referral_lines_grid::set_mode(mode m)
+{
+    mode_ = m;
+    const bool history = m == mode::history;
+    const bool fresh = m == mode::new_only;
+    pick_->setVisible(!history);
+    if (history)
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const column c : {status, answered_by})
+        grid_->setColumnHidden(c, history || fresh);
+    for (const column c : {sender, sent_at, answer, answered_at, voice, note})
+        grid_->setColumnHidden(c, fresh);
+    if (auto* head = grid_->horizontalHeaderItem(recipient))
+        head->setText(fresh ? QStringLiteral("ارجاع مجدد - گيرنده") : QStringLiteral("گيرنده"));
+}
+
+void referral_lines_grid::set_recipient_kind_text(const QString& text)
+{
+    const bool same = text == (recipient_kind_text_ ? *recipient_kind_text_ : kind_.post_text);
+    recipient_kind_text_ = text;
+    if (!same && mode_ != mode::history)
+        fill_lists();
 }
 
 const stored_line* referral_lines_grid::stored_at(int row) const
@@ -240,7 +273,8 @@ void referral_lines_grid::add_recipients(const QStringList& names)
             cells << QString();
         cells[recipient] = name;
         cells[action] = referral_texts::default_action;
-        cells[priority] = referral_texts::normal;
+        // An item view's re-referral leaves the priority blank (stored as "عادي").
+        cells[priority] = mode_ == mode::new_only ? QString() : referral_texts::normal;
         grid_->append_row(cells);
     }
     if (!refused.isEmpty() && !quiet_refusals_)
@@ -294,11 +328,16 @@ void referral_lines_grid::play_voice(int row)
         show_notice(no_voice);
         return;
     }
+    play_voice_bytes(bytes, this);
+}
+
+void referral_lines_grid::play_voice_bytes(const QByteArray& bytes, QObject* owner)
+{
     // Played from the bytes themselves: no file is written.
-    auto* buffer = new QBuffer(this);
+    auto* buffer = new QBuffer(owner);
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
-    auto* player = new QMediaPlayer(this);
+    auto* player = new QMediaPlayer(owner);
     auto* output = new QAudioOutput(player);
     player->setAudioOutput(output);
     player->setSourceDevice(buffer);

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "secretariat/referral/referral_service.h"
@@ -55,9 +56,24 @@ public:
         column_count
     };
 
+    // What the grid is for: a document's own lines, stored and new (the
+    // default); only the stored lines, read (the history of an item view:
+    // nothing typed, no picker, no lists read); or only new lines (an item
+    // view's re-referrals: recipient, priority and action, nothing stored
+    // shown).
+    enum class mode { all, history, new_only };
+
     referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind, QString line_table = {},
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, mode m = mode::all);
     ~referral_lines_grid() override;
+
+    void set_mode(mode m);
+    mode lines_mode() const { return mode_; }
+    // History: the times sent and answered shown as the dates alone.
+    void set_dates_only(bool on) { dates_only_ = on; }
+    // The kind text a recipient's post must take (the kind's own post text
+    // until set; an empty text admits every post in use).
+    void set_recipient_kind_text(const QString& text);
 
     // Shows the lines of document `number` (the new lines typed are dropped).
     void load(qint64 number);
@@ -91,6 +107,9 @@ public:
     // The mark of a stored voice or note.
     static const QString& stored_mark();
     static QStringList priorities();
+    // Plays a recording from its bytes (no file is written); `owner` keeps
+    // the player until it ends.
+    static void play_voice_bytes(const QByteArray& bytes, QObject* owner);
 
 signals:
     void lines_changed();
@@ -113,6 +132,9 @@ private:
     QPushButton* pick_ = nullptr;
     std::function<QStringList()> picker_;
     bool quiet_refusals_ = false;
+    mode mode_ = mode::all;
+    bool dates_only_ = false;
+    std::optional<QString> recipient_kind_text_;
 };
 
 } // namespace kavon::secretariat
