@@ -226,10 +226,10 @@ std::vector<QImage> read_tiff_pages(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return read_tiff_data(f.readAll());
+    return read_tiff_bytes(f.readAll());
 }
 
-std::vector<QImage> read_tiff_data(const QByteArray& data)
+std::vector<QImage> read_tiff_bytes(const QByteArray& data)
 {
     const bool big = data.startsWith(QByteArray("MM\0*", 4));
     if (!big && !data.startsWith(QByteArray("II*\0", 4)))

@@ -36,7 +36,7 @@ private:
 // fax coding, tiles, planes apart).
 std::vector<QImage> read_tiff_pages(const QString& path);
 // The same from bytes held in memory.
-std::vector<QImage> read_tiff_data(const QByteArray& data);
+std::vector<QImage> read_tiff_bytes(const QByteArray& data);
 
 // Writes a picture held as bytes (any format the program reads) as a
 // one-page TIFF, in colour unless the picture is grey. False, with the

@@ -214,6 +214,28 @@ private slots:
         QVERIFY(fitted.height() == view->viewport()->height() || fitted.width() == view->viewport()->width());
     }
 
+    // A fitted page follows the viewer's size; the next page shows at its
+    // own size again.
+    void fit_follows_the_viewer()
+    {
+        put_pages({1, 2});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.resize(500, 400);
+        panel.show();
+        panel.set_owner(conn_.get(), owner);
+        auto* view = panel.panel()->viewer();
+        auto* label = qobject_cast<QLabel*>(view->widget());
+        button(&panel, "mzoom")->click();
+        const QSize small = label->pixmap().size();
+        panel.resize(900, 800);
+        QCoreApplication::processEvents();
+        const QSize large = label->pixmap().size();
+        QVERIFY2(large.height() > small.height(), qPrintable(QStringLiteral("%1 -> %2").arg(small.height()).arg(large.height())));
+        QVERIFY(large.width() <= view->viewport()->width() && large.height() <= view->viewport()->height());
+        button(&panel, "picture_next")->click();
+        QCOMPARE(label->pixmap().size(), QSize(60, 80));
+    }
+
     void copy_out_data()
     {
         QTest::addColumn<bool>("namesake");

@@ -90,7 +90,7 @@ private slots:
         QFile file(tif);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const std::vector<QImage> pages = read_tiff_data(bytes);
+        const std::vector<QImage> pages = read_tiff_bytes(bytes);
         if (!read) {
             QVERIFY(pages.empty());
             return;
@@ -126,12 +126,12 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const std::vector<QImage> pages = read_tiff_data(bytes);
+        const std::vector<QImage> pages = read_tiff_bytes(bytes);
         QCOMPARE(pages.size(), size_t(2));
         QCOMPARE(pages[0].pixelColor(2, 2).rgb(), colour[0].rgb());
         QCOMPARE(pages[1].pixelColor(50, 50).rgb(), grey[3].rgb());
-        QVERIFY(read_tiff_data(QByteArray("not a picture")).empty());
-        QVERIFY(read_tiff_data(bytes.left(bytes.size() / 2)).size() < 2);
+        QVERIFY(read_tiff_bytes(QByteArray("not a picture")).empty());
+        QVERIFY(read_tiff_bytes(bytes.left(bytes.size() / 2)).size() < 2);
         kit::image_view view(QStringLiteral("ImgEdit1"));
         QVERIFY(!view.set_bytes(QByteArray("II*\0garbage", 11)));
         QVERIFY(!view.has_image());
