@@ -4,7 +4,6 @@
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set), under
 // QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
-#include <QVBoxLayout>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
@@ -90,13 +89,6 @@ int main(int argc, char** argv)
         int shown = 0;
         const double open_ms = median_ms(rounds, [&](int) {
             item_view view(*decl, *conn, referral_actor{1, 5, reader, QStringLiteral("1403/05/10")}, opened);
-            // A base that does not build the view's own parts yet: the
-            // declaration's hooks, as the base calls them.
-            if (!view.findChild<fax_files_panel*>()) {
-                QVBoxLayout area;
-                decl->build(view, &area);
-                decl->load(view);
-            }
             view.show();
             QApplication::processEvents();
             shown = view.findChild<fax_files_panel*>()->rowCount();

@@ -40,6 +40,7 @@ std::vector<item_view_decl> archive_view_decls()
     d.right_column = QStringLiteral("arja_baygan");
     d.histories = {{QStringLiteral("arja"), QStringLiteral("تاريخ ارجاع"), false,
                     QStringLiteral("دسترسي لازم براي ديدن ساير ارجاعات را نداريد"), form + QStringLiteral("1.grd")}};
+    d.histories[0].note_caption = QStringLiteral("ياداشت پاسخ");
     d.rerefer = true;
     d.receivable = kind.post_text;
     d.rerefer_layout = form + QStringLiteral(".grd");

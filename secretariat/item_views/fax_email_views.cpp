@@ -79,7 +79,7 @@ item_view_decl declare(const twin& t)
     d.refuse = [](item_view& view) {
         fax_files_panel* files = files_of(view);
         if (has_rerefer_lines(view) && (!files || files->ticked_files().empty()))
-            return fax_files_panel::nothing_ticked;
+            return referral_texts::no_file_ticked;
         return QString();
     };
     d.prepare = [](item_view& view, answer_request& request) {

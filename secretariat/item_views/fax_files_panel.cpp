@@ -1,21 +1,14 @@
 #include "secretariat/item_views/fax_files_panel.h"
 
-#include <QFileInfo>
 #include <QHeaderView>
 
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
-#include "database/whole_file.h"
 #include "kit/attach/file_grid.h"
-#include "secretariat/kinds/document_kinds.h"
 #include "services/files/file_dialogs.h"
-#include "services/files/safe_open.h"
-#include "services/ui/messages.h"
+#include "secretariat/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
-
-const QString fax_files_panel::nothing_ticked =
-    QStringLiteral(" انتخابي صورت نگرفته است براي ارجاع مجدد بايد رديفي انتخاب گردد ");
 
 namespace {
 constexpr int longest_answer = 500;
@@ -182,55 +175,29 @@ void fax_files_panel::on_clicked(int row, int column)
     }
 }
 
-std::optional<QByteArray> fax_files_panel::bytes_of(int row, QString& name) const
+QByteArray fax_files_panel::bytes_of(int row) const
 {
     if (!conn_ || file_at(row) < 0)
-        return std::nullopt;
-    name = files_[size_t(row)].path;
-    std::optional<QByteArray> bytes;
+        return {};
     try {
-        bytes = store::file_store(*conn_, owner_).data(file_at(row));
+        return store::file_store(*conn_, owner_).data(file_at(row)).value_or(QByteArray());
     } catch (const db_error& e) {
         report_db_error(e);
-        return std::nullopt;
+        return {};
     }
-    if (!bytes || bytes->isEmpty()) {
-        show_notice_text(kit::file_grid::nothing_stored);
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 QString fax_files_panel::copy_row_to(int row, const QString& folder)
 {
-    QString name;
-    const std::optional<QByteArray> bytes = bytes_of(row, name);
-    if (!bytes)
+    if (file_at(row) < 0)
         return {};
-    const QString target = copy_target(folder.trimmed(), name, QStringLiteral("attachment_%1").arg(file_at(row) + 1));
-    if (QFileInfo::exists(target) && QFileInfo(folder.trimmed()).isDir() &&
-        !ask_question(kit::file_grid::replace_question))
-        return {};   // a file the user has stays unless he says so
-    if (!QFileInfo(folder.trimmed()).isDir() || !write_whole_file(target, *bytes)) {
-        show_notice_text(kit::file_grid::copy_failed);
-        return {};
-    }
-    show_notice_text(kit::file_grid::copied + target);
-    return target;
+    return kit::copy_stored_file(bytes_of(row), files_[size_t(row)].path, folder,
+                                 QStringLiteral("attachment_%1").arg(file_at(row) + 1));
 }
 
 bool fax_files_panel::open_row(int row)
 {
-    QString name;
-    const std::optional<QByteArray> bytes = bytes_of(row, name);
-    if (!bytes)
-        return false;
-    switch (safe_open(name.section(u'\\', -1), *bytes)) {
-    case open_result::opened: return true;
-    case open_result::refused_program: show_message(kit::file_grid::program_refused); return false;
-    case open_result::failed: show_notice_text(kit::file_grid::copy_failed); return false;
-    }
-    return false;
+    return file_at(row) >= 0 && kit::open_stored_file(files_[size_t(row)].path, bytes_of(row));
 }
 
 bool fax_files_panel::open_file(int number)

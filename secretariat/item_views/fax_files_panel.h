@@ -73,12 +73,10 @@ public:
     // Opens file `number` of the document only when this item carried it.
     bool open_file(int number);
 
-    // The refusal of re-referral lines that pass no file on.
-    static const QString nothing_ticked;
-
 private:
     void on_clicked(int row, int column);
-    std::optional<QByteArray> bytes_of(int row, QString& name) const;
+    // The stored bytes of a row's file; empty when none.
+    QByteArray bytes_of(int row) const;
 
     connection* conn_ = nullptr;
     store::attachment_owner owner_;

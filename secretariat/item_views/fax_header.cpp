@@ -1,10 +1,7 @@
 #include "secretariat/item_views/fax_header.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QVBoxLayout>
 
-#include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "secretariat/item_views/item_view.h"
 
@@ -19,34 +16,22 @@ void build_header(item_view& view, QVBoxLayout* area, const std::vector<header_f
 {
     for (const header_field& f : fields)
         view.add_field(area, f.name, f.caption);
-    // Shown, never changed: the box takes no click and no key.
-    auto* batel = new QCheckBox(QStringLiteral("باطل شده"), &view);
-    batel->setObjectName(void_box);
-    batel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    batel->setFocusPolicy(Qt::NoFocus);
-    if (area)
-        area->addWidget(batel);
+    view.add_check(area, void_box, QStringLiteral("باطل شده"));
 }
 
 void load_header(item_view& view, const std::vector<header_field>& fields)
 {
     const document_kind& kind = view.kind();
-    routines::record_set row;
-    try {
-        store::declared_query query(view.conn(), kind.document_table);
-        query.equal(QStringLiteral("company"), view.actor().company).equal(kind.number_column, view.item().sanad);
-        if (!kind.kind_column.isEmpty())
-            query.equal(kind.kind_column, kind.kind_value);
-        row = query.limit(1).rows();
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    store::declared_query query(view.conn(), kind.document_table);
+    query.equal(QStringLiteral("company"), view.actor().company).equal(kind.number_column, view.item().sanad);
+    if (!kind.kind_column.isEmpty())
+        query.equal(kind.kind_column, kind.kind_value);
+    const routines::record_set row = query.limit(1).rows();
     if (row.empty())
         return;
     for (const header_field& f : fields)
-        if (QLineEdit* box = view.field(f.name))
-            box->setText(row.value(0, f.column).toString());
-    if (auto* batel = view.findChild<QCheckBox*>(void_box))
+        view.set_field(f.name, row.value(0, f.column).toString());
+    if (QCheckBox* batel = view.check(void_box))
         batel->setChecked(row.value(0, void_column).toInt() == 1);
 }
 

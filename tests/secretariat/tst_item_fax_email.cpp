@@ -3,14 +3,17 @@
 // lines pass on the ticked files.
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/item_views/fax_files_panel.h"
 #include "secretariat/item_views/item_view.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -66,15 +69,15 @@ class tst_item_fax_email : public QObject {
     // Document 12 of `kind_name` with three files, referred by Mehdi to Ali
     // twice: item 101 (line 0) carries files 0 and 2 (file 2 answered
     // before), item 102 (line 1) file 1.
-    void referred(const QString& kind_name, qint64 first_item = 101)
+    void referred(const QString& kind_name, qint64 first_item = 101, int batel = 0)
     {
         const document_kind& k = kind(kind_name);
         const int files_code = k.code_in(QStringLiteral("data_public")).toInt();
         const int code = k.code_in(QStringLiteral("referral")).toInt();
         conn_->exec(QStringLiteral("INSERT INTO %1 (serial, date, mozoh, company, final, batel, attach) "
-                                   "VALUES (12, '1403/05/01', ?, 1, 0, 1, 'ملاحظه')")
+                                   "VALUES (12, '1403/05/01', ?, 1, 0, ?, 'ملاحظه')")
                         .arg(k.document_table),
-                    {QStringLiteral("موضوع ") + kind_name});
+                    {QStringLiteral("موضوع ") + kind_name, batel});
         for (int file = 0; file < 3; ++file)
             conn_->exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, attach, path, data) "
                                        "VALUES (1, 12, ?, ?, ?, ?, ?)"),
@@ -101,17 +104,32 @@ class tst_item_fax_email : public QObject {
         per_file(first_item + 1, 1, QString(""));
     }
 
-    // The view's own files grid, built and loaded through the declaration's
-    // hooks where the base has not done it.
-    static fax_files_panel* files_of(item_view& view)
+    static fax_files_panel* files_of(item_view& view) { return view.findChild<fax_files_panel*>(); }
+
+    // Posts open to every kind, the viewer's with the history right.
+    void posts()
     {
-        if (!view.findChild<fax_files_panel*>()) {
-            auto* area = new QVBoxLayout;
-            view.decl().build(view, area);
-            view.decl().load(view);
-            delete area;
-        }
-        return view.findChild<fax_files_panel*>();
+        int serial = 0;
+        for (const QString& name : {ali, mehdi, sara})
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, arja_fax, "
+                                       "arja_email) VALUES (1, ?, ?, '', 0, 1, 1)"),
+                        {++serial, name});
+    }
+
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
+
+    // The per-file rows of item `inbox`: "radif=answer" in file order.
+    QStringList per_file_rows(qint64 inbox)
+    {
+        QStringList out;
+        for (const auto& r : conn_->rows(QStringLiteral("SELECT radif, pasokh, no, arja_date, status FROM "
+                                                        "kavon_auto_arja_radif WHERE daftar_num = 12 AND inbox = ? "
+                                                        "ORDER BY radif"),
+                                         {inbox}))
+            out << QStringLiteral("%1=%2|%3|%4|%5")
+                       .arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                            r.at(4).toString());
+        return out;
     }
 
     std::unique_ptr<item_view> view_of(const char* form, const captured_item& item)
@@ -130,6 +148,119 @@ private slots:
     }
     void init() { fixture_.wipe(); }
     void cleanup() { set_desktop_open_hook({}); }
+
+    // The answer through the view: the referral's answer, each carried
+    // file's answer on its own per-file row (the other referral's untouched),
+    // and for every re-referral line exactly the ticked files' per-file rows.
+    void answer_through_the_view_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<std::vector<int>>("tick_rows");
+        QTest::addColumn<QStringList>("recipients");
+        QTest::newRow("fax: files 0 and 2 to two lines") << "fax" << std::vector<int>{0, 1} << QStringList{sara, mehdi};
+        QTest::newRow("e-mail: file 2 to one line") << "email" << std::vector<int>{1} << QStringList{sara};
+        QTest::newRow("fax: no lines, nothing ticked") << "fax" << std::vector<int>{} << QStringList{};
+    }
+    void answer_through_the_view()
+    {
+        QFETCH(QString, kind);
+        QFETCH(std::vector<int>, tick_rows);
+        QFETCH(QStringList, recipients);
+        referred(kind);
+        posts();
+        const QString code = ::kind(kind).code_in(QStringLiteral("referral"));
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
+        fax_files_panel* files = files_of(*view);
+        QVERIFY(files);
+        view->answer_box()->setPlainText(QStringLiteral("ديدم"));
+        files->set_answer(0, QStringLiteral(" پاسخ صفر "));
+        files->set_answer(1, QStringLiteral("پاسخ دو"));
+        for (int row : tick_rows)
+            files->set_ticked(row, true);
+        for (int i = 0; i < recipients.size(); ++i)
+            QVERIFY(view->rerefer_grid()->grid()->enter_text(i, referral_lines_grid::recipient, recipients[i]));
+        test::dialogue_recorder dialogue;
+        dialogue.start();
+        dialogue.answers = {1};
+        QVERIFY2(view->store_answer(), qPrintable(dialogue.shown.join(QLatin1Char('|'))));
+
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM kavon_auto_arja WHERE daftar_num = 12 AND inbox = 101")).toString(),
+                 QStringLiteral("ديدم"));
+        QCOMPARE(per_file_rows(101), (QStringList{QStringLiteral("0=پاسخ صفر|%1|1403/05/01|").arg(code),
+                                                  QStringLiteral("2=پاسخ دو|%1|1403/05/01|").arg(code)}));
+        QCOMPARE(per_file_rows(102), QStringList{QStringLiteral("1=|%1|1403/05/01|").arg(code)});
+
+        const auto lines = conn_->rows(QStringLiteral("SELECT a.mahal, a.inbox, i.no, a.arja_date FROM kavon_auto_arja a JOIN Kavon_inbox i "
+                                                      "ON i.serial = a.inbox WHERE a.daftar_num = 12 AND a.radif > 1 "
+                                                      "ORDER BY a.radif"));
+        QCOMPARE(int(lines.size()), recipients.size());
+        for (int i = 0; i < int(lines.size()); ++i) {
+            QCOMPARE(lines[size_t(i)].at(0).toString(), recipients[i]);
+            QCOMPARE(lines[size_t(i)].at(2).toString(), ::kind(kind).inbox_code());
+            // Dated as the line itself.
+            QStringList passed;
+            for (int row : tick_rows)
+                passed << QStringLiteral("%1=|%2|%3|").arg(files->file_at(row)).arg(code, lines[size_t(i)].at(3).toString());
+            QCOMPARE(per_file_rows(lines[size_t(i)].at(1).toLongLong()), passed);
+        }
+    }
+
+    // Re-referral lines passing no file on are refused and nothing is
+    // written, not even the answer.
+    void lines_without_a_tick_are_refused()
+    {
+        referred(QStringLiteral("fax"));
+        posts();
+        auto view = view_of("kavon_auto_sanad_fax", item_of(101, 12));
+        view->answer_box()->setPlainText(QStringLiteral("ديدم"));
+        files_of(*view)->set_answer(0, QStringLiteral("پاسخ صفر"));
+        QVERIFY(view->rerefer_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
+        test::dialogue_recorder dialogue;
+        dialogue.start();
+        dialogue.answers = {1};
+        const int items = count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox"));
+        QVERIFY(!view->store_answer());
+        QCOMPARE(dialogue.shown, (QStringList{item_view::answer_question, referral_texts::no_file_ticked}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), items);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja_radif")), 3);
+        QCOMPARE(per_file_rows(101).first(), QStringLiteral("0=|6|1403/05/01|"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 101")).toString(), QString());
+    }
+
+    // The header of the fax or e-mail as stored; a document that is gone
+    // leaves the boxes empty and still shows its carried files.
+    void shows_the_header_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("batel");
+        QTest::newRow("void fax") << "fax" << true << 1;
+        QTest::newRow("e-mail in force") << "email" << true << 0;
+        QTest::newRow("void e-mail") << "email" << true << 1;
+        QTest::newRow("fax gone") << "fax" << false << 1;
+    }
+    void shows_the_header()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, present);
+        QFETCH(int, batel);
+        referred(kind, 101, batel);
+        if (!present)
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(::kind(kind).document_table));
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
+        const QList<QPair<QString, QString>> boxes = {{"mserial", "12"},
+                                                      {"MDATE", "1403/05/01"},
+                                                      {"mmozoh", QStringLiteral("موضوع ") + kind},
+                                                      {"mattach", QStringLiteral("ملاحظه")}};
+        for (const auto& [name, value] : boxes) {
+            QLineEdit* box = view->field(name);
+            QVERIFY2(box, qPrintable(name));
+            QCOMPARE(box->text(), present ? value : QString());
+        }
+        QVERIFY(view->check(QStringLiteral("mbatel")));
+        QCOMPARE(view->check(QStringLiteral("mbatel"))->isChecked(), present && batel == 1);
+        QCOMPARE(files_of(*view)->rowCount(), 2);
+    }
 
     void the_twins_are_declared_data()
     {
