@@ -166,9 +166,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(std::vector<int>, tick_rows);
         QFETCH(QStringList, recipients);
+        // Its twin under the same serial, items 201 and 202, stays as it is.
+        const QString twin = kind == QLatin1String("fax") ? QStringLiteral("email") : QStringLiteral("fax");
         referred(kind);
+        referred(twin, 201);
         posts();
         const QString code = ::kind(kind).code_in(QStringLiteral("referral"));
+        const QStringList twin_rows = per_file_rows(201);
         auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
         fax_files_panel* files = files_of(*view);
         QVERIFY(files);
@@ -189,6 +193,10 @@ private slots:
         QCOMPARE(per_file_rows(101), (QStringList{QStringLiteral("0=پاسخ صفر|%1|1403/05/01|").arg(code),
                                                   QStringLiteral("2=پاسخ دو|%1|1403/05/01|").arg(code)}));
         QCOMPARE(per_file_rows(102), QStringList{QStringLiteral("1=|%1|1403/05/01|").arg(code)});
+        QCOMPARE(per_file_rows(201), twin_rows);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja WHERE no = ?"),
+                       {::kind(twin).code_in(QStringLiteral("referral")).toInt()}),
+                 2);
 
         const auto lines = conn_->rows(QStringLiteral("SELECT a.mahal, a.inbox, i.no, a.arja_date FROM kavon_auto_arja a JOIN Kavon_inbox i "
                                                       "ON i.serial = a.inbox WHERE a.daftar_num = 12 AND a.radif > 1 "
