@@ -235,6 +235,43 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 101")).toString(), QString());
     }
 
+    // The history: lines 0, 1 and 3 (line 2 withdrawn) take their voice and
+    // note marks from their own numbers under the kind's own voice code; a
+    // twin's voice under the same serial marks nothing.
+    void history_marks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fax") << "fax";
+        QTest::newRow("e-mail") << "email";
+    }
+    void history_marks()
+    {
+        QFETCH(QString, kind);
+        const QString twin = kind == QLatin1String("fax") ? QStringLiteral("email") : QStringLiteral("fax");
+        referred(kind);
+        posts();
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, company, no, faras, "
+                                   "olaviat, aghdam, inbox, status) VALUES (12, 3, ?, '1403/05/02', 1, ?, ?, 'عادي', "
+                                   "'ارسال جهت اطلاع', 150, 'ارجاع شده')"),
+                    {sara, ::kind(kind).code_in(QStringLiteral("referral")).toInt(), mehdi});
+        const auto media = [&](const QString& store, const QString& of, int radif) {
+            conn_->exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, path, attach) "
+                                       "VALUES (1, ?, 12, 2, ?, ?, '', '')")
+                            .arg(store),
+                        {::kind(of).code_in(store).toInt(), radif, QByteArray("bytes")});
+        };
+        media(QStringLiteral("Data_wav"), kind, 3);
+        media(QStringLiteral("Data_sign"), kind, 1);
+        media(QStringLiteral("Data_wav"), twin, 1);
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
+        QVERIFY(view->history_shown(0));
+        const auto marks = [&](int column) { return qobject_cast<referral_lines_grid*>(view->history(0))->grid()->texts(column); };
+        const QString has = referral_lines_grid::stored_mark();
+        QCOMPARE(marks(referral_lines_grid::recipient), (QStringList{ali, ali, sara}));
+        QCOMPARE(marks(referral_lines_grid::voice), (QStringList{{}, {}, has}));
+        QCOMPARE(marks(referral_lines_grid::note), (QStringList{{}, has, {}}));
+    }
+
     // The header of the fax or e-mail as stored; a document that is gone
     // leaves the boxes empty and still shows its carried files.
     void shows_the_header_data()
