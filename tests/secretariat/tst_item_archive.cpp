@@ -10,6 +10,7 @@
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
+#include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -19,28 +20,11 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QString ali = QStringLiteral("علي");
-const QString mehdi = QStringLiteral("مهدي");
+const QString& viewer = test::viewer;
+const QString& referrer = test::sender;
 const QString sara = QStringLiteral("سارا");
 const QString form = QStringLiteral("kavon_auto_sanad_baygan");
 
-const QStringList tables = {
-    QStringLiteral("Kavon_inbox"),    QStringLiteral("kavon_auto_arja"),      QStringLiteral("kavon_sanad"),
-    QStringLiteral("pictures"),       QStringLiteral("data_public"),          QStringLiteral("Data_wav"),
-    QStringLiteral("Data_sign"),      QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
-    QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad")};
-
-captured_item item_of(qint64 serial, qint64 sanad, int tab = 0, const QString& pasokh = {})
-{
-    captured_item item;
-    item.tab = tab;
-    item.serial = serial;
-    item.sanad = sanad;
-    item.mozoh = QStringLiteral("موضوع");
-    item.faras = mehdi;
-    item.pasokh = pasokh;
-    return item;
-}
 
 } // namespace
 
@@ -51,7 +35,7 @@ class tst_item_archive : public QObject {
     test::tables_fixture fixture_;
 
     // Archive document 12 (and a letter under the same number, which the
-    // view never shows), referred by Mehdi to Ali as item 101.
+    // view never shows), referred to the viewer as item 101.
     void referred(int batel = 1, const QString& title = QStringLiteral("عنوان سند"),
                   const QString& subject = QStringLiteral("موضوع سند"))
     {
@@ -65,18 +49,18 @@ class tst_item_archive : public QObject {
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, company, no, faras, "
                                    "olaviat, aghdam, inbox, status) VALUES (12, 0, ?, '1403/05/01', 1, 4, ?, 'عادي', "
                                    "'ارسال جهت اطلاع', 101, 'ارجاع شده')"),
-                    {ali, mehdi});
+                    {viewer, referrer});
         conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, "
                                    "company, no, pasokh, mozoh, olaviat, aghdam) VALUES (101, 12, 0, '1403/05/01', "
                                    "'    /  /  ', ?, ?, 1, '4', '', 'موضوع', 'عادي', 'ارسال جهت اطلاع')"),
-                    {ali, mehdi});
+                    {viewer, referrer});
     }
 
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, test::item_view_tables());
     }
     void init() { fixture_.wipe(); }
 
@@ -85,17 +69,17 @@ private slots:
     void posts(int right = 1)
     {
         int serial = 0;
-        for (const QString& name : {ali, mehdi, sara})
-            if (name != ali || right >= 0)
+        for (const QString& name : {viewer, referrer, sara})
+            if (name != viewer || right >= 0)
                 conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, arja_baygan) "
                                            "VALUES (1, ?, ?, '', 0, ?)"),
-                            {++serial, name, name == ali ? right : 1});
+                            {++serial, name, name == viewer ? right : 1});
     }
 
     std::unique_ptr<item_view> view_of(const captured_item& item)
     {
         return std::make_unique<item_view>(*item_view_decl_of(form), *conn_,
-                                           referral_actor{1, 5, ali, QStringLiteral("1403/05/10")}, item);
+                                           test::viewer_actor(), item);
     }
 
     QStringList log()
@@ -138,7 +122,7 @@ private slots:
         QFETCH(int, batel);
         if (present)
             referred(batel);
-        auto opened = view_of(item_of(101, 12));
+        auto opened = view_of(test::captured(101, 12, 0, 0));
         item_view& view = *opened;
         const QList<QPair<QString, QString>> boxes = {
             {"mdaftar_num", "12"},          {"mdaftar_date", "1403/05/01"}, {"mmozoh", "موضوع سند"},
@@ -177,13 +161,13 @@ private slots:
         QFETCH(bool, history);
         referred(0);
         posts(right);
-        auto view = view_of(item_of(101, 12, tab, QStringLiteral("پاسخ قبلي")));
+        auto view = view_of(test::captured(101, 12, 0, tab, QStringLiteral("پاسخ قبلي")));
         QCOMPARE(view->update_button()->isEnabled(), may_answer);
         QCOMPARE(view->record_button()->isEnabled(), may_answer);
         QCOMPARE(view->answer_box()->toPlainText(), may_answer ? QString() : QStringLiteral("پاسخ قبلي"));
         QCOMPARE(view->history_shown(0), history);
         QCOMPARE(view->withheld_notice(0) != nullptr, !history);
-        QCOMPARE(log(), QStringList{QStringLiteral("رويت| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + mehdi});
+        QCOMPARE(log(), QStringList{QStringLiteral("رويت| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + referrer});
     }
 
     // The answer with a re-referral line: the line answered, the reply
@@ -204,7 +188,7 @@ private slots:
         referred(0, title, subject);
         posts();
         conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, company, no) VALUES (900, 1, '0')"));
-        auto view = view_of(item_of(101, 12));
+        auto view = view_of(test::captured(101, 12, 0, 0));
         view->answer_box()->setPlainText(QStringLiteral("ديدم"));
         QVERIFY(view->rerefer_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
         test::dialogue_recorder dialogue;
@@ -216,7 +200,7 @@ private slots:
                  QStringLiteral("ديدم"));
         const auto reply = conn_->rows(QStringLiteral("SELECT girandeh, no, olaviat, aghdam, pasokh2 FROM Kavon_inbox WHERE serial = 901"));
         QCOMPARE(int(reply.size()), 1);
-        QCOMPARE(reply[0].at(0).toString(), mehdi);
+        QCOMPARE(reply[0].at(0).toString(), referrer);
         QCOMPARE(reply[0].at(1).toString(), QStringLiteral("0"));
         QCOMPARE(reply[0].at(2).toString(), QStringLiteral("فوري"));
         QCOMPARE(reply[0].at(3).toString(), QStringLiteral("فايل بايگاني و آرشيو به شماره سريال 12 با عنوان ") + title.trimmed()
@@ -231,8 +215,8 @@ private slots:
         QCOMPARE(line[0].at(3).toString(), QStringLiteral("4"));
         QCOMPARE(line[0].at(4).toString(), sara);
         QCOMPARE(log(), (QStringList{QStringLiteral("ارجاع مجدد| بايگاني و آرشيو به شماره سند  12 ارجاع مجدد به ") + sara,
-                                     QStringLiteral("رويت| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + mehdi,
-                                     QStringLiteral("پاسخ ارجاع| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + mehdi}));
+                                     QStringLiteral("رويت| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + referrer,
+                                     QStringLiteral("پاسخ ارجاع| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + referrer}));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
+#include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -24,31 +25,19 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QString ali = QStringLiteral("علي");
-const QString mehdi = QStringLiteral("مهدي");
+const QString& viewer = test::viewer;
+const QString& referrer = test::sender;
 const QString sara = QStringLiteral("سارا");
 
-const QStringList tables = {
-    QStringLiteral("Kavon_inbox"),      QStringLiteral("kavon_auto_arja"),    QStringLiteral("kavon_auto_arja_radif"),
-    QStringLiteral("kavon_auto_fax"),   QStringLiteral("kavon_auto_email"),   QStringLiteral("data_public"),
-    QStringLiteral("Data_wav"),         QStringLiteral("Data_sign"),          QStringLiteral("kavon_carbar_control"),
-    QStringLiteral("Kavon_adari"),      QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad")};
+// The item views' tables and the fax and e-mail documents.
+QStringList tables()
+{
+    return test::item_view_tables() << QStringLiteral("kavon_auto_fax") << QStringLiteral("kavon_auto_email");
+}
 
 const document_kind& kind(const QString& name) { return document_kinds::registry().kind(name); }
 
 QByteArray bytes_of(const QString& kind_name, int file) { return QStringLiteral("%1 file %2").arg(kind_name).arg(file).toUtf8(); }
-
-captured_item item_of(qint64 serial, qint64 sanad, int radif = 0, int tab = 0)
-{
-    captured_item item;
-    item.tab = tab;
-    item.serial = serial;
-    item.sanad = sanad;
-    item.radif = radif;
-    item.mozoh = QStringLiteral("موضوع");
-    item.faras = mehdi;
-    return item;
-}
 
 std::vector<int> numbers(const std::vector<carried_file>& files)
 {
@@ -66,7 +55,7 @@ class tst_item_fax_email : public QObject {
     std::unique_ptr<connection> conn_;
     test::tables_fixture fixture_;
 
-    // Document 12 of `kind_name` with three files, referred by Mehdi to Ali
+    // Document 12 of `kind_name` with three files, referred to the viewer
     // twice: item 101 (line 0) carries files 0 and 2 (file 2 answered
     // before), item 102 (line 1) file 1.
     void referred(const QString& kind_name, qint64 first_item = 101, int batel = 0)
@@ -88,11 +77,11 @@ class tst_item_fax_email : public QObject {
             conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, company, no, "
                                        "faras, olaviat, aghdam, inbox, status) VALUES (12, ?, ?, '1403/05/01', 1, ?, ?, "
                                        "'عادي', 'ارسال جهت اطلاع', ?, 'ارجاع شده')"),
-                        {line, ali, code, mehdi, inbox});
+                        {line, viewer, code, referrer, inbox});
             conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, faras, "
                                        "company, no, pasokh, mozoh, olaviat, aghdam) VALUES (?, 12, ?, '1403/05/01', "
                                        "'    /  /  ', ?, ?, 1, ?, '', 'موضوع', 'عادي', 'ارسال جهت اطلاع')"),
-                        {inbox, line, ali, mehdi, k.inbox_code()});
+                        {inbox, line, viewer, referrer, k.inbox_code()});
         }
         const auto per_file = [&](qint64 inbox, int file, const QString& answer) {
             conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja_radif (daftar_num, arja_date, company, radif, no, "
@@ -110,7 +99,7 @@ class tst_item_fax_email : public QObject {
     void posts()
     {
         int serial = 0;
-        for (const QString& name : {ali, mehdi, sara})
+        for (const QString& name : {viewer, referrer, sara})
             conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, arja_fax, "
                                        "arja_email) VALUES (1, ?, ?, '', 0, 1, 1)"),
                         {++serial, name});
@@ -137,14 +126,14 @@ class tst_item_fax_email : public QObject {
         const item_view_decl* decl = item_view_decl_of(QString::fromLatin1(form));
         if (!decl)
             return nullptr;
-        return std::make_unique<item_view>(*decl, *conn_, referral_actor{1, 5, ali, QStringLiteral("1403/05/10")}, item);
+        return std::make_unique<item_view>(*decl, *conn_, test::viewer_actor(), item);
     }
 
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, tables());
     }
     void init() { fixture_.wipe(); }
     void cleanup() { set_desktop_open_hook({}); }
@@ -157,7 +146,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<std::vector<int>>("tick_rows");
         QTest::addColumn<QStringList>("recipients");
-        QTest::newRow("fax: files 0 and 2 to two lines") << "fax" << std::vector<int>{0, 1} << QStringList{sara, mehdi};
+        QTest::newRow("fax: files 0 and 2 to two lines") << "fax" << std::vector<int>{0, 1} << QStringList{sara, referrer};
         QTest::newRow("e-mail: file 2 to one line") << "email" << std::vector<int>{1} << QStringList{sara};
         QTest::newRow("fax: no lines, nothing ticked") << "fax" << std::vector<int>{} << QStringList{};
     }
@@ -173,7 +162,7 @@ private slots:
         posts();
         const QString code = ::kind(kind).code_in(QStringLiteral("referral"));
         const QStringList twin_rows = per_file_rows(201);
-        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", test::captured(101, 12, 0, 0));
         fax_files_panel* files = files_of(*view);
         QVERIFY(files);
         view->answer_box()->setPlainText(QStringLiteral("ديدم"));
@@ -219,7 +208,7 @@ private slots:
     {
         referred(QStringLiteral("fax"));
         posts();
-        auto view = view_of("kavon_auto_sanad_fax", item_of(101, 12));
+        auto view = view_of("kavon_auto_sanad_fax", test::captured(101, 12, 0, 0));
         view->answer_box()->setPlainText(QStringLiteral("ديدم"));
         files_of(*view)->set_answer(0, QStringLiteral("پاسخ صفر"));
         QVERIFY(view->rerefer_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
@@ -253,7 +242,7 @@ private slots:
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, mahal, arja_date, company, no, faras, "
                                    "olaviat, aghdam, inbox, status) VALUES (12, 3, ?, '1403/05/02', 1, ?, ?, 'عادي', "
                                    "'ارسال جهت اطلاع', 150, 'ارجاع شده')"),
-                    {sara, ::kind(kind).code_in(QStringLiteral("referral")).toInt(), mehdi});
+                    {sara, ::kind(kind).code_in(QStringLiteral("referral")).toInt(), referrer});
         const auto media = [&](const QString& store, const QString& of, int radif) {
             conn_->exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, path, attach) "
                                        "VALUES (1, ?, 12, 2, ?, ?, '', '')")
@@ -263,11 +252,11 @@ private slots:
         media(QStringLiteral("Data_wav"), kind, 3);
         media(QStringLiteral("Data_sign"), kind, 1);
         media(QStringLiteral("Data_wav"), twin, 1);
-        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", test::captured(101, 12, 0, 0));
         QVERIFY(view->history_shown(0));
         const auto marks = [&](int column) { return qobject_cast<referral_lines_grid*>(view->history(0))->grid()->texts(column); };
         const QString has = referral_lines_grid::stored_mark();
-        QCOMPARE(marks(referral_lines_grid::recipient), (QStringList{ali, ali, sara}));
+        QCOMPARE(marks(referral_lines_grid::recipient), (QStringList{viewer, viewer, sara}));
         QCOMPARE(marks(referral_lines_grid::voice), (QStringList{{}, {}, has}));
         QCOMPARE(marks(referral_lines_grid::note), (QStringList{{}, has, {}}));
     }
@@ -292,7 +281,7 @@ private slots:
         referred(kind, 101, batel);
         if (!present)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(::kind(kind).document_table));
-        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", item_of(101, 12));
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email", test::captured(101, 12, 0, 0));
         const QList<QPair<QString, QString>> boxes = {{"mserial", "12"},
                                                       {"MDATE", "1403/05/01"},
                                                       {"mmozoh", QStringLiteral("موضوع ") + kind},
@@ -460,7 +449,7 @@ private slots:
         QFETCH(QString, refusal);
         const bool email = form.endsWith(QLatin1String("email"));
         referred(email ? QStringLiteral("email") : QStringLiteral("fax"), 101);
-        auto view = view_of(form.toLatin1().constData(), item_of(101, 12));
+        auto view = view_of(form.toLatin1().constData(), test::captured(101, 12, 0, 0));
         QVERIFY(view);
         fax_files_panel* files = files_of(*view);
         QVERIFY(files);
@@ -504,7 +493,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, editable);
         referred(QStringLiteral("fax"));
-        auto view = view_of("kavon_auto_sanad_fax", item_of(101, 12, 0, tab));
+        auto view = view_of("kavon_auto_sanad_fax", test::captured(101, 12, 0, tab));
         fax_files_panel* files = files_of(*view);
         QVERIFY(files);
         QCOMPARE(files->answer_at(1), QStringLiteral("پاسخ قبلي"));
