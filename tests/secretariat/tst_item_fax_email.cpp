@@ -202,26 +202,59 @@ private slots:
         }
     }
 
-    // Re-referral lines passing no file on are refused and nothing is
-    // written, not even the answer.
-    void lines_without_a_tick_are_refused()
+    // Refusals in their order, each with its own text; nothing is written,
+    // not even the answer or a file's answer.
+    void refusals_data()
     {
-        referred(QStringLiteral("fax"));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("batel");
+        QTest::addColumn<QStringList>("recipients");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("message");
+        const QString blank = QStringLiteral(" متن پاسخ وارد نشده است ....  ثبت امكان پذير نيست ");
+        QTest::newRow("fax: empty answer, ends in a blank") << "fax" << "" << 0 << QStringList{} << false << blank;
+        QTest::newRow("e-mail: blanks only") << "email" << "   " << 0 << QStringList{} << false << blank;
+        QTest::newRow("void fax with a line") << "fax" << QStringLiteral("ديدم") << 1 << QStringList{sara} << true
+                                            << referral_texts::void_rerefer;
+        QTest::newRow("line 2 without recipient") << "fax" << QStringLiteral("ديدم") << 0 << QStringList{sara, "-"} << true
+                                                << referral_texts::line_error + "2\r" + referral_texts::recipient_missing;
+        QTest::newRow("fax: a line, no file ticked") << "fax" << QStringLiteral("ديدم") << 0 << QStringList{sara} << false
+                                                   << referral_texts::no_file_ticked;
+        QTest::newRow("e-mail: a line, no file ticked") << "email" << QStringLiteral("ديدم") << 0 << QStringList{sara}
+                                                      << false << referral_texts::no_file_ticked;
+    }
+    void refusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, answer);
+        QFETCH(int, batel);
+        QFETCH(QStringList, recipients);
+        QFETCH(bool, tick);
+        QFETCH(QString, message);
+        referred(kind, 101, batel);
         posts();
-        auto view = view_of("kavon_auto_sanad_fax", test::captured(101, 12, 0, 0));
-        view->answer_box()->setPlainText(QStringLiteral("ديدم"));
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email",
+                            test::captured(101, 12, 0, 0));
+        view->answer_box()->setPlainText(answer);
         files_of(*view)->set_answer(0, QStringLiteral("پاسخ صفر"));
-        QVERIFY(view->rerefer_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
+        files_of(*view)->set_ticked(0, tick);
+        for (int i = 0; i < recipients.size(); ++i)
+            QVERIFY(recipients[i] == QLatin1String("-")
+                        ? view->rerefer_grid()->grid()->enter_text(i, referral_lines_grid::action, QStringLiteral("اقدام"))
+                        : view->rerefer_grid()->grid()->enter_text(i, referral_lines_grid::recipient, recipients[i]));
         test::dialogue_recorder dialogue;
         dialogue.start();
         dialogue.answers = {1};
         const int items = count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox"));
         QVERIFY(!view->store_answer());
-        QCOMPARE(dialogue.shown, (QStringList{item_view::answer_question, referral_texts::no_file_ticked}));
+        QCOMPARE(dialogue.shown, (QStringList{item_view::answer_question, message}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), items);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 2);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja_radif")), 3);
-        QCOMPARE(per_file_rows(101).first(), QStringLiteral("0=|6|1403/05/01|"));
+        QCOMPARE(per_file_rows(101).first().section(QLatin1Char('|'), 0, 0), QStringLiteral("0="));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 101")).toString(), QString());
+        QCOMPARE(view->answer_box()->toPlainText(), answer);
     }
 
     // The history: lines 0, 1 and 3 (line 2 withdrawn) take their voice and
