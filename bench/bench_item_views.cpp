@@ -10,9 +10,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_item_views                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_item_views
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 
@@ -55,23 +53,6 @@ void fill(connection& conn)
                           items);
 }
 
-// An A4 page scanned at 100 dpi, a few lines of "text" on it, as stored.
-QByteArray scanned_page(int n)
-{
-    QImage page(827, 1169, QImage::Format_RGB888);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.setPen(QPen(Qt::black, 3));
-    for (int line = 0; line < 30; ++line)
-        p.drawLine(80, 100 + line * 33, 740 - (line * 37 + n * 13) % 300, 100 + line * 33);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    page.save(&buffer, "BMP");
-    return bytes;
-}
-
 void add_letter(connection& conn)
 {
     transaction tx(conn);
@@ -89,7 +70,7 @@ void add_letter(connection& conn)
     }
     test::item_for(conn, item_serial, QStringLiteral("1"), letter, lines - 1);
     for (int n = 1; n <= pages; ++n)
-        test::page_row(conn, 21, letter, n, scanned_page(n));
+        test::page_row(conn, 21, letter, n, test::page_bytes(QColor(250, 250, 250 - n), QSize(827, 1169)));
     for (int n = 0; n < files; ++n)
         test::file_row(conn, 1, letter, n, QStringLiteral("فايل %1").arg(n), QByteArray(100000, char('a' + n % 26)));
     tx.commit();

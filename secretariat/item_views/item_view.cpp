@@ -24,6 +24,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 
@@ -64,6 +65,8 @@ item_view::item_view(const item_view_decl& decl, connection& conn, referral_acto
     setWindowTitle(decl_.caption);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
+    // Esc closes forms application-wide; an item view stays open.
+    set_escape_exempt(this);
     build();
     open_item();
 }
@@ -384,34 +387,37 @@ QByteArray item_view::own_note() const
     return own_media(*conn_, actor_.company, kind(), QStringLiteral("Data_sign"), item_.sanad);
 }
 
-void item_view::play_own_voice()
+namespace {
+
+// Reads the document's own voice or note and hands its bytes on; without
+// any, the notice.
+void with_own_media(const std::function<QByteArray()>& read, const QString& none,
+                    const std::function<void(const QByteArray&)>& use)
 {
     QByteArray bytes;
     try {
-        bytes = own_voice();
+        bytes = read();
     } catch (const db_error& e) {
         report_db_error(e);
         return;
     }
     if (bytes.isEmpty())
-        show_notice(no_own_voice);
+        show_notice(none);
     else
-        referral_lines_grid::play_voice_bytes(bytes, this);
+        use(bytes);
+}
+
+} // namespace
+
+void item_view::play_own_voice()
+{
+    with_own_media([this] { return own_voice(); }, no_own_voice,
+                   [this](const QByteArray& bytes) { referral_lines_grid::play_voice_bytes(bytes, this); });
 }
 
 void item_view::show_own_note()
 {
-    QByteArray bytes;
-    try {
-        bytes = own_note();
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return;
-    }
-    if (bytes.isEmpty())
-        show_notice(no_own_note);
-    else
-        kit::show_note(bytes, this);
+    with_own_media([this] { return own_note(); }, no_own_note, [this](const QByteArray& bytes) { kit::show_note(bytes, this); });
 }
 
 // --- answering ---------------------------------------------------------------

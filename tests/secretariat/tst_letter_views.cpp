@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
@@ -20,6 +21,7 @@
 #include "secretariat/widgets/choice_grid.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -259,6 +261,15 @@ private slots:
         QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
         QVERIFY(!view.check(QStringLiteral("mbaygan"))->isChecked());
         QVERIFY(!view.field(QStringLiteral("maghdam"))->text().isNull());
+
+        // A centre of the company shows its name; the outside sender its party's.
+        conn_->exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '12', 'مركز فروش')"));
+        conn_->exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab) VALUES (1, 31, 'احمدي', 'رضا', 'مهندس')"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET center = '12', faras = '31' WHERE daftar_num = 7"));
+        item_view again(decl(QStringLiteral("kavon_auto_sanad_nameh_in")), *conn_, test::viewer_actor(),
+                        test::captured(40, 7, 0, 0));
+        QCOMPARE(again.field(QStringLiteral("center_list"))->text(), QStringLiteral("مركز فروش"));
+        QCOMPARE(again.field(QStringLiteral("faras_list"))->text(), QStringLiteral("احمدي رضا مهندس"));
     }
 
     // Lines 0, 1 and 3 take their marks from their own numbers; the copy
@@ -273,7 +284,7 @@ private slots:
             test::letter_line(*conn_, QStringLiteral("kavon_copy_int"), 9, radif, test::viewer, 60 + radif);
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 3, "RIFF");
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 1, QByteArray(""));   // empty: no mark
-        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, "BM");
+        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, test::page_bytes(Qt::black));
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 3, 0, "RIFF");           // the copy line's
 
         item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_int_copy")), *conn_, test::viewer_actor(),
@@ -286,6 +297,18 @@ private slots:
         QCOMPARE(marks(view.history(0), referral_lines_grid::note), (QStringList{has, {}, {}}));
         QCOMPARE(marks(view.history(1), referral_lines_grid::voice), (QStringList{has, {}}));
         QCOMPARE(marks(view.history(1), referral_lines_grid::note), (QStringList{{}, {}}));
+        // The note of line 0 is shown from the referral line's row (`no` 2);
+        // the copy line 0 has none of its own (`no` 3).
+        QString shown;
+        test::when_modal([&shown](QWidget* modal) {
+            shown = modal->objectName();
+            modal->close();
+        });
+        qobject_cast<referral_lines_grid*>(view.history(0))->note_button(0)->click();
+        QCOMPARE(shown, QStringLiteral("note_view"));
+        dialogue_.clear();
+        qobject_cast<referral_lines_grid*>(view.history(1))->note_button(0)->click();
+        QCOMPARE(dialogue_.shown, QStringList{QStringLiteral(" فايل يادداشت ذخيره نشده است ")});
         // Received as a copy, the referral lines show their dates alone.
         QCOMPARE(marks(view.history(0), referral_lines_grid::sent_at).first(), QStringLiteral("1404/01/10"));
 
