@@ -10,112 +10,43 @@
 #include "database/db_error.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/referral_service.h"
+#include "tests/secretariat/item_answer_fixture.h"
 #include "tests/support/second_station.h"
-#include "tests/support/tables_fixture.h"
-#include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::test;
 
 namespace {
 
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString sara = QStringLiteral("سارا");
-const QString reza = QStringLiteral("رضا");
-const QString stranger = QStringLiteral("ناشناس");
 // The two forms of kaf, which the sentences keep as they are.
 const QString K = QStringLiteral("\u06A9");   // Persian
 const QString k = QStringLiteral("\u0643");   // Arabic
 
-const document_kind& kind(const QString& name) { return document_kinds::registry().kind(name); }
-
-referral_actor actor(const QString& name, int serial = 5) { return {1, serial, name, QStringLiteral("1403/05/10")}; }
-
-referral_line line(const QString& to, const QString& action = {}, const QString& priority = {},
-                   std::vector<int> files = {})
-{
-    referral_line l;
-    l.recipient = to;
-    l.action = action;
-    l.priority = priority;
-    l.files = std::move(files);
-    return l;
-}
-
-const QStringList tables = {
-    QStringLiteral("Kavon_inbox"),       QStringLiteral("kavon_arja"),           QStringLiteral("kavon_copy"),
-    QStringLiteral("kavon_arja_int"),    QStringLiteral("kavon_copy_int"),       QStringLiteral("kavon_auto_arja"),
-    QStringLiteral("kavon_auto_arja_radif"), QStringLiteral("kavon_carbar_control"), QStringLiteral("kavon_sanad"),
-    QStringLiteral("kavon_auto_car"),    QStringLiteral("kavon_auto_fax"),       QStringLiteral("kavon_auto_email"),
-    QStringLiteral("Data_wav"),          QStringLiteral("Data_sign"),            QStringLiteral("data_public"),
-    QStringLiteral("Kavon_adari"),       QStringLiteral("Kavon_adari_vahead"),   QStringLiteral("Kavon_adari_sanad")};
-
 } // namespace
 
-class tst_item_answer : public QObject {
+class tst_item_answer : public test::item_answer_case {
     Q_OBJECT
 
-    std::unique_ptr<connection> conn_;
-    test::tables_fixture fixture_;
-
-    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
-    QString text(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toString(); }
     // Every row the answer may write, counted.
     int written()
     {
         int n = 0;
-        for (const QString& t : tables)
+        for (const QString& t : test::item_answer_tables)
             n += count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t));
         return n;
     }
-    void posts()
+    // mehdi refers document `number` to `to` alone; the item.
+    qint64 refer_to(const QString& kind_name, const QString& table, qint64 number, const QString& to,
+                    std::vector<int> files = {})
     {
-        // Open to every kind: the recipient rule lets each of them receive.
-        int serial = 1;
-        for (const QString& name : {mehdi, ali, sara, reza, stranger})
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"),
-                        {serial++, name});
-    }
-    // The document of a kind under `number`: `title` and `subject` where the
-    // kind keeps them, `text` as its remarks.
-    void document(const QString& kind_name, qint64 number, const QString& text = {}, const QString& title = {},
-                  const QString& subject = QStringLiteral("موضوع"), int batel = 0)
-    {
-        const document_kind& d = kind(kind_name);
-        if (d.document_table == QLatin1String("kavon_sanad"))
-            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, batel, mozoh, name_gir, attach) "
-                                       "VALUES (?, ?, 1, ?, ?, ?, ?)"),
-                        {number, d.kind_value, batel, subject, title, text});
-        else
-            conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, batel, mozoh, attach) VALUES (?, 1, ?, ?, ?)")
-                            .arg(d.document_table),
-                        {number, batel, subject, text});
-    }
-    // mehdi refers document `number` to `to`; the item's serial.
-    qint64 refer(const QString& kind_name, const QString& table, qint64 number, const QString& to,
-                 std::vector<int> files = {})
-    {
-        const referral_outcome out = referral_service(*conn_, actor(mehdi, 3))
-                                         .refer({&kind(kind_name), table, number, QStringLiteral(" موضوع "),
-                                                 {line(to, {}, {}, std::move(files))}});
-        if (!out.done)
-            qFatal("refer refused: %s", qPrintable(out.refusal));
-        return out.serials.front();
+        return refer(kind_name, table, number, {line(to, {}, {}, std::move(files))}).front();
     }
     QString log_text(const QString& amal) { return text(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = ?"), {amal}); }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
-    }
-    void init()
-    {
-        fixture_.wipe();
-        posts();
-    }
+    void initTestCase() { open(); }
+    void init() { reset(); }
 
     // Each view's four sentences: the seen row of its opening, the answer's
     // log row, the log row of a line referred on, and the reply to the
@@ -191,12 +122,12 @@ private slots:
         QFETCH(QString, reply);
         document(kind, 12, QString(150, u'آ') + QString(100, u'ب'), QStringLiteral(" دفترچه قرارداد "),
                  QStringLiteral(" تمديد "));
-        const bool files = !::kind(kind).code_in(QStringLiteral("referral_files")).isEmpty();
-        const qint64 serial = refer(kind, table, 12, sara, files ? std::vector<int>{0} : std::vector<int>{});
+        const bool files = !test::kind(kind).code_in(QStringLiteral("referral_files")).isEmpty();
+        const qint64 serial = refer_to(kind, table, 12, sara, files ? std::vector<int>{0} : std::vector<int>{});
         referral_service as_sara(*conn_, actor(sara, 9));
         const auto item = as_sara.item(serial);
         QVERIFY(item);
-        as_sara.log_seen(::kind(kind), table, item->sanad, item->faras);
+        as_sara.log_seen(test::kind(kind), table, item->sanad, item->faras);
         QCOMPARE(log_text(referral_texts::seen_row), seen);
 
         answer_request req;
@@ -215,7 +146,7 @@ private slots:
     // document is gone.
     void seen_row_for_a_vanished_document()
     {
-        referral_service(*conn_, actor(sara, 9)).log_seen(kind(QStringLiteral("letter_in")), {}, 40, QStringLiteral(" ") + mehdi);
+        referral_service(*conn_, actor(sara, 9)).log_seen(test::kind(QStringLiteral("letter_in")), {}, 40, QStringLiteral(" ") + mehdi);
         const auto rows = conn_->rows(QStringLiteral("SELECT amal, attach, name, serial, datetime FROM kavon_carbar_control"));
         QCOMPARE(int(rows.size()), 1);
         QCOMPARE(rows[0].at(0).toString(), QStringLiteral("رويت"));
@@ -313,8 +244,8 @@ private slots:
         QFETCH(QString, answerer);
         QFETCH(QString, refusal);
         document(kind, 3);
-        const qint64 serial = refer(kind, {}, 3, sara);
-        conn_->exec(QStringLiteral("UPDATE %1 SET batel = ?").arg(::kind(kind).document_table), {batel});
+        const qint64 serial = refer_to(kind, {}, 3, sara);
+        conn_->exec(QStringLiteral("UPDATE %1 SET batel = ?").arg(test::kind(kind).document_table), {batel});
         const int before = written();
         answer_request req;
         req.serial = serial;
@@ -337,7 +268,7 @@ private slots:
     void two_stations_answer_one_item_once()
     {
         document(QStringLiteral("workflow"), 4);
-        const qint64 serial = refer(QStringLiteral("workflow"), {}, 4, sara);
+        const qint64 serial = refer_to(QStringLiteral("workflow"), {}, 4, sara);
         referral_outcome mine, theirs;
         QString failure;
         {
@@ -365,7 +296,7 @@ private slots:
     void a_failure_keeps_nothing()
     {
         document(QStringLiteral("workflow"), 4);
-        const qint64 serial = refer(QStringLiteral("workflow"), {}, 4, sara);
+        const qint64 serial = refer_to(QStringLiteral("workflow"), {}, 4, sara);
         const int before = written();
         answer_request req;
         req.serial = serial;
@@ -403,8 +334,8 @@ private slots:
         QFETCH(int, no);
         document(kind, 8);
         // Line 0 to ali, then line 1 to sara.
-        refer(kind, table, 8, ali);
-        const qint64 serial = refer(kind, table, 8, sara);
+        refer_to(kind, table, 8, ali);
+        const qint64 serial = refer_to(kind, table, 8, sara);
         // An earlier voice of the line is replaced, another line's stays.
         conn_->exec(QStringLiteral("INSERT INTO Data_wav (company, no_sanad, sanad, no, radif, data, path, attach) "
                                    "VALUES (1, ?, 8, ?, 1, ?, '', ''), (1, ?, 8, ?, 0, ?, '', '')"),

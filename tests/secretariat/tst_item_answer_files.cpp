@@ -9,63 +9,25 @@
 #include "database/connection.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/referral_service.h"
+#include "tests/secretariat/item_answer_fixture.h"
 #include "tests/support/second_station.h"
-#include "tests/support/tables_fixture.h"
-#include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::test;
 
 namespace {
-
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString sara = QStringLiteral("سارا");
-const QString reza = QStringLiteral("رضا");
-
-const document_kind& kind(const QString& name) { return document_kinds::registry().kind(name); }
-
-referral_actor actor(const QString& name, int serial = 5) { return {1, serial, name, QStringLiteral("1403/05/10")}; }
-
-referral_line line(const QString& to, std::vector<int> files = {})
-{
-    referral_line l;
-    l.recipient = to;
-    l.files = std::move(files);
-    return l;
-}
 
 answer_file file(const QString& code, int radif, const QString& desc, const QByteArray& bytes)
 {
     return {QStringLiteral("data_public"), code, radif, desc, QStringLiteral("C:/کار/") + desc + QStringLiteral(".pdf"), bytes};
 }
 
-const QStringList tables = {
-    QStringLiteral("Kavon_inbox"),      QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_auto_arja_radif"),
-    QStringLiteral("kavon_carbar_control"), QStringLiteral("kavon_sanad"), QStringLiteral("kavon_auto_car"),
-    QStringLiteral("kavon_auto_fax"),   QStringLiteral("kavon_auto_email"), QStringLiteral("Data_wav"),
-    QStringLiteral("Data_sign"),        QStringLiteral("data_public"),     QStringLiteral("Kavon_adari"),
-    QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad")};
-
 } // namespace
 
-class tst_item_answer_files : public QObject {
+class tst_item_answer_files : public test::item_answer_case {
     Q_OBJECT
 
-    std::unique_ptr<connection> conn_;
-    test::tables_fixture fixture_;
-
-    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
-    QString text(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toString(); }
-    // mehdi refers document `number` of `kind_name` to each of `lines`; their items.
-    std::vector<qint64> refer(const QString& kind_name, qint64 number, std::vector<referral_line> lines)
-    {
-        const referral_outcome out = referral_service(*conn_, actor(mehdi, 3))
-                                         .refer({&kind(kind_name), {}, number, QStringLiteral("موضوع"), std::move(lines)});
-        if (!out.done)
-            qFatal("refer refused: %s", qPrintable(out.refusal));
-        return out.serials;
-    }
     std::vector<int> radifs(int code, qint64 sanad)
     {
         std::vector<int> out;
@@ -76,19 +38,8 @@ class tst_item_answer_files : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        fixture_.create(*conn_, tables);
-    }
-    void init()
-    {
-        fixture_.wipe();
-        int serial = 1;
-        for (const QString& name : {mehdi, ali, sara, reza})
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, active) VALUES (1, ?, ?, 0)"),
-                        {serial++, name});
-    }
+    void initTestCase() { open(); }
+    void init() { reset(); }
 
     // The first answer's two files take 1 and 2, a later answer's file 3;
     // the sender's files and another request's keep theirs.
@@ -98,7 +49,7 @@ private slots:
         conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) VALUES "
                                    "(1, 5, 4, 0, 'فرستنده', '', ?), (1, 6, 5, 7, 'ديگر', '', ?)"),
                     {QByteArray("s"), QByteArray("o")});
-        const std::vector<qint64> items = refer(QStringLiteral("workflow"), 4, {line(sara), line(reza)});
+        const std::vector<qint64> items = refer(QStringLiteral("workflow"), {}, 4, {line(sara), line(reza)});
         answer_request first{items[0], QStringLiteral("پاسخ"), {}, {}, {}};
         first.files = {file(QStringLiteral("6"), -1, QStringLiteral("نامه"), QByteArray("one")),
                        file(QStringLiteral("6"), -1, QStringLiteral("جدول"), QByteArray("two"))};
@@ -121,7 +72,7 @@ private slots:
     void two_recipients_at_once_never_share_a_radif()
     {
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, attach) VALUES (4, 1, 'درخواست')"));
-        const std::vector<qint64> items = refer(QStringLiteral("workflow"), 4, {line(sara), line(reza)});
+        const std::vector<qint64> items = refer(QStringLiteral("workflow"), {}, 4, {line(sara), line(reza)});
         referral_outcome mine, theirs;
         QString failure;
         {
@@ -152,30 +103,32 @@ private slots:
     void drafted_body_data()
     {
         QTest::addColumn<bool>("passed");
-        QTest::addColumn<bool>("finalised");
+        QTest::addColumn<QString>("mark");   // the finalise mark set meanwhile; empty: none
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("unchanged, not passed") << false << false << QByteArray("old body");
-        QTest::newRow("changed, passed") << true << false << QByteArray("new body");
-        QTest::newRow("finalised meanwhile") << true << true << QByteArray("old body");
+        QTest::newRow("unchanged, not passed") << false << QString() << QByteArray("old body");
+        QTest::newRow("changed, passed") << true << QString() << QByteArray("new body");
+        QTest::newRow("finalised meanwhile") << true << "final" << QByteArray("old body");
+        QTest::newRow("finally finalised meanwhile") << true << "final_final" << QByteArray("old body");
     }
     void drafted_body()
     {
         QFETCH(bool, passed);
-        QFETCH(bool, finalised);
+        QFETCH(QString, mark);
         QFETCH(QByteArray, stored);
+        const bool finalised = !mark.isEmpty();
         conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, final) VALUES (6, 5, 1, 0)"));
         conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
                                    "VALUES (1, 11, 6, 0, '', 'body.docx', ?)"),
                     {QByteArray("old body")});
-        const qint64 serial = refer(QStringLiteral("drafted_letter"), 6, {line(sara)}).front();
+        const qint64 serial = refer(QStringLiteral("drafted_letter"), {}, 6, {line(sara)}).front();
         // Another station finalises the letter after the view opened.
         if (finalised)
-            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET %1 = 1").arg(mark));
         referral_service service(*conn_, actor(sara, 9));
         answer_request req{serial, QStringLiteral("پاسخ"), {}, {}, {}};
         if (passed)
             req.files = {{QStringLiteral("data_public"), QStringLiteral("11"), 0, {}, QStringLiteral("body.docx"), QByteArray("new body")}};
-        const document_kind& drafted = kind(QStringLiteral("drafted_letter"));
+        const document_kind& drafted = test::kind(QStringLiteral("drafted_letter"));
         req.check_locked = [&] { return service.document_final(drafted, 6) ? referral_texts::document_final : QString(); };
         const referral_outcome out = service.answer(req);
         QCOMPARE(out.done, !finalised);
@@ -207,9 +160,9 @@ private slots:
         QFETCH(QString, twin);
         QFETCH(int, no);
         for (const QString& k : {kind, twin})
-            conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, mozoh) VALUES (5, 1, 'موضوع')").arg(::kind(k).document_table));
-        const std::vector<qint64> items = refer(kind, 5, {line(sara, {0, 2}), line(ali, {1})});
-        const qint64 twin_item = refer(twin, 5, {line(sara, {0})}).front();
+            conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, mozoh) VALUES (5, 1, 'موضوع')").arg(test::kind(k).document_table));
+        const std::vector<qint64> items = refer(kind, {}, 5, {line(sara, {}, {}, {0, 2}), line(ali, {}, {}, {1})});
+        const qint64 twin_item = refer(twin, {}, 5, {line(sara, {}, {}, {0})}).front();
         const auto carried = [&](qint64 inbox, int code) {
             std::vector<std::pair<int, QString>> out;
             for (const auto& r : conn_->rows(QStringLiteral("SELECT radif, pasokh FROM kavon_auto_arja_radif WHERE daftar_num = 5 "
@@ -221,7 +174,7 @@ private slots:
         using files = std::vector<std::pair<int, QString>>;
         QCOMPARE(carried(items[0], no), (files{{0, QString()}, {2, QString()}}));
 
-        answer_request req{items[0], QStringLiteral("پاسخ كلي"), {line(reza, {2})}, {}, {}};
+        answer_request req{items[0], QStringLiteral("پاسخ كلي"), {line(reza, {}, {}, {2})}, {}, {}};
         req.file_answers = {{0, QString()}, {2, QStringLiteral(" امضا شد ")}};
         const referral_outcome out = referral_service(*conn_, actor(sara, 9)).answer(req);
         QVERIFY2(out.done, qPrintable(out.refusal));
