@@ -294,6 +294,39 @@ private slots:
         QCOMPARE(marks(referral_lines_grid::note), (QStringList{{}, has, {}}));
     }
 
+    // Each twin shows the history by its own flag of the viewer's post; a
+    // viewer without a post never sees it.
+    void history_right_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("fax_right");
+        QTest::addColumn<int>("email_right");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("fax, its flag on") << "fax" << 1 << 0 << true;
+        QTest::newRow("fax, only the e-mail flag on") << "fax" << 0 << 1 << false;
+        QTest::newRow("e-mail, its flag on") << "email" << 0 << 1 << true;
+        QTest::newRow("e-mail, only the fax flag on") << "email" << 1 << 0 << false;
+        QTest::newRow("fax, no post") << "fax" << -1 << -1 << false;
+    }
+    void history_right()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, fax_right);
+        QFETCH(int, email_right);
+        QFETCH(bool, shown);
+        referred(kind);
+        if (fax_right >= 0)
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, arja_fax, "
+                                       "arja_email) VALUES (1, 1, ?, '', 0, ?, ?)"),
+                        {viewer, fax_right, email_right});
+        auto view = view_of(kind == QLatin1String("fax") ? "kavon_auto_sanad_fax" : "kavon_auto_sanad_email",
+                            test::captured(101, 12, 0, 0));
+        QCOMPARE(view->history_shown(0), shown);
+        QCOMPARE(view->withheld_notice(0) != nullptr, !shown);
+        // The carried files show either way.
+        QCOMPARE(files_of(*view)->rowCount(), 2);
+    }
+
     // The header of the fax or e-mail as stored; a document that is gone
     // leaves the boxes empty and still shows its carried files.
     void shows_the_header_data()
