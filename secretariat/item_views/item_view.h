@@ -10,6 +10,7 @@
 #include "secretariat/referral/referral_service.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +40,7 @@ struct item_history {
     bool dates_only = false;   // sent and answer dates rather than date and time
     QString withheld;          // the notice standing in for the grid when the post may not see it
     QString layout_file;       // the grid's layout file
+    QString caption;           // the tab's caption; empty: "سوابق ارجاع"
 };
 
 // What one item view is: everything that sets the views of the cartable's
@@ -64,6 +66,7 @@ struct item_view_decl {
     bool has_roat = true;         // the two quick answers; false: one box (pay slip)
     QString bayan_caption = QStringLiteral("بيان شد");
     bool own_media = true;        // "پخش صدا" / "نمايش يادداشت" of the document's own voice and note
+    bool records = true;          // "ذخيره صوت" / "ثبت يادداشت": a voice and a note with the answer
 
     // The document's own fields, built into `area` (the view's first tab).
     std::function<void(item_view& view, QVBoxLayout* area)> build;
@@ -120,14 +123,43 @@ public:
     // The view's own fields, for `load` hooks: a read-only box named `name`.
     QLineEdit* field(const QString& name) const;
     QLineEdit* add_field(QVBoxLayout* area, const QString& name, const QString& caption);
+    // A read-only check box of the document (void, archived), named `name`.
+    QCheckBox* check(const QString& name) const;
+    QCheckBox* add_check(QVBoxLayout* area, const QString& name, const QString& caption);
+    // Sets a field's text (a field not declared is passed by).
+    void set_field(const QString& name, const QString& text);
+
+    // The notice standing in for history grid `index` ("Text2", ...), null
+    // where the grid is shown.
+    QWidget* withheld_notice(int index) const;
+    QPushButton* note_button() const { return signature_; }      // "ثبت يادداشت"
+    QPushButton* play_button() const { return play_; }           // "پخش صدا" (own voice)
+    QPushButton* note_view_button() const { return note_view_; } // "نمايش يادداشت" (own note)
+    // The document's own voice and note (`no` 1, `radif` 0), as bytes.
+    QByteArray own_voice() const;
+    QByteArray own_note() const;
+    void play_own_voice();
+    void show_own_note();
+
+    // Grid layouts from `folder`: a grid whose file is there takes its
+    // columns from it; one whose file is missing writes it.
+    void apply_layouts(const QString& folder);
+
+    // Texts of the view.
+    static const QString answer_question;   // "آيا شما مطمئن هستيد ؟ "
+    static const QString no_own_voice;
+    static const QString no_own_note;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;   // Esc does not close an item view
     void reject() override;                          // closing discards the pending voice and note
+    bool event(QEvent* event) override;              // the activation colour
 
 private:
     void build();
     void open_item();
+    void quick_answer(QCheckBox* box, bool ticked);
+    QString line_refusal() const;
 
     item_view_decl decl_;
     connection* conn_ = nullptr;
@@ -146,6 +178,13 @@ private:
     std::vector<QWidget*> histories_;
     std::vector<bool> history_shown_;
     std::vector<std::pair<QString, QLineEdit*>> fields_;
+    std::vector<std::pair<QString, QCheckBox*>> checks_;
+    std::vector<QWidget*> withheld_;
+    QPushButton* signature_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QPushButton* note_view_ = nullptr;
+    QGridLayout* field_grid_ = nullptr;
+    int field_count_ = 0;
 };
 
 // The declarations of the views, each in its own file.

@@ -121,7 +121,8 @@ void referral_lines_grid::fill_lists()
     QStringList actions;
     selectable_.clear();
     try {
-        for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_.post_text)) {
+        const QString kind_text = recipient_kind_text_ ? *recipient_kind_text_ : kind_.post_text;
+        for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_text)) {
             selectable_ << p.name;
             substitutes << p.person_add.trimmed();
         }
@@ -151,12 +152,12 @@ void referral_lines_grid::load(qint64 number)
         for (int c = 0; c < column_count; ++c)
             cells << QString();
         cells[sender] = l.line.sender;
-        cells[sent_at] = l.sent_at;
+        cells[sent_at] = dates_only_ ? l.line.date : l.sent_at;
         cells[priority] = l.line.priority;
         cells[recipient] = l.line.recipient;
         cells[action] = l.line.action;
         cells[answer] = l.answer;
-        cells[answered_at] = l.answered_at;
+        cells[answered_at] = dates_only_ ? l.return_date : l.answered_at;
         cells[voice] = mark(l.has_voice);
         cells[status] = l.status;
         cells[inbox] = QString::number(l.inbox);
@@ -176,6 +177,32 @@ void referral_lines_grid::load(qint64 number)
         add_cell_button(r, voice);
         add_cell_button(r, note);
     }
+    // A history takes no new line: the row kept blank for one stays hidden.
+    if (mode_ == mode::history)
+        for (int r = int(stored_.size()); r < grid_->rowCount(); ++r)
+            grid_->setRowHidden(r, true);
+}
+
+void referral_lines_grid::set_mode(mode m)
+{
+    mode_ = m;
+    const bool history = m == mode::history;
+    const bool fresh = m == mode::new_only;
+    pick_->setVisible(!history);
+    if (history)
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const column c : {status, answered_by})
+        grid_->setColumnHidden(c, history || fresh);
+    for (const column c : {sender, sent_at, answer, answered_at, voice, note})
+        grid_->setColumnHidden(c, fresh);
+    if (auto* head = grid_->horizontalHeaderItem(recipient))
+        head->setText(fresh ? QStringLiteral("ارجاع مجدد - گيرنده") : QStringLiteral("گيرنده"));
+}
+
+void referral_lines_grid::set_recipient_kind_text(const QString& text)
+{
+    recipient_kind_text_ = text;
+    fill_lists();
 }
 
 const stored_line* referral_lines_grid::stored_at(int row) const
@@ -240,7 +267,8 @@ void referral_lines_grid::add_recipients(const QStringList& names)
             cells << QString();
         cells[recipient] = name;
         cells[action] = referral_texts::default_action;
-        cells[priority] = referral_texts::normal;
+        // An item view's re-referral leaves the priority blank (stored as "عادي").
+        cells[priority] = mode_ == mode::new_only ? QString() : referral_texts::normal;
         grid_->append_row(cells);
     }
     if (!refused.isEmpty() && !quiet_refusals_)
@@ -294,11 +322,16 @@ void referral_lines_grid::play_voice(int row)
         show_notice(no_voice);
         return;
     }
+    play_voice_bytes(bytes, this);
+}
+
+void referral_lines_grid::play_voice_bytes(const QByteArray& bytes, QObject* owner)
+{
     // Played from the bytes themselves: no file is written.
-    auto* buffer = new QBuffer(this);
+    auto* buffer = new QBuffer(owner);
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
-    auto* player = new QMediaPlayer(this);
+    auto* player = new QMediaPlayer(owner);
     auto* output = new QAudioOutput(player);
     player->setAudioOutput(output);
     player->setSourceDevice(buffer);

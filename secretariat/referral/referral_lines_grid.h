@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "secretariat/referral/referral_service.h"
@@ -59,6 +60,19 @@ public:
                         QWidget* parent = nullptr);
     ~referral_lines_grid() override;
 
+    // What the grid is for: a document's own lines, stored and new (the
+    // default); only the stored lines, read (the history of an item view:
+    // nothing typed, no picker); or only new lines (an item view's
+    // re-referrals: recipient, priority and action, nothing stored shown).
+    enum class mode { all, history, new_only };
+    void set_mode(mode m);
+    mode lines_mode() const { return mode_; }
+    // History: the times sent and answered shown as the dates alone.
+    void set_dates_only(bool on) { dates_only_ = on; }
+    // The kind text a recipient's post must take (the kind's own post text
+    // until set; an empty text admits every post in use).
+    void set_recipient_kind_text(const QString& text);
+
     // Shows the lines of document `number` (the new lines typed are dropped).
     void load(qint64 number);
     qint64 number() const { return number_; }
@@ -91,6 +105,9 @@ public:
     // The mark of a stored voice or note.
     static const QString& stored_mark();
     static QStringList priorities();
+    // Plays a recording from its bytes (no file is written); `owner` keeps
+    // the player until it ends.
+    static void play_voice_bytes(const QByteArray& bytes, QObject* owner);
 
 signals:
     void lines_changed();
@@ -113,6 +130,9 @@ private:
     QPushButton* pick_ = nullptr;
     std::function<QStringList()> picker_;
     bool quiet_refusals_ = false;
+    mode mode_ = mode::all;
+    bool dates_only_ = false;
+    std::optional<QString> recipient_kind_text_;
 };
 
 } // namespace kavon::secretariat

@@ -1,0 +1,300 @@
+// The views of a referred letter on the engine under test: opening from each
+// list of the cartable (answer locked or open, stored answer shown, the
+// letter's fields, the history shown or withheld), the history's voice and
+// note marks, and an answer with re-referrals, a voice and a note.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "kit/widgets/sign_pad.h"
+#include "secretariat/item_views/answer_media.h"
+#include "secretariat/item_views/item_view.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
+#include "tests/secretariat/item_view_fixture.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+
+namespace {
+
+const item_view_decl& decl(const QString& form)
+{
+    const item_view_decl* d = item_view_decl_of(form);
+    if (!d)
+        qFatal("no view %s", qPrintable(form));
+    return *d;
+}
+
+int count(connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    return conn.scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class tst_letter_views : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    test::dialogue_recorder dialogue_;
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        fixture_.create(*conn_, test::item_view_tables());
+    }
+    void init()
+    {
+        fixture_.wipe();
+        dialogue_.start();
+    }
+    void cleanup() { dialogue_.stop(); }
+
+    void opening_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");        // no_sanad of the letter
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("letter");     // the letter is still there
+        QTest::addColumn<int>("right");       // the post's flag; -1: no post
+        QTest::addColumn<bool>("may_answer");
+        QTest::addColumn<bool>("history");    // every history grid shown
+        const QString in = QStringLiteral("kavon_auto_sanad_nameh_in");
+        const QString out = QStringLiteral("kavon_auto_sanad_nameh_out");
+        const QString arja = QStringLiteral("kavon_auto_sanad_nameh_int_arja");
+        const QString copy = QStringLiteral("kavon_auto_sanad_nameh_int_copy");
+        QTest::newRow("incoming, received") << in << 1 << 0 << true << 1 << true << true;
+        QTest::newRow("incoming, answered") << in << 1 << 1 << true << 1 << false << true;
+        QTest::newRow("outgoing, sent") << out << 2 << 2 << true << 1 << false << true;
+        QTest::newRow("outgoing, substitute") << out << 2 << 3 << true << 1 << true << true;
+        QTest::newRow("internal referral, received") << arja << 3 << 0 << true << 1 << true << true;
+        QTest::newRow("internal copy, answered") << copy << 3 << 1 << true << 1 << false << true;
+        QTest::newRow("incoming, right 0") << in << 1 << 0 << true << 0 << true << false;
+        QTest::newRow("internal referral, right 0") << arja << 3 << 0 << true << 0 << true << false;
+        QTest::newRow("outgoing, no post") << out << 2 << 0 << true << -1 << true << false;
+        QTest::newRow("incoming, letter gone") << in << 1 << 0 << false << 1 << true << true;
+    }
+    void opening()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        QFETCH(int, tab);
+        QFETCH(bool, letter);
+        QFETCH(int, right);
+        QFETCH(bool, may_answer);
+        QFETCH(bool, history);
+        if (letter)
+            test::put_letter(*conn_, kind, 7);
+        test::post_with_right(*conn_, test::viewer, right);
+        const QString table = form.endsWith(QLatin1String("_in"))     ? QStringLiteral("kavon_arja")
+                              : form.endsWith(QLatin1String("_out"))  ? QStringLiteral("kavon_copy")
+                              : form.endsWith(QLatin1String("_arja")) ? QStringLiteral("kavon_arja_int")
+                                                                      : QStringLiteral("kavon_copy_int");
+        test::letter_line(*conn_, table, 7, 0, test::viewer, 40, tab == 1 ? QStringLiteral("قبلي") : QString());
+        const QString stored = tab == 1 || tab == 2 ? QStringLiteral("قبلي") : QString();
+
+        item_view view(decl(form), *conn_, test::viewer_actor(), test::captured(40, 7, 0, tab, stored));
+        QCOMPARE(view.update_button()->isEnabled(), may_answer);
+        QCOMPARE(view.record_button()->isEnabled(), may_answer);
+        QCOMPARE(view.answer_box()->toPlainText(), may_answer ? QString() : stored);
+        QCOMPARE(view.field(QStringLiteral("mdaftar_num"))->text(), letter ? QStringLiteral("7") : QString());
+        QCOMPARE(view.field(QStringLiteral("mmozoh"))->text(), letter ? QStringLiteral("موضوع 7") : QString());
+        QVERIFY(view.field(QStringLiteral("mnameh_date"))->isReadOnly());
+        const int histories = int(view.decl().histories.size());
+        QCOMPARE(histories, form.contains(QLatin1String("_int_")) ? 2 : 1);
+        for (int i = 0; i < histories; ++i) {
+            QCOMPARE(view.history_shown(i), history);
+            QCOMPARE(view.history(i) != nullptr, history);
+            QCOMPARE(view.withheld_notice(i) != nullptr, !history);
+            if (!history)
+                QCOMPARE(qobject_cast<QLineEdit*>(view.withheld_notice(i))->text(), view.decl().histories[size_t(i)].withheld);
+        }
+        if (history) {
+            // The line that brought the item is in its own history.
+            const int own = form.endsWith(QLatin1String("_copy")) || form.endsWith(QLatin1String("_out")) ? histories - 1 : 0;
+            auto* grid = qobject_cast<referral_lines_grid*>(view.history(own));
+            QCOMPARE(grid->grid()->row_total(), 1);
+            QCOMPARE(grid->grid()->rows()[0].at(referral_lines_grid::recipient), test::viewer);
+        }
+        // Re-referral only on the incoming and internal-referral views.
+        QCOMPARE(view.rerefer_grid() != nullptr, form.endsWith(QLatin1String("_in")) || form.endsWith(QLatin1String("_arja")));
+    }
+
+    // The letter's boxes: parties, centre and project by their codes, marks.
+    void letter_fields()
+    {
+        test::put_letter(*conn_, 1, 7);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '', gir = '', name_gir = 'گيرنده بيرون', batel = 1, "
+                                   "baygan = 0, center = '0', projeh = '99' WHERE daftar_num = 7"));
+        item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_in")), *conn_, test::viewer_actor(),
+                       test::captured(40, 7, 0, 0));
+        QCOMPARE(view.field(QStringLiteral("faras_list"))->text(), QString());
+        QCOMPARE(view.field(QStringLiteral("gir_list"))->text(), QStringLiteral("گيرنده بيرون"));
+        QCOMPARE(view.field(QStringLiteral("center_list"))->text(), QString());
+        QCOMPARE(view.field(QStringLiteral("projeh_list"))->text(), QString());
+        QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
+        QVERIFY(!view.check(QStringLiteral("mbaygan"))->isChecked());
+        QVERIFY(!view.field(QStringLiteral("maghdam"))->text().isNull());
+    }
+
+    // Lines 0, 1 and 3 take their marks from their own numbers; the copy
+    // lines of an internal letter keep theirs apart (`no` 3).
+    void history_marks()
+    {
+        test::put_letter(*conn_, 3, 9);
+        test::post_with_right(*conn_, test::viewer, 1);
+        for (int radif : {0, 1, 3})
+            test::letter_line(*conn_, QStringLiteral("kavon_arja_int"), 9, radif, QStringLiteral("سارا"), 50 + radif);
+        for (int radif : {0, 1})
+            test::letter_line(*conn_, QStringLiteral("kavon_copy_int"), 9, radif, test::viewer, 60 + radif);
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 3, "RIFF");
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 1, QByteArray(""));   // empty: no mark
+        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, "BM");
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 3, 0, "RIFF");           // the copy line's
+
+        item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_int_copy")), *conn_, test::viewer_actor(),
+                       test::captured(60, 9, 0, 0, {}, QStringLiteral("2")));
+        const QString has = referral_lines_grid::stored_mark();
+        const auto marks = [](QWidget* w, int column) {
+            return qobject_cast<referral_lines_grid*>(w)->grid()->texts(column);
+        };
+        QCOMPARE(marks(view.history(0), referral_lines_grid::voice), (QStringList{{}, {}, has}));
+        QCOMPARE(marks(view.history(0), referral_lines_grid::note), (QStringList{has, {}, {}}));
+        QCOMPARE(marks(view.history(1), referral_lines_grid::voice), (QStringList{has, {}}));
+        QCOMPARE(marks(view.history(1), referral_lines_grid::note), (QStringList{{}, {}}));
+        // Received as a copy, the referral lines show their dates alone.
+        QCOMPARE(marks(view.history(0), referral_lines_grid::sent_at).first(), QStringLiteral("1404/01/10"));
+
+        // Received by referral, the same lines show date and time.
+        item_view arja(decl(QStringLiteral("kavon_auto_sanad_nameh_int_arja")), *conn_, test::viewer_actor(),
+                       test::captured(50, 9, 0, 0, {}, QStringLiteral("1")));
+        QCOMPARE(marks(arja.history(0), referral_lines_grid::sent_at).first(), QStringLiteral("1404/01/10  09:30:00"));
+        QCOMPARE(marks(arja.history(0), referral_lines_grid::voice), (QStringList{{}, {}, has}));
+    }
+
+    // The answer of an incoming letter whose largest line is 4, with the
+    // company's items up to 900: the reply takes 901, two re-referrals
+    // lines 5 and 6 with items 902 and 903; the voice and the note go under
+    // the item's own line.
+    void answer_with_re_referrals()
+    {
+        test::put_letter(*conn_, 1, 7);
+        test::post_with_right(*conn_, test::viewer, 1);
+        for (const QString& name : {QStringLiteral("سارا"), QStringLiteral("رضا"), test::sender})
+            test::post_with_right(*conn_, name, 1);
+        for (int radif = 0; radif <= 4; ++radif)
+            test::letter_line(*conn_, QStringLiteral("kavon_arja"), 7, radif,
+                              radif == 2 ? test::viewer : QStringLiteral("سارا"), 850 + radif);
+        test::item_for(*conn_, 852, QStringLiteral("1"), 7, 2);
+        test::add_item(*conn_, test::item_of(900, QStringLiteral("0"), test::sender, test::viewer, QStringLiteral("1404/01/01")));
+        set_voice_recorder([](const QByteArray&, QWidget*) { return recording{recording::end::saved, "RIFF-voice"}; });
+
+        item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_in")), *conn_, test::viewer_actor(),
+                       test::captured(852, 7, 2, 0));
+        view.answer_box()->setPlainText(QStringLiteral("انجام شد"));
+        choice_grid* lines = view.rerefer_grid()->grid();
+        QVERIFY(lines->enter_text(0, referral_lines_grid::recipient, QStringLiteral("سارا")));
+        QVERIFY(lines->enter_text(1, referral_lines_grid::recipient, QStringLiteral("رضا")));
+        QVERIFY(lines->enter_text(1, referral_lines_grid::priority, referral_texts::urgent));
+        view.record_button()->click();
+        view.media().take(kit::note_result{true, "BM-note"});
+        dialogue_.answers = {1};
+        QVERIFY(view.store_answer());
+        QCOMPARE(view.result(), int(QDialog::Accepted));
+        QCOMPARE(dialogue_.shown, QStringList{item_view::answer_question});
+
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM kavon_arja WHERE daftar_num = 7 AND radif = 2")).toString(),
+                 QStringLiteral("انجام شد"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 852")).toString(),
+                 QStringLiteral("انجام شد"));
+        const auto reply = conn_->rows(QStringLiteral("SELECT girandeh, no, olaviat, pasokh2 FROM Kavon_inbox WHERE serial = 901"));
+        QCOMPARE(int(reply.size()), 1);
+        QCOMPARE(reply[0].at(0).toString().trimmed(), test::sender);
+        QCOMPARE(reply[0].at(1).toString(), QStringLiteral("0"));
+        QCOMPARE(reply[0].at(2).toString(), referral_texts::urgent);
+        const auto sent = conn_->rows(QStringLiteral("SELECT radif, mahal, olaviat, inbox FROM kavon_arja WHERE daftar_num = 7 "
+                                                     "AND radif > 4 ORDER BY radif"));
+        QCOMPARE(int(sent.size()), 2);
+        QCOMPARE(sent[0].at(0).toInt(), 5);
+        QCOMPARE(sent[0].at(1).toString(), QStringLiteral("سارا"));
+        QCOMPARE(sent[0].at(2).toString(), referral_texts::normal);
+        QCOMPARE(sent[0].at(3).toLongLong(), 902);
+        QCOMPARE(sent[1].at(0).toInt(), 6);
+        QCOMPARE(sent[1].at(2).toString(), referral_texts::urgent);
+        QCOMPARE(sent[1].at(3).toLongLong(), 903);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT data FROM Data_wav WHERE no_sanad = 1 AND sanad = 7 AND no = 2 AND radif = 2"))
+                     .toByteArray(),
+                 QByteArray("RIFF-voice"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT data FROM Data_sign WHERE no_sanad = 1 AND sanad = 7 AND no = 2 AND radif = 2"))
+                     .toByteArray(),
+                 QByteArray("BM-note"));
+        QVERIFY(view.media().voice().isEmpty());
+        set_voice_recorder({});
+    }
+
+    // Refusals in their order, each leaving the view open and nothing written.
+    void answer_refused_data()
+    {
+        QTest::addColumn<int>("confirm");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("batel");
+        QTest::addColumn<QStringList>("recipients");   // one per line; "-" a line with an action only
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line");                 // the grid's current row afterwards; -1 not asked
+        QTest::newRow("declined") << 0 << QStringLiteral("x") << 0 << QStringList{} << QString() << -1;
+        QTest::newRow("empty answer") << 1 << QString() << 1 << QStringList{QStringLiteral("-")} << referral_texts::blank_answer << -1;
+        QTest::newRow("void with a line") << 1 << QStringLiteral("x") << 1 << QStringList{QStringLiteral("سارا")}
+                                          << referral_texts::void_rerefer << -1;
+        QTest::newRow("line 2 without recipient")
+            << 1 << QStringLiteral("x") << 0 << QStringList{QStringLiteral("سارا"), QStringLiteral("-")}
+            << referral_texts::line_error + QStringLiteral("2\r") + referral_texts::recipient_missing << 1;
+    }
+    void answer_refused()
+    {
+        QFETCH(int, confirm);
+        QFETCH(QString, answer);
+        QFETCH(int, batel);
+        QFETCH(QStringList, recipients);
+        QFETCH(QString, message);
+        QFETCH(int, line);
+        test::put_letter(*conn_, 1, 7);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET batel = ?"), {batel});
+        test::post_with_right(*conn_, test::viewer, 1);
+        test::post_with_right(*conn_, QStringLiteral("سارا"), 1);
+        test::letter_line(*conn_, QStringLiteral("kavon_arja"), 7, 0, test::viewer, 40);
+        test::item_for(*conn_, 40, QStringLiteral("1"), 7, 0);
+
+        item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_in")), *conn_, test::viewer_actor(),
+                       test::captured(40, 7, 0, 0));
+        view.answer_box()->setPlainText(answer);
+        choice_grid* lines = view.rerefer_grid()->grid();
+        for (int r = 0; r < recipients.size(); ++r)
+            QVERIFY(recipients[r] == QLatin1String("-")
+                        ? lines->enter_text(r, referral_lines_grid::action, QStringLiteral("اقدام"))
+                        : lines->enter_text(r, referral_lines_grid::recipient, recipients[r]));
+        dialogue_.answers = {short(confirm)};
+        QVERIFY(!view.store_answer());
+        QStringList said{item_view::answer_question};
+        if (!message.isEmpty())
+            said << message;
+        QCOMPARE(dialogue_.shown, said);
+        if (line >= 0)
+            QCOMPARE(lines->currentRow(), line);
+        QCOMPARE(view.result(), int(QDialog::Rejected));
+        QCOMPARE(view.answer_box()->toPlainText(), answer);
+        QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")).toString(), QString());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_letter_views)
+#include "tst_letter_views.moc"
