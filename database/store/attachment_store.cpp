@@ -183,6 +183,13 @@ void page_store::put(int radif, const QByteArray& image)
 
 // --- page_cursor -----------------------------------------------------------
 
+page_cursor::page_cursor(page_store& store)
+    : page_cursor([&store] { return store.pages(); }, [&store](int radif) { return store.page(radif); })
+{
+}
+
+page_cursor::page_cursor(page_list list, page_reader read) : list_(std::move(list)), read_(std::move(read)) {}
+
 void page_cursor::show(int index)
 {
     image_.clear();   // the page shown before is let go before the next is read
@@ -191,18 +198,24 @@ void page_cursor::show(int index)
         current_ = -1;
         return;
     }
-    image_ = store_.page(pages_[index]).value_or(QByteArray());
+    image_ = read_(pages_[index]).value_or(QByteArray());
 }
 
-void page_cursor::reload()
+void page_cursor::reload(page_start start)
 {
-    pages_ = store_.pages();
+    pages_ = list_();
+    if (start == page_start::page_one) {
+        show(pages_.value(0) == 1 ? 0 : -1);
+        if (image_.isEmpty())
+            show(-1);
+        return;
+    }
     show(pages_.isEmpty() ? -1 : 0);
 }
 
 bool page_cursor::next()
 {
-    if (current_ < 0 || current_ + 1 >= pages_.size())
+    if (current_ + 1 >= pages_.size())
         return false;
     show(current_ + 1);
     return true;
@@ -218,7 +231,7 @@ bool page_cursor::previous()
 
 bool page_cursor::go_to(int radif)
 {
-    pages_ = store_.pages();
+    pages_ = list_();
     const int index = int(pages_.indexOf(radif));
     if (index < 0) {
         show(pages_.isEmpty() ? -1 : std::min(int(pages_.size()) - 1, std::max(0, current_)));

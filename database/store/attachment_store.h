@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,30 +74,48 @@ private:
     attachment_owner owner_;
 };
 
+// Where a page list read afresh starts.
+enum class page_start {
+    first,      // the first page that exists
+    page_one,   // page 1 only: without a page 1 (or with an empty one) none is
+                // shown, and next goes to the first page that exists
+};
+
 // Walks an owner's pages holding at most the shown page's bytes; next and
 // previous step over the pages that exist, so a gap never hides a page.
+// The pages may also come from elsewhere (held in memory): a list of the
+// page numbers and a reader of one page.
 class page_cursor {
 public:
-    explicit page_cursor(page_store& store) : store_(store) {}
+    using page_list = std::function<QVector<int>()>;
+    using page_reader = std::function<std::optional<QByteArray>(int radif)>;
 
-    // Reads the page list and shows the first page (none when there is none).
-    void reload();
+    explicit page_cursor(page_store& store);
+    page_cursor(page_list list, page_reader read);
+
+    // Reads the page list and shows where `start` says (none when there is
+    // no page).
+    void reload(page_start start = page_start::first);
+    // From none shown (pages there), next shows the first page.
     bool next();
     bool previous();
     // Shows page `radif` (after a save); false when it does not exist.
     bool go_to(int radif);
 
+    // The number of the page shown; 0 when none is shown.
     int current() const { return current_ >= 0 ? pages_.value(current_) : 0; }
     int count() const { return int(pages_.size()); }
     const QByteArray& image() const { return image_; }
-    // "1 از 2"; empty when there are no pages.
+    // "1 از 2" (the place among the pages that exist); empty when none is
+    // shown.
     QString position_text() const;
     // Pages whose bytes are held now (0 or 1).
     int held_pages() const { return image_.isEmpty() ? 0 : 1; }
 
 private:
     void show(int index);
-    page_store& store_;
+    page_list list_;
+    page_reader read_;
     QVector<int> pages_;
     int current_ = -1;
     QByteArray image_;

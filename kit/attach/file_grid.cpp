@@ -121,12 +121,49 @@ void file_grid::reload()
     std::vector<store::attached_file> files;
     if (store_) {
         try {
-            files = store_->files(true);
+            files = store_->files(!read_only_);
         } catch (const db_error& e) {
             report_db_error(e);
         }
     }
+    if (read_only_) {
+        numbers_.clear();
+        std::vector<store::attached_file> shown;
+        for (const store::attached_file& f : files)
+            if (!filter_ || filter_->contains(f.radif)) {
+                numbers_.push_back(f.radif);
+                shown.push_back(f);
+            }
+        fill(shown, 0);
+        return;
+    }
     fill(files, blank_rows_ > 0 ? int(files.size()) + blank_rows_ : shown_rows);
+}
+
+void file_grid::set_read_only(bool on)
+{
+    for (const int c : {int(seek), int(path), int(save), int(remove)})
+        setColumnHidden(c, on || (c == seek && path_button_));
+    if (on && !read_only_)
+        edit_triggers_ = editTriggers();
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers : edit_triggers_);
+    read_only_ = on;
+    reload();
+}
+
+void file_grid::set_file_filter(std::optional<QVector<int>> radifs)
+{
+    filter_ = std::move(radifs);
+    reload();
+}
+
+int file_grid::file_number(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    if (read_only_)
+        return row < int(numbers_.size()) ? numbers_[size_t(row)] : -1;
+    return row;
 }
 
 void file_grid::set_blank_rows(int blank)
@@ -261,6 +298,8 @@ void file_grid::set_row_desc(int row, const QString& text)
 
 void file_grid::on_clicked(int row, int column)
 {
+    if (read_only_ && column != copy_out && column != run)
+        return;
     switch (column) {
     case seek:
         if (seek_enabled_)
@@ -286,6 +325,8 @@ void file_grid::on_clicked(int row, int column)
 
 void file_grid::choose_file(int row)
 {
+    if (read_only_)
+        return;
     const QString chosen = pick_attachment_file(window());
     if (!chosen.isEmpty())
         set_row_path(row, chosen);
@@ -293,6 +334,8 @@ void file_grid::choose_file(int row)
 
 bool file_grid::store_row(int row)
 {
+    if (read_only_)
+        return false;
     if (store_hook_) {
         if (!store_ || row < 0 || row >= rowCount())
             return false;
@@ -355,7 +398,7 @@ bool file_grid::store_row(int row)
 
 bool file_grid::delete_row(int row)
 {
-    if (!store_ || row < 0 || !(may_delete_ ? may_delete_() : may_change()) || !ask_question(delete_question))
+    if (read_only_ || !store_ || row < 0 || !(may_delete_ ? may_delete_() : may_change()) || !ask_question(delete_question))
         return false;
     try {
         if (delete_hook_) {
@@ -378,12 +421,13 @@ bool file_grid::delete_row(int row)
 
 std::optional<QByteArray> file_grid::stored_bytes(int row, std::optional<store::attached_file>& stored) const
 {
-    if (!store_)
+    const int number = file_number(row);
+    if (!store_ || number < 0)
         return std::nullopt;
     std::optional<QByteArray> bytes;
     try {
-        stored = store_->file(row);
-        bytes = store_->data(row);
+        stored = store_->file(number);
+        bytes = store_->data(number);
     } catch (const db_error& e) {
         report_db_error(e);
         return std::nullopt;
@@ -422,8 +466,13 @@ bool file_grid::open_row(int row)
     // Only the stored bytes are opened: a path on this computer is never run.
     std::optional<store::attached_file> stored;
     const std::optional<QByteArray> bytes = stored_bytes(row, stored);
-    if (!bytes)
-        return !stored && unstored_open_ ? unstored_open_(row) : false;
+    if (!bytes) {
+        if (!stored && unstored_open_)
+            return unstored_open_(row);
+        if (read_only_)
+            show_notice_text(nothing_stored);
+        return false;
+    }
     switch (safe_open(stored->path.section(u'\\', -1), *bytes)) {
     case open_result::opened: return true;
     case open_result::refused_program: show_message(program_refused); return false;

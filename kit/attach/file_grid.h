@@ -1,6 +1,7 @@
 #pragma once
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "database/store/attachment_store.h"
@@ -17,6 +18,10 @@ namespace kavon::kit {
 // of that name is there already), "اجرا" opens a private
 // copy through the safe opener (never a program). Showing a document
 // closes gaps in the stored numbers and fills the grid up to twenty rows.
+// Read only (the views of a referred item), the grid shows one row per
+// stored file, "توضيحات" with the two buttons "كپي روي كامپيوتر" and
+// "اجرا": nothing is chosen, typed, stored, deleted or renumbered, and a
+// view may show only chosen files of the document (by their numbers).
 class file_grid : public QTableWidget {
     Q_OBJECT
 public:
@@ -31,6 +36,15 @@ public:
     // Reads the owner's files again (closing gaps in their numbers).
     void reload();
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+    // Read only: only the description and the copy and open buttons show,
+    // a row per stored file in number order, numbers read as they are.
+    void set_read_only(bool on);
+    bool read_only() const { return read_only_; }
+    // Read only: only the stored files numbered in `radifs` show (and can
+    // be copied or opened); nullopt shows every file.
+    void set_file_filter(std::optional<QVector<int>> radifs);
+    // The stored number of the file a row stands for; -1 when none.
+    int file_number(int row) const;
     // Whether the "جستجو" column opens the file chooser (else it does nothing).
     void set_seek_enabled(bool on) { seek_enabled_ = on; }
     // A document whose own rules store its files: "ذخيره" hands the row,
@@ -123,6 +137,10 @@ private:
     int blank_rows_ = 0;
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
+    bool read_only_ = false;
+    EditTriggers edit_triggers_{};
+    std::optional<QVector<int>> filter_;
+    std::vector<int> numbers_;   // read only: the stored number of each row
     line_position_report positions_;
 };
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "kit/attach/image_print.h"
+#include "services/reports/tiff_file.h"
 #include "services/ui/messages.h"
 #include "services/files/file_dialogs.h"
 #include "services/scan/scanner.h"
@@ -37,7 +38,13 @@ void image_view::set_image(const QImage& image)
 bool image_view::set_bytes(const QByteArray& bytes)
 {
     QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes)) {
+    // A TIFF (a pay slip, a fax) is read by the program's own reader.
+    if (!bytes.isEmpty() && !image.loadFromData(bytes)) {
+        const std::vector<QImage> pages = read_tiff_data(bytes);
+        if (!pages.empty())
+            image = pages.front();
+    }
+    if (image.isNull()) {
         clear_image();
         return false;
     }

@@ -18,8 +18,8 @@ public:
     explicit image_view(const QString& name, QWidget* parent = nullptr);
 
     void set_image(const QImage& image);
-    // Shows stored bytes (any image format); false (viewer cleared) when
-    // they are no image.
+    // Shows stored bytes (any image format, a TIFF's first page); false
+    // (viewer cleared) when they are no image.
     bool set_bytes(const QByteArray& bytes);
     const QImage& image() const { return image_; }
     bool has_image() const { return !image_.isNull(); }

@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "database/db_error.h"
-#include "kit/attach/image_copy.h"
 #include "kit/record/record_prompts.h"
 #include "services/scan/scanner.h"
 
@@ -61,13 +60,46 @@ void page_set_panel::set_owner(connection* conn, const store::attachment_owner& 
 {
     cursor_.reset();
     store_.reset();
+    held_.clear();
     conn_ = conn;
     owner_ = owner;
+    position_->clear();
     if (conn_ && owner_.number != 0) {
         store_ = std::make_unique<store::page_store>(*conn_, owner_);
         cursor_ = std::make_unique<store::page_cursor>(*store_);
     }
     reload();
+}
+
+void page_set_panel::set_pages(std::vector<QByteArray> pages)
+{
+    cursor_.reset();
+    store_.reset();
+    conn_ = nullptr;
+    owner_ = {};
+    held_ = std::move(pages);
+    position_->clear();
+    cursor_ = std::make_unique<store::page_cursor>(
+        [this] {
+            QVector<int> numbers;
+            for (int i = 0; i < int(held_.size()); ++i)
+                numbers << i + 1;
+            return numbers;
+        },
+        [this](int radif) -> std::optional<QByteArray> {
+            if (radif < 1 || radif > int(held_.size()))
+                return std::nullopt;
+            return held_[size_t(radif - 1)];
+        });
+    reload();
+}
+
+void page_set_panel::set_paging_shown(bool shown)
+{
+    for (const char* name : {"picture_pre", "picture_next"})
+        if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
+            b->setVisible(shown);
+    position_->setVisible(shown);
 }
 
 void page_set_panel::reload()
@@ -78,7 +110,7 @@ void page_set_panel::reload()
         return;
     }
     try {
-        cursor_->reload();
+        cursor_->reload(read_only() ? store::page_start::page_one : store::page_start::first);
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -90,6 +122,12 @@ void page_set_panel::show_current()
     if (!cursor_ || cursor_->count() == 0) {
         panel_->viewer()->clear_image();
         position_->clear();
+        return;
+    }
+    if (cursor_->current() == 0) {
+        // Pages there but none shown (no page 1 at the opening): the
+        // position box keeps its text.
+        panel_->viewer()->clear_image();
         return;
     }
     panel_->viewer()->set_bytes(cursor_->image());
@@ -174,14 +212,14 @@ QString page_set_panel::copy_shown_page()
 {
     if (!panel_->viewer()->has_image() || !ask_question(image_copy_question))
         return {};
-    return copy_image_out(panel_->viewer()->image(), window(), image_copy_format::bitmap);
+    return copy_image_out(panel_->viewer()->image(), window(), copy_format_);
 }
 
 QString page_set_panel::copy_page_to(const QString& folder, const QString& name)
 {
     if (!panel_->viewer()->has_image())
         return {};
-    return copy_image_to(panel_->viewer()->image(), folder, image_copy_format::bitmap, name);
+    return copy_image_to(panel_->viewer()->image(), folder, copy_format_, name);
 }
 
 } // namespace kavon::kit

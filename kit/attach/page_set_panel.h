@@ -2,8 +2,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "database/store/attachment_store.h"
+#include "kit/attach/image_copy.h"
 #include "kit/attach/image_panel.h"
 
 class QLineEdit;
@@ -23,7 +25,11 @@ enum class page_set_use { editing, reading };
 // store; it needs the right that guards the document's save.
 // Read only, the viewer keeps "بزرگ نمايي" and the print button, and
 // "كپي تصوير روي كامپيوتر" (`picture_save`) writes the shown page as a
-// bitmap into a chosen folder; nothing is scanned, stored or deleted.
+// bitmap (or a TIFF) into a chosen folder; nothing is scanned, stored or
+// deleted. Opening shows page 1 only: without it (or with it empty) none is
+// shown and the position box keeps its text; next then shows the first page
+// that exists, and next and previous step over the pages that exist. A
+// page whose picture is empty counts, and shows an empty viewer.
 class page_set_panel : public QWidget {
     Q_OBJECT
 public:
@@ -38,8 +44,17 @@ public:
     // and stores nothing. Reads the pages and shows the first.
     void set_owner(connection* conn, const store::attachment_owner& owner);
     const store::attachment_owner& owner() const { return owner_; }
-    // Reads the owner's pages again and shows the first.
+    // Pages held in memory instead of an owner's (a pay slip's image),
+    // numbered from 1; nothing is stored or deleted.
+    void set_pages(std::vector<QByteArray> pages);
+    // Reads the owner's pages again and shows the first (read only: page 1).
     void reload();
+    // The page buttons and the position box; shown by default (a one-page
+    // slip hides them).
+    void set_paging_shown(bool shown);
+    // How "كپي تصوير روي كامپيوتر" writes the page: a bitmap by default.
+    void set_copy_format(image_copy_format format) { copy_format_ = format; }
+    image_copy_format copy_format() const { return copy_format_; }
     // Whether the user may change the pages now (asked before each change).
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
 
@@ -54,8 +69,8 @@ public:
     // Read only: the button "كپي تصوير روي كامپيوتر": nothing without a
     // shown page; after the question and the folder dialog, copy_page_to.
     QString copy_shown_page();
-    // Writes the shown page as a bitmap into `folder` (copy_image_to); the
-    // path written, or empty.
+    // Writes the shown page as a bitmap (or the TIFF chosen) into `folder`
+    // (copy_image_to); the path written, or empty.
     QString copy_page_to(const QString& folder, const QString& name = {});
 
     image_panel* panel() const { return panel_; }
@@ -74,6 +89,8 @@ private:
     bool may_change() const;
 
     page_set_use use_ = page_set_use::editing;
+    image_copy_format copy_format_ = image_copy_format::bitmap;
+    std::vector<QByteArray> held_;   // pages held in memory, page 1 first
     image_panel* panel_ = nullptr;
     QLineEdit* position_ = nullptr;
     connection* conn_ = nullptr;

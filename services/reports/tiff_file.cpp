@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kavon {
 
@@ -127,60 +129,246 @@ bool tiff_writer::close()
     return true;
 }
 
+namespace {
+
+// The strip decoders; each gives at most `expected` bytes, fewer when the
+// data ends early.
+QByteArray unpack_bits(const QByteArray& in, qint64 expected)
+{
+    QByteArray out;
+    out.reserve(int(expected));
+    qint64 i = 0;
+    while (i < in.size() && out.size() < expected) {
+        const int n = static_cast<signed char>(in[i++]);
+        if (n >= 0) {
+            out.append(in.mid(i, n + 1));
+            i += n + 1;
+        } else if (n != -128 && i < in.size()) {
+            out.append(QByteArray(1 - n, in[i++]));
+        }
+    }
+    return out.left(int(expected));
+}
+
+// LZW as TIFF has it: codes from 9 to 12 bits, most significant bit first,
+// the width growing one code early.
+QByteArray unpack_lzw(const QByteArray& in, qint64 expected)
+{
+    enum { clear_code = 256, end_code = 257, first_free = 258, table_size = 4096 };
+    std::vector<quint16> prefix(table_size);
+    std::vector<quint8> suffix(table_size), first(table_size);
+    std::vector<quint16> length(table_size);
+    for (int c = 0; c < 256; ++c) {
+        suffix[size_t(c)] = first[size_t(c)] = quint8(c);
+        length[size_t(c)] = 1;
+    }
+    QByteArray out;
+    out.reserve(int(expected));
+    const qint64 bits = qint64(in.size()) * 8;
+    qint64 at = 0;
+    int width = 9, next = first_free, old = -1;
+    const auto read = [&]() -> int {
+        if (at + width > bits)
+            return end_code;
+        int v = 0;
+        for (int i = 0; i < width; ++i, ++at)
+            v = (v << 1) | ((quint8(in[at >> 3]) >> (7 - (at & 7))) & 1);
+        return v;
+    };
+    const auto append = [&](int code) {
+        const int n = length[size_t(code)];
+        const qint64 base = out.size();
+        out.resize(int(base + n));
+        for (int i = n - 1; i >= 0; --i) {
+            out[base + i] = char(suffix[size_t(code)]);
+            code = prefix[size_t(code)];
+        }
+    };
+    while (out.size() < expected) {
+        const int code = read();
+        if (code == end_code)
+            break;
+        if (code == clear_code) {
+            width = 9;
+            next = first_free;
+            old = -1;
+            continue;
+        }
+        if (old < 0) {
+            if (code > 255)
+                break;
+            append(code);
+            old = code;
+            continue;
+        }
+        if (code > next)
+            break;
+        const quint8 head = code < next ? first[size_t(code)] : first[size_t(old)];
+        if (next < table_size) {
+            prefix[size_t(next)] = quint16(old);
+            suffix[size_t(next)] = head;
+            first[size_t(next)] = first[size_t(old)];
+            length[size_t(next)] = quint16(length[size_t(old)] + 1);
+            ++next;
+        }
+        append(code);
+        old = code;
+        if (next >= (1 << width) - 1 && width < 12)
+            ++width;
+    }
+    return out.left(int(expected));
+}
+
+} // namespace
+
 std::vector<QImage> read_tiff_pages(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = f.readAll();
-    auto u16 = [&](qint64 at) -> quint32 { return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + at) : 0; };
-    auto u32 = [&](qint64 at) -> quint32 { return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.constData() + at) : 0; };
-    if (!data.startsWith(QByteArray("II*\0", 4)))
+    return read_tiff_data(f.readAll());
+}
+
+std::vector<QImage> read_tiff_data(const QByteArray& data)
+{
+    const bool big = data.startsWith(QByteArray("MM\0*", 4));
+    if (!big && !data.startsWith(QByteArray("II*\0", 4)))
         return {};
+    const auto u16 = [&](qint64 at) -> quint32 {
+        if (at < 0 || at + 2 > data.size())
+            return 0;
+        return big ? qFromBigEndian<quint16>(data.constData() + at) : qFromLittleEndian<quint16>(data.constData() + at);
+    };
+    const auto u32 = [&](qint64 at) -> quint32 {
+        if (at < 0 || at + 4 > data.size())
+            return 0;
+        return big ? qFromBigEndian<quint32>(data.constData() + at) : qFromLittleEndian<quint32>(data.constData() + at);
+    };
+    // The values of one directory entry (bytes, shorts or longs), in place
+    // or behind an offset.
+    const auto values = [&](qint64 entry) {
+        const quint32 type = u16(entry + 2), count = std::min<quint32>(u32(entry + 4), 1u << 20);
+        const int size = type == 1 ? 1 : type == type_short ? 2 : 4;
+        const qint64 from = qint64(count) * size <= 4 ? entry + 8 : qint64(u32(entry + 8));
+        std::vector<quint32> out;
+        out.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            const qint64 at = from + qint64(i) * size;
+            out.push_back(size == 1 ? (at < data.size() ? quint8(data[at]) : 0u) : size == 2 ? u16(at) : u32(at));
+        }
+        return out;
+    };
     std::vector<QImage> pages;
     quint32 ifd = u32(4);
     int guard = 0;
-    while (ifd != 0 && ifd + 2 <= static_cast<quint32>(data.size()) && guard++ < 100000) {
+    while (ifd != 0 && qint64(ifd) + 2 <= data.size() && guard++ < 100000) {
         const quint32 n = u16(ifd);
-        quint32 w = 0, h = 0, bits = 1, compression = 1, offset = 0, count = 0, samples = 1;
+        quint32 w = 0, h = 0, bits = 1, compression = 1, samples = 1, photometric = 1, predictor = 1, planar = 1;
+        quint32 rows_per_strip = 0;
+        std::vector<quint32> offsets, counts, palette;
         for (quint32 i = 0; i < n; ++i) {
-            const qint64 at = ifd + 2 + i * 12;
-            const quint32 id = u16(at), type = u16(at + 2), how_many = u32(at + 4);
-            const quint32 value = type == type_short ? u16(at + 8) : u32(at + 8);
-            switch (id) {
-            case 256: w = value; break;
-            case 257: h = value; break;
-            case 258: bits = how_many > 2 ? u16(u32(at + 8)) : value; break;
-            case 277: samples = value; break;
-            case 259: compression = value; break;
-            case 273: offset = value; break;
-            case 279: count = value; break;
+            const qint64 at = qint64(ifd) + 2 + qint64(i) * 12;
+            const std::vector<quint32> v = values(at);
+            const quint32 first_value = v.empty() ? 0 : v.front();
+            switch (u16(at)) {
+            case 256: w = first_value; break;
+            case 257: h = first_value; break;
+            case 258: bits = first_value; break;
+            case 259: compression = first_value; break;
+            case 262: photometric = first_value; break;
+            case 273: offsets = v; break;
+            case 277: samples = first_value; break;
+            case 278: rows_per_strip = first_value; break;
+            case 279: counts = v; break;
+            case 284: planar = first_value; break;
+            case 317: predictor = first_value; break;
+            case 320: palette = v; break;
             default: break;
             }
         }
-        if (w == 0 || h == 0 || w > 30000 || h > 30000 || offset + count > static_cast<quint32>(data.size())
-            || (samples != 1 && (samples != 3 || bits != 8)))
+        const bool small = samples == 1 && (bits == 1 || bits == 2 || bits == 4);
+        const bool depth_known = small || (bits == 8 && (samples == 1 || samples == 3 || samples == 4));
+        if (w == 0 || h == 0 || w > 30000 || h > 30000 || !depth_known || planar != 1 || offsets.empty()
+            || offsets.size() != counts.size() || (photometric == 3 && palette.size() < 3u * (1u << bits)))
             return {};
-        const quint32 stride = bits == 8 ? w * samples : (w + 7) / 8;
-        QByteArray strip = data.mid(offset, count);
-        if (compression == 8) {
-            QByteArray framed = le32(0);
-            qToBigEndian<quint32>(stride * h, framed.data());
-            strip = qUncompress(framed + strip);
-        } else if (compression != 1) {
-            return {};
+        const qint64 stride = (qint64(w) * bits * samples + 7) / 8;
+        if (rows_per_strip == 0 || rows_per_strip > h)
+            rows_per_strip = h;
+        QByteArray raw;
+        raw.reserve(int(stride * h));
+        for (size_t s = 0; s < offsets.size() && raw.size() < stride * h; ++s) {
+            if (qint64(offsets[s]) + counts[s] > data.size())
+                return {};
+            const QByteArray strip = data.mid(offsets[s], int(counts[s]));
+            const qint64 rows = std::min<qint64>(rows_per_strip, h - raw.size() / stride);
+            const qint64 expected = rows * stride;
+            QByteArray plain;
+            if (compression == 1) {
+                plain = strip.left(int(expected));
+            } else if (compression == 8 || compression == 32946) {
+                QByteArray framed = le32(0);
+                qToBigEndian<quint32>(quint32(expected), framed.data());
+                plain = qUncompress(framed + strip);
+            } else if (compression == 5) {
+                plain = unpack_lzw(strip, expected);
+            } else if (compression == 32773) {
+                plain = unpack_bits(strip, expected);
+            } else {
+                return {};
+            }
+            if (plain.size() < expected)
+                return {};
+            if (predictor == 2 && bits == 8)
+                for (qint64 y = 0; y < rows; ++y) {
+                    char* row = plain.data() + y * stride;
+                    for (qint64 x = samples; x < stride; ++x)
+                        row[x] = char(quint8(row[x]) + quint8(row[x - samples]));
+                }
+            raw.append(plain.left(int(expected)));
         }
-        if (static_cast<quint32>(strip.size()) < stride * h)
+        if (raw.size() < stride * h)
             return {};
-        QImage img(static_cast<int>(w), static_cast<int>(h),
-                   samples == 3 ? QImage::Format_RGB888
-                                : bits == 8 ? QImage::Format_Grayscale8 : QImage::Format_Mono);
-        for (quint32 y = 0; y < h; ++y)
-            memcpy(img.scanLine(static_cast<int>(y)), strip.constData() + y * stride, stride);
-        if (bits == 1)
-            img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        const bool inverted = photometric == 0;
+        QImage img;
+        if (bits == 1 && photometric != 3) {
+            img = QImage(int(w), int(h), QImage::Format_Mono);
+            for (quint32 y = 0; y < h; ++y)
+                memcpy(img.scanLine(int(y)), raw.constData() + y * stride, size_t(stride));
+            img.setColorTable(inverted ? QVector<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
+                                       : QVector<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        } else if (samples == 1) {
+            // Grey or palette indices, spread to a byte each.
+            const quint32 levels = 1u << bits;
+            img = QImage(int(w), int(h), photometric == 3 ? QImage::Format_Indexed8 : QImage::Format_Grayscale8);
+            for (quint32 y = 0; y < h; ++y) {
+                const uchar* from = reinterpret_cast<const uchar*>(raw.constData()) + y * stride;
+                uchar* line = img.scanLine(int(y));
+                for (quint32 x = 0; x < w; ++x) {
+                    const quint32 bit = x * bits;
+                    quint32 v = (from[bit / 8] >> (8 - bits - bit % 8)) & (levels - 1);
+                    if (photometric != 3) {
+                        v = v * 255 / (levels - 1);
+                        if (inverted)
+                            v = 255 - v;
+                    }
+                    line[x] = uchar(v);
+                }
+            }
+            if (photometric == 3) {
+                QVector<QRgb> table;
+                for (quint32 i = 0; i < levels; ++i)
+                    table << qRgb(int(palette[i] >> 8), int(palette[levels + i] >> 8), int(palette[2 * levels + i] >> 8));
+                img.setColorTable(table);
+            }
+        } else {
+            img = QImage(int(w), int(h), samples == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+            for (quint32 y = 0; y < h; ++y)
+                memcpy(img.scanLine(int(y)), raw.constData() + y * stride, size_t(stride));
+            if (samples == 4)
+                img = img.convertToFormat(QImage::Format_RGB888);
+        }
         pages.push_back(img);
-        ifd = u32(ifd + 2 + n * 12);
+        ifd = u32(qint64(ifd) + 2 + qint64(n) * 12);
     }
     return pages;
 }

@@ -30,9 +30,13 @@ private:
     QString error_;
 };
 
-// Reads the pages of a TIFF file that tiff_writer wrote (grey, RGB or
-// bilevel, uncompressed or Deflate). Empty on anything else.
+// Reads the pages of a TIFF file: either byte order, bilevel, 8-bit grey,
+// palette, RGB or RGBA in one plane, in strips uncompressed, Deflate, LZW
+// or PackBits (tiff_writer's files among them). Empty on anything else (a
+// fax coding, tiles, planes apart).
 std::vector<QImage> read_tiff_pages(const QString& path);
+// The same from bytes held in memory.
+std::vector<QImage> read_tiff_data(const QByteArray& data);
 
 // Writes a picture held as bytes (any format the program reads) as a
 // one-page TIFF, in colour unless the picture is grey. False, with the

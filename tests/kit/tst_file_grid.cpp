@@ -11,6 +11,7 @@
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/grid_positions.h"
+#include "services/files/safe_open.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -178,6 +179,149 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.last().at(1).toInt(), 3);
         QCOMPARE(spy.last().at(2).toInt(), 20);
+    }
+
+    // Read only, as a referred item shows a document's files: a row per
+    // stored file (numbers with gaps read as they are, nothing renumbered),
+    // only the chosen ones when a view names them; each row copies and
+    // opens its own file, and nothing can be chosen, stored or deleted.
+    void read_only_shows_the_chosen_files_data()
+    {
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QVector<int>>("chosen");
+        QTest::addColumn<QVector<int>>("shown");
+        QTest::newRow("every file") << false << QVector<int>{} << QVector<int>{0, 2, 5};
+        QTest::newRow("files 0 and 5") << true << QVector<int>{0, 5} << QVector<int>{0, 5};
+        QTest::newRow("one not stored") << true << QVector<int>{2, 3} << QVector<int>{2};
+        QTest::newRow("none chosen") << true << QVector<int>{} << QVector<int>{};
+    }
+    void read_only_shows_the_chosen_files()
+    {
+        QFETCH(bool, filtered);
+        QFETCH(QVector<int>, chosen);
+        QFETCH(QVector<int>, shown);
+        store::file_store files(*conn_, owner_);
+        for (const int n : {0, 2, 5})
+            files.put(n, QStringLiteral("/home/u/f%1.txt").arg(n), QStringLiteral("پرونده %1").arg(n),
+                      QByteArray("file ") + QByteArray::number(n));
+        QStringList handed;
+        set_desktop_open_hook([&](const QString& p) {
+            handed << p;
+            return true;
+        });
+        kit::file_grid grid;
+        grid.set_read_only(true);
+        grid.set_owner(conn_.get(), owner_);
+        if (filtered)
+            grid.set_file_filter(chosen);
+        QCOMPARE(grid.rowCount(), int(shown.size()));
+        for (const int c : {kit::file_grid::seek, kit::file_grid::path, kit::file_grid::save, kit::file_grid::remove})
+            QVERIFY(grid.isColumnHidden(c));
+        for (const int c : {kit::file_grid::desc, kit::file_grid::copy_out, kit::file_grid::run})
+            QVERIFY(!grid.isColumnHidden(c));
+        QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+        QTemporaryDir out;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const int n = shown[row];
+            QCOMPARE(grid.file_number(row), n);
+            QCOMPARE(grid.row_desc(row), QStringLiteral("پرونده %1").arg(n));
+            QVERIFY(grid.open_row(row));
+            QFile opened(handed.last());
+            QVERIFY(opened.open(QIODevice::ReadOnly));
+            QCOMPARE(opened.readAll(), QByteArray("file ") + QByteArray::number(n));
+            const QString copy = grid.copy_row_to(row, out.path());
+            QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("f%1.txt").arg(n));
+            QCOMPARE(talk_.shown.last(), kit::file_grid::copied + copy);
+        }
+        QCOMPARE(handed.size(), grid.rowCount());
+        QVERIFY(!grid.open_row(grid.rowCount()));   // no row past the chosen ones
+        QCOMPARE(handed.size(), grid.rowCount());
+        set_desktop_open_hook({});
+
+        grid.set_row_path(0, QStringLiteral("/etc/hosts"));
+        QVERIFY(!grid.store_row(0));
+        QVERIFY(!grid.delete_row(0));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT SUM(radif) FROM data_public")).toInt(), 7);
+        QCOMPARE(stored(), 3);
+        QVERIFY(!talk_.shown.contains(kit::file_grid::delete_question));
+
+        // Back to editing, the grid offers its slots again.
+        grid.set_read_only(false);
+        QCOMPARE(grid.rowCount(), 20);
+        QVERIFY(!grid.isColumnHidden(kit::file_grid::save));
+        QVERIFY(grid.editTriggers() != QAbstractItemView::NoEditTriggers);
+    }
+
+    // The notices of the read-only grid: a stored row without bytes, a copy
+    // into a folder that is not there.
+    void read_only_notices_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("open_said");
+        QTest::addColumn<QString>("copy_said");
+        QTest::newRow("nothing stored") << QByteArray() << true << kit::file_grid::nothing_stored
+                                        << kit::file_grid::nothing_stored;
+        QTest::newRow("no such folder") << QByteArray("x") << false << QString() << kit::file_grid::copy_failed;
+    }
+    void read_only_notices()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, open_said);
+        QFETCH(QString, copy_said);
+        store::file_store(*conn_, owner_).put(0, QStringLiteral("c:\\a\\نامه.txt"), QStringLiteral("الف"), bytes);
+        set_desktop_open_hook([](const QString&) { return true; });
+        kit::file_grid grid;
+        grid.set_read_only(true);
+        grid.set_owner(conn_.get(), owner_);
+        QCOMPARE(grid.rowCount(), 1);
+        grid.open_row(0);
+        QCOMPARE(talk_.shown.value(0), open_said);
+        talk_.clear();
+        QTemporaryDir out;
+        QCOMPARE(grid.copy_row_to(0, folder ? out.path() : out.filePath(QStringLiteral("gone"))), QString());
+        QCOMPARE(talk_.shown, QStringList{copy_said});
+        set_desktop_open_hook({});
+    }
+
+    // "اجرا" never runs a program or a script: refused with its notice,
+    // nothing handed to the desktop; any other file is handed over as a
+    // copy that cannot be run.
+    void opens_no_program_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("script by its head") << "notes.txt" << QByteArray("#!/bin/sh\ntouch /tmp/kavon-ran\n") << false;
+        QTest::newRow("shell script") << "run.sh" << QByteArray("echo hi") << false;
+        QTest::newRow("windows program") << "setup.exe" << QByteArray("MZ\x90\x00") << false;
+        QTest::newRow("linux program") << "tool" << QByteArray("\x7f" "ELF\x02\x01") << false;
+        QTest::newRow("desktop entry") << "start.desktop" << QByteArray("[Desktop Entry]\nExec=rm -rf ~\n") << false;
+        QTest::newRow("a letter") << "letter.pdf" << QByteArray("%PDF-1.4 ...") << true;
+    }
+    void opens_no_program()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opened);
+        store::file_store(*conn_, owner_).put(0, QStringLiteral("d:\\in\\") + name, QStringLiteral("پيوست"), bytes);
+        QStringList handed;
+        set_desktop_open_hook([&](const QString& p) {
+            handed << p;
+            return true;
+        });
+        kit::file_grid grid;
+        grid.set_read_only(true);
+        grid.set_owner(conn_.get(), owner_);
+        QCOMPARE(grid.open_row(0), opened);
+        set_desktop_open_hook({});
+        QCOMPARE(handed.size(), opened ? 1 : 0);
+        QCOMPARE(talk_.shown, opened ? QStringList{} : QStringList{kit::file_grid::program_refused});
+        if (opened) {
+            QCOMPARE(QFileInfo(handed[0]).fileName(), name);
+            QVERIFY(!(QFileInfo(handed[0]).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
+        }
     }
 };
 

@@ -111,13 +111,18 @@ private slots:
         QTest::addColumn<QStringList>("seen");
         QTest::newRow("1 2 3") << QList<int>{1, 2, 3} << 0 << "nnnppp"
                                << QStringList{"1|1 از 3", "2|2 از 3", "3|3 از 3", "3|3 از 3", "2|2 از 3", "1|1 از 3", "1|1 از 3"};
-        QTest::newRow("2 3: no page 1") << QList<int>{2, 3} << 0 << "nnpp"
-                                        << QStringList{"2|1 از 2", "3|2 از 2", "3|2 از 2", "2|1 از 2", "2|1 از 2"};
+        // No page 1: none shown at the opening; next shows the first page
+        // that exists.
+        QTest::newRow("2 3: no page 1") << QList<int>{2, 3} << 0 << "nnnpp"
+                                        << QStringList{"0|", "2|1 از 2", "3|2 از 2", "3|2 از 2", "2|1 از 2", "2|1 از 2"};
         QTest::newRow("1 3 5: gaps") << QList<int>{1, 3, 5} << 0 << "nnnpp"
                                      << QStringList{"1|1 از 3", "3|2 از 3", "5|3 از 3", "5|3 از 3", "3|2 از 3", "1|1 از 3"};
         QTest::newRow("none") << QList<int>{} << 0 << "np" << QStringList{"0|", "0|", "0|"};
         QTest::newRow("an empty picture") << QList<int>{1, 2, 3} << 2 << "nnpp"
                                           << QStringList{"1|1 از 3", "2|2 از 3", "3|3 از 3", "2|2 از 3", "1|1 از 3"};
+        QTest::newRow("page 1 empty") << QList<int>{1, 2, 3} << 1 << "nnpp"
+                                      << QStringList{"0|", "1|1 از 3", "2|2 از 3", "1|1 از 3", "1|1 از 3"};
+        QTest::newRow("5 only") << QList<int>{5} << 0 << "nnp" << QStringList{"0|", "5|1 از 1", "5|1 از 1", "5|1 از 1"};
     }
     void walks_the_pages_that_exist()
     {
@@ -145,6 +150,29 @@ private slots:
         }
         QCOMPARE(got, seen);
         QVERIFY(talk_.shown.isEmpty());
+    }
+
+    // Opened without a page 1 the position box keeps what it said, the
+    // count counts every page, and the editing panel still starts on the
+    // first page that exists.
+    void opening_without_page_one()
+    {
+        put_pages({2, 3, 4});
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_owner(conn_.get(), owner);
+        QCOMPARE(panel.current_page(), 0);
+        QCOMPARE(panel.page_count(), 3);
+        panel.next();
+        QCOMPARE(panel.position_box()->text(), QStringLiteral("1 از 3"));
+        panel.reload();
+        QCOMPARE(panel.current_page(), 0);
+        QCOMPARE(panel.position_box()->text(), QStringLiteral("1 از 3"));
+        QVERIFY(!panel.panel()->viewer()->has_image());
+
+        page_set_panel editing;
+        editing.set_owner(conn_.get(), owner);
+        QCOMPARE(editing.current_page(), 2);
+        QCOMPARE(editing.position_box()->text(), QStringLiteral("1 از 3"));
     }
 
     // Read only: no scanning, choosing, clearing, storing or deleting.
@@ -306,6 +334,46 @@ private slots:
         talk_.clear();
         QCOMPARE(kit::copy_image_to(QImage(), target.path(), kit::image_copy_format::tiff), QString());
         QCOMPARE(talk_.shown, QStringList{kit::image_copy_failed});
+    }
+
+    // Pages held in memory (a pay slip's image, stored by another program,
+    // here as a TIFF): shown as page 1 without paging, copied out as a TIFF
+    // readable back; nothing reaches the page table.
+    void pages_held_in_memory()
+    {
+        const QString slip_file = dir_.filePath(QStringLiteral("slip.tif"));
+        QImage slip(120, 90, QImage::Format_RGB32);
+        slip.fill(colour_of(6));
+        QVERIFY(write_tiff_image(slip, slip_file));
+        QFile f(slip_file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        panel.set_paging_shown(false);
+        panel.set_copy_format(kit::image_copy_format::tiff);
+        panel.set_pages({f.readAll()});
+        QCOMPARE(panel.current_page(), 1);
+        QCOMPARE(panel.page_count(), 1);
+        QVERIFY(near(panel.panel()->viewer()->image().pixelColor(10, 10), colour_of(6)));
+        for (const char* hidden : {"picture_next", "picture_pre"})
+            QVERIFY(button(&panel, hidden)->isHidden());
+        QVERIFY(panel.position_box()->isHidden());
+        QVERIFY(!button(&panel, "picture_save")->isHidden());
+
+        QTemporaryDir target;
+        const QString path = panel.copy_page_to(target.path());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.tif$")).match(QFileInfo(path).fileName()).hasMatch());
+        const std::vector<QImage> back = read_tiff_pages(path);
+        QCOMPARE(back.size(), size_t(1));
+        QCOMPARE(back.front().size(), QSize(120, 90));
+        QVERIFY(near(back.front().pixelColor(60, 45), colour_of(6)));
+        QVERIFY(!panel.save_page());
+        QVERIFY(!panel.delete_page());
+        QCOMPARE(page_rows(), 0);
+
+        // No slip: an empty viewer, nothing to copy.
+        panel.set_pages({});
+        QVERIFY(!panel.panel()->viewer()->has_image());
+        QCOMPARE(panel.copy_page_to(target.path()), QString());
     }
 
     // The page shown is the page printed; a printer dialog cancelled says
