@@ -56,7 +56,94 @@ int whole(int line, const QString& text)
     return v;
 }
 
+// The slots of a sentence, in order: the text between braces.
+QStringList slots_of(const QString& sentence)
+{
+    QStringList out;
+    int from = 0;
+    while (true) {
+        const int open = sentence.indexOf(u'{', from);
+        if (open < 0)
+            break;
+        const int close = sentence.indexOf(u'}', open);
+        if (close < 0)
+            break;
+        out << sentence.mid(open + 1, close - open - 1);
+        from = close + 1;
+    }
+    return out;
+}
+
+// Checks a sentence's slots against the kind's document table.
+void check_sentence(int line, const document_kind& kind, const QString& sentence)
+{
+    for (const QString& slot : slots_of(sentence)) {
+        if (slot == QLatin1String("number") || slot == QLatin1String("digits") || slot == QLatin1String("sender")
+            || slot == QLatin1String("recipient"))
+            continue;
+        const QStringList parts = slot.split(u':');
+        if (parts.size() < 2 || parts.size() > 3 || parts[0] != QLatin1String("doc"))
+            malformed(line, QStringLiteral("unknown slot {%1}").arg(slot));
+        if (kind.document_table.isEmpty())
+            malformed(line, QStringLiteral("slot {%1} of a kind without documents").arg(slot));
+        declared_column(line, kind.document_table, parts[1]);
+        if (parts.size() == 3 && parts[2] != QLatin1String("trim"))
+            whole(line, parts[2]);
+    }
+}
+
 } // namespace
+
+QString fill_sentence(const QString& sentence, const sentence_values& values)
+{
+    QString out;
+    int from = 0;
+    while (true) {
+        const int open = sentence.indexOf(u'{', from);
+        const int close = open < 0 ? -1 : sentence.indexOf(u'}', open);
+        if (close < 0) {
+            out += sentence.mid(from);
+            return out;
+        }
+        out += sentence.mid(from, open - from);
+        const QString slot = sentence.mid(open + 1, close - open - 1);
+        if (slot == QLatin1String("number"))
+            out += (values.number < 0 ? QString() : QStringLiteral(" ")) + QString::number(values.number);
+        else if (slot == QLatin1String("digits"))
+            out += QString::number(values.number);
+        else if (slot == QLatin1String("sender"))
+            out += values.sender.trimmed();
+        else if (slot == QLatin1String("recipient"))
+            out += values.recipient.trimmed();
+        else {
+            const QStringList parts = slot.split(u':');
+            QString v = values.document.value(parts.value(1)).toString();
+            if (parts.value(2) == QLatin1String("trim"))
+                v = v.trimmed();
+            else if (!parts.value(2).isEmpty())
+                v = v.left(parts.value(2).toInt());
+            out += v;
+        }
+        from = close + 1;
+    }
+}
+
+QStringList sentence_columns(const QString& sentence)
+{
+    QStringList out;
+    for (const QString& slot : slots_of(sentence))
+        if (slot.startsWith(QLatin1String("doc:")))
+            out << slot.split(u':').value(1);
+    return out;
+}
+
+const item_sentences* document_kind::sentences_of(const QString& line_table) const
+{
+    auto it = sentences.find(line_table);
+    if (it == sentences.end())
+        it = sentences.find(QString());
+    return it == sentences.end() ? nullptr : &it->second;
+}
 
 QString document_kind::code_in(const QString& store) const
 {
@@ -192,6 +279,32 @@ document_kinds document_kinds::parse(const QString& text)
             } else {
                 malformed(line, QStringLiteral("unknown words %1").arg(f[1]));
             }
+        } else if (what == QLatin1String("says")) {
+            need(4);
+            const QString table = f[1] == QLatin1String("-") ? QString() : f[1];
+            if (!table.isEmpty() && !current->lines_named(table))
+                malformed(line, QStringLiteral("no line table %1 in kind %2").arg(table, current->name));
+            item_sentences& says = current->sentences[table];
+            QString* target = nullptr;
+            QString sentence = f[3];
+            if (f[2] == QLatin1String("seen")) {
+                target = &says.seen;
+            } else if (f[2] == QLatin1String("answer")) {
+                need(5);
+                says.answer_word = f[3];
+                sentence = f[4];
+                target = &says.answer;
+            } else if (f[2] == QLatin1String("rerefer")) {
+                target = &says.rerefer;
+            } else if (f[2] == QLatin1String("reply")) {
+                target = &says.reply;
+            } else if (f[2] == QLatin1String("blank")) {
+                target = &says.blank;
+            } else {
+                malformed(line, QStringLiteral("unknown sentence %1").arg(f[2]));
+            }
+            check_sentence(line, *current, sentence);
+            *target = sentence;
         } else if (what == QLatin1String("hang")) {
             need(3);
             numbered_rows h;

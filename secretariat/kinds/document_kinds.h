@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,6 +43,34 @@ struct quote_place {
     number_scope filter;
 };
 
+// The sentences an item view writes for one line table, byte for byte, as
+// templates. Slots: {number} the document's number after one blank (none
+// before a negative one); {digits} the number as plain digits; {sender}
+// who referred the item, trimmed; {recipient} a line's recipient, trimmed;
+// {doc:<column>} a column of the document row as stored, {doc:<column>:trim}
+// trimmed, {doc:<column>:<n>} its first n characters.
+struct item_sentences {
+    QString seen;          // the "رويت" log row of an opening
+    QString answer_word;   // the action word of the answer's log row
+    QString answer;        // the answer's log row
+    QString rerefer;       // the "ارجاع مجدد" log row of a line referred on
+    QString reply;         // the reply message's action text
+    QString blank;         // the refusal of a blank answer; empty: the common one
+};
+
+// What fills a sentence's slots.
+struct sentence_values {
+    qint64 number = 0;
+    QString sender;
+    QString recipient;
+    QVariantMap document;  // the document row's columns the sentence names
+};
+
+// The sentence with its slots filled.
+QString fill_sentence(const QString& sentence, const sentence_values& values);
+// The document columns a sentence names ({doc:...}).
+QStringList sentence_columns(const QString& sentence);
+
 struct store_code {
     QString store;
     QString code;            // as declared; bound as a number unless the store holds text
@@ -62,6 +93,9 @@ struct document_kind {
     QString reply_prefix;
     QString reply_tail;
     QString seen_prefix;
+    // The item views' sentences by line table name; "" holds the kind's own
+    // (a kind without line tables).
+    std::map<QString, item_sentences> sentences;
     std::vector<numbered_rows> hanging;   // further rows declared with `hang` (company added)
     std::vector<quote_place> quotes;
 
@@ -72,6 +106,9 @@ struct document_kind {
     // (kinds with one line table ignore it); null when the kind has none.
     const referral_lines* lines_for_item(const QString& item_status) const;
     const referral_lines* lines_named(const QString& name) const;
+    // The sentences of a line table, else the kind's own; null when neither
+    // is declared.
+    const item_sentences* sentences_of(const QString& line_table) const;
 };
 
 // The registry of document kinds, read from its declaration file. The codes

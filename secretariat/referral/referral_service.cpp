@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/next_number.h"
+#include "database/store/attachment_store.h"
 #include "database/store/logged_write.h"
 #include "database/system_log.h"
 #include "secretariat/log/action_log.h"
@@ -178,10 +179,14 @@ bool referral_service::may_answer(const cartable_item& item)
 
 void referral_service::send_lines(const document_kind& kind, const referral_lines& lines, qint64 number,
                                   const QString& subject, const std::vector<referral_line>& lines_in,
-                                  const QString& log_word, const QString& log_prefix, const QString& stamp,
+                                  const QString& log_word, const line_log& log_text, const QString& stamp,
                                   referral_outcome& out, const QString& line_return_date)
 {
     const QString code = kind.inbox_code();
+    // Fax and e-mail: a line carries some of the document's files, each on
+    // a per-file row of its own under the line's item.
+    const QString files_code = kind.code_in(QStringLiteral("referral_files"));
+    std::optional<statement> insert_file;
     int next_radif = largest_radif(lines, number) + 1;
     const QString referral_sql =
         QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, company, "
@@ -220,9 +225,18 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
         insert_item.exec({serial, number, radif, today, referral_texts::blank_date, recipient,
                               actor_.company, text(code), text(subject.trimmed()), text(actor_.user_name.trimmed()),
                               priority, action, now, text(lines.item_status)});
+        if (!line.files.empty()) {
+            if (files_code.isEmpty())
+                throw std::invalid_argument("the document kind carries no files on its lines");
+            if (!insert_file)
+                insert_file.emplace(conn_.prepare(QStringLiteral(
+                    "INSERT INTO kavon_auto_arja_radif (daftar_num, arja_date, company, radif, no, pasokh, inbox, status) "
+                    "VALUES (?, ?, ?, ?, ?, '', ?, '')")));
+            for (const int file : line.files)
+                insert_file->exec({number, today, actor_.company, file, files_code.toInt(), serial});
+        }
         insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
-                         text((log_prefix + QString::number(number) + lines.refer_joiner + recipient).left(500)),
-                         actor_.company});
+                         text(log_text(recipient).left(500)), actor_.company});
         out.serials.push_back(serial);
         out.radifs.push_back(radif);
     }
@@ -259,8 +273,9 @@ referral_outcome referral_service::refer(const refer_request& request)
                                                     + referral_texts::recipient_invalid);
             next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                        {{QStringLiteral("company"), actor_.company}});
+            const QString prefix = request.refer_log.isEmpty() ? kind.refer_prefix : request.refer_log;
             send_lines(kind, *lines, request.number, request.subject, request.lines, lines->refer_word,
-                       request.refer_log.isEmpty() ? kind.refer_prefix : request.refer_log,
+                       [&](const QString& to) { return prefix + QString::number(request.number) + lines->refer_joiner + to; },
                        companies::server_stamp(conn_), out);
             return std::nullopt;
         });
@@ -310,8 +325,10 @@ referral_outcome referral_service::send_new_lines(const document_kind& kind, qin
     referral_outcome out;
     next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                {{QStringLiteral("company"), actor_.company}});
-    send_lines(kind, table, number, subject, lines, table.refer_word, refer_log.isEmpty() ? kind.refer_prefix : refer_log,
-               stamp, out, referral_texts::blank_date);
+    const QString prefix = refer_log.isEmpty() ? kind.refer_prefix : refer_log;
+    send_lines(kind, table, number, subject, lines, table.refer_word,
+               [&](const QString& to) { return prefix + QString::number(number) + table.refer_joiner + to; }, stamp, out,
+               referral_texts::blank_date);
     out.done = true;
     return out;
 }
@@ -358,7 +375,7 @@ bool referral_service::seen(qint64 serial, bool for_substitute)
 }
 
 void referral_service::replace_media(const document_kind& kind, const QString& store, qint64 number, int no, int radif,
-                                     const QByteArray& bytes)
+                                     const QByteArray& bytes, const QString& path)
 {
     const QString code = kind.code_in(store);
     const kind_store* s = kinds_.store(store);
@@ -367,9 +384,9 @@ void referral_service::replace_media(const document_kind& kind, const QString& s
     conn_.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND no = ? AND radif = ?").arg(s->table),
                {actor_.company, code.toInt(), number, no, radif});
     conn_.exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, path, attach) "
-                              "VALUES (?, ?, ?, ?, ?, ?, '', '')")
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, '')")
                    .arg(s->table),
-               {actor_.company, code.toInt(), number, no, radif, bytes});
+               {actor_.company, code.toInt(), number, no, radif, bytes, path});
 }
 
 std::vector<stored_line> referral_service::stored_lines(const document_kind& kind, const QString& line_table,
@@ -439,15 +456,81 @@ QByteArray referral_service::line_media(const document_kind& kind, const QString
         .toByteArray();
 }
 
+QString referral_service::blank_refusal(const document_kind* kind, const QString& line_table)
+{
+    const item_sentences* says = kind ? kind->sentences_of(line_table) : nullptr;
+    return says && !says->blank.isEmpty() ? says->blank : referral_texts::blank_answer;
+}
+
+void referral_service::log_seen(const document_kind& kind, const QString& line_table, qint64 number,
+                                const QString& sender)
+{
+    const QString table = line_table.isEmpty() && !kind.lines.empty() ? kind.lines.front().name : line_table;
+    const item_sentences* says = kind.sentences_of(table);
+    const QString attach = says && !says->seen.isEmpty()
+        ? fill_sentence(says->seen, {number, sender, {}, {}})
+        : kind.seen_prefix + u' ' + QString::number(number) + referral_texts::seen_joiner + sender.trimmed();
+    store::logged_write(who(), {}, [&](connection&) {
+        log(companies::server_stamp(conn_), referral_texts::seen_row, attach.left(500));
+    });
+}
+
+QVariantMap referral_service::document_values(const document_kind& kind, qint64 number, const QStringList& columns)
+{
+    QVariantMap out;
+    if (columns.isEmpty() || kind.document_table.isEmpty())
+        return out;
+    // The columns come from the registry, checked against the schema when it was read.
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND %3 = ?")
+                      .arg(columns.join(QStringLiteral(", ")), kind.document_table, kind.number_column);
+    QVariantList params{actor_.company, number};
+    if (!kind.kind_column.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);
+        params << kind.kind_value;
+    }
+    const auto rows = conn_.rows(sql, params);
+    for (int i = 0; i < columns.size(); ++i)
+        out.insert(columns[i], rows.empty() ? QString() : rows.front().at(i).toString());
+    return out;
+}
+
+void referral_service::store_files(const std::vector<answer_file>& files, qint64 number)
+{
+    // A file without a number of its own follows the document's largest,
+    // read under the lock of that numbering: two answers at once never
+    // share one.
+    std::map<QString, qint64> next;
+    for (const answer_file& f : files) {
+        if (f.store != QLatin1String("data_public") || f.code.isEmpty())
+            throw std::invalid_argument("answer files go into data_public under a kind code");
+        const int code = f.code.toInt();
+        qint64 radif = f.radif;
+        if (radif < 0) {
+            auto it = next.find(f.code);
+            if (it == next.end())
+                it = next.emplace(f.code, next_number(conn_, QStringLiteral("data_public"), QStringLiteral("radif"),
+                                                      {{QStringLiteral("company"), actor_.company},
+                                                       {QStringLiteral("no_sanad"), code},
+                                                       {QStringLiteral("sanad"), number}}))
+                         .first;
+            radif = it->second++;
+        }
+        store::file_store(conn_, {actor_.company, code, number, {}, {}}).put(int(radif), f.path, f.desc, f.bytes);
+    }
+}
+
 referral_outcome referral_service::answer(const answer_request& request)
 {
     referral_outcome out;
+    const auto first = item(request.serial);
+    const document_kind* first_kind = first ? kinds_.by_inbox_code(first->no) : nullptr;
+    const referral_lines* first_lines = first_kind ? first_kind->lines_for_item(first->status) : nullptr;
     const QString answer = request.answer.trimmed();
     if (answer.isEmpty()) {
-        out.refusal = referral_texts::blank_answer;
+        // Stored empty, the item would look unanswered.
+        out.refusal = blank_refusal(first_kind, first_lines ? first_lines->name : QString());
         return out;
     }
-    const auto first = item(request.serial);
     if (!first) {
         out.refusal = referral_texts::item_gone;
         return out;
@@ -456,7 +539,7 @@ referral_outcome referral_service::answer(const answer_request& request)
         store::logged_write(who(), {}, [&](connection&) {
             // The locks of the item's document before the item is read again: a
             // delete or move of an earlier document renumbers it meanwhile.
-            const document_kind* kind = kinds_.by_inbox_code(first->no);
+            const document_kind* kind = first_kind;
             if (kind && !kind->document_table.isEmpty())
                 document_numbering(conn_, kinds_).lock_scope(*kind, actor_.company);
             const auto it = item(request.serial);
@@ -467,26 +550,37 @@ referral_outcome referral_service::answer(const answer_request& request)
             if (!unanswered(it->pasokh))
                 throw refused{referral_texts::answered_no_answer};
             const referral_lines* lines = kind ? kind->lines_for_item(it->status) : nullptr;
+            const item_sentences* says = kind ? kind->sentences_of(lines ? lines->name : QString()) : nullptr;
             const bool rerefer = !request.re_referrals.empty();
             if (rerefer) {
-                if (!lines || lines->name == QLatin1String("copy"))
+                if (!lines || lines->name == QLatin1String("copy") || !request.reply)
                     throw std::invalid_argument("only referral lines are referred again");
+                // In the order the view asks: a void document, a line without
+                // recipient, lines without a file, a recipient outside the rule.
+                if (document_void(*kind, it->sanad))
+                    throw refused{referral_texts::void_rerefer};
                 for (size_t i = 0; i < request.re_referrals.size(); ++i)
                     if (request.re_referrals[i].recipient.trimmed().isEmpty())
                         throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
                                       + referral_texts::recipient_missing};
-                if (document_void(*kind, it->sanad))
-                    throw refused{referral_texts::void_rerefer};
+                if (!kind->code_in(QStringLiteral("referral_files")).isEmpty())
+                    for (const referral_line& l : request.re_referrals)
+                        if (l.files.empty())
+                            throw refused{referral_texts::no_file_ticked};
                 if (const int i = refused_recipient(*kind, request.re_referrals); i >= 0)
                     throw refused{referral_texts::line_error + QString::number(i + 1) + u'\r'
                                   + referral_texts::recipient_invalid};
             }
+            if (request.check_locked)
+                if (const QString refusal = request.check_locked(); !refusal.isEmpty())
+                    throw refused{refusal};
             // Every date and time of the answer from one reading of the server's clock.
             const QString stamp = companies::server_stamp(conn_);
             const QString now = stamp.trimmed();
             const QString today = date_of(stamp);
-            next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
-                                       {{QStringLiteral("company"), actor_.company}});
+            if (request.reply)
+                next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+                                           {{QStringLiteral("company"), actor_.company}});
             if (lines) {
                 // The answer goes only onto a line still unanswered.
                 auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
@@ -502,11 +596,16 @@ referral_outcome referral_service::answer(const answer_request& request)
                                     {actor_.company, it->sanad, it->serial})
                            .isValid())
                     throw refused{referral_texts::answered_no_answer};
-                const QString files = kind->code_in(QStringLiteral("referral_files"));
-                if (!files.isEmpty())
-                    conn_.exec(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? AND daftar_num = ? "
-                                              "AND inbox = ? AND no = ?"),
-                               {answer, actor_.company, it->sanad, it->serial, files.toInt()});
+            }
+            if (!request.file_answers.empty()) {
+                // Each carried file's answer onto its own per-file row.
+                const QString files = kind ? kind->code_in(QStringLiteral("referral_files")) : QString();
+                if (files.isEmpty())
+                    throw std::invalid_argument("the document kind carries no files on its lines");
+                statement put = conn_.prepare(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = ? WHERE company = ? "
+                                                             "AND daftar_num = ? AND inbox = ? AND no = ? AND radif = ?"));
+                for (const auto& [radif, file_answer] : request.file_answers)
+                    put.exec({text(file_answer.trimmed()), actor_.company, it->sanad, it->serial, files.toInt(), radif});
             }
             auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
                                                "WHERE company = ? AND serial = ? AND (pasokh IS NULL OR pasokh = '')"),
@@ -515,17 +614,24 @@ referral_outcome referral_service::answer(const answer_request& request)
                 throw refused{referral_texts::answered_no_answer};
 
             const QString number = QString::number(it->sanad);
-            const QString sentence = kind && !kind->reply_prefix.isEmpty()
-                ? kind->reply_prefix + number + kind->reply_tail
-                : (kind ? kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + number
-                    + QStringLiteral(" پاسخ داده شد ");
-            out.reply_serial = next_serial_++;
-            conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
-                                      "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
-                                      "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
-                       {out.reply_serial, it->sanad, today, referral_texts::blank_date, text(it->faras), actor_.company,
-                        referral_texts::reply_code, text(it->mozoh), text(actor_.user_name.trimmed()), referral_texts::urgent,
-                        sentence, answer, now});
+            if (request.reply) {
+                QString sentence;
+                if (says && !says->reply.isEmpty())
+                    sentence = fill_sentence(says->reply, {it->sanad, it->faras, {},
+                                                           document_values(*kind, it->sanad, sentence_columns(says->reply))});
+                else
+                    sentence = kind && !kind->reply_prefix.isEmpty()
+                        ? kind->reply_prefix + number + kind->reply_tail
+                        : (kind ? kind->cartable_text : QString()) + QStringLiteral(" به شماره سند ") + number
+                            + QStringLiteral(" پاسخ داده شد ");
+                out.reply_serial = next_serial_++;
+                conn_.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, date, return_date, girandeh, company, no, "
+                                          "pasokh, mozoh, faras, olaviat, aghdam, pasokh2, zaman_arja, status, person_pasokh) "
+                                          "VALUES (?, ?, 0, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', '')"),
+                           {out.reply_serial, it->sanad, today, referral_texts::blank_date, text(it->faras), actor_.company,
+                            referral_texts::reply_code, text(it->mozoh.trimmed()), text(actor_.user_name.trimmed()),
+                            referral_texts::urgent, sentence, answer, now});
+            }
 
             if (rerefer) {
                 std::vector<referral_line> fresh = request.re_referrals;
@@ -534,16 +640,29 @@ referral_outcome referral_service::answer(const answer_request& request)
                     l.sent = false;
                     l.sender = actor_.user_name;
                 }
-                send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word, kind->refer_prefix,
+                const QString sentence = says ? says->rerefer : QString();
+                send_lines(*kind, *lines, it->sanad, it->mozoh, fresh, referral_texts::rerefer_word,
+                           [&](const QString& to) {
+                               return sentence.isEmpty()
+                                   ? kind->refer_prefix + number + lines->refer_joiner + to
+                                   : fill_sentence(sentence, {it->sanad, it->faras, to, {}});
+                           },
                            stamp, out);
             }
             if (kind && lines) {
+                // Labelled by the line they answer; the bytes travel bound.
+                const QString label = QStringLiteral("automation/%1").arg(it->radif);
                 if (request.voice)
-                    replace_media(*kind, QStringLiteral("Data_wav"), it->sanad, lines->voice_no, it->radif, *request.voice);
+                    replace_media(*kind, QStringLiteral("Data_wav"), it->sanad, lines->voice_no, it->radif, *request.voice,
+                                  label + QStringLiteral(".wav"));
                 if (request.note)
-                    replace_media(*kind, QStringLiteral("Data_sign"), it->sanad, lines->voice_no, it->radif, *request.note);
+                    replace_media(*kind, QStringLiteral("Data_sign"), it->sanad, lines->voice_no, it->radif, *request.note,
+                                  label + QStringLiteral(".bmp"));
             }
-            if (kind && lines)
+            store_files(request.files, it->sanad);
+            if (says && !says->answer.isEmpty())
+                log(stamp, says->answer_word, fill_sentence(says->answer, {it->sanad, it->faras, {}, {}}).left(500));
+            else if (kind && lines)
                 log(stamp, lines->answer_word, kind->answer_prefix + number + kind->answer_joiner + it->faras.trimmed());
         });
         out.done = true;
@@ -552,6 +671,19 @@ referral_outcome referral_service::answer(const answer_request& request)
         out.refusal = r.message;
     }
     return out;
+}
+
+bool referral_service::document_final(const document_kind& kind, qint64 number)
+{
+    if (kind.document_table.isEmpty())
+        return false;
+    QString sql = QStringLiteral("SELECT final FROM %1 WHERE company = ? AND %2 = ?").arg(kind.document_table, kind.number_column);
+    QVariantList params{actor_.company, number};
+    if (!kind.kind_column.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);
+        params << kind.kind_value;
+    }
+    return conn_.scalar(sql + QStringLiteral(" LIMIT 1"), params).toInt() == 1;
 }
 
 referral_outcome referral_service::delete_sent_item(qint64 serial)
@@ -675,12 +807,5 @@ bool alarm_waiting(connection& conn, short company, const QString& user_name)
     }
     return conn.scalar(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
-
-} // namespace kavon::secretariat
-
-namespace kavon::secretariat {
-
-// Filled in with the sentences of the line tables.
-void referral_service::log_seen(const document_kind&, const QString&, qint64, const QString&) {}
 
 } // namespace kavon::secretariat

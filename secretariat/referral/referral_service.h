@@ -62,6 +62,12 @@ inline const QString recipient_invalid = QStringLiteral(" پارامتر وار�
 // there is none under the number: the letter save's text for a letter
 // changed meanwhile.
 inline const QString& document_stale = numbering_texts::changed;
+// Re-referral lines of a fax or an e-mail carry no file.
+inline const QString no_file_ticked = QStringLiteral(" انتخابي صورت نگرفته است براي ارجاع مجدد بايد رديفي انتخاب گردد ");
+// The document was finalised: nothing more is stored with it.
+inline const QString document_final = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+// The log word of the row an item view writes each time it opens.
+inline const QString seen_row = QStringLiteral("رويت");
 inline const QString alarm_notice = QStringLiteral("\r") + QStringLiteral(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ");
 } // namespace referral_texts
 
@@ -144,6 +150,11 @@ struct answer_file {
     QByteArray bytes;
 };
 
+// An answer, in one transaction under the locks of the item's document:
+// the answer onto the item and its line, the per-file answers, the reply
+// message (unless `reply` is false), the re-referrals with their per-file
+// rows, the line's voice and note, the files, and the log row, each text
+// from the registry's sentences of the item's line table.
 struct answer_request {
     qint64 serial = 0;                       // the item answered
     QString answer;
@@ -156,7 +167,8 @@ struct answer_request {
     // drafted letter's body).
     std::vector<answer_file> files;
     // Fax and e-mail: the answer of each carried file, by file number, onto
-    // that file's own per-file row.
+    // that file's own per-file row (an empty text stores an empty answer);
+    // files not named keep theirs.
     std::map<int, QString> file_answers;
     // Asked under the document's locks before anything is written; a text
     // refuses the answer (a drafted letter finalised meanwhile).
@@ -197,8 +209,13 @@ public:
 
     // SEEN ROW: the log row "رويت" an item view writes each time it opens,
     // on its own, also when the document is gone: the line table's seen
-    // sentence with the number and the sender.
+    // sentence (empty `line_table`: the kind's first) with the number and
+    // the sender, dated by the server.
     void log_seen(const document_kind& kind, const QString& line_table, qint64 number, const QString& sender);
+    // The refusal of a blank answer on an item of `kind` brought by
+    // `line_table` ("" for a kind without line tables); the common text
+    // when the registry names none.
+    static QString blank_refusal(const document_kind* kind, const QString& line_table);
 
     // The sender withdraws a sent item with its referral rows, only while it
     // is unanswered. Messages, notebook reminders, pay slips, drafted
@@ -234,6 +251,9 @@ public:
 
     // LOCKS.
     bool document_void(const document_kind& kind, qint64 number);
+    // Whether the document is final (`final` 1); for an answer's
+    // check_locked, read there under the document's locks.
+    bool document_final(const document_kind& kind, qint64 number);
     bool has_lines(const document_kind& kind, qint64 number);           // a document with lines is not deleted
     bool has_answered_line(const document_kind& kind, qint64 number);   // pages and files locked
     static bool line_removable(const referral_lines& lines, const QString& line_status);
@@ -254,14 +274,21 @@ private:
     store::login who() const;
     // The first unsent line the user may not send to; -1 when none.
     int refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines);
+    // The log text of a line sent, from its recipient.
+    using line_log = std::function<QString(const QString& recipient)>;
     void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,
-                    const std::vector<referral_line>& lines_in, const QString& log_word, const QString& log_prefix,
+                    const std::vector<referral_line>& lines_in, const QString& log_word, const line_log& log_text,
                     const QString& stamp, referral_outcome& out, const QString& line_return_date = {});
+    // The columns of the document row a sentence names; empty values when
+    // the document is gone.
+    QVariantMap document_values(const document_kind& kind, qint64 number, const QStringList& columns);
+    // Inside the answer's transaction: its files.
+    void store_files(const std::vector<answer_file>& files, qint64 number);
     int largest_radif(const referral_lines& lines, qint64 number);
     QString where_lines(const referral_lines& lines) const;
     void log(const QString& stamp, const QString& amal, const QString& attach);
     void replace_media(const document_kind& kind, const QString& store, qint64 number, int no, int radif,
-                       const QByteArray& bytes);
+                       const QByteArray& bytes, const QString& path);
 
     connection& conn_;
     referral_actor actor_;
