@@ -99,12 +99,8 @@ void item_view::build()
     if (decl_.files) {
         files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
         // Read only: a file is copied out or opened, never chosen, stored or deleted.
-        files_->set_seek_enabled(false);
-        files_->set_change_right([] { return false; });
-        for (const int c : {kit::file_grid::seek, kit::file_grid::path, kit::file_grid::save, kit::file_grid::remove})
-            files_->setColumnHidden(c, true);
-        files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tabs_->addTab(files_, QStringLiteral("فايلهاي ضميمه"));
+        files_->set_read_only(true);
+        tabs_->addTab(files_, decl_.files_caption);
     }
     for (size_t i = 0; i < decl_.histories.size(); ++i) {
         const item_history& h = decl_.histories[i];
@@ -251,11 +247,14 @@ void item_view::open_item()
     }
     referral_service service(*conn_, actor_);
     const document_kind& k = kind();
-    try {
-        // The seen row, on its own, whether or not the document is still there.
-        service.log_seen(k, decl_.line_table, item_.sanad, item_.faras.trimmed());
-    } catch (const db_error& e) {
-        report_db_error(e);
+    // The seen row, on its own, whether or not the document is still there;
+    // an item that came by no line (a pay slip) writes none.
+    if (!decl_.line_table.isEmpty()) {
+        try {
+            service.log_seen(k, decl_.line_table, item_.sanad, item_.faras.trimmed());
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
     }
 
     // Whether the post may see the other lines: a user without a post never.
@@ -297,6 +296,8 @@ void item_view::open_item()
         grid->set_dates_only(h.dates_only);
         if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::sent_at))
             head->setText(h.sent_caption);
+        if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::note))
+            head->setText(h.note_caption);
         grid->load(item_.sanad);
         auto* box = qobject_cast<QVBoxLayout*>(withheld_[i]->parentWidget()->layout());
         box->insertWidget(0, grid, 1);
@@ -449,7 +450,7 @@ bool item_view::store_answer()
     if (msg_yesno(answer_question, this) != 1)
         return false;
     if (answer_->toPlainText().isEmpty()) {
-        msg_box(referral_texts::blank_answer, this);
+        msg_box(referral_service::blank_refusal(&kind(), decl_.line_table), this);
         answer_->setFocus();
         return false;
     }

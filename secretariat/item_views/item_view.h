@@ -41,6 +41,7 @@ struct item_history {
     QString withheld;          // the notice standing in for the grid when the post may not see it
     QString layout_file;       // the grid's layout file
     QString caption;           // the tab's caption; empty: "سوابق ارجاع"
+    QString note_caption = QStringLiteral("يادداشت پاسخ");   // caption of the note column
 };
 
 // What one item view is: everything that sets the views of the cartable's
@@ -50,7 +51,8 @@ struct item_view_decl {
     QString form;              // registered name, e.g. "kavon_auto_sanad_nameh_in"
     QString caption;           // window caption
     QString kind;              // document kind in the registry
-    QString line_table;        // the line table that brought the item ("arja" / "copy")
+    QString line_table;        // the line table that brought the item ("arja" / "copy"); empty: no
+                               // lines and no seen row (the pay slip)
     QString right_column;      // flag of the post (kavon_adari) that shows the history; empty: always shown
     std::vector<item_history> histories;
     // Re-referral: the grid of new lines with the kind's recipients; the
@@ -62,6 +64,7 @@ struct item_view_decl {
     QString rerefer_layout;       // layout file of the re-referral grid
     bool pages = true;            // scanned pages of the document
     bool files = true;            // attached files of the document (data_public under the kind's code)
+    QString files_caption = QStringLiteral("فايلهاي ضميمه");   // the files' tab
     QString copy_format = QStringLiteral("bmp");   // a page copied out: "bmp" or "tif"
     bool has_roat = true;         // the two quick answers; false: one box (pay slip)
     QString bayan_caption = QStringLiteral("بيان شد");
@@ -102,6 +105,9 @@ public:
     const captured_item& item() const { return item_; }
     connection& conn() const { return *conn_; }
     const referral_actor& actor() const { return actor_; }
+
+    // Closing discards the pending voice and note.
+    void reject() override;
 
     // "ذخيره و خروج": asks, refuses or answers; true when the answer was stored (the view then closes).
     bool store_answer();
@@ -152,7 +158,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;   // Esc does not close an item view
-    void reject() override;                          // closing discards the pending voice and note
     bool event(QEvent* event) override;              // the activation colour
 
 private:

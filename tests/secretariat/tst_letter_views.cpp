@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include "kit/attach/file_grid.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include <QtTest>
 
 #include "kit/widgets/sign_pad.h"
@@ -118,6 +122,16 @@ private slots:
             if (!history)
                 QCOMPARE(qobject_cast<QLineEdit*>(view.withheld_notice(i))->text(), view.decl().histories[size_t(i)].withheld);
         }
+        // One seen row at every opening, from every list, the letter there or not.
+        const QString prefix = form.endsWith(QLatin1String("_in"))    ? QStringLiteral(" نامه وارده به شماره رديف دفتر ")
+                               : form.endsWith(QLatin1String("_out")) ? QStringLiteral(" نامه صادره به شماره رديف دفتر ")
+                                                                      : QStringLiteral(" نامه داخلي به شماره رديف دفتر ");
+        const auto seen = conn_->rows(QStringLiteral("SELECT amal, attach, serial, name, company FROM kavon_carbar_control"));
+        QCOMPARE(int(seen.size()), 1);
+        QCOMPARE(seen[0].at(0).toString(), QStringLiteral("رويت"));
+        QCOMPARE(seen[0].at(1).toString(), prefix + QStringLiteral(" 7 ارجاع شده از ") + test::sender);
+        QCOMPARE(seen[0].at(2).toInt(), 7);
+        QCOMPARE(seen[0].at(3).toString(), test::viewer);
         if (history) {
             // The line that brought the item is in its own history.
             const int own = form.endsWith(QLatin1String("_copy")) || form.endsWith(QLatin1String("_out")) ? histories - 1 : 0;
@@ -127,6 +141,45 @@ private slots:
         }
         // Re-referral only on the incoming and internal-referral views.
         QCOMPARE(view.rerefer_grid() != nullptr, form.endsWith(QLatin1String("_in")) || form.endsWith(QLatin1String("_arja")));
+    }
+
+    // Each view pages and lists its own letter's scans and files: the kind's
+    // codes, not those of another kind under the same number.
+    void pages_and_files_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<int>("files");
+        QTest::newRow("incoming") << QStringLiteral("kavon_auto_sanad_nameh_in") << 21 << 1;
+        QTest::newRow("outgoing") << QStringLiteral("kavon_auto_sanad_nameh_out") << 22 << 2;
+        QTest::newRow("internal referral") << QStringLiteral("kavon_auto_sanad_nameh_int_arja") << 24 << 3;
+        QTest::newRow("internal copy") << QStringLiteral("kavon_auto_sanad_nameh_int_copy") << 24 << 3;
+    }
+    void pages_and_files()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, pictures);
+        QFETCH(int, files);
+        for (const int code : {21, 22, 24}) {
+            const int pages = code == pictures ? 3 : 1;
+            for (int radif = 1; radif <= pages; ++radif)
+                test::page_row(*conn_, code, 7, radif, test::page_bytes(code == pictures ? QColor(0, 0, 40 * radif) : Qt::red));
+        }
+        for (const int code : {1, 2, 3})
+            for (int radif = 0; radif < (code == files ? 2 : 1); ++radif)
+                test::file_row(*conn_, code, 7, radif, QStringLiteral("فايل %1-%2").arg(code).arg(radif), "x");
+        item_view view(decl(form), *conn_, test::viewer_actor(), test::captured(40, 7, 0, 0));
+        QCOMPARE(view.pages()->page_count(), 3);
+        QCOMPARE(view.pages()->current_page(), 1);
+        QCOMPARE(view.pages()->position_box()->text(), QStringLiteral("1 از 3"));
+        view.pages()->next();
+        view.pages()->next();
+        QCOMPARE(view.pages()->position_box()->text(), QStringLiteral("3 از 3"));
+        QCOMPARE(view.pages()->panel()->viewer()->image().pixelColor(5, 5), QColor(0, 0, 120));
+        QVERIFY(view.pages()->held_pages() <= 1);
+        QCOMPARE(view.files()->row_desc(0), QStringLiteral("فايل %1-0").arg(files));
+        QCOMPARE(view.files()->row_desc(1), QStringLiteral("فايل %1-1").arg(files));
+        QCOMPARE(view.files()->row_desc(2), QString());
     }
 
     // The letter's boxes: parties, centre and project by their codes, marks.
@@ -216,8 +269,18 @@ private slots:
                  QStringLiteral("انجام شد"));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 852")).toString(),
                  QStringLiteral("انجام شد"));
-        const auto reply = conn_->rows(QStringLiteral("SELECT girandeh, no, olaviat, pasokh2 FROM Kavon_inbox WHERE serial = 901"));
+        const auto reply = conn_->rows(QStringLiteral("SELECT girandeh, no, olaviat, pasokh2, aghdam FROM Kavon_inbox WHERE serial = 901"));
         QCOMPARE(int(reply.size()), 1);
+        QCOMPARE(reply[0].at(4).toString(), QStringLiteral("نامه وارده به رديف دفتر 7 پاسخ داده شد "));
+        // The log: seen at opening, then each re-referral and the answer.
+        QStringList log;
+        for (const auto& r : conn_->rows(QStringLiteral("SELECT amal, attach FROM kavon_carbar_control ORDER BY amal, attach")))
+            log << r.at(0).toString() + QLatin1Char('|') + r.at(1).toString();
+        QCOMPARE(log, (QStringList{
+                          QStringLiteral("ارجاع مجدد| نامه وارده به شماره رديف دفتر  7 ارجاع مجدد به رضا"),
+                          QStringLiteral("ارجاع مجدد| نامه وارده به شماره رديف دفتر  7 ارجاع مجدد به سارا"),
+                          QStringLiteral("رويت| نامه وارده به شماره رديف دفتر  7 ارجاع شده از ") + test::sender,
+                          QStringLiteral("پاسخ ارجاع| نامه وارده به شماره دفتر  7 ارجاع شده از ") + test::sender}));
         QCOMPARE(reply[0].at(0).toString().trimmed(), test::sender);
         QCOMPARE(reply[0].at(1).toString(), QStringLiteral("0"));
         QCOMPARE(reply[0].at(2).toString(), referral_texts::urgent);
