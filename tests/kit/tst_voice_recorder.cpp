@@ -247,6 +247,29 @@ private slots:
         QCOMPARE(enabled_buttons(recorder), QStringLiteral("record cancel"));
     }
 
+    // The machine's own audio input, where it has one (a sound card, or a
+    // virtual source of the sound server): a take of a moment is a WAV
+    // with sound in it.
+    void records_from_the_machine_input()
+    {
+        if (QMediaDevices::defaultAudioInput().isNull())
+            QSKIP("this machine has no audio input");
+        set_voice_input({});
+        test::dialogue_recorder said;
+        said.start();
+        voice_recorder recorder;
+        test::click(&recorder, "record");
+        QCOMPARE(recorder.current(), voice_recorder::state::recording);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.samples().size() > recorder.format().bytesForDuration(200000), 5000);
+        test::click(&recorder, "stopp");
+        test::click(&recorder, "save");
+        QVERIFY(said.shown.isEmpty());
+        const auto back = read_wav(recorder.result().wav);
+        QVERIFY(back);
+        QCOMPARE(back->format, recorder.format());
+        QVERIFY(back->pcm.count('\0') < back->pcm.size());   // not silence
+    }
+
     // A take that brought no sound: saving says so and hands back no voice.
     void a_silent_take()
     {
