@@ -8,7 +8,7 @@
 
 #include "database/db_error.h"
 #include "kit/attach/image_copy.h"
-#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/item_views/pay_slip.h"
 #include "services/ui/messages.h"
@@ -17,31 +17,19 @@ namespace kavon::secretariat {
 
 namespace {
 
-const QString viewer_name = QStringLiteral("ImgEdit1");
-
-kit::image_view* slip_viewer(item_view& view)
+kit::page_set_panel* slip_panel(item_view& view)
 {
-    return view.findChild<kit::image_view*>(viewer_name);
+    return view.findChild<kit::page_set_panel*>();
 }
 
-// The slip's viewer with its three buttons: "بزرگ نمايي" fits, "چاپ" prints
-// the slip shown, "كپي تصوير روي كامپيوتر" writes it as a TIFF into a
-// chosen folder.
+// The slip's viewer `ImgEdit1`, read only, one page: "بزرگ نمايي" fits,
+// "چاپ" prints the slip shown, "كپي تصوير روي كامپيوتر" writes it as a
+// TIFF into a chosen folder.
 void build_slip(item_view& view, QVBoxLayout* area)
 {
-    auto* panel = new kit::image_panel({viewer_name, QString()}, &view);
-    for (const char* gone : {"mscanner", "mfind", "mclear"})
-        if (QPushButton* b = panel->button(QLatin1String(gone)))
-            b->hide();
-    auto* copy = new QPushButton(QStringLiteral("كپي تصوير روي كامپيوتر"), panel);
-    copy->setObjectName(QStringLiteral("picture_save"));
-    copy->setAutoDefault(false);
-    QObject::connect(copy, &QPushButton::clicked, panel, [panel] {
-        kit::image_view* viewer = panel->viewer();
-        if (viewer->has_image() && ask_question(kit::image_copy_question))
-            kit::copy_image_out(viewer->image(), panel->window(), kit::image_copy_format::tiff);
-    });
-    panel->buttons_row()->insertWidget(panel->buttons_row()->count() - 1, copy);
+    auto* panel = new kit::page_set_panel(&view, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+    panel->set_paging_shown(false);
+    panel->set_copy_format(kit::image_copy_format::tiff);
     area->addWidget(panel, 1);
 }
 
@@ -50,17 +38,19 @@ void load_slip(item_view& view)
     // From any list but the received one the slip is only looked at: the
     // seen box ticked, no confirmation.
     if (!pay_slip_confirmable(view.item())) {
-        if (QCheckBox* seen = view.bayan_box())
-            seen->setChecked(true);
-        if (QPushButton* update = view.update_button())
-            update->setEnabled(false);
+        view.bayan_box()->setChecked(true);
+        view.update_button()->setEnabled(false);
     }
     const pay_slip slip = read_pay_slip(view.conn(), view.actor().company, view.item());
-    // Decoded in memory, a TIFF too; bytes that are no picture leave the
-    // viewer empty.
     QString notice = slip.notice;
-    if (notice.isEmpty() && !slip_viewer(view)->set_bytes(slip.bytes))
-        notice = pay_slip_texts::cannot_show;
+    if (notice.isEmpty()) {
+        // Decoded in memory, a TIFF too; bytes that are no picture leave
+        // the viewer empty.
+        kit::page_set_panel* panel = slip_panel(view);
+        panel->set_pages({slip.bytes});
+        if (!panel->panel()->viewer()->has_image())
+            notice = pay_slip_texts::cannot_show;
+    }
     if (!notice.isEmpty())
         show_notice_text(notice);
 }
