@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/attachment_store.h"
 #include "kit/attach/image_copy.h"
 #include "kit/attach/image_panel.h"
@@ -105,6 +106,9 @@ kit::image_view* viewer_of(item_view& view)
 {
     return view.findChild<kit::image_view*>(QStringLiteral("ImgEdit1"));
 }
+
+int reported_errors = 0;
+void count_error(const db_error&) { ++reported_errors; }
 
 captured_item slip_item(int tab = 0, qint64 serial = 40, qint64 sanad = 7, int radif = 2)
 {
@@ -396,6 +400,30 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")).toString(), stored);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), stored.isEmpty() ? 0 : 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 1);   // no reply
+    }
+
+    // A database failure while confirming (an answer longer than the
+    // cartable keeps): the error reported, nothing written, the view open
+    // with its answer as typed.
+    void a_failed_confirmation_keeps_nothing()
+    {
+        slip_in_cartable();
+        put_slip(tiff_bytes(slip_picture()));
+        item_view view(slip_view(), *conn_, actor(), slip_item());
+        const QString too_long(501, QChar(0x0628));
+        view.answer_box()->setPlainText(too_long);
+        talk_.answers = {1};
+        reported_errors = 0;
+        set_error_reporter(count_error);
+        view.show();
+        const bool done = view.store_answer();
+        set_error_reporter(nullptr);
+        QVERIFY(!done);
+        QCOMPARE(reported_errors, 1);
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.answer_box()->toPlainText(), too_long);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")).toString(), QString());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
     }
 
     // From any list but the received one nothing is asked and nothing is
