@@ -24,7 +24,6 @@ const QString voice_recorder::no_input =
     QStringLiteral(" ورودي صدا ( ميكروفون ) در اين كامپيوتر وجود ندارد .... ضبط صدا امكان پذير نيست ");
 const QString voice_recorder::save_failed = QStringLiteral(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد ");
 const QString voice_recorder::play_failed = QStringLiteral(" Playing from indicated position failed! ");
-const QString voice_recorder::stop_failed = QStringLiteral(" Stopping recording failed! ");
 
 namespace {
 

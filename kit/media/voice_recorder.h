@@ -78,7 +78,6 @@ public:
     static const QString no_input;      // a machine without an audio input
     static const QString save_failed;   // a take without sound
     static const QString play_failed;
-    static const QString stop_failed;
 
     // Closed by the close box or Esc: no voice handed back.
     void reject() override;

@@ -25,7 +25,7 @@
 #include "secretariat/referral/referral_service.h"
 #include "services/reports/tiff_file.h"
 #include "services/files/file_dialogs.h"
-#include "tests/secretariat/cartable_fixture.h"
+#include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
@@ -36,12 +36,14 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString today = QStringLiteral("1404/02/15");
 const QString not_seen = QStringLiteral(" رويت نشده است ....  ثبت امكان پذير نيست");
 
-referral_actor actor(const QString& name = mehdi) { return {1, 5, name, today}; }
+referral_actor actor(const QString& name = test::viewer)
+{
+    referral_actor a = test::viewer_actor();
+    a.user_name = name;
+    return a;
+}
 
 // A slip: a white sheet with a dark band and a red mark, so a decoded
 // picture can be told from another.
@@ -110,16 +112,10 @@ kit::image_view* viewer_of(item_view& view)
 int reported_errors = 0;
 void count_error(const db_error&) { ++reported_errors; }
 
-captured_item slip_item(int tab = 0, qint64 serial = 40, qint64 sanad = 7, int radif = 2)
+// The slip item as the cartable captures it from list `tab`.
+captured_item slip_item(int tab = 0)
 {
-    captured_item item;
-    item.tab = tab;
-    item.serial = serial;
-    item.sanad = sanad;
-    item.radif = radif;
-    item.no = QStringLiteral("فيش حقوق");
-    item.faras = ali;
-    return item;
+    return test::captured(40, 7, 2, tab);
 }
 
 } // namespace
@@ -140,23 +136,20 @@ class tst_item_pay_slip : public QObject {
         store::file_store(*conn_, {company, kind, sanad}).put(radif, QStringLiteral("fish.tif"), QString(), bytes);
     }
 
-    // Pay slip item `serial` from ali to mehdi, for slip (sanad 7, radif 2).
-    void slip_in_cartable(qint64 serial = 40, const QString& pasokh = {})
+    // Pay slip item 40 for slip (sanad 7, radif 2), its sender stored with
+    // blanks around the name.
+    void slip_in_cartable(const QString& pasokh = {})
     {
-        test::item_row r = test::item_of(serial, QStringLiteral("11"), mehdi, QStringLiteral("  ") + ali + QStringLiteral(" "),
-                                         QStringLiteral("1404/02/01"), pasokh);
-        r.sanad = 7;
-        test::add_item(*conn_, r);
-        conn_->exec(QStringLiteral("UPDATE Kavon_inbox SET radif = 2 WHERE serial = ?"), {serial});
+        test::item_for(*conn_, 40, QStringLiteral("11"), 7, 2, {}, pasokh);
+        conn_->exec(QStringLiteral("UPDATE Kavon_inbox SET faras = ? WHERE serial = 40"),
+                    {QStringLiteral("  ") + test::sender + QStringLiteral(" ")});
     }
 
 private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        QStringList tables = test::cartable_tables;
-        tables << QStringLiteral("data_public");
-        fixture_.create(*conn_, tables);
+        fixture_.create(*conn_, test::item_view_tables());
     }
     void init()
     {
@@ -253,15 +246,15 @@ private slots:
         QCOMPARE(row.value(0).toString(), stored);
         // Dated by the server's clock, as every stamp of an answer.
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$")).match(row.value(1).toString()).hasMatch());
-        QCOMPARE(row.value(2).toString(), mehdi);
+        QCOMPARE(row.value(2).toString(), test::viewer);
         QVERIFY(!row.value(3).toString().trimmed().isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 1);   // no reply message
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
         const auto log = conn_->rows(QStringLiteral("SELECT amal, attach, name FROM kavon_carbar_control"));
         QCOMPARE(log.size(), size_t(1));
         QCOMPARE(log[0].value(0).toString(), QStringLiteral("رويت شد"));
-        QCOMPARE(log[0].value(1).toString(), QStringLiteral(" فيش حقوق  فرستاده شده از ") + ali);
-        QCOMPARE(log[0].value(2).toString(), mehdi);
+        QCOMPARE(log[0].value(1).toString(), QStringLiteral(" فيش حقوق  فرستاده شده از ") + test::sender);
+        QCOMPARE(log[0].value(2).toString(), test::viewer);
     }
 
     // Answered meanwhile (another station, or an earlier confirmation): the
@@ -312,7 +305,7 @@ private slots:
         QFETCH(bool, ticked);
         QFETCH(bool, confirm);
         QFETCH(QString, answer);
-        slip_in_cartable(40, stored);
+        slip_in_cartable(stored);
         put_slip(tiff_bytes(slip_picture()));
         captured_item item = slip_item(tab);
         item.pasokh = stored;
