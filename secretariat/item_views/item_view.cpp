@@ -24,6 +24,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 
@@ -64,6 +65,8 @@ item_view::item_view(const item_view_decl& decl, connection& conn, referral_acto
     setWindowTitle(decl_.caption);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
+    // Esc closes forms application-wide; an item view stays open.
+    set_escape_exempt(this);
     build();
     open_item();
 }
@@ -140,9 +143,9 @@ void item_view::build()
     answer_layout->addLayout(quick);
 
     if (decl_.rerefer) {
-        rerefer_ = new referral_lines_grid(*conn_, actor_, kind(), decl_.line_table, answer_box);
+        rerefer_ = new referral_lines_grid(*conn_, actor_, kind(), decl_.line_table, answer_box,
+                                           referral_lines_grid::mode::new_only);
         rerefer_->setObjectName(QStringLiteral("SSDBGrid1"));
-        rerefer_->set_mode(referral_lines_grid::mode::new_only);
         rerefer_->set_quiet_refusals(true);
         if (!decl_.receivable.isNull())
             rerefer_->set_recipient_kind_text(decl_.receivable);
@@ -290,9 +293,8 @@ void item_view::open_item()
         history_shown_[i] = may_see;
         if (!may_see)
             continue;   // not even read
-        auto* grid = new referral_lines_grid(*conn_, actor_, k, h.line_table);
+        auto* grid = new referral_lines_grid(*conn_, actor_, k, h.line_table, nullptr, referral_lines_grid::mode::history);
         grid->setObjectName(QStringLiteral("SSDBGrid%1").arg(i + 2));
-        grid->set_mode(referral_lines_grid::mode::history);
         grid->set_dates_only(h.dates_only);
         if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::sent_at))
             head->setText(h.sent_caption);
@@ -385,34 +387,37 @@ QByteArray item_view::own_note() const
     return own_media(*conn_, actor_.company, kind(), QStringLiteral("Data_sign"), item_.sanad);
 }
 
-void item_view::play_own_voice()
+namespace {
+
+// Reads the document's own voice or note and hands its bytes on; without
+// any, the notice.
+void with_own_media(const std::function<QByteArray()>& read, const QString& none,
+                    const std::function<void(const QByteArray&)>& use)
 {
     QByteArray bytes;
     try {
-        bytes = own_voice();
+        bytes = read();
     } catch (const db_error& e) {
         report_db_error(e);
         return;
     }
     if (bytes.isEmpty())
-        show_notice(no_own_voice);
+        show_notice(none);
     else
-        referral_lines_grid::play_voice_bytes(bytes, this);
+        use(bytes);
+}
+
+} // namespace
+
+void item_view::play_own_voice()
+{
+    with_own_media([this] { return own_voice(); }, no_own_voice,
+                   [this](const QByteArray& bytes) { referral_lines_grid::play_voice_bytes(bytes, this); });
 }
 
 void item_view::show_own_note()
 {
-    QByteArray bytes;
-    try {
-        bytes = own_note();
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return;
-    }
-    if (bytes.isEmpty())
-        show_notice(no_own_note);
-    else
-        kit::show_note(bytes, this);
+    with_own_media([this] { return own_note(); }, no_own_note, [this](const QByteArray& bytes) { kit::show_note(bytes, this); });
 }
 
 // --- answering ---------------------------------------------------------------

@@ -62,13 +62,11 @@ void build_letter(item_view& view, QVBoxLayout* area, letter_kind kind)
 
 // The name of a centre or project by its code; nothing for "0", a blank
 // code or a code without a row.
-QString code_name(connection& conn, short company, lookup_list list, const QString& code)
+QString code_name(connection& conn, lookup_lists& lists, lookup_list list, const QString& code)
 {
     const QString wanted = code.trimmed();
     if (wanted.isEmpty() || wanted.toLongLong() == 0)
         return {};
-    lookup_lists lists;
-    lists.load_lookup_lists(conn, company);
     const auto rows = lists.exact(conn, list, wanted);
     const QString code_column = lookup_lists::code_column(list);
     const QString name_column = lookup_lists::name_column(list);
@@ -116,10 +114,10 @@ void load_letter(item_view& view, letter_kind kind)
     }
     view.set_field(QStringLiteral("faras_list"), sender);
     view.set_field(QStringLiteral("gir_list"), recipient);
-    view.set_field(QStringLiteral("center_list"),
-                   code_name(view.conn(), view.actor().company, lookup_list::center, column("center")));
-    view.set_field(QStringLiteral("projeh_list"),
-                   code_name(view.conn(), view.actor().company, lookup_list::projeh, column("projeh")));
+    lookup_lists lists;
+    lists.load_lookup_lists(view.conn(), view.actor().company);
+    view.set_field(QStringLiteral("center_list"), code_name(view.conn(), lists, lookup_list::center, column("center")));
+    view.set_field(QStringLiteral("projeh_list"), code_name(view.conn(), lists, lookup_list::projeh, column("projeh")));
     if (QCheckBox* box = view.check(QStringLiteral("mbatel")))
         box->setChecked(column("batel") == QLatin1String("1"));
     if (QCheckBox* box = view.check(QStringLiteral("mbaygan")))

@@ -71,7 +71,7 @@ QStringList referral_lines_grid::priorities()
 }
 
 referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind,
-                                         QString line_table, QWidget* parent)
+                                         QString line_table, QWidget* parent, mode m)
     : QWidget(parent), conn_(conn), actor_(std::move(actor)), kind_(kind), line_table_(std::move(line_table)),
       lists_(std::make_unique<masterdata::base_lists>())
 {
@@ -88,7 +88,8 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
                                              {status, 70},  {answered_by, 95}};
     for (const auto& [c, w] : widths)
         grid_->setColumnWidth(c, w);
-    fill_lists();
+    if (m != mode::history)
+        fill_lists();
     // A sent line stays: it is answered or deleted from the cartable.
     grid_->set_removable([this](int row) { return stored_at(row) == nullptr; });
 
@@ -111,6 +112,7 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
         add_recipients(picker_());
     });
     connect(grid_, &choice_grid::rows_changed, this, &referral_lines_grid::lines_changed);
+    set_mode(m);
 }
 
 referral_lines_grid::~referral_lines_grid() = default;
@@ -143,8 +145,10 @@ void referral_lines_grid::load(qint64 number)
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    // The action list may have changed since the screen opened.
-    fill_lists();
+    // The action list may have changed since the screen opened; a history
+    // offers no lists.
+    if (mode_ != mode::history)
+        fill_lists();
     const auto mark = [](bool stored) { return stored ? stored_mark() : QString(); };
     std::vector<QStringList> rows;
     for (const stored_line& l : stored_) {
@@ -201,8 +205,10 @@ void referral_lines_grid::set_mode(mode m)
 
 void referral_lines_grid::set_recipient_kind_text(const QString& text)
 {
+    const bool same = text == (recipient_kind_text_ ? *recipient_kind_text_ : kind_.post_text);
     recipient_kind_text_ = text;
-    fill_lists();
+    if (!same && mode_ != mode::history)
+        fill_lists();
 }
 
 const stored_line* referral_lines_grid::stored_at(int row) const

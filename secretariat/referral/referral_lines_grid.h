@@ -56,15 +56,17 @@ public:
         column_count
     };
 
-    referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind, QString line_table = {},
-                        QWidget* parent = nullptr);
-    ~referral_lines_grid() override;
-
     // What the grid is for: a document's own lines, stored and new (the
     // default); only the stored lines, read (the history of an item view:
-    // nothing typed, no picker); or only new lines (an item view's
-    // re-referrals: recipient, priority and action, nothing stored shown).
+    // nothing typed, no picker, no lists read); or only new lines (an item
+    // view's re-referrals: recipient, priority and action, nothing stored
+    // shown).
     enum class mode { all, history, new_only };
+
+    referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind, QString line_table = {},
+                        QWidget* parent = nullptr, mode m = mode::all);
+    ~referral_lines_grid() override;
+
     void set_mode(mode m);
     mode lines_mode() const { return mode_; }
     // History: the times sent and answered shown as the dates alone.

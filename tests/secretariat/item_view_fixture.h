@@ -2,13 +2,13 @@
 // What the tests of the item views lay out: the tables a view reads and
 // writes, posts, letters with their lines, pages, files, voices and notes,
 // and the cartable item a view is opened on.
-#include <QBuffer>
 #include <QImage>
 #include <QStringList>
 
 #include "database/connection.h"
 #include "secretariat/cartable/captured_item.h"
 #include "secretariat/referral/referral_service.h"
+#include "services/scan/scanner.h"
 #include "tests/secretariat/cartable_fixture.h"
 #include "tests/secretariat/letter_fixture.h"
 
@@ -51,7 +51,7 @@ inline void letter_line(connection& conn, const QString& table, qint64 number, i
                              "'1404/01/1%2', '    /  /  ', ?, 'اقدام', ?, 1, ?, 'عادي', ?, 'ارجاع شده', "
                              "'1404/01/1%2  09:30:00', '', '')")
                   .arg(table)
-                  .arg(radif),
+                  .arg(radif % 10),
               {number, radif, to, answer.isNull() ? QStringLiteral("") : answer, sender, inbox});
 }
 
@@ -65,16 +65,12 @@ inline void line_media_row(connection& conn, const QString& store, int code, qin
               {code, number, no, radif, data});
 }
 
-// A page image of one colour, as stored bytes.
-inline QByteArray page_bytes(const QColor& colour)
+// A page image of one colour (A4 at 100 dpi when so asked), as stored.
+inline QByteArray page_bytes(const QColor& colour, const QSize& size = QSize(40, 30))
 {
-    QImage image(40, 30, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB888);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return kavon::page_bytes(image);
 }
 
 inline void page_row(connection& conn, int code, qint64 number, int radif, const QByteArray& picture)

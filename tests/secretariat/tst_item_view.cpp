@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
+#include "services/ui/escape.h"
 #include "services/ui/grid_layout.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -128,11 +130,23 @@ private slots:
             QCOMPARE(view->roat_box()->isChecked(), roat);
     }
 
+    // Esc, which closes forms application-wide, leaves an item view open.
     void escape_leaves_the_view_open()
     {
+        install_escape_closer();
+        QDialog other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &other);
+        QTest::keyClick(&other, Qt::Key_Escape);
+        QTRY_VERIFY(!other.isVisible());
+
         auto view = open(incoming());
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == view.get());
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTest::keyClick(view->answer_box(), Qt::Key_Escape);
         QVERIFY(view->isVisible());
@@ -233,6 +247,29 @@ private slots:
         QCOMPARE(view->result(), int(QDialog::Rejected));
         QCOMPARE(view->answer_box()->toPlainText(), QStringLiteral("پاسخ"));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")).toInt(), 1);
+    }
+
+    // An answer the database refuses (longer than its columns) is rolled
+    // back whole: the view stays open with its answer, lines, voice and note.
+    void failed_answer_keeps_everything()
+    {
+        test::post_with_right(*conn_, QStringLiteral("سارا"), 1);
+        set_voice_recorder([](const QByteArray&, QWidget*) { return recording{recording::end::saved, "RIFF"}; });
+        auto view = open(incoming());
+        const QString long_answer(600, QChar(0x0628));
+        view->answer_box()->setPlainText(long_answer);
+        QVERIFY(view->rerefer_grid()->grid()->enter_text(0, referral_lines_grid::recipient, QStringLiteral("سارا")));
+        view->record_button()->click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("database error.*")));
+        QVERIFY(!view->store_answer());
+        QCOMPARE(view->result(), int(QDialog::Rejected));
+        QCOMPARE(view->answer_box()->toPlainText(), long_answer);
+        QCOMPARE(int(view->rerefer_grid()->new_lines().size()), 1);
+        QCOMPARE(view->media().voice(), QByteArray("RIFF"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")).toString(), QString());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Data_wav")).toInt(), 0);
     }
 
     // From the answered and sent lists nothing is answered, whatever is typed.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
@@ -20,6 +21,7 @@
 #include "secretariat/widgets/choice_grid.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -182,6 +184,68 @@ private slots:
         QCOMPARE(view.files()->row_desc(2), QString());
     }
 
+    // The re-referral's recipients: posts in use, open to the view's kind
+    // (or to every kind), in the user's units when he has any. The picker's
+    // names outside the list are passed by without a word; its lines carry
+    // no priority and the action "ارسال جهت اطلاع". A priority is "عادي" or
+    // "فوري" only.
+    void re_referral_recipients_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("units");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("incoming") << QStringLiteral("kavon_auto_sanad_nameh_in") << false
+                                  << QStringList{QStringLiteral("الف"), QStringLiteral("ج"), QStringLiteral("د")};
+        QTest::newRow("internal referral") << QStringLiteral("kavon_auto_sanad_nameh_int_arja") << false
+                                           << QStringList{QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("د")};
+        QTest::newRow("incoming, user in a unit") << QStringLiteral("kavon_auto_sanad_nameh_in") << true
+                                                  << QStringList{QStringLiteral("الف"), QStringLiteral("ج")};
+    }
+    void re_referral_recipients()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, units);
+        QFETCH(QStringList, offered);
+        test::put_letter(*conn_, 1, 7);
+        test::put_letter(*conn_, 3, 7);
+        // الف: every kind; ب: internal letters only; ج: incoming; د: another
+        // unit; ه: not in use.
+        const auto post = [this](const QString& name, const QString& unit, int active, const QString& kind) {
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, vahead) VALUES "
+                                       "(1, (SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari), ?, '', ?, ?)"),
+                        {name, active, unit});
+            if (!kind.isEmpty())
+                conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_sanad (company, serial, radif, name, sanad) VALUES (1, 1, 0, ?, ?)"),
+                            {name, kind});
+        };
+        post(QStringLiteral("الف"), QStringLiteral("مالي"), 0, {});
+        post(QStringLiteral("ب"), QStringLiteral("مالي"), 0, QStringLiteral("نامه داخلي"));
+        post(QStringLiteral("ج"), QStringLiteral("مالي"), 0, QStringLiteral("نامه وارده"));
+        post(QStringLiteral("د"), QStringLiteral("فني"), 0, {});
+        post(QStringLiteral("ه"), QStringLiteral("مالي"), 1, {});
+        if (units)
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_vahead (company, serial, radif, name, vahead) VALUES (1, 1, 0, ?, 'مالي')"),
+                        {test::viewer});
+        item_view view(decl(form), *conn_, test::viewer_actor(), test::captured(40, 7, 0, 0, {}, QStringLiteral("1")));
+        choice_grid* lines = view.rerefer_grid()->grid();
+        QCOMPARE(lines->column_decl(referral_lines_grid::recipient).choices, offered);
+        QVERIFY(!lines->enter_text(0, referral_lines_grid::recipient, QStringLiteral("ه")));
+        QVERIFY(!lines->enter_text(0, referral_lines_grid::priority, QStringLiteral("خيلي فوري")));
+        QVERIFY(lines->enter_text(0, referral_lines_grid::priority, referral_texts::urgent));
+        lines->clear_rows();
+        dialogue_.clear();
+        view.rerefer_grid()->set_picker([] { return QStringList{QStringLiteral("الف"), QStringLiteral("ه"), QStringLiteral("الف")}; });
+        view.rerefer_grid()->picker_button()->click();
+        QVERIFY(dialogue_.shown.isEmpty());
+        const std::vector<referral_line> picked = view.rerefer_grid()->new_lines();
+        QCOMPARE(int(picked.size()), 2);
+        for (const referral_line& l : picked) {
+            QCOMPARE(l.recipient, QStringLiteral("الف"));
+            QCOMPARE(l.priority, QString());
+            QCOMPARE(l.action, referral_texts::default_action);
+        }
+    }
+
     // The letter's boxes: parties, centre and project by their codes, marks.
     void letter_fields()
     {
@@ -197,6 +261,15 @@ private slots:
         QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
         QVERIFY(!view.check(QStringLiteral("mbaygan"))->isChecked());
         QVERIFY(!view.field(QStringLiteral("maghdam"))->text().isNull());
+
+        // A centre of the company shows its name; the outside sender its party's.
+        conn_->exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '12', 'مركز فروش')"));
+        conn_->exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab) VALUES (1, 31, 'احمدي', 'رضا', 'مهندس')"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET center = '12', faras = '31' WHERE daftar_num = 7"));
+        item_view again(decl(QStringLiteral("kavon_auto_sanad_nameh_in")), *conn_, test::viewer_actor(),
+                        test::captured(40, 7, 0, 0));
+        QCOMPARE(again.field(QStringLiteral("center_list"))->text(), QStringLiteral("مركز فروش"));
+        QCOMPARE(again.field(QStringLiteral("faras_list"))->text(), QStringLiteral("احمدي رضا مهندس"));
     }
 
     // Lines 0, 1 and 3 take their marks from their own numbers; the copy
@@ -211,7 +284,7 @@ private slots:
             test::letter_line(*conn_, QStringLiteral("kavon_copy_int"), 9, radif, test::viewer, 60 + radif);
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 3, "RIFF");
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 2, 1, QByteArray(""));   // empty: no mark
-        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, "BM");
+        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 3, 9, 2, 0, test::page_bytes(Qt::black));
         test::line_media_row(*conn_, QStringLiteral("Data_wav"), 3, 9, 3, 0, "RIFF");           // the copy line's
 
         item_view view(decl(QStringLiteral("kavon_auto_sanad_nameh_int_copy")), *conn_, test::viewer_actor(),
@@ -224,6 +297,18 @@ private slots:
         QCOMPARE(marks(view.history(0), referral_lines_grid::note), (QStringList{has, {}, {}}));
         QCOMPARE(marks(view.history(1), referral_lines_grid::voice), (QStringList{has, {}}));
         QCOMPARE(marks(view.history(1), referral_lines_grid::note), (QStringList{{}, {}}));
+        // The note of line 0 is shown from the referral line's row (`no` 2);
+        // the copy line 0 has none of its own (`no` 3).
+        QString shown;
+        test::when_modal([&shown](QWidget* modal) {
+            shown = modal->objectName();
+            modal->close();
+        });
+        qobject_cast<referral_lines_grid*>(view.history(0))->note_button(0)->click();
+        QCOMPARE(shown, QStringLiteral("note_view"));
+        dialogue_.clear();
+        qobject_cast<referral_lines_grid*>(view.history(1))->note_button(0)->click();
+        QCOMPARE(dialogue_.shown, QStringList{QStringLiteral(" فايل يادداشت ذخيره نشده است ")});
         // Received as a copy, the referral lines show their dates alone.
         QCOMPARE(marks(view.history(0), referral_lines_grid::sent_at).first(), QStringLiteral("1404/01/10"));
 
@@ -301,6 +386,86 @@ private slots:
                      .toByteArray(),
                  QByteArray("BM-note"));
         QVERIFY(view.media().voice().isEmpty());
+        set_voice_recorder({});
+    }
+
+    // Each view answers its own line: the voice and the note go under the
+    // item's line number with the view's codes (`no` 3 on an internal copy),
+    // the reply and the log carry the view's words.
+    void answer_per_view_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("no");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("amal");
+        QTest::addColumn<QString>("attach");
+        QTest::newRow("incoming") << QStringLiteral("kavon_auto_sanad_nameh_in") << 1 << QStringLiteral("kavon_arja") << QString()
+                                  << 2 << QStringLiteral("نامه وارده به رديف دفتر ") << QStringLiteral("پاسخ ارجاع")
+                                  << QStringLiteral(" نامه وارده به شماره دفتر  7 ارجاع شده از ");
+        QTest::newRow("outgoing") << QStringLiteral("kavon_auto_sanad_nameh_out") << 2 << QStringLiteral("kavon_copy") << QString()
+                                  << 2 << QStringLiteral("نامه صادره به رديف دفتر ") << QStringLiteral("پاسخ رونوشت")
+                                  << QStringLiteral(" نامه صادره به شماره رديف دفتر  7 ارسال شده از ");
+        QTest::newRow("internal referral") << QStringLiteral("kavon_auto_sanad_nameh_int_arja") << 3
+                                           << QStringLiteral("kavon_arja_int") << QStringLiteral("1") << 2
+                                           << QStringLiteral("نامه داخلي به رديف دفتر ") << QStringLiteral("پاسخ ارجاع")
+                                           << QStringLiteral(" نامه داخلي به شماره رديف دفتر  7 ارجاع شده از ");
+        QTest::newRow("internal copy") << QStringLiteral("kavon_auto_sanad_nameh_int_copy") << 3
+                                       << QStringLiteral("kavon_copy_int") << QStringLiteral("2") << 3
+                                       << QStringLiteral("نامه داخلي به رديف دفتر ") << QStringLiteral("پاسخ رونوشت")
+                                       << QStringLiteral(" نامه داخلي به شماره رديف دفتر  7 ارجاع شده از ");
+    }
+    void answer_per_view()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QFETCH(QString, status);
+        QFETCH(int, no);
+        QFETCH(QString, reply);
+        QFETCH(QString, amal);
+        QFETCH(QString, attach);
+        test::put_letter(*conn_, kind, 7);
+        test::post_with_right(*conn_, test::viewer, 1);
+        test::letter_line(*conn_, table, 7, 0, QStringLiteral("سارا"), 39);
+        test::letter_line(*conn_, table, 7, 3, test::viewer, 40);
+        test::item_for(*conn_, 40, QString::number(kind), 7, 3, status);
+        // An earlier voice of the line is replaced; the other line's stays.
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), kind, 7, no, 3, "old");
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), kind, 7, no, 0, "other");
+        int opened = 0;
+        set_voice_recorder([&opened](const QByteArray&, QWidget*) {
+            ++opened;
+            return recording{opened == 2 ? recording::end::cancelled : recording::end::saved, "RIFF-" + QByteArray::number(opened)};
+        });
+        item_view view(decl(form), *conn_, test::viewer_actor(), test::captured(40, 7, 3, 0, {}, status));
+        // Recorded, cancelled (dropped), recorded again.
+        for (int i = 0; i < 3; ++i)
+            view.record_button()->click();
+        view.media().take(kit::note_result{true, "BM"});
+        view.answer_box()->setPlainText(QStringLiteral("ديدم"));
+        dialogue_.answers = {1};
+        QVERIFY2(view.store_answer(), qPrintable(dialogue_.shown.join(QLatin1Char('|'))));
+        const auto voices = conn_->rows(QStringLiteral("SELECT radif, data FROM Data_wav WHERE no_sanad = ? AND sanad = 7 AND no = ? "
+                                                       "ORDER BY radif"),
+                                        {kind, no});
+        QCOMPARE(int(voices.size()), 2);
+        QCOMPARE(voices[0].at(1).toByteArray(), QByteArray("other"));
+        QCOMPARE(voices[1].at(0).toInt(), 3);
+        QCOMPARE(voices[1].at(1).toByteArray(), QByteArray("RIFF-3"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT radif FROM Data_sign WHERE no_sanad = ? AND sanad = 7 AND no = ?"), {kind, no})
+                     .toInt(),
+                 3);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM %1 WHERE daftar_num = 7 AND radif = 3").arg(table)).toString(),
+                 QStringLiteral("ديدم"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM %1 WHERE daftar_num = 7 AND radif = 0").arg(table)).toString(),
+                 QString());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT aghdam FROM Kavon_inbox WHERE no = '0'")).toString(),
+                 reply + QStringLiteral("7 پاسخ داده شد "));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE amal = ?"), {amal}).toString(),
+                 attach + test::sender);
         set_voice_recorder({});
     }
 
