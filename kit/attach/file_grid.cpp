@@ -263,7 +263,7 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
         }
     }
     if (rows > 0)
-        setCurrentCell(0, path);
+        setCurrentCell(0, read_only_ ? int(desc) : int(path));
     positions_.hold(false);
     positions_.moved();
 }
@@ -437,6 +437,43 @@ std::optional<QByteArray> file_grid::stored_bytes(int row, std::optional<store::
     return bytes;
 }
 
+QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, const QString& folder,
+                         const QString& fallback)
+{
+    if (bytes.isEmpty()) {
+        show_notice_text(file_grid::nothing_stored);
+        return {};
+    }
+    const QString target = copy_target(folder.trimmed(), stored_path, fallback);
+    if (!QFileInfo(folder.trimmed()).isDir()) {
+        show_notice_text(file_grid::copy_failed);
+        return {};
+    }
+    if (QFileInfo::exists(target) && !ask_question(file_grid::replace_question))
+        return {};
+    if (!write_whole_file(target, bytes)) {
+        show_notice_text(file_grid::copy_failed);
+        return {};
+    }
+    show_notice_text(file_grid::copied + target);
+    return target;
+}
+
+bool open_stored_file(const QString& stored_path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        show_notice_text(file_grid::nothing_stored);
+        return false;
+    }
+    // Only the stored bytes are opened: a path on this computer is never run.
+    switch (safe_open(stored_path.section(u'\\', -1), bytes)) {
+    case open_result::opened: return true;
+    case open_result::refused_program: show_message(file_grid::program_refused); return false;
+    case open_result::failed: show_notice_text(file_grid::copy_failed); return false;
+    }
+    return false;
+}
+
 QString file_grid::copy_row_to(int row, const QString& folder)
 {
     std::optional<store::attached_file> stored;
@@ -446,24 +483,11 @@ QString file_grid::copy_row_to(int row, const QString& folder)
             show_notice_text(nothing_stored);
         return {};
     }
-    const QString target = copy_target(folder.trimmed(), stored->path, QStringLiteral("attachment_%1").arg(row + 1));
-    if (!QFileInfo(folder.trimmed()).isDir()) {
-        show_notice_text(copy_failed);
-        return {};
-    }
-    if (QFileInfo::exists(target) && !ask_question(replace_question))
-        return {};
-    if (!write_whole_file(target, *bytes)) {
-        show_notice_text(copy_failed);
-        return {};
-    }
-    show_notice_text(copied + target);
-    return target;
+    return copy_stored_file(*bytes, stored->path, folder, QStringLiteral("attachment_%1").arg(file_number(row) + 1));
 }
 
 bool file_grid::open_row(int row)
 {
-    // Only the stored bytes are opened: a path on this computer is never run.
     std::optional<store::attached_file> stored;
     const std::optional<QByteArray> bytes = stored_bytes(row, stored);
     if (!bytes) {
@@ -473,12 +497,7 @@ bool file_grid::open_row(int row)
             show_notice_text(nothing_stored);
         return false;
     }
-    switch (safe_open(stored->path.section(u'\\', -1), *bytes)) {
-    case open_result::opened: return true;
-    case open_result::refused_program: show_message(program_refused); return false;
-    case open_result::failed: show_notice_text(copy_failed); return false;
-    }
-    return false;
+    return open_stored_file(stored->path, *bytes);
 }
 
 } // namespace kavon::kit

@@ -10,6 +10,20 @@
 
 namespace kavon::kit {
 
+// One stored file copied out or opened, as the file grids do it, for views
+// that list files in a grid of their own.
+// Writes `bytes` into `folder` under the stored file's own name (the last
+// part of `stored_path`; `fallback` without one), asking
+// file_grid::replace_question before it replaces a namesake; says
+// file_grid::nothing_stored (no bytes), copy_failed or copied + path. The
+// path written, or empty.
+QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, const QString& folder,
+                         const QString& fallback);
+// Opens a private copy through the safe opener: no bytes says
+// nothing_stored, a program or script is refused with program_refused, a
+// copy that cannot be opened says copy_failed. True when it was opened.
+bool open_stored_file(const QString& stored_path, const QByteArray& bytes);
+
 // The attached files of one document as a grid of slots, one per row
 // (row i is the stored file numbered i): "جستجو" and "مسير" choose a file,
 // "توضيحات" is typed, "ذخيره" stores the row's file with its description,

@@ -40,7 +40,7 @@ bool image_view::set_bytes(const QByteArray& bytes)
     QImage image;
     // A TIFF (a pay slip, a fax) is read by the program's own reader.
     if (!bytes.isEmpty() && !image.loadFromData(bytes)) {
-        const std::vector<QImage> pages = read_tiff_data(bytes);
+        const std::vector<QImage> pages = read_tiff_bytes(bytes);
         if (!pages.empty())
             image = pages.front();
     }
@@ -65,6 +65,14 @@ void image_view::fit()
         return;
     fitted_ = true;
     render();
+}
+
+void image_view::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // A fitted page stays fitted as the viewer grows or shrinks.
+    if (fitted_)
+        render();
 }
 
 namespace {

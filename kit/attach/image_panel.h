@@ -24,11 +24,15 @@ public:
     const QImage& image() const { return image_; }
     bool has_image() const { return !image_.isNull(); }
     void clear_image();
-    // Fits the shown image into the viewer (nothing without an image).
+    // Fits the shown image into the viewer (nothing without an image); it
+    // stays fitted when the viewer is resized, until the next image.
     void fit();
     // A viewer asks for a modest size whatever the image: a page at its
     // own size scrolls inside it.
     QSize sizeHint() const override { return {420, 300}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();

@@ -1,6 +1,9 @@
 #include "services/reports/tiff_file.h"
 
+#include "services/reports/tiff_fax_coding.h"
+
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,10 @@ namespace kavon {
 namespace {
 
 enum : quint16 { type_short = 3, type_long = 4, type_rational = 5 };
+
+// The most bytes one page read may take (a page larger than this is no
+// scan or slip: a broken or hostile file).
+constexpr qint64 largest_page = qint64(1) << 29;
 
 struct tag {
     quint16 id, type;
@@ -226,10 +233,10 @@ std::vector<QImage> read_tiff_pages(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return read_tiff_data(f.readAll());
+    return read_tiff_bytes(f.readAll());
 }
 
-std::vector<QImage> read_tiff_data(const QByteArray& data)
+std::vector<QImage> read_tiff_bytes(const QByteArray& data)
 {
     const bool big = data.startsWith(QByteArray("MM\0*", 4));
     if (!big && !data.startsWith(QByteArray("II*\0", 4)))
@@ -248,7 +255,7 @@ std::vector<QImage> read_tiff_data(const QByteArray& data)
     // or behind an offset.
     const auto values = [&](qint64 entry) {
         const quint32 type = u16(entry + 2), count = std::min<quint32>(u32(entry + 4), 1u << 20);
-        const int size = type == 1 ? 1 : type == type_short ? 2 : 4;
+        const int size = type == 1 || type == 2 || type == 6 || type == 7 ? 1 : type == type_short ? 2 : 4;
         const qint64 from = qint64(count) * size <= 4 ? entry + 8 : qint64(u32(entry + 8));
         std::vector<quint32> out;
         out.reserve(count);
@@ -260,12 +267,14 @@ std::vector<QImage> read_tiff_data(const QByteArray& data)
     };
     std::vector<QImage> pages;
     quint32 ifd = u32(4);
-    int guard = 0;
-    while (ifd != 0 && qint64(ifd) + 2 <= data.size() && guard++ < 100000) {
+    // A page list that loops back on itself ends where it would repeat.
+    QSet<quint32> seen;
+    while (ifd != 0 && qint64(ifd) + 2 <= data.size() && !seen.contains(ifd)) {
+        seen.insert(ifd);
         const quint32 n = u16(ifd);
         quint32 w = 0, h = 0, bits = 1, compression = 1, samples = 1, photometric = 1, predictor = 1, planar = 1;
-        quint32 rows_per_strip = 0;
-        std::vector<quint32> offsets, counts, palette;
+        quint32 rows_per_strip = 0, fill_order = 1, t4_options = 0;
+        std::vector<quint32> offsets, counts, palette, jpeg_tables;
         for (quint32 i = 0; i < n; ++i) {
             const qint64 at = qint64(ifd) + 2 + qint64(i) * 12;
             const std::vector<quint32> v = values(at);
@@ -276,22 +285,32 @@ std::vector<QImage> read_tiff_data(const QByteArray& data)
             case 258: bits = first_value; break;
             case 259: compression = first_value; break;
             case 262: photometric = first_value; break;
+            case 266: fill_order = first_value; break;
             case 273: offsets = v; break;
             case 277: samples = first_value; break;
             case 278: rows_per_strip = first_value; break;
             case 279: counts = v; break;
             case 284: planar = first_value; break;
+            case 292: t4_options = first_value; break;
             case 317: predictor = first_value; break;
             case 320: palette = v; break;
+            case 347: jpeg_tables = v; break;
             default: break;
             }
         }
         const bool small = samples == 1 && (bits == 1 || bits == 2 || bits == 4);
-        const bool depth_known = small || (bits == 8 && (samples == 1 || samples == 3 || samples == 4));
+        const bool depth_known = small || ((bits == 8 || (bits == 16 && photometric != 3))
+                                           && (samples == 1 || samples == 3 || samples == 4));
         if (w == 0 || h == 0 || w > 30000 || h > 30000 || !depth_known || planar != 1 || offsets.empty()
-            || offsets.size() != counts.size() || (photometric == 3 && palette.size() < 3u * (1u << bits)))
+            || offsets.size() != counts.size() || (photometric == 3 && palette.size() < 3u * (1u << bits))
+            || (photometric == 6 && compression != 7))
             return {};
-        const qint64 stride = (qint64(w) * bits * samples + 7) / 8;
+        QByteArray tables;
+        for (const quint32 b : jpeg_tables)
+            tables.append(char(b));
+        qint64 stride = (qint64(w) * bits * samples + 7) / 8;
+        if (stride * h > largest_page)
+            return {};
         if (rows_per_strip == 0 || rows_per_strip > h)
             rows_per_strip = h;
         QByteArray raw;
@@ -313,6 +332,20 @@ std::vector<QImage> read_tiff_data(const QByteArray& data)
                 plain = unpack_lzw(strip, expected);
             } else if (compression == 32773) {
                 plain = unpack_bits(strip, expected);
+            } else if (compression == 7 && bits == 8 && samples != 4) {
+                // Each strip a JPEG stream; the tables they share stand apart.
+                QByteArray jpeg = strip;
+                if (tables.size() > 4 && strip.startsWith("\xff\xd8"))
+                    jpeg = tables.left(tables.size() - 2) + strip.mid(2);
+                const QImage part = QImage::fromData(jpeg, "JPEG")
+                                        .convertToFormat(samples == 3 ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
+                if (part.width() != int(w) || part.height() < rows)
+                    return {};
+                for (int y = 0; y < rows; ++y)
+                    plain.append(reinterpret_cast<const char*>(part.constScanLine(y)), int(stride));
+            } else if ((compression == 2 || compression == 3 || compression == 4) && bits == 1) {
+                const fax_coding coding{int(compression), (t4_options & 1) != 0, fill_order == 2, photometric == 0};
+                plain = unpack_fax(strip, coding, int(w), int(rows));
             } else {
                 return {};
             }
@@ -328,6 +361,25 @@ std::vector<QImage> read_tiff_data(const QByteArray& data)
         }
         if (raw.size() < stride * h)
             return {};
+        if (bits == 16) {
+            // Sixteen-bit samples (a deep scan): the differences added back
+            // in full, then each sample's high byte kept.
+            const qint64 count = qint64(w) * samples;
+            QByteArray narrow(int(count * h), '\0');
+            for (quint32 y = 0; y < h; ++y) {
+                const char* row = raw.constData() + qint64(y) * stride;
+                quint32 previous[4] = {0, 0, 0, 0};
+                for (qint64 x = 0; x < count; ++x) {
+                    quint32 v = big ? qFromBigEndian<quint16>(row + 2 * x) : qFromLittleEndian<quint16>(row + 2 * x);
+                    if (predictor == 2)
+                        v = previous[x % samples] = (v + previous[x % samples]) & 0xffff;
+                    narrow[int(y * count + x)] = char(v >> 8);
+                }
+            }
+            raw = narrow;
+            bits = 8;
+            stride = count;
+        }
         const bool inverted = photometric == 0;
         QImage img;
         if (bits == 1 && photometric != 3) {

@@ -30,13 +30,15 @@ private:
     QString error_;
 };
 
-// Reads the pages of a TIFF file: either byte order, bilevel, 8-bit grey,
-// palette, RGB or RGBA in one plane, in strips uncompressed, Deflate, LZW
-// or PackBits (tiff_writer's files among them). Empty on anything else (a
-// fax coding, tiles, planes apart).
+// Reads the pages of a TIFF file: either byte order, bilevel, 2-, 4-, 8-
+// or 16-bit grey, palette, 8- or 16-bit RGB or RGBA in one plane, in
+// strips uncompressed,
+// Deflate, LZW, PackBits, JPEG or, bilevel, in the fax codings
+// (tiff_writer's files among them). Empty on anything else (tiles, planes
+// apart, old-style JPEG).
 std::vector<QImage> read_tiff_pages(const QString& path);
 // The same from bytes held in memory.
-std::vector<QImage> read_tiff_data(const QByteArray& data);
+std::vector<QImage> read_tiff_bytes(const QByteArray& data);
 
 // Writes a picture held as bytes (any format the program reads) as a
 // one-page TIFF, in colour unless the picture is grey. False, with the

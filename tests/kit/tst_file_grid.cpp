@@ -24,6 +24,16 @@ class tst_file_grid : public QObject {
     std::unique_ptr<connection> conn_;
     test::dialogue_recorder talk_;
     const store::attachment_owner owner_{1, 5, 7, {}};
+    QStringList handed_;   // what was handed to the desktop to open
+
+    // The grid of a referred item's view over owner_'s files.
+    std::unique_ptr<kit::file_grid> reading_grid()
+    {
+        auto grid = std::make_unique<kit::file_grid>();
+        grid->set_read_only(true);
+        grid->set_owner(conn_.get(), owner_);
+        return grid;
+    }
 
     int stored() { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(); }
 
@@ -38,8 +48,17 @@ private slots:
     {
         conn_->exec(QStringLiteral("DELETE FROM data_public"));
         talk_.start();
+        handed_.clear();
+        set_desktop_open_hook([this](const QString& p) {
+            handed_ << p;
+            return true;
+        });
     }
-    void cleanup() { talk_.stop(); }
+    void cleanup()
+    {
+        talk_.stop();
+        set_desktop_open_hook({});
+    }
 
     void default_grid_fills_twenty_rows()
     {
@@ -204,14 +223,8 @@ private slots:
         for (const int n : {0, 2, 5})
             files.put(n, QStringLiteral("/home/u/f%1.txt").arg(n), QStringLiteral("پرونده %1").arg(n),
                       QByteArray("file ") + QByteArray::number(n));
-        QStringList handed;
-        set_desktop_open_hook([&](const QString& p) {
-            handed << p;
-            return true;
-        });
-        kit::file_grid grid;
-        grid.set_read_only(true);
-        grid.set_owner(conn_.get(), owner_);
+        const std::unique_ptr<kit::file_grid> shown_grid = reading_grid();
+        kit::file_grid& grid = *shown_grid;
         if (filtered)
             grid.set_file_filter(chosen);
         QCOMPARE(grid.rowCount(), int(shown.size()));
@@ -226,17 +239,16 @@ private slots:
             QCOMPARE(grid.file_number(row), n);
             QCOMPARE(grid.row_desc(row), QStringLiteral("پرونده %1").arg(n));
             QVERIFY(grid.open_row(row));
-            QFile opened(handed.last());
+            QFile opened(handed_.last());
             QVERIFY(opened.open(QIODevice::ReadOnly));
             QCOMPARE(opened.readAll(), QByteArray("file ") + QByteArray::number(n));
             const QString copy = grid.copy_row_to(row, out.path());
             QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("f%1.txt").arg(n));
             QCOMPARE(talk_.shown.last(), kit::file_grid::copied + copy);
         }
-        QCOMPARE(handed.size(), grid.rowCount());
+        QCOMPARE(handed_.size(), grid.rowCount());
         QVERIFY(!grid.open_row(grid.rowCount()));   // no row past the chosen ones
-        QCOMPARE(handed.size(), grid.rowCount());
-        set_desktop_open_hook({});
+        QCOMPARE(handed_.size(), grid.rowCount());
 
         grid.set_row_path(0, QStringLiteral("/etc/hosts"));
         QVERIFY(!grid.store_row(0));
@@ -271,18 +283,14 @@ private slots:
         QFETCH(QString, open_said);
         QFETCH(QString, copy_said);
         store::file_store(*conn_, owner_).put(0, QStringLiteral("c:\\a\\نامه.txt"), QStringLiteral("الف"), bytes);
-        set_desktop_open_hook([](const QString&) { return true; });
-        kit::file_grid grid;
-        grid.set_read_only(true);
-        grid.set_owner(conn_.get(), owner_);
-        QCOMPARE(grid.rowCount(), 1);
-        grid.open_row(0);
+        const std::unique_ptr<kit::file_grid> grid = reading_grid();
+        QCOMPARE(grid->rowCount(), 1);
+        grid->open_row(0);
         QCOMPARE(talk_.shown.value(0), open_said);
         talk_.clear();
         QTemporaryDir out;
-        QCOMPARE(grid.copy_row_to(0, folder ? out.path() : out.filePath(QStringLiteral("gone"))), QString());
+        QCOMPARE(grid->copy_row_to(0, folder ? out.path() : out.filePath(QStringLiteral("gone"))), QString());
         QCOMPARE(talk_.shown, QStringList{copy_said});
-        set_desktop_open_hook({});
     }
 
     // "اجرا" never runs a program or a script: refused with its notice,
@@ -306,22 +314,37 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, opened);
         store::file_store(*conn_, owner_).put(0, QStringLiteral("d:\\in\\") + name, QStringLiteral("پيوست"), bytes);
-        QStringList handed;
-        set_desktop_open_hook([&](const QString& p) {
-            handed << p;
-            return true;
-        });
-        kit::file_grid grid;
-        grid.set_read_only(true);
-        grid.set_owner(conn_.get(), owner_);
-        QCOMPARE(grid.open_row(0), opened);
-        set_desktop_open_hook({});
-        QCOMPARE(handed.size(), opened ? 1 : 0);
+        QCOMPARE(reading_grid()->open_row(0), opened);
+        QCOMPARE(handed_.size(), opened ? 1 : 0);
         QCOMPARE(talk_.shown, opened ? QStringList{} : QStringList{kit::file_grid::program_refused});
         if (opened) {
-            QCOMPARE(QFileInfo(handed[0]).fileName(), name);
-            QVERIFY(!(QFileInfo(handed[0]).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
+            QCOMPARE(QFileInfo(handed_[0]).fileName(), name);
+            QVERIFY(!(QFileInfo(handed_[0]).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
         }
+    }
+
+    // One stored file listed outside a file grid (a fax's carried files)
+    // is copied and opened the same way: nothing without bytes, a namesake
+    // kept unless the user agrees, a script never opened.
+    void one_stored_file_outside_the_grid()
+    {
+        QTemporaryDir out;
+        QCOMPARE(kit::copy_stored_file({}, QStringLiteral("a.txt"), out.path(), QStringLiteral("x")), QString());
+        QVERIFY(!kit::open_stored_file(QStringLiteral("a.txt"), {}));
+        QCOMPARE(talk_.shown, (QStringList{kit::file_grid::nothing_stored, kit::file_grid::nothing_stored}));
+        talk_.clear();
+        QFile mine(QDir(out.path()).filePath(QStringLiteral("فاكس.pdf")));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+        mine.close();
+        talk_.answer = 0;
+        QCOMPARE(kit::copy_stored_file("fax", QStringLiteral("c:\\in\\فاكس.pdf"), out.path(), QStringLiteral("x")), QString());
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::replace_question});
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("mine"));
+        talk_.clear();
+        QVERIFY(!kit::open_stored_file(QStringLiteral("c:\\in\\x.bat"), "echo"));
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::program_refused});
     }
 };
 

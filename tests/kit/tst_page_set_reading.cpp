@@ -77,6 +77,17 @@ class tst_page_set_reading : public QObject {
 
     static QPushButton* button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
 
+    // A read-only panel on screen, 500 by 400, over owner's pages.
+    std::unique_ptr<page_set_panel> shown_panel()
+    {
+        auto panel = std::make_unique<page_set_panel>(nullptr, kit::image_panel_names{QStringLiteral("ImgEdit1"), QString()},
+                                                      kit::page_set_use::reading);
+        panel->resize(500, 400);
+        panel->show();
+        panel->set_owner(conn_.get(), owner);
+        return panel;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -201,10 +212,8 @@ private slots:
     void fit_shows_the_whole_page()
     {
         store::page_store(*conn_, owner).put(1, png_of(colour_of(1), {1600, 2400}));
-        page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
-        panel.resize(500, 400);
-        panel.show();
-        panel.set_owner(conn_.get(), owner);
+        const std::unique_ptr<page_set_panel> shown = shown_panel();
+        page_set_panel& panel = *shown;
         auto* view = panel.panel()->viewer();
         auto* label = qobject_cast<QLabel*>(view->widget());
         QCOMPARE(label->pixmap().size(), QSize(1600, 2400));   // its own size first
@@ -212,6 +221,26 @@ private slots:
         const QSize fitted = label->pixmap().size();
         QVERIFY(fitted.width() <= view->viewport()->width() && fitted.height() <= view->viewport()->height());
         QVERIFY(fitted.height() == view->viewport()->height() || fitted.width() == view->viewport()->width());
+    }
+
+    // A fitted page follows the viewer's size; the next page shows at its
+    // own size again.
+    void fit_follows_the_viewer()
+    {
+        put_pages({1, 2});
+        const std::unique_ptr<page_set_panel> shown = shown_panel();
+        page_set_panel& panel = *shown;
+        auto* view = panel.panel()->viewer();
+        auto* label = qobject_cast<QLabel*>(view->widget());
+        button(&panel, "mzoom")->click();
+        const QSize small = label->pixmap().size();
+        panel.resize(900, 800);
+        QCoreApplication::processEvents();
+        const QSize large = label->pixmap().size();
+        QVERIFY2(large.height() > small.height(), qPrintable(QStringLiteral("%1 -> %2").arg(small.height()).arg(large.height())));
+        QVERIFY(large.width() <= view->viewport()->width() && large.height() <= view->viewport()->height());
+        button(&panel, "picture_next")->click();
+        QCOMPARE(label->pixmap().size(), QSize(60, 80));
     }
 
     void copy_out_data()

@@ -5,12 +5,16 @@
 // are made by an outside image tool, skipped when it is not installed.
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include "kit/attach/image_panel.h"
+#include "services/reports/tiff_fax_coding.h"
 #include "services/reports/tiff_file.h"
 
 using namespace kavon;
@@ -57,7 +61,7 @@ private slots:
         row("LZW with predictor", colour, "-depth 8 -compress LZW -define tiff:predictor=2");
         row("Deflate", colour, "-depth 8 -compress Zip");
         row("PackBits", colour, "-depth 8 -compress RLE");
-        row("big-endian", colour, "-depth 8 -endian MSB -compress LZW");
+        row("big-endian", colour, "-depth 8 -define tiff:endian=msb -compress LZW");
         row("strips of 7 rows", colour, "-depth 8 -compress LZW -define tiff:rows-per-strip=7");
         row("with alpha", colour, "-depth 8 -alpha on -type TrueColorAlpha -compress LZW");
         row("palette", colour, "-depth 8 -type Palette -compress LZW");
@@ -65,9 +69,16 @@ private slots:
         row("bilevel", bilevel, "-type Bilevel -compress None");
         row("bilevel, white is zero", bilevel, "-type Bilevel -compress RLE -define quantum:polarity=min-is-white");
         row("grey, white is zero", grey, "-depth 8 -type Grayscale -define quantum:polarity=min-is-white");
+        row("16 bits, big-endian", colour, "-depth 16 -define tiff:endian=msb -compress None");
+        row("16 bits with predictor", colour, "-depth 16 -compress LZW -define tiff:predictor=2");
+        row("grey in 16 bits", grey, "-depth 16 -type Grayscale -compress Zip");
         row("grey in 4 bits", {QColor(0, 0, 0), QColor(68, 68, 68), QColor(136, 136, 136), QColor(255, 255, 255)},
             "-depth 4 -type Grayscale -compress None");
-        row("fax coding", bilevel, "-type Bilevel -compress Group4", false);
+        row("fax, two-dimensional", bilevel, "-type Bilevel -compress Group4");
+        row("fax, rows apart", bilevel, "-type Bilevel -compress Fax");
+        row("JPEG", colour, "-depth 8 -compress JPEG -quality 95");
+        row("JPEG, grey in strips", grey, "-depth 8 -type Grayscale -compress JPEG -quality 95 -define tiff:rows-per-strip=16");
+        row("tiles", colour, "-depth 8 -compress LZW -define tiff:tile-geometry=32x32", false);
     }
     void reads_what_others_write()
     {
@@ -90,7 +101,9 @@ private slots:
         QFile file(tif);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const std::vector<QImage> pages = read_tiff_data(bytes);
+        if (options.contains(QStringLiteral("tiff:endian=msb")))
+            QVERIFY(bytes.startsWith("MM"));   // the tool wrote what the row asks
+        const std::vector<QImage> pages = read_tiff_bytes(bytes);
         if (!read) {
             QVERIFY(pages.empty());
             return;
@@ -113,6 +126,128 @@ private slots:
         QCOMPARE(view.image().size(), QSize(90, 70));
     }
 
+    // A scanned page coded for fax comes back pixel for pixel: runs of
+    // every length up to past the longest code (2560) in both colours, and
+    // shapes whose rows differ a little from the row above.
+    void fax_coded_pages_pixel_for_pixel_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("two-dimensional") << QStringList{"-compress", "Group4"};
+        QTest::newRow("rows apart") << QStringList{"-compress", "Fax"};
+        QTest::newRow("two-dimensional, bits reversed")
+            << QStringList{"-compress", "Group4", "-define", "tiff:fill-order=lsb"};
+        QTest::newRow("rows apart, bits reversed") << QStringList{"-compress", "Fax", "-define", "tiff:fill-order=lsb"};
+    }
+    void fax_coded_pages_pixel_for_pixel()
+    {
+        QFETCH(QStringList, options);
+        if (tool_.isEmpty())
+            QSKIP("the image tool (convert) is not installed");
+        const int width = 2750, height = 540;
+        QImage page(width, height, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        int y = 0;
+        // One row of runs, white first; the last one clipped at the edge.
+        const auto runs_row = [&](const std::vector<int>& runs) {
+            int x = 0, colour = 0;
+            for (const int run : runs) {
+                for (int i = x; colour && i < std::min(width, x + run); ++i)
+                    page.setPixel(i, y, qRgb(0, 0, 0));
+                x += run;
+                colour ^= 1;
+            }
+            ++y;
+        };
+        for (int k = 0; k < 184; ++k)
+            runs_row({15 * k, width});      // white 0..2745, black the rest
+        for (int k = 0; k < 184; ++k)
+            runs_row({0, 15 * k, width});   // black 0..2745, white the rest
+        for (int k = 1; k <= 64; ++k)
+            runs_row(std::vector<int>(size_t(width / k + 1), k));   // short runs of k
+        QPainter paint(&page);
+        paint.setRenderHint(QPainter::Antialiasing, false);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(Qt::black);
+        for (int i = 0; i < 12; ++i)
+            paint.drawEllipse(QPoint(100 + i * 220, 490), 30 + i * 7, 45 - i * 3);
+        paint.end();
+        const QString png = dir_.filePath(QStringLiteral("fax.png"));
+        const QString tif = dir_.filePath(QStringLiteral("fax.tif"));
+        QFile::remove(tif);
+        QVERIFY(page.save(png));
+        QCOMPARE(QProcess::execute(tool_, QStringList{png, QStringLiteral("-type"), QStringLiteral("Bilevel")} + options
+                                              + QStringList{tif}),
+                 0);
+        const std::vector<QImage> pages = read_tiff_pages(tif);
+        QCOMPARE(pages.size(), size_t(1));
+        const QImage back = pages.front().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(back.size(), page.size());
+        int wrong = 0;
+        QPoint first;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((qGray(back.pixel(x, y)) < 128) != (qGray(page.pixel(x, y)) < 128) && wrong++ == 0)
+                    first = QPoint(x, y);
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2,%3").arg(wrong).arg(first.x()).arg(first.y())));
+    }
+
+    // Fax rows that may refer to the row above, each after its end of
+    // line and a tag: "1" a row coded alone, "0" one coded against the row
+    // above. Two rows of eight pixels, white 2, black 3, white 3.
+    void rows_tagged_one_or_two_dimensional()
+    {
+        const QString bits = QStringLiteral("000000000001" "1" "0111" "10" "1000"   // row alone
+                                            "000000000001" "0" "1" "1" "1"           // as above: three V0
+                                            "000000000001" "000000000001");          // end of the page
+        QByteArray strip((bits.size() + 7) / 8, '\0');
+        for (int i = 0; i < bits.size(); ++i)
+            if (bits[i] == u'1')
+                strip[i / 8] = char(strip[i / 8] | (0x80 >> (i % 8)));
+        const QByteArray rows = unpack_fax(strip, {3, true, false, true}, 8, 2);
+        QCOMPARE(rows, QByteArray("\x38\x38"));
+        // Black as zero bits, and a row too many asked: the two rows come back.
+        QCOMPARE(unpack_fax(strip, {3, true, false, false}, 8, 3), QByteArray("\xc7\xc7"));
+    }
+
+    // Damaged files (bytes changed at random, cut short) never bring the
+    // reader down: it gives what it can read, or nothing.
+    void damaged_files_are_survived_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<QColor>>("picture");
+        QTest::newRow("LZW") << QStringList{"-depth", "8", "-compress", "LZW"} << colour;
+        QTest::newRow("PackBits") << QStringList{"-depth", "8", "-compress", "RLE"} << colour;
+        QTest::newRow("fax") << QStringList{"-type", "Bilevel", "-compress", "Group4"} << bilevel;
+        QTest::newRow("fax rows apart") << QStringList{"-type", "Bilevel", "-compress", "Fax"} << bilevel;
+        QTest::newRow("JPEG") << QStringList{"-depth", "8", "-compress", "JPEG"} << colour;
+    }
+    void damaged_files_are_survived()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QList<QColor>, picture);
+        if (tool_.isEmpty())
+            QSKIP("the image tool (convert) is not installed");
+        const QString png = dir_.filePath(QStringLiteral("sound.png"));
+        const QString tif = dir_.filePath(QStringLiteral("sound.tif"));
+        QFile::remove(tif);
+        QVERIFY(quarters(picture).save(png));
+        QCOMPARE(QProcess::execute(tool_, QStringList{png} + options + QStringList{tif}), 0);
+        QFile file(tif);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray sound = file.readAll();
+        QCOMPARE(read_tiff_bytes(sound).size(), size_t(1));
+        QRandomGenerator random(31);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = sound;
+            for (int n = random.bounded(1, 6); n > 0; --n)
+                damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+            if (round % 5 == 0)
+                damaged.truncate(random.bounded(int(damaged.size())));
+            for (const QImage& page : read_tiff_bytes(damaged))
+                QVERIFY(!page.isNull());
+        }
+    }
+
     // A page list of several pages, and bytes that are no TIFF or are cut
     // short, read as nothing.
     void pages_and_broken_files()
@@ -126,12 +261,29 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const std::vector<QImage> pages = read_tiff_data(bytes);
+        const std::vector<QImage> pages = read_tiff_bytes(bytes);
         QCOMPARE(pages.size(), size_t(2));
         QCOMPARE(pages[0].pixelColor(2, 2).rgb(), colour[0].rgb());
         QCOMPARE(pages[1].pixelColor(50, 50).rgb(), grey[3].rgb());
-        QVERIFY(read_tiff_data(QByteArray("not a picture")).empty());
-        QVERIFY(read_tiff_data(bytes.left(bytes.size() / 2)).size() < 2);
+        QVERIFY(read_tiff_bytes(QByteArray("not a picture")).empty());
+        // The second page's link pointed back at the first: two pages still.
+        QByteArray looped = bytes;
+        const quint32 first = qFromLittleEndian<quint32>(looped.constData() + 4);
+        const quint16 entries = qFromLittleEndian<quint16>(looped.constData() + first);
+        const quint32 second = qFromLittleEndian<quint32>(looped.constData() + first + 2 + entries * 12);
+        const quint16 second_entries = qFromLittleEndian<quint16>(looped.constData() + second);
+        qToLittleEndian<quint32>(first, looped.data() + second + 2 + second_entries * 12);
+        QCOMPARE(read_tiff_bytes(looped).size(), size_t(2));
+        // A page that claims to be 30000 pixels square is not read at all.
+        QByteArray huge = bytes;
+        for (quint16 i = 0; i < entries; ++i) {
+            char* entry = huge.data() + first + 2 + i * 12;
+            const quint16 tag = qFromLittleEndian<quint16>(entry);
+            if (tag == 256 || tag == 257)
+                qToLittleEndian<quint32>(30000, entry + 8);
+        }
+        QVERIFY(read_tiff_bytes(huge).empty());
+        QVERIFY(read_tiff_bytes(bytes.left(bytes.size() / 2)).size() < 2);
         kit::image_view view(QStringLiteral("ImgEdit1"));
         QVERIFY(!view.set_bytes(QByteArray("II*\0garbage", 11)));
         QVERIFY(!view.has_image());
