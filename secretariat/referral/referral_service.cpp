@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/next_number.h"
+#include "database/schema.h"
 #include "database/store/attachment_store.h"
 #include "database/store/logged_write.h"
 #include "database/system_log.h"
@@ -346,8 +347,8 @@ bool referral_service::seen(qint64 serial, bool for_substitute)
         const QString today = date_of(stamp);
         // Only while still unanswered: an answer given meanwhile stays.
         auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, "
-                                           "zaman_pasokh = ? WHERE company = ? AND serial = ? AND pasokh = ''"),
-                            {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial});
+                                           "zaman_pasokh = ? WHERE company = ? AND serial = ? AND sanad = ? AND pasokh = ''"),
+                            {referral_texts::seen, today, text(actor_.user_name), now, actor_.company, serial, it->sanad});
         if (q.numRowsAffected() < 1)
             return false;
         if (it->no != QLatin1String("7"))
@@ -607,9 +608,11 @@ referral_outcome referral_service::answer(const answer_request& request)
                 for (const auto& [radif, file_answer] : request.file_answers)
                     put.exec({text(file_answer.trimmed()), actor_.company, it->sanad, it->serial, files.toInt(), radif});
             }
+            // Only while still unanswered. The item's document in the
+            // condition keeps the engines on the (company, serial) index.
             auto q = conn_.exec(QStringLiteral("UPDATE Kavon_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? "
-                                               "WHERE company = ? AND serial = ? AND (pasokh IS NULL OR pasokh = '')"),
-                                {answer, today, now, text(actor_.user_name), actor_.company, it->serial});
+                                               "WHERE company = ? AND serial = ? AND sanad = ? AND COALESCE(pasokh, '') = ''"),
+                                {answer, today, now, text(actor_.user_name), actor_.company, it->serial, it->sanad});
             if (q.numRowsAffected() < 1)
                 throw refused{referral_texts::answered_no_answer};
 
@@ -677,7 +680,12 @@ bool referral_service::document_final(const document_kind& kind, qint64 number)
 {
     if (kind.document_table.isEmpty())
         return false;
-    QString sql = QStringLiteral("SELECT final FROM %1 WHERE company = ? AND %2 = ?").arg(kind.document_table, kind.number_column);
+    // A register that finalises twice keeps the second mark apart.
+    const table_def& table = schema::year().table(kind.document_table);
+    const QString mark = table.column(QStringLiteral("final_final")) ? QStringLiteral("final = 1 OR final_final = 1")
+                                                                   : QStringLiteral("final = 1");
+    QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END FROM %2 WHERE company = ? AND %3 = ?")
+                      .arg(mark, kind.document_table, kind.number_column);
     QVariantList params{actor_.company, number};
     if (!kind.kind_column.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(kind.kind_column);

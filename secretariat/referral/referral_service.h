@@ -251,8 +251,9 @@ public:
 
     // LOCKS.
     bool document_void(const document_kind& kind, qint64 number);
-    // Whether the document is final (`final` 1); for an answer's
-    // check_locked, read there under the document's locks.
+    // Whether the document is final (`final` or, where the register has
+    // it, `final_final` 1); for an answer's check_locked, read there under
+    // the document's locks.
     bool document_final(const document_kind& kind, qint64 number);
     bool has_lines(const document_kind& kind, qint64 number);           // a document with lines is not deleted
     bool has_answered_line(const document_kind& kind, qint64 number);   // pages and files locked

@@ -1,6 +1,7 @@
 // The document-kind registry: the compiled-in declarations read cleanly,
 // a code owned by two kinds in one store is refused, and the rows hanging on
-// a number list each set once (a set listed twice would be shifted twice).
+// a number list each set once (a set listed twice would be shifted twice);
+// the item views' sentences fill their slots and a malformed one is refused.
 #include <QSet>
 #include <QtTest>
 
@@ -19,6 +20,10 @@ private slots:
     void hanging_sets_listed_once();
     void referral_words_and_documents_data();
     void referral_words_and_documents();
+    void sentence_slots_filled_data();
+    void sentence_slots_filled();
+    void sentence_refused_data();
+    void sentence_refused();
 };
 
 void tst_document_kinds::compiled_registry_reads()
@@ -105,6 +110,60 @@ void tst_document_kinds::hanging_sets_listed_once()
             QCOMPARE(rows.filter.front().first, QStringLiteral("company"));
         }
     }
+}
+
+// A sentence's slots: the number with and without its blank, the sender and
+// recipient trimmed, a document column as stored, trimmed or cut.
+void tst_document_kinds::sentence_slots_filled_data()
+{
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("number after a blank") << "به شماره {number} از {sender}" << qint64(7) << "به شماره  7 از مهدي";
+    QTest::newRow("negative number") << "به شماره {number}" << qint64(-3) << "به شماره -3";
+    QTest::newRow("digits") << "دفتر {digits} پاسخ" << qint64(12) << "دفتر 12 پاسخ";
+    QTest::newRow("recipient") << "به {recipient}" << qint64(1) << "به رضا";
+    QTest::newRow("column as stored, cut, trimmed") << "{doc:attach}|{doc:attach:4}|{doc:mozoh:trim}" << qint64(1)
+                                                    << " متن بلند | متن|موضوع";
+}
+
+void tst_document_kinds::sentence_slots_filled()
+{
+    QFETCH(QString, sentence);
+    QFETCH(qint64, number);
+    QFETCH(QString, filled);
+    const sentence_values values{number, QStringLiteral(" مهدي "), QStringLiteral(" رضا "),
+                                 {{QStringLiteral("attach"), QStringLiteral(" متن بلند ")},
+                                  {QStringLiteral("mozoh"), QStringLiteral(" موضوع ")}}};
+    QCOMPARE(fill_sentence(sentence, values), filled);
+}
+
+// Sentences the registry refuses to read, naming why.
+void tst_document_kinds::sentence_refused_data()
+{
+    QTest::addColumn<QString>("declarations");
+    QTest::addColumn<QString>("why");
+    const QString kind = QStringLiteral("kind\ta\ndocument\tkavon_auto_car\tserial\n"
+                                        "lines\tarja\tkavon_auto_arja\t5\tx\t-\t2\tw\tj\tw\n");
+    QTest::newRow("unknown slot") << kind + "says\tarja\tseen\tبه {who}\n" << "unknown slot";
+    QTest::newRow("undeclared column") << kind + "says\tarja\treply\t{doc:nothing}\n" << "no declared column";
+    QTest::newRow("no such line table") << kind + "says\tcopy\tseen\tx\n" << "no line table";
+    QTest::newRow("unknown sentence") << kind + "says\tarja\tfarewell\tx\n" << "unknown sentence";
+    QTest::newRow("document column of a kind without documents")
+        << "kind\tb\nsays\t-\treply\t{doc:attach}\n" << "without documents";
+}
+
+void tst_document_kinds::sentence_refused()
+{
+    QFETCH(QString, declarations);
+    QFETCH(QString, why);
+    QString message;
+    try {
+        document_kinds::parse(declarations);
+    } catch (const std::runtime_error& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(message.contains(why), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(tst_document_kinds)
