@@ -25,6 +25,7 @@
 #include "secretariat/referral/referral_service.h"
 #include "services/reports/tiff_file.h"
 #include "services/files/file_dialogs.h"
+#include "services/ui/escape.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -491,6 +492,22 @@ private slots:
         kit::set_printer_chooser({});
         QCOMPARE(QFileInfo(pdf).size() > 0, printed);
         QCOMPARE(talk_.shown.size(), slip ? 1 : 0);
+    }
+
+    // Esc, which closes forms throughout the program, leaves the pay slip
+    // open. The program's closer stays installed: this runs last.
+    void esc_leaves_it_open()
+    {
+        install_escape_closer();
+        slip_in_cartable();
+        put_slip(tiff_bytes(slip_picture()));
+        item_view view(slip_view(), *conn_, actor(), slip_item());
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QCOMPARE(active_form(), static_cast<QWidget*>(&view));
+        QTest::keyClick(view.answer_box(), Qt::Key_Escape);
+        QVERIFY(view.isVisible());
     }
 };
 
