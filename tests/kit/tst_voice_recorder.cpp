@@ -249,7 +249,7 @@ private slots:
 
     // The machine's own audio input, where it has one (a sound card, or a
     // virtual source of the sound server): a take of a moment is a WAV
-    // with sound in it.
+    // with sound in it, and it plays back without a notice.
     void records_from_the_machine_input()
     {
         if (QMediaDevices::defaultAudioInput().isNull())
@@ -262,6 +262,8 @@ private slots:
         QCOMPARE(recorder.current(), voice_recorder::state::recording);
         QTRY_VERIFY_WITH_TIMEOUT(recorder.samples().size() > recorder.format().bytesForDuration(200000), 5000);
         test::click(&recorder, "stopp");
+        test::click(&recorder, "play");   // through the machine's own output
+        QCOMPARE(recorder.current(), voice_recorder::state::playing);
         test::click(&recorder, "save");
         QVERIFY(said.shown.isEmpty());
         const auto back = read_wav(recorder.result().wav);
