@@ -30,7 +30,7 @@ void build_slip(item_view& view, QVBoxLayout* area)
     auto* panel = new kit::page_set_panel(&view, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
     panel->set_paging_shown(false);
     panel->set_copy_format(kit::image_copy_format::tiff);
-    area->addWidget(panel, 1);
+    area->addWidget(panel, 10);   // the slip takes the tab, not the space left below it
 }
 
 void load_slip(item_view& view)
