@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -514,6 +515,13 @@ bool item_view::event(QEvent* event)
         p.setColor(QPalette::Window, QColor(228, 238, 211));
         setPalette(p);
         setAutoFillBackground(true);
+        // The re-referral lines in black on rows of 300 twips.
+        if (rerefer_) {
+            QPalette lines = rerefer_->grid()->palette();
+            lines.setColor(QPalette::Text, Qt::black);
+            rerefer_->grid()->setPalette(lines);
+            rerefer_->grid()->verticalHeader()->setDefaultSectionSize(20);
+        }
     }
     return QDialog::event(event);
 }

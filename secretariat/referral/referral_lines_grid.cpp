@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -201,6 +202,11 @@ void referral_lines_grid::set_mode(mode m)
         grid_->setColumnHidden(c, fresh);
     if (auto* head = grid_->horizontalHeaderItem(recipient))
         head->setText(fresh ? QStringLiteral("ارجاع مجدد - گيرنده") : QStringLiteral("گيرنده"));
+    // New lines alone read recipient, priority, action.
+    QHeaderView* header = grid_->horizontalHeader();
+    const bool recipient_first = header->visualIndex(recipient) < header->visualIndex(priority);
+    if (fresh != recipient_first)
+        header->swapSections(header->visualIndex(recipient), header->visualIndex(priority));
 }
 
 void referral_lines_grid::set_recipient_kind_text(const QString& text)

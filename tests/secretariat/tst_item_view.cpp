@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -177,6 +178,12 @@ private slots:
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(view.get(), &activate);
         QCOMPARE(view->palette().color(QPalette::Window), QColor(228, 238, 211));
+        QCOMPARE(view->rerefer_grid()->grid()->verticalHeader()->defaultSectionSize(), 20);
+        QCOMPARE(view->rerefer_grid()->grid()->palette().color(QPalette::Text), QColor(Qt::black));
+        // The re-referral's columns: recipient, priority, action.
+        QHeaderView* header = view->rerefer_grid()->grid()->horizontalHeader();
+        QVERIFY(header->visualIndex(referral_lines_grid::recipient) < header->visualIndex(referral_lines_grid::priority));
+        QVERIFY(header->visualIndex(referral_lines_grid::priority) < header->visualIndex(referral_lines_grid::action));
     }
 
     // A missing layout file is written from the grid as it is; an existing

@@ -270,6 +270,15 @@ private slots:
                         test::captured(40, 7, 0, 0));
         QCOMPARE(again.field(QStringLiteral("center_list"))->text(), QStringLiteral("مركز فروش"));
         QCOMPARE(again.field(QStringLiteral("faras_list"))->text(), QStringLiteral("احمدي رضا مهندس"));
+        // Dates are shown only: typed keys and Backspace change nothing.
+        for (const char* name : {"mdaftar_date", "mnameh_date", "mbaygan_date"}) {
+            QLineEdit* date = again.field(QLatin1String(name));
+            const QString before = date->text();
+            date->setFocus();
+            QTest::keyClicks(date, QStringLiteral("12"));
+            QTest::keyClick(date, Qt::Key_Backspace);
+            QCOMPARE(date->text(), before);
+        }
     }
 
     // Lines 0, 1 and 3 take their marks from their own numbers; the copy
