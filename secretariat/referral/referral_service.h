@@ -201,10 +201,16 @@ public:
     bool seen(qint64 serial, bool for_substitute = false);
 
     // ANSWER: the answer onto an unanswered item and its referral line, the
-    // reply message to the sender, re-referrals, the line's voice and note,
-    // and a log row, under the locks of the item's document. Only the
-    // item's recipient or the substitute named by the recipient's post
-    // answers; re-referrals follow the recipient rule as REFER does.
+    // per-file answers, the reply message to the sender (numbered first),
+    // re-referrals after the document's largest line, the line's voice and
+    // note, the files and a log row, under the locks of the item's
+    // document. Only the item's recipient or the substitute named by the
+    // recipient's post answers; re-referrals follow the recipient rule as
+    // REFER does. Refused, nothing written: a blank answer (the line
+    // table's own text), an item gone or answered meanwhile, a stranger,
+    // re-referral of a void document, a line without recipient, fax and
+    // e-mail lines without a file, a recipient outside the rule, then
+    // `check_locked`. A failing statement throws db_error and keeps nothing.
     referral_outcome answer(const answer_request& request);
 
     // SEEN ROW: the log row "رويت" an item view writes each time it opens,
