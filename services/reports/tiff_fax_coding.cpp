@@ -1,6 +1,6 @@
 #include "services/reports/tiff_fax_coding.h"
 
-#include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace kavon {
@@ -66,18 +66,26 @@ const run_code shared_codes[] = {
     {"000000011111", 2560},
 };
 
-// A code's key: its length above its bits.
-quint32 key_of(int length, quint32 bits) { return quint32(length) << 16 | bits; }
+// A colour's codes looked up by their next thirteen bits: the run and the
+// code's length (0: no code starts so).
+struct run_entry {
+    qint16 run = -1;
+    quint8 length = 0;
+};
+constexpr int longest_code = 13;
+using run_table = std::vector<run_entry>;
 
-QHash<quint32, int> table_of(const run_code* codes, size_t n)
+run_table table_of(const run_code* codes, size_t n)
 {
-    QHash<quint32, int> table;
+    run_table table(size_t(1) << longest_code);
     const auto add = [&table](const run_code& c) {
         quint32 bits = 0;
         int length = 0;
         for (const char* p = c.bits; *p; ++p, ++length)
             bits = bits << 1 | quint32(*p == '1');
-        table.insert(key_of(length, bits), c.run);
+        const quint32 first = bits << (longest_code - length), count = 1u << (longest_code - length);
+        for (quint32 i = 0; i < count; ++i)
+            table[first + i] = {qint16(c.run), quint8(length)};
     };
     for (size_t i = 0; i < n; ++i)
         add(codes[i]);
@@ -86,39 +94,48 @@ QHash<quint32, int> table_of(const run_code* codes, size_t n)
     return table;
 }
 
-const QHash<quint32, int>& runs_of(int colour)
+const run_table& runs_of(int colour)
 {
-    static const QHash<quint32, int> white = table_of(white_codes, std::size(white_codes));
-    static const QHash<quint32, int> black = table_of(black_codes, std::size(black_codes));
+    static const run_table white = table_of(white_codes, std::size(white_codes));
+    static const run_table black = table_of(black_codes, std::size(black_codes));
     return colour == 0 ? white : black;
+}
+
+quint8 reversed(quint8 b)
+{
+    b = quint8((b & 0xf0) >> 4 | (b & 0x0f) << 4);
+    b = quint8((b & 0xcc) >> 2 | (b & 0x33) << 2);
+    return quint8((b & 0xaa) >> 1 | (b & 0x55) << 1);
 }
 
 class bit_reader {
 public:
-    bit_reader(const QByteArray& data, bool lsb_first) : data_(data), lsb_first_(lsb_first) {}
-    bool at_end() const { return at_ >= qint64(data_.size()) * 8; }
-    // The next bit (0 past the end).
+    bit_reader(const QByteArray& data, bool lsb_first) : size_(data.size())
+    {
+        bytes_.reserve(size_t(size_) + 4);
+        for (const char c : data)
+            bytes_.push_back(lsb_first ? reversed(quint8(c)) : quint8(c));
+        bytes_.insert(bytes_.end(), 4, 0);   // reads past the end see zeros
+    }
+    bool at_end() const { return at_ >= size_ * 8; }
+    bool past_end() const { return at_ > size_ * 8; }
+    // The next `count` bits (at most 24) without taking them.
+    int peek(int count) const
+    {
+        const qint64 byte = std::min(at_ >> 3, size_);
+        const quint32 v = quint32(bytes_[size_t(byte)]) << 24 | quint32(bytes_[size_t(byte) + 1]) << 16
+                          | quint32(bytes_[size_t(byte) + 2]) << 8 | quint32(bytes_[size_t(byte) + 3]);
+        const int skip = at_ >> 3 >= size_ ? 0 : int(at_ & 7);
+        return int((v << skip) >> (32 - count));
+    }
     int bit()
     {
-        if (at_end())
-            return ++at_, 0;
-        const quint8 byte = quint8(data_[at_ >> 3]);
-        const int shift = lsb_first_ ? int(at_ & 7) : 7 - int(at_ & 7);
+        const int b = peek(1);
         ++at_;
-        return (byte >> shift) & 1;
-    }
-    int peek(int count)
-    {
-        const qint64 kept = at_;
-        int v = 0;
-        for (int i = 0; i < count; ++i)
-            v = v << 1 | bit();
-        at_ = kept;
-        return v;
+        return b;
     }
     void skip(int count) { at_ += count; }
     void align() { at_ = (at_ + 7) / 8 * 8; }
-    bool past_end() const { return at_ > qint64(data_.size()) * 8; }
     // An end of line: at least eleven zeros and a one; consumed when there.
     bool end_of_line()
     {
@@ -133,27 +150,25 @@ public:
     }
 
 private:
-    const QByteArray& data_;
-    bool lsb_first_;
+    std::vector<quint8> bytes_;
+    qint64 size_ = 0;
     qint64 at_ = 0;
 };
 
 // One run of `colour`, make-up codes summed; -1 on a code that is not one.
 int read_run(bit_reader& in, int colour)
 {
-    const QHash<quint32, int>& table = runs_of(colour);
+    const run_table& table = runs_of(colour);
     int total = 0;
     for (;;) {
-        quint32 bits = 0;
-        int run = -1;
-        for (int length = 1; length <= 13 && run < 0; ++length) {
-            bits = bits << 1 | quint32(in.bit());
-            run = table.value(key_of(length, bits), -1);
-        }
-        if (run < 0 || in.past_end())
+        const run_entry& e = table[size_t(in.peek(longest_code))];
+        if (e.length == 0 || in.past_end())
             return -1;
-        total += run;
-        if (run < 64)
+        in.skip(e.length);
+        if (in.past_end())
+            return -1;
+        total += e.run;
+        if (e.run < 64)
             return total;
     }
 }
@@ -245,17 +260,23 @@ bool decode_two_dimensional(bit_reader& in, int width, const changes& above, cha
 void put_row(QByteArray& out, const changes& row, int width, bool black_is_one)
 {
     const int stride = (width + 7) / 8;
-    QByteArray bits(stride, black_is_one ? '\0' : '\xff');
-    int from = 0;
+    const qsizetype base = out.size();
+    out.append(QByteArray(stride, '\0'));
+    uchar* bits = reinterpret_cast<uchar*>(out.data() + base);
+    // Black spans set whole bytes where they can.
     for (size_t k = 0; k < row.size(); k += 2) {
-        const int start = std::max(row[k], from), end = k + 1 < row.size() ? row[k + 1] : width;
-        for (int x = start; x < std::min(end, width); ++x) {
-            const char mask = char(0x80 >> (x % 8));
-            bits[x / 8] = black_is_one ? char(bits[x / 8] | mask) : char(bits[x / 8] & ~mask);
-        }
-        from = end;
+        int x = row[k];
+        const int end = std::min(k + 1 < row.size() ? row[k + 1] : width, width);
+        while (x < end && (x & 7))
+            bits[x >> 3] |= uchar(0x80 >> (x & 7)), ++x;
+        while (x + 8 <= end)
+            bits[x >> 3] = 0xff, x += 8;
+        while (x < end)
+            bits[x >> 3] |= uchar(0x80 >> (x & 7)), ++x;
     }
-    out.append(bits);
+    if (!black_is_one)
+        for (int i = 0; i < stride; ++i)
+            bits[i] = uchar(~bits[i]);
 }
 
 } // namespace
