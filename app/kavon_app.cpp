@@ -13,6 +13,7 @@
 #include "app/login/server_file.h"
 #include "database/data_root.h"
 #include "app/gridtools/search_dialogs.h"
+#include "kit/media/voice_recorder.h"
 #include "kit/opener.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/mainwindow/menu_state.h"
@@ -21,6 +22,7 @@
 #include "app/timers/main_timers.h"
 #include "database/connection.h"
 #include "services/data/pick_lists.h"
+#include "secretariat/item_views/answer_media.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
@@ -90,6 +92,15 @@ int run_kavon()
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
     register_secretariat_forms();
+    // The item views record an answer's voice with the kit's recorder.
+    secretariat::set_voice_recorder([](const QByteArray&, QWidget* owner) {
+        const kit::voice_take take = kit::record_voice(owner);
+        using end = secretariat::recording::end;
+        return secretariat::recording{take.how == kit::voice_take::end::saved       ? end::saved
+                                      : take.how == kit::voice_take::end::cancelled ? end::cancelled
+                                                                                    : end::closed,
+                                      take.wav};
+    });
     register_shell_forms(state);
     set_personal_cartable_opener([&state] {
         main_timers::open_cartable_for_post(state, [](const QString& form) { open_form(form); });

@@ -10,6 +10,7 @@
 #include "secretariat/item_views/message_view.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
+#include "services/ui/escape.h"
 #include "tests/support/gui_test.h"
 
 using namespace kavon;
@@ -158,6 +159,16 @@ private slots:
         } else {
             QVERIFY(at.width() > designed.width());
         }
+    }
+
+    // In the program every form's Esc goes through the escape closer first
+    // (item views are kept from it); the message view still closes on Esc
+    // and only on Esc. The closer stays installed: this runs last.
+    void keys_under_the_program_closer_data() { keys_data(); }
+    void keys_under_the_program_closer()
+    {
+        install_escape_closer();
+        keys();
     }
 };
 

@@ -1,0 +1,350 @@
+#include "kit/media/voice_recorder.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QAudioSource>
+#include <QBuffer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::kit {
+
+const QString voice_recorder::caption = QStringLiteral("فرم ذخيره صدا");
+const QString voice_recorder::no_input =
+    QStringLiteral(" ورودي صدا ( ميكروفون ) در اين كامپيوتر وجود ندارد .... ضبط صدا امكان پذير نيست ");
+const QString voice_recorder::save_failed = QStringLiteral(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد ");
+const QString voice_recorder::play_failed = QStringLiteral(" Playing from indicated position failed! ");
+
+namespace {
+
+const QString start_failed = QStringLiteral(" Recording not possible, please restart your computer... ");
+
+voice_input& installed_input()
+{
+    static voice_input input;
+    return input;
+}
+
+void put16(QByteArray& out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+// The WAV format tag of a sample format: 1 whole numbers, 3 floating point.
+quint16 format_tag(const QAudioFormat& format)
+{
+    return format.sampleFormat() == QAudioFormat::Float ? 3 : 1;
+}
+
+QAudioFormat::SampleFormat sample_format(quint16 tag, quint16 bits)
+{
+    if (tag == 3)
+        return bits == 32 ? QAudioFormat::Float : QAudioFormat::Unknown;
+    if (tag != 1)
+        return QAudioFormat::Unknown;
+    switch (bits) {
+    case 8: return QAudioFormat::UInt8;
+    case 16: return QAudioFormat::Int16;
+    case 32: return QAudioFormat::Int32;
+    default: return QAudioFormat::Unknown;
+    }
+}
+
+const QString pressed_look = QStringLiteral("background-color: rgb(255, 192, 192);");
+
+} // namespace
+
+QAudioFormat voice_format()
+{
+    QAudioFormat f;
+    f.setSampleRate(44100);
+    f.setChannelCount(2);
+    f.setSampleFormat(QAudioFormat::Int16);
+    return f;
+}
+
+QByteArray wav_file(const QByteArray& pcm, const QAudioFormat& format)
+{
+    const int frame = std::max(1, format.bytesPerFrame());
+    const quint32 size = quint32(pcm.size() - pcm.size() % frame);
+    QByteArray out;
+    out.reserve(int(44 + size));
+    out.append("RIFF", 4);
+    put32(out, 36 + size);
+    out.append("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, format_tag(format));
+    put16(out, quint16(format.channelCount()));
+    put32(out, quint32(format.sampleRate()));
+    put32(out, quint32(format.sampleRate() * frame));
+    put16(out, quint16(frame));
+    put16(out, quint16(format.bytesPerSample() * 8));
+    out.append("data", 4);
+    put32(out, size);
+    out.append(pcm.constData(), int(size));
+    return out;
+}
+
+std::optional<wav_sound> read_wav(const QByteArray& wav)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+    std::optional<QAudioFormat> format;
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const qsizetype size = u32(at + 4);
+        const qsizetype body = at + 8;
+        if (body + size > wav.size())
+            return std::nullopt;
+        if (id == "fmt " && size >= 16) {
+            QAudioFormat f;
+            f.setChannelCount(u16(body + 2));
+            f.setSampleRate(int(u32(body + 4)));
+            f.setSampleFormat(sample_format(u16(body), u16(body + 14)));
+            if (f.sampleFormat() == QAudioFormat::Unknown || f.channelCount() < 1 || u16(body + 12) != f.bytesPerFrame())
+                return std::nullopt;
+            format = f;
+        } else if (id == "data") {
+            if (!format)
+                return std::nullopt;
+            return wav_sound{*format, wav.mid(body, size)};
+        }
+        at = body + size + (size % 2);
+    }
+    return std::nullopt;
+}
+
+void set_voice_input(voice_input input) { installed_input() = std::move(input); }
+
+voice_recorder::voice_recorder(QWidget* parent) : QDialog(parent), format_(voice_format())
+{
+    setObjectName(QStringLiteral("wav"));
+    setWindowTitle(caption);
+    apply_form_look(this);
+
+    auto* layout = new QVBoxLayout(this);
+    status_ = new QLineEdit(this);
+    status_->setObjectName(QStringLiteral("Text1"));
+    status_->setReadOnly(true);
+    status_->setLayoutDirection(Qt::LeftToRight);
+    layout->addWidget(status_);
+
+    auto* row = new QHBoxLayout;
+    const auto add = [this, row](const char* name, const QString& text, void (voice_recorder::*action)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        row->addWidget(b);
+        return b;
+    };
+    record_ = add("record", QStringLiteral("Record"), &voice_recorder::record);
+    stop_ = add("stopp", QStringLiteral("Stop"), &voice_recorder::stop);
+    play_ = add("play", QStringLiteral("Play"), &voice_recorder::play);
+    save_ = add("save", QStringLiteral("ذخيره و خروج"), &voice_recorder::save);
+    cancel_ = add("cancel", QStringLiteral("خروج"), &voice_recorder::cancel);
+    layout->addLayout(row);
+
+    // The input is read as it fills; a device that never says it has more
+    // (a virtual input) is read on a short beat as well.
+    poll_ = new QTimer(this);
+    poll_->setInterval(20);
+    connect(poll_, &QTimer::timeout, this, &voice_recorder::pull);
+
+    enter(state::ready);
+    adjustSize();
+    place_dialog(this, 0.2);
+}
+
+voice_recorder::~voice_recorder()
+{
+    end_take();
+    end_playback();
+}
+
+void voice_recorder::enter(state s)
+{
+    state_ = s;
+    record_->setEnabled(s == state::ready || s == state::recording);
+    stop_->setEnabled(s == state::recording);
+    play_->setEnabled(s == state::stopped || s == state::playing);
+    save_->setEnabled(s == state::stopped || s == state::playing);
+    cancel_->setEnabled(true);
+    record_->setStyleSheet(s == state::recording ? pressed_look : QString());
+    stop_->setStyleSheet(s == state::stopped ? pressed_look : QString());
+    play_->setStyleSheet(s == state::playing ? pressed_look : QString());
+    switch (s) {
+    case state::ready: status_->clear(); break;
+    case state::recording: status_->setText(QStringLiteral(" Recording ")); break;
+    case state::stopped: status_->setText(QStringLiteral(" Stoping ")); break;
+    case state::playing: status_->setText(QStringLiteral(" Playing ")); break;
+    }
+}
+
+void voice_recorder::record()
+{
+    if (state_ != state::ready && state_ != state::recording)
+        return;
+    // A take recorded before in this opening is dropped.
+    end_take();
+    pcm_.clear();
+    if (installed_input()) {
+        injected_ = installed_input()();
+        if (!injected_ || (!injected_->isOpen() && !injected_->open(QIODevice::ReadOnly))) {
+            injected_.reset();
+            show_notice_text(no_input);
+            enter(state::ready);
+            return;
+        }
+        format_ = voice_format();
+        reading_ = injected_.get();
+    } else {
+        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        if (device.isNull()) {
+            show_notice_text(no_input);
+            enter(state::ready);
+            return;
+        }
+        format_ = device.isFormatSupported(voice_format()) ? voice_format() : device.preferredFormat();
+        source_ = std::make_unique<QAudioSource>(device, format_);
+        reading_ = source_->start();
+        if (!reading_ || source_->error() != QAudio::NoError) {
+            source_.reset();
+            reading_ = nullptr;
+            show_notice_text(start_failed);
+            enter(state::ready);
+            return;
+        }
+    }
+    connect(reading_, &QIODevice::readyRead, this, &voice_recorder::pull);
+    poll_->start();
+    enter(state::recording);
+    pull();
+}
+
+void voice_recorder::pull()
+{
+    if (reading_)
+        pcm_.append(reading_->readAll());
+}
+
+void voice_recorder::end_take()
+{
+    pull();
+    poll_->stop();
+    if (reading_)
+        disconnect(reading_, nullptr, this, nullptr);
+    reading_ = nullptr;
+    if (source_) {
+        source_->stop();
+        source_.reset();
+    }
+    injected_.reset();
+}
+
+void voice_recorder::end_playback()
+{
+    if (sink_) {
+        sink_->stop();
+        sink_.reset();
+    }
+    playing_.reset();
+}
+
+void voice_recorder::stop()
+{
+    if (state_ != state::recording)
+        return;
+    end_take();
+    const int frame = std::max(1, format_.bytesPerFrame());
+    pcm_.chop(pcm_.size() % frame);
+    enter(state::stopped);
+}
+
+void voice_recorder::play()
+{
+    if (state_ != state::stopped && state_ != state::playing)
+        return;
+    end_playback();
+    enter(state::playing);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || pcm_.isEmpty()) {
+        show_notice_text(play_failed);
+        return;
+    }
+    playing_ = std::make_unique<QBuffer>();
+    playing_->setData(pcm_);
+    playing_->open(QIODevice::ReadOnly);
+    sink_ = std::make_unique<QAudioSink>(device, format_);
+    sink_->start(playing_.get());
+    if (sink_->error() != QAudio::NoError) {
+        end_playback();
+        show_notice_text(play_failed);
+    }
+}
+
+void voice_recorder::save()
+{
+    if (state_ != state::stopped && state_ != state::playing)
+        return;
+    end_playback();
+    if (pcm_.isEmpty())
+        show_notice_text(save_failed);
+    // A take without sound still closes the recorder; the pending voice
+    // then goes, as a saved file that never came to be would.
+    result_ = {voice_take::end::saved, pcm_.isEmpty() ? QByteArray() : wav_file(pcm_, format_)};
+    QDialog::accept();
+}
+
+void voice_recorder::cancel()
+{
+    end_take();
+    end_playback();
+    result_ = {voice_take::end::cancelled, {}};
+    QDialog::reject();
+}
+
+void voice_recorder::reject()
+{
+    end_take();
+    end_playback();
+    result_ = {voice_take::end::closed, {}};
+    QDialog::reject();
+}
+
+void voice_recorder::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        set_background(this, colours::dialog_background());
+}
+
+voice_take record_voice(QWidget* owner)
+{
+    voice_recorder recorder(owner);
+    show_form(&recorder);
+    return recorder.result();
+}
+
+} // namespace kavon::kit

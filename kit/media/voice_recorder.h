@@ -1,0 +1,115 @@
+#pragma once
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAudioSink;
+class QAudioSource;
+class QBuffer;
+class QIODevice;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace kavon::kit {
+
+// The sound of a take: PCM, 16 bits a sample, 44100 samples a second, two
+// channels (4 bytes a frame, 176400 bytes a second).
+QAudioFormat voice_format();
+
+// A WAV file (RIFF, PCM) holding `pcm` in `format`; a trailing part frame
+// is dropped.
+QByteArray wav_file(const QByteArray& pcm, const QAudioFormat& format = voice_format());
+
+// The samples and format of a PCM WAV file; nullopt when the bytes are not
+// one.
+struct wav_sound {
+    QAudioFormat format;
+    QByteArray pcm;
+};
+std::optional<wav_sound> read_wav(const QByteArray& wav);
+
+// Where a take's sound comes from. Unset: the system's default audio input.
+// Set: each take reads the device the function gives, whose bytes are
+// samples in voice_format() (a virtual input); a null device is a machine
+// without an audio input.
+using voice_input = std::function<std::unique_ptr<QIODevice>()>;
+void set_voice_input(voice_input input);
+
+// How the recorder closed: "ذخيره و خروج" with the take, "خروج", or any
+// other way (the close box, Esc).
+struct voice_take {
+    enum class end { saved, cancelled, closed };
+    end how = end::closed;
+    QByteArray wav;
+};
+
+// The voice recorder `wav`: records one take, plays it back, and hands it
+// over as the bytes of a WAV file. Nothing is written to disk.
+// "Record" starts a take (again while recording: a new take, the earlier
+// one dropped), "Stop" ends it, "Play" plays it, "ذخيره و خروج" saves and
+// closes, "خروج" closes without a voice.
+class voice_recorder : public QDialog {
+    Q_OBJECT
+public:
+    enum class state { ready, recording, stopped, playing };
+
+    explicit voice_recorder(QWidget* parent = nullptr);
+    ~voice_recorder() override;
+
+    void record();
+    void stop();
+    void play();
+    void save();
+    void cancel();
+
+    state current() const { return state_; }
+    const voice_take& result() const { return result_; }
+    // The samples of the take so far.
+    const QByteArray& samples() const { return pcm_; }
+    const QAudioFormat& format() const { return format_; }
+    QLineEdit* status_box() const { return status_; }
+
+    static const QString caption;
+    static const QString no_input;      // a machine without an audio input
+    static const QString save_failed;   // a take without sound
+    static const QString play_failed;
+
+    // Closed by the close box or Esc: no voice handed back.
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void pull();
+    void end_take();
+    void end_playback();
+    void enter(state s);
+
+    state state_ = state::ready;
+    voice_take result_;
+    QAudioFormat format_;
+    QByteArray pcm_;
+    std::unique_ptr<QIODevice> injected_;
+    std::unique_ptr<QAudioSource> source_;
+    QIODevice* reading_ = nullptr;
+    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<QBuffer> playing_;
+    QTimer* poll_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLineEdit* status_ = nullptr;
+};
+
+// Shows the recorder modally over `owner`; how it closed and the take.
+voice_take record_voice(QWidget* owner = nullptr);
+
+} // namespace kavon::kit
