@@ -348,3 +348,32 @@ voice_take record_voice(QWidget* owner)
 }
 
 } // namespace kavon::kit
+
+namespace kavon::kit {
+
+bool play_wav_bytes(const QByteArray& wav, QObject* owner)
+{
+    const std::optional<wav_sound> sound = read_wav(wav);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!sound || sound->pcm.isEmpty() || device.isNull())
+        return false;
+    auto* buffer = new QBuffer(owner);
+    buffer->setData(sound->pcm);
+    buffer->open(QIODevice::ReadOnly);
+    auto* sink = new QAudioSink(device, sound->format, buffer);
+    // The sink and its samples go once the sound has run out or failed.
+    QObject::connect(sink, &QAudioSink::stateChanged, buffer, [sink, buffer](QAudio::State state) {
+        if (state == QAudio::IdleState || state == QAudio::StoppedState) {
+            sink->stop();
+            buffer->deleteLater();
+        }
+    });
+    sink->start(buffer);
+    if (sink->error() != QAudio::NoError) {
+        buffer->deleteLater();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kavon::kit

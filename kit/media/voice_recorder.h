@@ -113,3 +113,12 @@ private:
 voice_take record_voice(QWidget* owner = nullptr);
 
 } // namespace kavon::kit
+
+namespace kavon::kit {
+
+// Plays a stored voice (WAV bytes) on the default audio output, from the
+// bytes themselves: no file is written and nothing waits for the end. False
+// when the bytes are no WAV sound or there is no output to play on.
+bool play_wav_bytes(const QByteArray& wav, QObject* owner);
+
+} // namespace kavon::kit

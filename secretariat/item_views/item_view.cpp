@@ -1,5 +1,7 @@
 #include "secretariat/item_views/item_view.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -94,7 +99,13 @@ void item_view::build()
     if (decl_.build)
         decl_.build(*this, area);
     area->addStretch(1);
-    tabs_->addTab(own, QStringLiteral("مشخصات سند"));
+    // The fields scroll within their tab, so the answer below stays in view
+    // on a small screen.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(own);
+    tabs_->addTab(scroll, QStringLiteral("مشخصات سند"));
 
     if (decl_.pages) {
         pages_ = new kit::page_set_panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
@@ -510,6 +521,8 @@ bool item_view::store_answer()
 
 bool item_view::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        keep_on_screen();
     if (event->type() == QEvent::WindowActivate) {
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(228, 238, 211));
@@ -524,6 +537,23 @@ bool item_view::event(QEvent* event)
         }
     }
     return QDialog::event(event);
+}
+
+// A view enlarged by the zoom on a small screen is made no larger than the
+// screen and moved wholly onto it, its caption and its answer buttons in view.
+void item_view::keep_on_screen()
+{
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QRect room = where->availableGeometry().adjusted(0, 0, 0, -frameGeometry().height() + height());
+    const QSize fitted = size().boundedTo(room.size());
+    if (fitted != size())
+        resize(fitted);
+    QRect frame = frameGeometry();
+    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
+    move(frame.topLeft());
 }
 
 void item_view::keyPressEvent(QKeyEvent* event)

@@ -163,6 +163,7 @@ protected:
 private:
     void build();
     void open_item();
+    void keep_on_screen();
     void quick_answer(QCheckBox* box, bool ticked);
     QString line_refusal() const;
 

@@ -1,13 +1,13 @@
 #include "secretariat/referral/referral_lines_grid.h"
 
-#include <QAudioOutput>
+#include "kit/media/voice_recorder.h"
+
 #include <QBuffer>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -340,20 +340,8 @@ void referral_lines_grid::play_voice(int row)
 void referral_lines_grid::play_voice_bytes(const QByteArray& bytes, QObject* owner)
 {
     // Played from the bytes themselves: no file is written.
-    auto* buffer = new QBuffer(owner);
-    buffer->setData(bytes);
-    buffer->open(QIODevice::ReadOnly);
-    auto* player = new QMediaPlayer(owner);
-    auto* output = new QAudioOutput(player);
-    player->setAudioOutput(output);
-    player->setSourceDevice(buffer);
-    connect(player, &QMediaPlayer::mediaStatusChanged, player, [player, buffer](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) {
-            player->deleteLater();
-            buffer->deleteLater();
-        }
-    });
-    player->play();
+    if (!kit::play_wav_bytes(bytes, owner))
+        show_notice(QStringLiteral(" امكان پخش صدا وجود ندارد "));
 }
 
 void referral_lines_grid::show_note(int row)

@@ -79,6 +79,23 @@ private slots:
     void init() { virtual_input({first_take, second_take}); }
     void cleanup() { set_voice_input({}); }
 
+    // A stored voice is played only when its bytes are a WAV sound; other
+    // bytes are refused without a player being started.
+    void plays_only_wav_bytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("not a sound") << QByteArray("BM\x10\x00 not a wave file", 24);
+        QTest::newRow("header without samples") << wav_file(QByteArray());
+    }
+    void plays_only_wav_bytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QObject owner;
+        QVERIFY(!play_wav_bytes(bytes, &owner));
+        QVERIFY(owner.children().isEmpty());
+    }
+
     // The header of a PCM WAV file and its samples back; a part frame at
     // the end is dropped.
     void wav_bytes_data()
