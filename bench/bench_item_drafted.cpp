@@ -1,6 +1,6 @@
 // A drafted letter's body of 5 MB changed in the desktop's editor (a
 // stand-in) and stored with the answer, on a cartable of 1,000,000 items.
-// Goal: under 200 ms from the answer button to the commit (the body read
+// The goal of its figure: under 200 ms from the answer button to the commit (the body read
 // back from its private copy, the answer with its reply and the body row
 // replaced in one transaction).
 //
