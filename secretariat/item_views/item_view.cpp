@@ -75,6 +75,9 @@ item_view::item_view(const item_view_decl& decl, connection& conn, referral_acto
     set_escape_exempt(this);
     build();
     open_item();
+    // No button of the view is pressed by Enter: an item view has no keys of its own.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
 }
 
 item_view::~item_view() = default;

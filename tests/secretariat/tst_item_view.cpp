@@ -156,6 +156,50 @@ private slots:
         QVERIFY(!view->isVisible());
     }
 
+    // Enter in a box of the view presses no button: it neither opens the
+    // recorder nor the recipient picker, nor answers.
+    void enter_presses_no_button_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("incoming, a field") << QStringLiteral("kavon_auto_sanad_nameh_in") << QStringLiteral("mdaftar_num");
+        QTest::newRow("incoming, a quick answer") << QStringLiteral("kavon_auto_sanad_nameh_in") << QStringLiteral("bayan");
+        QTest::newRow("internal copy, a field") << QStringLiteral("kavon_auto_sanad_nameh_int_copy") << QStringLiteral("mmozoh");
+    }
+    void enter_presses_no_button()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, focus);
+        int recorded = 0;
+        set_voice_recorder([&recorded](const QByteArray&, QWidget*) {
+            ++recorded;
+            return recording{};
+        });
+        auto view = std::make_unique<item_view>(*item_view_decl_of(form), *conn_, test::viewer_actor(),
+                                                test::captured(40, 7, 0, 0, {}, QStringLiteral("2")));
+        int picked = 0;
+        if (view->rerefer_grid())
+            view->rerefer_grid()->set_picker([&picked] {
+                ++picked;
+                return QStringList{};
+            });
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == view.get());
+        auto* target = view->findChild<QWidget*>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+        QCOMPARE(recorded, 0);
+        QCOMPARE(picked, 0);
+        QVERIFY(dialogue_.shown.isEmpty());
+        QVERIFY(view->isVisible());
+        view->close();
+    }
+
     // Closing without an answer drops what was recorded and drawn; nothing
     // is stored.
     void closing_discards_the_pending_voice_and_note()
