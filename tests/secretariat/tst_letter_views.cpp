@@ -4,6 +4,8 @@
 // note marks, and an answer with re-referrals, a voice and a note.
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,9 +123,40 @@ private slots:
             QCOMPARE(view.history_shown(i), history);
             QCOMPARE(view.history(i) != nullptr, history);
             QCOMPARE(view.withheld_notice(i) != nullptr, !history);
-            if (!history)
-                QCOMPARE(qobject_cast<QLineEdit*>(view.withheld_notice(i))->text(), view.decl().histories[size_t(i)].withheld);
+            // The outgoing letter's lines and an internal letter's second grid are copies.
+            const bool copies = form.endsWith(QLatin1String("_out")) || i == 1;
+            if (!history) {
+                QCOMPARE(qobject_cast<QLineEdit*>(view.withheld_notice(i))->text(),
+                         copies ? QStringLiteral("دسترسي لازم براي ديدن ساير رونوشتها را نداريد")
+                                : QStringLiteral("دسترسي لازم براي ديدن ساير ارجاعات را نداريد"));
+                continue;
+            }
+            // The columns as the user reads them.
+            choice_grid* lines = qobject_cast<referral_lines_grid*>(view.history(i))->grid();
+            QStringList heads;
+            for (int v = 0; v < lines->horizontalHeader()->count(); ++v) {
+                const int c = lines->horizontalHeader()->logicalIndex(v);
+                if (!lines->isColumnHidden(c))
+                    heads << lines->horizontalHeaderItem(c)->text();
+            }
+            QCOMPARE(heads, (QStringList{QStringLiteral("فرستنده"), copies ? QStringLiteral("تاريخ ارسال") : QStringLiteral("تاريخ ارجاع"),
+                                         QStringLiteral("الويت"), QStringLiteral("گيرنده"), QStringLiteral("اقدام"),
+                                         QStringLiteral("پاسخ گيرنده"), QStringLiteral("تاريخ پاسخ"), QStringLiteral("صوت پاسخ"),
+                                         QStringLiteral("يادداشت پاسخ")}));
         }
+        // The letter's boxes of the kind: the sender's caption, the units and the action.
+        const bool internal = form.contains(QLatin1String("_int_"));
+        QString sender_caption;
+        for (const QLabel* label : view.findChildren<QLabel*>())
+            if (label->buddy() == view.field(QStringLiteral("faras_list")))
+                sender_caption = label->text();
+        QCOMPARE(sender_caption, internal ? QStringLiteral("نام فرستنده") : QStringLiteral("فرستنده"));
+        QCOMPARE(view.field(QStringLiteral("mvahead_gir")) != nullptr, !form.endsWith(QLatin1String("_out")));
+        QCOMPARE(view.field(QStringLiteral("mvahead_faras")) != nullptr, !form.endsWith(QLatin1String("_in")));
+        QCOMPARE(view.field(QStringLiteral("maghdam")) != nullptr, !internal);
+        QCOMPARE(view.windowTitle(), form.endsWith(QLatin1String("_in"))    ? QStringLiteral("جزئيات فايل نامه وارده & اتوماسيون اداري")
+                                     : form.endsWith(QLatin1String("_out")) ? QStringLiteral("جزئيات فايل نامه صادره & اتوماسيون اداري")
+                                                                            : QStringLiteral("جزئيات فايل نامه داخلي & اتوماسيون اداري"));
         // One seen row at every opening, from every list, the letter there or not.
         const QString prefix = form.endsWith(QLatin1String("_in"))    ? QStringLiteral(" نامه وارده به شماره رديف دفتر ")
                                : form.endsWith(QLatin1String("_out")) ? QStringLiteral(" نامه صادره به شماره رديف دفتر ")
