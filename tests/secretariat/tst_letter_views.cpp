@@ -524,6 +524,9 @@ private slots:
         QTest::newRow("empty answer") << 1 << QString() << 1 << QStringList{QStringLiteral("-")} << referral_texts::blank_answer << -1;
         QTest::newRow("void with a line") << 1 << QStringLiteral("x") << 1 << QStringList{QStringLiteral("سارا")}
                                           << referral_texts::void_rerefer << -1;
+        // A line with no recipient is still a line: the void letter refuses first.
+        QTest::newRow("void with a line without recipient") << 1 << QStringLiteral("x") << 1 << QStringList{QStringLiteral("-")}
+                                                             << referral_texts::void_rerefer << -1;
         QTest::newRow("line 2 without recipient")
             << 1 << QStringLiteral("x") << 0 << QStringList{QStringLiteral("سارا"), QStringLiteral("-")}
             << referral_texts::line_error + QStringLiteral("2\r") + referral_texts::recipient_missing << 1;
