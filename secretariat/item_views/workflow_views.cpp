@@ -68,6 +68,9 @@ void load_workflow(item_view& view)
     }
     if (answer_files_of(view))
         return;
+    // The sender's files show their paths beside their descriptions.
+    if (kit::file_grid* sent = view.files())
+        sent->setColumnHidden(kit::file_grid::path, false);
     // The answer files on a tab of their own, after the sender's files.
     auto* page = new QWidget;
     auto* inner = new QVBoxLayout(page);

@@ -265,6 +265,8 @@ private slots:
         QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
         QCOMPARE(view.files()->rowCount(), 2);
         QCOMPARE(view.files()->row_desc(1), QStringLiteral("ضميمه دوم"));
+        QVERIFY(!view.files()->isColumnHidden(kit::file_grid::path));
+        QCOMPARE(view.files()->row_path(1), QStringLiteral("c:/files/1.txt"));
         kit::file_grid* grid = answer_grid(view);
         QVERIFY(grid);
         QCOMPARE(grid->row_path(0), listed ? QStringLiteral("c:/answers/one.txt") : QString());
