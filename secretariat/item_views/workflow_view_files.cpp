@@ -104,7 +104,7 @@ workflow_answer_files::workflow_answer_files(kit::file_grid* grid, connection& c
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     } else {
         grid_->set_path_button(true);
-        grid_->set_desc_choices([descriptions] { return descriptions; });
+        grid_->set_desc_choices([descriptions] { return descriptions; }, QStringLiteral("ليست توضيحات"));
     }
     // Typing changes what the answer would take.
     connect(grid_, &QTableWidget::itemChanged, this, [this] { checked_ = false; });

@@ -284,6 +284,7 @@ private slots:
                 offered << box->itemText(i);
             QCOMPARE(offered, (QStringList{QStringLiteral("رسيد"), QStringLiteral("نامه")}));
             QVERIFY(box->isEditable());
+            QCOMPARE(box->toolTip(), QStringLiteral("ليست توضيحات"));
         }
     }
 
