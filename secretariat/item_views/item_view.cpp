@@ -323,17 +323,17 @@ void item_view::apply_layouts(const QString& folder)
 {
     if (folder.trimmed().isEmpty())
         return;
-    const auto apply = [&folder](QTableView* grid, const QString& file) {
+    const auto apply = [&folder](QTableView* grid, const QString& file, bool read = true) {
         if (!grid || file.isEmpty())
             return;
         const QString path = QDir(folder).filePath(file);
-        if (QFileInfo::exists(path))
-            load_grid_layout(grid, path);
-        else
+        if (!QFileInfo::exists(path))
             save_grid_layout(grid, path);
+        else if (read)
+            load_grid_layout(grid, path);
     };
     if (rerefer_)
-        apply(rerefer_->grid(), decl_.rerefer_layout);
+        apply(rerefer_->grid(), decl_.rerefer_layout, decl_.rerefer_layout_read);
     for (size_t i = 0; i < decl_.histories.size(); ++i)
         if (auto* grid = qobject_cast<referral_lines_grid*>(histories_[i]))
             apply(grid->grid(), decl_.histories[i].layout_file);

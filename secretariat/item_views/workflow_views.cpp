@@ -193,6 +193,7 @@ std::vector<item_view_decl> workflow_view_decls()
     drafted.rerefer = true;
     drafted.receivable = QStringLiteral("مديريت تحرير نامه");
     drafted.rerefer_layout = QStringLiteral("kavon_auto_sanad_nameh.grd");
+    drafted.rerefer_layout_read = false;   // written once, when missing
     drafted.pages = false;   // no scans
     drafted.files = false;   // no attached files: the body instead
     drafted.build = build_drafted;
