@@ -478,18 +478,27 @@ bool item_view::store_answer()
             msg_box(referral_texts::void_rerefer, this);
             return false;
         }
+    }
+    // The view's own refusal, said; before or after the lines' check.
+    const auto refused_by_view = [this] {
+        if (!decl_.refuse)
+            return false;
+        const QString refusal = decl_.refuse(*this);
+        if (!refusal.isEmpty())
+            msg_box(refusal, this);
+        return !refusal.isEmpty();
+    };
+    if (decl_.refuse_before_lines && refused_by_view())
+        return false;
+    if (rerefer_) {
         if (const QString refusal = line_refusal(); !refusal.isEmpty()) {
             msg_box(refusal, this);
             rerefer_->grid()->setFocus();
             return false;
         }
     }
-    if (decl_.refuse) {
-        if (const QString refusal = decl_.refuse(*this); !refusal.isEmpty()) {
-            msg_box(refusal, this);
-            return false;
-        }
-    }
+    if (!decl_.refuse_before_lines && refused_by_view())
+        return false;
     answer_request request;
     request.serial = item_.serial;
     request.answer = answer_->toPlainText();

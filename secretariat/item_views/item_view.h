@@ -79,6 +79,7 @@ struct item_view_decl {
     // A refusal of the view's own, asked after the common ones and before
     // the answer is sent; empty: none.
     std::function<QString(item_view& view)> refuse;
+    bool refuse_before_lines = false;   // true: asked after the void check, before the lines' recipients
     // Adds the view's own parts to the answer (files, per-file answers,
     // checks under the lock).
     std::function<void(item_view& view, answer_request& request)> prepare;

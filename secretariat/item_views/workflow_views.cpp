@@ -180,6 +180,7 @@ std::vector<item_view_decl> workflow_view_decls()
     workflow.build = build_workflow;
     workflow.load = load_workflow;
     workflow.refuse = refuse_workflow;
+    workflow.refuse_before_lines = true;   // the answer files before the new lines
     workflow.prepare = prepare_workflow;
 
     item_view_decl drafted;

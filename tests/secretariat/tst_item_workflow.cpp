@@ -17,6 +17,8 @@
 #include "kit/attach/file_grid.h"
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/item_views/workflow_view_files.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -80,10 +82,13 @@ class tst_item_workflow : public QObject {
     {
         return view.findChild<kit::file_grid*>(QStringLiteral("answer_files"));
     }
-    // Answers item `serial` of request 30 from list `tab` with the files typed (name -> description).
-    bool answer(qint64 serial, int tab, const QList<QPair<QString, QString>>& typed)
+    // Answers item `serial` of request 30 from list `tab` with the files typed (name -> description),
+    // and with `actions` typed on new lines that name no recipient.
+    bool answer(qint64 serial, int tab, const QList<QPair<QString, QString>>& typed, const QStringList& actions = {})
     {
         item_view view(workflow_view(), *conn_, test::viewer_actor(), test::captured(serial, 30, int(serial - 40), tab));
+        for (int i = 0; i < actions.size(); ++i)
+            view.rerefer_grid()->grid()->enter_text(i, referral_lines_grid::action, actions[i]);
         kit::file_grid* grid = answer_grid(view);
         for (int i = 0; i < typed.size(); ++i) {
             grid->set_row_path(i, typed[i].first.isEmpty() ? QString() : file(typed[i].first, typed[i].first.toUtf8()));
@@ -330,11 +335,13 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = 42")).toString(), QString());
     }
 
-    // A faulty row refuses the answer with its number: nothing is written.
+    // A faulty row refuses the answer with its number, before a new line
+    // without recipient is looked at: nothing is written.
     void faulty_row_refuses_the_answer()
     {
         request(30);
-        QVERIFY(!answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("  ")}}));
+        QVERIFY(!answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("  ")}},
+                        {QStringLiteral("اقدام")}));
         QCOMPARE(dialogue_.shown.last(), QStringLiteral("خطا در خط 2\r") + answer_file_texts::no_desc);
         QVERIFY(answer_files().empty());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = 40")).toString(), QString());
