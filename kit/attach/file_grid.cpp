@@ -177,8 +177,8 @@ namespace {
 // The description cell's editor: an editable list of the offered entries.
 class desc_delegate : public QStyledItemDelegate {
 public:
-    desc_delegate(std::function<QStringList()> choices, QObject* parent)
-        : QStyledItemDelegate(parent), choices_(std::move(choices))
+    desc_delegate(std::function<QStringList()> choices, QString caption, QObject* parent)
+        : QStyledItemDelegate(parent), choices_(std::move(choices)), caption_(std::move(caption))
     {
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -187,6 +187,8 @@ public:
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(choices_());
+        if (!caption_.isEmpty())
+            box->setToolTip(caption_);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -200,13 +202,14 @@ public:
 
 private:
     std::function<QStringList()> choices_;
+    QString caption_;
 };
 
 } // namespace
 
-void file_grid::set_desc_choices(std::function<QStringList()> choices)
+void file_grid::set_desc_choices(std::function<QStringList()> choices, const QString& caption)
 {
-    setItemDelegateForColumn(desc, new desc_delegate(std::move(choices), this));
+    setItemDelegateForColumn(desc, new desc_delegate(std::move(choices), caption, this));
 }
 
 void file_grid::report_position(bool on)

@@ -326,17 +326,17 @@ void item_view::apply_layouts(const QString& folder)
 {
     if (folder.trimmed().isEmpty())
         return;
-    const auto apply = [&folder](QTableView* grid, const QString& file) {
+    const auto apply = [&folder](QTableView* grid, const QString& file, bool read = true) {
         if (!grid || file.isEmpty())
             return;
         const QString path = QDir(folder).filePath(file);
-        if (QFileInfo::exists(path))
-            load_grid_layout(grid, path);
-        else
+        if (!QFileInfo::exists(path))
             save_grid_layout(grid, path);
+        else if (read)
+            load_grid_layout(grid, path);
     };
     if (rerefer_)
-        apply(rerefer_->grid(), decl_.rerefer_layout);
+        apply(rerefer_->grid(), decl_.rerefer_layout, decl_.rerefer_layout_read);
     for (size_t i = 0; i < decl_.histories.size(); ++i)
         if (auto* grid = qobject_cast<referral_lines_grid*>(histories_[i]))
             apply(grid->grid(), decl_.histories[i].layout_file);
@@ -481,18 +481,27 @@ bool item_view::store_answer()
             msg_box(referral_texts::void_rerefer, this);
             return false;
         }
+    }
+    // The view's own refusal, said; before or after the lines' check.
+    const auto refused_by_view = [this] {
+        if (!decl_.refuse)
+            return false;
+        const QString refusal = decl_.refuse(*this);
+        if (!refusal.isEmpty())
+            msg_box(refusal, this);
+        return !refusal.isEmpty();
+    };
+    if (decl_.refuse_before_lines && refused_by_view())
+        return false;
+    if (rerefer_) {
         if (const QString refusal = line_refusal(); !refusal.isEmpty()) {
             msg_box(refusal, this);
             rerefer_->grid()->setFocus();
             return false;
         }
     }
-    if (decl_.refuse) {
-        if (const QString refusal = decl_.refuse(*this); !refusal.isEmpty()) {
-            msg_box(refusal, this);
-            return false;
-        }
-    }
+    if (!decl_.refuse_before_lines && refused_by_view())
+        return false;
     answer_request request;
     request.serial = item_.serial;
     request.answer = answer_->toPlainText();

@@ -62,6 +62,7 @@ struct item_view_decl {
     QString receivable;
     bool restrict_units = true;   // recipients from the user's units only (when the user has one)
     QString rerefer_layout;       // layout file of the re-referral grid
+    bool rerefer_layout_read = true;   // false: the file is written when missing, never read
     bool pages = true;            // scanned pages of the document
     bool files = true;            // attached files of the document (data_public under the kind's code)
     QString files_caption = QStringLiteral("فايلهاي ضميمه");   // the files' tab
@@ -78,6 +79,7 @@ struct item_view_decl {
     // A refusal of the view's own, asked after the common ones and before
     // the answer is sent; empty: none.
     std::function<QString(item_view& view)> refuse;
+    bool refuse_before_lines = false;   // true: asked after the void check, before the lines' recipients
     // Adds the view's own parts to the answer (files, per-file answers,
     // checks under the lock).
     std::function<void(item_view& view, answer_request& request)> prepare;

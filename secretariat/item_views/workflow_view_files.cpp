@@ -88,22 +88,23 @@ QString answer_files_of(const std::vector<answer_file_row>& rows, std::vector<an
 }
 
 workflow_answer_files::workflow_answer_files(kit::file_grid* grid, connection& conn, short company, qint64 number,
-                                             bool listed, const QStringList& descriptions)
-    : QObject(grid), grid_(grid), conn_(conn), company_(company), number_(number), listed_(listed)
+                                             bool listed, const QStringList& descriptions, bool answering)
+    : QObject(grid), grid_(grid), conn_(conn), company_(company), number_(number), listed_(listed), answers_(answering)
 {
     grid_->set_owner(nullptr, {});   // nothing of the grid's own is stored
     grid_->setColumnHidden(kit::file_grid::save, true);
     grid_->setColumnHidden(kit::file_grid::remove, true);
     grid_->setColumnHidden(kit::file_grid::copy_out, true);
     grid_->set_unstored_open([this](int row) { return open_row(row); });
-    if (listed_) {
+    if (listed_)
+        show_stored();
+    if (!answers()) {
         grid_->set_seek_enabled(false);
         grid_->setColumnHidden(kit::file_grid::seek, true);
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        show_stored();
     } else {
         grid_->set_path_button(true);
-        grid_->set_desc_choices([descriptions] { return descriptions; });
+        grid_->set_desc_choices([descriptions] { return descriptions; }, QStringLiteral("ليست توضيحات"));
     }
     // Typing changes what the answer would take.
     connect(grid_, &QTableWidget::itemChanged, this, [this] { checked_ = false; });
@@ -142,7 +143,7 @@ QString workflow_answer_files::check()
 {
     checked_ = false;
     ready_.clear();
-    if (listed_)
+    if (!answers())
         return {};
     int failed = -1;
     const QString refusal = answer_files_of(rows(), ready_, &failed);
@@ -157,7 +158,7 @@ QString workflow_answer_files::check()
 
 void workflow_answer_files::prepare(answer_request& request)
 {
-    if (listed_)
+    if (!answers())
         return;
     if (!checked_ && !check().isEmpty())
         return;
@@ -169,7 +170,7 @@ bool workflow_answer_files::open_row(int row)
 {
     QString name;
     QByteArray bytes;
-    if (listed_) {
+    if (listed_ && (!answers_ || (row >= 0 && row < int(stored_radifs_.size())))) {
         if (row < 0 || row >= int(stored_radifs_.size()))
             return false;
         std::optional<store::attached_file> stored;

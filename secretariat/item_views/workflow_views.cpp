@@ -68,6 +68,9 @@ void load_workflow(item_view& view)
     }
     if (answer_files_of(view))
         return;
+    // The sender's files show their paths beside their descriptions.
+    if (kit::file_grid* sent = view.files())
+        sent->setColumnHidden(kit::file_grid::path, false);
     // The answer files on a tab of their own, after the sender's files.
     auto* page = new QWidget;
     auto* inner = new QVBoxLayout(page);
@@ -78,10 +81,10 @@ void load_workflow(item_view& view)
         if (view.tabs()->tabText(i) == view.decl().files_caption)
             at = i + 1;
     view.tabs()->insertTab(at, page, QStringLiteral("فايلهاي پاسخ"));
-    // From the answered and sent lists the stored answer files are listed;
-    // from the received and substitute lists the grid takes new ones.
-    new workflow_answer_files(grid, view.conn(), view.actor().company, view.item().sanad, !view.item().may_answer(),
-                              descriptions);
+    // From every list but the received one the stored answer files are
+    // listed; from the received and substitute lists the grid takes new ones.
+    new workflow_answer_files(grid, view.conn(), view.actor().company, view.item().sanad, view.item().tab != 0,
+                              descriptions, view.item().may_answer());
 }
 
 QString refuse_workflow(item_view& view)
@@ -177,6 +180,7 @@ std::vector<item_view_decl> workflow_view_decls()
     workflow.build = build_workflow;
     workflow.load = load_workflow;
     workflow.refuse = refuse_workflow;
+    workflow.refuse_before_lines = true;   // the answer files before the new lines
     workflow.prepare = prepare_workflow;
 
     item_view_decl drafted;
@@ -190,6 +194,7 @@ std::vector<item_view_decl> workflow_view_decls()
     drafted.rerefer = true;
     drafted.receivable = QStringLiteral("مديريت تحرير نامه");
     drafted.rerefer_layout = QStringLiteral("kavon_auto_sanad_nameh.grd");
+    drafted.rerefer_layout_read = false;   // written once, when missing
     drafted.pages = false;   // no scans
     drafted.files = false;   // no attached files: the body instead
     drafted.build = build_drafted;

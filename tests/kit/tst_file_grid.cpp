@@ -171,6 +171,7 @@ private slots:
         auto* box = qobject_cast<QComboBox*>(editor);
         QVERIFY(box && box->isEditable());
         QCOMPARE(box->count(), 2);
+        QVERIFY(box->toolTip().isEmpty());   // no caption unless given
         delete editor;
     }
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -17,8 +19,11 @@
 #include "secretariat/item_views/drafted_body.h"
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/kinds/document_kinds.h"
+#include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/referral/referral_service.h"
+#include "secretariat/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
+#include "services/ui/grid_layout.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -315,6 +320,36 @@ private slots:
         QVERIFY(answer_in_view(false, {}));
         QCOMPARE(answer_of(40), QStringLiteral("انجام شد"));
         QCOMPARE(stored_body(12), QByteArray("BODY"));
+    }
+
+    // The history grid takes its layout file when there is one; the
+    // re-referral grid's file is written when missing and never read.
+    void layout_files()
+    {
+        letter(12);
+        referred(12, 40);
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, person_add, active, arja_nameh) "
+                                   "VALUES (1, 1, ?, '', 0, 1)"),
+                    {test::viewer});
+        QTemporaryDir folder;
+        const QString history_file = folder.filePath(QStringLiteral("kavon_auto_sanad_nameh1.grd"));
+        const QString lines_file = folder.filePath(QStringLiteral("kavon_auto_sanad_nameh.grd"));
+        {
+            item_view view(drafted_view(), *conn_, test::viewer_actor(), test::captured(40, 12, 0, 0));
+            view.apply_layouts(folder.path());
+            QVERIFY(QFileInfo::exists(history_file));
+            QVERIFY(QFileInfo::exists(lines_file));
+            auto* history = qobject_cast<referral_lines_grid*>(view.history(0))->grid();
+            history->setColumnWidth(referral_lines_grid::answer, 333);
+            QVERIFY(save_grid_layout(history, history_file));
+            QTableView* lines = view.rerefer_grid()->grid();
+            lines->setColumnWidth(referral_lines_grid::action, 333);
+            QVERIFY(save_grid_layout(lines, lines_file));
+        }
+        item_view view(drafted_view(), *conn_, test::viewer_actor(), test::captured(40, 12, 0, 0));
+        view.apply_layouts(folder.path());
+        QCOMPARE(qobject_cast<referral_lines_grid*>(view.history(0))->grid()->columnWidth(referral_lines_grid::answer), 333);
+        QVERIFY(view.rerefer_grid()->grid()->columnWidth(referral_lines_grid::action) != 333);
     }
 };
 

@@ -17,6 +17,8 @@
 #include "kit/attach/file_grid.h"
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/item_views/workflow_view_files.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -80,10 +82,13 @@ class tst_item_workflow : public QObject {
     {
         return view.findChild<kit::file_grid*>(QStringLiteral("answer_files"));
     }
-    // Answers item `serial` of request 30 from list `tab` with the files typed (name -> description).
-    bool answer(qint64 serial, int tab, const QList<QPair<QString, QString>>& typed)
+    // Answers item `serial` of request 30 from list `tab` with the files typed (name -> description),
+    // and with `actions` typed on new lines that name no recipient.
+    bool answer(qint64 serial, int tab, const QList<QPair<QString, QString>>& typed, const QStringList& actions = {})
     {
         item_view view(workflow_view(), *conn_, test::viewer_actor(), test::captured(serial, 30, int(serial - 40), tab));
+        for (int i = 0; i < actions.size(); ++i)
+            view.rerefer_grid()->grid()->enter_text(i, referral_lines_grid::action, actions[i]);
         kit::file_grid* grid = answer_grid(view);
         for (int i = 0; i < typed.size(); ++i) {
             grid->set_row_path(i, typed[i].first.isEmpty() ? QString() : file(typed[i].first, typed[i].first.toUtf8()));
@@ -236,8 +241,9 @@ private slots:
     }
 
     // The view from each list: the request's text and void mark, the
-    // sender's files, and the answer files empty for new ones (received and
-    // substitute lists) or listed as stored (answered and sent lists).
+    // sender's files, and the answer files empty for new ones (received
+    // list) or listed as stored (the other lists); the received and
+    // substitute lists take new ones.
     void opened_from_each_list_data()
     {
         QTest::addColumn<int>("tab");
@@ -245,7 +251,7 @@ private slots:
         QTest::newRow("received") << 0 << false;
         QTest::newRow("answered") << 1 << true;
         QTest::newRow("sent") << 2 << true;
-        QTest::newRow("substitute") << 3 << false;
+        QTest::newRow("substitute") << 3 << true;
     }
     void opened_from_each_list()
     {
@@ -265,12 +271,14 @@ private slots:
         QVERIFY(view.check(QStringLiteral("mbatel"))->isChecked());
         QCOMPARE(view.files()->rowCount(), 2);
         QCOMPARE(view.files()->row_desc(1), QStringLiteral("ضميمه دوم"));
+        QVERIFY(!view.files()->isColumnHidden(kit::file_grid::path));
+        QCOMPARE(view.files()->row_path(1), QStringLiteral("c:/files/1.txt"));
         kit::file_grid* grid = answer_grid(view);
         QVERIFY(grid);
         QCOMPARE(grid->row_path(0), listed ? QStringLiteral("c:/answers/one.txt") : QString());
         QCOMPARE(grid->row_desc(1), listed ? QStringLiteral("پاسخ دوم") : QString());
         QVERIFY(grid->row_path(2).isEmpty());
-        if (!listed) {
+        if (tab == 0 || tab == 3) {
             // New files take their description from the company's list of
             // enclosure descriptions, in Persian order; typed text stays.
             grid->editItem(grid->item(0, kit::file_grid::desc));
@@ -281,12 +289,13 @@ private slots:
                 offered << box->itemText(i);
             QCOMPARE(offered, (QStringList{QStringLiteral("رسيد"), QStringLiteral("نامه")}));
             QVERIFY(box->isEditable());
+            QCOMPARE(box->toolTip(), QStringLiteral("ليست توضيحات"));
         }
     }
 
     // Answer files go with the answer in its transaction, after the
-    // request's largest: 1 and 2, then 3; from the substitute list the grid
-    // starts empty, so nothing is stored twice.
+    // request's largest: 1 and 2, then 3; from the substitute list the
+    // listed ones, found on this computer, are stored again as 4 to 6.
     void answer_files_numbered()
     {
         request(30);
@@ -294,13 +303,13 @@ private slots:
         QVERIFY(answer(41, 0, {{QString(), QString()}, {QStringLiteral("c.txt"), QStringLiteral("رسيد")}}));
         QVERIFY(answer(42, 3, {}));
         const auto rows = answer_files();
-        QCOMPARE(int(rows.size()), 3);
+        QCOMPARE(int(rows.size()), 6);
         const QStringList descs{QStringLiteral("نامه"), QStringLiteral("فاکتور"), QStringLiteral("رسيد")};
         const QList<QByteArray> bytes{"a.txt", "b.txt", "c.txt"};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 6; ++i) {
             QCOMPARE(rows[size_t(i)].at(0).toInt(), i + 1);
-            QCOMPARE(rows[size_t(i)].at(1).toString(), descs[i]);
-            QCOMPARE(rows[size_t(i)].at(2).toByteArray(), bytes[i]);
+            QCOMPARE(rows[size_t(i)].at(1).toString(), descs[i % 3]);
+            QCOMPARE(rows[size_t(i)].at(2).toByteArray(), bytes[i % 3]);
         }
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE company = 1 AND serial IN (40, 41, 42) "
                                               "AND pasokh = 'انجام شد'")).toInt(), 3);
@@ -314,11 +323,25 @@ private slots:
         QCOMPARE(int(answer_files().size()), 2);
     }
 
-    // A faulty row refuses the answer with its number: nothing is written.
+    // From the substitute list a listed file that is not on this computer
+    // refuses the answer with its row: nothing is written.
+    void listed_file_elsewhere_refuses()
+    {
+        request(30);
+        stored_answer_file(30, 1, QStringLiteral("c:/answers/one.txt"), QStringLiteral("پاسخ اول"), "ONE");
+        QVERIFY(!answer(42, 3, {}));
+        QCOMPARE(dialogue_.shown.last(), QStringLiteral("خطا در خط 1\r") + answer_file_texts::wrong_path);
+        QCOMPARE(int(answer_files().size()), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = 42")).toString(), QString());
+    }
+
+    // A faulty row refuses the answer with its number, before a new line
+    // without recipient is looked at: nothing is written.
     void faulty_row_refuses_the_answer()
     {
         request(30);
-        QVERIFY(!answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("  ")}}));
+        QVERIFY(!answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("  ")}},
+                        {QStringLiteral("اقدام")}));
         QCOMPARE(dialogue_.shown.last(), QStringLiteral("خطا در خط 2\r") + answer_file_texts::no_desc);
         QVERIFY(answer_files().empty());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = 40")).toString(), QString());
