@@ -88,20 +88,19 @@ QString answer_files_of(const std::vector<answer_file_row>& rows, std::vector<an
 }
 
 workflow_answer_files::workflow_answer_files(kit::file_grid* grid, connection& conn, short company, qint64 number,
-                                             bool listed, const QStringList& descriptions, bool answering)
-    : QObject(grid), grid_(grid), conn_(conn), company_(company), number_(number), listed_(listed), answers_(answering)
+                                             bool listed, const QStringList& descriptions)
+    : QObject(grid), grid_(grid), conn_(conn), company_(company), number_(number), listed_(listed)
 {
     grid_->set_owner(nullptr, {});   // nothing of the grid's own is stored
     grid_->setColumnHidden(kit::file_grid::save, true);
     grid_->setColumnHidden(kit::file_grid::remove, true);
     grid_->setColumnHidden(kit::file_grid::copy_out, true);
     grid_->set_unstored_open([this](int row) { return open_row(row); });
-    if (listed_)
-        show_stored();
-    if (!answers()) {
+    if (listed_) {
         grid_->set_seek_enabled(false);
         grid_->setColumnHidden(kit::file_grid::seek, true);
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        show_stored();
     } else {
         grid_->set_path_button(true);
         grid_->set_desc_choices([descriptions] { return descriptions; }, QStringLiteral("ليست توضيحات"));
@@ -143,7 +142,7 @@ QString workflow_answer_files::check()
 {
     checked_ = false;
     ready_.clear();
-    if (!answers())
+    if (listed_)
         return {};
     int failed = -1;
     const QString refusal = answer_files_of(rows(), ready_, &failed);
@@ -158,7 +157,7 @@ QString workflow_answer_files::check()
 
 void workflow_answer_files::prepare(answer_request& request)
 {
-    if (!answers())
+    if (listed_)
         return;
     if (!checked_ && !check().isEmpty())
         return;
@@ -170,7 +169,7 @@ bool workflow_answer_files::open_row(int row)
 {
     QString name;
     QByteArray bytes;
-    if (listed_ && (!answers_ || (row >= 0 && row < int(stored_radifs_.size())))) {
+    if (listed_) {
         if (row < 0 || row >= int(stored_radifs_.size()))
             return false;
         std::optional<store::attached_file> stored;

@@ -47,25 +47,20 @@ struct answer_file_row {
 QString answer_files_of(const std::vector<answer_file_row>& rows, std::vector<answer_file>& files,
                         int* failed_row = nullptr);
 
-// The answer-file grid of a workflow request's view. From the received list
-// it starts empty: the recipient picks files with a
+// The answer-file grid of a workflow request's view. From the received and
+// the substitute lists it starts empty: the recipient picks files with a
 // description from the description list, "اجرا" opens the chosen file as
 // the safe opener does, and the answer takes them. From the answered and
 // sent lists it lists the request's stored answer files, read-only, and
-// "اجرا" opens the stored file at the row's place in their order. From the
-// substitute list (`listed` and `answering`) the stored ones are listed too,
-// the grid still takes new ones, and the answer checks and stores every
-// row, the listed ones again as new answer files.
+// "اجرا" opens the stored file at the row's place in their order.
 class workflow_answer_files : public QObject {
     Q_OBJECT
 public:
     workflow_answer_files(kit::file_grid* grid, connection& conn, short company, qint64 number, bool listed,
-                          const QStringList& descriptions, bool answering = false);
+                          const QStringList& descriptions);
 
     kit::file_grid* grid() const { return grid_; }
     bool listed() const { return listed_; }
-    // Whether the rows go with the answer.
-    bool answers() const { return !listed_ || answers_; }
 
     std::vector<answer_file_row> rows() const;
     // The refusal of the typed rows (empty when they may go); the grid
@@ -84,7 +79,6 @@ private:
     short company_;
     qint64 number_;
     bool listed_;
-    bool answers_;
     std::vector<int> stored_radifs_;   // listed: the stored numbers, in row order
     std::vector<answer_file> ready_;   // checked: the files read
     bool checked_ = false;

@@ -81,10 +81,10 @@ void load_workflow(item_view& view)
         if (view.tabs()->tabText(i) == view.decl().files_caption)
             at = i + 1;
     view.tabs()->insertTab(at, page, QStringLiteral("فايلهاي پاسخ"));
-    // From every list but the received one the stored answer files are
-    // listed; from the received and substitute lists the grid takes new ones.
-    new workflow_answer_files(grid, view.conn(), view.actor().company, view.item().sanad, view.item().tab != 0,
-                              descriptions, view.item().may_answer());
+    // From the answered and sent lists the stored answer files are listed;
+    // from the received and substitute lists the grid takes new ones.
+    new workflow_answer_files(grid, view.conn(), view.actor().company, view.item().sanad, !view.item().may_answer(),
+                              descriptions);
 }
 
 QString refuse_workflow(item_view& view)

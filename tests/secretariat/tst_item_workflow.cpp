@@ -241,9 +241,8 @@ private slots:
     }
 
     // The view from each list: the request's text and void mark, the
-    // sender's files, and the answer files empty for new ones (received
-    // list) or listed as stored (the other lists); the received and
-    // substitute lists take new ones.
+    // sender's files, and the answer files empty for new ones (received and
+    // substitute lists) or listed as stored (answered and sent lists).
     void opened_from_each_list_data()
     {
         QTest::addColumn<int>("tab");
@@ -251,7 +250,7 @@ private slots:
         QTest::newRow("received") << 0 << false;
         QTest::newRow("answered") << 1 << true;
         QTest::newRow("sent") << 2 << true;
-        QTest::newRow("substitute") << 3 << true;
+        QTest::newRow("substitute") << 3 << false;
     }
     void opened_from_each_list()
     {
@@ -278,7 +277,7 @@ private slots:
         QCOMPARE(grid->row_path(0), listed ? QStringLiteral("c:/answers/one.txt") : QString());
         QCOMPARE(grid->row_desc(1), listed ? QStringLiteral("پاسخ دوم") : QString());
         QVERIFY(grid->row_path(2).isEmpty());
-        if (tab == 0 || tab == 3) {
+        if (!listed) {
             // New files take their description from the company's list of
             // enclosure descriptions, in Persian order; typed text stays.
             grid->editItem(grid->item(0, kit::file_grid::desc));
@@ -294,8 +293,8 @@ private slots:
     }
 
     // Answer files go with the answer in its transaction, after the
-    // request's largest: 1 and 2, then 3; from the substitute list the
-    // listed ones, found on this computer, are stored again as 4 to 6.
+    // request's largest: 1 and 2, then 3; from the substitute list the grid
+    // starts empty, so nothing is stored twice.
     void answer_files_numbered()
     {
         request(30);
@@ -303,13 +302,13 @@ private slots:
         QVERIFY(answer(41, 0, {{QString(), QString()}, {QStringLiteral("c.txt"), QStringLiteral("رسيد")}}));
         QVERIFY(answer(42, 3, {}));
         const auto rows = answer_files();
-        QCOMPARE(int(rows.size()), 6);
+        QCOMPARE(int(rows.size()), 3);
         const QStringList descs{QStringLiteral("نامه"), QStringLiteral("فاکتور"), QStringLiteral("رسيد")};
         const QList<QByteArray> bytes{"a.txt", "b.txt", "c.txt"};
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 3; ++i) {
             QCOMPARE(rows[size_t(i)].at(0).toInt(), i + 1);
-            QCOMPARE(rows[size_t(i)].at(1).toString(), descs[i % 3]);
-            QCOMPARE(rows[size_t(i)].at(2).toByteArray(), bytes[i % 3]);
+            QCOMPARE(rows[size_t(i)].at(1).toString(), descs[i]);
+            QCOMPARE(rows[size_t(i)].at(2).toByteArray(), bytes[i]);
         }
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE company = 1 AND serial IN (40, 41, 42) "
                                               "AND pasokh = 'انجام شد'")).toInt(), 3);
@@ -321,18 +320,6 @@ private slots:
         request(30, 1);
         QVERIFY(answer(40, 0, {{QStringLiteral("a.txt"), QStringLiteral("نامه")}, {QStringLiteral("b.txt"), QStringLiteral("فاکتور")}}));
         QCOMPARE(int(answer_files().size()), 2);
-    }
-
-    // From the substitute list a listed file that is not on this computer
-    // refuses the answer with its row: nothing is written.
-    void listed_file_elsewhere_refuses()
-    {
-        request(30);
-        stored_answer_file(30, 1, QStringLiteral("c:/answers/one.txt"), QStringLiteral("پاسخ اول"), "ONE");
-        QVERIFY(!answer(42, 3, {}));
-        QCOMPARE(dialogue_.shown.last(), QStringLiteral("خطا در خط 1\r") + answer_file_texts::wrong_path);
-        QCOMPARE(int(answer_files().size()), 1);
-        QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE company = 1 AND serial = 42")).toString(), QString());
     }
 
     // A faulty row refuses the answer with its number, before a new line
