@@ -535,7 +535,7 @@ bool item_view::event(QEvent* event)
 {
     if (event->type() == QEvent::Show)
         keep_on_screen();
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate && decl_.activation_look) {
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(228, 238, 211));
         setPalette(p);

@@ -71,6 +71,8 @@ struct item_view_decl {
     QString bayan_caption = QStringLiteral("بيان شد");
     bool own_media = true;        // "پخش صدا" / "نمايش يادداشت" of the document's own voice and note
     bool records = true;          // "ذخيره صوت" / "ثبت يادداشت": a voice and a note with the answer
+    bool activation_look = true;  // the pale green ground and black re-referral lines on activation;
+                                  // false: activation changes nothing (pay slip)
 
     // The document's own fields, built into `area` (the view's first tab).
     std::function<void(item_view& view, QVBoxLayout* area)> build;

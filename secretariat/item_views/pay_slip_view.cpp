@@ -99,6 +99,7 @@ std::vector<item_view_decl> pay_slip_view_decls()
     d.bayan_caption = pay_slip_texts::seen;
     d.own_media = false;
     d.records = false;   // no voice and no note go with a confirmation
+    d.activation_look = false;   // the slip view keeps its look when it becomes active
     d.build = build_slip;
     d.load = load_slip;
     d.answer_instead = confirm_slip;

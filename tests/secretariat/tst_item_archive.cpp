@@ -7,6 +7,9 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
@@ -168,6 +171,44 @@ private slots:
         QCOMPARE(view->history_shown(0), history);
         QCOMPARE(view->withheld_notice(0) != nullptr, !history);
         QCOMPARE(log(), QStringList{QStringLiteral("رويت| بايگاني و آرشيو به شماره سند  12 ارجاع شده از ") + referrer});
+    }
+
+    // The archive's own pages, files, voice and note, under its codes
+    // (pages 55, the rest 4); another kind's rows under the same number are
+    // never shown, and a first page other than page 1 shows no page.
+    void reads_its_own_pages_files_and_media_data()
+    {
+        QTest::addColumn<QList<int>>("pages");   // page numbers stored under the archive's code
+        QTest::addColumn<int>("shown");          // the page on display, 0 for none
+        QTest::newRow("pages 1 and 2") << QList<int>{1, 2} << 1;
+        QTest::newRow("first page is page 2") << QList<int>{2} << 0;
+        QTest::newRow("only another kind's page") << QList<int>{} << 0;
+    }
+    void reads_its_own_pages_files_and_media()
+    {
+        QFETCH(QList<int>, pages);
+        QFETCH(int, shown);
+        referred(0);
+        for (int page : pages)
+            test::page_row(*conn_, 55, 12, page, test::page_bytes(Qt::red));
+        test::page_row(*conn_, 4, 12, 1, test::page_bytes(Qt::blue));   // a letter's page
+        test::file_row(*conn_, 4, 12, 0, QStringLiteral("ضميمه سند"), "archive file");
+        test::file_row(*conn_, 1, 12, 1, QStringLiteral("ضميمه نامه"), "letter file");
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), 4, 12, 1, 0, "own voice");
+        test::line_media_row(*conn_, QStringLiteral("Data_wav"), 4, 12, 2, 0, "answer voice");
+        test::line_media_row(*conn_, QStringLiteral("Data_sign"), 1, 12, 1, 0, "letter note");
+        auto view = view_of(test::captured(101, 12, 0, 0));
+
+        QVERIFY(view->pages());
+        QCOMPARE(view->pages()->current_page(), shown);
+        QCOMPARE(view->pages()->panel()->viewer()->has_image(), shown != 0);
+        if (shown)
+            QCOMPARE(view->pages()->panel()->viewer()->image().pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(view->files());
+        QCOMPARE(view->files()->rowCount(), 1);
+        QCOMPARE(view->files()->row_desc(0), QStringLiteral("ضميمه سند"));
+        QCOMPARE(view->own_voice(), QByteArray("own voice"));
+        QCOMPARE(view->own_note(), QByteArray());
     }
 
     // The answer with a re-referral line: the line answered, the reply

@@ -324,6 +324,12 @@ private slots:
         QVERIFY(!view.pages() && !view.files() && !view.rerefer_grid());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")).toString(), stored);
+        // Unlike the other item views, becoming active changes nothing.
+        const QColor ground = view.palette().color(QPalette::Window);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&view, &activate);
+        QCOMPARE(view.palette().color(QPalette::Window), ground);
+        QVERIFY(!view.autoFillBackground());
     }
 
     // A slip that cannot be shown: the view still opens, with the notice and
