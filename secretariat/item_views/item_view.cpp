@@ -107,6 +107,8 @@ void item_view::build()
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Only downwards: the boxes narrow to the tab's width.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(own);
     tabs_->addTab(scroll, QStringLiteral("مشخصات سند"));
 
