@@ -60,13 +60,11 @@ struct item_view_decl {
     // active post).
     bool rerefer = false;
     QString receivable;
-    bool restrict_units = true;   // recipients from the user's units only (when the user has one)
     QString rerefer_layout;       // layout file of the re-referral grid
     bool rerefer_layout_read = true;   // false: the file is written when missing, never read
     bool pages = true;            // scanned pages of the document
     bool files = true;            // attached files of the document (data_public under the kind's code)
     QString files_caption = QStringLiteral("فايلهاي ضميمه");   // the files' tab
-    QString copy_format = QStringLiteral("bmp");   // a page copied out: "bmp" or "tif"
     bool has_roat = true;         // the two quick answers; false: one box (pay slip)
     QString bayan_caption = QStringLiteral("بيان شد");
     bool own_media = true;        // "پخش صدا" / "نمايش يادداشت" of the document's own voice and note

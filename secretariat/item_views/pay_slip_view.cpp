@@ -94,7 +94,6 @@ std::vector<item_view_decl> pay_slip_view_decls()
     d.kind = QStringLiteral("pay_slip");
     d.pages = false;   // the slip is its own picture, not a page set
     d.files = false;
-    d.copy_format = QStringLiteral("tif");
     d.has_roat = false;
     d.bayan_caption = pay_slip_texts::seen;
     d.own_media = false;
