@@ -1,0 +1,160 @@
+#include "kit/attach/docx_convert.h"
+
+#include "kit/attach/zip_archive.h"
+
+namespace kavon::kit {
+
+namespace {
+
+// The letters in UTF-8, as the parts of a .docx are written.
+constexpr char persian_yeh[] = "\xDB\x8C";
+constexpr char arabic_yeh[] = "\xD9\x8A";
+constexpr char heh[] = "\xD9\x87";
+constexpr char hamza_above[] = "\xD9\x94";
+
+bool is_text_part(const QByteArray& name)
+{
+    if (name == "word/document.xml")
+        return true;
+    const bool header_or_footer = name.startsWith("word/header") || name.startsWith("word/footer");
+    return header_or_footer && name.endsWith(".xml") && name.indexOf('/', 5) < 0;
+}
+
+bool at(const QByteArray& xml, qsizetype i, const char* what)
+{
+    return i + 1 < xml.size() && xml[i] == what[0] && xml[i + 1] == what[1];
+}
+
+// Where the markup that starts at `i` (a '<') ends: past its '>', quoted
+// attribute values, comments, processing instructions and CDATA included.
+qsizetype markup_end(const QByteArray& xml, qsizetype i)
+{
+    auto past = [&](const char* close) {
+        const qsizetype found = xml.indexOf(close, i);
+        return found < 0 ? xml.size() : found + qsizetype(qstrlen(close));
+    };
+    if (xml.mid(i, 4) == "<!--")
+        return past("-->");
+    if (xml.mid(i, 9) == "<![CDATA[")
+        return past("]]>");
+    if (xml.mid(i, 2) == "<?")
+        return past("?>");
+    char quote = 0;
+    for (qsizetype j = i + 1; j < xml.size(); ++j) {
+        const char c = xml[j];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return j + 1;
+        }
+    }
+    return xml.size();
+}
+
+// The element's name without its prefix, whether it closes an element,
+// and whether it closes itself.
+struct tag {
+    QByteArray local;
+    bool closing = false;
+    bool empty = false;
+};
+
+tag read_tag(const QByteArray& xml, qsizetype begin, qsizetype end)
+{
+    tag t;
+    qsizetype i = begin + 1;
+    if (i < end && xml[i] == '/') {
+        t.closing = true;
+        ++i;
+    }
+    qsizetype name_end = i;
+    while (name_end < end && xml[name_end] != ' ' && xml[name_end] != '/' && xml[name_end] != '>' &&
+           xml[name_end] != '\t' && xml[name_end] != '\n' && xml[name_end] != '\r')
+        ++name_end;
+    QByteArray name = xml.mid(i, name_end - i);
+    t.local = name.mid(name.lastIndexOf(':') + 1);
+    t.empty = end - begin >= 2 && xml[end - 2] == '/';
+    return t;
+}
+
+} // namespace
+
+QByteArray convert_part_letters(const QByteArray& xml)
+{
+    if (!xml.contains(persian_yeh) && !xml.contains(hamza_above))
+        return xml;
+    QByteArray out;
+    out.reserve(xml.size());
+    bool in_text = false;
+    // A heh was the last letter of the paragraph's text so far: a hamza
+    // above that follows it goes, even when the heh ends the run before.
+    bool after_heh = false;
+    qsizetype i = 0;
+    while (i < xml.size()) {
+        if (xml[i] == '<') {
+            const qsizetype end = markup_end(xml, i);
+            const tag t = read_tag(xml, i, end);
+            if (t.local == "t" && !t.empty)
+                in_text = !t.closing;
+            if (t.local == "p" && t.closing)
+                after_heh = false;
+            out.append(xml.constData() + i, end - i);
+            i = end;
+            continue;
+        }
+        if (in_text) {
+            if (at(xml, i, persian_yeh)) {
+                out.append(arabic_yeh, 2);
+                after_heh = false;
+                i += 2;
+                continue;
+            }
+            if (at(xml, i, hamza_above) && after_heh) {
+                i += 2;
+                continue;
+            }
+            if (at(xml, i, heh)) {
+                out.append(heh, 2);
+                after_heh = true;
+                i += 2;
+                continue;
+            }
+            if ((uchar(xml[i]) & 0xC0) != 0x80)
+                after_heh = false;
+        }
+        out.append(xml[i]);
+        ++i;
+    }
+    return out;
+}
+
+std::optional<QByteArray> convert_docx_letters(const QByteArray& docx)
+{
+    const std::optional<zip::archive> archive = zip::archive::read(docx);
+    if (!archive || !archive->find("word/document.xml"))
+        return std::nullopt;
+    zip::writer writer;
+    bool changed = false;
+    for (const zip::entry& e : archive->entries) {
+        const std::optional<QByteArray> data = zip::contents(e);
+        if (!data)
+            return std::nullopt;
+        if (is_text_part(e.name)) {
+            const QByteArray converted = convert_part_letters(*data);
+            if (converted != *data) {
+                writer.replace(e, converted);
+                changed = true;
+                continue;
+            }
+        }
+        writer.copy(e);
+    }
+    if (!changed)
+        return docx;
+    return writer.finish(archive->comment);
+}
+
+} // namespace kavon::kit
