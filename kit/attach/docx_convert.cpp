@@ -2,6 +2,8 @@
 
 #include "kit/attach/zip_archive.h"
 
+#include <algorithm>
+
 namespace kavon::kit {
 
 namespace {
@@ -33,11 +35,12 @@ qsizetype markup_end(const QByteArray& xml, qsizetype i)
         const qsizetype found = xml.indexOf(close, i);
         return found < 0 ? xml.size() : found + qsizetype(qstrlen(close));
     };
-    if (xml.mid(i, 4) == "<!--")
+    const QByteArrayView rest = QByteArrayView(xml).sliced(i);
+    if (rest.startsWith("<!--"))
         return past("-->");
-    if (xml.mid(i, 9) == "<![CDATA[")
+    if (rest.startsWith("<![CDATA["))
         return past("]]>");
-    if (xml.mid(i, 2) == "<?")
+    if (rest.startsWith("<?"))
         return past("?>");
     char quote = 0;
     for (qsizetype j = i + 1; j < xml.size(); ++j) {
@@ -57,7 +60,7 @@ qsizetype markup_end(const QByteArray& xml, qsizetype i)
 // The element's name without its prefix, whether it closes an element,
 // and whether it closes itself.
 struct tag {
-    QByteArray local;
+    QByteArrayView local;
     bool closing = false;
     bool empty = false;
 };
@@ -74,8 +77,8 @@ tag read_tag(const QByteArray& xml, qsizetype begin, qsizetype end)
     while (name_end < end && xml[name_end] != ' ' && xml[name_end] != '/' && xml[name_end] != '>' &&
            xml[name_end] != '\t' && xml[name_end] != '\n' && xml[name_end] != '\r')
         ++name_end;
-    QByteArray name = xml.mid(i, name_end - i);
-    t.local = name.mid(name.lastIndexOf(':') + 1);
+    const QByteArrayView name = QByteArrayView(xml).sliced(i, name_end - i);
+    t.local = name.sliced(name.lastIndexOf(':') + 1);
     t.empty = end - begin >= 2 && xml[end - 2] == '/';
     return t;
 }
@@ -86,48 +89,54 @@ QByteArray convert_part_letters(const QByteArray& xml)
 {
     if (!xml.contains(persian_yeh) && !xml.contains(hamza_above))
         return xml;
-    QByteArray out;
-    out.reserve(xml.size());
+    // The rewrites never lengthen the text: the result is written in place
+    // of a buffer as long as the part.
+    QByteArray out(xml.size(), Qt::Uninitialized);
+    char* o = out.data();
+    const char* in = xml.constData();
     bool in_text = false;
     // A heh was the last letter of the paragraph's text so far: a hamza
     // above that follows it goes, even when the heh ends the run before.
     bool after_heh = false;
     qsizetype i = 0;
     while (i < xml.size()) {
-        if (xml[i] == '<') {
+        if (in[i] == '<') {
             const qsizetype end = markup_end(xml, i);
             const tag t = read_tag(xml, i, end);
             if (t.local == "t" && !t.empty)
                 in_text = !t.closing;
             if (t.local == "p" && t.closing)
                 after_heh = false;
-            out.append(xml.constData() + i, end - i);
+            o = std::copy(in + i, in + end, o);
             i = end;
             continue;
         }
-        if (in_text) {
-            if (at(xml, i, persian_yeh)) {
-                out.append(arabic_yeh, 2);
-                after_heh = false;
-                i += 2;
-                continue;
-            }
-            if (at(xml, i, hamza_above) && after_heh) {
-                i += 2;
-                continue;
-            }
-            if (at(xml, i, heh)) {
-                out.append(heh, 2);
-                after_heh = true;
-                i += 2;
-                continue;
-            }
-            if ((uchar(xml[i]) & 0xC0) != 0x80)
-                after_heh = false;
+        if (!in_text) {
+            // Stretches outside text are copied whole up to the next markup.
+            qsizetype next = xml.indexOf('<', i);
+            if (next < 0)
+                next = xml.size();
+            o = std::copy(in + i, in + next, o);
+            i = next;
+            continue;
         }
-        out.append(xml[i]);
-        ++i;
+        if (at(xml, i, persian_yeh)) {
+            o = std::copy(arabic_yeh, arabic_yeh + 2, o);
+            after_heh = false;
+            i += 2;
+        } else if (at(xml, i, hamza_above) && after_heh) {
+            i += 2;
+        } else if (at(xml, i, heh)) {
+            o = std::copy(heh, heh + 2, o);
+            after_heh = true;
+            i += 2;
+        } else {
+            if ((uchar(in[i]) & 0xC0) != 0x80)
+                after_heh = false;
+            *o++ = in[i++];
+        }
     }
+    out.truncate(o - out.constData());
     return out;
 }
 

@@ -23,6 +23,9 @@ constexpr quint16 flag_utf8_name = 0x0800;
 // An entry larger than this is not a letter body: it is refused rather
 // than inflated into memory.
 constexpr quint32 largest_entry = 512u * 1024 * 1024;
+// Parts written anew are packed a little lighter than zlib's default: nearly
+// as small for office markup, at about half the time on a long letter.
+constexpr int packing_level = 3;
 
 quint16 le16(const QByteArray& b, qsizetype at)
 {
@@ -212,65 +215,88 @@ void writer::copy(const entry& e)
 
 void writer::replace(const entry& e, const QByteArray& data)
 {
-    QByteArray packed(qsizetype(compressBound(uLong(data.size()))) + 64, '\0');
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = uInt(packed.size());
-    const int result = deflate(&z, Z_FINISH);
-    packed.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    if (result != Z_STREAM_END || data.size() > qsizetype(largest_entry)) {
+    const qsizetype name_length = le16(e.central, 28);
+    const qsizetype extra_length = le16(e.central, 30);
+    stamp s;
+    s.flags = e.flags & flag_utf8_name;
+    s.time = le16(e.central, 12);
+    s.date = le16(e.central, 14);
+    s.made_by = le16(e.central, 4);
+    s.internal = le16(e.central, 36);
+    s.external = le32(e.central, 38);
+    s.comment = e.central.mid(central_head + name_length + extra_length);
+    write(e.name, data, true, s);
+}
+
+void writer::add(const QByteArray& name, const QByteArray& data, bool deflated)
+{
+    write(name, data, deflated, stamp{});
+}
+
+void writer::write(const QByteArray& name, const QByteArray& data, bool deflated, const stamp& s)
+{
+    if (data.size() > qsizetype(largest_entry) || name.size() > 0xffff) {
         too_big_ = true;
         return;
     }
-
+    QByteArray packed;
+    if (deflated) {
+        packed.resize(qsizetype(compressBound(uLong(data.size()))) + 64);
+        z_stream z{};
+        deflateInit2(&z, packing_level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = uInt(packed.size());
+        const int result = deflate(&z, Z_FINISH);
+        packed.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        if (result != Z_STREAM_END) {
+            too_big_ = true;
+            return;
+        }
+    } else {
+        packed = data;
+    }
+    const quint16 method = deflated ? 8 : 0;
     const quint32 crc = crc_of(data);
-    const quint16 flags = e.flags & flag_utf8_name;
-    const quint16 time = le16(e.central, 12);
-    const quint16 date = le16(e.central, 14);
     const qsizetype offset = out_.size();
     if (offset > qsizetype(0xfffffffe))
         too_big_ = true;
 
     put32(out_, local_signature);
     put16(out_, 20);
-    put16(out_, flags);
-    put16(out_, 8);
-    put16(out_, time);
-    put16(out_, date);
+    put16(out_, s.flags);
+    put16(out_, method);
+    put16(out_, s.time);
+    put16(out_, s.date);
     put32(out_, crc);
     put32(out_, quint32(packed.size()));
     put32(out_, quint32(data.size()));
-    put16(out_, quint16(e.name.size()));
+    put16(out_, quint16(name.size()));
     put16(out_, 0);
-    out_.append(e.name);
+    out_.append(name);
     out_.append(packed);
 
-    const qsizetype name_length = le16(e.central, 28);
-    const qsizetype extra_length = le16(e.central, 30);
-    const QByteArray comment = e.central.mid(central_head + name_length + extra_length);
     put32(central_, central_signature);
-    put16(central_, le16(e.central, 4));
+    put16(central_, s.made_by);
     put16(central_, 20);
-    put16(central_, flags);
-    put16(central_, 8);
-    put16(central_, time);
-    put16(central_, date);
+    put16(central_, s.flags);
+    put16(central_, method);
+    put16(central_, s.time);
+    put16(central_, s.date);
     put32(central_, crc);
     put32(central_, quint32(packed.size()));
     put32(central_, quint32(data.size()));
-    put16(central_, quint16(e.name.size()));
+    put16(central_, quint16(name.size()));
     put16(central_, 0);
-    put16(central_, quint16(comment.size()));
+    put16(central_, quint16(s.comment.size()));
     put16(central_, 0);
-    put16(central_, le16(e.central, 36));
-    put32(central_, le32(e.central, 38));
+    put16(central_, s.internal);
+    put32(central_, s.external);
     put32(central_, quint32(offset));
-    central_.append(e.name);
-    central_.append(comment);
+    central_.append(name);
+    central_.append(s.comment);
     ++count_;
 }
 

@@ -48,10 +48,24 @@ public:
     // Writes `e` with new contents, deflated, keeping its name, time, comment
     // and attributes.
     void replace(const entry& e, const QByteArray& contents);
+    // Writes a new entry of that name, deflated or stored, dated
+    // 1 January 1980 (the earliest date a zip holds).
+    void add(const QByteArray& name, const QByteArray& contents, bool deflated = true);
     // The finished archive; nothing when it grew past what 32-bit offsets hold.
     std::optional<QByteArray> finish(const QByteArray& comment = {});
 
 private:
+    struct stamp {
+        quint16 flags = 0;
+        quint16 time = 0;
+        quint16 date = 0x21;
+        quint16 made_by = 20;
+        quint16 internal = 0;
+        quint32 external = 0;
+        QByteArray comment;
+    };
+    void write(const QByteArray& name, const QByteArray& contents, bool deflated, const stamp& s);
+
     QByteArray out_;
     QByteArray central_;
     int count_ = 0;

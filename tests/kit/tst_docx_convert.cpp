@@ -163,6 +163,23 @@ std::optional<QByteArray> part_of(const QByteArray& zip, const QByteArray& name)
     return kit::zip::contents(*a->find(name));
 }
 
+// Another zip reader takes `zip` whole; true when none is installed.
+bool another_reader_takes(const QByteArray& zip)
+{
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        return true;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("letter.docx")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(zip);
+    file.close();
+    QProcess check;
+    check.start(unzip, {QStringLiteral("-tqq"), file.fileName()});
+    return check.waitForFinished() && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
 } // namespace
 
 class tst_docx_convert : public QObject {
@@ -175,6 +192,7 @@ private slots:
     void reads_stored_and_deflated_entries();
     void refuses_what_is_not_a_whole_docx_data();
     void refuses_what_is_not_a_whole_docx();
+    void writes_new_entries_other_readers_take();
 };
 
 void tst_docx_convert::rewrites_the_text_of_body_headers_and_footers_data()
@@ -249,19 +267,7 @@ void tst_docx_convert::rewrites_the_text_of_body_headers_and_footers()
         QCOMPARE(a.central.mid(0, 42) + a.central.mid(46), b.central.mid(0, 42) + b.central.mid(46));
     }
 
-    // Another zip reader takes what was written.
-    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    if (unzip.isEmpty())
-        return;
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("letter.docx")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(*converted);
-    file.close();
-    QProcess check;
-    check.start(unzip, {QStringLiteral("-tqq"), file.fileName()});
-    QVERIFY(check.waitForFinished());
-    QCOMPARE(check.exitCode(), 0);
+    QVERIFY(another_reader_takes(*converted));
 }
 
 void tst_docx_convert::reads_stored_and_deflated_entries_data()
@@ -326,6 +332,28 @@ void tst_docx_convert::refuses_what_is_not_a_whole_docx()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!kit::convert_docx_letters(bytes));
+}
+
+void tst_docx_convert::writes_new_entries_other_readers_take()
+{
+    kit::zip::writer w;
+    const QByteArray text = QStringLiteral("متن ").repeated(500).toUtf8();
+    w.add("word/document.xml", text);
+    w.add("word/media/image1.png", image_bytes(), false);
+    w.add("empty.txt", {});
+    const std::optional<QByteArray> zip = w.finish("a comment");
+    QVERIFY(zip);
+    const auto read = kit::zip::archive::read(*zip);
+    QVERIFY(read);
+    QCOMPARE(read->comment, QByteArray("a comment"));
+    QCOMPARE(read->entries.size(), size_t(3));
+    QCOMPARE(kit::zip::contents(read->entries[0]), std::optional(text));
+    QCOMPARE(read->entries[0].method, quint16(8));
+    QVERIFY(read->entries[0].compressed_size < quint32(text.size()));
+    QCOMPARE(kit::zip::contents(read->entries[1]), std::optional(image_bytes()));
+    QCOMPARE(read->entries[1].method, quint16(0));
+    QCOMPARE(kit::zip::contents(read->entries[2]), std::optional(QByteArray()));
+    QVERIFY(another_reader_takes(*zip));
 }
 
 QTEST_GUILESS_MAIN(tst_docx_convert)
