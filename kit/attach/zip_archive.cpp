@@ -264,32 +264,28 @@ void writer::write(const QByteArray& name, const QByteArray& data, bool deflated
     if (offset > qsizetype(0xfffffffe))
         too_big_ = true;
 
+    // The fields the local header and the central record share, from the
+    // version needed to extract through the extra field's length (none).
+    QByteArray shared;
+    put16(shared, 20);
+    put16(shared, s.flags);
+    put16(shared, method);
+    put16(shared, s.time);
+    put16(shared, s.date);
+    put32(shared, crc);
+    put32(shared, quint32(packed.size()));
+    put32(shared, quint32(data.size()));
+    put16(shared, quint16(name.size()));
+    put16(shared, 0);
+
     put32(out_, local_signature);
-    put16(out_, 20);
-    put16(out_, s.flags);
-    put16(out_, method);
-    put16(out_, s.time);
-    put16(out_, s.date);
-    put32(out_, crc);
-    put32(out_, quint32(packed.size()));
-    put32(out_, quint32(data.size()));
-    put16(out_, quint16(name.size()));
-    put16(out_, 0);
+    out_.append(shared);
     out_.append(name);
     out_.append(packed);
 
     put32(central_, central_signature);
     put16(central_, s.made_by);
-    put16(central_, 20);
-    put16(central_, s.flags);
-    put16(central_, method);
-    put16(central_, s.time);
-    put16(central_, s.date);
-    put32(central_, crc);
-    put32(central_, quint32(packed.size()));
-    put32(central_, quint32(data.size()));
-    put16(central_, quint16(name.size()));
-    put16(central_, 0);
+    central_.append(shared);
     put16(central_, quint16(s.comment.size()));
     put16(central_, 0);
     put16(central_, s.internal);
