@@ -105,7 +105,9 @@ QByteArray convert_part_letters(const QByteArray& xml)
             const tag t = read_tag(xml, i, end);
             if (t.local == "t" && !t.empty)
                 in_text = !t.closing;
-            if (t.local == "p" && t.closing)
+            // A paragraph's end, a break or a tab stands between a heh and
+            // what follows it.
+            if ((t.local == "p" && t.closing) || t.local == "br" || t.local == "cr" || t.local == "tab")
                 after_heh = false;
             o = std::copy(in + i, in + end, o);
             i = end;

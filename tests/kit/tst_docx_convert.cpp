@@ -221,11 +221,10 @@ void tst_docx_convert::rewrites_the_text_of_body_headers_and_footers_data()
     QTest::newRow("a hamza in the run after its heh, and a second one")
         << run(QStringLiteral("خان") + heh) + run(hamza + hamza + QStringLiteral(" نو")) << plain << plain
         << run(QStringLiteral("خان") + heh) + run(QStringLiteral(" نو")) << plain << plain;
-    QTest::newRow("a hamza after another letter, or in the next paragraph, stays")
-        << run(QStringLiteral("ا") + hamza) + run(QStringLiteral(" ") + hamza) + run(heh) + "</w:p><w:p>" + run(hamza)
-        << plain << plain
-        << run(QStringLiteral("ا") + hamza) + run(QStringLiteral(" ") + hamza) + run(heh) + "</w:p><w:p>" + run(hamza)
-        << plain << plain;
+    const QByteArray apart = run(QStringLiteral("ا") + hamza) + run(QStringLiteral(" ") + hamza) + run(heh) +
+                             "</w:p><w:p>" + run(hamza) + run(heh) + "<w:r><w:br/></w:r>" + run(hamza);
+    QTest::newRow("a hamza after another letter, a paragraph's end or a break stays")
+        << apart << plain << plain << apart << plain << plain;
     const QByteArray marked = "<w:bookmarkStart w:name=\"" + persian_yeh.toUtf8() + "\" w:id=\"0\"/>";
     QTest::newRow("only text changes, not attribute values")
         << marked + yeh_in << plain << plain << marked + yeh_out << plain << plain;
