@@ -1,0 +1,39 @@
+#include "secretariat/workflow/sender_kinds.h"
+
+#include "secretariat/kinds/document_kinds.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+const sender_spec specs[] = {
+    {sender_kind::request, QStringLiteral("kavon_auto_car"), QStringLiteral(" مديريت گردش كار & اتوماسيون اداري"),
+     QStringLiteral("workflow"), QStringLiteral("kavon_auto_car"), QStringLiteral("serial"), QStringLiteral("date"), true},
+    {sender_kind::notice, QStringLiteral("kavon_auto_payam"), QStringLiteral(" مديريت اطلاع رساني & اتوماسيون اداري"),
+     QStringLiteral("notice"), QStringLiteral("kavon_auto_payam"), QStringLiteral("serial"), QStringLiteral("date"), true},
+    {sender_kind::drafted, QStringLiteral("kavon_auto_nameh"), QStringLiteral(" مديريت تحرير نامه & اتوماسيون اداري"),
+     QStringLiteral("drafted_letter"), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
+     QStringLiteral("daftar_date"), false},
+};
+
+} // namespace
+
+const sender_spec& sender_spec_of(sender_kind kind)
+{
+    return specs[int(kind)];
+}
+
+const sender_spec* sender_spec_named(const QString& form_name)
+{
+    for (const sender_spec& s : specs)
+        if (s.form_name.compare(form_name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+const document_kind& sender_document_kind(sender_kind kind)
+{
+    return document_kinds::registry().kind(sender_spec_of(kind).document_kind);
+}
+
+} // namespace kavon::secretariat

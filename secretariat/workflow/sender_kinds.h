@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+namespace kavon::secretariat {
+
+struct document_kind;
+
+// The three documents a user writes and refers himself: workflow requests
+// (`kavon_auto_car`), notices (`kavon_auto_payam`) and drafted letters
+// (`kavon_sanad` rows of kind 5). Requests and notices are private to their
+// sender; drafted letters are shared by every user of the company.
+enum class sender_kind { request, notice, drafted };
+
+// What tells the three apart where they are stored and shown.
+struct sender_spec {
+    sender_kind kind;
+    QString form_name;        // the screen's name, also the opener's
+    QString caption;
+    QString document_kind;    // its name in the document-kind registry
+    QString table;            // its own rows
+    QString number_column;    // `serial` / `daftar_num`
+    QString date_column;      // `date` / `daftar_date`
+    bool private_to_sender;   // confined to `faras` = the user
+};
+
+const sender_spec& sender_spec_of(sender_kind kind);
+// The spec of a screen name; null when it names no sender screen.
+const sender_spec* sender_spec_named(const QString& form_name);
+// The registry's kind of the document.
+const document_kind& sender_document_kind(sender_kind kind);
+
+} // namespace kavon::secretariat
