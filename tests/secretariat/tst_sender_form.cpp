@@ -21,6 +21,7 @@
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
+#include "masterdata/lists/list_definitions.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
 #include "secretariat/widgets/choice_grid.h"
@@ -839,6 +840,78 @@ private slots:
         QApplication::processEvents();
         set_form_host(nullptr);
         forget_form_keys();
+    }
+
+    // The subject list editor opens from the screen's own button for a
+    // user holding its right; others are told they may not.
+    void subject_editor_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("request, with the right") << request << true;
+        QTest::newRow("notice, with the right") << notice << true;
+        QTest::newRow("drafted, with the right") << drafted << true;
+        QTest::newRow("request, without") << request << false;
+        QTest::newRow("drafted, without") << drafted << false;
+    }
+
+    void subject_editor()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, right);
+        rights_result r;
+        r.flags.right_kavon_auto_updateable = true;
+        if (right)
+            r.held.insert(QStringLiteral("MENU_KAVON_AUTO2"));
+        current_rights().set(r);
+        int opened = 0;
+        form_registry::instance().add(QStringLiteral("list_mozoh_nameh"), [&opened](const form_args&) {
+            ++opened;
+            return static_cast<QWidget*>(nullptr);
+        });
+        auto form = open(kind);
+        auto* button = form->findChild<QPushButton*>(sender_variant_of(kind).subject_editor);
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(opened, right ? 1 : 0);
+        QCOMPARE(shown_, right ? QStringList{} : QStringList{masterdata::opener_refusal()});
+        form_registry::instance().remove(QStringLiteral("list_mozoh_nameh"));
+    }
+
+    // The finalise button opens its kind's dialog by name and shows the
+    // shown document's final flag; with no dialog registered, nothing opens.
+    void finalise_button_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("final");
+        QTest::newRow("request, final") << request << 1;
+        QTest::newRow("notice, not final") << notice << 0;
+        QTest::newRow("drafted, final") << drafted << 1;
+    }
+
+    void finalise_button()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, final);
+        add(kind, 4);
+        const sender_spec& spec = sender_spec_of(kind);
+        conn_->exec(QStringLiteral("UPDATE %1 SET final = ?").arg(spec.table), {final});
+        const QString dialog = spec.form_name + QStringLiteral("_final");
+        QStringList opened;
+        form_registry::instance().add(dialog, [&opened, dialog](const form_args&) {
+            opened << dialog;
+            return static_cast<QWidget*>(nullptr);
+        });
+        auto form = open(kind, 4);
+        QCOMPARE(form->final_button()->isChecked(), final == 1);
+        QCOMPARE(form->shown_final(), final == 1);
+        form->final_button()->click();
+        QCOMPARE(opened, QStringList{dialog});
+        QCOMPARE(form->final_button()->isChecked(), final == 1);
+        form_registry::instance().remove(dialog);
+        QVERIFY(!form->open_finalise());
+        form->append();
+        QVERIFY(!form->final_button()->isChecked());
     }
 
     // The print values: the header as the boxes show it, unsaved edits
