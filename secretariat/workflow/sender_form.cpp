@@ -402,7 +402,15 @@ void sender_form::after_save(const QVariant&)
 
 QString sender_form::delete_refusal(const QVariant&)
 {
-    return shown_.number > 0 ? documents().delete_refusal(shown_) : QString();
+    if (shown_.number <= 0)
+        return {};
+    // A line in the grid, sent or not, keeps the document; the drafted
+    // letter says so before anything else.
+    const bool lines = !lines_->grid()->rows().empty();
+    if (lines && variant_.kind == sender_kind::drafted)
+        return sender_texts::has_lines;
+    const QString refusal = documents().delete_refusal(shown_);
+    return refusal.isEmpty() && lines ? sender_texts::has_lines : refusal;
 }
 
 save_outcome sender_form::delete_record(const QVariant&)

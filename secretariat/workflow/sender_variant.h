@@ -56,6 +56,10 @@ inline const QString refer_question_tail = QStringLiteral(" آيا شما مطم
 inline const QString referred = QStringLiteral(" ارجاع شد ");
 inline const QString no_such_number = QStringLiteral(" اين شماره سريال وجود ندارد ");
 inline const QString empty_date = QStringLiteral("    /  /  ");
+inline const QString has_lines = QStringLiteral(" سند داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
+inline const QString delete_warning = QStringLiteral(
+    " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف كليه كاربران از صفحه سند خارج شده باشند ");
+inline const QString delete_tail = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
 } // namespace sender_texts
 
 } // namespace kavon::secretariat

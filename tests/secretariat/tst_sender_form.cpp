@@ -548,6 +548,30 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
     }
 
+    // A line typed and not sent keeps the document from being deleted, as
+    // a sent one does; the question is not asked.
+    void delete_with_a_new_line_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("request") << request;
+        QTest::newRow("notice") << notice;
+        QTest::newRow("drafted") << drafted;
+    }
+
+    void delete_with_a_new_line()
+    {
+        QFETCH(sender_kind, kind);
+        add_post(sara);
+        add(kind, 4);
+        auto form = open(kind, 4);
+        type_line(*form, sara);
+        form->remove();
+        QCOMPARE(shown_, QStringList{sender_texts::has_lines});
+        QCOMPARE(form->shown().number, qint64(4));
+        const sender_spec& spec = sender_spec_of(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), 1);
+    }
+
     // While a new document is typed the refer button and the picker do
     // nothing.
     void refer_while_new()
