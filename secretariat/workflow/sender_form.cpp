@@ -200,7 +200,7 @@ void sender_form::build_document()
         active_user_->setReadOnly(true);
         active_user_->setStyleSheet(QStringLiteral("color: red;"));
         active_user_->setText(state_.current_user_name);
-        row->addWidget(new QLabel(sender_texts::active_user, entry_fields()));
+        row->addWidget(new QLabel(sender_screen_texts::active_user, entry_fields()));
         row->addWidget(active_user_, 1);
         row->addStretch(2);
         layout->addLayout(row);
@@ -210,7 +210,7 @@ void sender_form::build_document()
     // subject-list and finalise buttons.
     lines_ = new referral_lines_grid(conn, actor, sender_document_kind(variant_.kind), QString(), entry_fields());
     lines_->grid()->setObjectName(QStringLiteral("SSDBGrid1"));
-    lines_->picker_button()->setText(sender_texts::recipients_button);
+    lines_->picker_button()->setText(sender_screen_texts::recipients_button);
     lines_->set_quiet_refusals(true);
     if (!variant_.answer_marks) {
         lines_->grid()->setColumnHidden(referral_lines_grid::voice, true);
@@ -229,15 +229,15 @@ void sender_form::build_document()
     };
     refer_ = button(QStringLiteral("arja_again"), variant_.refer_text);
     connect(refer_, &QPushButton::clicked, this, [this] { refer(); });
-    QPushButton* record = button(QStringLiteral("record"), sender_texts::record);
-    QPushButton* play = button(QStringLiteral("play"), sender_texts::play);
-    QPushButton* note = button(QStringLiteral("signature"), sender_texts::note);
+    QPushButton* record = button(QStringLiteral("record"), sender_screen_texts::record);
+    QPushButton* play = button(QStringLiteral("play"), sender_screen_texts::play);
+    QPushButton* note = button(QStringLiteral("signature"), sender_screen_texts::note);
     media_ = new sender_media(*this, record, play, note, this);
     subject_editor_ = button(variant_.subject_editor, QStringLiteral("..."));
     subject_editor_->setToolTip(QStringLiteral("موضوع"));
     connect(subject_editor_, &QPushButton::clicked, this, [this] { open_subject_editor(); });
     buttons->addStretch(1);
-    final_ = button(QStringLiteral("final"), sender_texts::final_button);
+    final_ = button(QStringLiteral("final"), sender_screen_texts::final_button);
     final_->setCheckable(true);
     connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
     layout->addLayout(buttons);
@@ -400,24 +400,29 @@ void sender_form::after_save(const QVariant&)
         media_->clear_waiting();
 }
 
+int sender_form::unsent_lines() const
+{
+    int lines = 0;
+    for (int r = 0; r < int(lines_->grid()->rows().size()); ++r)
+        if (!lines_->stored_at(r) && !lines_->grid()->rows()[size_t(r)].join(QString()).trimmed().isEmpty())
+            ++lines;
+    return lines;
+}
+
 QString sender_form::delete_refusal(const QVariant&)
 {
-    if (shown_.number <= 0)
-        return {};
-    // A line in the grid, sent or not, keeps the document; the drafted
-    // letter says so before anything else.
-    const bool lines = !lines_->grid()->rows().empty();
-    if (lines && variant_.kind == sender_kind::drafted)
-        return sender_texts::has_lines;
-    const QString refusal = documents().delete_refusal(shown_);
-    return refusal.isEmpty() && lines ? sender_texts::has_lines : refusal;
+    // A line in the grid, sent or not, keeps the document.
+    return shown_.number > 0 ? documents().delete_refusal(shown_, unsent_lines()) : QString();
 }
 
 save_outcome sender_form::delete_record(const QVariant&)
 {
     if (shown_.number <= 0)
         return save_outcome::vanished();
-    return documents().remove(shown_, agreed_answers());
+    // The screen asked the store's question already.
+    store::answers agreed = agreed_answers();
+    agreed << sender_answers::remove;
+    return documents().remove(shown_, agreed, unsent_lines());
 }
 
 // ---------------------------------------------------------------- marks
@@ -474,7 +479,7 @@ bool sender_form::refer()
         if (!r.join(QString()).trimmed().isEmpty())
             ++lines;
     if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")); box && box->isChecked() && lines > 0) {
-        show_message(sender_texts::void_refer);
+        show_message(sender_screen_texts::void_refer);
         return false;
     }
     // A drafted letter goes out only with its body stored.
@@ -487,7 +492,7 @@ bool sender_form::refer()
             return false;
         }
         if (!stored) {
-            show_message(sender_texts::no_body + QStringLiteral("\r\r") + sender_texts::no_body_tail);
+            show_message(sender_screen_texts::no_body + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail);
             return false;
         }
     }
@@ -497,10 +502,10 @@ bool sender_form::refer()
         if (!rows[size_t(r)].join(QString()).trimmed().isEmpty()
             && rows[size_t(r)].value(referral_lines_grid::recipient).trimmed().isEmpty()) {
             lines_->grid()->setCurrentCell(r, referral_lines_grid::recipient);
-            show_message(sender_texts::recipient_blank);
+            show_message(sender_screen_texts::recipient_blank);
             return false;
         }
-    if (!ask_question(sender_texts::refer_first_line + QStringLiteral("\r\r") + sender_texts::refer_question_tail))
+    if (!ask_question(sender_screen_texts::refer_first_line + QStringLiteral("\r\r") + sender_screen_texts::refer_question_tail))
         return false;
     const QString refusal = lines_->send(subject());
     if (!refusal.isEmpty()) {
@@ -509,7 +514,7 @@ bool sender_form::refer()
     }
     // The document again, its lines as stored.
     reload_shown();
-    show_notice_text(sender_texts::referred);
+    show_notice_text(sender_screen_texts::referred);
     return true;
 }
 

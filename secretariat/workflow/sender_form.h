@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,6 +120,8 @@ private:
     void build_search();
     void build_find_box();
     void set_void_mark();
+    // Lines typed in the grid and not sent yet.
+    int unsent_lines() const;
     void show_answer(int row);
     void show_parts(qint64 number);
     void tab_shown(int index);
@@ -126,7 +129,7 @@ private:
     // by F9 for this box alone.
     void fill_subjects(kit::pick_box* box);
     void fill_base_list(kit::pick_box* box);
-    void refill_subject_filter();
+    void refill_search_lists();
     kit::pick_box* pick(const QString& name) const;
     QString box_text(const QString& name) const;
 
@@ -148,8 +151,9 @@ private:
     sender_pages_tab* pages_ = nullptr;
     drafted_body_tab* body_ = nullptr;
     store::query_model* result_ = nullptr;
-    kit::pick_box* subject_filter_ = nullptr;     // the search's subject view
-    QStringListModel* subject_entries_ = nullptr;
+    // The search's text filters of a listed value: their entries and how
+    // they are read.
+    std::vector<std::pair<QStringListModel*, std::function<QStringList()>>> search_lists_;
     bool screen_ready_ = false;   // activated once: the void box writes from then on
     bool showing_ = false;
 };

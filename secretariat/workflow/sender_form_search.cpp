@@ -103,7 +103,8 @@ void sender_form::fill_subjects(kit::pick_box* box)
 
 void sender_form::fill_base_list(kit::pick_box* box)
 {
-    const QString name = box->objectName();
+    // A search filter's hidden box names the list it holds.
+    const QString name = box->property("list").toString().isEmpty() ? box->objectName() : box->property("list").toString();
     for (const base_source& s : base_sources) {
         if (name != QLatin1String(s.box) && name != QLatin1String(s.box) + QLatin1Char('1'))
             continue;
@@ -222,59 +223,66 @@ void sender_form::build_search()
     if (!search_panel())
         return;
     if (auto* find = findChild<QPushButton*>(QStringLiteral("m_search"))) {
-        find->setText(sender_texts::search_button);
-        auto* reset = new QPushButton(sender_texts::reset_button, find->parentWidget());
+        find->setText(sender_screen_texts::search_button);
+        auto* reset = new QPushButton(sender_screen_texts::reset_button, find->parentWidget());
         reset->setObjectName(QStringLiteral("m_undo"));
         reset->setAutoDefault(false);
         connect(reset, &QPushButton::clicked, this, [this] { reset_search(); });
         if (auto* column = qobject_cast<QBoxLayout*>(find->parentWidget()->layout()))
             column->addWidget(reset);
     }
-    // The subject filter offers this screen's own view of the subject list.
-    if (auto* box = search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"))) {
+    // The text filters of a listed value offer their list, read afresh
+    // each time the search tab is shown: the subject (this screen's own
+    // view of the subject list), the class and the archive place, and the
+    // posts this kind may go to as referral recipient and sender.
+    const auto from_box = [this](kit::pick_box* source, bool subjects) {
+        return [this, source, subjects] {
+            if (subjects)
+                fill_subjects(source);
+            else
+                fill_base_list(source);
+            QStringList names;
+            for (const kit::pick_box::choice& c : source->choices())
+                names << c.name;
+            return names;
+        };
+    };
+    const auto posts = [this] {
+        QStringList names;
+        try {
+            for (const recipient_post& p :
+                 selectable_recipients(kit::session_connection(state_), state_.current_company,
+                                       state_.current_user_name, sender_document_kind(variant_.kind).post_text))
+                names << p.name;
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        return names;
+    };
+    for (const char* name : {"mmozoh1", "mtabag1", "mbaygan_place1", "mgir_arja", "mfaras_arja"}) {
+        auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name));
+        if (!box)
+            continue;
         auto* entries = new QStringListModel(box);
         auto* completer = new QCompleter(entries, box);
         completer->setFilterMode(Qt::MatchContains);
         completer->setCompletionMode(QCompleter::PopupCompletion);
         box->setCompleter(completer);
-        // A hidden box of its own holds this filter's view of the list.
-        subject_filter_ = new kit::pick_box(box);
-        subject_filter_->hide();
-        subject_entries_ = entries;
-        refill_subject_filter();
-    }
-    for (const char* name : {"mtabag1", "mbaygan_place1"})
-        if (auto* box = qobject_cast<kit::pick_box*>(search_box(QLatin1String(name)))) {
-            box->before_popup = [this, box] { fill_base_list(box); };
-            fill_base_list(box);
+        std::function<QStringList()> read;
+        const QString n = QLatin1String(name);
+        if (n == QLatin1String("mgir_arja") || n == QLatin1String("mfaras_arja")) {
+            read = posts;
+        } else {
+            // A hidden box of its own holds this filter's view of the list.
+            auto* source = new kit::pick_box(box);
+            source->setObjectName(QStringLiteral("list_") + n);
+            source->setProperty("list", n);
+            source->hide();
+            read = from_box(source, n == QLatin1String("mmozoh1"));
         }
-    // The referral recipient and sender: the posts this kind may go to.
-    auto* page = search_panel()->parentWidget();
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const std::pair<const char*, QString> combos[] = {{"mgir_arja", QStringLiteral("گيرنده ارجاع")},
-                                                      {"mfaras_arja", QStringLiteral("فرستنده ارجاع")}};
-    for (const auto& [name, caption] : combos) {
-        auto* box = new kit::pick_box(page);
-        box->setObjectName(QLatin1String(name));
-        box->before_popup = [this, box] {
-            std::vector<kit::pick_box::choice> posts;
-            try {
-                for (const recipient_post& p :
-                     selectable_recipients(kit::session_connection(state_), state_.current_company,
-                                           state_.current_user_name, sender_document_kind(variant_.kind).post_text))
-                    posts.push_back({p.name, p.name});
-            } catch (const db_error& e) {
-                report_db_error(e);
-                return;
-            }
-            box->set_choices(std::move(posts));
-        };
-        box->before_popup();
-        form->addRow(new QLabel(caption, page), box);
+        search_lists_.push_back({entries, read});
     }
-    if (auto* column = qobject_cast<QBoxLayout*>(page->layout()))
-        column->insertLayout(1, form);
+    refill_search_lists();
 }
 
 QWidget* sender_form::search_box(const QString& name) const
@@ -286,12 +294,6 @@ std::optional<std::vector<QVariant>> sender_form::search_keys()
 {
     sender_search filter;
     filter.conditions = search_panel()->conditions();
-    const auto picked = [this](const char* name) {
-        auto* box = qobject_cast<kit::pick_box*>(search_box(QLatin1String(name)));
-        return box ? box->currentText() : QString();
-    };
-    filter.line_recipient = picked("mgir_arja");
-    filter.line_sender = picked("mfaras_arja");
     std::vector<QVariant> keys;
     for (qint64 n : documents().search_numbers(filter))
         keys.emplace_back(n);
@@ -304,9 +306,6 @@ void sender_form::reset_search()
 {
     if (search_panel())
         search_panel()->clear();
-    for (const char* name : {"mgir_arja", "mfaras_arja"})
-        if (auto* box = qobject_cast<kit::pick_box*>(search_box(QLatin1String(name))))
-            box->set_code(QString());
     // The list empty: the steps walk every document again.
     clear_search_result();
     if (result_)
@@ -328,21 +327,16 @@ bool sender_form::list_choice_stored(const QVariant& key)
     return found.has_value();
 }
 
-void sender_form::refill_subject_filter()
+void sender_form::refill_search_lists()
 {
-    if (!subject_filter_ || !subject_entries_)
-        return;
-    fill_subjects(subject_filter_);
-    QStringList names;
-    for (const kit::pick_box::choice& c : subject_filter_->choices())
-        names << c.name;
-    subject_entries_->setStringList(names);
+    for (const auto& [entries, read] : search_lists_)
+        entries->setStringList(read());
 }
 
 void sender_form::tab_shown(int index)
 {
     if (index == search_tab())
-        refill_subject_filter();
+        refill_search_lists();
     // The other tabs open only while a stored document is shown.
     if (index != entry_tab() && machine().state() != record::record_state::showing)
         tabs()->setCurrentIndex(entry_tab());

@@ -98,7 +98,7 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
     d.key_column = spec.number_column;
     d.key_box = v.number_box;
     // Deleting moves the later numbers down: the question says so.
-    d.delete_question = sender_texts::delete_warning + QStringLiteral("\r\r") + sender_texts::delete_tail;
+    d.delete_question = sender_texts::delete_question;
     for (const sender_list_column& c : v.list)
         d.list_headers << c.caption;
     d.search_filters = sender_store::search_filters(v.kind);

@@ -38,7 +38,7 @@ const sender_variant& sender_variant_of(sender_kind kind);
 // The record-screen declaration of one sender screen.
 record::record_screen_declaration sender_declaration(const sender_variant& v);
 
-namespace sender_texts {
+namespace sender_screen_texts {
 inline const QString active_user = QStringLiteral("كاربر فعال");
 inline const QString recipients_button = QStringLiteral("انتقال ليست کل گيرندگان به رديف ارجاعات");
 inline const QString record = QStringLiteral("ضبط صدا");
@@ -54,12 +54,7 @@ inline const QString recipient_blank = QStringLiteral(" گيرنده مشخص ن
 inline const QString refer_first_line = QStringLiteral(" رديفهايي که ارجاع نشده اند به شخص مشخص شده ارجاع ميگردند ");
 inline const QString refer_question_tail = QStringLiteral(" آيا شما مطمئن هستيد ");
 inline const QString referred = QStringLiteral(" ارجاع شد ");
-inline const QString no_such_number = QStringLiteral(" اين شماره سريال وجود ندارد ");
 inline const QString empty_date = QStringLiteral("    /  /  ");
-inline const QString has_lines = QStringLiteral(" سند داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
-inline const QString delete_warning = QStringLiteral(
-    " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف كليه كاربران از صفحه سند خارج شده باشند ");
-inline const QString delete_tail = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
-} // namespace sender_texts
+} // namespace sender_screen_texts
 
 } // namespace kavon::secretariat

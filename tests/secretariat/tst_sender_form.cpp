@@ -22,6 +22,7 @@
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/list_definitions.h"
+#include "secretariat/letters/letter_store.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
 #include "secretariat/widgets/choice_grid.h"
@@ -122,6 +123,10 @@ class tst_sender_form : public QObject {
         rights_result r;
         r.flags.right_kavon_auto_updateable = update;
         r.flags.right_kavon_auto_deleteable = remove;
+        if (update)
+            r.held.insert(letters::letter_rights::update.toUpper());
+        if (remove)
+            r.held.insert(letters::letter_rights::remove.toUpper());
         current_rights().set(r);
     }
 
@@ -359,7 +364,7 @@ private slots:
 
         form->append();
         set_text(*form, QStringLiteral("mattach"), QStringLiteral("متن تازه"));
-        QVERIFY(form->save());
+        QVERIFY2(form->save(), qPrintable(shown_.join(QLatin1Char('|'))));
         QCOMPARE(form->shown().number, qint64(10));
         QCOMPARE(form->machine().state(), record_state::showing);
         QCOMPARE(text(*form, v.number_box), QStringLiteral("10"));
@@ -449,7 +454,7 @@ private slots:
         QCOMPARE(form->line_grid()->grid()->row_total(), 2);
         type_line(*form, sara);
         QVERIFY(form->refer());
-        QVERIFY(shown_.contains(sender_texts::referred));
+        QVERIFY(shown_.contains(sender_screen_texts::referred));
         const int code = kind == request ? 5 : kind == notice ? 7 : 11;
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja WHERE company = 1 AND no = ? AND daftar_num = 6"),
                        {code}),
@@ -469,7 +474,7 @@ private slots:
         // Pressed again with nothing new: nothing written, the notice said.
         shown_.clear();
         QVERIFY(form->refer());
-        QVERIFY(shown_.contains(sender_texts::referred));
+        QVERIFY(shown_.contains(sender_screen_texts::referred));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 3);
     }
 
@@ -481,12 +486,12 @@ private slots:
         QTest::addColumn<bool>("body");
         QTest::addColumn<QString>("recipient");
         QTest::addColumn<QString>("message");
-        const QString no_body = sender_texts::no_body + QStringLiteral("\r\r") + sender_texts::no_body_tail;
-        QTest::newRow("void with lines") << request << true << true << sara << sender_texts::void_refer;
-        QTest::newRow("drafted: void before the body") << drafted << true << false << sara << sender_texts::void_refer;
+        const QString no_body = sender_screen_texts::no_body + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail;
+        QTest::newRow("void with lines") << request << true << true << sara << sender_screen_texts::void_refer;
+        QTest::newRow("drafted: void before the body") << drafted << true << false << sara << sender_screen_texts::void_refer;
         QTest::newRow("drafted without body") << drafted << false << false << sara << no_body;
         QTest::newRow("drafted: body before the recipient") << drafted << false << false << QString() << no_body;
-        QTest::newRow("blank recipient") << notice << false << true << QString() << sender_texts::recipient_blank;
+        QTest::newRow("blank recipient") << notice << false << true << QString() << sender_screen_texts::recipient_blank;
         QTest::newRow("recipient outside the rule") << request << false << true << hamid << QString();
     }
 
@@ -566,7 +571,7 @@ private slots:
         auto form = open(kind, 4);
         type_line(*form, sara);
         form->remove();
-        QCOMPARE(shown_, QStringList{sender_texts::has_lines});
+        QCOMPARE(shown_, QStringList{sender_texts::referred_remove});
         QCOMPARE(form->shown().number, qint64(4));
         const sender_spec& spec = sender_spec_of(kind);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), 1);
@@ -631,7 +636,7 @@ private slots:
         add(kind, 6);
         auto form = open(kind, 6);
         form->line_grid()->set_picker([picked] { return picked; });
-        QCOMPARE(form->line_grid()->picker_button()->text(), sender_texts::recipients_button);
+        QCOMPARE(form->line_grid()->picker_button()->text(), sender_screen_texts::recipients_button);
         form->line_grid()->picker_button()->click();
         choice_grid* grid = form->line_grid()->grid();
         QCOMPARE(grid->texts(referral_lines_grid::recipient), added);
@@ -885,6 +890,7 @@ private slots:
         QFETCH(bool, right);
         rights_result r;
         r.flags.right_kavon_auto_updateable = true;
+        r.held.insert(letters::letter_rights::update.toUpper());
         if (right)
             r.held.insert(QStringLiteral("MENU_KAVON_AUTO2"));
         current_rights().set(r);
