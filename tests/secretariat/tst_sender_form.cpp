@@ -3,6 +3,7 @@
 // and cancel, the void box, referring lines, the recipient picker, the
 // search and list tabs, the subject lists and the menu items.
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "database/connection.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
+#include "kit/media/voice_recorder.h"
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
@@ -26,6 +28,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
 #include "secretariat/widgets/choice_grid.h"
+#include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/ui/form_host.h"
@@ -382,6 +385,56 @@ private slots:
         QVERIFY(form->refer_button()->isEnabled());
     }
 
+    // A voice recorded for a new document waits for its save and is stored
+    // with it; a save refused keeps it waiting for the next try.
+    void waiting_voice_goes_with_the_save_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("request") << request << 5;
+        QTest::newRow("notice") << notice << 8;
+        QTest::newRow("drafted") << drafted << 11;
+    }
+
+    void waiting_voice_goes_with_the_save()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, code);
+        add_subject(QStringLiteral("خريد"));
+        add(kind, 3);
+        QByteArray samples(4000, '\x20');
+        kit::set_voice_input([samples]() -> std::unique_ptr<QIODevice> {
+            auto device = std::make_unique<QBuffer>();
+            device->setData(samples);
+            return device;
+        });
+        auto form = open(kind, 3);
+        form->append();
+        test::when_modal([](QWidget* modal) {
+            for (const char* step : {"record", "wait", "stopp", "save"})
+                if (QLatin1String(step) == QLatin1String("wait"))
+                    QTest::qWait(60);
+                else
+                    test::click(modal, step);
+        });
+        QVERIFY(form->media()->record());
+        kit::set_voice_input({});
+        QVERIFY(!form->media()->waiting().voice.isEmpty());
+        // Refused (no text): nothing stored, the voice still waits.
+        set_text(*form, QStringLiteral("mattach"), QString());
+        if (kind != drafted) {
+            QVERIFY(!form->save());
+            QVERIFY(!form->media()->waiting().voice.isEmpty());
+            set_text(*form, QStringLiteral("mattach"), QStringLiteral("متن"));
+        }
+        QVERIFY2(form->save(), qPrintable(shown_.join(QLatin1Char('|'))));
+        QVERIFY(form->media()->waiting().empty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Data_wav WHERE company = 1 AND no_sanad = ? AND sanad = ? "
+                                      "AND no = 1 AND radif = 0"),
+                       {code, form->shown().number}),
+                 1);
+    }
+
     // --------------------------------------------------------- void box
 
     // The void box of a stored document writes at once, and only after the
@@ -697,6 +750,51 @@ private slots:
         QCOMPARE(form->list_grid()->model()->rowCount(), 0);
         form->go(record::step::last);
         QCOMPARE(form->shown().number, qint64(kind == drafted ? 7 : 5));
+    }
+
+    // What is typed in the search tab's boxes reaches the store: the list
+    // holds what it found, the first of it shown.
+    void search_terms_through_the_tab_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("request, subject") << request << "mmozoh1" << "فروش" << QList<int>{5};
+        QTest::newRow("notice, line recipient") << notice << "mgir_arja" << sara << QList<int>{3, 7};
+        QTest::newRow("drafted: any author's, line sender") << drafted << "mfaras_arja" << me << QList<int>{3, 7, 9};
+        QTest::newRow("request, quote in the subject") << request << "mmozoh1" << "it's" << QList<int>{};
+    }
+
+    void search_terms_through_the_tab()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QList<int>, found);
+        add_post(sara);
+        add(kind, 3);
+        add(kind, 5, me, 1, QStringLiteral("فروش"));
+        add(kind, 7);
+        add(kind, 9, other, 1, QStringLiteral("فروش"));
+        add_line(kind, 3, 0, sara);
+        add_line(kind, 7, 0, sara);
+        add_line(kind, 9, 0, sara);
+        auto form = open(kind, 3);
+        auto* typed = form->search_panel()->box_as<QLineEdit>(box);
+        QVERIFY(typed);
+        typed->setText(value);
+        QCOMPARE(form->search(), !found.isEmpty());
+        if (found.isEmpty()) {
+            QCOMPARE(form->shown().number, qint64(3));
+            return;
+        }
+        QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
+        QCOMPARE(form->shown().number, qint64(found.first()));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(found.value(1, found.first())));
+        // The search's text boxes offer their lists.
+        QVERIFY(typed->completer());
     }
 
     // ------------------------------------------------------ subject lists
