@@ -14,6 +14,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
+#include "kit/record/written_mark.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -435,19 +436,10 @@ void sender_form::set_void_mark()
     if (!box || !screen_ready_ || showing_ || edit_machine().adding() || shown_.number <= 0)
         return;
     const bool on = box->isChecked();
-    save_outcome outcome;
-    try {
-        outcome = rights_now().may_change ? documents().set_void(shown_, on) : save_outcome::refused({});
-    } catch (const db_error& e) {
-        report_db_error(e);
-        outcome = save_outcome::refused({});
-    }
-    if (!outcome.ok()) {
-        if (!outcome.message.isEmpty())
-            show_message(outcome.message);
-        const QSignalBlocker block(box);
-        box->setChecked(!on);
-    } else {
+    const bool written = record::write_mark(box, on, [&] {
+        return rights_now().may_change ? documents().set_void(shown_, on) : save_outcome::refused({});
+    });
+    if (written) {
         shown_.voided = on;
         shown_.fields.set(QStringLiteral("batel"), on ? 1 : 0);
     }
