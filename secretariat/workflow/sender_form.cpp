@@ -315,6 +315,10 @@ void sender_form::clear_fields()
 {
     if (!edit_machine().adding()) {
         record_screen::clear_fields();
+        // The drafted letter's empty screen shows the number 0.
+        if (variant_.kind == sender_kind::drafted)
+            if (auto* number = fields()->box_as<QLineEdit>(variant_.number_box))
+                number->setText(QStringLiteral("0"));
         shown_ = {};
         final_->setChecked(false);
         lines_->load(0);

@@ -249,18 +249,21 @@ private slots:
         QTest::newRow("request") << request << true;
         QTest::newRow("notice") << notice << true;
         QTest::newRow("request, no update right") << request << false;
+        QTest::newRow("drafted, none stored") << drafted << true;
     }
 
     void opening_empty()
     {
         QFETCH(sender_kind, kind);
         QFETCH(bool, may_change);
-        add(kind, 4, other);
+        if (kind != drafted)
+            add(kind, 4, other);
         grant(may_change, true);
         auto form = open(kind, 4);
         activate(*form);
         QCOMPARE(form->machine().state(), record_state::empty);
         QCOMPARE(form->shown().number, qint64(0));
+        QCOMPARE(text(*form, number_box(kind)), kind == drafted ? QStringLiteral("0") : QString());
         QCOMPARE(form->button(record_button::append)->isEnabled(), may_change);
         for (const record_button b : {record_button::first, record_button::next, record_button::update,
                                       record_button::remove, record_button::cancel})
@@ -628,6 +631,35 @@ private slots:
         QCOMPARE(form->shown().number, qint64(4));
         const sender_spec& spec = sender_spec_of(kind);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), 1);
+    }
+
+    // The delete asks the store's question once; the later numbers move
+    // down and the document that took the number is shown.
+    void delete_through_the_screen_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<short>("answer");
+        QTest::newRow("request") << request << short(1);
+        QTest::newRow("notice") << notice << short(1);
+        QTest::newRow("drafted") << drafted << short(1);
+        QTest::newRow("request, not agreed") << request << short(0);
+    }
+
+    void delete_through_the_screen()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(short, answer);
+        add(kind, 4);
+        add(kind, 5, me, 1, QStringLiteral("فروش"));
+        add(kind, 6);
+        dialogues_.answer = answer;
+        auto form = open(kind, 5);
+        form->remove();
+        QCOMPARE(shown_.count(sender_texts::delete_question), 1);
+        const sender_spec& spec = sender_spec_of(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), answer ? 2 : 3);
+        QCOMPARE(form->shown().number, qint64(5));
+        QCOMPARE(text(*form, QStringLiteral("mmozoh")), answer ? QStringLiteral("خريد") : QStringLiteral("فروش"));
     }
 
     // While a new document is typed the refer button and the picker do
