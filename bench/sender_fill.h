@@ -29,11 +29,29 @@ inline const QStringList sender_bench_tables = {
     QStringLiteral("hasab_sanad_radif"),  QStringLiteral("nagad_sanad"),       QStringLiteral("stock_book_radif"),
     QStringLiteral("sale_book_radif"),    QStringLiteral("file_sanad_save"),   QStringLiteral("kavon_auto_arja_radif")};
 
+// Fills a table the quicker way for millions of rows: its indexes are
+// dropped first and made again over the rows.
+template <typename F>
+void fill_unindexed(connection& conn, const QString& table, F&& fill)
+{
+    const table_def& t = schema::year().table(table);
+    for (const index_def& i : t.indexes)
+        conn.exec(QStringLiteral("DROP INDEX ") + dialect::index_name(t.name, i.name));
+    fill();
+    QElapsedTimer timer;
+    timer.start();
+    for (const index_def& i : t.indexes)
+        for (const QString& statement : conn.sql().create_index_sql(t.name, i))
+            conn.exec(statement);
+    std::printf("%s indexed in %lld ms\n", qPrintable(table), timer.elapsed());
+}
+
 inline void fill_senders(connection& conn, const sender_shape& s)
 {
     const QString senders = QString::number(s.senders);
     const QString per = QString::number(s.per_request);
     // Dates rise with the number, a day every 3,000 requests.
+    fill_unindexed(conn, QStringLiteral("kavon_auto_car"), [&] {
     fill_generated(conn, QStringLiteral("kavon_auto_car"),
                    QStringLiteral("serial, date, mozoh, company, pasokh, faras, final, batel, person_save, attach"),
                    QStringLiteral("i, '1403/' || CASE WHEN (i / 3000) / 28 % 12 < 9 THEN '0' ELSE '' END || (1 + (i / 3000) / 28 % 12) "
@@ -42,7 +60,9 @@ inline void fill_senders(connection& conn, const sender_shape& s)
                                   "'کاربر ' || (i % %1), 0, 0, 'کاربر ' || (i % %1), 'متن درخواست شماره ' || i")
                        .arg(senders),
                    s.requests);
+    });
     const int lines = s.requests * s.per_request;
+    fill_unindexed(conn, QStringLiteral("kavon_auto_arja"), [&] {
     fill_generated(conn, QStringLiteral("kavon_auto_arja"),
                    QStringLiteral("daftar_num, radif, mahal, arja_date, return_date, aghdam, pasokh, company, faras, "
                                   "olaviat, inbox, status, zaman_arja, zaman_pasokh, no"),
@@ -51,7 +71,9 @@ inline void fill_senders(connection& conn, const sender_shape& s)
                                   "'کاربر ' || (((i - 1) / %1 + 1) % %2), 'عادي', i, 'ارجاع شده', '', '', 5")
                        .arg(per, senders),
                    lines);
+    });
     // The items of the request lines first, then letters' items.
+    fill_unindexed(conn, QStringLiteral("Kavon_inbox"), [&] {
     fill_generated(conn, QStringLiteral("Kavon_inbox"),
                    QStringLiteral("serial, sanad, radif, date, return_date, girandeh, faras, person_pasokh, company, no, "
                                   "pasokh, pasokh2, mozoh, olaviat, status, zaman_arja, zaman_pasokh, aghdam"),
@@ -61,8 +83,9 @@ inline void fill_senders(connection& conn, const sender_shape& s)
                                   "'1403/01/01  10:00:00', '', 'ارسال جهت اطلاع'")
                        .arg(per, senders, QString::number(lines)),
                    s.items);
+    });
     fill_generated(conn, QStringLiteral("Kavon_adari"), QStringLiteral("company, serial, name, active"),
-                   QStringLiteral("1, i, 'کاربر ' || (i - 1), 0"), s.senders);
+                   QStringLiteral("1, i % 250, 'کاربر ' || (i - 1), 0"), s.senders);
 }
 
 } // namespace kavon::bench
