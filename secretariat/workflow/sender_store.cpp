@@ -183,7 +183,7 @@ QString sender_store::change_refusal(qint64 number, bool removing) const
 
 // --- the void mark ------------------------------------------------------------
 
-store::declared_record sender_store::record_of(const sender_document& loaded) const
+store::declared_record sender_store::loaded_record(const sender_document& loaded) const
 {
     store::declared_record record;
     record.row = loaded.fields;
@@ -216,7 +216,7 @@ store::save_outcome sender_store::set_void(const sender_document& loaded, bool o
         row = store::declared_row{{QStringLiteral("batel"), on ? 1 : 0}};
         return std::nullopt;
     };
-    const store::declared_record as_loaded = record_of(loaded);
+    const store::declared_record as_loaded = loaded_record(loaded);
     store::save_outcome out = store::register_store(d, who_).save({}, &as_loaded);
     if (out.what == store::save_outcome::kind::vanished || out.what == store::save_outcome::kind::changed)
         out.message = sender_texts::changed_meanwhile;
@@ -257,7 +257,7 @@ store::save_outcome sender_store::remove(const sender_document& loaded, const st
         return store::save_outcome::refused({});
     pending_ = pending{&loaded, nullptr, &agreed, false, shown_lines};
     const auto done = qScopeGuard([this] { pending_ = {}; });
-    store::save_outcome out = store::register_store(*decl_, who_).remove(record_of(loaded), agreed);
+    store::save_outcome out = store::register_store(*decl_, who_).remove(loaded_record(loaded), agreed);
     if (out.what == store::save_outcome::kind::vanished || out.what == store::save_outcome::kind::changed)
         out.message = sender_texts::changed_meanwhile;
     return out;

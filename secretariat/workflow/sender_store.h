@@ -159,6 +159,11 @@ public:
     // Any referral line of the document carries an answer.
     bool has_answered_line(qint64 number) const;
 
+    // The stored document as the store compares it before a write: what a
+    // referral of the shown document hands the referral service as the
+    // loaded document (with declaration_ptr() as its register).
+    store::declared_record loaded_record(const sender_document& loaded) const;
+
     // --- search -------------------------------------------------------------
     static std::vector<kit::filter_decl> search_filters(sender_kind kind);
     // The numbers meeting the search, in the order the steps walk them.
@@ -189,7 +194,6 @@ private:
     void write_media(qint64 number, const waiting_media& media) const;
     void lock_scope() const;
     QString final_of(qint64 number) const;
-    store::declared_record record_of(const sender_document& loaded) const;
 
     store::login who_;
     sender_kind kind_;

@@ -283,7 +283,7 @@ store::save_outcome sender_store::save(const sender_document& shown, const sende
     store::register_store rows(*decl_, who_);
     if (adding)
         return rows.save({}, nullptr, agreed);
-    const store::declared_record as_loaded = record_of(*loaded);
+    const store::declared_record as_loaded = loaded_record(*loaded);
     store::save_outcome out = rows.save({}, &as_loaded, agreed);
     if (out.what == store::save_outcome::kind::vanished) {
         // Deleted (or moved down) by another station meanwhile: saved as a

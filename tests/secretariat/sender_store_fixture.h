@@ -3,11 +3,14 @@
 // drafted letter reaches, logins of two users of a company, documents as a
 // screen types them and rows written straight into the tables.
 #include <QStringList>
+#include <QTest>
 
 #include "database/connection.h"
 #include "secretariat/workflow/sender_store.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
+
+Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
 
 namespace kavon::test {
 
@@ -70,6 +73,15 @@ inline QString saved_text(secretariat::sender_kind kind)
     case secretariat::sender_kind::drafted: break;
     }
     return QStringLiteral(" مديريت تحرير نامه به شماره سند ");
+}
+
+// A table of cases with one row per kind, in the column "kind" (the test
+// declares the metatype).
+inline void add_kind_rows()
+{
+    QTest::addColumn<secretariat::sender_kind>("kind");
+    for (const secretariat::sender_kind k : all_sender_kinds)
+        QTest::newRow(qPrintable(kind_label(k))) << k;
 }
 
 // The line table code of the kind's referral lines (`no` of kavon_auto_arja).

@@ -16,7 +16,6 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 
-Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
 
 class tst_sender_store : public QObject {
     Q_OBJECT
@@ -39,13 +38,6 @@ class tst_sender_store : public QObject {
         conn_->exec(QStringLiteral("UPDATE Kavon_setup SET control_date = ? WHERE company = 1"), {on ? 1 : 0});
     }
 
-    static void add_kinds()
-    {
-        QTest::addColumn<sender_kind>("kind");
-        for (const sender_kind k : test::all_sender_kinds)
-            QTest::newRow(qPrintable(test::kind_label(k))) << k;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -55,7 +47,7 @@ private slots:
 
     void init() { test::clear_sender_tables(*conn_); }
 
-    void numbers_run_over_every_sender_data() { add_kinds(); }
+    void numbers_run_over_every_sender_data() { test::add_kind_rows(); }
     void numbers_run_over_every_sender()
     {
         QFETCH(sender_kind, kind);
@@ -79,7 +71,7 @@ private slots:
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 5 AND company = 1")), 3);
     }
 
-    void a_stored_document_is_saved_in_place_data() { add_kinds(); }
+    void a_stored_document_is_saved_in_place_data() { test::add_kind_rows(); }
     void a_stored_document_is_saved_in_place()
     {
         QFETCH(sender_kind, kind);
@@ -114,7 +106,7 @@ private slots:
                  text + QStringLiteral("1"));
     }
 
-    void two_stations_saving_at_once_get_two_numbers_data() { add_kinds(); }
+    void two_stations_saving_at_once_get_two_numbers_data() { test::add_kind_rows(); }
     void two_stations_saving_at_once_get_two_numbers()
     {
         QFETCH(sender_kind, kind);
@@ -138,7 +130,7 @@ private slots:
         QCOMPARE(theirs, 2);
     }
 
-    void a_document_deleted_meanwhile_is_saved_as_new_once_agreed_data() { add_kinds(); }
+    void a_document_deleted_meanwhile_is_saved_as_new_once_agreed_data() { test::add_kind_rows(); }
     void a_document_deleted_meanwhile_is_saved_as_new_once_agreed()
     {
         QFETCH(sender_kind, kind);
@@ -176,7 +168,7 @@ private slots:
                  QStringLiteral("1403/02/05"));
     }
 
-    void a_document_changed_meanwhile_is_shown_again_data() { add_kinds(); }
+    void a_document_changed_meanwhile_is_shown_again_data() { test::add_kind_rows(); }
     void a_document_changed_meanwhile_is_shown_again()
     {
         QFETCH(sender_kind, kind);
@@ -333,7 +325,7 @@ private slots:
         }
     }
 
-    void a_final_document_is_refused_data() { add_kinds(); }
+    void a_final_document_is_refused_data() { test::add_kind_rows(); }
     void a_final_document_is_refused()
     {
         QFETCH(sender_kind, kind);

@@ -10,7 +10,6 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 
-Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
 
 namespace {
 
@@ -98,13 +97,6 @@ class tst_sender_store_rows : public QObject {
                                          {company, c}))
             out.insert(r.at(0).toLongLong(), r.at(1).toString());
         return out;
-    }
-
-    static void add_kinds()
-    {
-        QTest::addColumn<sender_kind>("kind");
-        for (const sender_kind k : test::all_sender_kinds)
-            QTest::newRow(qPrintable(test::kind_label(k))) << k;
     }
 
 private slots:
@@ -212,7 +204,7 @@ private slots:
         QVERIFY(!s.in_scope(next));
     }
 
-    void delete_seven_of_ten_data() { add_kinds(); }
+    void delete_seven_of_ten_data() { test::add_kind_rows(); }
     void delete_seven_of_ten()
     {
         QFETCH(sender_kind, kind);

@@ -15,7 +15,6 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 
-Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
 
 namespace {
 
