@@ -129,6 +129,44 @@ private slots:
 
     // Copy out goes under the file's own name; a file of that name in the
     // folder is replaced only when the user confirms.
+    // A write whose check refuses inside its transaction writes nothing and
+    // says why; a check that lets it go writes as before.
+    void writes_refused_by_their_check_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("refusal");
+        for (const char* write : {"put", "remove", "replace all"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(QLatin1String(write)))) << QString::fromLatin1(write) << "قطعي";
+            QTest::newRow(qPrintable(QStringLiteral("%1 let go").arg(QLatin1String(write)))) << QString::fromLatin1(write) << "";
+        }
+    }
+    void writes_refused_by_their_check()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, refusal);
+        store::file_store files(*conn_, owner_);
+        files.put(0, QStringLiteral("a.txt"), QStringLiteral("يک"), "a");
+        files.put(1, QStringLiteral("b.txt"), QStringLiteral("دو"), "b");
+        int checked = 0;
+        const store::write_check check = [&] {
+            ++checked;
+            return refusal;
+        };
+        QString said;
+        if (write == QLatin1String("put"))
+            said = files.put(2, QStringLiteral("c.txt"), QStringLiteral("سه"), "c", check);
+        else if (write == QLatin1String("remove"))
+            said = files.remove(0, check);
+        else
+            said = files.replace_all({{0, QStringLiteral("z.txt"), QStringLiteral("تنها"), "z"}}, check);
+        QCOMPARE(checked, 1);
+        QCOMPARE(said, refusal);
+        const int expected = !refusal.isEmpty() ? 2 : write == QLatin1String("put") ? 3 : 1;
+        QCOMPARE(stored(), expected);
+        if (refusal.isEmpty() && write != QLatin1String("put"))
+            QCOMPARE(files.files().front().attach, write == QLatin1String("remove") ? QStringLiteral("دو") : QStringLiteral("تنها"));
+    }
+
     void copy_out_asks_before_replacing_data()
     {
         QTest::addColumn<bool>("namesake");

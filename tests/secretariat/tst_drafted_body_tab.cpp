@@ -96,7 +96,10 @@ class tst_drafted_body_tab : public QObject {
     struct shown {
         test::sender_stand_in host;
         drafted_body_tab tab;
-        shown(connection& conn, qint64 number) : host(conn, sender_kind::drafted), tab(host)
+        shown(connection& conn, qint64 number, bool without_right = false)
+            : host(conn, sender_kind::drafted, 1,
+                   without_right ? test::without_update_right : std::function<bool(const QString&)>()),
+              tab(host)
         {
             host.number = number;
             tab.show_document(number);
@@ -108,7 +111,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        tables_.create(*conn_, test::sender_tables);
+        tables_.create(*conn_, test::sender_part_tables);
     }
 
     void init()
@@ -256,6 +259,7 @@ private slots:
         QTest::newRow("final") << qint64(3) << 1 << 0 << referral_texts::document_final;
         QTest::newRow("finally final") << qint64(3) << 0 << 1 << referral_texts::document_final;
         QTest::newRow("never saved") << qint64(0) << 0 << 0 << sender_part_texts::not_saved;
+        QTest::newRow("no update right") << qint64(3) << 0 << 0 << sender_texts::no_right;
     }
 
     void store_refused()
@@ -267,7 +271,7 @@ private slots:
         letter(3, 1, final, final_final);
         const QByteArray bytes = docx(QStringLiteral("قطعي"));
         body(3, bytes);
-        shown s(*conn_, number);
+        shown s(*conn_, number, message == sender_texts::no_right);
         editor_saves_ = docx(QStringLiteral("تغيير"));
         s.tab.open_in_editor();
         QVERIFY(!s.tab.store_body());

@@ -70,7 +70,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        tables_.create(*conn_, test::sender_tables);
+        tables_.create(*conn_, test::sender_part_tables);
     }
 
     void init()
@@ -194,6 +194,74 @@ private slots:
             QCOMPARE(*pages().page(stored_as), page_bytes(scanned));
             QCOMPARE(s.panel()->current_page(), stored_as);
         }
+    }
+
+    // A final request, one with an answered line, and a user without the
+    // update right neither store nor delete a page; paging stays.
+    void pages_locked_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("removing");
+        for (const char* state : {"final", "answered", "no right", "open"})
+            for (bool removing : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
+                    << QString::fromLatin1(state) << removing;
+    }
+
+    void pages_locked()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, removing);
+        const QString message = test::lock_refusal(state, removing);
+        test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
+        pages().put(1, page_bytes(*scanner_.scan()));
+        pages().put(2, page_bytes(*scanner_.scan()));
+        test::sender_stand_in host(*conn_, sender_kind::request, 1,
+                                   state == QLatin1String("no right") ? test::without_update_right : std::function<bool(const QString&)>());
+        sender_pages_tab tab(host);
+        host.number = 4;
+        tab.show_document(4);
+        tab.show();
+        if (!removing)
+            tab.panel()->panel()->viewer()->set_image(*scanner_.scan());
+        const bool done = removing ? tab.panel()->delete_page() : tab.panel()->save_page();
+        QCOMPARE(done, message.isEmpty());
+        QCOMPARE(pages().count(), message.isEmpty() ? (removing ? 1 : 3) : 2);
+        if (!message.isEmpty()) {
+            QCOMPARE(talk_.shown, QStringList{message});
+            tab.panel()->next();
+            QCOMPARE(tab.panel()->current_page(), 2);
+        }
+    }
+
+    // Recording and drawing on a locked request: the recorder does not
+    // open, the note is only shown.
+    void media_locked_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("final") << QStringLiteral("final");
+        QTest::newRow("no right") << QStringLiteral("no right");
+    }
+
+    void media_locked()
+    {
+        QFETCH(QString, state);
+        test::put_request(*conn_, 4, state == QLatin1String("final"));
+        test::sender_stand_in host(*conn_, sender_kind::request, 1,
+                                   state == QLatin1String("no right") ? test::without_update_right : std::function<bool(const QString&)>());
+        sender_media media(host, nullptr, nullptr, nullptr);
+        host.number = 4;
+        media.show_document(4);
+        QVERIFY(!media.record());
+        QCOMPARE(talk_.shown, QStringList{test::lock_refusal(state, false)});
+        QString shown_class;
+        test::when_modal([&shown_class](QWidget* modal) {
+            shown_class = QLatin1String(modal->metaObject()->className());
+            modal->close();
+        });
+        QVERIFY(!media.note());
+        QCOMPARE(shown_class, QStringLiteral("kavon::kit::sign_view"));
+        QVERIFY(media.waiting().empty());
     }
 
     // A request never saved stores no page.
