@@ -213,6 +213,39 @@ private slots:
         delete editor;
     }
 
+    // F9 in the description cell narrows its list to the entries that
+    // contain the typed text; closing the list offers them all again.
+    void description_narrowed_by_f9_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("a word within") << QStringLiteral(" نامه ") << QStringList{QStringLiteral("پيوست نامه"), QStringLiteral("نامه اداري")};
+        QTest::newRow("blank") << QStringLiteral(" ") << QStringList{QStringLiteral("پيوست نامه"), QStringLiteral("فاکتور"), QStringLiteral("نامه اداري")};
+        QTest::newRow("nothing matches") << QStringLiteral("قرارداد") << QStringList{};
+    }
+    void description_narrowed_by_f9()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        kit::file_grid grid;
+        const QStringList all{QStringLiteral("پيوست نامه"), QStringLiteral("فاکتور"), QStringLiteral("نامه اداري")};
+        grid.set_desc_choices([all] { return all; });
+        QWidget* editor = grid.itemDelegateForColumn(kit::file_grid::desc)
+                              ->createEditor(grid.viewport(), {}, grid.model()->index(0, kit::file_grid::desc));
+        auto* box = qobject_cast<QComboBox*>(editor);
+        box->setEditText(typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_F9);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        QCOMPARE(shown, offered);
+        QCOMPARE(box->currentText(), typed);
+        box->hidePopup();
+        QCOMPARE(box->count(), all.size());
+        QCOMPARE(box->currentText(), typed);
+        delete editor;
+    }
+
     // A grid left as it was keeps its "جستجو" column, puts no chooser in
     // the path cell and reports no position; the options turn each on.
     void path_button_and_position_are_opt_in()

@@ -3,6 +3,7 @@
 // once or nothing, gaps closed when shown, the folder import and the
 // description copy, copies out that ask before they replace, and opening
 // that never runs a program.
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +110,30 @@ private slots:
         QCOMPARE(s.tab.answer_grid()->rowCount(), 1);
         QVERIFY(s.tab.answer_grid()->read_only());
         QCOMPARE(s.tab.answer_grid()->row_desc(0), QStringLiteral("پاسخ"));
+    }
+
+    // The description list offers the company's file descriptions (list 9)
+    // and nothing of another list or company.
+    void descriptions_offered()
+    {
+        for (const auto& [code, company, text] : {std::tuple{9, 1, "فاکتور"}, std::tuple{9, 1, "پيوست"},
+                                                  std::tuple{9, 2, "ديگري"}, std::tuple{5, 1, "اقدام"}})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (?, ?, ?, 1)"),
+                        {code, QString::fromUtf8(text), company});
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        QWidget* editor = grid->itemDelegateForColumn(kit::file_grid::desc)
+                              ->createEditor(grid->viewport(), {}, grid->model()->index(0, kit::file_grid::desc));
+        auto* box = qobject_cast<QComboBox*>(editor);
+        QVERIFY(box);
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        offered.sort();
+        QStringList expected{QStringLiteral("فاکتور"), QStringLiteral("پيوست")};
+        expected.sort();
+        QCOMPARE(offered, expected);
+        delete editor;
     }
 
     // A row stored below blank rows takes the next number and moves up to it.
