@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
@@ -175,6 +176,57 @@ void file_grid::set_blank_rows(int blank)
 namespace {
 
 // The description cell's editor: an editable list of the offered entries.
+// F9 narrows the list to the entries containing the typed text (all again
+// for a blank text) and opens it; closing the list ends the narrowing.
+class narrowing_box : public QComboBox {
+public:
+    narrowing_box(QStringList entries, QWidget* parent) : QComboBox(parent), entries_(std::move(entries))
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        addItems(entries_);
+        lineEdit()->installEventFilter(this);
+    }
+    void narrow()
+    {
+        const QString typed = currentText();
+        const QString part = typed.trimmed();
+        QStringList shown;
+        for (const QString& e : entries_)
+            if (part.isEmpty() || e.contains(part, Qt::CaseInsensitive))
+                shown << e;
+        fill(shown, typed);
+        narrowed_ = true;
+        showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (narrowed_) {
+            narrowed_ = false;
+            fill(entries_, currentText());
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+            narrow();
+            return true;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
+private:
+    void fill(const QStringList& items, const QString& typed)
+    {
+        clear();
+        addItems(items);
+        setEditText(typed);
+    }
+    QStringList entries_;
+    bool narrowed_ = false;
+};
+
 class desc_delegate : public QStyledItemDelegate {
 public:
     desc_delegate(std::function<QStringList()> choices, QString caption, QObject* parent)
@@ -183,10 +235,7 @@ public:
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems(choices_());
+        auto* box = new narrowing_box(choices_(), parent);
         if (!caption_.isEmpty())
             box->setToolTip(caption_);
         return box;

@@ -186,7 +186,8 @@ bool page_set_panel::save_page()
 
 bool page_set_panel::delete_page()
 {
-    if (read_only() || !store_ || current_page() == 0 || !panel_->viewer()->has_image() || !may_change())
+    if (read_only() || !store_ || current_page() == 0 || !panel_->viewer()->has_image() ||
+        !(may_delete_ ? may_delete_() : may_change()))
         return false;
     if (!ask_question(delete_question))
         return false;

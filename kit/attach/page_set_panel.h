@@ -57,6 +57,9 @@ public:
     image_copy_format copy_format() const { return copy_format_; }
     // Whether the user may change the pages now (asked before each change).
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+    // Asked before a page is deleted instead of the change right (a
+    // refusal worded for a removal); unset: the change right.
+    void set_delete_right(std::function<bool()> may_delete) { may_delete_ = std::move(may_delete); }
 
     void next();
     void previous();
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<store::page_store> store_;
     std::unique_ptr<store::page_cursor> cursor_;
     std::function<bool()> may_change_;
+    std::function<bool()> may_delete_;
 };
 
 } // namespace kavon::kit

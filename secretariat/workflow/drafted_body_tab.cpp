@@ -210,8 +210,8 @@ bool drafted_body_tab::store_body()
         return false;
     if (!body_ || loaded_ != number_)
         load();
-    // A body as it was stored is not written again.
-    if (body_->stored() && !body_changed()) {
+    // A body as it was stored (or none at all) is not written again.
+    if (!body_changed() && (body_->stored() || body_->bytes().isEmpty())) {
         show_notice_text(sender_part_texts::saved);
         return true;
     }

@@ -94,7 +94,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_->installEventFilter(new enter_as_tab(sent_));
     sent_->set_change_right([this] { return sender_part_may_change(host_); });
     sent_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_row(row, path, desc); });
-    sent_->set_delete_hooks([this] { return sender_part_may_change(host_); }, [this](int row) { return remove_row(row); });
+    sent_->set_delete_hooks([this] { return sender_part_may_change(host_, true); }, [this](int row) { return remove_row(row); });
     sent_->set_unstored_open([this](int row) { return open_unstored(row); });
     auto lists = std::make_shared<masterdata::base_lists>();
     sent_->set_desc_choices(
@@ -172,9 +172,9 @@ void sender_files_tab::show_document(qint64 number)
     }
 }
 
-QString sender_files_tab::still_changeable() const
+QString sender_files_tab::still_changeable(bool removing) const
 {
-    return host_.documents().change_refusal(number_);
+    return host_.documents().change_refusal(number_, removing);
 }
 
 store::save_outcome sender_files_tab::store_row(int row, const QString& path, const QString& desc)
@@ -203,7 +203,7 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
 
 store::save_outcome sender_files_tab::remove_row(int row)
 {
-    const QString refusal = host_.documents().files(number_).remove(row, [this] { return still_changeable(); });
+    const QString refusal = host_.documents().files(number_).remove(row, [this] { return still_changeable(true); });
     return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
 }
 

@@ -5,7 +5,7 @@
 
 namespace kavon::secretariat {
 
-bool sender_part_may_change(sender_host& host)
+bool sender_part_may_change(sender_host& host, bool removing)
 {
     const qint64 number = host.shown_number();
     QString refusal;
@@ -13,7 +13,7 @@ bool sender_part_may_change(sender_host& host)
         refusal = sender_part_texts::not_saved;
     } else {
         try {
-            refusal = host.documents().change_refusal(number);
+            refusal = host.documents().change_refusal(number, removing);
         } catch (const db_error& e) {
             report_db_error(e);
             return false;

@@ -44,10 +44,10 @@ inline const QString convert_question =
 inline const QString open_failed = QStringLiteral(" اشکالي در باز کردن متن نامه وجود دارد ");
 } // namespace sender_part_texts
 
-// Whether the shown document's files, pages, body or media may change now;
-// a refusal (never saved, final, an answered line, no update right) is
-// shown and false returned.
-bool sender_part_may_change(sender_host& host);
+// Whether the shown document's files, pages, body or media may change now
+// (`removing`: something of them be removed); a refusal (never saved,
+// final, an answered line, no update right) is shown and false returned.
+bool sender_part_may_change(sender_host& host, bool removing = false);
 
 // The tab of a workflow request's files: the sender's files (stored,
 // added, removed, described, stored all at once), the recipients' answer
@@ -87,7 +87,7 @@ private:
     store::save_outcome store_row(int row, const QString& path, const QString& desc);
     store::save_outcome remove_row(int row);
     bool open_unstored(int row);
-    QString still_changeable() const;
+    QString still_changeable(bool removing = false) const;
 
     sender_host& host_;
     qint64 number_ = 0;

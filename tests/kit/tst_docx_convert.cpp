@@ -193,7 +193,33 @@ private slots:
     void refuses_what_is_not_a_whole_docx_data();
     void refuses_what_is_not_a_whole_docx();
     void writes_new_entries_other_readers_take();
+    void reads_the_text_of_the_main_part_data();
+    void reads_the_text_of_the_main_part();
 };
+
+// The text a body tab shows: a line per paragraph, tabs and breaks kept,
+// the header's text left out; nothing for what is no .docx.
+void tst_docx_convert::reads_the_text_of_the_main_part_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QByteArray two_runs = run(QStringLiteral("سلام")) + "<w:r><w:tab/></w:r>" + run(QStringLiteral("دنيا")) +
+                                "<w:r><w:br/></w:r>" + run(QStringLiteral("پايان"));
+    QTest::newRow("runs, a tab and a break")
+        << make_zip(letter(two_runs, run(QStringLiteral("سربرگ")), run(QStringLiteral("پاورقي")))).bytes
+        << QStringLiteral("سلام\tدنيا\nپايان\n");
+    QTest::newRow("not a zip") << QByteArray("plain text") << QString();
+}
+
+void tst_docx_convert::reads_the_text_of_the_main_part()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const std::optional<QString> read = kit::docx_text(bytes);
+    QCOMPARE(bool(read), !text.isEmpty());
+    if (read)
+        QCOMPARE(*read, text);
+}
 
 void tst_docx_convert::rewrites_the_text_of_body_headers_and_footers_data()
 {

@@ -129,6 +129,44 @@ private slots:
 
     // Copy out goes under the file's own name; a file of that name in the
     // folder is replaced only when the user confirms.
+    // A write whose check refuses inside its transaction writes nothing and
+    // says why; a check that lets it go writes as before.
+    void writes_refused_by_their_check_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("refusal");
+        for (const char* write : {"put", "remove", "replace all"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(QLatin1String(write)))) << QString::fromLatin1(write) << "قطعي";
+            QTest::newRow(qPrintable(QStringLiteral("%1 let go").arg(QLatin1String(write)))) << QString::fromLatin1(write) << "";
+        }
+    }
+    void writes_refused_by_their_check()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, refusal);
+        store::file_store files(*conn_, owner_);
+        files.put(0, QStringLiteral("a.txt"), QStringLiteral("يک"), "a");
+        files.put(1, QStringLiteral("b.txt"), QStringLiteral("دو"), "b");
+        int checked = 0;
+        const store::write_check check = [&] {
+            ++checked;
+            return refusal;
+        };
+        QString said;
+        if (write == QLatin1String("put"))
+            said = files.put(2, QStringLiteral("c.txt"), QStringLiteral("سه"), "c", check);
+        else if (write == QLatin1String("remove"))
+            said = files.remove(0, check);
+        else
+            said = files.replace_all({{0, QStringLiteral("z.txt"), QStringLiteral("تنها"), "z"}}, check);
+        QCOMPARE(checked, 1);
+        QCOMPARE(said, refusal);
+        const int expected = !refusal.isEmpty() ? 2 : write == QLatin1String("put") ? 3 : 1;
+        QCOMPARE(stored(), expected);
+        if (refusal.isEmpty() && write != QLatin1String("put"))
+            QCOMPARE(files.files().front().attach, write == QLatin1String("remove") ? QStringLiteral("دو") : QStringLiteral("تنها"));
+    }
+
     void copy_out_asks_before_replacing_data()
     {
         QTest::addColumn<bool>("namesake");
@@ -172,6 +210,39 @@ private slots:
         QVERIFY(box && box->isEditable());
         QCOMPARE(box->count(), 2);
         QVERIFY(box->toolTip().isEmpty());   // no caption unless given
+        delete editor;
+    }
+
+    // F9 in the description cell narrows its list to the entries that
+    // contain the typed text; closing the list offers them all again.
+    void description_narrowed_by_f9_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("a word within") << QStringLiteral(" نامه ") << QStringList{QStringLiteral("پيوست نامه"), QStringLiteral("نامه اداري")};
+        QTest::newRow("blank") << QStringLiteral(" ") << QStringList{QStringLiteral("پيوست نامه"), QStringLiteral("فاکتور"), QStringLiteral("نامه اداري")};
+        QTest::newRow("nothing matches") << QStringLiteral("قرارداد") << QStringList{};
+    }
+    void description_narrowed_by_f9()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        kit::file_grid grid;
+        const QStringList all{QStringLiteral("پيوست نامه"), QStringLiteral("فاکتور"), QStringLiteral("نامه اداري")};
+        grid.set_desc_choices([all] { return all; });
+        QWidget* editor = grid.itemDelegateForColumn(kit::file_grid::desc)
+                              ->createEditor(grid.viewport(), {}, grid.model()->index(0, kit::file_grid::desc));
+        auto* box = qobject_cast<QComboBox*>(editor);
+        box->setEditText(typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_F9);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        QCOMPARE(shown, offered);
+        QCOMPARE(box->currentText(), typed);
+        box->hidePopup();
+        QCOMPARE(box->count(), all.size());
+        QCOMPARE(box->currentText(), typed);
         delete editor;
     }
 

@@ -264,6 +264,25 @@ private slots:
         QCOMPARE(enabled_buttons(recorder), QStringLiteral("record cancel"));
     }
 
+    // A stored voice goes to the installed player as the bytes given; the
+    // default output again once it is taken away.
+    void plays_through_the_installed_player()
+    {
+        QList<QByteArray> heard;
+        set_wav_player([&heard](const QByteArray& wav) {
+            heard << wav;
+            return true;
+        });
+        QObject owner;
+        const QByteArray wav = wav_file(first_take);
+        QVERIFY(play_wav_bytes(wav, &owner));
+        QCOMPARE(heard, QList<QByteArray>{wav});
+        set_wav_player({});
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QVERIFY(!play_wav_bytes(wav, &owner));
+        QCOMPARE(heard.size(), 1);
+    }
+
     // The machine's own audio input, where it has one (a sound card, or a
     // virtual source of the sound server): a take of a moment is a WAV
     // with sound in it, and it plays back without a notice.

@@ -16,7 +16,7 @@
 
 namespace kavon::test {
 
-inline const QStringList sender_tables = {
+inline const QStringList sender_part_tables = {
     QStringLiteral("kavon_auto_car"), QStringLiteral("kavon_auto_payam"), QStringLiteral("kavon_sanad"),
     QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"), QStringLiteral("data_public"),
     QStringLiteral("pictures"), QStringLiteral("Data_wav"), QStringLiteral("Data_sign"),
@@ -58,6 +58,35 @@ private:
     secretariat::sender_store store_;
     QWidget widget_;
 };
+
+// Request `number` of the tester, final or not, with an answered referral
+// line or none.
+inline void put_request(connection& conn, qint64 number, int final = 0, bool answered = false)
+{
+    conn.exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, faras, final, date, mozoh) "
+                             "VALUES (?, 1, 'tester', ?, '1403/01/10', 'درخواست')"),
+              {number, final});
+    if (answered)
+        conn.exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, mahal, pasokh) "
+                                 "VALUES (1, 5, ?, 0, 'سارا', 'انجام شد')"),
+                  {number});
+}
+
+// The states that lock a document's files, pages and media, with the
+// refusal of a store (`removing` false) or of a removal.
+inline QString lock_refusal(const QString& state, bool removing)
+{
+    if (state == QLatin1String("final"))
+        return removing ? secretariat::sender_texts::final_remove : secretariat::sender_texts::final_save;
+    if (state == QLatin1String("answered"))
+        return removing ? secretariat::sender_texts::answered_remove : secretariat::sender_texts::answered_save;
+    if (state == QLatin1String("no right"))
+        return secretariat::sender_texts::no_right;
+    return {};
+}
+
+// Every right but the automation's update right.
+inline bool without_update_right(const QString& key) { return key != QLatin1String("menu_kavon_auto_updateable"); }
 
 // A file of `bytes` written into `dir`; its path.
 inline QString write_test_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

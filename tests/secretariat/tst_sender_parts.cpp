@@ -3,6 +3,7 @@
 // once or nothing, gaps closed when shown, the folder import and the
 // description copy, copies out that ask before they replace, and opening
 // that never runs a program.
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,7 +68,7 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        tables_.create(*conn_, test::sender_tables);
+        tables_.create(*conn_, test::sender_part_tables);
     }
 
     void init()
@@ -109,6 +110,30 @@ private slots:
         QCOMPARE(s.tab.answer_grid()->rowCount(), 1);
         QVERIFY(s.tab.answer_grid()->read_only());
         QCOMPARE(s.tab.answer_grid()->row_desc(0), QStringLiteral("پاسخ"));
+    }
+
+    // The description list offers the company's file descriptions (list 9)
+    // and nothing of another list or company.
+    void descriptions_offered()
+    {
+        for (const auto& [code, company, text] : {std::tuple{9, 1, "فاکتور"}, std::tuple{9, 1, "پيوست"},
+                                                  std::tuple{9, 2, "ديگري"}, std::tuple{5, 1, "اقدام"}})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (?, ?, ?, 1)"),
+                        {code, QString::fromUtf8(text), company});
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        QWidget* editor = grid->itemDelegateForColumn(kit::file_grid::desc)
+                              ->createEditor(grid->viewport(), {}, grid->model()->index(0, kit::file_grid::desc));
+        auto* box = qobject_cast<QComboBox*>(editor);
+        QVERIFY(box);
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        offered.sort();
+        QStringList expected{QStringLiteral("فاکتور"), QStringLiteral("پيوست")};
+        expected.sort();
+        QCOMPARE(offered, expected);
+        delete editor;
     }
 
     // A row stored below blank rows takes the next number and moves up to it.
@@ -360,6 +385,57 @@ private slots:
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("stored bytes"));
+    }
+
+    // A final request, one with an answered line, and a user without the
+    // update right neither store nor remove a file; the refusal says which.
+    void changes_locked_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("action");
+        for (const char* state : {"final", "answered", "no right", "open"})
+            for (const char* action : {"store row", "remove row", "store all"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), QLatin1String(action))))
+                    << QString::fromLatin1(state) << QString::fromLatin1(action);
+    }
+
+    void changes_locked()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, action);
+        const bool removing = action == QLatin1String("remove row");
+        const QString message = test::lock_refusal(state, removing);
+        test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
+        put(0, QStringLiteral("قديم"), "old");
+        test::sender_stand_in host(*conn_, sender_kind::request, 1,
+                                   state == QLatin1String("no right") ? test::without_update_right : std::function<bool(const QString&)>());
+        sender_files_tab tab(host);
+        host.number = 4;
+        tab.show_document(4);
+        kit::file_grid* grid = tab.sent_grid();
+        grid->set_row_path(1, file(QStringLiteral("b.txt"), "b"));
+        grid->set_row_desc(1, QStringLiteral("ب"));
+        // Storing all reads every row's file again from where it was chosen.
+        grid->set_row_path(0, file(QStringLiteral("a.txt"), "a"));
+        bool done = false;
+        if (action == QLatin1String("store row"))
+            done = grid->store_row(1);
+        else if (removing)
+            done = grid->delete_row(0);
+        else
+            done = tab.store_all();
+        QCOMPARE(done, message.isEmpty());
+        if (message.isEmpty()) {
+            QVERIFY(stored() != QStringList{QStringLiteral("0:قديم:old")});
+        } else {
+            QCOMPARE(talk_.shown, QStringList{message});
+            QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
+        }
+        // The answer files are read whatever the state.
+        put(0, QStringLiteral("پاسخ"), "answer", 4, 6);
+        tab.show_document(4);
+        QTemporaryDir out;
+        QVERIFY(!tab.answer_grid()->copy_row_to(0, out.path()).isEmpty());
     }
 
     // Opening hands a private copy to the desktop, never a program: stored
