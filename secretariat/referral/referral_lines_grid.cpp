@@ -251,16 +251,29 @@ QString referral_lines_grid::send(const QString& subject)
         all.push_back(s.line);
     all.insert(all.end(), lines.begin(), lines.end());
     referral_outcome out;
+    stale_ = false;
     try {
-        out = referral_service(conn_, actor_).refer({&kind_, line_table_, number_, subject, all});
+        refer_request request{&kind_, line_table_, number_, subject, all};
+        request.document_register = document_register_;
+        request.loaded_document = loaded_document_;
+        out = referral_service(conn_, actor_).refer(request);
     } catch (const db_error& e) {
         report_db_error(e);
         return e.what();
     }
-    if (!out.done)
+    if (!out.done) {
+        stale_ = out.stale;
         return out.refusal;
+    }
     load(number_);
     return {};
+}
+
+void referral_lines_grid::set_loaded_document(std::shared_ptr<const store::register_decl> reg,
+                                              store::declared_record loaded)
+{
+    document_register_ = std::move(reg);
+    loaded_document_ = std::move(loaded);
 }
 
 void referral_lines_grid::add_recipients(const QStringList& names)

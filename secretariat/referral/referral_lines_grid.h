@@ -84,6 +84,13 @@ public:
     // Sends the new lines through the referral service and shows the
     // document's lines again; the refusal or an empty text.
     QString send(const QString& subject);
+    // The document as its screen shows it and the register that writes it:
+    // a send is then refused (stale) when the document under the number is
+    // no longer that one. Unset (the default): the kind's own row under the
+    // number must be there.
+    void set_loaded_document(std::shared_ptr<const store::register_decl> reg, store::declared_record loaded);
+    // The last send was refused because the document is not the one shown.
+    bool last_send_stale() const { return stale_; }
 
     // Adds a line for each name the kind may be referred to, with the action
     // "ارسال جهت اطلاع"; the names it cannot be referred to are passed by.
@@ -135,6 +142,9 @@ private:
     mode mode_ = mode::all;
     bool dates_only_ = false;
     std::optional<QString> recipient_kind_text_;
+    std::shared_ptr<const store::register_decl> document_register_;
+    store::declared_record loaded_document_;
+    bool stale_ = false;
 };
 
 } // namespace kavon::secretariat

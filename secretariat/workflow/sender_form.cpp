@@ -280,6 +280,11 @@ void sender_form::after_show(const field_row&)
     const std::optional<sender_document>& shown = rules_ ? rules_->last() : std::nullopt;
     shown_ = shown ? *shown : sender_document{};
     final_->setChecked(shown_final());
+    // A refer goes out only while the document is still the one shown.
+    if (shown_.number > 0)
+        lines_->set_loaded_document(documents().declaration_ptr(), documents().loaded_record(shown_));
+    else
+        lines_->set_loaded_document({}, {});
     lines_->load(shown_.number);
     show_answer(0);
     if (media_)
@@ -444,8 +449,14 @@ void sender_form::set_void_mark()
         return rights_now().may_change ? documents().set_void(shown_, on) : save_outcome::refused({});
     });
     if (written) {
-        shown_.voided = on;
-        shown_.fields.set(QStringLiteral("batel"), on ? 1 : 0);
+        // The row as stored now is the one a refer compares with.
+        try {
+            if (const std::optional<sender_document> fresh = documents().find(shown_.number))
+                shown_ = *fresh;
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        lines_->set_loaded_document(documents().declaration_ptr(), documents().loaded_record(shown_));
     }
     fields()->set_changed(false);
 }
@@ -506,6 +517,9 @@ bool sender_form::refer()
     const QString refusal = lines_->send(subject());
     if (!refusal.isEmpty()) {
         show_message(refusal);
+        // Deleted or changed meanwhile: the screen shows what is stored now.
+        if (lines_->last_send_stale())
+            display(navigator().reshow(QVariant(shown_.number)));
         return false;
     }
     // The document again, its lines as stored.

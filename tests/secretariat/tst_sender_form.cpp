@@ -662,6 +662,45 @@ private slots:
         QCOMPARE(text(*form, QStringLiteral("mmozoh")), answer ? QStringLiteral("خريد") : QStringLiteral("فروش"));
     }
 
+    // A refer is refused when the document is no longer the one shown
+    // (changed or deleted by another user meanwhile): nothing is written and
+    // the screen shows what is stored now.
+    void refer_refused_when_stale_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("request changed") << request << false;
+        QTest::newRow("notice deleted") << notice << true;
+        QTest::newRow("drafted changed") << drafted << false;
+    }
+
+    void refer_refused_when_stale()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, deleted);
+        add_post(sara);
+        add(kind, 4);
+        add(kind, 6);
+        conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, path, attach, data) "
+                                   "VALUES (1, 11, 6, 0, 'a.ole', '', ?)"),
+                    {QByteArray("body")});
+        auto form = open(kind, 6);
+        type_line(*form, sara);
+        const sender_spec& spec = sender_spec_of(kind);
+        if (deleted)
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 6").arg(spec.table, spec.number_column));
+        else
+            conn_->exec(QStringLiteral("UPDATE %1 SET attach = 'ديگري' WHERE %2 = 6").arg(spec.table, spec.number_column));
+        QVERIFY(!form->refer());
+        QVERIFY(!shown_.isEmpty());
+        QVERIFY(!shown_.contains(sender_screen_texts::referred));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
+        QCOMPARE(form->shown().number, qint64(deleted ? 4 : 6));
+        QCOMPARE(text(*form, QStringLiteral("mattach")), deleted ? text(*form, QStringLiteral("mattach")) : QStringLiteral("ديگري"));
+        QCOMPARE(form->line_grid()->grid()->row_total(), 0);
+    }
+
     // While a new document is typed the refer button and the picker do
     // nothing.
     void refer_while_new()
