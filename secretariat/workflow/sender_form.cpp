@@ -191,7 +191,9 @@ void sender_form::build_document()
     connection& conn = kit::session_connection(state_);
     const referral_actor actor{state_.current_company, state_.current_user_serial, state_.current_user_name,
                                state_.today_persian};
-    auto* layout = entry_layout();
+    // The lines and buttons fill the screen's own part of the entry tab.
+    auto* layout = new QVBoxLayout(entry_fields());
+    layout->setContentsMargins(0, 0, 0, 0);
 
     // The active user, in red.
     if (variant_.active_user) {
@@ -204,8 +206,12 @@ void sender_form::build_document()
         row->addWidget(new QLabel(sender_screen_texts::active_user, entry_fields()));
         row->addWidget(active_user_, 1);
         row->addStretch(2);
-        layout->addLayout(row);
+        entry_layout()->insertLayout(0, row);
     }
+    // The texts keep to a few lines: the referral lines take the room.
+    for (const char* name : {"mattach", "mpasokh"})
+        if (auto* box = fields()->box_as<QPlainTextEdit>(QLatin1String(name)))
+            box->setMaximumHeight(box->fontMetrics().lineSpacing() * 5 + 12);
 
     // The referral lines with the recipient picker, then the refer, media,
     // subject-list and finalise buttons.

@@ -228,7 +228,10 @@ void sender_form::build_search()
         reset->setObjectName(QStringLiteral("m_undo"));
         reset->setAutoDefault(false);
         connect(reset, &QPushButton::clicked, this, [this] { reset_search(); });
-        if (auto* column = qobject_cast<QBoxLayout*>(find->parentWidget()->layout()))
+        // Beside the search button.
+        if (auto* row = find->parentWidget()->layout()->findChild<QHBoxLayout*>())
+            row->insertWidget(1, reset);
+        else if (auto* column = qobject_cast<QBoxLayout*>(find->parentWidget()->layout()))
             column->addWidget(reset);
     }
     // The text filters of a listed value offer their list, read afresh
