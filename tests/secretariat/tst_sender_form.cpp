@@ -1001,31 +1001,41 @@ private slots:
     }
 
     // The menu items' screens are registered: each opens its sender screen.
+    // The opener's key of another user's request or notice opens the
+    // user's own newest instead; a drafted letter opens at any key.
     void menu_items_open_the_screens_data()
     {
         QTest::addColumn<sender_kind>("kind");
-        QTest::newRow("kavon_auto_car") << request;
-        QTest::newRow("kavon_auto_payam") << notice;
-        QTest::newRow("kavon_auto_nameh") << drafted;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("kavon_auto_car") << request << 3 << 3;
+        QTest::newRow("kavon_auto_payam") << notice << 3 << 3;
+        QTest::newRow("kavon_auto_nameh") << drafted << 3 << 3;
+        QTest::newRow("kavon_auto_car, another's key") << request << 9 << 5;
+        QTest::newRow("kavon_auto_payam, another's key") << notice << 9 << 5;
+        QTest::newRow("kavon_auto_nameh, another's key") << drafted << 9 << 9;
     }
 
     void menu_items_open_the_screens()
     {
         QFETCH(sender_kind, kind);
+        QFETCH(int, key);
+        QFETCH(int, shown);
         add(kind, 3);
         add(kind, 5);
+        add(kind, 9, other);
         register_secretariat_forms();
         QMainWindow main;
         QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
         const QString name = sender_spec_of(kind).form_name;
-        QVERIFY(open_form(name, {{QStringLiteral("key"), 3}}));
+        QVERIFY(open_form(name, {{QStringLiteral("key"), key}}));
         sender_form* form = nullptr;
         for (QMdiSubWindow* sub : area->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == name)
                 form = qobject_cast<sender_form*>(sub->widget());
         QVERIFY(form);
         QCOMPARE(form->kind(), kind);
-        QCOMPARE(form->shown().number, qint64(3));
+        QCOMPARE(form->shown().number, qint64(shown));
         QVERIFY(dynamic_cast<sender_printable*>(form));
         area->closeAllSubWindows();
         QApplication::processEvents();
@@ -1033,7 +1043,7 @@ private slots:
         QVERIFY(open_form(name));
         for (QMdiSubWindow* sub : area->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == name)
-                QCOMPARE(qobject_cast<sender_form*>(sub->widget())->shown().number, qint64(3));
+                QCOMPARE(qobject_cast<sender_form*>(sub->widget())->shown().number, qint64(shown));
         area->closeAllSubWindows();
         QApplication::processEvents();
         set_form_host(nullptr);
