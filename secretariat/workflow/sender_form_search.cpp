@@ -284,6 +284,17 @@ void sender_form::build_search()
             read = from_box(source, n == QLatin1String("mmozoh1"));
         }
         search_lists_.push_back({entries, read});
+        // Left holding a text, the box must hold one of its entries.
+        connect(box, &QLineEdit::editingFinished, this, [box, entries, read] {
+            const QString typed = box->text().trimmed();
+            if (typed.isEmpty())
+                return;
+            entries->setStringList(read());
+            if (entries->stringList().contains(typed))
+                return;
+            msg_box(current_login().invalid_value_message);
+            box->setFocus();
+        });
     }
     refill_search_lists();
 }

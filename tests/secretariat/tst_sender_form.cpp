@@ -868,6 +868,37 @@ private slots:
         QVERIFY(typed->completer());
     }
 
+    // A search box of a listed value, left holding a text that is not one
+    // of its entries, says so; a blank or a whole entry passes.
+    void search_box_takes_its_entries_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("recipient, whole name") << "mgir_arja" << sara << false;
+        QTest::newRow("recipient, blanks around") << "mgir_arja" << QStringLiteral(" سارا ") << false;
+        QTest::newRow("recipient, first letters") << "mgir_arja" << QStringLiteral("سا") << true;
+        QTest::newRow("sender, blank") << "mfaras_arja" << QStringLiteral("  ") << false;
+        QTest::newRow("subject, listed") << "mmozoh1" << QStringLiteral("خريد") << false;
+        QTest::newRow("subject, not listed") << "mmozoh1" << QStringLiteral("خر") << true;
+    }
+
+    void search_box_takes_its_entries()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        add_post(sara);
+        add_subject(QStringLiteral("خريد"));
+        add(request, 3);
+        auto form = open(request, 3);
+        auto* edit = form->search_panel()->box_as<QLineEdit>(box);
+        QVERIFY(edit);
+        edit->setText(typed);
+        emit edit->editingFinished();
+        QCOMPARE(shown_, refused ? QStringList{QStringLiteral("نامعتبر")} : QStringList{});
+    }
+
     // ------------------------------------------------------ subject lists
 
     // F9 narrows one subject box's list to the subjects holding the typed
