@@ -24,6 +24,7 @@
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/data/pick_lists.h"
+#include "services/ui/grid_layout.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 
@@ -225,6 +226,11 @@ void sender_form::build_document()
     }
     connect(lines_->grid(), &QTableWidget::currentCellChanged, this, [this](int row) { show_answer(row); });
     layout->addWidget(lines_, 1);
+    // The user's layout of the lines: read from its file, or the design
+    // layout written as his file.
+    if (!load_saved_grid_layout(lines_->grid()))
+        if (const QString path = grid_layout_path(lines_->grid()); !path.isEmpty())
+            save_grid_layout(lines_->grid(), path);
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const QString& name, const QString& text) {

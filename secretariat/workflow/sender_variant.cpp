@@ -19,8 +19,6 @@ sender_variant make_request()
     v.date_box = QStringLiteral("mdate");
     v.refer_text = QStringLiteral("ارجاع کار");
     v.subject_editor = QStringLiteral("SSCommand3");
-    v.line_layout = QStringLiteral("kavon_auto_car");
-    v.list_layout = QStringLiteral("kavon_auto_car1");
     v.list = {{QStringLiteral("درخواست"), QStringLiteral("attach"), 9922},
               {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},
               {QStringLiteral("تاريخ"), QStringLiteral("date"), 1693},
@@ -36,8 +34,6 @@ sender_variant make_notice()
     v.refer_text = QStringLiteral("ارجاع پيام");
     v.answer_box = false;
     v.answer_marks = false;
-    v.line_layout = QStringLiteral("kavon_auto_payam");
-    v.list_layout = QStringLiteral("kavon_auto_payam1");
     v.list[0] = {QStringLiteral("دستور"), QStringLiteral("attach"), 7832};
     v.cleared_on_new = {QStringLiteral("mserial"), QStringLiteral("mattach")};
     return v;
@@ -53,8 +49,6 @@ sender_variant make_drafted()
     v.subject_editor = QStringLiteral("SSCommand4");
     v.active_user = false;
     v.body_needed = true;
-    v.line_layout = QStringLiteral("kavon_auto_nameh");
-    v.list_layout = QStringLiteral("kavon_auto_nameh1");
     v.list = {{QStringLiteral("ملاحظات"), QStringLiteral("attach"), 5106},
               {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223},
               {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},

@@ -26,8 +26,6 @@ struct sender_variant {
     bool answer_box = true;      // `mpasokh` follows the current line
     bool answer_marks = true;    // voice and note answer columns of the lines
     bool body_needed = false;    // referring needs a stored body
-    QString line_layout;         // layout file names of the grids
-    QString list_layout;
     std::vector<sender_list_column> list;
     // Boxes emptied by New; the date and subject stay.
     QStringList cleared_on_new;

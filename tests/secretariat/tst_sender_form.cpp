@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -32,6 +33,7 @@
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/ui/form_host.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -1152,6 +1154,38 @@ private slots:
         QVERIFY(!form->open_finalise());
         form->append();
         QVERIFY(!form->final_button()->isChecked());
+    }
+
+    // The referral lines take the user's layout file, written from the
+    // design layout when he has none.
+    void line_grid_layout_file()
+    {
+        QTemporaryDir layouts;
+        QVERIFY(layouts.isValid());
+        current_login().grid_layout_folder = layouts.path();
+        state_.grid_layout_folder = layouts.path();
+        QString path;
+        {
+            auto form = open(request);
+            path = grid_layout_path(form->line_grid()->grid());
+            QVERIFY(!path.isEmpty());
+            QVERIFY(QFile::exists(path));
+            QVERIFY(!form->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        std::optional<grid_layout_data> layout = grid_layout_from_bytes(file.readAll());
+        file.close();
+        QVERIFY(layout);
+        for (grid_column_layout& c : layout->columns)
+            if (c.logical == referral_lines_grid::sender)
+                c.hidden = true;
+        QVERIFY(save_grid_layout_file(*layout, path));
+        auto again = open(notice);
+        auto third = open(request);
+        QVERIFY(third->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
+        QVERIFY(!again->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
+        current_login().grid_layout_folder.clear();
     }
 
     // The print values: the header as the boxes show it, unsaved edits
