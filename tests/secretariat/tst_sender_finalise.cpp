@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -289,15 +290,22 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("request") << request_form << "فرم قطعي نمودن مديريت گردش کار & اتوماسيون اداري";
-        QTest::newRow("notice") << notice_form << "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون اداري";
-        QTest::newRow("drafted") << drafted_form << "فرم قطعي نمودن فرم تحرير نامه & اتوماسيون اداري";
+        QTest::addColumn<QString>("help_caption");
+        QTest::addColumn<QString>("help_key");
+        QTest::newRow("request") << request_form << "فرم قطعي نمودن مديريت گردش کار & اتوماسيون اداري"
+                                 << "فرم قطعي نمودن مديريت گردش کار & اتوماسيون" << "kavon_auto_car_final";
+        QTest::newRow("notice") << notice_form << "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون اداري"
+                                << "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون" << "kavon_auto_payam_final";
+        QTest::newRow("drafted") << drafted_form << "فرم قطعي نمودن فرم تحرير نامه & اتوماسيون اداري"
+                                 << "فرم قطعي نمودن تحرير نامه & اتوماسيون" << "kavon_sanad_final";
     }
 
     void dialog_by_name()
     {
         QFETCH(QString, form);
         QFETCH(QString, caption);
+        QFETCH(QString, help_caption);
+        QFETCH(QString, help_key);
         put_all(form, QStringLiteral("1:1403/01/05 2:1403/01/10 3:1403/01/20"));
         current_login() = state_;
         register_secretariat_forms();
@@ -316,6 +324,17 @@ private slots:
         QCOMPARE(dialog->to()->date_text(), QStringLiteral("1403/01/20"));
         QVERIFY(dialog->from()->isReadOnly());
         QCOMPARE(dialog->from()->focusPolicy(), Qt::NoFocus);
+
+        // Its help opens the dialog's own topic.
+        form_args asked;
+        form_registry::instance().add(QStringLiteral("help_system"), [&asked](const form_args& args) -> QWidget* {
+            asked = args;
+            return nullptr;
+        });
+        dialog->button(QStringLiteral("help"))->click();
+        form_registry::instance().remove(QStringLiteral("help_system"));
+        QCOMPARE(asked.value(QStringLiteral("help_form_caption")).toString(), help_caption);
+        QCOMPARE(asked.value(QStringLiteral("help_form_name")).toString(), help_key);
 
         dialog->to()->set_date_text(QStringLiteral("1403/01/10"));
         answer_ = 1;

@@ -204,6 +204,44 @@ private slots:
         QCOMPARE(table_lines(printed).size(), 1);
     }
 
+    // The layout file the first print writes governs the sheet from then
+    // on, but the title reads as the kind's whatever the file says.
+    void title_over_a_layout_file_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("request") << int(sender_kind::request) << " مديريت گردش کار ";
+        QTest::newRow("notice") << int(sender_kind::notice) << " مديريت اطلاع رساني ";
+    }
+
+    void title_over_a_layout_file()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        fake_sender screen;
+        screen.values = values(sender_kind(kind), 3);
+        report_context c = context();
+        c.layout_folder = dir_.filePath(QStringLiteral("layouts"));
+        const std::unique_ptr<print_form> first = sender_print_form(screen, c);
+        QCOMPARE(first->origin(), layout_origin::written);
+        QFile file(first->layout_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray xml = file.readAll();
+        file.close();
+        const QByteArray builtin = title.trimmed().toUtf8();
+        QVERIFY(xml.contains(builtin));
+        xml.replace(builtin, QStringLiteral("عنوان ديگر").toUtf8());
+        xml.replace(QStringLiteral("امضا مسئول").toUtf8(), QStringLiteral("امضا مدير").toUtf8());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+        file.close();
+
+        const std::unique_ptr<print_form> second = sender_print_form(screen, c);
+        QCOMPARE(second->origin(), layout_origin::file);
+        QCOMPARE(second->layout().control(QStringLiteral("Label11"))->text, title);
+        QCOMPARE(second->layout().control(QStringLiteral("Label73"))->text, QStringLiteral("امضا مدير "));
+    }
+
     // A drafted letter has no sheet; the sheets carry their own names.
     void sheets_by_kind()
     {
