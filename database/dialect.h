@@ -162,6 +162,9 @@ public:
     // compare without regard to case, as SQLite's LIKE does, and the Arabic
     // and Persian kaf and yeh as one letter (as same_text_key takes them).
     virtual QString like_sql(const QString& column) const = 0;
+    // The same condition where a backslash in the pattern makes the next
+    // character (`%`, `_` or a backslash) stand for itself.
+    virtual QString plain_like_sql(const QString& column) const = 0;
     // The same condition on a column of a contains-search index of `table`,
     // in a form the index serves: its `?`s take the values appended to
     // `params` (`pattern` is the LIKE pattern, '%text%'). The rows are

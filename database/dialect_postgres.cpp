@@ -422,6 +422,11 @@ public:
         return QStringLiteral("%1 ILIKE %2 ESCAPE ''").arg(fold_letters(column), fold_letters(QStringLiteral("?")));
     }
 
+    QString plain_like_sql(const QString& column) const override
+    {
+        return QStringLiteral("%1 ILIKE %2 ESCAPE '\\'").arg(fold_letters(column), fold_letters(QStringLiteral("?")));
+    }
+
     // The text with the Arabic kaf and yeh written as the Persian ones.
     static QString fold_letters(const QString& expression)
     {

@@ -377,6 +377,11 @@ public:
         return QStringLiteral("kavon_fold(%1) LIKE kavon_fold(?)").arg(column);
     }
 
+    QString plain_like_sql(const QString& column) const override
+    {
+        return QStringLiteral("kavon_fold(%1) LIKE kavon_fold(?) ESCAPE '\\'").arg(column);
+    }
+
     // The spellings the trigram table may hold for a typed character: the
     // Arabic and Persian kaf and yeh are one letter to a search, but the
     // table holds the text as it was written.

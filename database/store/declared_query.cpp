@@ -138,6 +138,25 @@ declared_query& declared_query::contains(const QString& name, const QString& tex
     return like(name, u'%' + text + u'%', text.isEmpty());
 }
 
+declared_query& declared_query::contains_text(const QString& name, const QString& text)
+{
+    const column_def& c = column(name);
+    if (!c.type.is_text())
+        refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+    if (text.isEmpty())
+        return *this;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        if (ch == u'\\' || ch == u'%' || ch == u'_')
+            escaped += u'\\';
+        escaped += ch;
+    }
+    conditions_ << conn_->sql().plain_like_sql(c.name);
+    values_ << QVariant(u'%' + escaped + u'%');
+    return *this;
+}
+
 declared_query& declared_query::matches(const QString& name, const QString& pattern)
 {
     return like(name, pattern, pattern.isEmpty());
@@ -185,10 +204,19 @@ declared_query& declared_query::contains_any(const QStringList& names, const QSt
 
 declared_query& declared_query::has_line(const declared_query& lines, const QStringList& link)
 {
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QString& name : link)
+        pairs.push_back({name, name});
+    return has_line(lines, pairs);
+}
+
+declared_query& declared_query::has_line(const declared_query& lines,
+                                         const std::vector<std::pair<QString, QString>>& link)
+{
     QStringList parts;
-    for (const QString& name : link) {
-        const column_def& mine = column(name);
-        const column_def& theirs = lines.column(name);
+    for (const auto& [mine_name, theirs_name] : link) {
+        const column_def& mine = column(mine_name);
+        const column_def& theirs = lines.column(theirs_name);
         parts << QStringLiteral("%1.%2 = %3.%4").arg(lines.table_->name, theirs.name, table_->name, mine.name);
     }
     parts << lines.conditions_;

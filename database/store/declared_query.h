@@ -67,6 +67,12 @@ public:
     // conditions given there) whose `link` columns hold this row's values of
     // the same names: a person with a phone line of a number.
     declared_query& has_line(const declared_query& lines, const QStringList& link);
+    // The same where the line's columns are named otherwise than this row's:
+    // each pair is (this row's column, the line's column).
+    declared_query& has_line(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
+    // The column holds `text` anywhere, every character as typed: `%`, `_`
+    // and `\` are plain characters here. An empty text adds no condition.
+    declared_query& contains_text(const QString& column, const QString& text);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);
 

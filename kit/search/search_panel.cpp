@@ -60,6 +60,10 @@ search_condition ticked_condition(const filter_decl& f)
     using k = filter_decl::kind;
     using c = search_condition::kind;
     search_condition out{c::equal, f.column, f.first_value.isValid() ? f.first_value : QVariant(1), {}};
+    if (f.what == k::ticked && f.condition) {
+        out.what = c::custom;
+        out.build = f.condition;
+    }
     if (f.what == k::blank)
         out.what = c::blank;
     if (f.what == k::columns) {
@@ -272,7 +276,10 @@ std::vector<search_condition> search_panel::conditions() const
             }
             break;
         case k::custom:
-            if (const QVariant v = typed(box_as<QLineEdit>(f.box), f, false); v.isValid() && f.condition)
+            if (const QLineEdit* line = box_as<QLineEdit>(f.box);
+                f.blanks_filled && f.condition && !line->text().isEmpty() && line->text().trimmed().isEmpty())
+                out.push_back({search_condition::kind::custom, f.column, QString(), {}, f.condition});
+            else if (const QVariant v = typed(line, f, false); v.isValid() && f.condition)
                 out.push_back({search_condition::kind::custom, f.column, v, {}, f.condition});
             break;
         case k::range:

@@ -29,7 +29,8 @@ struct filter_decl {
         equal,      // the column holds the value typed (blank: no condition)
         contains,   // the column holds the text typed anywhere (% and _ stay wildcards)
         begins_with, // the column's text starts with the text typed
-        ticked,     // one check box: ticked, the column holds `first_value` (1 when unset)
+        ticked,     // one check box: ticked, the column holds `first_value` (1 when unset),
+                    // or `condition` (when given) builds the condition
         blank,      // one check box: ticked, the column is blank
         columns,    // one check box: ticked, the column stands to `other_column` as `comparison` says
         range,      // from .. to, both ends included; a "تا" button copies from into to
@@ -71,6 +72,9 @@ struct filter_decl {
     QStringList choices;
     bool typed = false;
     QString not_listed;
+    // custom: a text of blanks only counts as filled (its condition gets the
+    // trimmed, empty, text); unset, such a box adds no condition.
+    bool blanks_filled = false;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).

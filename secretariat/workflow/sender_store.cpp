@@ -1,10 +1,33 @@
+// The sender documents' register: reading within the screen's scope,
+// moving, the void mark, the delete and what may change.
 #include "secretariat/workflow/sender_store.h"
 
+#include <QScopeGuard>
+
+#include "database/connection.h"
+#include "database/module_log.h"
 #include "secretariat/kinds/document_kinds.h"
+#include "secretariat/letters/letter_store.h"
+#include "secretariat/numbering/document_numbering.h"
 
 namespace kavon::secretariat {
 
-sender_store::sender_store(const store::login& who, sender_kind kind) : who_(who), kind_(kind) {}
+namespace {
+
+// The log text of the void box, before the number.
+QString void_text(sender_kind kind)
+{
+    switch (kind) {
+    case sender_kind::request: return QStringLiteral(" اتوماسيون اداري مديريت گردش کار به شماره سريال ");
+    case sender_kind::notice: return QStringLiteral(" اتوماسيون اداري مديريت اطلاع رساني به شماره سريال ");
+    case sender_kind::drafted: break;
+    }
+    return QStringLiteral(" اتوماسيون اداري تحرير نامه به شماره سريال ");
+}
+
+} // namespace
+
+sender_store::sender_store(const store::login& who, sender_kind kind) : who_(who), kind_(kind), decl_(declare()) {}
 sender_store::~sender_store() = default;
 
 const sender_spec& sender_store::spec() const { return sender_spec_of(kind_); }
@@ -12,33 +35,240 @@ const document_kind& sender_store::document() const { return sender_document_kin
 const store::register_decl& sender_store::declaration() const { return *decl_; }
 std::shared_ptr<const store::register_decl> sender_store::declaration_ptr() const { return decl_; }
 
-std::optional<sender_document> sender_store::find(qint64) const { return std::nullopt; }
-std::optional<qint64> sender_store::first_number() const { return std::nullopt; }
-std::optional<qint64> sender_store::last_number() const { return std::nullopt; }
-std::optional<qint64> sender_store::next_number_after(qint64) const { return std::nullopt; }
-std::optional<qint64> sender_store::number_before(qint64) const { return std::nullopt; }
-std::optional<qint64> sender_store::opening_number(qint64) const { return std::nullopt; }
-
-store::save_outcome sender_store::save(const sender_document&, const sender_document*, const waiting_media&,
-                                       const store::answers&)
+void sender_store::lock_scope() const
 {
-    return store::save_outcome::refused(QString());
+    document_numbering(who_.db()).lock_scope(document(), who_.company);
 }
-QString sender_store::delete_refusal(const sender_document&) const { return {}; }
-store::save_outcome sender_store::remove(const sender_document&, const store::answers&)
-{
-    return store::save_outcome::refused(QString());
-}
-store::save_outcome sender_store::set_void(const sender_document&, bool) { return store::save_outcome::refused(QString()); }
-QString sender_store::change_refusal(qint64) const { return {}; }
-bool sender_store::has_answered_line(qint64) const { return false; }
 
-std::vector<kit::filter_decl> sender_store::search_filters(sender_kind) { return {}; }
-std::vector<qint64> sender_store::search_numbers(const sender_search&) const { return {}; }
+// --- reading within the scope ---------------------------------------------
+
+store::declared_query sender_store::scoped() const
+{
+    store::declared_query q(who_.db(), spec().table);
+    q.equal(QStringLiteral("company"), who_.company);
+    for (const auto& [column, value] : decl_->scope)
+        q.equal(column, value);
+    if (spec().private_to_sender)
+        q.equal(QStringLiteral("faras"), who_.actor.name.trimmed());
+    return q;
+}
+
+std::optional<sender_document> sender_store::find(qint64 number) const
+{
+    if (number <= 0)
+        return std::nullopt;
+    store::declared_query q = scoped();
+    q.equal(spec().number_column, number).limit(1);
+    const routines::record_set rows = q.rows();
+    if (rows.empty())
+        return std::nullopt;
+    sender_document out;
+    const auto& values = rows.rows().front();
+    for (int i = 0; i < rows.columns().size(); ++i) {
+        const QVariant& v = values.at(i);
+        out.fields.set(rows.columns().at(i), v.isNull() ? QVariant(QString()) : v);
+    }
+    out.number = number;
+    const QString final_text = out.text(QStringLiteral("final")).trimmed();
+    out.final_flag = final_text.isEmpty() ? QStringLiteral("0") : QString::number(final_text.toInt());
+    out.voided = out.text(QStringLiteral("batel")).trimmed().toInt() != 0;
+    return out;
+}
+
+namespace {
+
+std::optional<qint64> key_of(const std::optional<QVariant>& key)
+{
+    if (!key || !key->isValid() || key->isNull())
+        return std::nullopt;
+    return key->toLongLong();
+}
+
+} // namespace
+
+std::optional<qint64> sender_store::first_number() const
+{
+    return key_of(scoped().first(spec().number_column).navigated_key());
+}
+
+std::optional<qint64> sender_store::last_number() const
+{
+    return key_of(scoped().last(spec().number_column).navigated_key());
+}
+
+std::optional<qint64> sender_store::next_number_after(qint64 number) const
+{
+    return key_of(scoped().next_after(spec().number_column, number).navigated_key());
+}
+
+std::optional<qint64> sender_store::number_before(qint64 number) const
+{
+    return key_of(scoped().previous_before(spec().number_column, number).navigated_key());
+}
+
+std::optional<qint64> sender_store::opening_number(qint64 wanted) const
+{
+    if (wanted > 0 && find(wanted))
+        return wanted;
+    return last_number();
+}
+
+std::optional<qint64> sender_store::step(qint64 from, bool forward) const
+{
+    if (const auto there = forward ? next_number_after(from) : number_before(from))
+        return there;
+    if (find(from))
+        return from;
+    return forward ? last_number() : first_number();
+}
+
+std::optional<qint64> sender_store::list_step(const std::vector<qint64>& list, qint64 from, bool forward)
+{
+    if (list.empty())
+        return std::nullopt;
+    if (forward) {
+        for (const qint64 n : list)
+            if (n > from)
+                return n;
+        return list.back();
+    }
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it < from)
+            return *it;
+    return list.front();
+}
+
+std::optional<qint64> sender_store::shown_after_delete(qint64 removed) const
+{
+    if (find(removed))
+        return removed;
+    if (const auto next = next_number_after(removed))
+        return next;
+    return last_number();
+}
+
+// --- state ------------------------------------------------------------------
+
+QString sender_store::final_of(qint64 number) const
+{
+    store::declared_query q(who_.db(), spec().table);
+    q.select({QStringLiteral("final")}).equal(QStringLiteral("company"), who_.company);
+    for (const auto& [column, value] : decl_->scope)
+        q.equal(column, value);
+    q.equal(spec().number_column, number).limit(1);
+    const QVariant v = q.scalar();
+    return v.isValid() && !v.isNull() ? QString::number(v.toInt()) : QStringLiteral("0");
+}
+
+bool sender_store::has_answered_line(qint64 number) const
+{
+    const referral_lines& lines = document().lines.front();
+    return who_.db()
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND no = ? AND daftar_num = ? AND TRIM(pasokh) <> '' LIMIT 1")
+                    .arg(lines.table),
+                {who_.company, *lines.code, number})
+        .isValid();
+}
+
+QString sender_store::change_refusal(qint64 number, bool removing) const
+{
+    if (!who_.allowed(letters::letter_rights::update))
+        return sender_texts::no_right;
+    if (final_of(number) == QStringLiteral("1"))
+        return removing ? sender_texts::final_remove : sender_texts::final_save;
+    if (kind_ == sender_kind::request && has_answered_line(number))
+        return removing ? sender_texts::answered_remove : sender_texts::answered_save;
+    return {};
+}
+
+// --- the void mark ------------------------------------------------------------
+
+store::declared_record sender_store::record_of(const sender_document& loaded) const
+{
+    store::declared_record record;
+    record.row = loaded.fields;
+    record.row.set(spec().number_column, loaded.number);
+    return record;
+}
+
+store::save_outcome sender_store::set_void(const sender_document& loaded, bool on)
+{
+    if (!who_.allowed(letters::letter_rights::update))
+        return store::save_outcome::refused(sender_texts::no_right);
+    if (loaded.number <= 0)
+        return store::save_outcome::refused({});
+    // Only the mark is written, whatever else was typed; the document must
+    // still be the one shown under its number.
+    store::register_decl d;
+    d.table = decl_->table;
+    d.key_columns = decl_->key_columns;
+    d.scope = decl_->scope;
+    d.owned = {QStringLiteral("batel")};
+    d.uncompared = d.owned;
+    d.identity = decl_->identity;
+    d.trim = false;
+    d.log_module = companies::module_log::automation;
+    d.log_save = void_text(kind_);
+    d.log_update_word = on ? QStringLiteral("باطل نمودن") : QStringLiteral("عدم باطل");
+    d.hooks.locks = [this](store::register_store&) { lock_scope(); };
+    d.hooks.check = [on](store::register_store&, const store::declared_row*, store::declared_row& row,
+                         const store::answers&) -> std::optional<store::save_outcome> {
+        row = store::declared_row{{QStringLiteral("batel"), on ? 1 : 0}};
+        return std::nullopt;
+    };
+    const store::declared_record as_loaded = record_of(loaded);
+    store::save_outcome out = store::register_store(d, who_).save({}, &as_loaded);
+    if (out.what == store::save_outcome::kind::vanished || out.what == store::save_outcome::kind::changed)
+        out.message = sender_texts::changed_meanwhile;
+    return out;
+}
+
+// --- the delete ---------------------------------------------------------------
+
+QString sender_store::delete_refusal(const sender_document& loaded, int shown_lines) const
+{
+    const qint64 n = loaded.number;
+    const bool lines = shown_lines > 0
+        || who_.db()
+               .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND no = ? AND daftar_num = ? LIMIT 1")
+                           .arg(document().lines.front().table),
+                       {who_.company, *document().lines.front().code, n})
+               .isValid();
+    const bool final = final_of(n) == QStringLiteral("1");
+    if (kind_ == sender_kind::drafted) {
+        if (lines)
+            return sender_texts::referred_remove;
+        if (final)
+            return sender_texts::final_save;
+        return {};
+    }
+    if (final)
+        return sender_texts::final_save;
+    if (lines)
+        return sender_texts::referred_remove;
+    return {};
+}
+
+store::save_outcome sender_store::remove(const sender_document& loaded, const store::answers& agreed, int shown_lines)
+{
+    if (!who_.allowed(letters::letter_rights::remove))
+        return store::save_outcome::refused(sender_texts::no_right);
+    if (loaded.number <= 0)
+        return store::save_outcome::refused({});
+    pending_ = pending{&loaded, nullptr, &agreed, false, shown_lines};
+    const auto done = qScopeGuard([this] { pending_ = {}; });
+    store::save_outcome out = store::register_store(*decl_, who_).remove(record_of(loaded), agreed);
+    if (out.what == store::save_outcome::kind::vanished || out.what == store::save_outcome::kind::changed)
+        out.message = sender_texts::changed_meanwhile;
+    return out;
+}
+
+// --- attachments ----------------------------------------------------------------
 
 store::file_store sender_store::files(qint64 number) const
 {
-    return store::file_store(who_.db(), {who_.company, 5, number});
+    const int code = kind_ == sender_kind::drafted ? 11 : 5;
+    return store::file_store(who_.db(), {who_.company, code, number});
 }
 store::file_store sender_store::answer_files(qint64 number) const
 {

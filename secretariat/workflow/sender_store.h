@@ -15,6 +15,54 @@
 
 namespace kavon::secretariat {
 
+// Fixed texts of the sender screens' store.
+namespace sender_texts {
+inline const QString final_save = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+inline const QString final_remove = QStringLiteral(" سند قطعي شده ميباشد .... حذف امكان پذير نيست ");
+inline const QString no_date = QStringLiteral(" تاريخ وارد نشده است ....  ثبت امكان پذير نيست");
+inline const QString no_subject = QStringLiteral(" موضوع وارد نشده است ....  ثبت امكان پذير نيست ");
+inline const QString no_request_text = QStringLiteral(" متن درخواست وارد نشده است ....  ثبت امكان پذير نيست ");
+inline const QString no_notice_text = QStringLiteral(" متن پيام وارد نشده است ....  ثبت امكان پذير نيست ");
+inline const QString answered_save = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ثبت تغييرات امكان پذير نيست ");
+inline const QString answered_remove = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... حذف امكان پذير نيست ");
+inline const QString earlier_date = QStringLiteral(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString later_date = QStringLiteral(" تاريخ سند بعدي كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString before_last =
+    QStringLiteral(" تاريخ ثبت از تاريخ آخرين سند ثبت شده كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString vanished_question = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+inline const QString changed_meanwhile =
+    QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+inline const QString referred_remove = QStringLiteral(" سند داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
+inline const QString delete_question = QStringLiteral(
+    " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف كليه كاربران از صفحه سند خارج شده باشند "
+    "\r\r سند بطور كامل حذف ميگردد ..... ادامه ");
+inline const QString saved = QStringLiteral(" ذخيره شد ");
+inline const QString deleted = QStringLiteral(" حذف شد ");
+inline const QString no_such_number = QStringLiteral(" اين شماره سريال وجود ندارد ");
+inline const QString no_right = QStringLiteral(" شما مجوز اين عمل را نداريد ");
+// A text longer than its column: the box's caption + this + its width +
+// the tail.
+inline const QString too_long_head = QStringLiteral(" بيش از ");
+inline const QString too_long_tail = QStringLiteral(" حرف است ....  ثبت امكان پذير نيست ");
+} // namespace sender_texts
+
+// The answer tokens of the store's questions.
+namespace sender_answers {
+// Save the shown document as a new one: the one loaded was deleted meanwhile.
+inline const QString save_as_new = QStringLiteral("sender_save_as_new");
+// Delete the document and move the later numbers down.
+inline const QString remove = QStringLiteral("sender_remove");
+} // namespace sender_answers
+
+// The boxes a refusal puts the focus on (save_outcome::focus).
+namespace sender_boxes {
+inline const QString date = QStringLiteral("mdate");
+inline const QString drafted_date = QStringLiteral("mdaftar_date");
+inline const QString subject = QStringLiteral("mmozoh");
+inline const QString text = QStringLiteral("mattach");
+} // namespace sender_boxes
+
 // A document of a sender screen as the screen holds it: its table's
 // columns by name (texts as typed, dates as the masked text, the void box
 // 0/1). `number` is 0 while a new one is typed.
@@ -71,6 +119,21 @@ public:
     // The document the screen opens at: `wanted` when it is in the scope,
     // else the last one.
     std::optional<qint64> opening_number(qint64 wanted) const;
+    // The steps of the whole scope, never wrapping: the nearest after (or
+    // before) `from`; at the end `from` itself while it is in the scope;
+    // else the last (or first) one; none when the scope is empty.
+    std::optional<qint64> step(qint64 from, bool forward) const;
+    // The steps along a search list (ascending numbers): the first listed
+    // number after (before) `from`, else the list's last (first); none for
+    // an empty list. The number may have been deleted since the search:
+    // find() then gives nothing and the screen says
+    // sender_texts::no_such_number.
+    static std::optional<qint64> list_step(const std::vector<qint64>& list, qint64 from, bool forward);
+    // What shows after number `removed` was deleted: the one that took its
+    // number when in the scope, else the next in the scope, else the last.
+    std::optional<qint64> shown_after_delete(qint64 removed) const;
+    // Whether the stored document is in the screen's scope.
+    bool in_scope(qint64 number) const { return find(number).has_value(); }
 
     // --- writing ------------------------------------------------------------
     // Saves the document on screen: a new one (number 0) numbered after the
@@ -79,15 +142,20 @@ public:
     // waiting are written with the row. On done `key` holds the number.
     store::save_outcome save(const sender_document& shown, const sender_document* loaded,
                              const waiting_media& media = {}, const store::answers& agreed = {});
-    // Why the loaded document may not be deleted; empty: it may.
-    QString delete_refusal(const sender_document& loaded) const;
+    // Why the loaded document may not be deleted, in the screen's order
+    // (request and notice: final, then lines; drafted letter: lines first);
+    // `shown_lines` counts lines on screen not sent yet. Empty: it may.
+    QString delete_refusal(const sender_document& loaded, int shown_lines = 0) const;
     // Deletes it with every row hanging on it; later numbers move down.
-    store::save_outcome remove(const sender_document& loaded, const store::answers& agreed = {});
+    // Asks sender_texts::delete_question first (answer
+    // sender_answers::remove) once the refusals are passed.
+    store::save_outcome remove(const sender_document& loaded, const store::answers& agreed = {}, int shown_lines = 0);
     // The void box: written and logged at once.
     store::save_outcome set_void(const sender_document& loaded, bool on);
     // Why the document's files, pages, body or media may not change now
-    // (final, an answered line, no update right); empty: they may.
-    QString change_refusal(qint64 number) const;
+    // (no update right, final, an answered line of a request); empty: they
+    // may. `removing`: the texts of a removal.
+    QString change_refusal(qint64 number, bool removing = false) const;
     // Any referral line of the document carries an answer.
     bool has_answered_line(qint64 number) const;
 
@@ -101,9 +169,31 @@ public:
     store::file_store answer_files(qint64 number) const;   // the recipients' answer files (request)
     store::page_store pages(qint64 number) const;          // scanned pages (request)
 
+    // The register's declaration for one kind and login (the hooks read
+    // `pending` for the document being saved or removed).
+    struct pending {
+        const sender_document* shown = nullptr;
+        const waiting_media* media = nullptr;
+        const store::answers* agreed = nullptr;
+        bool adding = false;
+        int shown_lines = 0;
+    };
+
 private:
+    std::shared_ptr<const store::register_decl> declare();
+    store::declared_query scoped() const;
+    std::optional<store::save_outcome> checks(const store::declared_row* stored, const sender_document& shown,
+                                              bool adding) const;
+    std::optional<store::save_outcome> too_long(const sender_document& shown) const;
+    store::declared_row written_row(const sender_document& shown, bool adding) const;
+    void write_media(qint64 number, const waiting_media& media) const;
+    void lock_scope() const;
+    QString final_of(qint64 number) const;
+    store::declared_record record_of(const sender_document& loaded) const;
+
     store::login who_;
     sender_kind kind_;
+    pending pending_;
     std::shared_ptr<const store::register_decl> decl_;
 };
 

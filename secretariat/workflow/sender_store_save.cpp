@@ -1,0 +1,301 @@
+// The sender documents' register declaration and the save: the checks in
+// the screens' order, the number under the kind's lock, the row in place,
+// the waiting voice and note with it.
+#include "secretariat/workflow/sender_store.h"
+
+#include <QScopeGuard>
+
+#include "database/connection.h"
+#include "database/module_log.h"
+#include "database/schema.h"
+#include "secretariat/kinds/document_kinds.h"
+#include "secretariat/letters/letter_store.h"
+#include "secretariat/numbering/document_numbering.h"
+#include "secretariat/settings/automation_settings.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+bool is_blank_date(const QString& text)
+{
+    QString t = text;
+    t.remove(u'/');
+    return t.trimmed().isEmpty();
+}
+
+// The log text of a save or delete, before the number.
+QString log_text(sender_kind kind)
+{
+    switch (kind) {
+    case sender_kind::request: return QStringLiteral(" مديريت گردش كار به شماره سند ");
+    case sender_kind::notice: return QStringLiteral(" مديريت اطلاع رساني به شماره سند ");
+    case sender_kind::drafted: break;
+    }
+    return QStringLiteral(" مديريت تحرير نامه به شماره سند ");
+}
+
+// A text column the screen types into, with the caption its box carries.
+struct typed_column {
+    const char* column;
+    QString caption;
+};
+
+const std::vector<typed_column>& typed_columns(sender_kind kind)
+{
+    static const std::vector<typed_column> request{{"mozoh", QStringLiteral("موضوع")},
+                                                   {"attach", QStringLiteral("متن درخواست")},
+                                                   {"pasokh", QStringLiteral("پاسخ")}};
+    static const std::vector<typed_column> notice{{"mozoh", QStringLiteral("موضوع")},
+                                                  {"attach", QStringLiteral("متن پيام")}};
+    static const std::vector<typed_column> drafted{
+        {"mozoh", QStringLiteral("موضوع")},          {"tabag", QStringLiteral("طبقه بندي")},
+        {"nameh_num", QStringLiteral("شماره نامه")}, {"name_gir", QStringLiteral("گيرنده")},
+        {"baygan_place", QStringLiteral("محل بايگاني")}, {"attach", QStringLiteral("ملاحظات")}};
+    switch (kind) {
+    case sender_kind::request: return request;
+    case sender_kind::notice: return notice;
+    case sender_kind::drafted: break;
+    }
+    return drafted;
+}
+
+// The voice and note stores of a document's own recording and drawing.
+void replace_own_media(connection& conn, const QString& table, short company, int code, qint64 number,
+                       const QByteArray& bytes, const QString& extension)
+{
+    conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND no = 1 AND radif = 0")
+                  .arg(table),
+              {company, code, number});
+    conn.exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, path, attach, extension) "
+                             "VALUES (?, ?, ?, 1, 0, ?, '', '', ?)")
+                  .arg(table),
+              {company, code, number, bytes, extension});
+}
+
+} // namespace
+
+std::shared_ptr<const store::register_decl> sender_store::declare()
+{
+    auto d = std::make_shared<store::register_decl>();
+    const sender_spec& sp = spec();
+    d->table = sp.table;
+    d->key_columns = {sp.number_column};
+    if (kind_ == sender_kind::drafted) {
+        d->scope = {{QStringLiteral("no_sanad"), 5}};
+        d->owned = {QStringLiteral("daftar_num"), QStringLiteral("daftar_date"), QStringLiteral("mozoh"),
+                    QStringLiteral("tabag"),      QStringLiteral("baygan_date"), QStringLiteral("baygan_place"),
+                    QStringLiteral("attach"),     QStringLiteral("nameh_num"),   QStringLiteral("name_gir"),
+                    QStringLiteral("batel")};
+        // Another station may edit a shared letter: a changed letter is
+        // told apart from another letter moved onto the number by its date.
+        d->identity = {QStringLiteral("daftar_date")};
+        d->uncompared = {QStringLiteral("batel")};
+    } else {
+        d->owned = {sp.number_column,         QStringLiteral("date"),        QStringLiteral("mozoh"),
+                    QStringLiteral("attach"), QStringLiteral("pasokh"),      QStringLiteral("person_save"),
+                    QStringLiteral("batel")};
+        d->identity = {QStringLiteral("faras"), QStringLiteral("date")};
+        d->uncompared = {QStringLiteral("batel"), QStringLiteral("person_save")};
+    }
+    // Dates keep their mask; the written row trims the texts itself.
+    d->trim = false;
+    d->log_module = companies::module_log::automation;
+    d->log_save = log_text(kind_);
+    d->log_remove = log_text(kind_);
+
+    d->hooks.locks = [this](store::register_store&) { lock_scope(); };
+    d->hooks.check = [this](store::register_store& rs, const store::declared_row* stored, store::declared_row& row,
+                            const store::answers&) -> std::optional<store::save_outcome> {
+        if (!pending_.shown)
+            return store::save_outcome::refused({});
+        const sender_document& shown = *pending_.shown;
+        if (auto stop = checks(stored, shown, pending_.adding))
+            return stop;
+        const qint64 number = pending_.adding
+            ? document_numbering(rs.conn()).next_number(document(), who_.company)
+            : stored->value(spec().number_column).toLongLong();
+        const store::declared_row written = written_row(shown, pending_.adding);
+        for (int i = 0; i < written.size(); ++i)
+            row.set(written.columns().at(i), written.values().at(i));
+        row.set(spec().number_column, number);
+        return std::nullopt;
+    };
+    d->hooks.after = [this](store::register_store&, const store::declared_row& row, bool removed) {
+        if (!removed && pending_.media && !pending_.media->empty())
+            write_media(row.value(spec().number_column).toLongLong(), *pending_.media);
+    };
+    d->hooks.before_remove = [this](store::register_store&,
+                                    const store::declared_row&) -> std::optional<store::save_outcome> {
+        if (!pending_.shown)
+            return store::save_outcome::refused({});
+        if (const QString why = delete_refusal(*pending_.shown, pending_.shown_lines); !why.isEmpty())
+            return store::save_outcome::refused(why);
+        if (!pending_.agreed || !pending_.agreed->contains(sender_answers::remove))
+            return store::save_outcome::confirm(sender_texts::delete_question, sender_answers::remove);
+        return std::nullopt;
+    };
+    // The numbering deletes the document with every row hanging on it and
+    // moves the later documents of the kind down by one.
+    d->hooks.erase = [this](store::register_store& rs,
+                            const store::declared_row& stored) -> std::optional<store::save_outcome> {
+        std::vector<std::pair<QString, QVariant>> as_loaded;
+        for (const QString& c : rs.decl().identity)
+            as_loaded.push_back({c, stored.value(c)});
+        const numbering_outcome done = document_numbering(rs.conn()).delete_document(
+            document(), who_.company, stored.value(spec().number_column).toLongLong(), as_loaded);
+        if (done.done)
+            return std::nullopt;
+        if (done.refusal == numbering_texts::changed)
+            return store::save_outcome::vanished();
+        return store::save_outcome::refused(done.refusal);
+    };
+    return d;
+}
+
+std::optional<store::save_outcome> sender_store::too_long(const sender_document& shown) const
+{
+    const table_def& table = schema::year().table(spec().table);
+    for (const typed_column& c : typed_columns(kind_)) {
+        const QString column = QString::fromLatin1(c.column);
+        const int width = table.column(column)->type.width;
+        if (width > 0 && shown.text(column).trimmed().size() > width)
+            return store::save_outcome::refused(c.caption + sender_texts::too_long_head + QString::number(width)
+                                                    + sender_texts::too_long_tail,
+                                                QStringLiteral("m") + column);
+    }
+    return std::nullopt;
+}
+
+std::optional<store::save_outcome> sender_store::checks(const store::declared_row* stored, const sender_document& shown,
+                                                         bool adding) const
+{
+    const bool drafted = kind_ == sender_kind::drafted;
+    const QString date_column = spec().date_column;
+    const QString date_box = drafted ? sender_boxes::drafted_date : sender_boxes::date;
+    // 1. A stored document finalised, also meanwhile.
+    if (stored && stored->text(QStringLiteral("final")).trimmed().toInt() == 1)
+        return store::save_outcome::refused(sender_texts::final_save);
+    // 2-4. The boxes as typed: blanks pass and are stored empty.
+    if (is_blank_date(shown.text(date_column)))
+        return store::save_outcome::refused(sender_texts::no_date, date_box);
+    if (shown.text(QStringLiteral("mozoh")).isEmpty())
+        return store::save_outcome::refused(sender_texts::no_subject, sender_boxes::subject);
+    if (!drafted && shown.text(QStringLiteral("attach")).isEmpty())
+        return store::save_outcome::refused(
+            kind_ == sender_kind::request ? sender_texts::no_request_text : sender_texts::no_notice_text,
+            sender_boxes::text);
+    if (drafted)
+        return std::nullopt;
+    const qint64 number = stored ? stored->value(spec().number_column).toLongLong() : 0;
+    // 5. An answered (or, on a notice, seen) line closes the document.
+    if (stored && has_answered_line(number))
+        return store::save_outcome::refused(sender_texts::answered_save);
+    // 6. The date order over the whole company, when the settings ask it.
+    if (!automation_settings_store(who_.db(), who_.company).load().control_date)
+        return std::nullopt;
+    const QString date = shown.text(date_column);
+    const QString table = spec().table;
+    const auto date_of = [&](const QString& where, const QVariantList& params) -> std::optional<QString> {
+        QVariantList all{who_.company};
+        all += params;
+        const auto rows =
+            who_.db().rows(QStringLiteral("SELECT date FROM %1 WHERE company = ? AND ").arg(table) + where, all);
+        if (rows.empty())
+            return std::nullopt;
+        return rows.front().at(0).toString();
+    };
+    if (adding) {
+        const auto last = date_of(QStringLiteral("serial = (SELECT MAX(serial) FROM %1 WHERE company = ?)").arg(table),
+                                  {who_.company});
+        if (last && *last > date)
+            return store::save_outcome::refused(sender_texts::before_last, date_box);
+        return std::nullopt;
+    }
+    if (const auto before = date_of(QStringLiteral("serial = ?"), {number - 1}); before && *before > date)
+        return store::save_outcome::refused(sender_texts::earlier_date, date_box);
+    if (const auto after = date_of(QStringLiteral("serial = ?"), {number + 1}); after && *after < date)
+        return store::save_outcome::refused(sender_texts::later_date, date_box);
+    return std::nullopt;
+}
+
+store::declared_row sender_store::written_row(const sender_document& shown, bool adding) const
+{
+    store::declared_row row;
+    const auto trimmed = [&](const char* c) { row.set(QString::fromLatin1(c), shown.text(QString::fromLatin1(c)).trimmed()); };
+    const auto dated = [&](const char* c) {
+        const QString v = shown.text(QString::fromLatin1(c));
+        row.set(QString::fromLatin1(c), is_blank_date(v) ? letters::blank_date : v);
+    };
+    const QString user = who_.actor.name.trimmed();
+    if (kind_ == sender_kind::drafted) {
+        dated("daftar_date");
+        for (const char* c : {"mozoh", "tabag", "baygan_place", "attach", "nameh_num", "name_gir"})
+            trimmed(c);
+        dated("baygan_date");
+    } else {
+        dated("date");
+        trimmed("mozoh");
+        trimmed("attach");
+        if (kind_ == sender_kind::request)
+            trimmed("pasokh");
+        else
+            row.set(QStringLiteral("pasokh"), QString());
+        row.set(QStringLiteral("person_save"), user);
+    }
+    row.set(QStringLiteral("batel"), shown.voided ? 1 : 0);
+    if (adding) {
+        // Only a new document takes its sender and its first marks; a stored
+        // one keeps what the finalising, the projects and the approvals gave.
+        row.set(QStringLiteral("final"), 0);
+        if (kind_ == sender_kind::drafted) {
+            row.set(QStringLiteral("final_final"), 0);
+            row.set(QStringLiteral("olaviat"), QString());
+        } else {
+            row.set(QStringLiteral("faras"), user);
+        }
+    }
+    return row;
+}
+
+void sender_store::write_media(qint64 number, const waiting_media& media) const
+{
+    const int code = document().code_in(QStringLiteral("Data_wav")).toInt();
+    if (!media.voice.isEmpty())
+        replace_own_media(who_.db(), QStringLiteral("Data_wav"), who_.company, code, number, media.voice,
+                          QStringLiteral(".wav"));
+    if (!media.note.isEmpty())
+        replace_own_media(who_.db(), QStringLiteral("Data_sign"), who_.company, code, number, media.note,
+                          QStringLiteral(".bmp"));
+}
+
+store::save_outcome sender_store::save(const sender_document& shown, const sender_document* loaded,
+                                       const waiting_media& media, const store::answers& agreed)
+{
+    if (!who_.allowed(letters::letter_rights::update))
+        return store::save_outcome::refused(sender_texts::no_right);
+    // Texts that would not fit are refused before anything else.
+    if (auto stop = too_long(shown))
+        return *stop;
+    const bool adding = !loaded || loaded->number <= 0;
+    pending_ = pending{&shown, &media, &agreed, adding, 0};
+    const auto done = qScopeGuard([this] { pending_ = {}; });
+    store::register_store rows(*decl_, who_);
+    if (adding)
+        return rows.save({}, nullptr, agreed);
+    const store::declared_record as_loaded = record_of(*loaded);
+    store::save_outcome out = rows.save({}, &as_loaded, agreed);
+    if (out.what == store::save_outcome::kind::vanished) {
+        // Deleted (or moved down) by another station meanwhile: saved as a
+        // new document once the user agrees.
+        if (!agreed.contains(sender_answers::save_as_new))
+            return store::save_outcome::confirm(sender_texts::vanished_question, sender_answers::save_as_new);
+        pending_.adding = true;
+        return rows.save({}, nullptr, agreed);
+    }
+    if (out.what == store::save_outcome::kind::changed)
+        out.message = sender_texts::changed_meanwhile;
+    return out;
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,181 @@
+// The search tab of the sender screens: its filters per document kind and
+// the numbers they find within the screen's scope.
+#include "secretariat/workflow/sender_store.h"
+
+#include "database/connection.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/kinds/document_kinds.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+using fk = kit::filter_decl::kind;
+
+kit::filter_decl plain(fk what, const char* box, const QString& caption, const QString& column = {})
+{
+    kit::filter_decl f;
+    f.what = what;
+    f.box = QString::fromLatin1(box);
+    f.caption = caption;
+    f.column = column;
+    return f;
+}
+
+kit::filter_decl range(fk what, const char* box, const char* to_box, const char* copy_button, const QString& caption,
+                       const QString& column)
+{
+    kit::filter_decl f = plain(what, box, caption, column);
+    f.to_box = QString::fromLatin1(to_box);
+    f.copy_button = QString::fromLatin1(copy_button);
+    f.number = what == fk::range;
+    f.zero_open = f.number;
+    return f;
+}
+
+kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
+                      const QString& column)
+{
+    kit::filter_decl f = plain(fk::check_pair, box, caption, column);
+    f.second_box = QString::fromLatin1(second);
+    f.second_caption = second_caption;
+    f.first_value = 1;
+    f.second_value = 0;
+    f.pairing = kit::filter_decl::pair_kind::exclusive;
+    return f;
+}
+
+// A text the column holds anywhere, every character as typed.
+kit::filter_decl holds_text(const char* box, const QString& caption, const QString& column)
+{
+    kit::filter_decl f = plain(fk::custom, box, caption, column);
+    f.condition = [column](store::declared_query& q, const QVariant& value) { q.contains_text(column, value.toString()); };
+    return f;
+}
+
+// The document has a row in `table` (its `number` column holding the
+// document's number, `code_column` the kind code) that `narrow` picks.
+using narrowing = std::function<void(store::declared_query& rows, const QString& value)>;
+kit::condition_builder has_row(const QString& table, const QString& number, const QString& code_column, int code,
+                               const QString& own_number, const narrowing& narrow)
+{
+    return [=](store::declared_query& q, const QVariant& value) {
+        store::declared_query rows(q.conn(), table);
+        rows.equal(code_column, code);
+        narrow(rows, value.toString());
+        q.has_line(rows, std::vector<std::pair<QString, QString>>{{QStringLiteral("company"), QStringLiteral("company")},
+                                                                   {own_number, number}});
+    };
+}
+
+// A filter over the document's referral lines; a text of blanks only is
+// filled too (it looks for blank values).
+kit::filter_decl line_filter(const char* box, const QString& caption, const sender_spec& spec, int code,
+                             const narrowing& narrow)
+{
+    kit::filter_decl f = plain(fk::custom, box, caption, spec.number_column);
+    f.blanks_filled = true;
+    f.condition = has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"), code,
+                          spec.number_column, narrow);
+    return f;
+}
+
+narrowing line_equal(const QString& column)
+{
+    return [column](store::declared_query& rows, const QString& value) { rows.equal(column, value.trimmed()); };
+}
+
+narrowing line_holds(const QString& column)
+{
+    return [column](store::declared_query& rows, const QString& value) { rows.contains_text(column, value.trimmed()); };
+}
+
+int line_code(sender_kind kind)
+{
+    return *sender_document_kind(kind).lines.front().code;
+}
+
+} // namespace
+
+std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
+{
+    const sender_spec& sp = sender_spec_of(kind);
+    const int code = line_code(kind);
+    const bool drafted = kind == sender_kind::drafted;
+    std::vector<kit::filter_decl> out;
+    if (drafted) {
+        out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "m_daftar_num_to", QStringLiteral("از سريال"),
+                            QStringLiteral("daftar_num")));
+        out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "m_daftar_date_to",
+                            QStringLiteral("از تاريخ"), QStringLiteral("daftar_date")));
+    } else {
+        out.push_back(range(fk::range, "mserial1", "mserial2", "m_serial_to", QStringLiteral("از سريال"),
+                            QStringLiteral("serial")));
+        out.push_back(range(fk::date_range, "mdate1", "mdate2", "m_date_to", QStringLiteral("از تاريخ"),
+                            QStringLiteral("date")));
+    }
+    out.push_back(plain(fk::equal, "mmozoh1", QStringLiteral("موضوع"), QStringLiteral("mozoh")));
+    if (drafted) {
+        out.push_back(plain(fk::equal, "mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
+        out.push_back(holds_text("mname_gir1", QStringLiteral("گيرنده"), QStringLiteral("name_gir")));
+        out.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", "m_baygan_date_to",
+                            QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
+        out.push_back(plain(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")));
+    }
+    const QString text_caption = kind == sender_kind::request  ? QStringLiteral("متن درخواست")
+                                 : kind == sender_kind::notice ? QStringLiteral("متن پيام")
+                                                               : QStringLiteral("ملاحظات");
+    out.push_back(holds_text("mattach1", text_caption, QStringLiteral("attach")));
+    if (kind != sender_kind::notice)
+        out.push_back(line_filter("mpasokh1", QStringLiteral("متن پاسخ"), sp, code, line_holds(QStringLiteral("pasokh"))));
+    out.push_back(line_filter("mgir_arja", QStringLiteral("گيرنده ارجاع"), sp, code, line_equal(QStringLiteral("mahal"))));
+    out.push_back(line_filter("mfaras_arja", QStringLiteral("فرستنده ارجاع"), sp, code, line_equal(QStringLiteral("faras"))));
+    if (kind == sender_kind::request) {
+        for (const auto& [box, caption, file_code] :
+             {std::tuple{"mattach_public1", QStringLiteral("فايل ارسالي"), 5},
+              std::tuple{"mattach_public2", QStringLiteral("فايل پاسخ"), 6}}) {
+            kit::filter_decl f = plain(fk::custom, box, caption, sp.number_column);
+            f.blanks_filled = true;
+            f.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
+                                  file_code, sp.number_column, line_holds(QStringLiteral("attach")));
+            out.push_back(f);
+        }
+    }
+    out.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"),
+                       QStringLiteral("final")));
+    kit::filter_decl unanswered = plain(fk::ticked, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"), sp.number_column);
+    unanswered.condition = has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"),
+                                   code, sp.number_column, [](store::declared_query& rows, const QString&) {
+                                       rows.equal(QStringLiteral("pasokh"), QString());
+                                   });
+    out.push_back(unanswered);
+    out.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"),
+                       QStringLiteral("batel")));
+    return out;
+}
+
+std::vector<qint64> sender_store::search_numbers(const sender_search& filter) const
+{
+    const sender_spec& sp = spec();
+    const int code = line_code(kind_);
+    store::declared_query q = scoped();
+    q.select({sp.number_column});
+    kit::apply_conditions(q, filter.conditions);
+    // The recipient and sender picked from their lists: a text of blanks
+    // only is picked too.
+    if (!filter.line_recipient.isEmpty())
+        has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"), code,
+                sp.number_column, line_equal(QStringLiteral("mahal")))(q, filter.line_recipient);
+    if (!filter.line_sender.isEmpty())
+        has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"), code,
+                sp.number_column, line_equal(QStringLiteral("faras")))(q, filter.line_sender);
+    q.order_by(sp.number_column);
+    std::vector<qint64> out;
+    const routines::record_set rows = q.rows();
+    out.reserve(size_t(rows.size()));
+    for (const QVariantList& r : rows.rows())
+        out.push_back(r.at(0).toLongLong());
+    return out;
+}
+
+} // namespace kavon::secretariat
