@@ -1,13 +1,19 @@
 // The print button in front of a workflow request or notice screen: its
 // dispatch row reaches the screen's print values and shows the sheet of
 // its kind in a preview; a window of that name that is no sender screen
-// prints nothing.
+// prints nothing; the real screen opened from its name is what the button
+// finds in front.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTest>
 
+#include "access/user_rights.h"
 #include "app/printing/print_command.h"
+#include "database/connection.h"
+#include "kit/opener.h"
+#include "secretariat/letters/letter_store.h"
+#include "secretariat/secretariat_forms.h"
 #include "kit/grid/screen_view.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -47,7 +53,16 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
+        test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
+                                     QStringLiteral("Kavon_setup"), QStringLiteral("kavon_carbar_control"),
+                                     QStringLiteral("Kavon_adari"), QStringLiteral("Kavon_adari_vahead"),
+                                     QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_inbox"),
+                                     QStringLiteral("list_group"), QStringLiteral("list_desc"),
+                                     QStringLiteral("kavon_sanad"), QStringLiteral("kavon_auto_car"),
+                                     QStringLiteral("kavon_auto_payam"), QStringLiteral("kavon_auto_arja"),
+                                     QStringLiteral("kavon_person"), QStringLiteral("tables_status"),
+                                     QStringLiteral("pictures"), QStringLiteral("data_public"),
+                                     QStringLiteral("Data_wav"), QStringLiteral("Data_sign")});
         state().shared_connection = conn_;
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
@@ -55,6 +70,7 @@ private slots:
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1200, 800));
         register_print_forms();
+        register_secretariat_forms();
         dialogues_.start();
     }
 
@@ -113,6 +129,33 @@ private slots:
             QCOMPARE(subject->text, QStringLiteral("خريد كاغذ"));
         }
         delete widget;
+    }
+
+    // The request screen opened by its name stands in front; the button
+    // prints its stored request with its line.
+    void real_screen_in_front()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, date, mozoh, attach, faras, final, batel) "
+                                   "VALUES (3, 1, '1403/01/10', 'خريد كاغذ', 'متن', ?, 0, 0)"),
+                    {state().current_user_name});
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, company, no, inbox, mahal, faras, status) "
+                                   "VALUES (3, 1, 1, 5, 40, 'علي', ?, 'ارجاع شده')"),
+                    {state().current_user_name});
+        rights_result rights;
+        rights.flags.right_kavon_auto_updateable = true;
+        rights.held.insert(secretariat::letters::letter_rights::update.toUpper());
+        current_rights().set(rights);
+        QVERIFY(open_form(QStringLiteral("kavon_auto_car"), {{QStringLiteral("key"), 3}}));
+        QWidget* screen = kit::active_screen(area_);
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("kavon_auto_car"));
+        const press_result r = print_active_form(screen, state(), {});
+        current_rights().clear();
+        QCOMPARE(r.shown, QStringList{QStringLiteral("kavon_auto_car_REP")});
+        auto* preview = qobject_cast<report_preview*>(kit::active_screen(area_));
+        QVERIFY(preview);
+        QCOMPARE(preview->form().layout().control(QStringLiteral("mserial"))->text, QStringLiteral("3"));
+        QCOMPARE(preview->form().layout().control(QStringLiteral("mmozoh"))->text, QStringLiteral("خريد كاغذ"));
     }
 };
 
