@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -15,6 +16,7 @@
 #include "kit/session.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/secretariat_forms.h"
+#include "secretariat/workflow/sender_form.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/show_form.h"
@@ -132,7 +134,11 @@ private slots:
     {
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
         QStringList tables = test::letter_tables;
-        tables << QStringLiteral("kavon_auto_car") << QStringLiteral("kavon_auto_payam");
+        // What the sender screens read besides.
+        for (const char* t : {"kavon_auto_car", "kavon_auto_payam", "kavon_auto_arja", "Kavon_adari", "Kavon_adari_vahead",
+                              "Kavon_adari_sanad", "list_group", "list_desc", "kavon_person", "tables_status"})
+            if (!tables.contains(QLatin1String(t), Qt::CaseInsensitive))
+                tables << QLatin1String(t);
         test::create_tables(*conn_, tables);
     }
 
@@ -342,6 +348,41 @@ private slots:
         QCOMPARE(shown_, (QStringList{finalise_texts::question, finalise_texts::done}));
         QCOMPARE(finals(form), QStringLiteral("1:مهدي 2:مهدي"));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    }
+
+    // A sender screen's `final` button opens its kind's dialog over the
+    // shown document's kind.
+    void screen_final_button_opens_the_dialog_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("request") << int(sender_kind::request) << request_form;
+        QTest::newRow("notice") << int(sender_kind::notice) << notice_form;
+        QTest::newRow("drafted") << int(sender_kind::drafted) << drafted_form;
+    }
+
+    void screen_final_button_opens_the_dialog()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, form);
+        put_all(form, QStringLiteral("4:1403/01/05"));
+        current_login() = state_;
+        register_secretariat_forms();
+        sender_form screen(sender_kind(kind), state_);
+        screen.set_opening_key(4);
+        screen.machine();
+        QCOMPARE(screen.shown_number(), 4);
+        QString opened, from;
+        QTimer::singleShot(0, [&opened, &from] {
+            if (auto* dialog = qobject_cast<kit::finalise_dialog*>(QApplication::activeModalWidget())) {
+                opened = dialog->objectName();
+                from = dialog->from()->date_text();
+                dialog->close();
+            }
+        });
+        screen.final_button()->click();
+        QCOMPARE(opened, form);
+        QCOMPARE(from, QStringLiteral("1403/01/05"));
     }
 };
 
