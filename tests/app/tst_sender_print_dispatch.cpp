@@ -22,6 +22,7 @@
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
 #include "secretariat/workflow/sender_print.h"
+#include "tests/secretariat/fake_sender.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
@@ -30,15 +31,7 @@ using namespace kavon;
 using namespace kavon::printing;
 using namespace kavon::secretariat;
 
-namespace {
-
-class fake_sender : public QWidget, public sender_printable {
-public:
-    sender_print_values values;
-    sender_print_values print_values() const override { return values; }
-};
-
-} // namespace
+using test::fake_sender;
 
 class tst_sender_print_dispatch : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "secretariat/workflow/sender_print.h"
+#include "tests/secretariat/fake_sender.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
@@ -18,12 +19,7 @@ using namespace kavon::secretariat;
 
 namespace {
 
-// A sender screen as the print sees it: the values it hands over.
-class fake_sender : public QWidget, public sender_printable {
-public:
-    sender_print_values values;
-    sender_print_values print_values() const override { return values; }
-};
+using test::fake_sender;
 
 stored_line line(const QString& recipient, const QString& answer = {})
 {
