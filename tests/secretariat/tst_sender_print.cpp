@@ -201,7 +201,8 @@ private slots:
     }
 
     // The layout file the first print writes governs the sheet from then
-    // on, but the title reads as the kind's whatever the file says.
+    // on, but the title reads as the kind's whatever the file says; a
+    // deleted file brings the built-in layout back.
     void title_over_a_layout_file_data()
     {
         QTest::addColumn<int>("kind");
@@ -236,6 +237,12 @@ private slots:
         QCOMPARE(second->origin(), layout_origin::file);
         QCOMPARE(second->layout().control(QStringLiteral("Label11"))->text, title);
         QCOMPARE(second->layout().control(QStringLiteral("Label73"))->text, QStringLiteral("امضا مدير "));
+
+        // Without the file the built-in layout is back, and written again.
+        QVERIFY(QFile::remove(second->layout_path()));
+        const std::unique_ptr<print_form> third = sender_print_form(screen, c);
+        QCOMPARE(third->origin(), layout_origin::written);
+        QCOMPARE(third->layout().control(QStringLiteral("Label73"))->text, QStringLiteral("امضا مسئول "));
     }
 
     // A drafted letter has no sheet; the sheets carry their own names.
