@@ -32,6 +32,7 @@
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_print.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/workflow/sender_print.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -416,6 +417,13 @@ void register_print_forms()
             return letters ? secretariat::show_letter_print(*letters, context) : nullptr;
         });
     }
+    // The workflow request and notice screens print the document shown.
+    for (const secretariat::sender_kind kind : {secretariat::sender_kind::request, secretariat::sender_kind::notice})
+        print_form_registry::instance().add(
+            secretariat::sender_sheet_name(kind), [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+                auto* sender = dynamic_cast<const secretariat::sender_printable*>(view.widget());
+                return sender ? secretariat::show_sender_print(*sender, context) : nullptr;
+            });
     register_person_print_forms();
     // The 32 item lists: the result grid's rows in its sort and filter, the
     // screen's comment under the title. The dispatch table picks the list.

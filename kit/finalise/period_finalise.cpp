@@ -77,6 +77,11 @@ finalise_range period_finalise::proposal() const
     finalise_range r;
     const std::optional<QString> last = read("MAX", 1);
     r.last_final = last.value_or(none);
+    if (member_.proposal == finalise_proposal::open_span_else_last) {
+        r.from = read("MIN", 0).value_or(r.last_final);
+        r.to = read("MAX", 0).value_or(r.last_final);
+        return r;
+    }
     if (member_.proposal == finalise_proposal::open_span || !last) {
         r.from = read("MIN", 0).value_or(none);
         r.to = read("MAX", 0).value_or(none);

@@ -32,8 +32,10 @@ enum class finalise_range_kind { date, code };
 //  - from_last_final: at the last finalised value (before any was
 //    finalised, the first value); it ends at the last open value (the start
 //    when none is open);
-//  - open_span: from the first open value to the last open one.
-enum class finalise_proposal { from_last_final, open_span };
+//  - open_span: from the first open value to the last open one;
+//  - open_span_else_last: the same, where no value is open the last
+//    finalised one (the empty value when none is).
+enum class finalise_proposal { from_last_final, open_span, open_span_else_last };
 
 // One member of the finalise family: the records of one kind that a range
 // makes final, and its dialog's texts.

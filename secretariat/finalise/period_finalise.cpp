@@ -5,26 +5,79 @@ namespace kavon::secretariat {
 namespace {
 
 const QString update_right = QStringLiteral("right_kavon_auto_updateable");
+const QString letter_table = QStringLiteral("kavon_sanad");
 
-finalise_member letters(int kind, const char* form_name, const char* caption, const char* log_prefix,
-                        const char* help_caption, const char* help_key)
+// One member as its dialog is declared. By default a kind of the letter
+// table: its letters of `no_sanad` = `kind` by registration date, the start
+// proposed at the last finalised letter. A register of its own names its
+// table and date column and proposes the span of its open documents.
+struct member_decl {
+    const char* form_name;
+    const char* caption;
+    const char* log_prefix;
+    const char* help_caption;
+    const char* help_key;
+    int kind = 0;   // `no_sanad` on the letter table
+    QString table = letter_table;
+    QString date_column = QStringLiteral("daftar_date");
+    finalise_proposal proposal = finalise_proposal::from_last_final;
+    QString last_label = QStringLiteral("تاريخ آخرين نامه قطعي شده");
+};
+
+finalise_member member(const member_decl& d)
 {
     finalise_member m;
-    m.form_name = QString::fromUtf8(form_name);
-    m.caption = QString::fromUtf8(caption);
-    m.table = QStringLiteral("kavon_sanad");
-    m.range_column = QStringLiteral("daftar_date");
-    m.kind = {{QStringLiteral("no_sanad"), kind}};
+    m.form_name = QString::fromUtf8(d.form_name);
+    m.caption = QString::fromUtf8(d.caption);
+    m.table = d.table;
+    m.range_column = d.date_column;
+    m.proposal = d.proposal;
     m.right = update_right;
     m.user_column = QStringLiteral("person_ok");
-    // A save of the kind reads `final` under its numbering lock.
-    m.lock_number = QStringLiteral("daftar_num");
+    if (d.table == letter_table) {
+        m.kind = {{QStringLiteral("no_sanad"), d.kind}};
+        // A save of the kind reads `final` under its numbering lock.
+        m.lock_number = QStringLiteral("daftar_num");
+    }
+    // Elsewhere the saves read `final` under the table's store lock, which
+    // the member takes when it names no numbering.
     m.log_table = QStringLiteral("kavon_carbar_control");
-    m.log_prefix = QString::fromUtf8(log_prefix);
-    m.last_label = QStringLiteral("تاريخ آخرين نامه قطعي شده");
-    m.help_caption = QString::fromUtf8(help_caption);
-    m.help_key = QString::fromUtf8(help_key);
+    m.log_prefix = QString::fromUtf8(d.log_prefix);
+    m.last_label = d.last_label;
+    m.help_caption = QString::fromUtf8(d.help_caption);
+    m.help_key = QString::fromUtf8(d.help_key);
     return m;
+}
+
+member_decl letters(int kind, const char* form_name, const char* caption, const char* log_prefix,
+                    const char* help_caption, const char* help_key)
+{
+    member_decl d{form_name, caption, log_prefix, help_caption, help_key};
+    d.kind = kind;
+    return d;
+}
+
+const QString document_label = QStringLiteral("تاريخ آخرين سند قطعي شده");
+
+member_decl drafted()
+{
+    member_decl d = letters(5, "kavon_auto_nameh_final", "فرم قطعي نمودن فرم تحرير نامه & اتوماسيون اداري",
+                            " اسناد تحرير نامه از تاريخ ", "فرم قطعي نمودن تحرير نامه & اتوماسيون", "kavon_sanad_final");
+    d.last_label = document_label;
+    return d;
+}
+
+// A register of its own (requests, notices): every row of the company by
+// `date`, proposed from its first open document to its last.
+member_decl own_register(const char* table, const char* form_name, const char* caption, const char* log_prefix,
+                         const char* help_caption)
+{
+    member_decl d{form_name, caption, log_prefix, help_caption, form_name};
+    d.table = QString::fromUtf8(table);
+    d.date_column = QStringLiteral("date");
+    d.proposal = finalise_proposal::open_span_else_last;
+    d.last_label = document_label;
+    return d;
 }
 
 } // namespace
@@ -32,15 +85,21 @@ finalise_member letters(int kind, const char* form_name, const char* caption, co
 const std::vector<finalise_member>& finalise_members()
 {
     static const std::vector<finalise_member> members{
-        letters(1, "kavon_auto_nameh_in_final", "فرم قطعي نمودن نامه هاي وارده & اتوماسيون اداري",
-                " اسناد اتوماسيون اداري نامه هاي وارده از تاريخ ", "فرم قطعي نمودن نامه هاي وارده & کاونخانه",
-                "kavon_nameh_in_final"),
-        letters(2, "kavon_auto_nameh_out_final", "فرم قطعي نمودن نامه هاي صادره & اتوماسيون اداري",
-                " اسناد کاونخانه نامه هاي صادره از تاريخ ", "فرم قطعي نمودن نامه هاي صادره & کاونخانه",
-                "kavon_nameh_out_final"),
-        letters(3, "kavon_auto_nameh_int_final", "فرم قطعي نمودن نامه هاي داخلي & اتوماسيون اداري",
-                " اسناد اتوماسيون اداري نامه هاي داخلي از تاريخ ", "فرم قطعي نمودن نامه هاي داخلي & کاونخانه",
-                "kavon_nameh_int_final"),
+        member(letters(1, "kavon_auto_nameh_in_final", "فرم قطعي نمودن نامه هاي وارده & اتوماسيون اداري",
+                       " اسناد اتوماسيون اداري نامه هاي وارده از تاريخ ", "فرم قطعي نمودن نامه هاي وارده & کاونخانه",
+                       "kavon_nameh_in_final")),
+        member(letters(2, "kavon_auto_nameh_out_final", "فرم قطعي نمودن نامه هاي صادره & اتوماسيون اداري",
+                       " اسناد کاونخانه نامه هاي صادره از تاريخ ", "فرم قطعي نمودن نامه هاي صادره & کاونخانه",
+                       "kavon_nameh_out_final")),
+        member(letters(3, "kavon_auto_nameh_int_final", "فرم قطعي نمودن نامه هاي داخلي & اتوماسيون اداري",
+                       " اسناد اتوماسيون اداري نامه هاي داخلي از تاريخ ", "فرم قطعي نمودن نامه هاي داخلي & کاونخانه",
+                       "kavon_nameh_int_final")),
+        member(drafted()),
+        member(own_register("kavon_auto_car", "kavon_auto_car_final", "فرم قطعي نمودن مديريت گردش کار & اتوماسيون اداري",
+                            " اسناد مديريت گردش کار از تاريخ ", "فرم قطعي نمودن مديريت گردش کار & اتوماسيون")),
+        member(own_register("kavon_auto_payam", "kavon_auto_payam_final",
+                            "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون اداري", " اسناد مديريت اطلاع رساني از تاريخ ",
+                            "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون")),
     };
     return members;
 }
@@ -56,7 +115,7 @@ const finalise_member* finalise_member_named(const QString& form_name)
 const finalise_member* finalise_member_of_kind(int kind)
 {
     for (const finalise_member& m : finalise_members())
-        if (m.kind.front().second.toInt() == kind)
+        if (m.table == letter_table && !m.kind.empty() && m.kind.front().second.toInt() == kind)
             return &m;
     return nullptr;
 }

@@ -52,15 +52,42 @@ report_layout letter_layout(const letter_variant& v)
     return l;
 }
 
+std::unique_ptr<print_form> document_sheet_form(const document_sheet& sheet, const report_context& context)
+{
+    print_form_def def;
+    def.name = sheet.name;
+    def.layout = sheet.layout;
+    auto form = std::make_unique<print_form>(def, context);
+    for (const sheet_field& f : sheet.fields)
+        form->set_text(f.control, f.text);
+    // The table binds the columns of the built-in detail row.
+    const QStringList columns = line_fields(sheet.layout());
+    std::vector<QVariant> cells;
+    if (sheet.lines)
+        for (const QVariantList& line : sheet.lines(columns))
+            for (int i = 0; i < columns.size(); ++i)
+                cells.push_back(line.value(i));
+    form->bind_rows(std::make_shared<const report_rows>(columns, std::move(cells)));
+    return form;
+}
+
+QWidget* show_document_sheet(std::unique_ptr<print_form> sheet)
+{
+    if (!sheet)
+        return nullptr;
+    auto* preview = new report_preview(std::move(sheet));
+    show_form(preview);
+    return preview;
+}
+
 std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_context& context)
 {
     if (form.shown().empty())
         return nullptr;
     const letter_variant& v = form.variant();
-    print_form_def def;
-    def.name = v.form_name + QStringLiteral("_REP");
-    def.layout = [&v] { return letter_layout(v); };
-    auto sheet = std::make_unique<print_form>(def, context);
+    document_sheet sheet;
+    sheet.name = v.form_name + QStringLiteral("_REP");
+    sheet.layout = [&v] { return letter_layout(v); };
     // The header block prints what the screen shows.
     for (const kit::field_decl& d : form.fields()->decls()) {
         QWidget* box = form.fields()->box(d.box);
@@ -81,39 +108,37 @@ std::unique_ptr<print_form> letter_print_form(letter_form& form, const report_co
             const QString date = kit::declared_fields::value_of(d, box).toString();
             text = QString(date).remove(QLatin1Char('/')).trimmed().isEmpty() ? letters::blank_date : date;
         }
-        sheet->set_text(d.box, text);
+        sheet.fields.push_back({d.box, text});
     }
     // The referral lines (outgoing letters: the copies) as stored.
     const document_kind* kind = document_kinds::registry().find(v.document_kind);
     const referral_lines* lines = kind ? kind->lines_named(v.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"))
                                        : nullptr;
-    std::vector<QVariant> cells;
-    const QStringList columns = line_fields(letter_layout(v));
-    if (lines) {
-        store::declared_query query(kit::session_connection(form.session()), lines->table);
-        query.select(columns)
-            .equal(QStringLiteral("company"), form.session().current_company)
-            .equal(QStringLiteral("daftar_num"), form.shown().number);
-        if (lines->code)
-            query.equal(QStringLiteral("no"), *lines->code);
-        query.order_by(QStringLiteral("radif"));
-        const routines::record_set rows = query.rows();
-        for (const QVariantList& r : rows.rows())
-            for (const QVariant& value : r)
-                cells.push_back(QVariant(value.toString().trimmed()));
-    }
-    sheet->bind_rows(std::make_shared<const report_rows>(columns, std::move(cells)));
-    return sheet;
+    if (lines)
+        sheet.lines = [&form, lines](const QStringList& columns) {
+            store::declared_query query(kit::session_connection(form.session()), lines->table);
+            query.select(columns)
+                .equal(QStringLiteral("company"), form.session().current_company)
+                .equal(QStringLiteral("daftar_num"), form.shown().number);
+            if (lines->code)
+                query.equal(QStringLiteral("no"), *lines->code);
+            query.order_by(QStringLiteral("radif"));
+            const routines::record_set rows = query.rows();
+            std::vector<QVariantList> out;
+            for (const QVariantList& r : rows.rows()) {
+                QVariantList line;
+                for (const QVariant& value : r)
+                    line << QVariant(value.toString().trimmed());
+                out.push_back(std::move(line));
+            }
+            return out;
+        };
+    return document_sheet_form(sheet, context);
 }
 
 QWidget* show_letter_print(letter_form& form, const report_context& context)
 {
-    std::unique_ptr<print_form> sheet = letter_print_form(form, context);
-    if (!sheet)
-        return nullptr;
-    auto* preview = new report_preview(std::move(sheet));
-    show_form(preview);
-    return preview;
+    return show_document_sheet(letter_print_form(form, context));
 }
 
 } // namespace kavon::secretariat

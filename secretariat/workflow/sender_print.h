@@ -1,9 +1,18 @@
 #pragma once
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "secretariat/referral/referral_service.h"
 #include "secretariat/workflow/sender_kinds.h"
+
+class QWidget;
+
+namespace kavon {
+class print_form;
+struct report_context;
+struct report_layout;
+}
 
 namespace kavon::secretariat {
 
@@ -28,5 +37,16 @@ public:
     virtual ~sender_printable() = default;
     virtual sender_print_values print_values() const = 0;
 };
+
+// The sheet of a workflow request or a notice: the company header, its
+// title, the header fields as the screen holds them and the referral lines
+// numbered from 1 (none while no document is stored). Drafted letters have
+// no sheet.
+QString sender_sheet_name(sender_kind kind);   // "kavon_auto_car_REP"; empty: none
+report_layout sender_layout(sender_kind kind);
+// Null for a drafted letter.
+std::unique_ptr<print_form> sender_print_form(const sender_printable& screen, const report_context& context);
+// The same in its preview window.
+QWidget* show_sender_print(const sender_printable& screen, const report_context& context);
 
 } // namespace kavon::secretariat

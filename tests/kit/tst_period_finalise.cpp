@@ -90,6 +90,33 @@ private slots:
         QCOMPARE(r.to, QStringLiteral("10"));
     }
 
+    // Where every record is final the rules part: the last finalised value
+    // starts and ends the range, or nothing is proposed, or the open span
+    // falls back on the last finalised value.
+    void where_none_is_open_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("from the last final") << int(finalise_proposal::from_last_final) << "10" << "10";
+        QTest::newRow("open span") << int(finalise_proposal::open_span) << "" << "";
+        QTest::newRow("open span, else the last final") << int(finalise_proposal::open_span_else_last) << "10" << "10";
+    }
+
+    void where_none_is_open()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
+        finalise_member m = by_number();
+        m.proposal = finalise_proposal(rule);
+        const finalise_range r = period_finalise(m, who(true)).proposal();
+        QCOMPARE(r.last_final, QStringLiteral("10"));
+        QCOMPARE(r.from, from);
+        QCOMPARE(r.to, to);
+    }
+
     void a_range_data()
     {
         QTest::addColumn<QString>("from");

@@ -1,0 +1,156 @@
+// The print button in front of a workflow request or notice screen: its
+// dispatch row reaches the screen's print values and shows the sheet of
+// its kind in a preview; a window of that name that is no sender screen
+// prints nothing; the real screen opened from its name is what the button
+// finds in front.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "app/printing/print_command.h"
+#include "database/connection.h"
+#include "kit/opener.h"
+#include "secretariat/letters/letter_store.h"
+#include "secretariat/secretariat_forms.h"
+#include "kit/grid/screen_view.h"
+#include "services/login_state.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_title.h"
+#include "services/reports/report_windows.h"
+#include "services/ui/show_form.h"
+#include "secretariat/workflow/sender_print.h"
+#include "tests/secretariat/fake_sender.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::printing;
+using namespace kavon::secretariat;
+
+using test::fake_sender;
+
+class tst_sender_print_dispatch : public QObject {
+    Q_OBJECT
+    std::shared_ptr<connection> conn_;
+    QMainWindow* main_ = nullptr;
+    QMdiArea* area_ = nullptr;
+    test::dialogue_recorder dialogues_;
+
+    login_state& state() { return current_login(); }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
+                                     QStringLiteral("Kavon_setup"), QStringLiteral("kavon_carbar_control"),
+                                     QStringLiteral("Kavon_adari"), QStringLiteral("Kavon_adari_vahead"),
+                                     QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_inbox"),
+                                     QStringLiteral("list_group"), QStringLiteral("list_desc"),
+                                     QStringLiteral("kavon_sanad"), QStringLiteral("kavon_auto_car"),
+                                     QStringLiteral("kavon_auto_payam"), QStringLiteral("kavon_auto_arja"),
+                                     QStringLiteral("kavon_person"), QStringLiteral("tables_status"),
+                                     QStringLiteral("pictures"), QStringLiteral("data_public"),
+                                     QStringLiteral("Data_wav"), QStringLiteral("Data_sign")});
+        state().shared_connection = conn_;
+        state().current_company = 1;
+        state().current_user_name = QStringLiteral("مريم");
+        save_report_titles(*conn_, 1, {{QStringLiteral("gharar_book"), QStringLiteral("دفتر قراردادها"), {}, QStringLiteral("قراردادها")}});
+        main_ = new QMainWindow;
+        area_ = test::make_form_host(*main_, QSize(1200, 800));
+        register_print_forms();
+        register_secretariat_forms();
+        dialogues_.start();
+    }
+
+    void cleanupTestCase()
+    {
+        dialogues_.stop();
+        delete main_;
+        state().shared_connection.reset();
+    }
+
+    void init() { area_->closeAllSubWindows(); }
+
+    void press_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("printable");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("request") << "kavon_auto_car" << int(sender_kind::request) << true << "kavon_auto_car_REP";
+        QTest::newRow("notice") << "kavon_auto_payam" << int(sender_kind::notice) << true << "kavon_auto_payam_REP";
+        QTest::newRow("name in another case") << "KAVON_AUTO_CAR" << int(sender_kind::request) << true
+                                              << "kavon_auto_car_REP";
+        QTest::newRow("no sender screen") << "kavon_auto_car" << int(sender_kind::request) << false << "";
+    }
+
+    void press()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, kind);
+        QFETCH(bool, printable);
+        QFETCH(QString, shown);
+        QWidget* widget = nullptr;
+        if (printable) {
+            auto* sender = new fake_sender;
+            sender->values.kind = sender_kind(kind);
+            sender->values.number = 5;
+            sender->values.serial = QStringLiteral("5");
+            sender->values.subject = QStringLiteral("خريد كاغذ");
+            widget = sender;
+        } else {
+            widget = new QWidget;
+        }
+        widget->setObjectName(screen);
+        set_child_form(widget);
+        show_form(widget);
+        const press_result r = print_active_form(widget, state(), {});
+        QCOMPARE(r.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
+        QVERIFY(r.not_built.isEmpty());
+        if (!shown.isEmpty()) {
+            auto* preview = qobject_cast<report_preview*>(kit::active_screen(area_));
+            QVERIFY(preview);
+            QCOMPARE(preview->objectName(), shown);
+            QCOMPARE(preview->document()->page_count(), 1);
+            const report_control* subject = preview->form().layout().control(QStringLiteral("mmozoh"));
+            QVERIFY(subject);
+            QCOMPARE(subject->text, QStringLiteral("خريد كاغذ"));
+        }
+        delete widget;
+    }
+
+    // The request screen opened by its name stands in front; the button
+    // prints its stored request with its line.
+    void real_screen_in_front()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, date, mozoh, attach, faras, final, batel) "
+                                   "VALUES (3, 1, '1403/01/10', 'خريد كاغذ', 'متن', ?, 0, 0)"),
+                    {state().current_user_name});
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, company, no, inbox, mahal, faras, status) "
+                                   "VALUES (3, 1, 1, 5, 40, 'علي', ?, 'ارجاع شده')"),
+                    {state().current_user_name});
+        rights_result rights;
+        rights.flags.right_kavon_auto_updateable = true;
+        rights.held.insert(secretariat::letters::letter_rights::update.toUpper());
+        current_rights().set(rights);
+        QVERIFY(open_form(QStringLiteral("kavon_auto_car"), {{QStringLiteral("key"), 3}}));
+        QWidget* screen = kit::active_screen(area_);
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("kavon_auto_car"));
+        const press_result r = print_active_form(screen, state(), {});
+        current_rights().clear();
+        QCOMPARE(r.shown, QStringList{QStringLiteral("kavon_auto_car_REP")});
+        auto* preview = qobject_cast<report_preview*>(kit::active_screen(area_));
+        QVERIFY(preview);
+        QCOMPARE(preview->form().layout().control(QStringLiteral("mserial"))->text, QStringLiteral("3"));
+        QCOMPARE(preview->form().layout().control(QStringLiteral("mmozoh"))->text, QStringLiteral("خريد كاغذ"));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_sender_print_dispatch)
+#include "tst_sender_print_dispatch.moc"
