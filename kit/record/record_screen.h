@@ -19,6 +19,7 @@
 #include "kit/session.h"
 
 class QAbstractItemModel;
+class QHBoxLayout;
 class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
@@ -185,6 +186,9 @@ protected:
     void set_list_source(QAbstractItemModel* model, std::function<QVariant(int source_row)> key_of);
     // Adds a tab of the register's own after the entry, list and declared tabs.
     int add_tab(QWidget* page, const QString& caption);
+    // A button of the register's own beside the search tab's search button
+    // (after those added before); null without a search tab.
+    QPushButton* add_search_button(const QString& name, const QString& text);
     record_navigator& navigator();
     record_machine& edit_machine() { return machine_; }
     // The record as it was loaded (the stale-row check compares with it).
@@ -292,6 +296,7 @@ private:
     QAbstractItemModel* own_list_ = nullptr;         // rows the register reads itself
     std::function<QVariant(int)> own_list_key_;
     kit::search_panel* search_panel_ = nullptr;
+    QHBoxLayout* search_row_ = nullptr;   // the search button's row
     int search_tab_ = -1;
     int list_tab_ = -1;
     int previous_tab_ = 0;

@@ -205,6 +205,7 @@ void record_screen::build()
         row->addWidget(find);
         row->addStretch(1);
         layout->addLayout(row);
+        search_row_ = row;
         layout->addStretch(1);
         const QString caption =
             declaration_.search_tab_caption.isEmpty() ? texts::search_tab : declaration_.search_tab_caption;
@@ -217,6 +218,17 @@ void record_screen::build()
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
     kit::install_enter_as_tab(this);
+}
+
+QPushButton* record_screen::add_search_button(const QString& name, const QString& text)
+{
+    if (!search_row_)
+        return nullptr;
+    auto* button = new QPushButton(text, search_panel_->parentWidget());
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    search_row_->insertWidget(search_row_->count() - 1, button);
+    return button;
 }
 
 } // namespace kavon::record

@@ -50,16 +50,8 @@ void letter_form::build_find_boxes()
     find_nameh_ = make("find_nameh", "mnameh_num", 20, true);
 
     // The search tab's reset beside its search button.
-    if (auto* find = findChild<QPushButton*>(QStringLiteral("m_search"))) {
-        auto* reset = new QPushButton(QStringLiteral("پاك كردن"), find->parentWidget());
-        reset->setObjectName(QStringLiteral("m_undo"));
-        reset->setAutoDefault(false);
+    if (QPushButton* reset = add_search_button(QStringLiteral("m_undo"), QStringLiteral("پاك كردن")))
         connect(reset, &QPushButton::clicked, this, [this] { reset_search(); });
-        if (auto* row = find->parentWidget()->layout()->findChild<QHBoxLayout*>())
-            row->insertWidget(1, reset);
-        else if (auto* column = qobject_cast<QBoxLayout*>(find->parentWidget()->layout()))
-            column->addWidget(reset);
-    }
 }
 
 bool letter_form::eventFilter(QObject* watched, QEvent* event)

@@ -222,18 +222,10 @@ void sender_form::build_search()
     }
     if (!search_panel())
         return;
-    if (auto* find = findChild<QPushButton*>(QStringLiteral("m_search"))) {
+    if (auto* find = findChild<QPushButton*>(QStringLiteral("m_search")))
         find->setText(sender_screen_texts::search_button);
-        auto* reset = new QPushButton(sender_screen_texts::reset_button, find->parentWidget());
-        reset->setObjectName(QStringLiteral("m_undo"));
-        reset->setAutoDefault(false);
+    if (QPushButton* reset = add_search_button(QStringLiteral("m_undo"), sender_screen_texts::reset_button))
         connect(reset, &QPushButton::clicked, this, [this] { reset_search(); });
-        // Beside the search button.
-        if (auto* row = find->parentWidget()->layout()->findChild<QHBoxLayout*>())
-            row->insertWidget(1, reset);
-        else if (auto* column = qobject_cast<QBoxLayout*>(find->parentWidget()->layout()))
-            column->addWidget(reset);
-    }
     // The text filters of a listed value offer their list, read afresh
     // each time the search tab is shown: the subject (this screen's own
     // view of the subject list), the class and the archive place, and the

@@ -34,6 +34,7 @@ public:
     using name_screen::name_screen;
     QList<qint64> asked;
     qint64 refused = 0;
+    QPushButton* search_button(const QString& name) { return add_search_button(name, name); }
 
 protected:
     bool list_choice_stored(const QVariant& key) override
@@ -434,6 +435,36 @@ private slots:
         s.list_grid()->setCurrentIndex(s.list_grid()->model()->index(1, 0));
         s.tabs()->setCurrentIndex(s.entry_tab());
         QCOMPARE(s.shown(), QStringLiteral("ب"));
+    }
+
+    // A screen's own buttons stand beside the search button, in the order
+    // added; without a search tab there is no place for one.
+    void buttons_beside_the_search()
+    {
+        choosy_screen plain({{1, named(QStringLiteral("الف"))}});
+        QVERIFY(!plain.search_button(QStringLiteral("m_undo")));
+        choosy_screen s({{1, named(QStringLiteral("الف"))}}, [](record_screen_declaration& d) {
+            kit::filter_decl f;
+            f.box = QStringLiteral("mname1");
+            f.caption = QStringLiteral("نام");
+            f.column = QStringLiteral("name");
+            d.search_filters = {f};
+        });
+        QPushButton* first = s.search_button(QStringLiteral("m_undo"));
+        QPushButton* second = s.search_button(QStringLiteral("m_more"));
+        QVERIFY(first && second);
+        auto* find = s.findChild<QPushButton*>(QStringLiteral("m_search"));
+        QCOMPARE(first->parentWidget(), find->parentWidget());
+        QWidget* page = s.tabs()->widget(s.search_tab());
+        QVERIFY(page->isAncestorOf(first));
+        s.tabs()->setCurrentIndex(s.search_tab());
+        s.resize(800, 600);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        // Right to left: the search button first, then the others in turn.
+        QVERIFY(find->x() > first->x());
+        QVERIFY(first->x() > second->x());
+        QCOMPARE(first->y(), find->y());
     }
 
     // Coming back from the list, the screen may refuse the chosen record
