@@ -13,6 +13,7 @@
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/posts/posts_form.h"
 #include "secretariat/settings/automation_setup_form.h"
+#include "secretariat/workflow/sender_form.h"
 #include "services/login_state.h"
 
 namespace kavon {
@@ -41,6 +42,11 @@ void register_secretariat_forms()
         const secretariat::letter_variant& v = secretariat::letter_variant_of(kind);
         kit::add_record_screen<secretariat::letter_form>(v.form_name, true, std::cref(v));
     }
+    // The sender screens: requests and notices open at the opener's key
+    // when the user sent that one; drafted letters at their own last key.
+    using secretariat::sender_kind;
+    for (const sender_kind kind : {sender_kind::request, sender_kind::notice, sender_kind::drafted})
+        kit::add_record_screen<secretariat::sender_form>(secretariat::sender_spec_of(kind).form_name, true, kind);
     // Their finalise dialogs, modal, opened by each screen's `final` button.
     for (const secretariat::finalise_member& m : secretariat::finalise_members())
         r.add(m.form_name, [&m](const form_args&) -> QWidget* {

@@ -327,34 +327,53 @@ void file_store::insert(const file_entry& entry)
 
 void file_store::put(int radif, const QString& path, const QString& attach, const QByteArray& data)
 {
+    put(radif, path, attach, data, {});
+}
+
+QString file_store::put(int radif, const QString& path, const QString& attach, const QByteArray& data,
+                        const write_check& check)
+{
     transaction tx(conn_);
     lock();
+    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+        return refusal;
     QVariantList p = owner_params(owner_);
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     insert({radif, path, attach, data});
     tx.commit();
+    return {};
 }
 
-void file_store::remove(int radif)
+void file_store::remove(int radif) { remove(radif, {}); }
+
+QString file_store::remove(int radif, const write_check& check)
 {
     transaction tx(conn_);
     lock();
+    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+        return refusal;
     QVariantList p = owner_params(owner_);
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     close_gap(conn_, data_public, owner_, radif);
     tx.commit();
+    return {};
 }
 
-void file_store::replace_all(const std::vector<file_entry>& entries)
+void file_store::replace_all(const std::vector<file_entry>& entries) { replace_all(entries, {}); }
+
+QString file_store::replace_all(const std::vector<file_entry>& entries, const write_check& check)
 {
     transaction tx(conn_);
     lock();
+    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+        return refusal;
     remove_attachments(conn_, data_public, owner_);
     for (const file_entry& entry : entries)
         insert(entry);
     tx.commit();
+    return {};
 }
 
 } // namespace kavon::store

@@ -137,6 +137,11 @@ struct file_entry {
     QByteArray data;
 };
 
+// A check a write runs inside its transaction once the owner is locked (the
+// document still changeable: not final, no answered line ...); a non-empty
+// text refuses the write and nothing is written.
+using write_check = std::function<QString()>;
+
 // The files of one owner in `data_public`, one per grid row (`radif` the
 // row from 0).
 class file_store {
@@ -159,6 +164,11 @@ public:
     // every entry is stored or the old list stays as it was. The bytes are
     // read by the caller before, so no file is read while the lock is held.
     void replace_all(const std::vector<file_entry>& entries);
+    // The same three writes, each refused (the text returned, nothing
+    // written) when `check` refuses inside the transaction; empty: written.
+    QString put(int radif, const QString& path, const QString& attach, const QByteArray& data, const write_check& check);
+    QString remove(int radif, const write_check& check);
+    QString replace_all(const std::vector<file_entry>& entries, const write_check& check);
 
     const attachment_owner& owner() const { return owner_; }
 

@@ -84,6 +84,18 @@ bool desktop_editor::changed()
     return current_ != original_;
 }
 
+void desktop_editor::replace_bytes(const QByteArray& bytes, const QString& name)
+{
+    current_ = bytes;
+    if (!name.trimmed().isEmpty() && name != name_) {
+        remove_copy();
+        name_ = name;
+        return;
+    }
+    if (!read_only_ && !copy_.isEmpty())
+        write_whole_file(copy_, bytes);
+}
+
 void desktop_editor::remove_copy()
 {
     if (watch_)

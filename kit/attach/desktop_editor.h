@@ -40,6 +40,13 @@ public:
     // Whether the editor saved something other than the bytes it was made with.
     bool changed();
 
+    // The document becomes `bytes` (a file imported, another document's
+    // body, a conversion) as if the editor had saved them, and `name`, when
+    // given, the copy's name. A copy handed out already is written anew (a
+    // copy under the old name removed), so the next opening shows them;
+    // changed() compares them with the bytes the editor was made with.
+    void replace_bytes(const QByteArray& bytes, const QString& name = {});
+
     const QByteArray& original() const { return original_; }
     const QString& name() const { return name_; }
     // The private copy's path; empty before the first opening.

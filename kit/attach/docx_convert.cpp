@@ -2,6 +2,8 @@
 
 #include "kit/attach/zip_archive.h"
 
+#include <QXmlStreamReader>
+
 #include <algorithm>
 
 namespace kavon::kit {
@@ -166,6 +168,44 @@ std::optional<QByteArray> convert_docx_letters(const QByteArray& docx)
     if (!changed)
         return docx;
     return writer.finish(archive->comment);
+}
+
+std::optional<QString> docx_text(const QByteArray& docx)
+{
+    const std::optional<zip::archive> archive = zip::archive::read(docx);
+    const zip::entry* main = archive ? archive->find("word/document.xml") : nullptr;
+    const std::optional<QByteArray> xml = main ? zip::contents(*main) : std::nullopt;
+    if (!xml)
+        return std::nullopt;
+    QString text;
+    QXmlStreamReader reader(*xml);
+    bool in_text = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.name() == QLatin1String("t"))
+                in_text = true;
+            else if (reader.name() == QLatin1String("tab"))
+                text += u'\t';
+            else if (reader.name() == QLatin1String("br") || reader.name() == QLatin1String("cr"))
+                text += u'\n';
+            break;
+        case QXmlStreamReader::EndElement:
+            if (reader.name() == QLatin1String("t"))
+                in_text = false;
+            else if (reader.name() == QLatin1String("p"))
+                text += u'\n';
+            break;
+        case QXmlStreamReader::Characters:
+            if (in_text)
+                text += reader.text();
+            break;
+        default: break;
+        }
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace kavon::kit

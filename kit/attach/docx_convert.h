@@ -23,4 +23,8 @@ std::optional<QByteArray> convert_docx_letters(const QByteArray& docx);
 // text runs change, not its tags or attribute values.
 QByteArray convert_part_letters(const QByteArray& xml);
 
+// The text of a .docx's main part as it reads: a line per paragraph, tabs
+// and breaks kept. Nothing when the bytes are not a .docx that can be read.
+std::optional<QString> docx_text(const QByteArray& docx);
+
 } // namespace kavon::kit

@@ -351,8 +351,20 @@ voice_take record_voice(QWidget* owner)
 
 namespace kavon::kit {
 
+namespace {
+wav_player& installed_player()
+{
+    static wav_player player;
+    return player;
+}
+} // namespace
+
+void set_wav_player(wav_player player) { installed_player() = std::move(player); }
+
 bool play_wav_bytes(const QByteArray& wav, QObject* owner)
 {
+    if (installed_player())
+        return installed_player()(wav);
     const std::optional<wav_sound> sound = read_wav(wav);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (!sound || sound->pcm.isEmpty() || device.isNull())

@@ -121,4 +121,9 @@ namespace kavon::kit {
 // when the bytes are no WAV sound or there is no output to play on.
 bool play_wav_bytes(const QByteArray& wav, QObject* owner);
 
+// Where play_wav_bytes sends a sound, replaceable in tests: gets the WAV
+// bytes and answers whether they play. Unset: the default audio output.
+using wav_player = std::function<bool(const QByteArray& wav)>;
+void set_wav_player(wav_player player);
+
 } // namespace kavon::kit

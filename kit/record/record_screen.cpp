@@ -673,7 +673,7 @@ void record_screen::on_tab_changed(int index)
             const QModelIndex current = list_grid_->currentIndex();
             const QVariant key = list_key(current.isValid() ? current.row() : -1);
             if (key.isValid() && (!machine_.loaded_key().isValid() || compare_keys(key, machine_.loaded_key()) != 0)
-                && may_drop_input())
+                && may_drop_input() && list_choice_stored(key))
                 display(key);
         }
     });

@@ -92,6 +92,9 @@ struct record_screen_declaration {
     // typed selects records of `table` whose keys the steps then walk.
     std::vector<kit::filter_decl> search_filters;
     QString search_tab_caption;        // empty: "جستجو"
+    // The search tab stands before the list tab (after the entry tab)
+    // rather than after every other tab.
+    bool search_before_list = false;
 };
 
 // The record (card) screen every register shares: the entry tab holding the
@@ -233,6 +236,9 @@ protected:
     virtual void state_changed() {}
     // Input of the register's own widgets typed and not saved.
     virtual bool own_input_changed() const { return false; }
+    // The record chosen in the list as the entry tab comes back; false
+    // keeps the record shown (the register said why: the chosen one is gone).
+    virtual bool list_choice_stored(const QVariant&) { return true; }
 
     // Shows `key` (or the empty state when it is not stored / nullopt).
     void display(const std::optional<QVariant>& key);

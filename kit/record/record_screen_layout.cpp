@@ -206,8 +206,14 @@ void record_screen::build()
         row->addStretch(1);
         layout->addLayout(row);
         layout->addStretch(1);
-        search_tab_ = tabs_->addTab(page, declaration_.search_tab_caption.isEmpty() ? texts::search_tab
-                                                                                    : declaration_.search_tab_caption);
+        const QString caption =
+            declaration_.search_tab_caption.isEmpty() ? texts::search_tab : declaration_.search_tab_caption;
+        if (declaration_.search_before_list && list_tab_ >= 0) {
+            search_tab_ = tabs_->insertTab(list_tab_, page, caption);
+            ++list_tab_;
+        } else {
+            search_tab_ = tabs_->addTab(page, caption);
+        }
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
     kit::install_enter_as_tab(this);

@@ -59,6 +59,17 @@ void drafted_body::load()
     editor_->set_read_only(final_);
 }
 
+std::optional<QByteArray> drafted_body::stored_body(connection& conn, short company, qint64 number)
+{
+    return store::file_store(conn, {company, body_code(), number}).data(0);
+}
+
+void drafted_body::replace(const QByteArray& bytes, const QString& suffix)
+{
+    name_ = body_name(QStringLiteral("body.") + suffix, number_);
+    editor_->replace_bytes(bytes, name_);
+}
+
 open_result drafted_body::open() { return editor_->open(); }
 
 QByteArray drafted_body::bytes() const { return editor_->bytes(); }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "secretariat/referral/referral_service.h"
 #include "services/files/safe_open.h"
@@ -36,6 +37,13 @@ public:
     // The name the copy takes: the stored body's suffix, a new body a .docx.
     const QString& name() const { return name_; }
 
+    // The body in hand becomes `bytes` of a file of `suffix` (imported,
+    // copied from another letter, converted); changed() then tells them
+    // from the stored body.
+    void replace(const QByteArray& bytes, const QString& suffix);
+    // The stored body's path (where it was taken from); empty without one.
+    const QString& stored_path() const { return path_; }
+
     // "Microsoft Word".
     open_result open();
     // The body as it stands now.
@@ -52,6 +60,9 @@ public:
 
     // The letter's body code in `data_public`.
     static int body_code();
+    // The body row of drafted letter `number` of `company`: nullopt when
+    // there is none, else its bytes (empty: a row without a body).
+    static std::optional<QByteArray> stored_body(connection& conn, short company, qint64 number);
     // Whether the drafted letter `number` of `company` is final.
     static bool letter_final(connection& conn, short company, qint64 number);
 

@@ -15,11 +15,6 @@ namespace {
 // The largest file the register takes in (bounded read of a chosen file).
 constexpr qint64 largest_file = qint64(1) << 30;
 
-bool ends_as_folder(const QString& path)
-{
-    return path.endsWith(u'/') || path.endsWith(u'\\');
-}
-
 } // namespace
 
 store::page_store letter_store::pages(qint64 number) const
@@ -83,19 +78,16 @@ store::save_outcome letter_store::save_file(const loaded_letter& loaded, int rad
     const QString where = path.trimmed();
     if (description.trimmed().isEmpty())
         return store::save_outcome::refused(letter_texts::file_no_description);
-    if (where.isEmpty())
-        return store::save_outcome::refused(letter_texts::file_no_path);
-    const QFileInfo info(where);
-    const bool folder = ends_as_folder(where) || info.isDir();
-    const bool found = folder ? !QDir(where).entryList(QDir::Files).isEmpty() : info.isFile();
-    if (!found)
-        return store::save_outcome::refused(letter_texts::file_path_wrong);
-    if (folder)
-        return store::save_outcome::refused(letter_texts::file_is_folder);
     QByteArray bytes;
     QString error;
-    if (!read_bounded_file(where, largest_file, bytes, &error))
+    switch (read_attachment_file(where, largest_file, bytes, &error)) {
+    case attachment_read::no_path: return store::save_outcome::refused(letter_texts::file_no_path);
+    case attachment_read::not_found: return store::save_outcome::refused(letter_texts::file_path_wrong);
+    case attachment_read::folder: return store::save_outcome::refused(letter_texts::file_is_folder);
+    case attachment_read::unreadable:
         return store::save_outcome::refused(letter_texts::file_path_wrong + QStringLiteral("\r\r") + error);
+    case attachment_read::read: break;
+    }
     store::file_store store = files(loaded.number);
     // A row past the blank last row is stored as that row: no gaps.
     const int count = int(store.files().size());

@@ -11,6 +11,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
+#include "kit/record/written_mark.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
 #include "kit/opener.h"
@@ -446,20 +447,8 @@ void letter_form::set_void_mark(bool on)
 {
     if (showing_ || edit_machine().adding())
         return;
-    auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel"));
-    save_outcome outcome;
-    try {
-        outcome = store().set_void(shown_, on);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        outcome = save_outcome::refused({});
-    }
-    if (!outcome.ok()) {
-        if (!outcome.message.isEmpty())
-            show_message(outcome.message);
-        const QSignalBlocker block(box);
-        box->setChecked(!on);
-    }
+    record::write_mark(fields()->box_as<QCheckBox>(QStringLiteral("mbatel")), on,
+                       [&] { return store().set_void(shown_, on); });
     fields()->set_changed(false);
 }
 
@@ -467,25 +456,13 @@ void letter_form::set_archive_mark(bool on)
 {
     if (showing_ || edit_machine().adding())
         return;
-    auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan"));
     const QString date = kit::declared_fields::value_of(*fields()->decl(QStringLiteral("mbaygan_date")),
                                                         fields()->box(QStringLiteral("mbaygan_date")))
                              .toString();
     const QString place = fields()->box_as<kit::pick_box>(QStringLiteral("mbaygan_place"))->code();
-    save_outcome outcome;
-    try {
-        outcome = store().set_archive(shown_, on, date, place);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        outcome = save_outcome::refused({});
-    }
-    if (!outcome.ok()) {
-        if (!outcome.message.isEmpty())
-            show_message(outcome.message);
-        const QSignalBlocker block(box);
-        box->setChecked(!on);
+    if (!record::write_mark(fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")), on,
+                            [&] { return store().set_archive(shown_, on, date, place); }))
         return;
-    }
     // Only the outgoing screen says the mark was stored.
     if (variant_.kind == 2)
         show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);

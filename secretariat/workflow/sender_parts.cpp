@@ -1,24 +1,28 @@
 #include "secretariat/workflow/sender_parts.h"
 
+#include "database/db_error.h"
+#include "services/ui/messages.h"
+
 namespace kavon::secretariat {
 
-sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget(parent), host_(host) {}
-sender_files_tab::~sender_files_tab() = default;
-void sender_files_tab::show_document(qint64) {}
-
-drafted_body_tab::drafted_body_tab(sender_host& host, QWidget* parent) : QWidget(parent), host_(host) {}
-drafted_body_tab::~drafted_body_tab() = default;
-void drafted_body_tab::show_document(qint64) {}
-
-sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget(parent), host_(host) {}
-sender_pages_tab::~sender_pages_tab() = default;
-void sender_pages_tab::show_document(qint64) {}
-
-sender_media::sender_media(sender_host& host, QPushButton*, QPushButton*, QPushButton*, QObject* parent)
-    : QObject(parent), host_(host)
+bool sender_part_may_change(sender_host& host)
 {
+    const qint64 number = host.shown_number();
+    QString refusal;
+    if (number <= 0 || host.adding()) {
+        refusal = sender_part_texts::not_saved;
+    } else {
+        try {
+            refusal = host.documents().change_refusal(number);
+        } catch (const db_error& e) {
+            report_db_error(e);
+            return false;
+        }
+    }
+    if (refusal.isEmpty())
+        return true;
+    show_message(refusal);
+    return false;
 }
-sender_media::~sender_media() = default;
-void sender_media::show_document(qint64) {}
 
 } // namespace kavon::secretariat

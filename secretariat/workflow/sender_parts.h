@@ -1,13 +1,53 @@
 #pragma once
+#include <QByteArray>
 #include <QObject>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 #include "secretariat/workflow/sender_host.h"
 #include "secretariat/workflow/sender_store.h"
 
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
+namespace kavon::kit {
+class file_grid;
+class page_set_panel;
+}
+
 namespace kavon::secretariat {
+
+class drafted_body;
+
+// What the parts of a sender screen say.
+namespace sender_part_texts {
+inline const QString sure = QStringLiteral(" آيا شما مطمئن هستيد ؟ ");
+inline const QString sure_go_on = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+inline const QString saved = QStringLiteral(" ذخيره شد ");
+// A part of a document typed but never saved: nothing of it can be stored.
+inline const QString not_saved = QStringLiteral(" ابتدا سند را ذخيره نماييد .... ثبت امكان پذير نيست ");
+inline const QString desc_missing = QStringLiteral(" لطفا توضيحات فايل را وارد نماييد .... ");
+inline const QString folder_failed = QStringLiteral(" اشکالي در انتخاب وجود دارد ");
+inline const QString import_count = QStringLiteral("تغداد ");
+inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");
+inline const QString no_voice = QStringLiteral(" فايل صوت ذخيره نشده است ");
+inline const QString no_such_number = QStringLiteral(" اين شماره سريال وجود ندارد ");
+inline const QString no_body_there = QStringLiteral(" در اين شماره سريال نامه اي  وجود ندارد ");
+inline const QString convert_question =
+    QStringLiteral(" متن نامه اي که بدون فارسي ساز تايپ شده به نامه اي که با فارسي ساز تايپ شده تبديل ميگردد ") +
+    QStringLiteral("\r\r") + QStringLiteral(" نيازي براي اينکار نيست و کاملا اختياري ميباشد ") + QStringLiteral("\r\r") +
+    QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+inline const QString open_failed = QStringLiteral(" اشکالي در باز کردن متن نامه وجود دارد ");
+} // namespace sender_part_texts
+
+// Whether the shown document's files, pages, body or media may change now;
+// a refusal (never saved, final, an answered line, no update right) is
+// shown and false returned.
+bool sender_part_may_change(sender_host& host);
 
 // The tab of a workflow request's files: the sender's files (stored,
 // added, removed, described, stored all at once), the recipients' answer
@@ -17,12 +57,44 @@ class sender_files_tab : public QWidget {
 public:
     explicit sender_files_tab(sender_host& host, QWidget* parent = nullptr);
     ~sender_files_tab() override;
-    // Shows the files of the stored document (0: none, the tab emptied).
+    // Shows the files of the stored document (0: none, the tab emptied);
+    // gaps in the stored numbers are closed.
     void show_document(qint64 number);
     void clear() { show_document(0); }
 
+    kit::file_grid* sent_grid() const { return sent_; }
+    kit::file_grid* answer_grid() const { return answers_; }
+    QLineEdit* folder_box() const { return folder_; }
+    QListWidget* folder_list() const { return listed_; }
+
+    // "ذخيره" (`m_update1`): every row with a path stored at once, in one
+    // transaction, after the question; a row refused (no such file, a
+    // folder, no description, unreadable) stores nothing.
+    bool store_all();
+    // "انتخاب" (`mfind_folder`): the folder dialog, its choice into the box.
+    void choose_folder();
+    // The folder box's text: the list shows its files (empty and a notice
+    // for a folder that cannot be listed).
+    void set_folder(const QString& folder);
+    // "انتقال فايلهاي داخل فولدر به محتواي ضمائم " (`copy2`): after the
+    // question, one row per listed file after the rows holding a path.
+    bool import_folder();
+    // "كپي توضيحات" (`copyto`): after the question, the current row's
+    // description into every row.
+    bool copy_description();
+
 private:
+    store::save_outcome store_row(int row, const QString& path, const QString& desc);
+    store::save_outcome remove_row(int row);
+    bool open_unstored(int row);
+    QString still_changeable() const;
+
     sender_host& host_;
+    qint64 number_ = 0;
+    kit::file_grid* sent_ = nullptr;
+    kit::file_grid* answers_ = nullptr;
+    QLineEdit* folder_ = nullptr;
+    QListWidget* listed_ = nullptr;
 };
 
 // The tab of a drafted letter's body: shown from its stored bytes, opened
@@ -34,14 +106,62 @@ class drafted_body_tab : public QWidget {
 public:
     explicit drafted_body_tab(sender_host& host, QWidget* parent = nullptr);
     ~drafted_body_tab() override;
+    // The letter whose body the tab holds; its stored body is read when the
+    // tab is opened (at once when it is open).
     void show_document(qint64 number);
     void clear() { show_document(0); }
+    // Reads the stored body again, dropping what was not stored.
+    void load();
+
+    // "Microsoft Word" (`m_open`, `SSCommand3`): the body in the desktop's
+    // word processor on a private copy.
+    bool open_in_editor();
+    // "انتخاب" (`mfind_folder`): a Word file into the folder box.
+    void choose_file();
+    // `copy2`: the Word file of the folder box becomes the body in hand.
+    bool import_file();
+    // "ذخيره" (`m_update1`): the body in hand stored after the question;
+    // refused on a final letter; a body the same as the stored one is not
+    // written again.
+    bool store_body();
+    // "کپي نامه" (`m_copy`): shows the number box.
+    void ask_copy();
+    // Leaving `copy_sanad1`: the stored body of that drafted letter of the
+    // company becomes the body in hand.
+    bool copy_from(const QString& typed_number);
+    // "Convert Nameh" (`m_convert`): the letters of the body in hand
+    // rewritten after the question.
+    bool convert();
+
+    // The body in hand, and whether it differs from the stored one.
+    QByteArray body_bytes() const;
+    bool body_changed() const;
+    drafted_body* body() const { return body_.get(); }
+    QLineEdit* folder_box() const { return folder_; }
+    QLineEdit* copy_box() const { return copy_box_; }
+    QPlainTextEdit* text_view() const { return text_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void take(const QByteArray& bytes, const QString& suffix);
+    void show_state();
+
     sender_host& host_;
+    qint64 number_ = 0;
+    qint64 loaded_ = -1;
+    std::unique_ptr<drafted_body> body_;
+    QLineEdit* folder_ = nullptr;
+    QLineEdit* copy_box_ = nullptr;
+    QLabel* state_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
 };
 
-// The tab of a workflow request's scanned pages.
+// The tab of a workflow request's scanned pages: the page viewer with its
+// image buttons and the page buttons; pages are read when the tab opens
+// for a document other than the one they were read for, and again after
+// every showing of a document.
 class sender_pages_tab : public QWidget {
     Q_OBJECT
 public:
@@ -50,25 +170,52 @@ public:
     void show_document(qint64 number);
     void clear() { show_document(0); }
 
+    kit::page_set_panel* panel() const { return panel_; }
+    // The document whose pages the tab holds (`scans_loaded_serial`); -1
+    // when they are to be read at the next opening.
+    qint64 loaded_number() const { return loaded_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void load();
+
     sender_host& host_;
+    qint64 number_ = 0;
+    qint64 loaded_ = -1;
+    kit::page_set_panel* panel_ = nullptr;
 };
 
 // The document's own voice and note: the record, play and note buttons of
 // the document tab. A recording or drawing waits until the screen's save
-// binds it with the row; playing and showing read the stored bytes.
+// binds it with the row; playing and showing read the bytes (the waiting
+// ones first, else the stored ones), nothing written to disk.
 class sender_media : public QObject {
     Q_OBJECT
 public:
     sender_media(sender_host& host, QPushButton* record, QPushButton* play, QPushButton* note, QObject* parent = nullptr);
     ~sender_media() override;
+    // Another document shown: what was waiting is dropped.
     void show_document(qint64 number);
     const waiting_media& waiting() const { return waiting_; }
     // After a save stored them, or when the screen drops its input.
     void clear_waiting() { waiting_ = {}; }
 
+    // "ضبط صدا": the recorder; a saved take waits, a cancel drops it.
+    bool record();
+    // "پخش صدا": the waiting voice, else the stored one, from its bytes.
+    bool play();
+    // "نمايش ياداشت": the pad on the waiting note, else the stored one; a
+    // drawing saved waits. A document that may not change shows it only.
+    bool note();
+
+    // The document's own stored voice or note ("Data_wav", "Data_sign").
+    QByteArray stored(const QString& store) const;
+
 private:
     sender_host& host_;
+    qint64 number_ = 0;
     waiting_media waiting_;
 };
 

@@ -1,6 +1,8 @@
 #include "services/files/path_utils.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "database/whole_file.h"
 
@@ -83,6 +85,23 @@ int write_resource_file(const QString& resource_id, const QString& resource_type
     if (!resource.open(QIODevice::ReadOnly))
         return resource.error() == QFileDevice::NoError ? int(QFileDevice::OpenError) : int(resource.error());
     return write_whole_file(path, resource.readAll()) ? 0 : int(QFileDevice::WriteError);
+}
+
+attachment_read read_attachment_file(const QString& path, qint64 largest, QByteArray& bytes, QString* error)
+{
+    const QString where = path.trimmed();
+    if (where.isEmpty())
+        return attachment_read::no_path;
+    const QFileInfo info(where);
+    const bool folder = where.endsWith(u'/') || where.endsWith(u'\\') || info.isDir();
+    const bool found = folder ? !QDir(where).entryList(QDir::Files).isEmpty() : info.isFile();
+    if (!found)
+        return attachment_read::not_found;
+    if (folder)
+        return attachment_read::folder;
+    if (!read_bounded_file(where, largest, bytes, error))
+        return attachment_read::unreadable;
+    return attachment_read::read;
 }
 
 } // namespace kavon

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace kavon {
@@ -31,6 +32,13 @@ QString add_file_filter(const QString& filter, const QString& description,
 // return the path unchanged.
 QString fix_yeh_in_path(const QString& path);
 QString fix_yeh_in_file_name(const QString& path);
+
+// A file chosen for an attachment row, read whole: or why it cannot be.
+// A path ending in a separator or naming a folder is a folder when files
+// are in it, else nothing is there; a file larger than `largest` or that
+// cannot be read is unreadable (the reason in `error`).
+enum class attachment_read { read, no_path, not_found, folder, unreadable };
+attachment_read read_attachment_file(const QString& path, qint64 largest, QByteArray& bytes, QString* error = nullptr);
 
 // Writes the bytes of the program's resource ":/<type>/<id>" to `path`,
 // replacing a file of that name. 0 on success, else a non-zero error number.

@@ -93,6 +93,12 @@ private slots:
                                       << false << "MENU_AMKAN_CENTER_SETUP";
         QTest::newRow("to another server") << "menu_amkan_new_server" << "menu_amkan_new_year" << "به سرور ديگر"
                                            << "new_server" << false << "";
+        QTest::newRow("workflow requests") << "menu_kavon_auto_car" << "menu_kavon_auto" << "مديريت گردش كار"
+                                           << "kavon_auto_car" << false << "MENU_KAVON_AUTO_CAR";
+        QTest::newRow("notices") << "menu_kavon_auto_payam" << "menu_kavon_auto" << "مديريت اطلاع رساني"
+                                 << "kavon_auto_payam" << false << "MENU_KAVON_AUTO_PAYAM";
+        QTest::newRow("drafted letters") << "menu_kavon_auto_nameh" << "menu_kavon_auto" << "مديريت تحرير نامه"
+                                         << "kavon_auto_nameh" << false << "MENU_KAVON_AUTO_NAMEH";
         QTest::newRow("exit") << "end" << "" << "خـروج " << "" << false << "";
     }
 

@@ -28,6 +28,21 @@ using test::named;
 
 namespace {
 
+// A screen that keeps its record when the list's chosen one is refused.
+class choosy_screen : public test::name_screen {
+public:
+    using name_screen::name_screen;
+    QList<qint64> asked;
+    qint64 refused = 0;
+
+protected:
+    bool list_choice_stored(const QVariant& key) override
+    {
+        asked << key.toLongLong();
+        return key.toLongLong() != refused;
+    }
+};
+
 } // namespace
 
 class tst_record_screen : public QObject {
@@ -375,6 +390,76 @@ private slots:
         // The declared own tab follows the list tab.
         QCOMPARE(s.tabs()->tabText(2), QStringLiteral("بيشتر"));
         QCOMPARE(s.fields()->owned_columns(), (QStringList{QStringLiteral("name"), QStringLiteral("flag")}));
+    }
+
+    // The search tab stands where the declaration puts it: last by
+    // default, or between the entry and the list tab.
+    void search_tab_placed_as_declared_data()
+    {
+        QTest::addColumn<bool>("before_list");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("last") << false
+                              << QStringList{QStringLiteral("ورود اطلاعات"), QStringLiteral("ليست اطلاعات"),
+                                             QStringLiteral("بيشتر"), QStringLiteral("جستجو")};
+        QTest::newRow("before the list") << true
+                                         << QStringList{QStringLiteral("ورود اطلاعات"), QStringLiteral("جستجو"),
+                                                        QStringLiteral("ليست اطلاعات"), QStringLiteral("بيشتر")};
+    }
+
+    void search_tab_placed_as_declared()
+    {
+        QFETCH(bool, before_list);
+        QFETCH(QStringList, tabs);
+        name_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))}},
+                      [before_list](record_screen_declaration& d) {
+                          kit::filter_decl f;
+                          f.box = QStringLiteral("mname1");
+                          f.caption = QStringLiteral("نام");
+                          f.column = QStringLiteral("name");
+                          d.search_filters = {f};
+                          d.entry_tab_caption = QStringLiteral("ورود اطلاعات");
+                          d.list_tab_caption = QStringLiteral("ليست اطلاعات");
+                          d.search_tab_caption = QStringLiteral("جستجو");
+                          d.search_before_list = before_list;
+                      });
+        QStringList shown;
+        for (int i = 0; i < s.tabs()->count(); ++i)
+            shown << s.tabs()->tabText(i);
+        QCOMPARE(shown, tabs);
+        QCOMPARE(s.tabs()->tabText(s.search_tab()), QStringLiteral("جستجو"));
+        QCOMPARE(s.tabs()->tabText(s.list_tab()), QStringLiteral("ليست اطلاعات"));
+        // The list tab still lists and hands its choice to the entry tab.
+        s.go(step::first);
+        s.tabs()->setCurrentIndex(s.list_tab());
+        s.list_grid()->setCurrentIndex(s.list_grid()->model()->index(1, 0));
+        s.tabs()->setCurrentIndex(s.entry_tab());
+        QCOMPARE(s.shown(), QStringLiteral("ب"));
+    }
+
+    // Coming back from the list, the screen may refuse the chosen record
+    // (gone meanwhile): the record shown stays.
+    void list_choice_may_be_refused_data()
+    {
+        QTest::addColumn<qint64>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("taken") << qint64(0) << QStringLiteral("ج");
+        QTest::newRow("refused") << qint64(3) << QStringLiteral("الف");
+    }
+
+    void list_choice_may_be_refused()
+    {
+        QFETCH(qint64, refused);
+        QFETCH(QString, shown);
+        choosy_screen s({{1, named(QStringLiteral("الف"))}, {2, named(QStringLiteral("ب"))},
+                         {3, named(QStringLiteral("ج"))}});
+        s.refused = refused;
+        s.go(step::first);
+        s.tabs()->setCurrentIndex(s.list_tab());
+        s.list_grid()->setCurrentIndex(s.list_grid()->model()->index(2, 0));
+        s.tabs()->setCurrentIndex(s.entry_tab());
+        QCOMPARE(s.asked, QList<qint64>{3});
+        QCOMPARE(s.shown(), shown);
+        QCOMPARE(s.machine().loaded_key().toLongLong(), shown == QStringLiteral("ج") ? 3 : 1);
     }
 };
 

@@ -1,0 +1,311 @@
+// The files tab of a workflow request: the sender's files, the answer
+// files, the folder import and the description copy.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "database/db_error.h"
+#include "kit/attach/file_grid.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "secretariat/workflow/sender_parts.h"
+#include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
+#include "services/files/safe_open.h"
+#include "services/login_state.h"
+#include "services/ui/grid_layout.h"
+#include "services/ui/messages.h"
+
+namespace kavon::secretariat {
+
+namespace {
+
+// The largest file a row takes in.
+constexpr qint64 largest_file = qint64(512) * 1024 * 1024;
+
+// A grid's layout file in the user's folder: read when there, else written
+// from the design layout.
+void apply_layout(QTableView* grid, const QString& folder, const QString& file)
+{
+    if (folder.trimmed().isEmpty())
+        return;
+    const QString path = QDir(folder).filePath(file);
+    if (QFileInfo::exists(path))
+        load_grid_layout(grid, path);
+    else
+        save_grid_layout(grid, path);
+}
+
+// The file of a row read whole, or why it is refused: the path checks in
+// their order, then the description.
+QString read_row(const QString& path, const QString& desc, QByteArray& bytes)
+{
+    QString error;
+    switch (read_attachment_file(path, largest_file, bytes, &error)) {
+    case attachment_read::no_path: return kit::file_grid::path_missing;
+    case attachment_read::not_found: return kit::file_grid::path_wrong;
+    case attachment_read::folder: return kit::file_grid::not_a_file;
+    case attachment_read::unreadable:
+        if (desc.trimmed().isEmpty())
+            return sender_part_texts::desc_missing;
+        return kit::file_grid::path_wrong + QStringLiteral("\r") + error;
+    case attachment_read::read: break;
+    }
+    return desc.trimmed().isEmpty() ? sender_part_texts::desc_missing : QString();
+}
+
+// Enter moves on to the next cell of the sent-files grid.
+class enter_as_tab : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, key->modifiers());
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget(parent), host_(host)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(this);
+
+    auto* sent_box = new QGroupBox(QStringLiteral("فايلهاي ارسالي"), this);
+    auto* sent_column = new QVBoxLayout(sent_box);
+    sent_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), sent_box);
+    sent_->set_path_button(true);
+    sent_->set_blank_rows(1);
+    sent_->report_position(true);
+    sent_->installEventFilter(new enter_as_tab(sent_));
+    sent_->set_change_right([this] { return sender_part_may_change(host_); });
+    sent_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_row(row, path, desc); });
+    sent_->set_delete_hooks([this] { return sender_part_may_change(host_); }, [this](int row) { return remove_row(row); });
+    sent_->set_unstored_open([this](int row) { return open_unstored(row); });
+    auto lists = std::make_shared<masterdata::base_lists>();
+    sent_->set_desc_choices(
+        [this, lists] {
+            QStringList out;
+            try {
+                for (const masterdata::list_entry& e :
+                     lists->use(host_.documents().who().db(), masterdata::list_store::list_desc, 9, host_.documents().who().company)
+                         ->entries)
+                    if (const QString name = e.name.trimmed(); !name.isEmpty())
+                        out << name;
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return out;
+        },
+        QStringLiteral("ليست توضيحات"));
+    sent_column->addWidget(sent_, 1);
+    auto* sent_buttons = new QHBoxLayout;
+    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, auto action) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        row->addWidget(b);
+        return b;
+    };
+    button("m_update1", QStringLiteral("ذخيره"), sent_buttons, [this] { store_all(); });
+    button("copyto", QStringLiteral("كپي توضيحات"), sent_buttons, [this] { copy_description(); });
+    sent_buttons->addStretch(1);
+    sent_column->addLayout(sent_buttons);
+    column->addWidget(sent_box, 3);
+
+    auto* folder_row = new QHBoxLayout;
+    folder_ = new QLineEdit(this);
+    folder_->setObjectName(QStringLiteral("FolderBrowser1"));
+    folder_->setLayoutDirection(Qt::LeftToRight);
+    connect(folder_, &QLineEdit::editingFinished, this, [this] { set_folder(folder_->text()); });
+    folder_row->addWidget(new QLabel(QStringLiteral("فولدر"), this));
+    folder_row->addWidget(folder_, 1);
+    button("mfind_folder", QStringLiteral("انتخاب"), folder_row, [this] { choose_folder(); });
+    button("copy2", QStringLiteral("انتقال فايلهاي داخل فولدر به محتواي ضمائم "), folder_row, [this] { import_folder(); });
+    column->addLayout(folder_row);
+    listed_ = new QListWidget(this);
+    listed_->setObjectName(QStringLiteral("File1"));
+    listed_->setLayoutDirection(Qt::LeftToRight);
+    listed_->setMaximumHeight(90);
+    column->addWidget(listed_);
+
+    auto* answer_box = new QGroupBox(QStringLiteral("فايلهاي پاسخ"), this);
+    auto* answer_column = new QVBoxLayout(answer_box);
+    answers_ = new kit::file_grid(QStringLiteral("SSDBGrid11"), answer_box);
+    answers_->set_read_only(true);
+    answers_->report_position(true);
+    answer_column->addWidget(answers_);
+    column->addWidget(answer_box, 2);
+
+    const QString form = host_.documents().spec().form_name;
+    apply_layout(sent_, host_.session().grid_layout_folder, form + QStringLiteral("9.grd"));
+    apply_layout(answers_, host_.session().grid_layout_folder, form + QStringLiteral("10.grd"));
+    show_document(0);
+}
+
+sender_files_tab::~sender_files_tab() = default;
+
+void sender_files_tab::show_document(qint64 number)
+{
+    number_ = number > 0 ? number : 0;
+    connection* conn = &host_.documents().who().db();
+    try {
+        sent_->set_owner(conn, host_.documents().files(number_).owner());
+        answers_->set_owner(conn, host_.documents().answer_files(number_).owner());
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+QString sender_files_tab::still_changeable() const
+{
+    return host_.documents().change_refusal(number_);
+}
+
+store::save_outcome sender_files_tab::store_row(int row, const QString& path, const QString& desc)
+{
+    if (!sender_part_may_change(host_))
+        return store::save_outcome::refused({});
+    QByteArray bytes;
+    if (const QString refusal = read_row(path, desc, bytes); !refusal.isEmpty())
+        return store::save_outcome::refused(refusal);
+    store::file_store files = host_.documents().files(number_);
+    // A row past the stored ones is stored as the next number, and the two
+    // rows trade places, so a row always stands at its stored number.
+    const int stored = std::clamp(row, 0, int(files.files().size()));
+    if (const QString refusal = files.put(stored, path.trimmed(), desc.trimmed(), bytes, [this] { return still_changeable(); });
+        !refusal.isEmpty())
+        return store::save_outcome::refused(refusal);
+    if (stored != row) {
+        const QString other_path = sent_->row_path(stored), other_desc = sent_->row_desc(stored);
+        sent_->set_row_path(stored, path);
+        sent_->set_row_desc(stored, desc);
+        sent_->set_row_path(row, other_path);
+        sent_->set_row_desc(row, other_desc);
+    }
+    return store::save_outcome::done(stored);
+}
+
+store::save_outcome sender_files_tab::remove_row(int row)
+{
+    const QString refusal = host_.documents().files(number_).remove(row, [this] { return still_changeable(); });
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+}
+
+bool sender_files_tab::open_unstored(int row)
+{
+    // A file chosen but not stored opens from its bytes, as a stored one.
+    QByteArray bytes;
+    const QString path = sent_->row_path(row).trimmed();
+    if (path.isEmpty() || read_attachment_file(path, largest_file, bytes) != attachment_read::read)
+        return false;
+    return kit::open_stored_file(path, bytes);
+}
+
+bool sender_files_tab::store_all()
+{
+    if (!sender_part_may_change(host_) || !ask_question(sender_part_texts::sure))
+        return false;
+    std::vector<store::file_entry> entries;
+    for (int row = 0; row < sent_->rowCount(); ++row) {
+        const QString path = sent_->row_path(row).trimmed();
+        if (path.isEmpty())
+            continue;
+        store::file_entry entry{int(entries.size()), path, sent_->row_desc(row).trimmed(), {}};
+        if (const QString refusal = read_row(path, entry.attach, entry.data); !refusal.isEmpty()) {
+            show_message(refusal);
+            sent_->setCurrentCell(row, kit::file_grid::path);
+            sent_->setFocus();
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    try {
+        if (const QString refusal = host_.documents().files(number_).replace_all(entries, [this] { return still_changeable(); });
+            !refusal.isEmpty()) {
+            show_message(refusal);
+            return false;
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    sent_->reload();
+    show_notice_text(sender_part_texts::saved);
+    return true;
+}
+
+void sender_files_tab::choose_folder()
+{
+    const QString chosen = browse_for_folder(window(), file_memory().last_browse_folder, QStringLiteral("لطفا محل را مشخص نماييد"));
+    if (chosen.trimmed().isEmpty())
+        return;
+    const QString folder = fix_yeh_in_path(chosen.trimmed());
+    file_memory().last_browse_folder = folder;
+    folder_->setText(folder);
+    set_folder(folder);
+}
+
+void sender_files_tab::set_folder(const QString& folder)
+{
+    if (folder_->text() != folder)
+        folder_->setText(folder);
+    listed_->clear();
+    const QString where = folder.trimmed();
+    if (where.isEmpty())
+        return;
+    const QDir dir(where);
+    if (!dir.exists() || !dir.isReadable()) {
+        show_notice_text(sender_part_texts::folder_failed);
+        return;
+    }
+    listed_->addItems(dir.entryList(QDir::Files, QDir::Name));
+}
+
+bool sender_files_tab::import_folder()
+{
+    const QString where = folder_->text().trimmed();
+    if (where.isEmpty())
+        return false;
+    const int count = listed_->count();
+    if (!ask_question(sender_part_texts::import_count + QStringLiteral(" %1").arg(count) + sender_part_texts::import_added +
+                      QStringLiteral("\r\r") + sender_part_texts::sure_go_on) ||
+        count == 0)
+        return false;
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << fix_yeh_in_file_name(QDir(where).filePath(listed_->item(i)->text()));
+    sent_->add_listed_rows(paths);
+    return true;
+}
+
+bool sender_files_tab::copy_description()
+{
+    if (!ask_question(sender_part_texts::sure_go_on))
+        return false;
+    const int current = sent_->currentRow();
+    if (sent_->rowCount() == 0)
+        return false;
+    const QString desc = sent_->row_desc(current < 0 ? 0 : current).trimmed();
+    for (int row = 0; row < sent_->rowCount(); ++row)
+        sent_->set_row_desc(row, desc);
+    sent_->setCurrentCell(0, kit::file_grid::desc);
+    return true;
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,537 @@
+#include "secretariat/workflow/sender_form.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "access/user_rights.h"
+#include "database/db_error.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/record/declared_rules.h"
+#include "kit/record/record_prompts.h"
+#include "kit/record/written_mark.h"
+#include "kit/session.h"
+#include "kit/widgets/boxes.h"
+#include "masterdata/lists/base_list_reader.h"
+#include "masterdata/lists/list_form.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/widgets/choice_grid.h"
+#include "secretariat/workflow/sender_parts.h"
+#include "secretariat/workflow/sender_variant.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+
+namespace kavon::secretariat {
+
+using kit::field_row;
+using record::ask_question;
+using record::show_message;
+using record::show_notice_text;
+using store::save_outcome;
+
+namespace {
+
+std::optional<QVariant> key_of(const std::optional<qint64>& number)
+{
+    return number ? std::optional<QVariant>(QVariant(*number)) : std::nullopt;
+}
+
+} // namespace
+
+// The kind's documents as the record screen walks and writes them: every
+// read within the store's scope (a request or notice only when the user
+// sent it), every write through the store.
+class sender_rules : public record::record_rules, public record::record_source {
+public:
+    explicit sender_rules(sender_form& form) : form_(form) {}
+
+    record::record_source& keys() override { return *this; }
+    std::optional<QVariant> first_key() override { return key_of(form_.documents().first_number()); }
+    std::optional<QVariant> last_key() override { return key_of(form_.documents().last_number()); }
+    std::optional<QVariant> key_after(const QVariant& key) override
+    {
+        return key_of(form_.documents().next_number_after(key.toLongLong()));
+    }
+    std::optional<QVariant> key_before(const QVariant& key) override
+    {
+        return key_of(form_.documents().number_before(key.toLongLong()));
+    }
+    bool exists(const QVariant& key) override
+    {
+        return key.toLongLong() > 0 && form_.documents().find(key.toLongLong()).has_value();
+    }
+
+    std::optional<field_row> load(const QVariant& key) override
+    {
+        last_ = form_.documents().find(key.toLongLong());
+        if (!last_)
+            return std::nullopt;
+        return record::to_fields(store::declared_record{last_->fields, {}});
+    }
+
+    using record::record_rules::save;
+    // The document as typed, with the voice and note waiting, through the
+    // store: a stored one in place, a new one numbered under its lock.
+    save_outcome save(const field_row& row, const std::optional<field_row>& loaded, const store::answers& agreed) override
+    {
+        sender_document typed;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            typed.fields.set(it.key(), it.value());
+        typed.voided = row.value(QStringLiteral("batel")).toInt() != 0;
+        typed.number = loaded ? form_.shown_.number : 0;
+        const waiting_media waiting = form_.media_ ? form_.media_->waiting() : waiting_media{};
+        const save_outcome out = form_.documents().save(typed, loaded ? &form_.shown_ : nullptr, waiting, agreed);
+        if (out.ok() && form_.media_)
+            form_.media_->clear_waiting();
+        return out;
+    }
+    // The screen deletes through the store itself.
+    save_outcome remove(const field_row&) override { return save_outcome::refused({}); }
+
+    const std::optional<sender_document>& last() const { return last_; }
+
+private:
+    sender_form& form_;
+    std::optional<sender_document> last_;
+};
+
+sender_form::sender_form(sender_kind kind, login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(sender_declaration(sender_variant_of(kind)), access, parent), variant_(sender_variant_of(kind)),
+      state_(state), base_lists_(std::make_unique<masterdata::base_lists>())
+{
+    setObjectName(sender_spec_of(kind).form_name);
+    set_login(state);
+    build_document();
+    build_parts();
+    build_lists();
+    build_search();
+    build_find_box();
+    // (The tabs are found, not asked for: asking opens the screen.)
+    if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("SSTab1")))
+        connect(tabs, &QTabWidget::currentChanged, this, &sender_form::tab_shown);
+}
+
+sender_form::~sender_form()
+{
+    // The boxes go after the screen's own members: they ask nothing more.
+    for (kit::pick_box* box : findChildren<kit::pick_box*>()) {
+        box->before_popup = nullptr;
+        box->after_popup = nullptr;
+        box->removeEventFilter(this);
+    }
+}
+
+sender_store& sender_form::documents()
+{
+    if (!store_)
+        store_ = std::make_unique<sender_store>(kit::store_login(state_, access()), variant_.kind);
+    return *store_;
+}
+
+sender_kind sender_form::kind() const
+{
+    return variant_.kind;
+}
+
+qint64 sender_form::shown_number() const
+{
+    return machine().state() == record::record_state::showing ? shown_.number : 0;
+}
+
+bool sender_form::adding() const
+{
+    return machine().adding();
+}
+
+bool sender_form::shown_final() const
+{
+    return shown_.number > 0 && shown_.final_flag.trimmed() != QLatin1String("0")
+           && !shown_.final_flag.trimmed().isEmpty();
+}
+
+QString sender_form::subject() const
+{
+    return box_text(QStringLiteral("mmozoh"));
+}
+
+void sender_form::reload_shown()
+{
+    if (shown_.number > 0)
+        show_key(QVariant(shown_.number));
+}
+
+record::record_rules& sender_form::rules()
+{
+    if (!rules_)
+        rules_ = std::make_unique<sender_rules>(*this);
+    return *rules_;
+}
+
+kit::pick_box* sender_form::pick(const QString& name) const
+{
+    return fields()->box_as<kit::pick_box>(name);
+}
+
+QString sender_form::box_text(const QString& name) const
+{
+    const kit::field_decl* d = fields()->decl(name);
+    return d ? kit::declared_fields::value_of(*d, fields()->box(name)).toString() : QString();
+}
+
+// ------------------------------------------------------------ building
+
+void sender_form::build_document()
+{
+    connection& conn = kit::session_connection(state_);
+    const referral_actor actor{state_.current_company, state_.current_user_serial, state_.current_user_name,
+                               state_.today_persian};
+    auto* layout = entry_layout();
+
+    // The active user, in red.
+    if (variant_.active_user) {
+        auto* row = new QHBoxLayout;
+        active_user_ = new QLineEdit(entry_fields());
+        active_user_->setObjectName(QStringLiteral("mactive_user_name"));
+        active_user_->setReadOnly(true);
+        active_user_->setStyleSheet(QStringLiteral("color: red;"));
+        active_user_->setText(state_.current_user_name);
+        row->addWidget(new QLabel(sender_screen_texts::active_user, entry_fields()));
+        row->addWidget(active_user_, 1);
+        row->addStretch(2);
+        layout->addLayout(row);
+    }
+
+    // The referral lines with the recipient picker, then the refer, media,
+    // subject-list and finalise buttons.
+    lines_ = new referral_lines_grid(conn, actor, sender_document_kind(variant_.kind), QString(), entry_fields());
+    lines_->grid()->setObjectName(QStringLiteral("SSDBGrid1"));
+    lines_->picker_button()->setText(sender_screen_texts::recipients_button);
+    lines_->set_quiet_refusals(true);
+    if (!variant_.answer_marks) {
+        lines_->grid()->setColumnHidden(referral_lines_grid::voice, true);
+        lines_->grid()->setColumnHidden(referral_lines_grid::note, true);
+    }
+    connect(lines_->grid(), &QTableWidget::currentCellChanged, this, [this](int row) { show_answer(row); });
+    layout->addWidget(lines_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, entry_fields());
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    refer_ = button(QStringLiteral("arja_again"), variant_.refer_text);
+    connect(refer_, &QPushButton::clicked, this, [this] { refer(); });
+    QPushButton* record = button(QStringLiteral("record"), sender_screen_texts::record);
+    QPushButton* play = button(QStringLiteral("play"), sender_screen_texts::play);
+    QPushButton* note = button(QStringLiteral("signature"), sender_screen_texts::note);
+    media_ = new sender_media(*this, record, play, note, this);
+    subject_editor_ = button(variant_.subject_editor, QStringLiteral("..."));
+    subject_editor_->setToolTip(QStringLiteral("موضوع"));
+    connect(subject_editor_, &QPushButton::clicked, this, [this] { open_subject_editor(); });
+    buttons->addStretch(1);
+    final_ = button(QStringLiteral("final"), sender_screen_texts::final_button);
+    final_->setCheckable(true);
+    connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
+    layout->addLayout(buttons);
+
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
+        connect(box, &QCheckBox::clicked, this, [this] { set_void_mark(); });
+}
+
+void sender_form::build_parts()
+{
+    if (variant_.kind == sender_kind::request) {
+        files_ = new sender_files_tab(*this);
+        add_tab(files_, QStringLiteral("فايلهاي ضمائم"));
+        pages_ = new sender_pages_tab(*this);
+        add_tab(pages_, QStringLiteral("تصوير "));
+    } else if (variant_.kind == sender_kind::drafted) {
+        body_ = new drafted_body_tab(*this);
+        add_tab(body_, QStringLiteral("متن نامه"));
+    }
+}
+
+void sender_form::show_parts(qint64 number)
+{
+    if (files_)
+        files_->show_document(number);
+    if (pages_)
+        pages_->show_document(number);
+    if (body_)
+        body_->show_document(number);
+    if (media_)
+        media_->show_document(number);
+}
+
+// ------------------------------------------------------------ showing
+
+void sender_form::after_show(const field_row&)
+{
+    showing_ = true;
+    const std::optional<sender_document>& shown = rules_ ? rules_->last() : std::nullopt;
+    shown_ = shown ? *shown : sender_document{};
+    final_->setChecked(shown_final());
+    lines_->load(shown_.number);
+    show_answer(0);
+    if (media_)
+        media_->clear_waiting();
+    show_parts(shown_.number);
+    fields()->set_changed(false);
+    showing_ = false;
+}
+
+void sender_form::show_answer(int row)
+{
+    const int count = lines_->grid()->rowCount();
+    if (!variant_.answer_box) {
+        emit list_position_changed(row + 1, count);
+        return;
+    }
+    const stored_line* line = lines_->stored_at(row);
+    QString answer;
+    if (line)
+        answer = line->answer.trimmed();
+    else if (row >= 0 && row < count)
+        answer = lines_->grid()->rows()[size_t(row)].value(referral_lines_grid::answer).trimmed();
+    if (auto* box = fields()->box_as<QPlainTextEdit>(QStringLiteral("mpasokh"))) {
+        const bool changed = fields()->changed();
+        if (row < count || count == 0)
+            box->setPlainText(answer);
+        fields()->set_changed(changed);
+    }
+    emit list_position_changed(row + 1, count);
+}
+
+void sender_form::clear_fields()
+{
+    if (!edit_machine().adding()) {
+        record_screen::clear_fields();
+        // The drafted letter's empty screen shows the number 0.
+        if (variant_.kind == sender_kind::drafted)
+            if (auto* number = fields()->box_as<QLineEdit>(variant_.number_box))
+                number->setText(QStringLiteral("0"));
+        shown_ = {};
+        final_->setChecked(false);
+        lines_->load(0);
+        show_parts(0);
+        if (media_)
+            media_->clear_waiting();
+        return;
+    }
+    // New: the date and the subject of the document shown before stay;
+    // the rest (the archive place with what it remembered) is emptied.
+    const QString date = box_text(variant_.date_box);
+    const QString subject_text = subject();
+    record_screen::clear_fields();
+    if (const kit::field_decl* d = fields()->decl(variant_.date_box))
+        kit::declared_fields::set_value(*d, fields()->box(variant_.date_box), date);
+    if (kit::pick_box* box = pick(QStringLiteral("mmozoh")))
+        box->set_code(subject_text);
+    final_->setChecked(false);
+    lines_->load(0);
+    show_parts(0);
+    if (media_)
+        media_->clear_waiting();
+    fields()->set_changed(true);
+}
+
+void sender_form::set_fields_enabled(bool on)
+{
+    record_screen::set_fields_enabled(on);
+    // The number is given by the save; the answer is the current line's.
+    if (auto* number = fields()->box_as<QLineEdit>(variant_.number_box))
+        number->setReadOnly(true);
+    if (auto* answer = fields()->box_as<QPlainTextEdit>(QStringLiteral("mpasokh")))
+        answer->setReadOnly(variant_.kind == sender_kind::drafted);
+    lines_->setEnabled(on);
+}
+
+void sender_form::prepare_new()
+{
+    if (QWidget* date = fields()->box(variant_.date_box))
+        date->setFocus();
+}
+
+void sender_form::state_changed()
+{
+    const bool stored = !edit_machine().adding() && shown_.number > 0;
+    // Lines are added and sent for a stored document only.
+    refer_->setEnabled(stored);
+    lines_->picker_button()->setEnabled(stored);
+    // The void box is written under the update right only.
+    if (QWidget* box = fields()->box(QStringLiteral("mbatel")))
+        box->setEnabled(machine().state() != record::record_state::empty && rights_now().may_change);
+}
+
+record::record_rights sender_form::rights_now()
+{
+    if (access().first_run)
+        return {};
+    const right_flags& flags = current_rights().flags();
+    return {flags.right_kavon_auto_updateable, flags.right_kavon_auto_deleteable};
+}
+
+bool sender_form::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        screen_ready_ = true;
+        if (active_user_)
+            active_user_->setText(state_.current_user_name);
+    }
+    return record_screen::event(event);
+}
+
+// ------------------------------------------------------ save and delete
+
+bool sender_form::before_save(field_row& row, bool)
+{
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
+        row.insert(QStringLiteral("batel"), box->isChecked() ? 1 : 0);
+    return true;
+}
+
+void sender_form::after_save(const QVariant&)
+{
+    if (media_)
+        media_->clear_waiting();
+}
+
+int sender_form::unsent_lines() const
+{
+    int lines = 0;
+    for (int r = 0; r < int(lines_->grid()->rows().size()); ++r)
+        if (!lines_->stored_at(r) && !lines_->grid()->rows()[size_t(r)].join(QString()).trimmed().isEmpty())
+            ++lines;
+    return lines;
+}
+
+QString sender_form::delete_refusal(const QVariant&)
+{
+    // A line in the grid, sent or not, keeps the document.
+    return shown_.number > 0 ? documents().delete_refusal(shown_, unsent_lines()) : QString();
+}
+
+save_outcome sender_form::delete_record(const QVariant&)
+{
+    if (shown_.number <= 0)
+        return save_outcome::vanished();
+    // The screen asked the store's question already.
+    store::answers agreed = agreed_answers();
+    agreed << sender_answers::remove;
+    return documents().remove(shown_, agreed, unsent_lines());
+}
+
+// ---------------------------------------------------------------- marks
+
+void sender_form::set_void_mark()
+{
+    auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel"));
+    // A new document's box goes with its save; nothing is written while the
+    // screen loads or shows a document.
+    if (!box || !screen_ready_ || showing_ || edit_machine().adding() || shown_.number <= 0)
+        return;
+    const bool on = box->isChecked();
+    const bool written = record::write_mark(box, on, [&] {
+        return rights_now().may_change ? documents().set_void(shown_, on) : save_outcome::refused({});
+    });
+    if (written) {
+        shown_.voided = on;
+        shown_.fields.set(QStringLiteral("batel"), on ? 1 : 0);
+    }
+    fields()->set_changed(false);
+}
+
+bool sender_form::open_finalise()
+{
+    // The button shows the shown document's flag until it is shown again.
+    final_->setChecked(shown_final());
+    return open_form(sender_spec_of(variant_.kind).form_name + QStringLiteral("_final"));
+}
+
+bool sender_form::open_subject_editor()
+{
+    return masterdata::open_list_from(sender_spec_of(variant_.kind).form_name, variant_.subject_editor,
+                                      QStringLiteral("list_mozoh_nameh"));
+}
+
+// ------------------------------------------------------------- referral
+
+bool sender_form::refer()
+{
+    if (edit_machine().adding() || shown_.number <= 0)
+        return false;
+    const std::vector<QStringList> rows = lines_->grid()->rows();
+    int lines = 0;
+    for (const QStringList& r : rows)
+        if (!r.join(QString()).trimmed().isEmpty())
+            ++lines;
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")); box && box->isChecked() && lines > 0) {
+        show_message(sender_screen_texts::void_refer);
+        return false;
+    }
+    // A drafted letter goes out only with its body stored.
+    if (variant_.body_needed) {
+        bool stored = false;
+        try {
+            stored = !documents().files(shown_.number).files().empty();
+        } catch (const db_error& e) {
+            report_db_error(e);
+            return false;
+        }
+        if (!stored) {
+            show_message(sender_screen_texts::no_body + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail);
+            return false;
+        }
+    }
+    if (lines == 0)
+        return false;
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (!rows[size_t(r)].join(QString()).trimmed().isEmpty()
+            && rows[size_t(r)].value(referral_lines_grid::recipient).trimmed().isEmpty()) {
+            lines_->grid()->setCurrentCell(r, referral_lines_grid::recipient);
+            show_message(sender_screen_texts::recipient_blank);
+            return false;
+        }
+    if (!ask_question(sender_screen_texts::refer_first_line + QStringLiteral("\r\r") + sender_screen_texts::refer_question_tail))
+        return false;
+    const QString refusal = lines_->send(subject());
+    if (!refusal.isEmpty()) {
+        show_message(refusal);
+        return false;
+    }
+    // The document again, its lines as stored.
+    reload_shown();
+    show_notice_text(sender_screen_texts::referred);
+    return true;
+}
+
+// ------------------------------------------------------------- printing
+
+sender_print_values sender_form::print_values() const
+{
+    sender_print_values v;
+    v.kind = variant_.kind;
+    v.number = machine().state() == record::record_state::showing ? shown_.number : 0;
+    v.serial = box_text(variant_.number_box);
+    v.date = box_text(variant_.date_box);
+    v.subject = subject();
+    v.active_user = active_user_ ? active_user_->text() : state_.current_user_name;
+    v.text = box_text(QStringLiteral("mattach"));
+    if (variant_.kind == sender_kind::request)
+        v.answer = box_text(QStringLiteral("mpasokh"));
+    if (v.number > 0)
+        for (int r = 0; const stored_line* line = lines_->stored_at(r); ++r)
+            v.lines.push_back(*line);
+    return v;
+}
+
+} // namespace kavon::secretariat

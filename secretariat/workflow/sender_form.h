@@ -1,0 +1,161 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "kit/record/record_screen.h"
+#include "secretariat/workflow/sender_host.h"
+#include "secretariat/workflow/sender_print.h"
+#include "secretariat/workflow/sender_store.h"
+
+class QLineEdit;
+class QStringListModel;
+class QPushButton;
+
+namespace kavon {
+struct login_state;
+class pick_list_view;
+}
+namespace kavon::kit {
+class pick_box;
+}
+namespace kavon::masterdata {
+class base_lists;
+}
+namespace kavon::store {
+class query_model;
+}
+
+namespace kavon::secretariat {
+
+struct sender_variant;
+class sender_rules;
+class referral_lines_grid;
+class sender_files_tab;
+class sender_pages_tab;
+class drafted_body_tab;
+class sender_media;
+
+// The screen of one kind of document a user writes and refers himself: a
+// workflow request, a notice or a drafted letter. The record screen over
+// the kind's store (requests and notices only the user's own), the
+// referral lines with their refer button and recipient picker, the voice
+// and note buttons, the void box written at once, the finalise button,
+// the search and list tabs, and the request's files and pages or the
+// drafted letter's body on tabs of their own.
+class sender_form : public record::record_screen, public sender_host, public sender_printable {
+    Q_OBJECT
+public:
+    sender_form(sender_kind kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~sender_form() override;
+
+    const sender_variant& variant() const { return variant_; }
+    // The document as last shown (number 0 while none is).
+    const sender_document& shown() const { return shown_; }
+
+    referral_lines_grid* line_grid() const { return lines_; }
+    QPushButton* refer_button() const { return refer_; }
+    QPushButton* final_button() const { return final_; }
+    QLineEdit* active_user_box() const { return active_user_; }
+    sender_media* media() const { return media_; }
+
+    // The refer button: the unsent lines after the checks and the question;
+    // false when nothing was sent.
+    bool refer();
+    // The `final` button: the kind's finalise dialog; false when it could
+    // not open.
+    bool open_finalise();
+    // The subject list editor, for a user holding its right.
+    bool open_subject_editor();
+
+    // The number box's double-click: the hidden find box over it (not while
+    // a new document is typed). Leaving it shows the document of the typed
+    // number, or says there is none and keeps the shown one.
+    bool open_find();
+    bool find_by_number(const QString& typed);
+    QLineEdit* find_box() const { return find_num_; }
+
+    // The search tab's reset: every filter emptied, the list emptied; the
+    // steps walk every document again.
+    void reset_search();
+    QWidget* search_box(const QString& name) const;
+
+    // --- sender_host ------------------------------------------------------
+    login_state& session() const override { return state_; }
+    sender_store& documents() override;
+    sender_kind kind() const override;
+    qint64 shown_number() const override;
+    bool adding() const override;
+    bool shown_final() const override;
+    QString subject() const override;
+    QWidget* host_widget() override { return this; }
+    void reload_shown() override;
+
+    // --- sender_printable -------------------------------------------------
+    sender_print_values print_values() const override;
+
+protected:
+    record::record_rules& rules() override;
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
+    void set_fields_enabled(bool on) override;
+    void prepare_new() override;
+    bool before_save(kit::field_row& row, bool adding) override;
+    void after_save(const QVariant& key) override;
+    store::save_outcome delete_record(const QVariant& key) override;
+    QString delete_refusal(const QVariant& key) override;
+    record::record_rights rights_now() override;
+    std::optional<std::vector<QVariant>> search_keys() override;
+    void state_changed() override;
+    bool list_choice_stored(const QVariant& key) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class sender_rules;
+    void build_document();
+    void build_parts();
+    void build_lists();
+    void build_search();
+    void build_find_box();
+    void set_void_mark();
+    // Lines typed in the grid and not sent yet.
+    int unsent_lines() const;
+    void show_answer(int row);
+    void show_parts(qint64 number);
+    void tab_shown(int index);
+    // The subject box's own view of the session's subject list, filtered
+    // by F9 for this box alone.
+    void fill_subjects(kit::pick_box* box);
+    void fill_base_list(kit::pick_box* box);
+    void refill_search_lists();
+    kit::pick_box* pick(const QString& name) const;
+    QString box_text(const QString& name) const;
+
+    const sender_variant& variant_;
+    login_state& state_;
+    std::unique_ptr<sender_store> store_;
+    std::unique_ptr<sender_rules> rules_;
+    std::unique_ptr<masterdata::base_lists> base_lists_;
+    std::map<QObject*, std::unique_ptr<pick_list_view>> subject_views_;
+    sender_document shown_;
+    referral_lines_grid* lines_ = nullptr;
+    QPushButton* refer_ = nullptr;
+    QPushButton* final_ = nullptr;
+    QPushButton* subject_editor_ = nullptr;
+    QLineEdit* active_user_ = nullptr;
+    QLineEdit* find_num_ = nullptr;
+    sender_media* media_ = nullptr;
+    sender_files_tab* files_ = nullptr;
+    sender_pages_tab* pages_ = nullptr;
+    drafted_body_tab* body_ = nullptr;
+    store::query_model* result_ = nullptr;
+    // The search's text filters of a listed value: their entries and how
+    // they are read.
+    std::vector<std::pair<QStringListModel*, std::function<QStringList()>>> search_lists_;
+    bool screen_ready_ = false;   // activated once: the void box writes from then on
+    bool showing_ = false;
+};
+
+} // namespace kavon::secretariat

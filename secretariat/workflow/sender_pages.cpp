@@ -1,0 +1,49 @@
+// The scanned pages tab of a workflow request.
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "database/db_error.h"
+#include "kit/attach/page_set_panel.h"
+#include "secretariat/workflow/sender_parts.h"
+
+namespace kavon::secretariat {
+
+sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget(parent), host_(host)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    auto* column = new QVBoxLayout(this);
+    panel_ = new kit::page_set_panel(this, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::editing);
+    panel_->set_change_right([this] { return sender_part_may_change(host_); });
+    column->addWidget(panel_, 1);
+}
+
+sender_pages_tab::~sender_pages_tab() = default;
+
+void sender_pages_tab::show_document(qint64 number)
+{
+    number_ = number > 0 ? number : 0;
+    // Every showing of a document reads its pages again at the next opening
+    // of the tab (at once when it is open).
+    loaded_ = -1;
+    if (isVisible())
+        load();
+}
+
+void sender_pages_tab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (loaded_ != number_)
+        load();
+}
+
+void sender_pages_tab::load()
+{
+    try {
+        panel_->set_owner(&host_.documents().who().db(), host_.documents().pages(number_).owner());
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    loaded_ = number_;
+}
+
+} // namespace kavon::secretariat

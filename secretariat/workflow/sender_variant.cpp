@@ -1,0 +1,138 @@
+#include "secretariat/workflow/sender_variant.h"
+
+#include <array>
+
+#include "secretariat/workflow/sender_store.h"
+
+namespace kavon::secretariat {
+
+using kit::field_decl;
+using kit::field_kind;
+
+namespace {
+
+sender_variant make_request()
+{
+    sender_variant v;
+    v.kind = sender_kind::request;
+    v.number_box = QStringLiteral("mserial");
+    v.date_box = QStringLiteral("mdate");
+    v.refer_text = QStringLiteral("ارجاع کار");
+    v.subject_editor = QStringLiteral("SSCommand3");
+    v.line_layout = QStringLiteral("kavon_auto_car");
+    v.list_layout = QStringLiteral("kavon_auto_car1");
+    v.list = {{QStringLiteral("درخواست"), QStringLiteral("attach"), 9922},
+              {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},
+              {QStringLiteral("تاريخ"), QStringLiteral("date"), 1693},
+              {QStringLiteral("سريال"), QStringLiteral("serial"), 1085}};
+    v.cleared_on_new = {QStringLiteral("mserial"), QStringLiteral("mattach"), QStringLiteral("mpasokh")};
+    return v;
+}
+
+sender_variant make_notice()
+{
+    sender_variant v = make_request();
+    v.kind = sender_kind::notice;
+    v.refer_text = QStringLiteral("ارجاع پيام");
+    v.answer_box = false;
+    v.answer_marks = false;
+    v.line_layout = QStringLiteral("kavon_auto_payam");
+    v.list_layout = QStringLiteral("kavon_auto_payam1");
+    v.list[0] = {QStringLiteral("دستور"), QStringLiteral("attach"), 7832};
+    v.cleared_on_new = {QStringLiteral("mserial"), QStringLiteral("mattach")};
+    return v;
+}
+
+sender_variant make_drafted()
+{
+    sender_variant v;
+    v.kind = sender_kind::drafted;
+    v.number_box = QStringLiteral("mdaftar_num");
+    v.date_box = QStringLiteral("mdaftar_date");
+    v.refer_text = QStringLiteral("ارجاع سند");
+    v.subject_editor = QStringLiteral("SSCommand4");
+    v.active_user = false;
+    v.body_needed = true;
+    v.line_layout = QStringLiteral("kavon_auto_nameh");
+    v.list_layout = QStringLiteral("kavon_auto_nameh1");
+    v.list = {{QStringLiteral("ملاحظات"), QStringLiteral("attach"), 5106},
+              {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223},
+              {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},
+              {QStringLiteral("نام گيرنده"), QStringLiteral("name_gir"), 3200},
+              {QStringLiteral("تاريخ"), QStringLiteral("daftar_date"), 1773},
+              {QStringLiteral("سريال"), QStringLiteral("daftar_num"), 1085}};
+    v.cleared_on_new = {QStringLiteral("mdaftar_num"),  QStringLiteral("mtabag"),    QStringLiteral("mbaygan_date"),
+                        QStringLiteral("mbaygan_place"), QStringLiteral("mnameh_num"), QStringLiteral("mattach"),
+                        QStringLiteral("mname_gir"),     QStringLiteral("mpasokh")};
+    return v;
+}
+
+field_decl box(const char* name, const QString& caption, const char* column, int longest,
+               field_kind kind = field_kind::line)
+{
+    return kit::field(QLatin1String(name), caption, QLatin1String(column), longest, kind);
+}
+
+} // namespace
+
+const sender_variant& sender_variant_of(sender_kind kind)
+{
+    static const std::array<sender_variant, 3> all{make_request(), make_notice(), make_drafted()};
+    return all[size_t(kind)];
+}
+
+record::record_screen_declaration sender_declaration(const sender_variant& v)
+{
+    const sender_spec& spec = sender_spec_of(v.kind);
+    record::record_screen_declaration d;
+    d.form_name = spec.form_name;
+    d.caption = spec.caption;
+    d.entry_tab_caption = QStringLiteral("ورود اطلاعات ");
+    d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
+    d.search_tab_caption = QStringLiteral(" جستجو ");
+    d.search_before_list = true;
+    d.list_grid_name = QStringLiteral("SSDBGrid2");
+    d.exit_button = true;
+    d.escape_closes = false;
+    d.table = spec.table;
+    d.key_column = spec.number_column;
+    d.key_box = v.number_box;
+    // Deleting moves the later numbers down: the question says so.
+    d.delete_question = sender_texts::delete_question;
+    for (const sender_list_column& c : v.list)
+        d.list_headers << c.caption;
+    d.search_filters = sender_store::search_filters(v.kind);
+
+    std::vector<field_decl>& f = d.fields;
+    const bool drafted = v.kind == sender_kind::drafted;
+    f.push_back(box(qPrintable(v.number_box), QStringLiteral("سريال"), qPrintable(spec.number_column), 10,
+                    field_kind::number));
+    f.push_back(box(qPrintable(v.date_box), QStringLiteral("تاريخ"), qPrintable(spec.date_column), 10,
+                    field_kind::date));
+    f.push_back(box("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, field_kind::pick));
+    if (drafted) {
+        f.push_back(box("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, field_kind::pick));
+        f.push_back(box("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date", 10, field_kind::date));
+        f.push_back(box("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, field_kind::pick));
+        f.push_back(box("mnameh_num", QStringLiteral("شماره نامه"), "nameh_num", 20));
+        f.push_back(box("mname_gir", QStringLiteral("گيرنده"), "name_gir", 100));
+        f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
+        // The answer of the current referral line: shown, never stored.
+        field_decl answer = box("mpasokh", QStringLiteral("پاسخ"), "", 1000, field_kind::notes);
+        answer.owned = false;
+        f.push_back(answer);
+    } else if (v.kind == sender_kind::request) {
+        f.push_back(box("mattach", QStringLiteral("درخواست"), "attach", 1000, field_kind::notes));
+        f.push_back(box("mpasokh", QStringLiteral("پاسخ"), "pasokh", 500, field_kind::notes));
+    } else {
+        f.push_back(box("mattach", QStringLiteral("متن پيام"), "attach", 500, field_kind::notes));
+    }
+    // The void box of a stored document is written at once by its own
+    // mark; a new document's goes with its save.
+    field_decl void_box = box("mbatel", QStringLiteral("باطل شده"), "batel", 0, field_kind::check);
+    void_box.owned = false;
+    f.push_back(void_box);
+    return d;
+}
+
+} // namespace kavon::secretariat

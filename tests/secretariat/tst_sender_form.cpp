@@ -1,0 +1,1101 @@
+// The request, notice and drafted-letter screens as a user works them, on
+// the engine under test: what a screen opens at and may reach, new, save
+// and cancel, the void box, referring lines, the recipient picker, the
+// search and list tabs, the subject lists and the menu items.
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/data_grid.h"
+#include "kit/media/voice_recorder.h"
+#include "kit/opener.h"
+#include "kit/search/search_panel.h"
+#include "kit/widgets/boxes.h"
+#include "masterdata/lists/list_definitions.h"
+#include "secretariat/letters/letter_store.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/secretariat_forms.h"
+#include "secretariat/widgets/choice_grid.h"
+#include "secretariat/workflow/sender_parts.h"
+#include "secretariat/workflow/sender_form.h"
+#include "secretariat/workflow/sender_variant.h"
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+using record::record_button;
+using record::record_state;
+
+Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
+
+namespace {
+
+const QStringList tables = {
+    QStringLiteral("Kavon_setup"),      QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
+    QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_inbox"),
+    QStringLiteral("list_group"),       QStringLiteral("list_desc"),            QStringLiteral("kavon_sanad"),
+    QStringLiteral("kavon_auto_car"),   QStringLiteral("kavon_auto_payam"),     QStringLiteral("kavon_auto_arja"),
+    QStringLiteral("kavon_person"),     QStringLiteral("tables_status"),        QStringLiteral("pictures"),
+    QStringLiteral("data_public"),      QStringLiteral("Data_wav"),             QStringLiteral("Data_sign")};
+
+const QString me = QStringLiteral("مهدي");
+const QString other = QStringLiteral("رضا");
+const QString sara = QStringLiteral("سارا");
+const QString ali = QStringLiteral("علي");
+const QString hamid = QStringLiteral("حميد");
+const QString sent = QStringLiteral("ارجاع شده");
+
+const sender_kind request = sender_kind::request;
+const sender_kind notice = sender_kind::notice;
+const sender_kind drafted = sender_kind::drafted;
+
+} // namespace
+
+class tst_sender_form : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+    QStringList& shown_ = dialogues_.shown;
+
+    int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
+
+    // A stored document of the kind: a request or notice sent by `sender`,
+    // a drafted letter (no author).
+    void add(sender_kind kind, qint64 number, const QString& sender = me, short company = 1,
+             const QString& subject = QStringLiteral("خريد"))
+    {
+        if (kind == drafted) {
+            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, mozoh, attach, "
+                                       "final, batel) VALUES (?, 5, ?, '1403/01/10', ?, 'ملاحظه', 0, 0)"),
+                        {number, company, subject});
+            return;
+        }
+        conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, date, mozoh, attach, faras, final, batel) "
+                                   "VALUES (?, ?, '1403/01/10', ?, 'متن', ?, 0, 0)")
+                        .arg(sender_spec_of(kind).table),
+                    {number, company, subject, sender});
+    }
+
+    // A stored referral line of the document.
+    void add_line(sender_kind kind, qint64 number, int radif, const QString& to, const QString& answer = {})
+    {
+        const int code = kind == request ? 5 : kind == notice ? 7 : 11;
+        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, company, no, inbox, mahal, faras, "
+                                   "pasokh, status, person_pasokh) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, '')"),
+                    {number, radif, code, 100 + radif, to, me, answer, sent});
+    }
+
+    void add_post(const QString& name, const QString& kind_text = {})
+    {
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active) VALUES "
+                                   "(1, (SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari WHERE company = 1), ?, '', 0)"),
+                    {name});
+        if (!kind_text.isEmpty())
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_sanad (company, name, sanad) VALUES (1, ?, ?)"),
+                        {name, kind_text});
+    }
+
+    void add_subject(const QString& text)
+    {
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, ?, 1, 0)"), {text});
+    }
+
+    void grant(bool update, bool remove)
+    {
+        rights_result r;
+        r.flags.right_kavon_auto_updateable = update;
+        r.flags.right_kavon_auto_deleteable = remove;
+        if (update)
+            r.held.insert(letters::letter_rights::update.toUpper());
+        if (remove)
+            r.held.insert(letters::letter_rights::remove.toUpper());
+        current_rights().set(r);
+    }
+
+    std::unique_ptr<sender_form> open(sender_kind kind, const QVariant& key = {})
+    {
+        auto form = std::make_unique<sender_form>(kind, state_);
+        form->set_opening_key(key);
+        form->machine();   // the opening load
+        return form;
+    }
+
+    static void activate(QWidget& form)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QApplication::sendEvent(&form, &e);
+    }
+
+    static QString text(const sender_form& f, const QString& box)
+    {
+        QWidget* w = f.field(box);
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return line->text();
+        if (auto* pick = qobject_cast<kit::pick_box*>(w))
+            return pick->code();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            return plain->toPlainText();
+        return w ? w->property("text").toString() : QString();
+    }
+
+    static void set_text(sender_form& f, const QString& box, const QString& value)
+    {
+        const kit::field_decl* d = f.fields()->decl(box);
+        QVERIFY(d);
+        kit::declared_fields::set_value(*d, f.field(box), value);
+    }
+
+    // Types a new line for `to` into the grid.
+    static void type_line(sender_form& f, const QString& to)
+    {
+        choice_grid* grid = f.line_grid()->grid();
+        const int row = grid->row_total();
+        QVERIFY(grid->enter_text(row, referral_lines_grid::recipient, to));
+    }
+
+    static QString number_box(sender_kind kind) { return sender_variant_of(kind).number_box; }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<sender_kind>();
+        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
+        fixture_.create(*conn_, tables);
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        state_ = test::admin_session(conn_, 7, 1);
+        state_.current_user_name = me;
+        state_.today_persian = QStringLiteral("1403/02/01");
+        current_login() = state_;
+        current_login().invalid_value_message = QStringLiteral("نامعتبر");
+        grant(true, true);
+        dialogues_.start();
+    }
+
+    void cleanup()
+    {
+        dialogues_.stop();
+        current_rights().clear();
+    }
+
+    // --------------------------------------------------------- opening
+
+    // A request or notice opens at the opener's key only when the user sent
+    // it, else at his newest one; a drafted letter at any letter of the
+    // company. Another company's documents are never reached.
+    void opening_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QVariant>("key");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("request, menu: own newest") << request << QVariant() << 5;
+        QTest::newRow("request, own key") << request << QVariant(3) << 3;
+        QTest::newRow("request, another's key") << request << QVariant(9) << 5;
+        QTest::newRow("request, another company's") << request << QVariant(12) << 5;
+        QTest::newRow("notice, own key") << notice << QVariant(3) << 3;
+        QTest::newRow("notice, another's key") << notice << QVariant(9) << 5;
+        QTest::newRow("drafted, any author's key") << drafted << QVariant(9) << 9;
+        QTest::newRow("drafted, menu: newest") << drafted << QVariant() << 9;
+    }
+
+    void opening()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QVariant, key);
+        QFETCH(int, shown);
+        for (const sender_kind k : {request, notice, drafted}) {
+            add(k, 3);
+            add(k, 5);
+            add(k, 9, other);
+            add(k, 12, me, 2);
+        }
+        auto form = open(kind, key);
+        QCOMPARE(form->shown().number, qint64(shown));
+        QCOMPARE(form->machine().state(), record_state::showing);
+        QCOMPARE(text(*form, number_box(kind)), QString::number(shown));
+        QCOMPARE(form->objectName(), sender_spec_of(kind).form_name);
+    }
+
+    // A user who sent nothing opens an empty screen with only "new", though
+    // others sent requests; without the update right not even that.
+    void opening_empty_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("may_change");
+        QTest::newRow("request") << request << true;
+        QTest::newRow("notice") << notice << true;
+        QTest::newRow("request, no update right") << request << false;
+        QTest::newRow("drafted, none stored") << drafted << true;
+    }
+
+    void opening_empty()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, may_change);
+        if (kind != drafted)
+            add(kind, 4, other);
+        grant(may_change, true);
+        auto form = open(kind, 4);
+        activate(*form);
+        QCOMPARE(form->machine().state(), record_state::empty);
+        QCOMPARE(form->shown().number, qint64(0));
+        QCOMPARE(text(*form, number_box(kind)), kind == drafted ? QStringLiteral("0") : QString());
+        QCOMPARE(form->button(record_button::append)->isEnabled(), may_change);
+        for (const record_button b : {record_button::first, record_button::next, record_button::update,
+                                      record_button::remove, record_button::cancel})
+            QVERIFY(!form->button(b)->isEnabled());
+        // The other tabs open only while a stored document is shown.
+        form->tabs()->setCurrentIndex(form->search_tab());
+        QCOMPARE(form->tabs()->currentIndex(), form->entry_tab());
+    }
+
+    // Jumping and stepping reach only what the screen's scope holds; a
+    // number outside it is said and the shown document stays.
+    void moving_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("request, jump to own") << request << "jump 3" << 3 << false;
+        QTest::newRow("request, jump to another's") << request << "jump 9" << 5 << true;
+        QTest::newRow("request, jump to nothing") << request << "jump 40" << 5 << true;
+        QTest::newRow("notice, jump to another's") << notice << "jump 9" << 5 << true;
+        QTest::newRow("drafted, jump to any") << drafted << "jump 9" << 9 << false;
+        QTest::newRow("request, next passes another's") << request << "next" << 5 << false;
+        QTest::newRow("request, first") << request << "first" << 3 << false;
+        QTest::newRow("request, last") << request << "last" << 5 << false;
+        QTest::newRow("notice, next passes another's") << notice << "next" << 5 << false;
+        QTest::newRow("drafted, next") << drafted << "next" << 9 << false;
+    }
+
+    void moving()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, move);
+        QFETCH(int, shown);
+        QFETCH(bool, refused);
+        for (const sender_kind k : {request, notice, drafted}) {
+            add(k, 3);
+            add(k, 5);
+            add(k, 9, other);
+            add(k, 12, me, 2);
+        }
+        auto form = open(kind, 5);
+        QCOMPARE(form->shown().number, qint64(5));
+        if (move.startsWith(QLatin1String("jump"))) {
+            QVERIFY(form->open_find());
+            QVERIFY(form->find_box()->isVisible() || !form->isVisible());
+            form->find_by_number(move.mid(5));
+        } else if (move == QLatin1String("next")) {
+            form->go(record::step::next);
+        } else if (move == QLatin1String("first")) {
+            form->go(record::step::first);
+        } else {
+            form->go(record::step::last);
+        }
+        QCOMPARE(form->shown().number, qint64(shown));
+        QCOMPARE(shown_.contains(sender_texts::no_such_number), refused);
+    }
+
+    // The find box does nothing for a blank text or the number shown, and
+    // does not open while a new document is typed.
+    void find_box_idle()
+    {
+        add(request, 3);
+        add(request, 5);
+        auto form = open(request, 5);
+        QVERIFY(!form->find_by_number(QString()));
+        QVERIFY(!form->find_by_number(QStringLiteral("5")));
+        QVERIFY(shown_.isEmpty());
+        form->append();
+        QVERIFY(!form->open_find());
+    }
+
+    // ------------------------------------------------- new, save, cancel
+
+    // New keeps the date and subject shown before and empties the rest;
+    // the save numbers the document after the company's largest, whoever
+    // sent it; cancel shows the stored one again.
+    void new_save_cancel_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("request") << request;
+        QTest::newRow("notice") << notice;
+        QTest::newRow("drafted") << drafted;
+    }
+
+    void new_save_cancel()
+    {
+        QFETCH(sender_kind, kind);
+        add_subject(QStringLiteral("خريد"));
+        add(kind, 3);
+        add(kind, 9, other);
+        const sender_variant& v = sender_variant_of(kind);
+        auto form = open(kind, 3);
+        QCOMPARE(form->shown().number, qint64(3));
+        form->append();
+        QVERIFY(form->machine().adding());
+        QCOMPARE(text(*form, v.date_box), QStringLiteral("1403/01/10"));
+        QCOMPARE(text(*form, QStringLiteral("mmozoh")), QStringLiteral("خريد"));
+        QCOMPARE(text(*form, QStringLiteral("mattach")), QString());
+        QVERIFY(!form->refer_button()->isEnabled());
+        QVERIFY(!form->line_grid()->picker_button()->isEnabled());
+        form->cancel();
+        QCOMPARE(form->shown().number, qint64(3));
+
+        form->append();
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("متن تازه"));
+        QVERIFY2(form->save(), qPrintable(shown_.join(QLatin1Char('|'))));
+        QCOMPARE(form->shown().number, qint64(10));
+        QCOMPARE(form->machine().state(), record_state::showing);
+        QCOMPARE(text(*form, v.number_box), QStringLiteral("10"));
+        const sender_spec& spec = sender_spec_of(kind);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM %1 WHERE company = 1 AND %2 = 10")
+                                   .arg(spec.table, spec.number_column))
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("متن تازه"));
+        if (spec.private_to_sender)
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT faras FROM %1 WHERE company = 1 AND serial = 10").arg(spec.table))
+                         .toString()
+                         .trimmed(),
+                     me);
+        QVERIFY(form->refer_button()->isEnabled());
+    }
+
+    // A voice recorded for a new document waits for its save and is stored
+    // with it; a save refused keeps it waiting for the next try.
+    void waiting_voice_goes_with_the_save_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("request") << request << 5;
+        QTest::newRow("notice") << notice << 8;
+        QTest::newRow("drafted") << drafted << 11;
+    }
+
+    void waiting_voice_goes_with_the_save()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, code);
+        add_subject(QStringLiteral("خريد"));
+        add(kind, 3);
+        QByteArray samples(4000, '\x20');
+        kit::set_voice_input([samples]() -> std::unique_ptr<QIODevice> {
+            auto device = std::make_unique<QBuffer>();
+            device->setData(samples);
+            return device;
+        });
+        auto form = open(kind, 3);
+        form->append();
+        test::when_modal([](QWidget* modal) {
+            for (const char* step : {"record", "wait", "stopp", "save"})
+                if (QLatin1String(step) == QLatin1String("wait"))
+                    QTest::qWait(60);
+                else
+                    test::click(modal, step);
+        });
+        QVERIFY(form->media()->record());
+        kit::set_voice_input({});
+        QVERIFY(!form->media()->waiting().voice.isEmpty());
+        // Refused (no text): nothing stored, the voice still waits.
+        set_text(*form, QStringLiteral("mattach"), QString());
+        if (kind != drafted) {
+            QVERIFY(!form->save());
+            QVERIFY(!form->media()->waiting().voice.isEmpty());
+            set_text(*form, QStringLiteral("mattach"), QStringLiteral("متن"));
+        }
+        QVERIFY2(form->save(), qPrintable(shown_.join(QLatin1Char('|'))));
+        QVERIFY(form->media()->waiting().empty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Data_wav WHERE company = 1 AND no_sanad = ? AND sanad = ? "
+                                      "AND no = 1 AND radif = 0"),
+                       {code, form->shown().number}),
+                 1);
+    }
+
+    // --------------------------------------------------------- void box
+
+    // The void box of a stored document writes at once, and only after the
+    // screen was activated; a new document's goes with its save.
+    void void_box_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("request") << request;
+        QTest::newRow("notice") << notice;
+        QTest::newRow("drafted") << drafted;
+    }
+
+    void void_box()
+    {
+        QFETCH(sender_kind, kind);
+        add(kind, 4);
+        const sender_spec& spec = sender_spec_of(kind);
+        const QString batel = QStringLiteral("SELECT batel FROM %1 WHERE company = 1 AND %2 = 4")
+                                  .arg(spec.table, spec.number_column);
+        auto form = open(kind, 4);
+        auto* box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
+        QVERIFY(box);
+        const int logs = count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control"));
+        box->click();
+        QCOMPARE(count(batel), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs);
+        box->setChecked(false);
+        activate(*form);
+        box->click();
+        QCOMPARE(count(batel), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs + 1);
+        QVERIFY(!form->has_unsaved_input());
+        box->click();
+        QCOMPARE(count(batel), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs + 2);
+    }
+
+    // ----------------------------------------------------------- referral
+
+    // The refer button sends only the new lines, numbered after the largest
+    // stored line (a withdrawn line leaves its number unused), each with its
+    // cartable row and its log row in the kind's words.
+    void refer_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("inbox_code");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("request") << request << 5 << QStringLiteral(" مديريت گردش كار به شماره سند ");
+        QTest::newRow("notice") << notice << 7 << QStringLiteral(" مديريت اطلاع رساني به شماره سند ");
+        QTest::newRow("drafted") << drafted << 12 << QStringLiteral(" مديريت تحرير نامه به شماره سند ");
+    }
+
+    void refer()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, inbox_code);
+        QFETCH(QString, words);
+        const document_kind& k = sender_document_kind(kind);
+        for (const QString& post : {sara, ali})
+            add_post(post);
+        add(kind, 6);
+        if (kind == drafted)
+            conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, path, attach, data) "
+                                       "VALUES (1, 11, 6, 0, 'a.ole', '', ?)"),
+                        {QByteArray("body")});
+        // Lines 0 and 2 stand; line 1 was withdrawn.
+        add_line(kind, 6, 0, sara);
+        add_line(kind, 6, 2, ali);
+        auto form = open(kind, 6);
+        QCOMPARE(form->line_grid()->grid()->row_total(), 2);
+        type_line(*form, sara);
+        QVERIFY(form->refer());
+        QVERIFY(shown_.contains(sender_screen_texts::referred));
+        const int code = kind == request ? 5 : kind == notice ? 7 : 11;
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja WHERE company = 1 AND no = ? AND daftar_num = 6"),
+                       {code}),
+                 3);
+        QCOMPARE(count(QStringLiteral("SELECT MAX(radif) FROM kavon_auto_arja WHERE company = 1 AND no = ? AND daftar_num = 6"),
+                       {code}),
+                 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE company = 1 AND no = ? AND sanad = 6"),
+                       {QString::number(inbox_code)}),
+                 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_carbar_control WHERE company = 1")).toString(),
+                 words + QStringLiteral("6") + QStringLiteral(" ارجاع به ") + sara);
+        QCOMPARE(k.refer_prefix, words);
+        // The screen shows the lines again, every one sent.
+        QCOMPARE(form->line_grid()->grid()->row_total(), 3);
+        QVERIFY(form->line_grid()->stored_at(2));
+        // Pressed again with nothing new: nothing written, the notice said.
+        shown_.clear();
+        QVERIFY(form->refer());
+        QVERIFY(shown_.contains(sender_screen_texts::referred));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 3);
+    }
+
+    // The refusals in their order; nothing is written by any of them.
+    void refer_refused_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("voided");
+        QTest::addColumn<bool>("body");
+        QTest::addColumn<QString>("recipient");
+        QTest::addColumn<QString>("message");
+        const QString no_body = sender_screen_texts::no_body + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail;
+        QTest::newRow("void with lines") << request << true << true << sara << sender_screen_texts::void_refer;
+        QTest::newRow("drafted: void before the body") << drafted << true << false << sara << sender_screen_texts::void_refer;
+        QTest::newRow("drafted without body") << drafted << false << false << sara << no_body;
+        QTest::newRow("drafted: body before the recipient") << drafted << false << false << QString() << no_body;
+        QTest::newRow("blank recipient") << notice << false << true << QString() << sender_screen_texts::recipient_blank;
+        QTest::newRow("recipient outside the rule") << request << false << true << hamid << QString();
+    }
+
+    void refer_refused()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, voided);
+        QFETCH(bool, body);
+        QFETCH(QString, recipient);
+        QFETCH(QString, message);
+        add_post(sara);
+        // Hamid's post takes only drafted letters.
+        add_post(hamid, QStringLiteral("مديريت تحرير نامه"));
+        add(kind, 6);
+        if (body)
+            conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, path, attach, data) "
+                                       "VALUES (1, 11, 6, 0, 'a.ole', '', ?)"),
+                        {QByteArray("body")});
+        auto form = open(kind, 6);
+        activate(*form);
+        if (voided)
+            form->field_as<QCheckBox>(QStringLiteral("mbatel"))->click();
+        choice_grid* grid = form->line_grid()->grid();
+        if (recipient.isEmpty()) {
+            QVERIFY(grid->enter_text(0, referral_lines_grid::action, QStringLiteral("اقدام")));
+        } else if (recipient == hamid) {
+            // The grid refuses a post the kind may not go to.
+            QVERIFY(!grid->enter_text(0, referral_lines_grid::recipient, hamid));
+            QCOMPARE(grid->row_total(), 0);
+            QVERIFY(!form->refer());
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
+            return;
+        } else {
+            type_line(*form, recipient);
+        }
+        shown_.clear();
+        QVERIFY(!form->refer());
+        QCOMPARE(shown_.value(0), message);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
+    }
+
+    // A refer that fails midway (the log cannot be written) leaves no line
+    // and no cartable row behind.
+    void refer_failing_midway()
+    {
+        add_post(sara);
+        add_post(ali);
+        add(request, 6);
+        auto form = open(request, 6);
+        type_line(*form, sara);
+        type_line(*form, ali);
+        conn_->exec(QStringLiteral("DROP TABLE kavon_carbar_control"));
+        const bool done = form->refer();
+        test::tables_fixture again;
+        again.create(*conn_, {QStringLiteral("kavon_carbar_control")});
+        QVERIFY(!done);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
+    }
+
+    // A line typed and not sent keeps the document from being deleted, as
+    // a sent one does; the question is not asked.
+    void delete_with_a_new_line_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("request") << request;
+        QTest::newRow("notice") << notice;
+        QTest::newRow("drafted") << drafted;
+    }
+
+    void delete_with_a_new_line()
+    {
+        QFETCH(sender_kind, kind);
+        add_post(sara);
+        add(kind, 4);
+        auto form = open(kind, 4);
+        type_line(*form, sara);
+        form->remove();
+        QCOMPARE(shown_, QStringList{sender_texts::referred_remove});
+        QCOMPARE(form->shown().number, qint64(4));
+        const sender_spec& spec = sender_spec_of(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), 1);
+    }
+
+    // The delete asks the store's question once; the later numbers move
+    // down and the document that took the number is shown.
+    void delete_through_the_screen_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<short>("answer");
+        QTest::newRow("request") << request << short(1);
+        QTest::newRow("notice") << notice << short(1);
+        QTest::newRow("drafted") << drafted << short(1);
+        QTest::newRow("request, not agreed") << request << short(0);
+    }
+
+    void delete_through_the_screen()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(short, answer);
+        add(kind, 4);
+        add(kind, 5, me, 1, QStringLiteral("فروش"));
+        add(kind, 6);
+        dialogues_.answer = answer;
+        auto form = open(kind, 5);
+        form->remove();
+        QCOMPARE(shown_.count(sender_texts::delete_question), 1);
+        const sender_spec& spec = sender_spec_of(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), answer ? 2 : 3);
+        QCOMPARE(form->shown().number, qint64(5));
+        QCOMPARE(text(*form, QStringLiteral("mmozoh")), answer ? QStringLiteral("خريد") : QStringLiteral("فروش"));
+    }
+
+    // While a new document is typed the refer button and the picker do
+    // nothing.
+    void refer_while_new()
+    {
+        add_post(sara);
+        add(request, 6);
+        auto form = open(request, 6);
+        form->append();
+        QVERIFY(!form->refer());
+        QVERIFY(shown_.isEmpty());
+    }
+
+    // A sent line stays in the grid; a new one can be removed. The answer
+    // box follows the current line.
+    void sent_line_stays()
+    {
+        add_post(sara);
+        add_post(ali);
+        add(request, 6);
+        add_line(request, 6, 0, sara, QStringLiteral("انجام شد"));
+        add_line(request, 6, 1, ali, QStringLiteral("ديده شد"));
+        auto form = open(request, 6);
+        choice_grid* grid = form->line_grid()->grid();
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), QStringLiteral("انجام شد"));
+        grid->setCurrentCell(1, referral_lines_grid::recipient);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), QStringLiteral("ديده شد"));
+        grid->remove_current_row();
+        QCOMPARE(grid->row_total(), 2);
+        type_line(*form, sara);
+        grid->setCurrentCell(2, referral_lines_grid::recipient);
+        grid->remove_current_row();
+        QCOMPARE(grid->row_total(), 2);
+    }
+
+    // The recipient picker adds a line per picked name the kind may go to,
+    // with the action "ارسال جهت اطلاع"; other names are passed by quietly.
+    void recipient_picker_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("request") << request << QStringList{sara, ali} << QStringList{sara, ali};
+        QTest::newRow("request: drafted-only post passed by") << request << QStringList{hamid, sara} << QStringList{sara};
+        QTest::newRow("drafted takes its post") << drafted << QStringList{hamid} << QStringList{hamid};
+        QTest::newRow("notice: twice picked, twice added") << notice << QStringList{ali, ali} << QStringList{ali, ali};
+        QTest::newRow("nothing picked") << notice << QStringList{} << QStringList{};
+    }
+
+    void recipient_picker()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QStringList, picked);
+        QFETCH(QStringList, added);
+        add_post(sara);
+        add_post(ali);
+        add_post(hamid, QStringLiteral("مديريت تحرير نامه"));
+        add(kind, 6);
+        auto form = open(kind, 6);
+        form->line_grid()->set_picker([picked] { return picked; });
+        QCOMPARE(form->line_grid()->picker_button()->text(), sender_screen_texts::recipients_button);
+        form->line_grid()->picker_button()->click();
+        choice_grid* grid = form->line_grid()->grid();
+        QCOMPARE(grid->texts(referral_lines_grid::recipient), added);
+        for (const QStringList& row : grid->rows())
+            QCOMPARE(row.value(referral_lines_grid::action), QStringLiteral("ارسال جهت اطلاع"));
+        QVERIFY(shown_.isEmpty());
+    }
+
+    // ------------------------------------------------------------ search
+
+    // The search tab lists what the store finds for the screen (the user's
+    // own requests and notices, every drafted letter); the steps walk the
+    // list; a listed document deleted since is said and nothing new shown.
+    void search_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("request") << request << QList<int>{3, 5, 7};
+        QTest::newRow("notice") << notice << QList<int>{3, 5, 7};
+        QTest::newRow("drafted") << drafted << QList<int>{3, 5, 7, 9};
+    }
+
+    void search()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QList<int>, found);
+        for (int n : {3, 5, 7})
+            add(kind, n);
+        add(kind, 9, other);
+        add(kind, 12, me, 2);
+        auto form = open(kind, 5);
+        activate(*form);
+        QVERIFY(form->search_panel());
+        QVERIFY(form->search_tab() < form->list_tab());
+        QCOMPARE(form->tabs()->tabText(form->search_tab()), QStringLiteral(" جستجو "));
+        QCOMPARE(form->tabs()->tabText(form->list_tab()), QStringLiteral("ليست اطلاعات "));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
+        form->go(record::step::first);
+        QCOMPARE(form->shown().number, qint64(found.first()));
+        form->go(record::step::last);
+        QCOMPARE(form->shown().number, qint64(found.last()));
+
+        // The last row chosen on the list, then deleted meanwhile.
+        form->go(record::step::first);
+        form->tabs()->setCurrentIndex(form->list_tab());
+        form->list_grid()->setCurrentIndex(form->list_grid()->model()->index(int(found.size()) - 1, 1));
+        const sender_spec& spec = sender_spec_of(kind);
+        conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND %2 = ?").arg(spec.table, spec.number_column),
+                    {found.last()});
+        shown_.clear();
+        form->tabs()->setCurrentIndex(form->entry_tab());
+        QCOMPARE(form->shown().number, qint64(found.first()));
+        QVERIFY(shown_.contains(sender_texts::no_such_number));
+
+        // The reset empties the list: the steps walk every document again.
+        form->reset_search();
+        QCOMPARE(form->list_grid()->model()->rowCount(), 0);
+        form->go(record::step::last);
+        QCOMPARE(form->shown().number, qint64(kind == drafted ? 7 : 5));
+    }
+
+    // What is typed in the search tab's boxes reaches the store: the list
+    // holds what it found, the first of it shown.
+    void search_terms_through_the_tab_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("request, subject") << request << "mmozoh1" << "فروش" << QList<int>{5};
+        QTest::newRow("notice, line recipient") << notice << "mgir_arja" << sara << QList<int>{3, 7};
+        QTest::newRow("drafted: any author's, line sender") << drafted << "mfaras_arja" << me << QList<int>{3, 7, 9};
+        QTest::newRow("request, quote in the subject") << request << "mmozoh1" << "it's" << QList<int>{};
+    }
+
+    void search_terms_through_the_tab()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QList<int>, found);
+        add_post(sara);
+        add(kind, 3);
+        add(kind, 5, me, 1, QStringLiteral("فروش"));
+        add(kind, 7);
+        add(kind, 9, other, 1, QStringLiteral("فروش"));
+        add_line(kind, 3, 0, sara);
+        add_line(kind, 7, 0, sara);
+        add_line(kind, 9, 0, sara);
+        auto form = open(kind, 3);
+        auto* typed = form->search_panel()->box_as<QLineEdit>(box);
+        QVERIFY(typed);
+        typed->setText(value);
+        QCOMPARE(form->search(), !found.isEmpty());
+        if (found.isEmpty()) {
+            QCOMPARE(form->shown().number, qint64(3));
+            return;
+        }
+        QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
+        QCOMPARE(form->shown().number, qint64(found.first()));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(found.value(1, found.first())));
+        // The search's text boxes offer their lists.
+        QVERIFY(typed->completer());
+    }
+
+    // ------------------------------------------------------ subject lists
+
+    // F9 narrows one subject box's list to the subjects holding the typed
+    // text; no other box of this or another screen is narrowed, and closing
+    // the list shows it whole again.
+    void subject_filter_stays_in_its_box()
+    {
+        for (const char* s : {"خريد كالا", "فروش", "خريد خدمات", "تعمير"})
+            add_subject(QString::fromUtf8(s));
+        add(request, 3);
+        add(notice, 3);
+        auto first = open(request, 3);
+        auto second = open(notice, 3);
+        auto* box = first->field_as<kit::pick_box>(QStringLiteral("mmozoh"));
+        auto* other_box = second->field_as<kit::pick_box>(QStringLiteral("mmozoh"));
+        QCOMPARE(int(box->choices().size()), 4);
+        box->setEditText(QStringLiteral("خريد"));
+        QTest::keyClick(box, Qt::Key_F9);
+        QCOMPARE(int(box->choices().size()), 2);
+        QCOMPARE(box->currentText(), QStringLiteral("خريد"));
+        other_box->before_popup();
+        QCOMPARE(int(other_box->choices().size()), 4);
+        // The same screen's search box keeps the whole list.
+        first->tabs()->setCurrentIndex(first->search_tab());
+        QVERIFY(first->search_panel());
+        if (auto* search = first->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"))) {
+            QVERIFY(search->completer());
+            QCOMPARE(search->completer()->model()->rowCount(), 4);
+        }
+        box->after_popup();
+        QCOMPARE(int(box->choices().size()), 4);
+    }
+
+    // The drafted letter's class and archive place take their lists; the
+    // archive place typed after New must be picked again: its box forgot
+    // the letter shown before.
+    void drafted_lists()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO list_group (company, code, explain) VALUES (1, 35, 'محرمانه'), "
+                                   "(1, 35, 'عادي'), (1, 22, 'ديگر')"));
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (8, 'قفسه يك', 1, 0), "
+                                   "(8, 'قفسه دو', 1, 0)"));
+        add(drafted, 4);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET baygan_place = 'قفسه قديم', tabag = 'محرمانه'"));
+        auto form = open(drafted, 4);
+        auto* tabag = form->field_as<kit::pick_box>(QStringLiteral("mtabag"));
+        auto* place = form->field_as<kit::pick_box>(QStringLiteral("mbaygan_place"));
+        QCOMPARE(int(tabag->choices().size()), 2);
+        QCOMPARE(int(place->choices().size()), 2);
+        QCOMPARE(place->code(), QStringLiteral("قفسه قديم"));
+        QVERIFY(place->value_valid());
+        form->append();
+        QCOMPARE(place->code(), QString());
+        place->setEditText(QStringLiteral("قفسه قديم"));
+        QVERIFY(!place->value_valid());
+        place->setEditText(QStringLiteral("قفسه دو"));
+        QVERIFY(place->value_valid());
+    }
+
+    // ----------------------------------------------- rights and the frame
+
+    void rights_on_activation_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("update only") << true << false;
+        QTest::newRow("delete only") << false << true;
+        QTest::newRow("none") << false << false;
+    }
+
+    void rights_on_activation()
+    {
+        QFETCH(bool, update);
+        QFETCH(bool, remove);
+        add(request, 3);
+        auto form = open(request, 3);
+        grant(update, remove);
+        activate(*form);
+        QCOMPARE(form->button(record_button::append)->isEnabled(), update);
+        QCOMPARE(form->button(record_button::update)->isEnabled(), update);
+        QCOMPARE(form->button(record_button::remove)->isEnabled(), remove);
+        QCOMPARE(form->field(QStringLiteral("mbatel"))->isEnabled(), update);
+        QCOMPARE(form->active_user_box()->text(), me);
+        QVERIFY(form->active_user_box()->styleSheet().contains(QLatin1String("red")));
+    }
+
+    // The frame of each screen: captions of its tabs, buttons and boxes.
+    void captions_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("refer");
+        QTest::addColumn<QString>("text_caption");
+        QTest::addColumn<QStringList>("own_tabs");
+        QTest::addColumn<bool>("active_user");
+        QTest::newRow("request") << request << "ارجاع کار" << "درخواست"
+                                 << QStringList{QStringLiteral("فايلهاي ضمائم"), QStringLiteral("تصوير ")} << true;
+        QTest::newRow("notice") << notice << "ارجاع پيام" << "متن پيام" << QStringList{} << true;
+        QTest::newRow("drafted") << drafted << "ارجاع سند" << "ملاحظات" << QStringList{QStringLiteral("متن نامه")} << false;
+    }
+
+    void captions()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, refer);
+        QFETCH(QString, text_caption);
+        QFETCH(QStringList, own_tabs);
+        QFETCH(bool, active_user);
+        auto form = open(kind);
+        QCOMPARE(form->windowTitle().isEmpty() ? sender_spec_of(kind).caption : form->windowTitle(),
+                 sender_spec_of(kind).caption);
+        QCOMPARE(form->refer_button()->text(), refer);
+        QCOMPARE(form->final_button()->text(), QStringLiteral("قطعي نمودن"));
+        QCOMPARE(form->fields()->decl(QStringLiteral("mattach"))->caption, text_caption);
+        QCOMPARE(form->tabs()->tabText(form->entry_tab()), QStringLiteral("ورود اطلاعات "));
+        QStringList tabs;
+        for (int i = 0; i < form->tabs()->count(); ++i)
+            if (i != form->entry_tab() && i != form->search_tab() && i != form->list_tab())
+                tabs << form->tabs()->tabText(i);
+        QCOMPARE(tabs, own_tabs);
+        QCOMPARE(form->active_user_box() != nullptr, active_user);
+        QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("m_exit"))->text(), QStringLiteral("خروج"));
+        QCOMPARE(form->fields()->decl(QStringLiteral("mpasokh")) != nullptr, kind != notice);
+        for (const char* b : {"record", "play", "signature", "L_carbar"})
+            QVERIFY2(form->findChild<QPushButton*>(QLatin1String(b)), b);
+        QVERIFY(form->findChild<QPushButton*>(sender_variant_of(kind).subject_editor));
+        // Esc leaves the screen open.
+        form->show();
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+    }
+
+    // The menu items' screens are registered: each opens its sender screen.
+    void menu_items_open_the_screens_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("kavon_auto_car") << request;
+        QTest::newRow("kavon_auto_payam") << notice;
+        QTest::newRow("kavon_auto_nameh") << drafted;
+    }
+
+    void menu_items_open_the_screens()
+    {
+        QFETCH(sender_kind, kind);
+        add(kind, 3);
+        add(kind, 5);
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        const QString name = sender_spec_of(kind).form_name;
+        QVERIFY(open_form(name, {{QStringLiteral("key"), 3}}));
+        sender_form* form = nullptr;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name)
+                form = qobject_cast<sender_form*>(sub->widget());
+        QVERIFY(form);
+        QCOMPARE(form->kind(), kind);
+        QCOMPARE(form->shown().number, qint64(3));
+        QVERIFY(dynamic_cast<sender_printable*>(form));
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        // From the menu again: the key the screen was last opened with.
+        QVERIFY(open_form(name));
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name)
+                QCOMPARE(qobject_cast<sender_form*>(sub->widget())->shown().number, qint64(3));
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        set_form_host(nullptr);
+        forget_form_keys();
+    }
+
+    // The subject list editor opens from the screen's own button for a
+    // user holding its right; others are told they may not.
+    void subject_editor_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("request, with the right") << request << true;
+        QTest::newRow("notice, with the right") << notice << true;
+        QTest::newRow("drafted, with the right") << drafted << true;
+        QTest::newRow("request, without") << request << false;
+        QTest::newRow("drafted, without") << drafted << false;
+    }
+
+    void subject_editor()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, right);
+        rights_result r;
+        r.flags.right_kavon_auto_updateable = true;
+        r.held.insert(letters::letter_rights::update.toUpper());
+        if (right)
+            r.held.insert(QStringLiteral("MENU_KAVON_AUTO2"));
+        current_rights().set(r);
+        int opened = 0;
+        form_registry::instance().add(QStringLiteral("list_mozoh_nameh"), [&opened](const form_args&) {
+            ++opened;
+            return static_cast<QWidget*>(nullptr);
+        });
+        auto form = open(kind);
+        auto* button = form->findChild<QPushButton*>(sender_variant_of(kind).subject_editor);
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(opened, right ? 1 : 0);
+        QCOMPARE(shown_, right ? QStringList{} : QStringList{masterdata::opener_refusal()});
+        form_registry::instance().remove(QStringLiteral("list_mozoh_nameh"));
+    }
+
+    // The finalise button opens its kind's dialog by name and shows the
+    // shown document's final flag; with no dialog registered, nothing opens.
+    void finalise_button_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("final");
+        QTest::newRow("request, final") << request << 1;
+        QTest::newRow("notice, not final") << notice << 0;
+        QTest::newRow("drafted, final") << drafted << 1;
+    }
+
+    void finalise_button()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, final);
+        add(kind, 4);
+        const sender_spec& spec = sender_spec_of(kind);
+        conn_->exec(QStringLiteral("UPDATE %1 SET final = ?").arg(spec.table), {final});
+        const QString dialog = spec.form_name + QStringLiteral("_final");
+        QStringList opened;
+        form_registry::instance().add(dialog, [&opened, dialog](const form_args&) {
+            opened << dialog;
+            return static_cast<QWidget*>(nullptr);
+        });
+        auto form = open(kind, 4);
+        QCOMPARE(form->final_button()->isChecked(), final == 1);
+        QCOMPARE(form->shown_final(), final == 1);
+        form->final_button()->click();
+        QCOMPARE(opened, QStringList{dialog});
+        QCOMPARE(form->final_button()->isChecked(), final == 1);
+        form_registry::instance().remove(dialog);
+        QVERIFY(!form->open_finalise());
+        form->append();
+        QVERIFY(!form->final_button()->isChecked());
+    }
+
+    // The print values: the header as the boxes show it, unsaved edits
+    // included, and the stored lines; nothing stored, the header alone.
+    void print_values()
+    {
+        add_post(sara);
+        add(request, 6);
+        add_line(request, 6, 0, sara, QStringLiteral("پاسخ"));
+        add_line(request, 6, 1, sara);
+        auto form = open(request, 6);
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("ويرايش نشده"));
+        const sender_print_values v = form->print_values();
+        QCOMPARE(v.number, qint64(6));
+        QCOMPARE(v.serial, QStringLiteral("6"));
+        QCOMPARE(v.text, QStringLiteral("ويرايش نشده"));
+        QCOMPARE(v.answer, QStringLiteral("پاسخ"));
+        QCOMPARE(v.active_user, me);
+        QCOMPARE(int(v.lines.size()), 2);
+        form->append();
+        QCOMPARE(form->print_values().number, qint64(0));
+        QVERIFY(form->print_values().lines.empty());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_sender_form)
+#include "tst_sender_form.moc"

@@ -1,0 +1,414 @@
+// The files tab of a workflow request on the engine under test: a first
+// file stored as number 0, the middle one removed, everything stored at
+// once or nothing, gaps closed when shown, the folder import and the
+// description copy, copies out that ask before they replace, and opening
+// that never runs a program.
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "database/store/attachment_store.h"
+#include "kit/attach/file_grid.h"
+#include "secretariat/workflow/sender_parts.h"
+#include "services/files/safe_open.h"
+#include "tests/secretariat/sender_parts_fixture.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+
+class tst_sender_parts : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+    test::tables_fixture tables_;
+    test::dialogue_recorder talk_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QStringList handed_;
+
+    QString file(const QString& name, const QByteArray& bytes) { return test::write_test_file(*dir_, name, bytes); }
+
+    // The request's stored files as "number:description:bytes".
+    QStringList stored(qint64 number = 4, int code = 5, short company = 1)
+    {
+        QStringList out;
+        QSqlQuery q = conn_->exec(QStringLiteral("SELECT radif, attach, data FROM data_public WHERE company = ? AND no_sanad = ? "
+                                                 "AND sanad = ? ORDER BY radif"),
+                                  {company, code, number});
+        while (q.next())
+            out << QStringLiteral("%1:%2:%3").arg(q.value(0).toInt()).arg(q.value(1).toString(),
+                                                                         QString::fromUtf8(q.value(2).toByteArray()));
+        return out;
+    }
+
+    void put(int radif, const QString& desc, const QByteArray& bytes, qint64 number = 4, int code = 5)
+    {
+        conn_->exec_binary(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
+                                          "VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                           {code, number, radif, desc, QStringLiteral("/old/%1.txt").arg(radif), bytes});
+    }
+
+    // The tab of request 4 of the stand-in screen.
+    struct shown {
+        test::sender_stand_in host;
+        sender_files_tab tab;
+        shown(connection& conn, qint64 number) : host(conn, sender_kind::request), tab(host)
+        {
+            host.number = number;
+            tab.show_document(number);
+        }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        tables_.create(*conn_, test::sender_tables);
+    }
+
+    void init()
+    {
+        tables_.wipe();
+        dir_ = std::make_unique<QTemporaryDir>();
+        talk_.start();
+        handed_.clear();
+        set_desktop_open_hook([this](const QString& p) {
+            handed_ << p;
+            return true;
+        });
+    }
+
+    void cleanup()
+    {
+        talk_.stop();
+        set_desktop_open_hook({});
+    }
+
+    // The first file of a request takes number 0 and a blank row follows;
+    // the files of another request or kind stay as they were.
+    void first_file_is_numbered_0()
+    {
+        put(0, QStringLiteral("ديگري"), "other", 5);
+        put(0, QStringLiteral("پاسخ"), "answer", 4, 6);
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        QCOMPARE(grid->rowCount(), 1);
+        grid->set_row_path(0, file(QStringLiteral("a.pdf"), "%PDF one"));
+        grid->set_row_desc(0, QStringLiteral(" نامه "));
+        QVERIFY(grid->store_row(0));
+        QCOMPARE(stored(), QStringList{QStringLiteral("0:نامه:%PDF one")});
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+        QCOMPARE(stored(5), QStringList{QStringLiteral("0:ديگري:other")});
+        QCOMPARE(stored(4, 6), QStringList{QStringLiteral("0:پاسخ:answer")});
+        // The answer files are listed read only.
+        QCOMPARE(s.tab.answer_grid()->rowCount(), 1);
+        QVERIFY(s.tab.answer_grid()->read_only());
+        QCOMPARE(s.tab.answer_grid()->row_desc(0), QStringLiteral("پاسخ"));
+    }
+
+    // A row stored below blank rows takes the next number and moves up to it.
+    void a_row_below_blank_rows_moves_up()
+    {
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        grid->set_blank_rows(3);
+        grid->set_row_desc(0, QStringLiteral("typed"));
+        grid->set_row_path(2, file(QStringLiteral("c.txt"), "c"));
+        grid->set_row_desc(2, QStringLiteral("سه"));
+        QVERIFY(grid->store_row(2));
+        QCOMPARE(stored(), QStringList{QStringLiteral("0:سه:c")});
+        QCOMPARE(grid->row_desc(0), QStringLiteral("سه"));
+        QCOMPARE(grid->row_desc(2), QStringLiteral("typed"));
+    }
+
+    void row_checks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no path") << "" << "نامه" << kit::file_grid::path_missing;
+        QTest::newRow("no such file") << "missing.pdf" << "نامه" << kit::file_grid::path_wrong;
+        QTest::newRow("a folder") << "full/" << "نامه" << kit::file_grid::not_a_file;
+        QTest::newRow("no description") << "a.pdf" << "  " << sender_part_texts::desc_missing;
+    }
+
+    void row_checks()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, desc);
+        QFETCH(QString, message);
+        file(QStringLiteral("a.pdf"), "%PDF");
+        QDir(dir_->path()).mkpath(QStringLiteral("full"));
+        file(QStringLiteral("full/b.txt"), "b");
+        shown s(*conn_, 4);
+        s.tab.sent_grid()->set_row_path(0, path.isEmpty() ? QString() : dir_->filePath(path));
+        s.tab.sent_grid()->set_row_desc(0, desc);
+        QVERIFY(!s.tab.sent_grid()->store_row(0));
+        QCOMPARE(talk_.shown, QStringList{message});
+        QVERIFY(stored().isEmpty());
+    }
+
+    // Removing the second of three: the third moves to number 1, in the
+    // table and in the grid.
+    void removing_the_middle_file()
+    {
+        put(0, QStringLiteral("يک"), "1");
+        put(1, QStringLiteral("دو"), "2");
+        put(2, QStringLiteral("سه"), "3");
+        shown s(*conn_, 4);
+        QVERIFY(s.tab.sent_grid()->delete_row(1));
+        QCOMPARE(talk_.shown.first(), kit::file_grid::delete_question);
+        QCOMPARE(stored(), (QStringList{QStringLiteral("0:يک:1"), QStringLiteral("1:سه:3")}));
+        QCOMPARE(s.tab.sent_grid()->row_desc(1), QStringLiteral("سه"));
+        QCOMPARE(s.tab.sent_grid()->rowCount(), 3);
+    }
+
+    // Storing every row at once: all rows with a path, numbered from 0, or
+    // nothing at all when one row is refused.
+    void store_all_data()
+    {
+        QTest::addColumn<QString>("bad_path");
+        QTest::addColumn<QString>("bad_desc");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all good") << "" << "" << QString();
+        QTest::newRow("a file that is gone") << "gone.txt" << "رفته" << kit::file_grid::path_wrong;
+        QTest::newRow("a folder") << "full/" << "پوشه" << kit::file_grid::not_a_file;
+        QTest::newRow("no description") << "b.txt" << " " << sender_part_texts::desc_missing;
+    }
+
+    void store_all()
+    {
+        QFETCH(QString, bad_path);
+        QFETCH(QString, bad_desc);
+        QFETCH(QString, message);
+        put(0, QStringLiteral("قديم"), "old");
+        QDir(dir_->path()).mkpath(QStringLiteral("full"));
+        file(QStringLiteral("full/x.txt"), "x");
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        const QString a = file(QStringLiteral("a.txt"), "a"), b = file(QStringLiteral("b.txt"), "b");
+        grid->add_listed_rows({a, b});
+        grid->set_row_path(0, QString());   // the stored row emptied: left out
+        grid->set_row_desc(1, QStringLiteral("الف"));
+        grid->set_row_desc(2, QStringLiteral("ب"));
+        if (!bad_path.isEmpty()) {
+            grid->set_row_path(2, dir_->filePath(bad_path));
+            grid->set_row_desc(2, bad_desc);
+        }
+        talk_.clear();
+        QCOMPARE(s.tab.store_all(), message.isEmpty());
+        QCOMPARE(talk_.shown.first(), sender_part_texts::sure);
+        if (message.isEmpty()) {
+            QCOMPARE(stored(), (QStringList{QStringLiteral("0:الف:a"), QStringLiteral("1:ب:b")}));
+            QCOMPARE(grid->rowCount(), 3);
+            QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+        } else {
+            QCOMPARE(talk_.shown.last(), message);
+            QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
+            QCOMPARE(grid->currentRow(), 2);
+        }
+    }
+
+    // Declining the question, or a request never saved, stores nothing.
+    void store_all_refused_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("declined") << qint64(4) << QStringList{sender_part_texts::sure};
+        QTest::newRow("never saved") << qint64(0) << QStringList{sender_part_texts::not_saved};
+    }
+
+    void store_all_refused()
+    {
+        QFETCH(qint64, number);
+        QFETCH(QStringList, said);
+        put(0, QStringLiteral("قديم"), "old");
+        shown s(*conn_, number);
+        s.tab.sent_grid()->set_row_path(0, file(QStringLiteral("a.txt"), "a"));
+        s.tab.sent_grid()->set_row_desc(0, QStringLiteral("الف"));
+        talk_.answer = 0;
+        QVERIFY(!s.tab.store_all());
+        QCOMPARE(talk_.shown, said);
+        QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
+    }
+
+    // Stored numbers with gaps are closed when the request is shown.
+    void gaps_closed_when_shown_data()
+    {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("0 2 5") << QList<int>{0, 2, 5};
+        QTest::newRow("1 2") << QList<int>{1, 2};
+        QTest::newRow("3 alone") << QList<int>{3};
+    }
+
+    void gaps_closed_when_shown()
+    {
+        QFETCH(QList<int>, numbers);
+        QStringList expected;
+        for (int i = 0; i < numbers.size(); ++i) {
+            put(numbers[i], QStringLiteral("f%1").arg(i), QByteArray::number(i));
+            expected << QStringLiteral("%1:f%1:%1").arg(i);
+        }
+        shown s(*conn_, 4);
+        QCOMPARE(stored(), expected);
+        QCOMPARE(s.tab.sent_grid()->rowCount(), numbers.size() + 1);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(s.tab.sent_grid()->row_desc(i), QStringLiteral("f%1").arg(i));
+    }
+
+    // The folder's files become rows after the rows holding a path, with
+    // empty descriptions; the count is asked first, also when it is 0.
+    void folder_import_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<short>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("said");
+        const QString asked = sender_part_texts::import_count + QStringLiteral(" %1") + sender_part_texts::import_added +
+                              QStringLiteral("\r\r") + sender_part_texts::sure_go_on;
+        QTest::newRow("three files") << "three" << short(1) << 5 << QStringList{asked.arg(3)};
+        QTest::newRow("declined") << "three" << short(0) << 2 << QStringList{asked.arg(3)};
+        QTest::newRow("an empty folder") << "empty" << short(1) << 2 << QStringList{asked.arg(0)};
+        QTest::newRow("no folder given") << "" << short(1) << 2 << QStringList{};
+        QTest::newRow("no such folder") << "nowhere" << short(1) << 2
+                                        << QStringList{sender_part_texts::folder_failed, asked.arg(0)};
+    }
+
+    void folder_import()
+    {
+        QFETCH(QString, folder);
+        QFETCH(short, answer);
+        QFETCH(int, rows);
+        QFETCH(QStringList, said);
+        put(0, QStringLiteral("قديم"), "old");
+        QDir(dir_->path()).mkpath(QStringLiteral("three"));
+        QDir(dir_->path()).mkpath(QStringLiteral("empty"));
+        for (const char* name : {"c.txt", "a.pdf", "b.docx"})
+            file(QStringLiteral("three/") + QLatin1String(name), name);
+        shown s(*conn_, 4);
+        s.tab.set_folder(folder.isEmpty() ? QString() : dir_->filePath(folder));
+        talk_.answer = answer;
+        s.tab.import_folder();
+        QCOMPARE(talk_.shown, said);
+        QCOMPARE(s.tab.sent_grid()->rowCount(), rows);
+        if (rows == 5) {
+            QCOMPARE(s.tab.sent_grid()->row_path(1), dir_->filePath(QStringLiteral("three/a.pdf")));
+            QCOMPARE(s.tab.sent_grid()->row_path(3), dir_->filePath(QStringLiteral("three/c.txt")));
+            QCOMPARE(s.tab.sent_grid()->row_desc(1), QString());
+            QCOMPARE(s.tab.sent_grid()->currentRow(), 0);
+        }
+        QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
+    }
+
+    // The description of the row in focus goes into every row, the blank
+    // one included; declined, nothing changes.
+    void description_copied_data()
+    {
+        QTest::addColumn<short>("answer");
+        QTest::newRow("copied") << short(1);
+        QTest::newRow("declined") << short(0);
+    }
+
+    void description_copied()
+    {
+        QFETCH(short, answer);
+        put(0, QStringLiteral("يک"), "1");
+        put(1, QStringLiteral("دو"), "2");
+        shown s(*conn_, 4);
+        s.tab.sent_grid()->setCurrentCell(1, kit::file_grid::desc);
+        talk_.answer = answer;
+        QCOMPARE(s.tab.copy_description(), answer == 1);
+        const QStringList want = answer ? QStringList{QStringLiteral("دو"), QStringLiteral("دو"), QStringLiteral("دو")}
+                                        : QStringList{QStringLiteral("يک"), QStringLiteral("دو"), QString()};
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(s.tab.sent_grid()->row_desc(row), want[row]);
+        QCOMPARE(stored(), (QStringList{QStringLiteral("0:يک:1"), QStringLiteral("1:دو:2")}));
+    }
+
+    // A copy out under the file's own name asks before it replaces one
+    // there; the answer files copy out alike.
+    void copy_out_asks_before_replacing_data()
+    {
+        QTest::addColumn<bool>("answer_file");
+        QTest::newRow("sent file") << false;
+        QTest::newRow("answer file") << true;
+    }
+
+    void copy_out_asks_before_replacing()
+    {
+        QFETCH(bool, answer_file);
+        put(0, QStringLiteral("نامه"), "stored bytes", 4, answer_file ? 6 : 5);
+        shown s(*conn_, 4);
+        kit::file_grid* grid = answer_file ? s.tab.answer_grid() : s.tab.sent_grid();
+        QTemporaryDir out;
+        const QString target = QDir(out.path()).filePath(QStringLiteral("0.txt"));
+        QCOMPARE(grid->copy_row_to(0, out.path()), target);
+        QFile::remove(target);
+        QVERIFY(QFile(target).open(QIODevice::WriteOnly));   // a namesake, empty
+        talk_.clear();
+        talk_.answer = 0;
+        QVERIFY(grid->copy_row_to(0, out.path()).isEmpty());
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::replace_question});
+        QCOMPARE(QFileInfo(target).size(), 0);
+        talk_.answer = 1;
+        QCOMPARE(grid->copy_row_to(0, out.path()), target);
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("stored bytes"));
+    }
+
+    // Opening hands a private copy to the desktop, never a program: stored
+    // or only chosen, a script is refused and nothing is handed over.
+    void opening_never_runs_a_program_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("stored text") << "note.txt" << QByteArray("hello") << true << true;
+        QTest::newRow("stored script") << "run.sh" << QByteArray("#!/bin/sh\nrm -rf ~\n") << true << false;
+        QTest::newRow("stored program named as text") << "x.txt" << QByteArray("\x7f" "ELF\x02\x01") << true << false;
+        QTest::newRow("chosen text") << "note.txt" << QByteArray("hello") << false << true;
+        QTest::newRow("chosen script") << "run.sh" << QByteArray("#!/bin/sh\n") << false << false;
+    }
+
+    void opening_never_runs_a_program()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, store);
+        QFETCH(bool, opens);
+        const QString path = file(name, bytes);
+        if (store)
+            conn_->exec_binary(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data) "
+                                              "VALUES (1, 5, 4, 0, 'f', ?, ?)"),
+                               {path, bytes});
+        QFile::remove(path);   // a stored file opens from its bytes
+        if (!store)
+            file(name, bytes);
+        shown s(*conn_, 4);
+        if (!store) {
+            s.tab.sent_grid()->set_row_path(0, path);
+            s.tab.sent_grid()->set_row_desc(0, QStringLiteral("f"));
+        }
+        QCOMPARE(s.tab.sent_grid()->open_row(0), opens);
+        QCOMPARE(handed_.size(), opens ? 1 : 0);
+        if (opens) {
+            QVERIFY(handed_[0] != path);
+            QFile copy(handed_[0]);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), bytes);
+            QVERIFY(!(copy.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
+        } else {
+            QCOMPARE(talk_.shown, QStringList{kit::file_grid::program_refused});
+        }
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_sender_parts)
+#include "tst_sender_parts.moc"
