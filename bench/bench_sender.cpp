@@ -1,7 +1,7 @@
 // The workflow request screen's store on 1,000,000 requests of 2,000
 // senders with 3,000,000 referral lines and 5,000,000 cartable items: the
 // opening (the opener's number and its document), a step, a jump to a
-// typed number, a search by subject, the save of a new request, the refer
+// typed number, a search by subject and by a word of the text, the save of a new request, the refer
 // of 20 lines through the referral service as the screen's refer sends
 // them, and the delete of the 100th-last request with the renumbering of
 // every later one. The goals of its figures: open, step, jump, search and
@@ -23,6 +23,7 @@
 #include "database/connection.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/referral_service.h"
+#include "kit/search/search_panel.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_store.h"
 #include "services/login_state.h"
@@ -95,6 +96,20 @@ int main(int argc, char** argv)
         });
         if (found != size_t(shape.requests / senders))
             throw std::runtime_error("the search found another count");
+        // A word of the request text, as the text box of the search tab
+        // matches it (anywhere in the text).
+        size_t found_word = 0;
+        const std::vector<kit::filter_decl> filters = sender_store::search_filters(sender_kind::request);
+        const auto text_filter = std::find_if(filters.begin(), filters.end(),
+                                              [](const kit::filter_decl& f) { return f.box == QStringLiteral("mattach1"); });
+        const double word_ms = bench::median_ms(7, [&](int) {
+            sender_search s;
+            s.conditions.push_back({kit::search_condition::kind::custom, text_filter->column, QStringLiteral("شماره 5"), {},
+                                    text_filter->condition});
+            found_word = screen->search_numbers(s).size();
+        });
+        if (found_word == 0)
+            throw std::runtime_error("the word search found nothing");
 
         std::vector<qint64> saved;
         const double save_ms = bench::median_ms(7, [&](int round) {
@@ -177,6 +192,7 @@ int main(int argc, char** argv)
         line("step to the next or previous request", step_ms, "ms", "<", 100, step_ms < 100);
         line("jump to a typed number", jump_ms, "ms", "<", 100, jump_ms < 100);
         line("search by subject", search_ms, "ms", "<", 100, search_ms < 100);
+        line("search by a word of the request text", word_ms, "ms", "<", 100, word_ms < 100);
         line("save a new request", save_ms, "ms", "<", 100, save_ms < 100);
         line("refer 20 lines", refer_ms, "ms", "<", 50, refer_ms < 50);
         line("delete the 100th-last request", delete_ms, "ms", "<", 300, delete_ms < 300);
