@@ -1,16 +1,18 @@
 // The workflow request screen's store on 1,000,000 requests of 2,000
 // senders with 3,000,000 referral lines and 5,000,000 cartable items: the
 // opening (the opener's number and its document), a step, a jump to a
-// typed number, a search by subject, the save of a new request, the refer
+// typed number, a search by subject and by a word of the text, the save of a new request, the refer
 // of 20 lines through the referral service as the screen's refer sends
 // them, and the delete of the 100th-last request with the renumbering of
 // every later one. The goals of its figures: open, step, jump, search and
 // save each under 100 ms, the refer under 50 ms, the delete under 300 ms,
-// and the memory after the opening under 200 MB.
+// the memory after the store's opening and with the request screen open
+// on the filled database, each under 200 MB.
 //
 //   build/bench/bench_sender            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_sender
 #include <QApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -21,7 +23,11 @@
 #include "database/connection.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/referral_service.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_store.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -90,6 +96,20 @@ int main(int argc, char** argv)
         });
         if (found != size_t(shape.requests / senders))
             throw std::runtime_error("the search found another count");
+        // A word of the request text, as the text box of the search tab
+        // matches it (anywhere in the text).
+        size_t found_word = 0;
+        const std::vector<kit::filter_decl> filters = sender_store::search_filters(sender_kind::request);
+        const auto text_filter = std::find_if(filters.begin(), filters.end(),
+                                              [](const kit::filter_decl& f) { return f.box == QStringLiteral("mattach1"); });
+        const double word_ms = bench::median_ms(7, [&](int) {
+            sender_search s;
+            s.conditions.push_back({kit::search_condition::kind::custom, text_filter->column, QStringLiteral("شماره 5"), {},
+                                    text_filter->condition});
+            found_word = screen->search_numbers(s).size();
+        });
+        if (found_word == 0)
+            throw std::runtime_error("the word search found nothing");
 
         std::vector<qint64> saved;
         const double save_ms = bench::median_ms(7, [&](int round) {
@@ -146,16 +166,38 @@ int main(int argc, char** argv)
             delete_ms = times[times.size() / 2];
         }
 
-        std::printf("engine %s: resident %.1f MB before the opening, %.1f MB after it; %zu requests found by subject\n",
-                    qPrintable(test::engine_label()), before, after_open, found);
+        // The request screen opened as its menu item opens it, on the user's
+        // document the opener asks for.
+        std::shared_ptr<connection> shared(std::move(conn));
+        login_state state = test::admin_session(shared, 17, 1);
+        state.current_user_name = user;
+        state.today_persian = QStringLiteral("1404/01/10");
+        current_login() = state;
+        QElapsedTimer opened;
+        opened.start();
+        auto form = std::make_unique<sender_form>(sender_kind::request, state);
+        form->set_opening_key(qint64(900017));
+        form->machine();
+        form->show();
+        QApplication::processEvents();
+        const double screen_ms = double(opened.nsecsElapsed()) / 1e6;
+        if (form->shown().number != 900017)
+            throw std::runtime_error("the screen shows another request");
+        const double screen_mb = bench::resident_mb();
+
+        std::printf("engine %s: resident %.1f MB before the opening, %.1f MB after it; %zu requests found by subject; "
+                    "the request screen opened in %.1f ms\n",
+                    qPrintable(test::engine_label()), before, after_open, found, screen_ms);
         line("open the request screen's document", open_ms, "ms", "<", 100, open_ms < 100);
         line("step to the next or previous request", step_ms, "ms", "<", 100, step_ms < 100);
         line("jump to a typed number", jump_ms, "ms", "<", 100, jump_ms < 100);
         line("search by subject", search_ms, "ms", "<", 100, search_ms < 100);
+        line("search by a word of the request text", word_ms, "ms", "<", 100, word_ms < 100);
         line("save a new request", save_ms, "ms", "<", 100, save_ms < 100);
         line("refer 20 lines", refer_ms, "ms", "<", 50, refer_ms < 50);
         line("delete the 100th-last request", delete_ms, "ms", "<", 300, delete_ms < 300);
         line("memory after the store-level opening", after_open, "MB", "<", 200, after_open < 200);
+        line("the open request screen", screen_mb, "MB", "<", 200, screen_mb < 200);
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

@@ -12,8 +12,8 @@ namespace kavon::bench {
 // sent by "کاربر " + i % senders, dated in rising order, subject
 // "موضوع " + i % 400), `per_request` referral lines each
 // (kavon_auto_arja kind 5 to the posts), a cartable item for every line
-// and the rest of `items` cartable items of the letters, and `senders`
-// automation posts of the same names.
+// and the rest of `items` cartable items for incoming letters, ten a
+// letter, and `senders` automation posts of the same names.
 struct sender_shape {
     int requests = 1000000;
     int senders = 2000;
@@ -27,7 +27,10 @@ inline const QStringList sender_bench_tables = {
     QStringLiteral("Data_wav"),           QStringLiteral("Data_sign"),         QStringLiteral("pictures"),
     QStringLiteral("Kavon_adari"),        QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
     QStringLiteral("hasab_sanad_radif"),  QStringLiteral("nagad_sanad"),       QStringLiteral("stock_book_radif"),
-    QStringLiteral("sale_book_radif"),    QStringLiteral("file_sanad_save"),   QStringLiteral("kavon_auto_arja_radif")};
+    QStringLiteral("sale_book_radif"),    QStringLiteral("file_sanad_save"),   QStringLiteral("kavon_auto_arja_radif"),
+    // What the screen reads besides.
+    QStringLiteral("kavon_sanad"),        QStringLiteral("kavon_auto_payam"),  QStringLiteral("list_group"),
+    QStringLiteral("list_desc"),          QStringLiteral("kavon_person"),      QStringLiteral("tables_status")};
 
 // Fills a table the quicker way for millions of rows: its indexes are
 // dropped first and made again over the rows.
@@ -77,8 +80,8 @@ inline void fill_senders(connection& conn, const sender_shape& s)
     fill_generated(conn, QStringLiteral("Kavon_inbox"),
                    QStringLiteral("serial, sanad, radif, date, return_date, girandeh, faras, person_pasokh, company, no, "
                                   "pasokh, pasokh2, mozoh, olaviat, status, zaman_arja, zaman_pasokh, aghdam"),
-                   QStringLiteral("i, CASE WHEN i <= %3 THEN (i - 1) / %1 + 1 ELSE i END, CASE WHEN i <= %3 THEN (i - 1) % %1 "
-                                  "ELSE 0 END, '1403/01/01', '    /  /  ', 'کاربر ' || (i % %2), 'فرستنده', '', 1, "
+                   QStringLiteral("i, CASE WHEN i <= %3 THEN (i - 1) / %1 + 1 ELSE (i - %3 - 1) / 10 + 1 END, "
+                                  "CASE WHEN i <= %3 THEN (i - 1) % %1 ELSE (i - %3 - 1) % 10 END, '1403/01/01', '    /  /  ', 'کاربر ' || (i % %2), 'فرستنده', '', 1, "
                                   "CASE WHEN i <= %3 THEN '5' ELSE '1' END, '', '', 'موضوع', 'عادي', '', "
                                   "'1403/01/01  10:00:00', '', 'ارسال جهت اطلاع'")
                        .arg(per, senders, QString::number(lines)),

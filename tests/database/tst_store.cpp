@@ -42,6 +42,8 @@ private slots:
     void conditions();
     void typed_text_never_reaches_the_statement_data();
     void typed_text_never_reaches_the_statement();
+    void plain_text_contains_data();
+    void plain_text_contains();
     void undeclared_names_are_refused_data();
     void undeclared_names_are_refused();
     void navigation_data();
@@ -214,6 +216,30 @@ void tst_store::typed_text_never_reaches_the_statement()
     QCOMPARE(column_of(q.rows(), serial), QStringList{"20"});
     QVERIFY(!q.sql().contains(typed));
     QCOMPARE(declared_query(*conn_, positions).count(), qint64(6));
+}
+
+void tst_store::plain_text_contains_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("serials");
+    // 20 holds a backslash: "a\b".
+    QTest::newRow("a percent sign is a character") << "0% s" << QStringList{"7"};
+    QTest::newRow("a percent sign alone") << "%" << QStringList{"7"};
+    QTest::newRow("an underscore is a character") << "i_R" << QStringList{"5"};
+    QTest::newRow("an underscore alone") << "_" << QStringList{"5"};
+    QTest::newRow("a backslash") << "\\" << QStringList{"20"};
+    QTest::newRow("letters in any case") << "ALI" << QStringList{"2", "5"};
+    QTest::newRow("nothing typed adds nothing") << "" << QStringList{"2", "5", "7", "9", "20"};
+}
+
+void tst_store::plain_text_contains()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, serials);
+    conn_->exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (20, ?, 1)"), {QStringLiteral("a\\b")});
+    declared_query q(*conn_, positions);
+    q.equal(QStringLiteral("company"), 1).contains_text(QStringLiteral("name"), typed);
+    QCOMPARE(column_of(q.order_by(serial).rows(), serial), serials);
 }
 
 void tst_store::undeclared_names_are_refused_data()

@@ -141,6 +141,42 @@ private slots:
         QVERIFY(panel.conditions().empty());
     }
 
+    // A custom box may count a text of blanks as filled (its condition gets
+    // the empty text); a ticked box may build its own condition.
+    void blanks_and_built_conditions_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");   // empty: the box is ticked
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("typed text") << "attach_as_typed" << "x" << QStringList{"P2"};
+        QTest::newRow("blanks count as filled") << "attach_as_typed" << "   " << QStringList{"P1"};
+        QTest::newRow("blanks count for nothing unless declared") << "attach" << "   "
+                                                                  << QStringList{"P1", "P2", "P3", "P4"};
+        QTest::newRow("a ticked box with its own condition") << "attach_y" << "" << QStringList{"P3"};
+    }
+    void blanks_and_built_conditions()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, codes);
+        const auto attach_is = [](store::declared_query& q, const QVariant& value) {
+            q.equal(QStringLiteral("projeh_attach"), value.toString());
+        };
+        kit::filter_decl as_typed = filter(fk::custom, "attach_as_typed", "projeh_attach");
+        as_typed.condition = attach_is;
+        as_typed.blanks_filled = true;
+        kit::filter_decl plain = filter(fk::custom, "attach", "projeh_attach");
+        plain.condition = attach_is;
+        kit::filter_decl y = filter(fk::ticked, "attach_y", "projeh_attach");
+        y.condition = [](store::declared_query& q, const QVariant&) { q.equal(QStringLiteral("projeh_attach"), QStringLiteral("y")); };
+        kit::search_panel panel({as_typed, plain, y});
+        if (typed.isEmpty())
+            panel.box_as<QCheckBox>(box)->setChecked(true);
+        else
+            panel.box_as<QLineEdit>(box)->setText(typed);
+        QCOMPARE(found(panel), codes);
+    }
+
     // Ticking one box of an exclusive pair unticks the other; the boxes of
     // an independent pair stay as ticked; a typed text stays a bound value.
     void boxes_of_a_pair()
