@@ -41,13 +41,8 @@ drafted_body_tab::drafted_body_tab(sender_host& host, QWidget* parent) : QWidget
 {
     setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(this);
-    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, auto action) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        row->addWidget(b);
-        return b;
+    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {
+        return add_part_button(this, row, name, caption, std::move(action));
     };
     auto* commands = new QHBoxLayout;
     button("m_open", QStringLiteral("Microsoft Word"), commands, [this] { open_in_editor(); });

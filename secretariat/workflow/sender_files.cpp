@@ -114,13 +114,8 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
         QStringLiteral("ليست توضيحات"));
     sent_column->addWidget(sent_, 1);
     auto* sent_buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, auto action) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        row->addWidget(b);
-        return b;
+    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {
+        return add_part_button(this, row, name, caption, std::move(action));
     };
     button("m_update1", QStringLiteral("ذخيره"), sent_buttons, [this] { store_all(); });
     button("copyto", QStringLiteral("كپي توضيحات"), sent_buttons, [this] { copy_description(); });

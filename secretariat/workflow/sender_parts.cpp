@@ -1,5 +1,8 @@
 #include "secretariat/workflow/sender_parts.h"
 
+#include <QBoxLayout>
+#include <QPushButton>
+
 #include "database/db_error.h"
 #include "services/ui/messages.h"
 
@@ -23,6 +26,17 @@ bool sender_part_may_change(sender_host& host, bool removing)
         return true;
     show_message(refusal);
     return false;
+}
+
+QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,
+                             std::function<void()> action)
+{
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, owner, std::move(action));
+    row->addWidget(b);
+    return b;
 }
 
 } // namespace kavon::secretariat

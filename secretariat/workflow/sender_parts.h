@@ -2,12 +2,14 @@
 #include <QByteArray>
 #include <QObject>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "secretariat/workflow/sender_host.h"
 #include "secretariat/workflow/sender_store.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,6 +50,10 @@ inline const QString open_failed = QStringLiteral(" اشکالي در باز ک�
 // (`removing`: something of them be removed); a refusal (never saved,
 // final, an answered line, no update right) is shown and false returned.
 bool sender_part_may_change(sender_host& host, bool removing = false);
+
+// A button of a part, named and captioned, put into `row`.
+QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,
+                             std::function<void()> action);
 
 // The tab of a workflow request's files: the sender's files (stored,
 // added, removed, described, stored all at once), the recipients' answer
