@@ -186,7 +186,7 @@ bool drafted_body_tab::store_body()
     const short company = who.company;
     const qint64 number = number_;
     const auto refusal = [this, conn, company, number]() -> QString {
-        if (QString why = host_.documents().change_refusal(number); !why.isEmpty())
+        if (QString why = sender_part_refusal(host_, number); !why.isEmpty())
             return why;
         return drafted_body::letter_final(*conn, company, number) ? referral_texts::document_final : QString();
     };
@@ -194,7 +194,7 @@ bool drafted_body_tab::store_body()
         return false;
     try {
         if (const QString why = refusal(); !why.isEmpty()) {
-            show_message(why);
+            sender_part_refused(host_, why);
             return false;
         }
     } catch (const db_error& e) {
@@ -214,7 +214,7 @@ bool drafted_body_tab::store_body()
     try {
         if (const QString why = store::file_store(*conn, {company, drafted_body::body_code(), number}).replace_all(entries, refusal);
             !why.isEmpty()) {
-            show_message(why);
+            sender_part_refused(host_, why);
             return false;
         }
     } catch (const db_error& e) {

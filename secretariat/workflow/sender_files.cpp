@@ -169,7 +169,7 @@ void sender_files_tab::show_document(qint64 number)
 
 QString sender_files_tab::still_changeable(bool removing) const
 {
-    return host_.documents().change_refusal(number_, removing);
+    return sender_part_refusal(host_, number_, removing);
 }
 
 store::save_outcome sender_files_tab::store_row(int row, const QString& path, const QString& desc)
@@ -184,8 +184,10 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
     // rows trade places, so a row always stands at its stored number.
     const int stored = std::clamp(row, 0, int(files.files().size()));
     if (const QString refusal = files.put(stored, path.trimmed(), desc.trimmed(), bytes, [this] { return still_changeable(); });
-        !refusal.isEmpty())
-        return store::save_outcome::refused(refusal);
+        !refusal.isEmpty()) {
+        sender_part_refused(host_, refusal);
+        return store::save_outcome::refused({});
+    }
     if (stored != row) {
         const QString other_path = sent_->row_path(stored), other_desc = sent_->row_desc(stored);
         sent_->set_row_path(stored, path);
@@ -199,7 +201,8 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
 store::save_outcome sender_files_tab::remove_row(int row)
 {
     const QString refusal = host_.documents().files(number_).remove(row, [this] { return still_changeable(true); });
-    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+    sender_part_refused(host_, refusal);
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused({});
 }
 
 bool sender_files_tab::open_unstored(int row)
@@ -233,7 +236,7 @@ bool sender_files_tab::store_all()
     try {
         if (const QString refusal = host_.documents().files(number_).replace_all(entries, [this] { return still_changeable(); });
             !refusal.isEmpty()) {
-            show_message(refusal);
+            sender_part_refused(host_, refusal);
             return false;
         }
     } catch (const db_error& e) {

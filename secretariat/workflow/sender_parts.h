@@ -50,6 +50,12 @@ inline const QString open_failed = QStringLiteral(" اشکالي در باز ک�
 // (`removing`: something of them be removed); a refusal (never saved,
 // final, an answered line, no update right) is shown and false returned.
 bool sender_part_may_change(sender_host& host, bool removing = false);
+// Why the document `number` may not change now, read inside a write's
+// transaction as well as before it: the store's refusal, or the document
+// gone from its number meanwhile (sender_texts::changed_meanwhile).
+QString sender_part_refusal(sender_host& host, qint64 number, bool removing = false);
+// Shows a refusal; a document changed meanwhile is shown anew.
+void sender_part_refused(sender_host& host, const QString& refusal);
 
 // A button of a part, named and captioned, put into `row`.
 QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,

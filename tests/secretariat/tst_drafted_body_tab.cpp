@@ -260,6 +260,7 @@ private slots:
         QTest::newRow("finally final") << qint64(3) << 0 << 1 << referral_texts::document_final;
         QTest::newRow("never saved") << qint64(0) << 0 << 0 << sender_part_texts::not_saved;
         QTest::newRow("no update right") << qint64(3) << 0 << 0 << sender_texts::no_right;
+        QTest::newRow("deleted meanwhile") << qint64(3) << 0 << 0 << sender_texts::changed_meanwhile;
     }
 
     void store_refused()
@@ -274,7 +275,10 @@ private slots:
         shown s(*conn_, number, message == sender_texts::no_right);
         editor_saves_ = docx(QStringLiteral("تغيير"));
         s.tab.open_in_editor();
+        if (message == sender_texts::changed_meanwhile)
+            conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
         QVERIFY(!s.tab.store_body());
+        QCOMPARE(s.host.reloads, message == sender_texts::changed_meanwhile ? 1 : 0);
         QCOMPARE(talk_.shown, QStringList{message});
         QCOMPARE(stored(3), bytes);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 1);

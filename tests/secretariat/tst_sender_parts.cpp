@@ -59,6 +59,8 @@ class tst_sender_parts : public QObject {
         sender_files_tab tab;
         shown(connection& conn, qint64 number) : host(conn, sender_kind::request), tab(host)
         {
+            if (number > 0)
+                test::put_request(conn, number);
             host.number = number;
             tab.show_document(number);
         }
@@ -393,7 +395,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("action");
-        for (const char* state : {"final", "answered", "no right", "open"})
+        for (const char* state : {"final", "answered", "no right", "gone", "open"})
             for (const char* action : {"store row", "remove row", "store all"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), QLatin1String(action))))
                     << QString::fromLatin1(state) << QString::fromLatin1(action);
@@ -412,6 +414,8 @@ private slots:
         sender_files_tab tab(host);
         host.number = 4;
         tab.show_document(4);
+        if (state == QLatin1String("gone"))
+            conn_->exec(QStringLiteral("DELETE FROM kavon_auto_car"));
         kit::file_grid* grid = tab.sent_grid();
         grid->set_row_path(1, file(QStringLiteral("b.txt"), "b"));
         grid->set_row_desc(1, QStringLiteral("ب"));
@@ -431,6 +435,8 @@ private slots:
             QCOMPARE(talk_.shown, QStringList{message});
             QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
         }
+        // Only a document gone meanwhile is shown anew.
+        QCOMPARE(host.reloads, state == QLatin1String("gone") ? 1 : 0);
         // The answer files are read whatever the state.
         put(0, QStringLiteral("پاسخ"), "answer", 4, 6);
         tab.show_document(4);
