@@ -14,6 +14,7 @@
 #include "kit/attach/file_grid.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/safe_open.h"
+#include "services/ui/grid_layout.h"
 #include "tests/secretariat/sender_parts_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -136,6 +137,35 @@ private slots:
         expected.sort();
         QCOMPARE(offered, expected);
         delete editor;
+    }
+
+    // The two file grids keep their layout in the user's folder, under the
+    // screen's names: written from the design when missing, read when there.
+    void grid_layouts_kept()
+    {
+        QTemporaryDir folder;
+        test::sender_stand_in host(*conn_, sender_kind::request);
+        host.session().grid_layout_folder = folder.path();
+        const QString sent = folder.filePath(QStringLiteral("kavon_auto_car9.grd"));
+        {
+            sender_files_tab tab(host);
+            QVERIFY(QFileInfo::exists(sent));
+            QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("kavon_auto_car10.grd"))));
+            tab.sent_grid()->setColumnWidth(kit::file_grid::save, 77);
+            QVERIFY(save_grid_layout(tab.sent_grid(), sent));
+        }
+        sender_files_tab again(host);
+        QCOMPARE(again.sent_grid()->columnWidth(kit::file_grid::save), 77);
+    }
+
+    // Enter in the sent-files grid moves on to the next cell.
+    void enter_moves_to_the_next_cell()
+    {
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        grid->setCurrentCell(0, kit::file_grid::path);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), int(kit::file_grid::desc));
     }
 
     // A row stored below blank rows takes the next number and moves up to it.
