@@ -11,6 +11,7 @@
 
 #include "database/store/attachment_store.h"
 #include "kit/attach/docx_convert.h"
+#include "kit/attach/file_grid.h"
 #include "kit/attach/zip_archive.h"
 #include "secretariat/item_views/drafted_body.h"
 #include "secretariat/referral/referral_service.h"
@@ -230,6 +231,18 @@ private slots:
         s.tab.show();
         QCOMPARE(s.tab.body_bytes(), editor_saves_);
         QVERIFY(!s.tab.body_changed());
+    }
+
+    // A stored body that is a program or a script is never handed to the
+    // desktop, whatever its name.
+    void a_program_body_never_opened()
+    {
+        letter(3);
+        body(3, QByteArray("#!/bin/sh\nrm -rf ~\n"), QStringLiteral("letter.docx"));
+        shown s(*conn_, 3);
+        QVERIFY(!s.tab.open_in_editor());
+        QVERIFY(opened_.isEmpty());
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::program_refused});
     }
 
     // A body as it was stored is not written again.

@@ -330,6 +330,8 @@ private slots:
         sender_media media(host, &record, &play, &note);
         host.number = 4;
         media.show_document(4);
+        // No folder to pass files through is needed: nothing is written.
+        QVERIFY(host.session().file_transfer_folder.trimmed().isEmpty());
 
         play.click();
         QCOMPARE(played_, QList<QByteArray>{stored_voice});
