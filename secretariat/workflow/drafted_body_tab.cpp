@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
@@ -78,6 +80,11 @@ drafted_body_tab::drafted_body_tab(sender_host& host, QWidget* parent) : QWidget
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("OLE1"));
     text_->setReadOnly(true);
+    // The letter reads right to left, whatever its first letter.
+    QTextOption right_to_left = text_->document()->defaultTextOption();
+    right_to_left.setTextDirection(Qt::RightToLeft);
+    right_to_left.setAlignment(Qt::AlignRight);
+    text_->document()->setDefaultTextOption(right_to_left);
     column->addWidget(text_, 1);
 }
 
@@ -121,10 +128,9 @@ void drafted_body_tab::show_state()
     if (bytes.isEmpty())
         state = body_ && body_->stored() ? QString() : QStringLiteral("متن نامه ذخيره نشده است");
     else
-        state = QStringLiteral("%1 (%2 بايت)%3")
-                    .arg(body_->name())
+        state = QStringLiteral("متن نامه %1 بايت%2")
                     .arg(bytes.size())
-                    .arg(body_changed() ? QStringLiteral(" - تغييرات ذخيره نشده") : QString());
+                    .arg(body_changed() ? QStringLiteral(" - تغييرات ذخيره نشده است") : QString());
     state_->setText(state);
     text_->setPlainText(kit::docx_text(bytes).value_or(QString()));
 }
