@@ -389,7 +389,8 @@ bool file_grid::store_row(int row)
     if (read_only_)
         return false;
     if (store_hook_) {
-        if (!store_ || row < 0 || row >= rowCount())
+        // The owner's rules speak also for a document not stored yet.
+        if (row < 0 || row >= rowCount())
             return false;
         store::save_outcome outcome;
         try {

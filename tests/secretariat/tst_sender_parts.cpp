@@ -292,6 +292,12 @@ private slots:
         QVERIFY(!s.tab.store_all());
         QCOMPARE(talk_.shown, said);
         QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
+        // A row of a request never saved is not stored either, and says why.
+        if (number == 0) {
+            talk_.clear();
+            QVERIFY(!s.tab.sent_grid()->store_row(0));
+            QCOMPARE(talk_.shown, said);
+        }
     }
 
     // Stored numbers with gaps are closed when the request is shown.
