@@ -389,8 +389,7 @@ bool file_grid::store_row(int row)
     if (read_only_)
         return false;
     if (store_hook_) {
-        // The owner's rules speak also for a document not stored yet.
-        if (row < 0 || row >= rowCount())
+        if (!store_ || row < 0 || row >= rowCount())
             return false;
         store::save_outcome outcome;
         try {

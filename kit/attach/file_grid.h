@@ -64,8 +64,7 @@ public:
     // A document whose own rules store its files: "ذخيره" hands the row,
     // its path and description to `store` (which checks and writes; a
     // refusal's message is shown) instead of the grid's own checks and
-    // write; it is asked also while the owner names no rows (a document
-    // not stored yet). Unset: the grid stores itself.
+    // write. Unset: the grid stores itself.
     using store_hook = std::function<store::save_outcome(int row, const QString& path, const QString& desc)>;
     void set_store_hook(store_hook store) { store_hook_ = std::move(store); }
     // "حذف" asks `may_delete` before its question (instead of the change

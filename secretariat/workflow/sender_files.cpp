@@ -96,6 +96,11 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_row(row, path, desc); });
     sent_->set_delete_hooks([this] { return sender_part_may_change(host_, true); }, [this](int row) { return remove_row(row); });
     sent_->set_unstored_open([this](int row) { return open_unstored(row); });
+    // A row's store button on a request never saved says why nothing is stored.
+    connect(sent_, &QTableWidget::cellClicked, this, [this](int, int column) {
+        if (column == kit::file_grid::save && number_ == 0)
+            sender_part_may_change(host_);
+    });
     auto lists = std::make_shared<masterdata::base_lists>();
     sent_->set_desc_choices(
         [this, lists] {

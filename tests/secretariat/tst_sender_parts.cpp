@@ -295,7 +295,7 @@ private slots:
         // A row of a request never saved is not stored either, and says why.
         if (number == 0) {
             talk_.clear();
-            QVERIFY(!s.tab.sent_grid()->store_row(0));
+            emit s.tab.sent_grid()->cellClicked(0, kit::file_grid::save);
             QCOMPARE(talk_.shown, said);
         }
     }
