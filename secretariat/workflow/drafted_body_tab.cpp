@@ -213,7 +213,7 @@ bool drafted_body_tab::store_body()
         load();
     // A body as it was stored (or none at all) is not written again.
     if (!body_changed() && (body_->stored() || body_->bytes().isEmpty())) {
-        show_notice_text(sender_part_texts::saved);
+        show_notice_text(sender_texts::saved);
         return true;
     }
     const std::vector<store::file_entry> entries{{0, body_->name(), QString(), body_->bytes()}};
@@ -228,7 +228,7 @@ bool drafted_body_tab::store_body()
         return false;
     }
     load();
-    show_notice_text(sender_part_texts::saved);
+    show_notice_text(sender_texts::saved);
     return true;
 }
 
@@ -254,7 +254,7 @@ bool drafted_body_tab::copy_from(const QString& typed_number)
         const std::optional<store::attached_file> row = other.file(0);
         const std::optional<QByteArray> bytes = row ? other.data(0) : std::nullopt;
         if (!row || !bytes) {
-            show_notice_text(sender_part_texts::no_such_number);
+            show_notice_text(sender_texts::no_such_number);
             return false;
         }
         if (bytes->isEmpty()) {

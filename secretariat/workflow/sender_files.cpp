@@ -249,7 +249,7 @@ bool sender_files_tab::store_all()
         return false;
     }
     sent_->reload();
-    show_notice_text(sender_part_texts::saved);
+    show_notice_text(sender_texts::saved);
     return true;
 }
 

@@ -25,11 +25,10 @@ namespace kavon::secretariat {
 
 class drafted_body;
 
-// What the parts of a sender screen say.
+// What the parts of a sender screen say (besides the store's sender_texts).
 namespace sender_part_texts {
 inline const QString sure = QStringLiteral(" آيا شما مطمئن هستيد ؟ ");
 inline const QString sure_go_on = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
-inline const QString saved = QStringLiteral(" ذخيره شد ");
 // A part of a document typed but never saved: nothing of it can be stored.
 inline const QString not_saved = QStringLiteral(" ابتدا سند را ذخيره نماييد .... ثبت امكان پذير نيست ");
 inline const QString desc_missing = QStringLiteral(" لطفا توضيحات فايل را وارد نماييد .... ");
@@ -37,7 +36,6 @@ inline const QString folder_failed = QStringLiteral(" اشکالي در انتخ
 inline const QString import_count = QStringLiteral("تغداد ");
 inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");
 inline const QString no_voice = QStringLiteral(" فايل صوت ذخيره نشده است ");
-inline const QString no_such_number = QStringLiteral(" اين شماره سريال وجود ندارد ");
 inline const QString no_body_there = QStringLiteral(" در اين شماره سريال نامه اي  وجود ندارد ");
 inline const QString convert_question =
     QStringLiteral(" متن نامه اي که بدون فارسي ساز تايپ شده به نامه اي که با فارسي ساز تايپ شده تبديل ميگردد ") +

@@ -225,7 +225,7 @@ private slots:
         QVERIFY(s.tab.body_changed());
         QCOMPARE(s.tab.body_bytes(), editor_saves_);
         QVERIFY(s.tab.store_body());
-        QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+        QCOMPARE(talk_.shown.last(), sender_texts::saved);
         QCOMPARE(stored(3), editor_saves_);
         s.tab.hide();
         s.tab.show();
@@ -307,9 +307,9 @@ private slots:
         QTest::newRow("letter 4") << "4" << true << QStringList{};
         QTest::newRow("number 0") << "0" << false << QStringList{};
         QTest::newRow("an empty box") << "" << false << QStringList{};
-        QTest::newRow("no such letter") << "9" << false << QStringList{sender_part_texts::no_such_number};
+        QTest::newRow("no such letter") << "9" << false << QStringList{sender_texts::no_such_number};
         QTest::newRow("a row without a body") << "6" << false << QStringList{sender_part_texts::no_body_there};
-        QTest::newRow("another company's letter") << "7" << false << QStringList{sender_part_texts::no_such_number};
+        QTest::newRow("another company's letter") << "7" << false << QStringList{sender_texts::no_such_number};
     }
 
     void copied_from_another_letter()

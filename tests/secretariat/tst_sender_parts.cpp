@@ -106,7 +106,7 @@ private slots:
         QVERIFY(grid->store_row(0));
         QCOMPARE(stored(), QStringList{QStringLiteral("0:نامه:%PDF one")});
         QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+        QCOMPARE(talk_.shown.last(), sender_texts::saved);
         QCOMPARE(stored(5), QStringList{QStringLiteral("0:ديگري:other")});
         QCOMPARE(stored(4, 6), QStringList{QStringLiteral("0:پاسخ:answer")});
         // The answer files are listed read only.
@@ -263,7 +263,7 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(stored(), (QStringList{QStringLiteral("0:الف:a"), QStringLiteral("1:ب:b")}));
             QCOMPARE(grid->rowCount(), 3);
-            QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+            QCOMPARE(talk_.shown.last(), sender_texts::saved);
         } else {
             QCOMPARE(talk_.shown.last(), message);
             QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
