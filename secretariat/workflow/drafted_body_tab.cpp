@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
@@ -41,13 +43,8 @@ drafted_body_tab::drafted_body_tab(sender_host& host, QWidget* parent) : QWidget
 {
     setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(this);
-    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, auto action) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        row->addWidget(b);
-        return b;
+    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {
+        return add_part_button(this, row, name, caption, std::move(action));
     };
     auto* commands = new QHBoxLayout;
     button("m_open", QStringLiteral("Microsoft Word"), commands, [this] { open_in_editor(); });
@@ -83,6 +80,11 @@ drafted_body_tab::drafted_body_tab(sender_host& host, QWidget* parent) : QWidget
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("OLE1"));
     text_->setReadOnly(true);
+    // The letter reads right to left, whatever its first letter.
+    QTextOption right_to_left = text_->document()->defaultTextOption();
+    right_to_left.setTextDirection(Qt::RightToLeft);
+    right_to_left.setAlignment(Qt::AlignRight);
+    text_->document()->setDefaultTextOption(right_to_left);
     column->addWidget(text_, 1);
 }
 
@@ -126,10 +128,9 @@ void drafted_body_tab::show_state()
     if (bytes.isEmpty())
         state = body_ && body_->stored() ? QString() : QStringLiteral("متن نامه ذخيره نشده است");
     else
-        state = QStringLiteral("%1 (%2 بايت)%3")
-                    .arg(body_->name())
+        state = QStringLiteral("متن نامه %1 بايت%2")
                     .arg(bytes.size())
-                    .arg(body_changed() ? QStringLiteral(" - تغييرات ذخيره نشده") : QString());
+                    .arg(body_changed() ? QStringLiteral(" - تغييرات ذخيره نشده است") : QString());
     state_->setText(state);
     text_->setPlainText(kit::docx_text(bytes).value_or(QString()));
 }
@@ -191,7 +192,7 @@ bool drafted_body_tab::store_body()
     const short company = who.company;
     const qint64 number = number_;
     const auto refusal = [this, conn, company, number]() -> QString {
-        if (QString why = host_.documents().change_refusal(number); !why.isEmpty())
+        if (QString why = sender_part_refusal(host_, number); !why.isEmpty())
             return why;
         return drafted_body::letter_final(*conn, company, number) ? referral_texts::document_final : QString();
     };
@@ -199,7 +200,7 @@ bool drafted_body_tab::store_body()
         return false;
     try {
         if (const QString why = refusal(); !why.isEmpty()) {
-            show_message(why);
+            sender_part_refused(host_, why);
             return false;
         }
     } catch (const db_error& e) {
@@ -212,14 +213,14 @@ bool drafted_body_tab::store_body()
         load();
     // A body as it was stored (or none at all) is not written again.
     if (!body_changed() && (body_->stored() || body_->bytes().isEmpty())) {
-        show_notice_text(sender_part_texts::saved);
+        show_notice_text(sender_texts::saved);
         return true;
     }
     const std::vector<store::file_entry> entries{{0, body_->name(), QString(), body_->bytes()}};
     try {
         if (const QString why = store::file_store(*conn, {company, drafted_body::body_code(), number}).replace_all(entries, refusal);
             !why.isEmpty()) {
-            show_message(why);
+            sender_part_refused(host_, why);
             return false;
         }
     } catch (const db_error& e) {
@@ -227,7 +228,7 @@ bool drafted_body_tab::store_body()
         return false;
     }
     load();
-    show_notice_text(sender_part_texts::saved);
+    show_notice_text(sender_texts::saved);
     return true;
 }
 
@@ -253,7 +254,7 @@ bool drafted_body_tab::copy_from(const QString& typed_number)
         const std::optional<store::attached_file> row = other.file(0);
         const std::optional<QByteArray> bytes = row ? other.data(0) : std::nullopt;
         if (!row || !bytes) {
-            show_notice_text(sender_part_texts::no_such_number);
+            show_notice_text(sender_texts::no_such_number);
             return false;
         }
         if (bytes->isEmpty()) {

@@ -96,6 +96,11 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_row(row, path, desc); });
     sent_->set_delete_hooks([this] { return sender_part_may_change(host_, true); }, [this](int row) { return remove_row(row); });
     sent_->set_unstored_open([this](int row) { return open_unstored(row); });
+    // A row's store button on a request never saved says why nothing is stored.
+    connect(sent_, &QTableWidget::cellClicked, this, [this](int, int column) {
+        if (column == kit::file_grid::save && number_ == 0)
+            sender_part_may_change(host_);
+    });
     auto lists = std::make_shared<masterdata::base_lists>();
     sent_->set_desc_choices(
         [this, lists] {
@@ -114,13 +119,8 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
         QStringLiteral("ليست توضيحات"));
     sent_column->addWidget(sent_, 1);
     auto* sent_buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, auto action) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, action);
-        row->addWidget(b);
-        return b;
+    const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {
+        return add_part_button(this, row, name, caption, std::move(action));
     };
     button("m_update1", QStringLiteral("ذخيره"), sent_buttons, [this] { store_all(); });
     button("copyto", QStringLiteral("كپي توضيحات"), sent_buttons, [this] { copy_description(); });
@@ -174,7 +174,7 @@ void sender_files_tab::show_document(qint64 number)
 
 QString sender_files_tab::still_changeable(bool removing) const
 {
-    return host_.documents().change_refusal(number_, removing);
+    return sender_part_refusal(host_, number_, removing);
 }
 
 store::save_outcome sender_files_tab::store_row(int row, const QString& path, const QString& desc)
@@ -189,8 +189,10 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
     // rows trade places, so a row always stands at its stored number.
     const int stored = std::clamp(row, 0, int(files.files().size()));
     if (const QString refusal = files.put(stored, path.trimmed(), desc.trimmed(), bytes, [this] { return still_changeable(); });
-        !refusal.isEmpty())
-        return store::save_outcome::refused(refusal);
+        !refusal.isEmpty()) {
+        sender_part_refused(host_, refusal);
+        return store::save_outcome::refused({});
+    }
     if (stored != row) {
         const QString other_path = sent_->row_path(stored), other_desc = sent_->row_desc(stored);
         sent_->set_row_path(stored, path);
@@ -204,7 +206,8 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
 store::save_outcome sender_files_tab::remove_row(int row)
 {
     const QString refusal = host_.documents().files(number_).remove(row, [this] { return still_changeable(true); });
-    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+    sender_part_refused(host_, refusal);
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused({});
 }
 
 bool sender_files_tab::open_unstored(int row)
@@ -238,7 +241,7 @@ bool sender_files_tab::store_all()
     try {
         if (const QString refusal = host_.documents().files(number_).replace_all(entries, [this] { return still_changeable(); });
             !refusal.isEmpty()) {
-            show_message(refusal);
+            sender_part_refused(host_, refusal);
             return false;
         }
     } catch (const db_error& e) {
@@ -246,7 +249,7 @@ bool sender_files_tab::store_all()
         return false;
     }
     sent_->reload();
-    show_notice_text(sender_part_texts::saved);
+    show_notice_text(sender_texts::saved);
     return true;
 }
 

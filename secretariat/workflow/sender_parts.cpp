@@ -1,5 +1,8 @@
 #include "secretariat/workflow/sender_parts.h"
 
+#include <QBoxLayout>
+#include <QPushButton>
+
 #include "database/db_error.h"
 #include "services/ui/messages.h"
 
@@ -13,7 +16,7 @@ bool sender_part_may_change(sender_host& host, bool removing)
         refusal = sender_part_texts::not_saved;
     } else {
         try {
-            refusal = host.documents().change_refusal(number, removing);
+            refusal = sender_part_refusal(host, number, removing);
         } catch (const db_error& e) {
             report_db_error(e);
             return false;
@@ -21,8 +24,35 @@ bool sender_part_may_change(sender_host& host, bool removing)
     }
     if (refusal.isEmpty())
         return true;
-    show_message(refusal);
+    sender_part_refused(host, refusal);
     return false;
+}
+
+QString sender_part_refusal(sender_host& host, qint64 number, bool removing)
+{
+    if (QString refusal = host.documents().change_refusal(number, removing); !refusal.isEmpty())
+        return refusal;
+    return host.documents().find(number) ? QString() : sender_texts::changed_meanwhile;
+}
+
+void sender_part_refused(sender_host& host, const QString& refusal)
+{
+    if (refusal.isEmpty())
+        return;
+    show_message(refusal);
+    if (refusal == sender_texts::changed_meanwhile)
+        host.reload_shown();
+}
+
+QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,
+                             std::function<void()> action)
+{
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, owner, std::move(action));
+    row->addWidget(b);
+    return b;
 }
 
 } // namespace kavon::secretariat

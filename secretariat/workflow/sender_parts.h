@@ -2,12 +2,14 @@
 #include <QByteArray>
 #include <QObject>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "secretariat/workflow/sender_host.h"
 #include "secretariat/workflow/sender_store.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,11 +25,10 @@ namespace kavon::secretariat {
 
 class drafted_body;
 
-// What the parts of a sender screen say.
+// What the parts of a sender screen say (besides the store's sender_texts).
 namespace sender_part_texts {
 inline const QString sure = QStringLiteral(" آيا شما مطمئن هستيد ؟ ");
 inline const QString sure_go_on = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
-inline const QString saved = QStringLiteral(" ذخيره شد ");
 // A part of a document typed but never saved: nothing of it can be stored.
 inline const QString not_saved = QStringLiteral(" ابتدا سند را ذخيره نماييد .... ثبت امكان پذير نيست ");
 inline const QString desc_missing = QStringLiteral(" لطفا توضيحات فايل را وارد نماييد .... ");
@@ -35,7 +36,6 @@ inline const QString folder_failed = QStringLiteral(" اشکالي در انتخ
 inline const QString import_count = QStringLiteral("تغداد ");
 inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");
 inline const QString no_voice = QStringLiteral(" فايل صوت ذخيره نشده است ");
-inline const QString no_such_number = QStringLiteral(" اين شماره سريال وجود ندارد ");
 inline const QString no_body_there = QStringLiteral(" در اين شماره سريال نامه اي  وجود ندارد ");
 inline const QString convert_question =
     QStringLiteral(" متن نامه اي که بدون فارسي ساز تايپ شده به نامه اي که با فارسي ساز تايپ شده تبديل ميگردد ") +
@@ -48,6 +48,16 @@ inline const QString open_failed = QStringLiteral(" اشکالي در باز ک�
 // (`removing`: something of them be removed); a refusal (never saved,
 // final, an answered line, no update right) is shown and false returned.
 bool sender_part_may_change(sender_host& host, bool removing = false);
+// Why the document `number` may not change now, read inside a write's
+// transaction as well as before it: the store's refusal, or the document
+// gone from its number meanwhile (sender_texts::changed_meanwhile).
+QString sender_part_refusal(sender_host& host, qint64 number, bool removing = false);
+// Shows a refusal; a document changed meanwhile is shown anew.
+void sender_part_refused(sender_host& host, const QString& refusal);
+
+// A button of a part, named and captioned, put into `row`.
+QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,
+                             std::function<void()> action);
 
 // The tab of a workflow request's files: the sender's files (stored,
 // added, removed, described, stored all at once), the recipients' answer

@@ -72,10 +72,28 @@ inline void put_request(connection& conn, qint64 number, int final = 0, bool ans
                   {number});
 }
 
+// Document `number` of the tester of any kind (a drafted letter is the
+// company's).
+inline void put_document(connection& conn, secretariat::sender_kind kind, qint64 number)
+{
+    if (kind == secretariat::sender_kind::request)
+        put_request(conn, number);
+    else if (kind == secretariat::sender_kind::notice)
+        conn.exec(QStringLiteral("INSERT INTO kavon_auto_payam (serial, company, faras, final, date, mozoh) "
+                                 "VALUES (?, 1, 'tester', 0, '1403/01/10', 'پيام')"),
+                  {number});
+    else
+        conn.exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, final, mozoh) VALUES (?, 5, 1, 0, 'نامه')"),
+                  {number});
+}
+
 // The states that lock a document's files, pages and media, with the
-// refusal of a store (`removing` false) or of a removal.
+// refusal of a store (`removing` false) or of a removal; "gone": the
+// document deleted meanwhile.
 inline QString lock_refusal(const QString& state, bool removing)
 {
+    if (state == QLatin1String("gone"))
+        return secretariat::sender_texts::changed_meanwhile;
     if (state == QLatin1String("final"))
         return removing ? secretariat::sender_texts::final_remove : secretariat::sender_texts::final_save;
     if (state == QLatin1String("answered"))

@@ -11,6 +11,7 @@
 
 #include "database/store/attachment_store.h"
 #include "kit/attach/docx_convert.h"
+#include "kit/attach/file_grid.h"
 #include "kit/attach/zip_archive.h"
 #include "secretariat/item_views/drafted_body.h"
 #include "secretariat/referral/referral_service.h"
@@ -224,12 +225,24 @@ private slots:
         QVERIFY(s.tab.body_changed());
         QCOMPARE(s.tab.body_bytes(), editor_saves_);
         QVERIFY(s.tab.store_body());
-        QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+        QCOMPARE(talk_.shown.last(), sender_texts::saved);
         QCOMPARE(stored(3), editor_saves_);
         s.tab.hide();
         s.tab.show();
         QCOMPARE(s.tab.body_bytes(), editor_saves_);
         QVERIFY(!s.tab.body_changed());
+    }
+
+    // A stored body that is a program or a script is never handed to the
+    // desktop, whatever its name.
+    void a_program_body_never_opened()
+    {
+        letter(3);
+        body(3, QByteArray("#!/bin/sh\nrm -rf ~\n"), QStringLiteral("letter.docx"));
+        shown s(*conn_, 3);
+        QVERIFY(!s.tab.open_in_editor());
+        QVERIFY(opened_.isEmpty());
+        QCOMPARE(talk_.shown, QStringList{kit::file_grid::program_refused});
     }
 
     // A body as it was stored is not written again.
@@ -260,6 +273,7 @@ private slots:
         QTest::newRow("finally final") << qint64(3) << 0 << 1 << referral_texts::document_final;
         QTest::newRow("never saved") << qint64(0) << 0 << 0 << sender_part_texts::not_saved;
         QTest::newRow("no update right") << qint64(3) << 0 << 0 << sender_texts::no_right;
+        QTest::newRow("deleted meanwhile") << qint64(3) << 0 << 0 << sender_texts::changed_meanwhile;
     }
 
     void store_refused()
@@ -274,7 +288,10 @@ private slots:
         shown s(*conn_, number, message == sender_texts::no_right);
         editor_saves_ = docx(QStringLiteral("تغيير"));
         s.tab.open_in_editor();
+        if (message == sender_texts::changed_meanwhile)
+            conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
         QVERIFY(!s.tab.store_body());
+        QCOMPARE(s.host.reloads, message == sender_texts::changed_meanwhile ? 1 : 0);
         QCOMPARE(talk_.shown, QStringList{message});
         QCOMPARE(stored(3), bytes);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 1);
@@ -290,9 +307,9 @@ private slots:
         QTest::newRow("letter 4") << "4" << true << QStringList{};
         QTest::newRow("number 0") << "0" << false << QStringList{};
         QTest::newRow("an empty box") << "" << false << QStringList{};
-        QTest::newRow("no such letter") << "9" << false << QStringList{sender_part_texts::no_such_number};
+        QTest::newRow("no such letter") << "9" << false << QStringList{sender_texts::no_such_number};
         QTest::newRow("a row without a body") << "6" << false << QStringList{sender_part_texts::no_body_there};
-        QTest::newRow("another company's letter") << "7" << false << QStringList{sender_part_texts::no_such_number};
+        QTest::newRow("another company's letter") << "7" << false << QStringList{sender_texts::no_such_number};
     }
 
     void copied_from_another_letter()

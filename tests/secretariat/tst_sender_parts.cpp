@@ -14,6 +14,7 @@
 #include "kit/attach/file_grid.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/safe_open.h"
+#include "services/ui/grid_layout.h"
 #include "tests/secretariat/sender_parts_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -59,6 +60,8 @@ class tst_sender_parts : public QObject {
         sender_files_tab tab;
         shown(connection& conn, qint64 number) : host(conn, sender_kind::request), tab(host)
         {
+            if (number > 0)
+                test::put_request(conn, number);
             host.number = number;
             tab.show_document(number);
         }
@@ -103,7 +106,7 @@ private slots:
         QVERIFY(grid->store_row(0));
         QCOMPARE(stored(), QStringList{QStringLiteral("0:نامه:%PDF one")});
         QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+        QCOMPARE(talk_.shown.last(), sender_texts::saved);
         QCOMPARE(stored(5), QStringList{QStringLiteral("0:ديگري:other")});
         QCOMPARE(stored(4, 6), QStringList{QStringLiteral("0:پاسخ:answer")});
         // The answer files are listed read only.
@@ -134,6 +137,35 @@ private slots:
         expected.sort();
         QCOMPARE(offered, expected);
         delete editor;
+    }
+
+    // The two file grids keep their layout in the user's folder, under the
+    // screen's names: written from the design when missing, read when there.
+    void grid_layouts_kept()
+    {
+        QTemporaryDir folder;
+        test::sender_stand_in host(*conn_, sender_kind::request);
+        host.session().grid_layout_folder = folder.path();
+        const QString sent = folder.filePath(QStringLiteral("kavon_auto_car9.grd"));
+        {
+            sender_files_tab tab(host);
+            QVERIFY(QFileInfo::exists(sent));
+            QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("kavon_auto_car10.grd"))));
+            tab.sent_grid()->setColumnWidth(kit::file_grid::save, 77);
+            QVERIFY(save_grid_layout(tab.sent_grid(), sent));
+        }
+        sender_files_tab again(host);
+        QCOMPARE(again.sent_grid()->columnWidth(kit::file_grid::save), 77);
+    }
+
+    // Enter in the sent-files grid moves on to the next cell.
+    void enter_moves_to_the_next_cell()
+    {
+        shown s(*conn_, 4);
+        kit::file_grid* grid = s.tab.sent_grid();
+        grid->setCurrentCell(0, kit::file_grid::path);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), int(kit::file_grid::desc));
     }
 
     // A row stored below blank rows takes the next number and moves up to it.
@@ -231,7 +263,7 @@ private slots:
         if (message.isEmpty()) {
             QCOMPARE(stored(), (QStringList{QStringLiteral("0:الف:a"), QStringLiteral("1:ب:b")}));
             QCOMPARE(grid->rowCount(), 3);
-            QCOMPARE(talk_.shown.last(), sender_part_texts::saved);
+            QCOMPARE(talk_.shown.last(), sender_texts::saved);
         } else {
             QCOMPARE(talk_.shown.last(), message);
             QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
@@ -260,6 +292,12 @@ private slots:
         QVERIFY(!s.tab.store_all());
         QCOMPARE(talk_.shown, said);
         QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
+        // A row of a request never saved is not stored either, and says why.
+        if (number == 0) {
+            talk_.clear();
+            emit s.tab.sent_grid()->cellClicked(0, kit::file_grid::save);
+            QCOMPARE(talk_.shown, said);
+        }
     }
 
     // Stored numbers with gaps are closed when the request is shown.
@@ -393,7 +431,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("action");
-        for (const char* state : {"final", "answered", "no right", "open"})
+        for (const char* state : {"final", "answered", "no right", "gone", "open"})
             for (const char* action : {"store row", "remove row", "store all"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), QLatin1String(action))))
                     << QString::fromLatin1(state) << QString::fromLatin1(action);
@@ -412,6 +450,8 @@ private slots:
         sender_files_tab tab(host);
         host.number = 4;
         tab.show_document(4);
+        if (state == QLatin1String("gone"))
+            conn_->exec(QStringLiteral("DELETE FROM kavon_auto_car"));
         kit::file_grid* grid = tab.sent_grid();
         grid->set_row_path(1, file(QStringLiteral("b.txt"), "b"));
         grid->set_row_desc(1, QStringLiteral("ب"));
@@ -431,6 +471,8 @@ private slots:
             QCOMPARE(talk_.shown, QStringList{message});
             QCOMPARE(stored(), QStringList{QStringLiteral("0:قديم:old")});
         }
+        // Only a document gone meanwhile is shown anew.
+        QCOMPARE(host.reloads, state == QLatin1String("gone") ? 1 : 0);
         // The answer files are read whatever the state.
         put(0, QStringLiteral("پاسخ"), "answer", 4, 6);
         tab.show_document(4);

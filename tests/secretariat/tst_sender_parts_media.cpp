@@ -59,6 +59,8 @@ class tst_sender_parts_media : public QObject {
         sender_pages_tab tab;
         pages_shown(connection& conn, qint64 number) : host(conn, sender_kind::request), tab(host)
         {
+            if (number > 0)
+                test::put_request(conn, number);
             host.number = number;
             tab.show_document(number);
             tab.show();
@@ -202,7 +204,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("removing");
-        for (const char* state : {"final", "answered", "no right", "open"})
+        for (const char* state : {"final", "answered", "no right", "gone", "open"})
             for (bool removing : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
                     << QString::fromLatin1(state) << removing;
@@ -222,6 +224,8 @@ private slots:
         host.number = 4;
         tab.show_document(4);
         tab.show();
+        if (state == QLatin1String("gone"))
+            conn_->exec(QStringLiteral("DELETE FROM kavon_auto_car"));
         if (!removing)
             tab.panel()->panel()->viewer()->set_image(*scanner_.scan());
         const bool done = removing ? tab.panel()->delete_page() : tab.panel()->save_page();
@@ -232,6 +236,7 @@ private slots:
             tab.panel()->next();
             QCOMPARE(tab.panel()->current_page(), 2);
         }
+        QCOMPARE(host.reloads, state == QLatin1String("gone") ? 1 : 0);
     }
 
     // Recording and drawing on a locked request: the recorder does not
@@ -319,11 +324,14 @@ private slots:
         put_media(QStringLiteral("Data_wav"), code, 4, stored_voice);
         put_media(QStringLiteral("Data_wav"), code, 4, "answer voice", 2);
         put_media(QStringLiteral("Data_wav"), code == 5 ? 8 : 5, 6, "other kind");
+        test::put_document(*conn_, sender_kind(kind), 4);
         test::sender_stand_in host(*conn_, sender_kind(kind));
         QPushButton record, play, note;
         sender_media media(host, &record, &play, &note);
         host.number = 4;
         media.show_document(4);
+        // No folder to pass files through is needed: nothing is written.
+        QVERIFY(host.session().file_transfer_folder.trimmed().isEmpty());
 
         play.click();
         QCOMPARE(played_, QList<QByteArray>{stored_voice});
@@ -391,6 +399,7 @@ private slots:
         stored_image.setPixelColor(1, 1, Qt::red);
         const QByteArray stored_note = kit::note_bytes(stored_image);
         put_media(QStringLiteral("Data_sign"), 5, 4, stored_note);
+        test::put_request(*conn_, 4);
         test::sender_stand_in host(*conn_, sender_kind::request);
         QPushButton note;
         sender_media media(host, nullptr, nullptr, &note);
