@@ -310,9 +310,12 @@ private slots:
         auto form = open(kind, 5);
         QCOMPARE(form->shown().number, qint64(5));
         if (move.startsWith(QLatin1String("jump"))) {
-            QVERIFY(form->open_find());
-            QVERIFY(form->find_box()->isVisible() || !form->isVisible());
-            form->find_by_number(move.mid(5));
+            // A double-click on the number opens the find box; leaving it jumps.
+            QTest::mouseDClick(form->field(number_box(kind)), Qt::LeftButton);
+            QVERIFY(!form->find_box()->isHidden());
+            form->find_box()->setText(move.mid(5));
+            emit form->find_box()->editingFinished();
+            QVERIFY(form->find_box()->isHidden());
         } else if (move == QLatin1String("next")) {
             form->go(record::step::next);
         } else if (move == QLatin1String("first")) {
