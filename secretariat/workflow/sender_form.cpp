@@ -135,6 +135,13 @@ sender_store& sender_form::documents()
     return *store_;
 }
 
+const record::record_machine& sender_form::state_now() const
+{
+    // The parts ask while the screen is built: asking must not open it
+    // (the opener's key is set after).
+    return const_cast<sender_form*>(this)->edit_machine();
+}
+
 sender_kind sender_form::kind() const
 {
     return variant_.kind;
@@ -142,12 +149,12 @@ sender_kind sender_form::kind() const
 
 qint64 sender_form::shown_number() const
 {
-    return machine().state() == record::record_state::showing ? shown_.number : 0;
+    return state_now().state() == record::record_state::showing ? shown_.number : 0;
 }
 
 bool sender_form::adding() const
 {
-    return machine().adding();
+    return state_now().adding();
 }
 
 bool sender_form::shown_final() const
@@ -546,7 +553,7 @@ sender_print_values sender_form::print_values() const
 {
     sender_print_values v;
     v.kind = variant_.kind;
-    v.number = machine().state() == record::record_state::showing ? shown_.number : 0;
+    v.number = state_now().state() == record::record_state::showing ? shown_.number : 0;
     v.serial = box_text(variant_.number_box);
     v.date = box_text(variant_.date_box);
     v.subject = subject();

@@ -114,6 +114,8 @@ protected:
 
 private:
     friend class sender_rules;
+    // The screen's state as it stands, without opening it.
+    const record::record_machine& state_now() const;
     void build_document();
     void build_parts();
     void build_lists();
