@@ -20,6 +20,7 @@
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_form.h"
 #include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/settings/automation_settings.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_variant.h"
@@ -113,6 +114,13 @@ sender_form::sender_form(sender_kind kind, login_state& state, kit::screen_acces
     build_lists();
     build_search();
     build_find_box();
+    // The company's automation settings row is made, with its defaults, the
+    // first time one of these screens opens without it.
+    try {
+        automation_settings_store(kit::session_connection(state_), state_.current_company).load();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
     // (The tabs are found, not asked for: asking opens the screen.)
     if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("SSTab1")))
         connect(tabs, &QTabWidget::currentChanged, this, &sender_form::tab_shown);

@@ -266,6 +266,10 @@ private slots:
         QCOMPARE(form->machine().state(), record_state::empty);
         QCOMPARE(form->shown().number, qint64(0));
         QCOMPARE(text(*form, number_box(kind)), kind == drafted ? QStringLiteral("0") : QString());
+        // The company's settings row is made once, with its defaults.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_setup WHERE company = 1")), 1);
+        open(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_setup WHERE company = 1")), 1);
         QCOMPARE(form->button(record_button::append)->isEnabled(), may_change);
         for (const record_button b : {record_button::first, record_button::next, record_button::update,
                                       record_button::remove, record_button::cancel})
