@@ -15,7 +15,8 @@ struct sender_list_column {
 };
 
 // What the request, notice and drafted-letter screens differ in besides
-// their kind's spec: box names, captions, buttons and the list's columns.
+// what their kind gives (sender_kinds.h): box names, captions, buttons and the
+// list's columns.
 struct sender_variant {
     sender_kind kind = sender_kind::request;
     QString number_box;          // `mserial` / `mdaftar_num`
