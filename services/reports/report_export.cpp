@@ -91,6 +91,22 @@ bool export_tiff(const page_source& pages, const QString& path, int dpi, QString
     return true;
 }
 
+bool export_tiff_pages(const page_source& pages, const QString& base, int dpi, QStringList* files, QString* error)
+{
+    QDir().mkpath(QFileInfo(base).absolutePath());
+    const int count = pages.page_count();
+    const int digits = int(QString::number(std::max(count, 1)).size());
+    for (int i = 0; i < count; ++i) {
+        const QString name = base + QStringLiteral("_%1.Tiff").arg(i + 1, digits, 10, QLatin1Char('0'));
+        tiff_writer w(name);
+        if (!w.open() || !w.add_page(render_page_image(pages, i, dpi, QImage::Format_Grayscale8), dpi) || !w.close())
+            return fail(error, w.error());
+        if (files)
+            *files << name;
+    }
+    return true;
+}
+
 bool export_png(const page_source& pages, const QString& base, int dpi, QStringList* files, QString* error)
 {
     QDir().mkpath(QFileInfo(base).absolutePath());
