@@ -16,12 +16,15 @@
 #include "database/data_root.h"
 #include "database/db_error.h"
 #include "database/whole_file.h"
+#include "kit/opener.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/secretariat_forms.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "secretariat/workflow/report_send.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/data/persian_date_edit.h"
+#include "services/ui/show_form.h"
 #include "tests/secretariat/document_send_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -385,6 +388,24 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM data_public WHERE attach LIKE ?"),
                        {QStringLiteral("گزارش ديگر صفحه %")}),
                  3);
+    }
+
+    // The export item's screen: made by its name with the report's caption
+    // and folder, its pages gone with it.
+    void the_screen_by_its_name()
+    {
+        register_secretariat_forms();
+        const QString folder = folder_with(2);
+        std::unique_ptr<QWidget> made(form_registry::instance().create(
+            QStringLiteral("kavon_auto_car_report"), {{sent_report_caption_arg, caption}, {report_folder_arg, folder}}));
+        auto* screen = qobject_cast<report_send_screen*>(made.get());
+        QVERIFY(screen);
+        QVERIFY(!is_child_form(screen));
+        QCOMPARE(screen->windowTitle(), report_send_texts::caption);
+        QCOMPARE(screen->pages()->count(), 2);
+        QCOMPARE(screen->form().caption, caption);
+        made.reset();
+        QVERIFY(!QDir(folder).exists());
     }
 
     // Only a send's own folder is ever removed; the folders a station that
