@@ -14,7 +14,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
+#include <deque>
+#include <future>
 #include <map>
 
 namespace kavon {
@@ -96,14 +99,38 @@ bool export_tiff_pages(const page_source& pages, const QString& base, int dpi, Q
     QDir().mkpath(QFileInfo(base).absolutePath());
     const int count = pages.page_count();
     const int digits = int(QString::number(std::max(count, 1)).size());
-    for (int i = 0; i < count; ++i) {
+    // Pages are drawn here one at a time; packing a page, the slow part, and
+    // writing its file fall to a few workers, each page's on its own, so
+    // that only the pages in hand are in memory.
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    std::deque<std::future<QString>> running;
+    QString failed;
+    const auto collect = [&] {
+        const QString why = running.front().get();
+        running.pop_front();
+        if (failed.isEmpty())
+            failed = why;
+    };
+    QStringList written;
+    for (int i = 0; i < count && failed.isEmpty(); ++i) {
         const QString name = base + QStringLiteral("_%1.Tiff").arg(i + 1, digits, 10, QLatin1Char('0'));
-        tiff_writer w(name);
-        if (!w.open() || !w.add_page(render_page_image(pages, i, dpi, QImage::Format_Grayscale8), dpi) || !w.close())
-            return fail(error, w.error());
-        if (files)
-            *files << name;
+        QImage image = render_page_image(pages, i, dpi, QImage::Format_Grayscale8);
+        if (int(running.size()) >= workers)
+            collect();
+        running.push_back(std::async(std::launch::async, [name, image = std::move(image), dpi] {
+            tiff_writer w(name);
+            if (!w.open() || !w.add_page(image, dpi) || !w.close())
+                return w.error().isEmpty() ? QStringLiteral("cannot write %1").arg(name) : w.error();
+            return QString();
+        }));
+        written << name;
     }
+    while (!running.empty())
+        collect();
+    if (!failed.isEmpty())
+        return fail(error, failed);
+    if (files)
+        *files << written;
     return true;
 }
 
