@@ -9,13 +9,13 @@
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_report_send
 //
 // A divisor above 1 fills that many times fewer rows (a quick look).
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/register_rows.h"
 #include "database/connection.h"
 #include "secretariat/workflow/report_send.h"
 #include "services/reports/print_form.h"
@@ -33,35 +33,6 @@ namespace {
 constexpr int page_count = 50;
 constexpr int rounds = 5;
 constexpr int columns = 8;
-
-// The rows of the report, made on demand.
-class register_model : public QAbstractTableModel {
-public:
-    explicit register_model(int rows) : rows_(rows) {}
-    int rowCount(const QModelIndex& = {}) const override { return rows_; }
-    int columnCount(const QModelIndex& = {}) const override { return columns; }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && (role == column_name_role || role == Qt::DisplayRole))
-            return QStringLiteral("c%1").arg(section);
-        return {};
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        const int r = index.row();
-        switch (index.column() % 4) {
-        case 0: return qint64(r) * 7919 + index.column();
-        case 1: return QStringLiteral("نام %1").arg(r % 997);
-        case 2: return QStringLiteral("1403/%1/%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0')).arg(r % 28 + 1, 2, 10, QLatin1Char('0'));
-        default: return QStringLiteral("شرح قرارداد %1").arg(r % 101);
-        }
-    }
-
-private:
-    int rows_;
-};
 
 print_form_def report_def()
 {
@@ -139,10 +110,10 @@ int main(int argc, char** argv)
         context.print_time_text = QStringLiteral("1403/05/01  10:20:30 ");
         int rows = 1000;
         std::shared_ptr<report_document> doc;
-        std::unique_ptr<register_model> model;
+        std::unique_ptr<bench::register_rows_model> model;
         std::unique_ptr<print_form> form;
         for (int tries = 0; tries < 8; ++tries) {
-            model = std::make_unique<register_model>(rows);
+            model = std::make_unique<bench::register_rows_model>(rows, columns);
             form = std::make_unique<print_form>(report_def(), context);
             form->bind_rows(*model);
             doc = form->run();
