@@ -126,27 +126,31 @@ private slots:
 
     // Three pages give one request numbered after the company's largest,
     // one referral row and cartable item per line with their defaults, three
-    // captioned page rows and the log rows.
+    // captioned page rows and the log rows; a report without pages gives
+    // the request and its lines without files.
     void three_pages_one_request_data()
     {
         QTest::addColumn<bool>("others");
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("first_item");
-        QTest::newRow("the company's first request") << false << 1 << 1;
-        QTest::newRow("after the company's own") << true << 7 << 42;
+        QTest::addColumn<int>("page_count");
+        QTest::newRow("the company's first request") << false << 1 << 1 << 3;
+        QTest::newRow("after the company's own") << true << 7 << 42 << 3;
+        QTest::newRow("a report without pages") << true << 7 << 42 << 0;
     }
     void three_pages_one_request()
     {
         QFETCH(bool, others);
         QFETCH(int, number);
         QFETCH(int, first_item);
+        QFETCH(int, page_count);
         if (others) {
             conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, final) VALUES (6, 1, 0), (70, 2, 0)"));
             conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, company, no) VALUES (41, 1, '5'), (90, 2, '5')"));
         }
-        const QString folder = folder_with(3);
+        const QString folder = folder_with(page_count);
         auto screen = std::make_unique<report_send_screen>(current_login(), caption, folder);
-        QCOMPARE(screen->pages()->count(), 3);
+        QCOMPARE(screen->pages()->count(), page_count);
         QCOMPARE(qobject_cast<persian_date_edit*>(screen->box(QStringLiteral("mdate")))->date_text(), today);
         type_into(*screen, QStringLiteral(" ") + subject, QStringLiteral(" متن گزارش \n"),
                   {{QString(), ali, QString()}, {QStringLiteral("فوري"), sara, QStringLiteral("بررسي شود")}, {QString(), reza, QString()}});
@@ -199,8 +203,8 @@ private slots:
         const auto pages = conn_->rows(QStringLiteral("SELECT radif, attach, path, data FROM data_public WHERE company = 1 "
                                                       "AND no_sanad = 5 AND sanad = ? ORDER BY radif"),
                                        {number});
-        QCOMPARE(int(pages.size()), 3);
-        for (int i = 0; i < 3; ++i) {
+        QCOMPARE(int(pages.size()), page_count);
+        for (int i = 0; i < page_count; ++i) {
             QCOMPARE(pages[size_t(i)].at(0).toInt(), i);
             QCOMPARE(pages[size_t(i)].at(1).toString(), caption + QStringLiteral(" صفحه  ") + QString::number(i + 1));
             QVERIFY(pages[size_t(i)].at(2).toString().endsWith(QStringLiteral("company_REP_%1.Tiff").arg(i + 1)));
