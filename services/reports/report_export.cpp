@@ -103,6 +103,9 @@ bool export_tiff_pages(const page_source& pages, const QString& base, int dpi, Q
     // writing its file fall to a few workers, each page's on its own, so
     // that only the pages in hand are in memory.
     const int workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Packed lighter than a multi-page file: twice as fast for about a fifth
+    // more bytes.
+    constexpr int page_level = 3;
     std::deque<std::future<QString>> running;
     QString failed;
     const auto collect = [&] {
@@ -118,7 +121,7 @@ bool export_tiff_pages(const page_source& pages, const QString& base, int dpi, Q
         if (int(running.size()) >= workers)
             collect();
         running.push_back(std::async(std::launch::async, [name, image = std::move(image), dpi] {
-            tiff_writer w(name);
+            tiff_writer w(name, page_level);
             if (!w.open() || !w.add_page(image, dpi) || !w.close())
                 return w.error().isEmpty() ? QStringLiteral("cannot write %1").arg(name) : w.error();
             return QString();
