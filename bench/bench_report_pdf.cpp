@@ -1,7 +1,6 @@
 // A 20-column register of many rows rendered to PDF: pages per second and
 // peak memory. Run by hand:
 //   build/bench/bench_report_pdf [rows=1000000] [output.pdf]
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "bench/register_rows.h"
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
 #include "services/reports/report_document.h"
@@ -20,37 +20,6 @@ using namespace kavon;
 namespace {
 
 constexpr int column_count = 20;
-
-// Rows made on demand, so that the only copy in memory is the report's own.
-class register_model : public QAbstractTableModel {
-public:
-    explicit register_model(int rows) : rows_(rows) {}
-    int rowCount(const QModelIndex& = {}) const override { return rows_; }
-    int columnCount(const QModelIndex& = {}) const override { return column_count; }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && (role == column_name_role || role == Qt::DisplayRole))
-            return QStringLiteral("c%1").arg(section);
-        return {};
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        const int r = index.row();
-        switch (index.column() % 5) {
-        case 0: return qint64(r) * 7919 + index.column();                          // amount
-        case 1: return QStringLiteral("نام %1").arg(r % 997);                      // name
-        case 2: return QStringLiteral("1403/%1/%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0'))
-                        .arg(r % 28 + 1, 2, 10, QLatin1Char('0'));                  // date
-        case 3: return r;                                                          // code
-        default: return QStringLiteral("شرح %1").arg(r % 101);                     // text
-        }
-    }
-
-private:
-    int rows_;
-};
 
 long peak_rss_kb()
 {
@@ -92,7 +61,7 @@ int main(int argc, char** argv)
     context.fiscal_year = QStringLiteral("1403");
     context.print_time_text = QStringLiteral("1403/05/01  10:20:30 ");
 
-    register_model model(rows);
+    bench::register_rows_model model(rows, column_count);
     QElapsedTimer timer;
     timer.start();
     print_form form(def, context);

@@ -14,6 +14,7 @@
 #include "secretariat/posts/posts_form.h"
 #include "secretariat/settings/automation_setup_form.h"
 #include "secretariat/workflow/sender_form.h"
+#include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
 
 namespace kavon {
@@ -52,6 +53,10 @@ void register_secretariat_forms()
         r.add(m.form_name, [&m](const form_args&) -> QWidget* {
             return new kit::finalise_dialog(m, current_login());
         });
+    r.add(QStringLiteral("kavon_auto_car_report"), [](const form_args& a) -> QWidget* {
+        return new secretariat::report_send_screen(current_login(), a.value(secretariat::sent_report_caption_arg).toString(),
+                                                   a.value(secretariat::report_folder_arg).toString());
+    });
 }
 
 } // namespace kavon

@@ -28,6 +28,7 @@
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "secretariat/posts/user_posts.h"
+#include "secretariat/workflow/report_send.h"
 #include "services/files/code_page.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -494,21 +495,26 @@ export_result send_to_automation(QWidget* screen, login_state& state)
     auto* report = qobject_cast<report_preview*>(screen);
     if (!report || !report->document())
         return {};
-    QDir folder(data_root::file(QStringLiteral("automation/report")));
-    if (folder.exists())
-        for (const QString& f : folder.entryList(QDir::Files))
-            folder.remove(f);
-    else
-        QDir().mkpath(folder.path());
-    const QString path = folder.filePath(safe_file_name_component(report->objectName()) + QStringLiteral(".Tiff"));
+    // Each send keeps its pages in a folder of its own, which its screen
+    // removes when it closes; two sends never see each other's pages.
+    secretariat::report_pages::sweep();
+    const QString folder = secretariat::report_pages::make_folder();
     QString error;
-    if (!export_tiff(*report->document(), path, 200, &error)) {
+    QStringList pages;
+    if (folder.isEmpty() ||
+        !export_tiff_pages(*report->document(), QDir(folder).filePath(safe_file_name_component(report->objectName())), 200,
+                           &pages, &error)) {
+        secretariat::report_pages::remove_folder(folder);
         msg_box(export_failed + u'\n' + error);
         return {};
     }
-    if (!open_form(QStringLiteral("kavon_auto_car_report"), {{QStringLiteral("sent_report_caption"), report->windowTitle()}}))
+    if (!open_form(QStringLiteral("kavon_auto_car_report"), {{secretariat::sent_report_caption_arg, report->windowTitle()},
+                                                              {secretariat::report_folder_arg, folder}})) {
+        secretariat::report_pages::remove_folder(folder);
         show_notice(QStringLiteral(" ارسال به اتوماسيون در اين نسخه آماده نشده است "));
-    return {path};
+        return {};
+    }
+    return {folder};
 }
 
 } // namespace

@@ -70,7 +70,8 @@ void open_in_desktop(const QString& path);
 // The reason shown for the opener's exit code and what it printed.
 QString open_failure_reason(int exit_code, const QString& said);
 
-// What an export wrote, for its caller and tests; empty when nothing.
+// What an export wrote, for its caller and tests (Send To Auto: the folder
+// of the pages handed to the sending screen); empty when nothing.
 struct export_result {
     QString file;
 };

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "database/store/register_store.h"
@@ -31,6 +32,10 @@ struct send_request {
     QString subject;
     std::vector<referral_line> lines;
     std::vector<sent_file> files;
+    // The post text the recipients are checked against; unset: the kind's
+    // own; empty: every post in use that the user's units allow (a screen
+    // without the kind restriction).
+    std::optional<QString> recipient_kind_text;
     // Log sentences, each followed directly by the number ("درج" row) or by
     // the number, the line table's joiner and the recipient ("ارجاع" rows);
     // empty: the kind's own words.

@@ -141,12 +141,14 @@ store::save_outcome referral_service::under_document(const document_kind& kind, 
     return store::register_store(d, who()).hold(document, [&](const store::declared_row& stored) { return work(&stored); });
 }
 
-int referral_service::refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines)
+int referral_service::refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines,
+                                        const std::optional<QString>& kind_text)
 {
     // The rule read once for the batch: a referral of fifty lines asks the
     // posts once, not fifty times.
     QSet<QString> allowed;
-    for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind.post_text))
+    for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name,
+                                                         kind_text ? *kind_text : kind.post_text))
         allowed.insert(p.name);
     for (size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].sent && !allowed.contains(lines[i].recipient.trimmed()))
@@ -293,11 +295,12 @@ QString referral_service::missing_recipient(const std::vector<referral_line>& li
     return {};
 }
 
-QString referral_service::line_refusal(const document_kind& kind, const std::vector<referral_line>& lines)
+QString referral_service::line_refusal(const document_kind& kind, const std::vector<referral_line>& lines,
+                                       const std::optional<QString>& kind_text)
 {
     if (QString missing = missing_recipient(lines); !missing.isEmpty())
         return missing;
-    if (const int i = refused_recipient(kind, lines); i >= 0)
+    if (const int i = refused_recipient(kind, lines, kind_text); i >= 0)
         return referral_texts::line_error + QString::number(line_place(lines, size_t(i))) + u'\r'
             + referral_texts::recipient_invalid;
     return {};

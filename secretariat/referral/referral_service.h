@@ -241,8 +241,11 @@ public:
                                     const QString& stamp);
     // Why unsent lines may not be sent: a line without recipient, then a
     // recipient outside the recipient rule for the kind's post text (the
-    // rule read once for the batch); empty when they may.
-    QString line_refusal(const document_kind& kind, const std::vector<referral_line>& lines);
+    // rule read once for the batch); empty when they may. `kind_text`, when
+    // given, stands for the kind's post text (empty: every post in use that
+    // the user's units allow).
+    QString line_refusal(const document_kind& kind, const std::vector<referral_line>& lines,
+                         const std::optional<QString>& kind_text = std::nullopt);
     static QString missing_recipient(const std::vector<referral_line>& lines);
 
     std::optional<cartable_item> item(qint64 serial);
@@ -280,7 +283,8 @@ private:
                                        const document_work& work);
     store::login who() const;
     // The first unsent line the user may not send to; -1 when none.
-    int refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines);
+    int refused_recipient(const document_kind& kind, const std::vector<referral_line>& lines,
+                          const std::optional<QString>& kind_text = std::nullopt);
     // The log text of a line sent, from its recipient.
     using line_log = std::function<QString(const QString& recipient)>;
     void send_lines(const document_kind& kind, const referral_lines& lines, qint64 number, const QString& subject,

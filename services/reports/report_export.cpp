@@ -14,7 +14,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
+#include <deque>
+#include <future>
 #include <map>
 
 namespace kavon {
@@ -88,6 +91,49 @@ bool export_tiff(const page_source& pages, const QString& path, int dpi, QString
             return fail(error, w.error());
     if (!w.close())
         return fail(error, w.error());
+    return true;
+}
+
+bool export_tiff_pages(const page_source& pages, const QString& base, int dpi, QStringList* files, QString* error)
+{
+    QDir().mkpath(QFileInfo(base).absolutePath());
+    const int count = pages.page_count();
+    const int digits = int(QString::number(std::max(count, 1)).size());
+    // Pages are drawn here one at a time; packing a page, the slow part, and
+    // writing its file fall to a few workers, each page's on its own, so
+    // that only the pages in hand are in memory.
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Packed lighter than a multi-page file: twice as fast for about a fifth
+    // more bytes.
+    constexpr int page_level = 3;
+    std::deque<std::future<QString>> running;
+    QString failed;
+    const auto collect = [&] {
+        const QString why = running.front().get();
+        running.pop_front();
+        if (failed.isEmpty())
+            failed = why;
+    };
+    QStringList written;
+    for (int i = 0; i < count && failed.isEmpty(); ++i) {
+        const QString name = base + QStringLiteral("_%1.Tiff").arg(i + 1, digits, 10, QLatin1Char('0'));
+        QImage image = render_page_image(pages, i, dpi, QImage::Format_Grayscale8);
+        if (int(running.size()) >= workers)
+            collect();
+        running.push_back(std::async(std::launch::async, [name, image = std::move(image), dpi] {
+            tiff_writer w(name, page_level);
+            if (!w.open() || !w.add_page(image, dpi) || !w.close())
+                return w.error().isEmpty() ? QStringLiteral("cannot write %1").arg(name) : w.error();
+            return QString();
+        }));
+        written << name;
+    }
+    while (!running.empty())
+        collect();
+    if (!failed.isEmpty())
+        return fail(error, failed);
+    if (files)
+        *files << written;
     return true;
 }
 

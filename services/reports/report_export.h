@@ -16,6 +16,13 @@ bool export_pdf(const page_source& pages, const QString& path, const QString& ti
 // All pages in one multi-page TIFF file.
 bool export_tiff(const page_source& pages, const QString& path, int dpi = 200,
                  QString* error = nullptr);
+// One single-page TIFF per page: `<base>_<n>.Tiff`, n from 1, padded with
+// zeros to the digits of the page count so that the files' name order is
+// the page order. `files` gets the paths in page order. Each page is packed
+// by a worker of its own while the next is drawn, a little lighter than
+// export_tiff packs.
+bool export_tiff_pages(const page_source& pages, const QString& base, int dpi = 200, QStringList* files = nullptr,
+                       QString* error = nullptr);
 // One PNG per page: `<base>_1.png`, `<base>_2.png` ... (`base` without suffix).
 bool export_png(const page_source& pages, const QString& base, int dpi = 150,
                 QStringList* files = nullptr, QString* error = nullptr);

@@ -29,7 +29,7 @@ QByteArray le32(quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); r
 
 } // namespace
 
-tiff_writer::tiff_writer(const QString& path) : out_(path) {}
+tiff_writer::tiff_writer(const QString& path, int level) : out_(path), level_(level) {}
 
 tiff_writer::~tiff_writer() = default;
 
@@ -58,7 +58,7 @@ bool tiff_writer::add_page(const QImage& source, int dpi, tiff_colour colour)
     for (int y = 0; y < h; ++y)
         raw.append(reinterpret_cast<const char*>(page.constScanLine(y)), row_bytes);
     // qCompress gives a zlib stream behind a 4-byte length: TIFF wants the stream.
-    const QByteArray packed = qCompress(raw, 6).mid(4);
+    const QByteArray packed = qCompress(raw, level_).mid(4);
     raw.clear();
 
     auto align = [&] { if (file_->pos() & 1) file_->write("\0", 1); };

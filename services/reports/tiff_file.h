@@ -15,7 +15,8 @@ enum class tiff_colour { grey, rgb };
 // memory. The file replaces an older one only when close() succeeds.
 class tiff_writer {
 public:
-    explicit tiff_writer(const QString& path);
+    // `level`: the Deflate level, 1 (fastest) to 9 (smallest).
+    explicit tiff_writer(const QString& path, int level = 6);
     ~tiff_writer();
     bool open();
     bool add_page(const QImage& page, int dpi, tiff_colour colour = tiff_colour::grey);
@@ -27,6 +28,7 @@ private:
     QIODevice* file_ = nullptr;
     qint64 last_next_offset_ = 4;   // where the previous "next page" offset lives
     int pages_ = 0;
+    int level_ = 6;
     QString error_;
 };
 

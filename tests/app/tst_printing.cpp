@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -12,12 +13,14 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 
 #include "app/printing/export_command.h"
 #include "app/printing/person_lists.h"
 #include "app/printing/print_command.h"
 #include "app/printing/tittle_report_form.h"
+#include "database/data_root.h"
 #include "database/whole_file.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_proxy.h"
@@ -33,6 +36,7 @@
 #include "services/reports/report_title.h"
 #include "services/reports/report_windows.h"
 #include "services/reports/saved_report.h"
+#include "services/reports/tiff_file.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "tests/support/dialogue_recorder.h"
@@ -667,6 +671,61 @@ private slots:
         fake_screen s(QStringLiteral("company_REP"), QStringLiteral("SSDBGrid2"), 2);
         QVERIFY(export_active_form(QStringLiteral("Send To Auto"), s.widget, state(), {}).file.isEmpty());
         QCOMPARE(said_.last(), QStringLiteral(" امکان انتقال وجود ندارد ... کاربر مريم عضو اتوماسيون اداري نميباشد "));
+        delete s.widget;
+    }
+
+    // The export item writes the previewed report's pages, one file a page,
+    // into a folder of that send alone and opens the sending screen with it
+    // and the report's caption; when no screen opens the folder goes again.
+    void send_to_auto_opens_the_sending_screen()
+    {
+        conn_->exec(QStringLiteral("INSERT INTO kavon_adari (company, serial, name, active) VALUES (1, 1, ?, 0)"),
+                    {state().current_user_name});
+        add_titles();
+        fake_screen s(QStringLiteral("company"), QStringLiteral("SSDBGrid2"), 150);
+        show_form(s.widget);
+        print_active_form(s.widget, state(), {});
+        auto* report = qobject_cast<report_preview*>(front());
+        QVERIFY(report && report->document());
+        const int pages = report->document()->page_count();
+        QVERIFY(pages > 1);
+        std::vector<form_args> opened;
+        // A modal screen that is left as soon as it shows.
+        form_registry::instance().add(QStringLiteral("kavon_auto_car_report"), [&](const form_args& a) -> QWidget* {
+            opened.push_back(a);
+            auto* d = new QDialog;
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return d;
+        });
+        const QString first = export_active_form(QStringLiteral("Send To Auto"), report, state(), {}).file;
+        const QString second = export_active_form(QStringLiteral("Send To Auto"), report, state(), {}).file;
+        form_registry::instance().remove(QStringLiteral("kavon_auto_car_report"));
+        QCOMPARE(int(opened.size()), 2);
+        QVERIFY(!first.isEmpty() && first != second);
+        for (size_t i = 0; i < opened.size(); ++i) {
+            const QString folder = opened[i].value(QStringLiteral("report_folder")).toString();
+            QCOMPARE(folder, i == 0 ? first : second);
+            QCOMPARE(opened[i].value(QStringLiteral("sent_report_caption")).toString(), report->windowTitle());
+            QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(data_root::file(QStringLiteral("automation"))).absoluteFilePath());
+            const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+            QCOMPARE(files.size(), pages);
+            for (int p = 0; p < pages; ++p) {
+                QVERIFY2(files[p].startsWith(report->objectName()), qPrintable(files[p]));
+                QCOMPARE(int(read_tiff_pages(QDir(folder).filePath(files[p])).size()), 1);
+            }
+        }
+        // The second send did not touch the first one's pages.
+        QCOMPARE(QDir(first).entryList(QDir::Files).size(), pages);
+
+        // No sending screen: the notice, and no folder left behind.
+        const QStringList before = QDir(data_root::file(QStringLiteral("automation"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        said_.clear();
+        QVERIFY(export_active_form(QStringLiteral("Send To Auto"), report, state(), {}).file.isEmpty());
+        QCOMPARE(said_.last(), QStringLiteral(" ارسال به اتوماسيون در اين نسخه آماده نشده است "));
+        QCOMPARE(QDir(data_root::file(QStringLiteral("automation"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+        for (const QString& f : {first, second})
+            QDir(f).removeRecursively();
+        conn_->exec(QStringLiteral("DELETE FROM kavon_adari"));
         delete s.widget;
     }
 

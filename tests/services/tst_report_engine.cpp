@@ -683,6 +683,20 @@ void tst_report_engine::exports_write_their_files()
     QCOMPARE(images[0].size(), first.size());
     QCOMPARE(images[0], first);
 
+    // One file per page, their names in page order.
+    QStringList tiffs;
+    QVERIFY2(export_tiff_pages(*doc, dir.filePath(QStringLiteral("split/people")), 100, &tiffs, &error), qPrintable(error));
+    QCOMPARE(tiffs.size(), pages);
+    QStringList by_name = tiffs;
+    by_name.sort();
+    QCOMPARE(by_name, tiffs);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("split"))).entryList(QDir::Files, QDir::Name).size(), pages);
+    for (int p = 0; p < pages; ++p) {
+        const auto one = read_tiff_pages(tiffs[p]);
+        QCOMPARE(int(one.size()), 1);
+        QCOMPARE(one[0], images[size_t(p)]);
+    }
+
     QStringList files;
     QVERIFY2(export_png(*doc, dir.filePath(QStringLiteral("people")), 96, &files, &error), qPrintable(error));
     QCOMPARE(files.size(), pages);
