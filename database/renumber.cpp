@@ -68,14 +68,20 @@ void shift(connection& conn, const resolved_set& s, qint64 low, qint64 high, qin
 {
     if (low > high || delta == 0)
         return;
-    // No upper bound for "every number from low on": a bound past the
-    // column's type would not bind on every engine.
-    const bool open_ended = high == std::numeric_limits<qint64>::max();
-    const QString range = (open_ended ? QStringLiteral(" WHERE %1 >= ?") : QStringLiteral(" WHERE %1 >= ? AND %1 <= ?")).arg(s.column)
-        + s.where;
-    QVariantList bounds{low};
-    if (!open_ended)
-        bounds << high;
+    // "Every number from low on" is bounded by the set's largest number:
+    // a bound past the column's type would not bind on every engine, and an
+    // open range is estimated from the whole column (other kinds' larger
+    // numbers make it look like most of the table, and the engine plans a
+    // scan of it).
+    if (high == std::numeric_limits<qint64>::max()) {
+        const QVariant largest = conn.scalar(
+            QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 >= ?").arg(s.column, s.table) + s.where, with({low}, s.params));
+        if (!largest.isValid() || largest.isNull())
+            return;
+        high = largest.toLongLong();
+    }
+    const QString range = QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(s.column) + s.where;
+    const QVariantList bounds{low, high};
     if (!s.signed_number) {
         // A one-byte code holds no negative; these tables carry no unique
         // index on it, so a direct shift cannot collide.
