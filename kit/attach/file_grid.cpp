@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -202,9 +203,11 @@ public:
     void hidePopup() override
     {
         QComboBox::hidePopup();
+        // The row picked in the list is taken after it closed: the whole
+        // list comes back once the pick is in the box.
         if (narrowed_) {
             narrowed_ = false;
-            fill(entries_, currentText());
+            QTimer::singleShot(0, this, [this] { fill(entries_, currentText()); });
         }
     }
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTableView>
 #include <QTimer>
 
@@ -314,8 +315,13 @@ void pick_box::showPopup()
 void pick_box::hidePopup()
 {
     QComboBox::hidePopup();
+    // The list closes before the row picked in it is taken: what follows
+    // the closing (a list filled afresh) waits until the pick is in the box.
     if (after_popup)
-        after_popup();
+        QTimer::singleShot(0, this, [this] {
+            if (after_popup)
+                after_popup();
+        });
 }
 
 void pick_box::focusOutEvent(QFocusEvent* event)

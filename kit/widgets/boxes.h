@@ -109,7 +109,8 @@ public:
     bool check_value();
     // Asked each time the list drops down, to give the box the choices
     // stored now (set_choices), also what another station added meanwhile;
-    // `after_popup` runs when it closed.
+    // `after_popup` runs once it closed and the row picked in it (if any)
+    // is in the box.
     std::function<void()> before_popup;
     std::function<void()> after_popup;
     void showPopup() override;

@@ -107,6 +107,49 @@ private slots:
         QTRY_VERIFY(pick->hasFocus());
     }
 
+    // A box whose list is filled afresh when it closes (the whole list back
+    // after a narrowing) still takes the row clicked or chosen with Enter.
+    void pick_box_takes_the_row_picked_in_its_list_data()
+    {
+        QTest::addColumn<bool>("by_key");
+        QTest::newRow("click") << false;
+        QTest::newRow("enter") << true;
+    }
+    void pick_box_takes_the_row_picked_in_its_list()
+    {
+        QFETCH(bool, by_key);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* pick = new pick_box(&screen);
+        layout->addWidget(pick);
+        const std::vector<pick_box::choice> entries{{QStringLiteral("خريد كاغذ"), QStringLiteral("خريد كاغذ")},
+                                                    {QStringLiteral("تعمير چاپگر"), QStringLiteral("تعمير چاپگر")}};
+        pick->before_popup = [pick, &entries] { pick->set_choices(entries); };
+        pick->after_popup = [pick, &entries] {
+            const QString typed = pick->currentText();
+            pick->set_choices(entries);
+            pick->setEditText(typed);
+        };
+        pick->set_choices(entries);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+        pick->showPopup();
+        QAbstractItemView* list = pick->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex second = list->model()->index(1, 0);
+        if (by_key) {
+            list->setCurrentIndex(second);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            list->setCurrentIndex(second);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+        }
+        QTRY_VERIFY(!list->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(pick->currentText(), QStringLiteral("تعمير چاپگر"));
+    }
+
     // A grid on a page out of view (another tab of its screen) leaves the
     // record boxes to the list in view; shown again, it reports.
     void hidden_page_grid_stays_silent()
