@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(shown, offered);
         QCOMPARE(box->currentText(), typed);
         box->hidePopup();
-        QCOMPARE(box->count(), all.size());
+        QTRY_COMPARE(box->count(), all.size());
         QCOMPARE(box->currentText(), typed);
         delete editor;
     }

@@ -479,6 +479,7 @@ private slots:
         QCOMPARE(state_.lookup->page(*conn_, lookup_list::file_person, QString())->rows.size(), size_t(3));
         // Closing the list shows it whole again.
         box->hidePopup();
+        QCoreApplication::processEvents();
         shared->pick_lists().fill(box);
         QCOMPARE(box->count(), 3);
 
