@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 
 #include "services/data/persian_date.h"
@@ -107,6 +108,15 @@ void persian_date_edit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void persian_date_edit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    // Nothing typed yet: the date starts at its first digit wherever the
+    // click fell (the mask is centred, so a click lands mid-way).
+    if (event->button() == Qt::LeftButton && is_empty_date())
+        setCursorPosition(0);
 }
 
 } // namespace kavon

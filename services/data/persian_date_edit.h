@@ -9,7 +9,8 @@ namespace kavon {
 // When the user leaves it, the typed date is checked; on a refusal the reason
 // is shown through the message hook and the focus comes back to the box, so
 // a wrong date cannot be left behind. Persian and Arabic-Indic digits typed
-// into it are stored as ASCII digits.
+// into it are stored as ASCII digits. A click into an empty box puts the
+// cursor before the year, so a date typed after it lands whole.
 class persian_date_edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     message_hook hook_;

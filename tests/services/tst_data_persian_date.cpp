@@ -166,6 +166,29 @@ private slots:
         QCOMPARE(box.date_text(), QStringLiteral("1404/07/01"));
     }
 
+    // A click anywhere in an empty box, then the digits: the whole date.
+    void date_box_clicked_takes_the_date_from_its_start_data()
+    {
+        QTest::addColumn<double>("at");
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("right end") << 0.95;
+        QTest::newRow("left end") << 0.05;
+    }
+    void date_box_clicked_takes_the_date_from_its_start()
+    {
+        QFETCH(double, at);
+        persian_date_edit box;
+        box.resize(160, 24);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(int(box.width() * at), box.height() / 2));
+        QTest::keyClicks(&box, QStringLiteral("14050926"));
+        QCOMPARE(box.date_text(), QStringLiteral("1405/09/26"));
+        // A date already there keeps the click's place (a digit is mended).
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(int(box.width() * at), box.height() / 2));
+        QVERIFY(!box.is_empty_date());
+    }
+
     void date_box_keeps_the_focus_on_a_refusal()
     {
         QWidget window;
