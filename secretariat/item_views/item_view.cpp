@@ -1,5 +1,7 @@
 #include "secretariat/item_views/item_view.h"
 
+#include "kit/widgets/boxes.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -141,8 +143,8 @@ void item_view::build()
     // The answer: text, quick answers, voice and note, re-referral lines.
     auto* answer_box = new QGroupBox(QStringLiteral("پاسخ"), this);
     auto* answer_layout = new QVBoxLayout(answer_box);
-    answer_ = new QPlainTextEdit(answer_box);
-    answer_->setObjectName(QStringLiteral("mpasokh"));
+    // Typed right to left from the right edge, as every note box.
+    answer_ = kit::note_box(answer_box, QStringLiteral("mpasokh"), 0);
     answer_->setMaximumHeight(80);
     answer_layout->addWidget(answer_);
     auto* quick = new QHBoxLayout;
