@@ -744,6 +744,47 @@ private slots:
         QCOMPARE(grid->row_total(), 2);
     }
 
+    // The answer box: a request shown shows its first line's answer, a
+    // drafted letter none (nor the letter's shown before) until a line is
+    // chosen; moving between lines shows each line's answer on both.
+    void answer_box_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("first_on_show");
+        QTest::newRow("request") << request << true;
+        QTest::newRow("drafted letter") << drafted << false;
+    }
+
+    void answer_box()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, first_on_show);
+        const QString fifth = QStringLiteral("پاسخ پنجم");
+        const QString done = QStringLiteral("انجام شد");
+        const QString seen = QStringLiteral("ديده شد");
+        add_post(sara);
+        add_post(ali);
+        add(kind, 5);
+        add_line(kind, 5, 0, sara, fifth);
+        add(kind, 6);
+        add_line(kind, 6, 0, sara, done);
+        add_line(kind, 6, 1, ali, seen);
+        auto form = open(kind, 6);
+        choice_grid* grid = form->line_grid()->grid();
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), first_on_show ? done : QString());
+        grid->setCurrentCell(1, referral_lines_grid::recipient);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), seen);
+        grid->setCurrentCell(0, referral_lines_grid::recipient);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), done);
+        form->go(record::step::previous);
+        QCOMPARE(form->shown().number, qint64(5));
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), first_on_show ? fifth : QString());
+        grid->setCurrentCell(0, referral_lines_grid::action);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), fifth);
+        // Nothing typed: the answer shown is not an edit of the document.
+        QVERIFY(!form->fields()->changed());
+    }
+
     // The recipient picker adds a line per picked name the kind may go to,
     // with the action "ارسال جهت اطلاع"; other names are passed by quietly.
     void recipient_picker_data()
