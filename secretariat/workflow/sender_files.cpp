@@ -148,6 +148,8 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     auto* answer_column = new QVBoxLayout(answer_box);
     answers_ = new kit::file_grid(QStringLiteral("SSDBGrid11"), answer_box);
     answers_->set_read_only(true);
+    // The answer files show where they came from, as the sent ones do.
+    answers_->setColumnHidden(kit::file_grid::path, false);
     answers_->report_position(true);
     answer_column->addWidget(answers_);
     column->addWidget(answer_box, 2);

@@ -109,10 +109,12 @@ private slots:
         QCOMPARE(talk_.shown.last(), sender_texts::saved);
         QCOMPARE(stored(5), QStringList{QStringLiteral("0:ديگري:other")});
         QCOMPARE(stored(4, 6), QStringList{QStringLiteral("0:پاسخ:answer")});
-        // The answer files are listed read only.
+        // The answer files are listed read only, with their paths.
         QCOMPARE(s.tab.answer_grid()->rowCount(), 1);
         QVERIFY(s.tab.answer_grid()->read_only());
         QCOMPARE(s.tab.answer_grid()->row_desc(0), QStringLiteral("پاسخ"));
+        QCOMPARE(s.tab.answer_grid()->row_path(0), QStringLiteral("/old/0.txt"));
+        QVERIFY(!s.tab.answer_grid()->isColumnHidden(kit::file_grid::path));
     }
 
     // The description list offers the company's file descriptions (list 9)
