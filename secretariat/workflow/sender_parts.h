@@ -199,8 +199,8 @@ private:
 
 // The document's own voice and note: the record, play and note buttons of
 // the document tab. A recording or drawing waits until the screen's save
-// binds it with the row; playing and showing read the bytes (the waiting
-// ones first, else the stored ones), nothing written to disk.
+// binds it with the row; playing reads the stored bytes, showing the note
+// the waiting drawing first, else the stored one; nothing written to disk.
 class sender_media : public QObject {
     Q_OBJECT
 public:
@@ -214,7 +214,8 @@ public:
 
     // "ضبط صدا": the recorder; a saved take waits, a cancel drops it.
     bool record();
-    // "پخش صدا": the waiting voice, else the stored one, from its bytes.
+    // "پخش صدا": the stored voice, from its bytes (one waiting for the save
+    // is not played).
     bool play();
     // "نمايش ياداشت": the pad on the waiting note, else the stored one; a
     // drawing saved waits. A document that may not change shows it only.

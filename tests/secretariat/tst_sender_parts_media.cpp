@@ -304,9 +304,9 @@ private slots:
         QCOMPARE(tab.panel()->position_box()->text(), QStringLiteral("1 از 2"));
     }
 
-    // A recording waits for the save and plays from its bytes before the
-    // stored one; with none waiting the stored one plays; with neither the
-    // screen says so. Showing a document drops what waits.
+    // A recording waits for the save; play plays the stored recording from
+    // its bytes, also while a newer one waits, and says so when none is
+    // stored, whatever waits. Showing a document drops what waits.
     void voice_waits_and_plays_data()
     {
         QTest::addColumn<int>("kind");
@@ -353,13 +353,27 @@ private slots:
         QCOMPARE(kit::read_wav(media.waiting().voice)->pcm, samples());
         played_.clear();
         play.click();
-        QCOMPARE(played_, QList<QByteArray>{media.waiting().voice});
+        QCOMPARE(played_, QList<QByteArray>{stored_voice});
 
         // The save took it: nothing waits any more.
         media.clear_waiting();
         QVERIFY(media.waiting().empty());
         media.show_document(6);
         played_.clear();
+        talk_.clear();
+        play.click();
+        QVERIFY(played_.isEmpty());
+        QCOMPARE(talk_.shown, QStringList{sender_part_texts::no_voice});
+        // A take waiting on a document with none stored is not played.
+        test::when_modal([](QWidget* modal) {
+            for (const char* step : {"record", "stopp", "save"}) {
+                if (QLatin1String(step) == QLatin1String("stopp"))
+                    QTest::qWait(60);
+                test::click(modal, step);
+            }
+        });
+        record.click();
+        QVERIFY(!media.waiting().voice.isEmpty());
         talk_.clear();
         play.click();
         QVERIFY(played_.isEmpty());
