@@ -49,13 +49,13 @@ QString read_row(const QString& path, const QString& desc, QByteArray& bytes)
 {
     QString error;
     switch (read_attachment_file(path, largest_file, bytes, &error)) {
-    case attachment_read::no_path: return kit::file_grid::path_missing;
-    case attachment_read::not_found: return kit::file_grid::path_wrong;
-    case attachment_read::folder: return kit::file_grid::not_a_file;
+    case attachment_read::no_path: return sender_part_texts::path_missing;
+    case attachment_read::not_found: return sender_part_texts::path_wrong;
+    case attachment_read::folder: return sender_part_texts::not_a_file;
     case attachment_read::unreadable:
         if (desc.trimmed().isEmpty())
             return sender_part_texts::desc_missing;
-        return kit::file_grid::path_wrong + QStringLiteral("\r") + error;
+        return sender_part_texts::path_wrong + QStringLiteral("\r") + error;
     case attachment_read::read: break;
     }
     return desc.trimmed().isEmpty() ? sender_part_texts::desc_missing : QString();

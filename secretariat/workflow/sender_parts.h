@@ -32,6 +32,10 @@ inline const QString sure_go_on = QStringLiteral(" آيا شما مطمئن هس
 // A part of a document typed but never saved: nothing of it can be stored.
 inline const QString not_saved = QStringLiteral(" ابتدا سند را ذخيره نماييد .... ثبت امكان پذير نيست ");
 inline const QString desc_missing = QStringLiteral(" لطفا توضيحات فايل را وارد نماييد .... ");
+// A file row's path: none, no such file, a folder.
+inline const QString path_missing = QStringLiteral(" مسير مشخص نشده است .... ");
+inline const QString path_wrong = QStringLiteral(" مسير بطور صحيح مشخص نشده است .... ");
+inline const QString not_a_file = QStringLiteral(" لطفا فايلي را مشخص نماييد .... ");
 inline const QString folder_failed = QStringLiteral(" اشکالي در انتخاب وجود دارد ");
 inline const QString import_count = QStringLiteral("تغداد ");
 inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");

@@ -190,9 +190,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("desc");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no path") << "" << "نامه" << kit::file_grid::path_missing;
-        QTest::newRow("no such file") << "missing.pdf" << "نامه" << kit::file_grid::path_wrong;
-        QTest::newRow("a folder") << "full/" << "نامه" << kit::file_grid::not_a_file;
+        QTest::newRow("no path") << "" << "نامه" << sender_part_texts::path_missing;
+        QTest::newRow("no such file") << "missing.pdf" << "نامه" << sender_part_texts::path_wrong;
+        QTest::newRow("a folder") << "full/" << "نامه" << sender_part_texts::not_a_file;
         QTest::newRow("no description") << "a.pdf" << "  " << sender_part_texts::desc_missing;
     }
 
@@ -235,8 +235,8 @@ private slots:
         QTest::addColumn<QString>("bad_desc");
         QTest::addColumn<QString>("message");
         QTest::newRow("all good") << "" << "" << QString();
-        QTest::newRow("a file that is gone") << "gone.txt" << "رفته" << kit::file_grid::path_wrong;
-        QTest::newRow("a folder") << "full/" << "پوشه" << kit::file_grid::not_a_file;
+        QTest::newRow("a file that is gone") << "gone.txt" << "رفته" << sender_part_texts::path_wrong;
+        QTest::newRow("a folder") << "full/" << "پوشه" << sender_part_texts::not_a_file;
         QTest::newRow("no description") << "b.txt" << " " << sender_part_texts::desc_missing;
     }
 
