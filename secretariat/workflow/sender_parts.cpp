@@ -8,7 +8,7 @@
 
 namespace kavon::secretariat {
 
-bool sender_part_may_change(sender_host& host, bool removing)
+bool sender_part_may_change(sender_host& host, bool removing, const QString& answered)
 {
     const qint64 number = host.shown_number();
     QString refusal;
@@ -24,6 +24,8 @@ bool sender_part_may_change(sender_host& host, bool removing)
     }
     if (refusal.isEmpty())
         return true;
+    if (!answered.isEmpty() && refusal == sender_texts::answered_save)
+        refusal = answered;
     sender_part_refused(host, refusal);
     return false;
 }

@@ -36,6 +36,8 @@ inline const QString desc_missing = QStringLiteral(" لطفا توضيحات ف�
 inline const QString path_missing = QStringLiteral(" مسير مشخص نشده است .... ");
 inline const QString path_wrong = QStringLiteral(" مسير بطور صحيح مشخص نشده است .... ");
 inline const QString not_a_file = QStringLiteral(" لطفا فايلي را مشخص نماييد .... ");
+// Storing a page of a request whose referral line was answered.
+inline const QString answered_page = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ");
 inline const QString folder_failed = QStringLiteral(" اشکالي در انتخاب وجود دارد ");
 inline const QString import_count = QStringLiteral("تغداد ");
 inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");
@@ -51,7 +53,9 @@ inline const QString open_failed = QStringLiteral(" اشکالي در باز ک�
 // Whether the shown document's files, pages, body or media may change now
 // (`removing`: something of them be removed); a refusal (never saved,
 // final, an answered line, no update right) is shown and false returned.
-bool sender_part_may_change(sender_host& host, bool removing = false);
+// `answered`: what an answered line refuses a store with, when the part
+// says it in words of its own.
+bool sender_part_may_change(sender_host& host, bool removing = false, const QString& answered = {});
 // Why the document `number` may not change now, read inside a write's
 // transaction as well as before it: the store's refusal, or the document
 // gone from its number meanwhile (sender_texts::changed_meanwhile).

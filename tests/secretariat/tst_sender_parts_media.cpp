@@ -214,7 +214,9 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, removing);
-        const QString message = test::lock_refusal(state, removing);
+        // A page is refused storing on an answered line in words of its own.
+        const QString message = state == QLatin1String("answered") && !removing ? sender_part_texts::answered_page
+                                                                                : test::lock_refusal(state, removing);
         test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
         pages().put(1, page_bytes(*scanner_.scan()));
         pages().put(2, page_bytes(*scanner_.scan()));
