@@ -433,7 +433,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("action");
-        for (const char* state : {"final", "answered", "no right", "gone", "open"})
+        for (const char* state : {"final", "answered", "final, answered", "no right", "gone", "open"})
             for (const char* action : {"store row", "remove row", "store all"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), QLatin1String(action))))
                     << QString::fromLatin1(state) << QString::fromLatin1(action);
@@ -445,7 +445,7 @@ private slots:
         QFETCH(QString, action);
         const bool removing = action == QLatin1String("remove row");
         const QString message = test::lock_refusal(state, removing);
-        test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
+        test::put_request(*conn_, 4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
         put(0, QStringLiteral("قديم"), "old");
         test::sender_stand_in host(*conn_, sender_kind::request, 1,
                                    state == QLatin1String("no right") ? test::without_update_right : std::function<bool(const QString&)>());

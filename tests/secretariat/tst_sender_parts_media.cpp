@@ -204,7 +204,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("removing");
-        for (const char* state : {"final", "answered", "no right", "gone", "open"})
+        for (const char* state : {"final", "answered", "final, answered", "no right", "gone", "open"})
             for (bool removing : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
                     << QString::fromLatin1(state) << removing;
@@ -215,9 +215,9 @@ private slots:
         QFETCH(QString, state);
         QFETCH(bool, removing);
         // A page is refused storing on an answered line in words of its own.
-        const QString message = state == QLatin1String("answered") && !removing ? sender_part_texts::answered_page
-                                                                                : test::lock_refusal(state, removing);
-        test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
+        const QString message = state.endsWith(QLatin1String("answered")) && !removing ? sender_part_texts::answered_page
+                                                                                       : test::lock_refusal(state, removing);
+        test::put_request(*conn_, 4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
         pages().put(1, page_bytes(*scanner_.scan()));
         pages().put(2, page_bytes(*scanner_.scan()));
         test::sender_stand_in host(*conn_, sender_kind::request, 1,
