@@ -343,14 +343,18 @@ private slots:
             device->setData(samples());
             return std::unique_ptr<QIODevice>(std::move(device));
         });
-        test::when_modal([](QWidget* modal) {
-            for (const char* step : {"record", "stopp", "save"}) {
-                if (QLatin1String(step) == QLatin1String("stopp"))
-                    QTest::qWait(60);
-                test::click(modal, step);
-            }
-        });
-        record.click();
+        // Records a take and saves it in the recorder.
+        const auto record_a_take = [&record] {
+            test::when_modal([](QWidget* modal) {
+                for (const char* step : {"record", "stopp", "save"}) {
+                    if (QLatin1String(step) == QLatin1String("stopp"))
+                        QTest::qWait(60);
+                    test::click(modal, step);
+                }
+            });
+            record.click();
+        };
+        record_a_take();
         QVERIFY(!media.waiting().voice.isEmpty());
         QCOMPARE(kit::read_wav(media.waiting().voice)->pcm, samples());
         played_.clear();
@@ -367,14 +371,7 @@ private slots:
         QVERIFY(played_.isEmpty());
         QCOMPARE(talk_.shown, QStringList{sender_part_texts::no_voice});
         // A take waiting on a document with none stored is not played.
-        test::when_modal([](QWidget* modal) {
-            for (const char* step : {"record", "stopp", "save"}) {
-                if (QLatin1String(step) == QLatin1String("stopp"))
-                    QTest::qWait(60);
-                test::click(modal, step);
-            }
-        });
-        record.click();
+        record_a_take();
         QVERIFY(!media.waiting().voice.isEmpty());
         talk_.clear();
         play.click();
