@@ -224,10 +224,12 @@ void sender_form::build_document()
         row->addStretch(2);
         entry_layout()->insertLayout(0, row);
     }
-    // The texts keep to a few lines: the referral lines take the room.
+    // The texts keep to a few lines (fewer below the drafted letter's many
+    // boxes): the referral lines take the room.
+    const int text_lines = variant_.kind == sender_kind::drafted ? 3 : 5;
     for (const char* name : {"mattach", "mpasokh"})
         if (auto* box = fields()->box_as<QPlainTextEdit>(QLatin1String(name)))
-            box->setMaximumHeight(box->fontMetrics().lineSpacing() * 5 + 12);
+            box->setMaximumHeight(box->fontMetrics().lineSpacing() * text_lines + 12);
 
     // The referral lines with the recipient picker, then the refer, media,
     // subject-list and finalise buttons.
