@@ -116,7 +116,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
             }
             return out;
         },
-        QStringLiteral("ليست توضيحات"));
+        QStringLiteral("ليست توضيحات"), 100);
     sent_column->addWidget(sent_, 1);
     auto* sent_buttons = new QHBoxLayout;
     const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {

@@ -138,6 +138,8 @@ private slots:
         QStringList expected{QStringLiteral("فاکتور"), QStringLiteral("پيوست")};
         expected.sort();
         QCOMPARE(offered, expected);
+        // A description is typed up to 100 characters.
+        QCOMPARE(box->lineEdit()->maxLength(), 100);
         delete editor;
     }
 
