@@ -828,15 +828,17 @@ private slots:
     {
         QTest::addColumn<sender_kind>("kind");
         QTest::addColumn<QList<int>>("found");
-        QTest::newRow("request") << request << QList<int>{3, 5, 7};
-        QTest::newRow("notice") << notice << QList<int>{3, 5, 7};
-        QTest::newRow("drafted") << drafted << QList<int>{3, 5, 7, 9};
+        QTest::addColumn<QString>("empty_number_reads");
+        QTest::newRow("request") << request << QList<int>{3, 5, 7} << QString();
+        QTest::newRow("notice") << notice << QList<int>{3, 5, 7} << QString();
+        QTest::newRow("drafted") << drafted << QList<int>{3, 5, 7, 9} << QStringLiteral("0");
     }
 
     void search()
     {
         QFETCH(sender_kind, kind);
         QFETCH(QList<int>, found);
+        QFETCH(QString, empty_number_reads);
         for (int n : {3, 5, 7})
             add(kind, n);
         add(kind, 9, other);
@@ -847,6 +849,13 @@ private slots:
         QVERIFY(form->search_tab() < form->list_tab());
         QCOMPARE(form->tabs()->tabText(form->search_tab()), QStringLiteral(" جستجو "));
         QCOMPARE(form->tabs()->tabText(form->list_tab()), QStringLiteral("ليست اطلاعات "));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
+        // The number range left empty: as it reads after the search, and
+        // searching again with it bounds nothing.
+        const QString number = kind == drafted ? QStringLiteral("mdaftar_num") : QStringLiteral("mserial");
+        for (const QString& end : {QStringLiteral("1"), QStringLiteral("2")})
+            QCOMPARE(qobject_cast<QLineEdit*>(form->search_box(number + end))->text(), empty_number_reads);
         QVERIFY(form->search());
         QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
         form->go(record::step::first);
