@@ -170,6 +170,28 @@ std::optional<QByteArray> convert_docx_letters(const QByteArray& docx)
     return writer.finish(archive->comment);
 }
 
+QByteArray blank_docx()
+{
+    static const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    zip::writer w;
+    w.add("[Content_Types].xml",
+          head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                 "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                 "<Override PartName=\"/word/document.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                 "</Types>");
+    w.add("_rels/.rels",
+          head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                 "<Relationship Id=\"rId1\" "
+                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                 "Target=\"word/document.xml\"/></Relationships>");
+    w.add("word/document.xml",
+          head + "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                 "<w:body><w:p><w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr></w:p></w:body></w:document>");
+    return w.finish().value_or(QByteArray());
+}
+
 std::optional<QString> docx_text(const QByteArray& docx)
 {
     const std::optional<zip::archive> archive = zip::archive::read(docx);

@@ -23,6 +23,10 @@ std::optional<QByteArray> convert_docx_letters(const QByteArray& docx);
 // text runs change, not its tags or attribute values.
 QByteArray convert_part_letters(const QByteArray& xml);
 
+// A .docx of one empty right-to-left paragraph: the body a new letter is
+// written from.
+QByteArray blank_docx();
+
 // The text of a .docx's main part as it reads: a line per paragraph, tabs
 // and breaks kept. Nothing when the bytes are not a .docx that can be read.
 std::optional<QString> docx_text(const QByteArray& docx);

@@ -232,8 +232,8 @@ private:
 
 class desc_delegate : public QStyledItemDelegate {
 public:
-    desc_delegate(std::function<QStringList()> choices, QString caption, QObject* parent)
-        : QStyledItemDelegate(parent), choices_(std::move(choices)), caption_(std::move(caption))
+    desc_delegate(std::function<QStringList()> choices, QString caption, int longest, QObject* parent)
+        : QStyledItemDelegate(parent), choices_(std::move(choices)), caption_(std::move(caption)), longest_(longest)
     {
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -241,6 +241,8 @@ public:
         auto* box = new narrowing_box(choices_(), parent);
         if (!caption_.isEmpty())
             box->setToolTip(caption_);
+        if (longest_ > 0)
+            box->lineEdit()->setMaxLength(longest_);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -255,13 +257,14 @@ public:
 private:
     std::function<QStringList()> choices_;
     QString caption_;
+    int longest_ = 0;
 };
 
 } // namespace
 
-void file_grid::set_desc_choices(std::function<QStringList()> choices, const QString& caption)
+void file_grid::set_desc_choices(std::function<QStringList()> choices, const QString& caption, int longest)
 {
-    setItemDelegateForColumn(desc, new desc_delegate(std::move(choices), caption, this));
+    setItemDelegateForColumn(desc, new desc_delegate(std::move(choices), caption, longest, this));
 }
 
 void file_grid::report_position(bool on)

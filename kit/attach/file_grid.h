@@ -84,8 +84,9 @@ public:
     void set_unstored_open(std::function<bool(int row)> open) { unstored_open_ = std::move(open); }
     // The description column offers these entries (typed text allowed),
     // read each time its editor opens.
-    // `caption`, when given, names the list on its box.
-    void set_desc_choices(std::function<QStringList()> choices, const QString& caption = {});
+    // `caption`, when given, names the list on its box; `longest`, when
+    // given, bounds what is typed there.
+    void set_desc_choices(std::function<QStringList()> choices, const QString& caption = {}, int longest = 0);
     // The main window's record-position boxes follow the grid: the current
     // row (from 0, -1 without one) and the number of rows, the empty rows
     // included, whenever either changes and when the grid takes the focus

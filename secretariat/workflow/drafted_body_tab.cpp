@@ -151,6 +151,9 @@ bool drafted_body_tab::open_in_editor()
 {
     if (!body_ || loaded_ != number_)
         load();
+    // A letter without a body is written from a blank document.
+    if (body_->bytes().isEmpty() && !body_->final())
+        take(kit::blank_docx(), QStringLiteral("docx"));
     switch (body_->open()) {
     case open_result::opened: return true;
     case open_result::refused_program: show_message(kit::file_grid::program_refused); return false;

@@ -1,6 +1,7 @@
 #include "secretariat/workflow/report_send_screen.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -69,7 +71,7 @@ report_send_screen::report_send_screen(login_state& login, const QString& captio
 
     lines_ = new referral_lines_grid(kit::session_connection(login), actor_of(login),
                                      document_kinds::registry().kind(QStringLiteral("workflow")), {}, page);
-    lines_->setObjectName(QStringLiteral("SSDBGrid1"));
+    lines_->grid()->setObjectName(QStringLiteral("SSDBGrid1"));
     lines_->setFocusProxy(lines_->grid());
     // Every post in use that the user's units allow, whatever kinds it takes.
     lines_->set_recipient_kind_text(QString());
@@ -78,6 +80,10 @@ report_send_screen::report_send_screen(login_state& login, const QString& captio
         if (c != referral_lines_grid::priority && c != referral_lines_grid::recipient && c != referral_lines_grid::action)
             lines_->grid()->setColumnHidden(c, true);
     lines_->picker_button()->setText(QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات"));
+    // The user's layout file of the lines is written from the design layout
+    // when he has none; this screen never reads it back.
+    if (const QString path = grid_layout_path(lines_->grid()); !path.isEmpty() && !QFile::exists(path))
+        save_grid_layout(lines_->grid(), path);
 
     pages_ = new QListWidget(page);
     pages_->setObjectName(QStringLiteral("File1"));

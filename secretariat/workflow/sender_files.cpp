@@ -49,13 +49,13 @@ QString read_row(const QString& path, const QString& desc, QByteArray& bytes)
 {
     QString error;
     switch (read_attachment_file(path, largest_file, bytes, &error)) {
-    case attachment_read::no_path: return kit::file_grid::path_missing;
-    case attachment_read::not_found: return kit::file_grid::path_wrong;
-    case attachment_read::folder: return kit::file_grid::not_a_file;
+    case attachment_read::no_path: return sender_part_texts::path_missing;
+    case attachment_read::not_found: return sender_part_texts::path_wrong;
+    case attachment_read::folder: return sender_part_texts::not_a_file;
     case attachment_read::unreadable:
         if (desc.trimmed().isEmpty())
             return sender_part_texts::desc_missing;
-        return kit::file_grid::path_wrong + QStringLiteral("\r") + error;
+        return sender_part_texts::path_wrong + QStringLiteral("\r") + error;
     case attachment_read::read: break;
     }
     return desc.trimmed().isEmpty() ? sender_part_texts::desc_missing : QString();
@@ -116,7 +116,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
             }
             return out;
         },
-        QStringLiteral("ليست توضيحات"));
+        QStringLiteral("ليست توضيحات"), 100);
     sent_column->addWidget(sent_, 1);
     auto* sent_buttons = new QHBoxLayout;
     const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {
@@ -148,6 +148,8 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     auto* answer_column = new QVBoxLayout(answer_box);
     answers_ = new kit::file_grid(QStringLiteral("SSDBGrid11"), answer_box);
     answers_->set_read_only(true);
+    // The answer files show where they came from, as the sent ones do.
+    answers_->setColumnHidden(kit::file_grid::path, false);
     answers_->report_position(true);
     answer_column->addWidget(answers_);
     column->addWidget(answer_box, 2);

@@ -224,10 +224,12 @@ void sender_form::build_document()
         row->addStretch(2);
         entry_layout()->insertLayout(0, row);
     }
-    // The texts keep to a few lines: the referral lines take the room.
+    // The texts keep to a few lines (fewer below the drafted letter's many
+    // boxes): the referral lines take the room.
+    const int text_lines = variant_.kind == sender_kind::drafted ? 3 : 5;
     for (const char* name : {"mattach", "mpasokh"})
         if (auto* box = fields()->box_as<QPlainTextEdit>(QLatin1String(name)))
-            box->setMaximumHeight(box->fontMetrics().lineSpacing() * 5 + 12);
+            box->setMaximumHeight(box->fontMetrics().lineSpacing() * text_lines + 12);
 
     // The referral lines with the recipient picker, then the refer, media,
     // subject-list and finalise buttons.
@@ -328,15 +330,17 @@ void sender_form::show_answer(int row)
         emit list_position_changed(row + 1, count);
         return;
     }
-    const stored_line* line = lines_->stored_at(row);
+    // Showing a document: the first line's answer, or (drafted letter) none.
+    const bool blank = showing_ && !variant_.answer_on_show;
+    const stored_line* line = blank ? nullptr : lines_->stored_at(row);
     QString answer;
     if (line)
         answer = line->answer.trimmed();
-    else if (row >= 0 && row < count)
+    else if (!blank && row >= 0 && row < count)
         answer = lines_->grid()->rows()[size_t(row)].value(referral_lines_grid::answer).trimmed();
     if (auto* box = fields()->box_as<QPlainTextEdit>(QStringLiteral("mpasokh"))) {
         const bool changed = fields()->changed();
-        if (row < count || count == 0)
+        if (blank || row < count || count == 0)
             box->setPlainText(answer);
         fields()->set_changed(changed);
     }

@@ -298,6 +298,11 @@ QWidget* sender_form::search_box(const QString& name) const
 
 std::optional<std::vector<QVariant>> sender_form::search_keys()
 {
+    // The drafted letter's number range left empty reads 0 (no bound).
+    if (variant_.kind == sender_kind::drafted)
+        for (const char* name : {"mdaftar_num1", "mdaftar_num2"})
+            if (auto* box = qobject_cast<QLineEdit*>(search_box(QLatin1String(name))); box && box->text().trimmed().isEmpty())
+                box->setText(QStringLiteral("0"));
     sender_search filter;
     filter.conditions = search_panel()->conditions();
     std::vector<QVariant> keys;

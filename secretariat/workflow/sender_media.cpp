@@ -66,10 +66,10 @@ bool sender_media::record()
 
 bool sender_media::play()
 {
-    QByteArray voice = waiting_.voice;
+    // The stored recording alone: one waiting for the save is not played.
+    QByteArray voice;
     try {
-        if (voice.isEmpty())
-            voice = stored(QStringLiteral("Data_wav"));
+        voice = stored(QStringLiteral("Data_wav"));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

@@ -8,7 +8,7 @@
 
 namespace kavon::secretariat {
 
-bool sender_part_may_change(sender_host& host, bool removing)
+bool sender_part_may_change(sender_host& host, bool removing, const QString& answered)
 {
     const qint64 number = host.shown_number();
     QString refusal;
@@ -24,14 +24,21 @@ bool sender_part_may_change(sender_host& host, bool removing)
     }
     if (refusal.isEmpty())
         return true;
+    if (!answered.isEmpty() && refusal == sender_texts::answered_save)
+        refusal = answered;
     sender_part_refused(host, refusal);
     return false;
 }
 
 QString sender_part_refusal(sender_host& host, qint64 number, bool removing)
 {
-    if (QString refusal = host.documents().change_refusal(number, removing); !refusal.isEmpty())
+    if (QString refusal = host.documents().change_refusal(number, removing); !refusal.isEmpty()) {
+        // A request's files and pages tell an answered line before the final flag.
+        const bool is_final = refusal == sender_texts::final_save || refusal == sender_texts::final_remove;
+        if (is_final && host.kind() == sender_kind::request && host.documents().has_answered_line(number))
+            return removing ? sender_texts::answered_remove : sender_texts::answered_save;
         return refusal;
+    }
     return host.documents().find(number) ? QString() : sender_texts::changed_meanwhile;
 }
 

@@ -32,6 +32,12 @@ inline const QString sure_go_on = QStringLiteral(" آيا شما مطمئن هس
 // A part of a document typed but never saved: nothing of it can be stored.
 inline const QString not_saved = QStringLiteral(" ابتدا سند را ذخيره نماييد .... ثبت امكان پذير نيست ");
 inline const QString desc_missing = QStringLiteral(" لطفا توضيحات فايل را وارد نماييد .... ");
+// A file row's path: none, no such file, a folder.
+inline const QString path_missing = QStringLiteral(" مسير مشخص نشده است .... ");
+inline const QString path_wrong = QStringLiteral(" مسير بطور صحيح مشخص نشده است .... ");
+inline const QString not_a_file = QStringLiteral(" لطفا فايلي را مشخص نماييد .... ");
+// Storing a page of a request whose referral line was answered.
+inline const QString answered_page = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ");
 inline const QString folder_failed = QStringLiteral(" اشکالي در انتخاب وجود دارد ");
 inline const QString import_count = QStringLiteral("تغداد ");
 inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");
@@ -47,7 +53,9 @@ inline const QString open_failed = QStringLiteral(" اشکالي در باز ک�
 // Whether the shown document's files, pages, body or media may change now
 // (`removing`: something of them be removed); a refusal (never saved,
 // final, an answered line, no update right) is shown and false returned.
-bool sender_part_may_change(sender_host& host, bool removing = false);
+// `answered`: what an answered line refuses a store with, when the part
+// says it in words of its own.
+bool sender_part_may_change(sender_host& host, bool removing = false, const QString& answered = {});
 // Why the document `number` may not change now, read inside a write's
 // transaction as well as before it: the store's refusal, or the document
 // gone from its number meanwhile (sender_texts::changed_meanwhile).
@@ -199,8 +207,8 @@ private:
 
 // The document's own voice and note: the record, play and note buttons of
 // the document tab. A recording or drawing waits until the screen's save
-// binds it with the row; playing and showing read the bytes (the waiting
-// ones first, else the stored ones), nothing written to disk.
+// binds it with the row; playing reads the stored bytes, showing the note
+// the waiting drawing first, else the stored one; nothing written to disk.
 class sender_media : public QObject {
     Q_OBJECT
 public:
@@ -214,7 +222,8 @@ public:
 
     // "ضبط صدا": the recorder; a saved take waits, a cancel drops it.
     bool record();
-    // "پخش صدا": the waiting voice, else the stored one, from its bytes.
+    // "پخش صدا": the stored voice, from its bytes (one waiting for the save
+    // is not played).
     bool play();
     // "نمايش ياداشت": the pad on the waiting note, else the stored one; a
     // drawing saved waits. A document that may not change shows it only.

@@ -48,6 +48,8 @@ sender_variant make_drafted()
     v.refer_text = QStringLiteral("ارجاع سند");
     v.subject_editor = QStringLiteral("SSCommand4");
     v.active_user = false;
+    // The letter shown keeps the answer box empty until a line is chosen.
+    v.answer_on_show = false;
     v.body_needed = true;
     v.list = {{QStringLiteral("ملاحظات"), QStringLiteral("attach"), 5106},
               {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223},

@@ -25,6 +25,7 @@ struct sender_variant {
     QString subject_editor;      // the button opening the subject list editor
     bool active_user = true;     // the red "كاربر فعال" box
     bool answer_box = true;      // `mpasokh` follows the current line
+    bool answer_on_show = true;  // ... and shows the first line's when a document is shown
     bool answer_marks = true;    // voice and note answer columns of the lines
     bool body_needed = false;    // referring needs a stored body
     std::vector<sender_list_column> list;

@@ -195,6 +195,7 @@ private slots:
     void writes_new_entries_other_readers_take();
     void reads_the_text_of_the_main_part_data();
     void reads_the_text_of_the_main_part();
+    void blank_body_is_a_whole_docx();
 };
 
 // The text a body tab shows: a line per paragraph, tabs and breaks kept,
@@ -379,6 +380,21 @@ void tst_docx_convert::writes_new_entries_other_readers_take()
     QCOMPARE(read->entries[1].method, quint16(0));
     QCOMPARE(kit::zip::contents(read->entries[2]), std::optional(QByteArray()));
     QVERIFY(another_reader_takes(*zip));
+}
+
+// The blank body: a .docx others read, its one paragraph empty and right
+// to left; converting it changes nothing.
+void tst_docx_convert::blank_body_is_a_whole_docx()
+{
+    const QByteArray blank = kit::blank_docx();
+    QCOMPARE(kit::docx_text(blank), std::optional(QStringLiteral("\n")));
+    QCOMPARE(kit::convert_docx_letters(blank), std::optional(blank));
+    const auto read = kit::zip::archive::read(blank);
+    QVERIFY(read);
+    for (const char* name : {"[Content_Types].xml", "_rels/.rels", "word/document.xml"})
+        QVERIFY2(read->find(name), name);
+    QVERIFY(kit::zip::contents(*read->find("word/document.xml"))->contains("<w:bidi/>"));
+    QVERIFY(another_reader_takes(blank));
 }
 
 QTEST_GUILESS_MAIN(tst_docx_convert)

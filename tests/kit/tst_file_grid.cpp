@@ -210,6 +210,16 @@ private slots:
         QVERIFY(box && box->isEditable());
         QCOMPARE(box->count(), 2);
         QVERIFY(box->toolTip().isEmpty());   // no caption unless given
+        const int unbounded = box->lineEdit()->maxLength();
+        delete editor;
+        // A bound given keeps what is typed to it.
+        grid.set_desc_choices([] { return QStringList{}; }, QStringLiteral("ليست"), 100);
+        editor = grid.itemDelegateForColumn(kit::file_grid::desc)
+                     ->createEditor(grid.viewport(), {}, grid.model()->index(0, kit::file_grid::desc));
+        box = qobject_cast<QComboBox*>(editor);
+        QVERIFY(box);
+        QCOMPARE(box->lineEdit()->maxLength(), 100);
+        QVERIFY(unbounded > 100);
         delete editor;
     }
 

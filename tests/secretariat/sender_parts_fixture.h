@@ -94,9 +94,10 @@ inline QString lock_refusal(const QString& state, bool removing)
 {
     if (state == QLatin1String("gone"))
         return secretariat::sender_texts::changed_meanwhile;
+    // Both final and answered: the answered line is told.
     if (state == QLatin1String("final"))
         return removing ? secretariat::sender_texts::final_remove : secretariat::sender_texts::final_save;
-    if (state == QLatin1String("answered"))
+    if (state == QLatin1String("answered") || state == QLatin1String("final, answered"))
         return removing ? secretariat::sender_texts::answered_remove : secretariat::sender_texts::answered_save;
     if (state == QLatin1String("no right"))
         return secretariat::sender_texts::no_right;

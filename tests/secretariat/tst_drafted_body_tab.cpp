@@ -68,6 +68,7 @@ class tst_drafted_body_tab : public QObject {
     test::dialogue_recorder talk_;
     QByteArray editor_saves_;   // what the stand-in editor saves into its copy
     QStringList opened_;
+    QByteArray handed_;         // what the stand-in editor was handed last
 
     void letter(qint64 number, short company = 1, int final = 0, int final_final = 0)
     {
@@ -121,8 +122,11 @@ private slots:
         talk_.start();
         editor_saves_.clear();
         opened_.clear();
+        handed_.clear();
         set_desktop_open_hook([this](const QString& path) {
             opened_ << path;
+            if (QFile handed(path); handed.open(QIODevice::ReadOnly))
+                handed_ = handed.readAll();
             if (!editor_saves_.isEmpty()) {
                 QFile f(path);
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -201,19 +205,21 @@ private slots:
         QVERIFY(!s.tab.body_changed());
     }
 
-    // The desktop's editor gets a private copy; what it saves comes back as
-    // the body in hand and is stored by "ذخيره"; opening the tab again
-    // reads the stored body.
+    // The desktop's editor gets a private copy (of a blank document for a
+    // first body); what it saves comes back as the body in hand and is
+    // stored by "ذخيره"; opening the tab again reads the stored body.
     void editor_round_trip_data()
     {
         QTest::addColumn<bool>("stored_before");
-        QTest::newRow("a stored body edited") << true;
-        QTest::newRow("a first body") << false;
+        QTest::addColumn<QString>("handed_text");
+        QTest::newRow("a stored body edited") << true << QStringLiteral("پيش نويس\n");
+        QTest::newRow("a first body") << false << QStringLiteral("\n");
     }
 
     void editor_round_trip()
     {
         QFETCH(bool, stored_before);
+        QFETCH(QString, handed_text);
         letter(3);
         if (stored_before)
             body(3, docx(QStringLiteral("پيش نويس")));
@@ -222,6 +228,7 @@ private slots:
         QVERIFY(s.tab.open_in_editor());
         QCOMPARE(opened_.size(), 1);
         QVERIFY(opened_[0].endsWith(QStringLiteral("3.docx")));
+        QCOMPARE(kit::docx_text(handed_), std::optional(handed_text));
         QVERIFY(s.tab.body_changed());
         QCOMPARE(s.tab.body_bytes(), editor_saves_);
         QVERIFY(s.tab.store_body());

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "secretariat/workflow/report_send.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/data/persian_date_edit.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
 #include "tests/secretariat/document_send_fixture.h"
 #include "tests/support/admin_session.h"
@@ -410,6 +412,54 @@ private slots:
         QCOMPARE(screen->form().caption, caption);
         made.reset();
         QVERIFY(!QDir(folder).exists());
+    }
+
+    // Opening writes the user's layout file of the referral lines when he
+    // has none, its three columns shown; a file he has is neither read nor
+    // replaced.
+    void lines_layout_file_data()
+    {
+        QTest::addColumn<bool>("had_one");
+        QTest::newRow("none yet: written") << false;
+        QTest::newRow("his own: kept, not read") << true;
+    }
+    void lines_layout_file()
+    {
+        QFETCH(bool, had_one);
+        QTemporaryDir layouts;
+        QVERIFY(layouts.isValid());
+        current_login().grid_layout_folder = layouts.path();
+        const QString path = QDir(layouts.path()).filePath(QStringLiteral("kavon_auto_car_report.grd"));
+        QByteArray own;
+        if (had_one) {
+            grid_layout_data hidden_recipient;
+            hidden_recipient.grid_name = QStringLiteral("SSDBGrid1");
+            hidden_recipient.columns.push_back({referral_lines_grid::recipient, 0, 50, true});
+            own = grid_layout_to_bytes(hidden_recipient);
+            QVERIFY(write_whole_file(path, own));
+        }
+        {
+            report_send_screen screen(current_login(), caption, folder_with(1));
+            QVERIFY(!screen.lines()->grid()->isColumnHidden(referral_lines_grid::recipient));
+        }
+        current_login().grid_layout_folder.clear();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (had_one) {
+            QCOMPARE(bytes, own);
+            return;
+        }
+        const std::optional<grid_layout_data> layout = grid_layout_from_bytes(bytes);
+        QVERIFY(layout);
+        QList<int> shown;
+        for (const grid_column_layout& c : layout->columns)
+            if (!c.hidden)
+                shown << c.logical;
+        std::sort(shown.begin(), shown.end());
+        QList<int> three{referral_lines_grid::priority, referral_lines_grid::recipient, referral_lines_grid::action};
+        std::sort(three.begin(), three.end());
+        QCOMPARE(shown, three);
     }
 
     // Only a send's own folder is ever removed; the folders a station that

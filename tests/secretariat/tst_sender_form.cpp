@@ -744,6 +744,47 @@ private slots:
         QCOMPARE(grid->row_total(), 2);
     }
 
+    // The answer box: a request shown shows its first line's answer, a
+    // drafted letter none (nor the letter's shown before) until a line is
+    // chosen; moving between lines shows each line's answer on both.
+    void answer_box_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("first_on_show");
+        QTest::newRow("request") << request << true;
+        QTest::newRow("drafted letter") << drafted << false;
+    }
+
+    void answer_box()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, first_on_show);
+        const QString fifth = QStringLiteral("پاسخ پنجم");
+        const QString done = QStringLiteral("انجام شد");
+        const QString seen = QStringLiteral("ديده شد");
+        add_post(sara);
+        add_post(ali);
+        add(kind, 5);
+        add_line(kind, 5, 0, sara, fifth);
+        add(kind, 6);
+        add_line(kind, 6, 0, sara, done);
+        add_line(kind, 6, 1, ali, seen);
+        auto form = open(kind, 6);
+        choice_grid* grid = form->line_grid()->grid();
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), first_on_show ? done : QString());
+        grid->setCurrentCell(1, referral_lines_grid::recipient);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), seen);
+        grid->setCurrentCell(0, referral_lines_grid::recipient);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), done);
+        form->go(record::step::previous);
+        QCOMPARE(form->shown().number, qint64(5));
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), first_on_show ? fifth : QString());
+        grid->setCurrentCell(0, referral_lines_grid::action);
+        QCOMPARE(text(*form, QStringLiteral("mpasokh")), fifth);
+        // Nothing typed: the answer shown is not an edit of the document.
+        QVERIFY(!form->fields()->changed());
+    }
+
     // The recipient picker adds a line per picked name the kind may go to,
     // with the action "ارسال جهت اطلاع"; other names are passed by quietly.
     void recipient_picker_data()
@@ -787,15 +828,17 @@ private slots:
     {
         QTest::addColumn<sender_kind>("kind");
         QTest::addColumn<QList<int>>("found");
-        QTest::newRow("request") << request << QList<int>{3, 5, 7};
-        QTest::newRow("notice") << notice << QList<int>{3, 5, 7};
-        QTest::newRow("drafted") << drafted << QList<int>{3, 5, 7, 9};
+        QTest::addColumn<QString>("empty_number_reads");
+        QTest::newRow("request") << request << QList<int>{3, 5, 7} << QString();
+        QTest::newRow("notice") << notice << QList<int>{3, 5, 7} << QString();
+        QTest::newRow("drafted") << drafted << QList<int>{3, 5, 7, 9} << QStringLiteral("0");
     }
 
     void search()
     {
         QFETCH(sender_kind, kind);
         QFETCH(QList<int>, found);
+        QFETCH(QString, empty_number_reads);
         for (int n : {3, 5, 7})
             add(kind, n);
         add(kind, 9, other);
@@ -806,6 +849,13 @@ private slots:
         QVERIFY(form->search_tab() < form->list_tab());
         QCOMPARE(form->tabs()->tabText(form->search_tab()), QStringLiteral(" جستجو "));
         QCOMPARE(form->tabs()->tabText(form->list_tab()), QStringLiteral("ليست اطلاعات "));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
+        // The number range left empty: as it reads after the search, and
+        // searching again with it bounds nothing.
+        const QString number = kind == drafted ? QStringLiteral("mdaftar_num") : QStringLiteral("mserial");
+        for (const QString& end : {QStringLiteral("1"), QStringLiteral("2")})
+            QCOMPARE(qobject_cast<QLineEdit*>(form->search_box(number + end))->text(), empty_number_reads);
         QVERIFY(form->search());
         QCOMPARE(form->list_grid()->model()->rowCount(), int(found.size()));
         form->go(record::step::first);

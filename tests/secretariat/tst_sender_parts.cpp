@@ -109,10 +109,12 @@ private slots:
         QCOMPARE(talk_.shown.last(), sender_texts::saved);
         QCOMPARE(stored(5), QStringList{QStringLiteral("0:ديگري:other")});
         QCOMPARE(stored(4, 6), QStringList{QStringLiteral("0:پاسخ:answer")});
-        // The answer files are listed read only.
+        // The answer files are listed read only, with their paths.
         QCOMPARE(s.tab.answer_grid()->rowCount(), 1);
         QVERIFY(s.tab.answer_grid()->read_only());
         QCOMPARE(s.tab.answer_grid()->row_desc(0), QStringLiteral("پاسخ"));
+        QCOMPARE(s.tab.answer_grid()->row_path(0), QStringLiteral("/old/0.txt"));
+        QVERIFY(!s.tab.answer_grid()->isColumnHidden(kit::file_grid::path));
     }
 
     // The description list offers the company's file descriptions (list 9)
@@ -136,6 +138,8 @@ private slots:
         QStringList expected{QStringLiteral("فاکتور"), QStringLiteral("پيوست")};
         expected.sort();
         QCOMPARE(offered, expected);
+        // A description is typed up to 100 characters.
+        QCOMPARE(box->lineEdit()->maxLength(), 100);
         delete editor;
     }
 
@@ -188,9 +192,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("desc");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no path") << "" << "نامه" << kit::file_grid::path_missing;
-        QTest::newRow("no such file") << "missing.pdf" << "نامه" << kit::file_grid::path_wrong;
-        QTest::newRow("a folder") << "full/" << "نامه" << kit::file_grid::not_a_file;
+        QTest::newRow("no path") << "" << "نامه" << sender_part_texts::path_missing;
+        QTest::newRow("no such file") << "missing.pdf" << "نامه" << sender_part_texts::path_wrong;
+        QTest::newRow("a folder") << "full/" << "نامه" << sender_part_texts::not_a_file;
         QTest::newRow("no description") << "a.pdf" << "  " << sender_part_texts::desc_missing;
     }
 
@@ -233,8 +237,8 @@ private slots:
         QTest::addColumn<QString>("bad_desc");
         QTest::addColumn<QString>("message");
         QTest::newRow("all good") << "" << "" << QString();
-        QTest::newRow("a file that is gone") << "gone.txt" << "رفته" << kit::file_grid::path_wrong;
-        QTest::newRow("a folder") << "full/" << "پوشه" << kit::file_grid::not_a_file;
+        QTest::newRow("a file that is gone") << "gone.txt" << "رفته" << sender_part_texts::path_wrong;
+        QTest::newRow("a folder") << "full/" << "پوشه" << sender_part_texts::not_a_file;
         QTest::newRow("no description") << "b.txt" << " " << sender_part_texts::desc_missing;
     }
 
@@ -431,7 +435,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("action");
-        for (const char* state : {"final", "answered", "no right", "gone", "open"})
+        for (const char* state : {"final", "answered", "final, answered", "no right", "gone", "open"})
             for (const char* action : {"store row", "remove row", "store all"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), QLatin1String(action))))
                     << QString::fromLatin1(state) << QString::fromLatin1(action);
@@ -443,7 +447,7 @@ private slots:
         QFETCH(QString, action);
         const bool removing = action == QLatin1String("remove row");
         const QString message = test::lock_refusal(state, removing);
-        test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
+        test::put_request(*conn_, 4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
         put(0, QStringLiteral("قديم"), "old");
         test::sender_stand_in host(*conn_, sender_kind::request, 1,
                                    state == QLatin1String("no right") ? test::without_update_right : std::function<bool(const QString&)>());

@@ -204,7 +204,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("removing");
-        for (const char* state : {"final", "answered", "no right", "gone", "open"})
+        for (const char* state : {"final", "answered", "final, answered", "no right", "gone", "open"})
             for (bool removing : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
                     << QString::fromLatin1(state) << removing;
@@ -214,8 +214,10 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, removing);
-        const QString message = test::lock_refusal(state, removing);
-        test::put_request(*conn_, 4, state == QLatin1String("final"), state == QLatin1String("answered"));
+        // A page is refused storing on an answered line in words of its own.
+        const QString message = state.endsWith(QLatin1String("answered")) && !removing ? sender_part_texts::answered_page
+                                                                                       : test::lock_refusal(state, removing);
+        test::put_request(*conn_, 4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
         pages().put(1, page_bytes(*scanner_.scan()));
         pages().put(2, page_bytes(*scanner_.scan()));
         test::sender_stand_in host(*conn_, sender_kind::request, 1,
@@ -304,9 +306,9 @@ private slots:
         QCOMPARE(tab.panel()->position_box()->text(), QStringLiteral("1 از 2"));
     }
 
-    // A recording waits for the save and plays from its bytes before the
-    // stored one; with none waiting the stored one plays; with neither the
-    // screen says so. Showing a document drops what waits.
+    // A recording waits for the save; play plays the stored recording from
+    // its bytes, also while a newer one waits, and says so when none is
+    // stored, whatever waits. Showing a document drops what waits.
     void voice_waits_and_plays_data()
     {
         QTest::addColumn<int>("kind");
@@ -341,25 +343,36 @@ private slots:
             device->setData(samples());
             return std::unique_ptr<QIODevice>(std::move(device));
         });
-        test::when_modal([](QWidget* modal) {
-            for (const char* step : {"record", "stopp", "save"}) {
-                if (QLatin1String(step) == QLatin1String("stopp"))
-                    QTest::qWait(60);
-                test::click(modal, step);
-            }
-        });
-        record.click();
+        // Records a take and saves it in the recorder.
+        const auto record_a_take = [&record] {
+            test::when_modal([](QWidget* modal) {
+                for (const char* step : {"record", "stopp", "save"}) {
+                    if (QLatin1String(step) == QLatin1String("stopp"))
+                        QTest::qWait(60);
+                    test::click(modal, step);
+                }
+            });
+            record.click();
+        };
+        record_a_take();
         QVERIFY(!media.waiting().voice.isEmpty());
         QCOMPARE(kit::read_wav(media.waiting().voice)->pcm, samples());
         played_.clear();
         play.click();
-        QCOMPARE(played_, QList<QByteArray>{media.waiting().voice});
+        QCOMPARE(played_, QList<QByteArray>{stored_voice});
 
         // The save took it: nothing waits any more.
         media.clear_waiting();
         QVERIFY(media.waiting().empty());
         media.show_document(6);
         played_.clear();
+        talk_.clear();
+        play.click();
+        QVERIFY(played_.isEmpty());
+        QCOMPARE(talk_.shown, QStringList{sender_part_texts::no_voice});
+        // A take waiting on a document with none stored is not played.
+        record_a_take();
+        QVERIFY(!media.waiting().voice.isEmpty());
         talk_.clear();
         play.click();
         QVERIFY(played_.isEmpty());
