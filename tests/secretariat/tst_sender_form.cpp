@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -1193,6 +1194,40 @@ private slots:
         QVERIFY(third->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
         QVERIFY(!again->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
         current_login().grid_layout_folder.clear();
+    }
+
+    // Each grid of a screen keeps its layout in the file its form and grid
+    // name give: the lines without a number, the list and file grids with
+    // one less than their grid's.
+    void grid_layout_file_names_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("request") << request
+                                 << QStringList{QStringLiteral("kavon_auto_car.grd"), QStringLiteral("kavon_auto_car1.grd"),
+                                                QStringLiteral("kavon_auto_car10.grd"), QStringLiteral("kavon_auto_car9.grd")};
+        QTest::newRow("notice") << notice
+                                << QStringList{QStringLiteral("kavon_auto_payam.grd"), QStringLiteral("kavon_auto_payam1.grd")};
+    }
+
+    void grid_layout_file_names()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QStringList, files);
+        QTemporaryDir layouts;
+        QVERIFY(layouts.isValid());
+        current_login().grid_layout_folder = layouts.path();
+        state_.grid_layout_folder = layouts.path();
+        add(kind, 3);
+        {
+            auto form = open(kind, 3);
+            for (int i = 0; i < form->tabs()->count(); ++i)
+                form->tabs()->setCurrentIndex(i);
+        }
+        QStringList written = QDir(layouts.path()).entryList({QStringLiteral("*.grd")}, QDir::Files, QDir::Name);
+        QCOMPARE(written, files);
+        current_login().grid_layout_folder.clear();
+        state_.grid_layout_folder.clear();
     }
 
     // The print values: the header as the boxes show it, unsaved edits
