@@ -2,6 +2,7 @@
 // the engine under test: what a screen opens at and may reach, new, save
 // and cancel, the void box, referring lines, the recipient picker, the
 // search and list tabs, the subject lists and the menu items.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -940,6 +941,56 @@ private slots:
         }
         box->after_popup();
         QCOMPARE(int(box->choices().size()), 4);
+    }
+
+    // F9 in the search tab's subject box lists the subjects holding the
+    // trimmed text anywhere (all of them for a blank box); the entry tab's
+    // subject keeps its whole list, and closing the list shows it whole.
+    void search_subject_filter_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList all{QStringLiteral("تعمير"), QStringLiteral("خريد خدمات"), QStringLiteral("خريد كالا"),
+                              QStringLiteral("فروش")};
+        QTest::newRow("request, first word") << request << QStringLiteral("خريد")
+                                             << QStringList{QStringLiteral("خريد خدمات"), QStringLiteral("خريد كالا")};
+        QTest::newRow("notice, middle of a word, blanks around")
+            << notice << QStringLiteral(" دما ") << QStringList{QStringLiteral("خريد خدمات")};
+        QTest::newRow("request, blank") << request << QStringLiteral("  ") << all;
+        // No list opens: the box completes from the whole list.
+        QTest::newRow("notice, nothing holds it") << notice << QStringLiteral("انبار") << all;
+    }
+
+    void search_subject_filter()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        for (const char* s : {"خريد كالا", "فروش", "خريد خدمات", "تعمير"})
+            add_subject(QString::fromUtf8(s));
+        add(kind, 3);
+        auto form = open(kind, 3);
+        form->show();
+        form->tabs()->setCurrentIndex(form->search_tab());
+        auto* box = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+        QVERIFY(box && box->completer());
+        const auto entries = [box] {
+            QStringList names;
+            QAbstractItemModel* m = box->completer()->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                names << m->index(r, 0).data().toString();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(entries().size(), 4);
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_F9);
+        QCOMPARE(entries(), listed);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(int(form->field_as<kit::pick_box>(QStringLiteral("mmozoh"))->choices().size()), 4);
+        box->completer()->popup()->hide();
+        QCOMPARE(entries().size(), 4);
     }
 
     // The drafted letter's class and archive place take their lists; the
