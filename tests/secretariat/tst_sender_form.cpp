@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -744,6 +745,50 @@ private slots:
         grid->setCurrentCell(2, referral_lines_grid::recipient);
         grid->remove_current_row();
         QCOMPARE(grid->row_total(), 2);
+    }
+
+    // A sent line's answer buttons with nothing stored (or a row without
+    // bytes) say so in the sender screens' words; the notice's lines have
+    // no answer buttons to press.
+    void answer_buttons_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("empty_row");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("request, no note") << request << "Data_sign" << false << QStringLiteral(" يادداشت ذخيره نشده است ");
+        QTest::newRow("request, empty note") << request << "Data_sign" << true << QStringLiteral(" يادداشت ذخيره نشده است ");
+        QTest::newRow("request, empty voice") << request << "Data_wav" << true << QStringLiteral(" صدايي ذخيره نشده است ");
+        QTest::newRow("drafted, no note") << drafted << "Data_sign" << false << QStringLiteral(" يادداشت ذخيره نشده است ");
+        QTest::newRow("notice") << notice << "Data_sign" << false << QString();
+    }
+
+    void answer_buttons()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, store);
+        QFETCH(bool, empty_row);
+        QFETCH(QString, said);
+        add_post(sara);
+        add(kind, 6);
+        add_line(kind, 6, 0, sara, QStringLiteral("انجام شد"));
+        const int code = kind == request ? 5 : kind == notice ? 8 : 11;
+        if (empty_row)
+            conn_->exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data) VALUES (1, ?, 6, 2, 0, ?)")
+                            .arg(store),
+                        {code, QByteArray("")});
+        auto form = open(kind, 6);
+        referral_lines_grid* lines = form->line_grid();
+        const int column = store == QLatin1String("Data_wav") ? referral_lines_grid::voice : referral_lines_grid::note;
+        if (said.isEmpty()) {
+            QVERIFY(lines->grid()->isColumnHidden(referral_lines_grid::voice));
+            QVERIFY(lines->grid()->isColumnHidden(referral_lines_grid::note));
+            return;
+        }
+        QVERIFY(!lines->grid()->isColumnHidden(column));
+        shown_.clear();
+        (column == referral_lines_grid::voice ? lines->voice_button(0) : lines->note_button(0))->click();
+        QCOMPARE(shown_, QStringList{said});
     }
 
     // The recipient picker adds a line per picked name the kind may go to,
