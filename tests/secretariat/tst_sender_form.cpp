@@ -334,6 +334,60 @@ private slots:
         QCOMPARE(shown_.contains(sender_texts::no_such_number), refused);
     }
 
+    // Stepping from a document deleted meanwhile: the nearest beyond it, or
+    // at the end the user's own highest (next) or lowest (previous); in list
+    // mode the steps stop at the list's ends and never reach a document
+    // outside the list, even one whose number lies between two rows.
+    void stepping_at_the_ends_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("request, next from the deleted last") << request << false << 7 << true << "next" << 5;
+        QTest::newRow("notice, previous from the deleted first") << notice << false << 3 << true << "previous" << 5;
+        QTest::newRow("request, previous from a deleted middle") << request << false << 5 << true << "previous" << 3;
+        QTest::newRow("notice, next on the last") << notice << false << 7 << false << "next" << 7;
+        QTest::newRow("request, list: next passes the unlisted") << request << true << 3 << false << "next" << 7;
+        QTest::newRow("notice, list: next on the last row") << notice << true << 7 << false << "next" << 7;
+        QTest::newRow("request, list: previous on the first row") << request << true << 3 << false << "previous" << 3;
+    }
+
+    void stepping_at_the_ends()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, listed);
+        QFETCH(int, from);
+        QFETCH(bool, deleted);
+        QFETCH(QString, move);
+        QFETCH(int, shown);
+        for (int n : {3, 5, 7})
+            add(kind, n, me, 1, n == 5 ? QStringLiteral("فروش") : QStringLiteral("خريد"));
+        add(kind, 4, other);
+        add(kind, 9, other);
+        add_subject(QStringLiteral("خريد"));
+        add_subject(QStringLiteral("فروش"));
+        auto form = open(kind, from);
+        activate(*form);
+        QCOMPARE(form->shown().number, qint64(from));
+        if (listed) {
+            form->tabs()->setCurrentIndex(form->search_tab());
+            auto* subject = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+            QVERIFY(subject);
+            subject->setText(QStringLiteral("خريد"));
+            QVERIFY(form->search());
+            QCOMPARE(form->list_grid()->model()->rowCount(), 2);
+            form->tabs()->setCurrentIndex(form->entry_tab());
+        }
+        if (deleted)
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND serial = ?").arg(sender_spec_of(kind).table),
+                        {from});
+        form->go(move == QLatin1String("next") ? record::step::next : record::step::previous);
+        QCOMPARE(form->shown().number, qint64(shown));
+    }
+
     // The find box does nothing for a blank text or the number shown, and
     // does not open while a new document is typed.
     void find_box_idle()
