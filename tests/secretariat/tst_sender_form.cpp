@@ -35,6 +35,7 @@
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_variant.h"
+#include "services/data/persian_date_edit.h"
 #include "services/ui/form_host.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
@@ -976,6 +977,81 @@ private slots:
         QCOMPARE(form->shown().number, qint64(found.value(1, found.first())));
         // The search's text boxes offer their lists.
         QVERIFY(typed->completer());
+    }
+
+    // The search tab's companions: "تا" copies the lower bound into the
+    // upper as it stands, an empty one too; ticking one box of a pair
+    // unticks the other; the clear button empties every box, dates to the
+    // empty mask, and unticks every box.
+    void search_tab_companions_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("request, number") << request << "SSCommand15" << "mserial1" << "mserial2" << "12";
+        QTest::newRow("request, empty number empties") << request << "SSCommand15" << "mserial1" << "mserial2" << "";
+        QTest::newRow("notice, date") << notice << "SSCommand2" << "mdate1" << "mdate2" << "1403/02/01";
+        QTest::newRow("drafted, number") << drafted << "SSCommand15" << "mdaftar_num1" << "mdaftar_num2" << "7";
+        QTest::newRow("drafted, archive date") << drafted << "SSCommand1" << "mbaygan_date1" << "mbaygan_date2"
+                                               << "1403/03/05";
+    }
+
+    void search_tab_companions()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, value);
+        add(kind, 3);
+        auto form = open(kind, 3);
+        form->tabs()->setCurrentIndex(form->search_tab());
+        kit::search_panel* panel = form->search_panel();
+        QVERIFY(panel);
+        auto* low = panel->box_as<QLineEdit>(from);
+        auto* high = panel->box_as<QLineEdit>(to);
+        QVERIFY(low && high);
+        auto* low_date = qobject_cast<persian_date_edit*>(low);
+        auto* high_date = qobject_cast<persian_date_edit*>(high);
+        const auto text_of = [](QLineEdit* box) {
+            auto* date = qobject_cast<persian_date_edit*>(box);
+            return date ? date->date_text() : box->text();
+        };
+        if (high_date)
+            high_date->set_date_text(QStringLiteral("1403/12/29"));
+        else
+            high->setText(QStringLiteral("40"));
+        if (low_date)
+            low_date->set_date_text(value);
+        else
+            low->setText(value);
+        auto* copy = panel->findChild<QPushButton*>(button);
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("تا"));
+        copy->click();
+        QCOMPARE(text_of(high), text_of(low));
+
+        auto* final_box = panel->box_as<QCheckBox>(QStringLiteral("mfinal1"));
+        auto* not_final = panel->box_as<QCheckBox>(QStringLiteral("mun_final1"));
+        auto* unanswered = panel->box_as<QCheckBox>(QStringLiteral("mun_pasokh1"));
+        QVERIFY(final_box && not_final && unanswered);
+        final_box->click();
+        not_final->click();
+        QVERIFY(!final_box->isChecked());
+        unanswered->click();
+        panel->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("متن"));
+
+        auto* undo = panel->parentWidget()->findChild<QPushButton*>(QStringLiteral("m_undo"));
+        QVERIFY(undo);
+        undo->click();
+        for (QLineEdit* box : {low, high, panel->box_as<QLineEdit>(QStringLiteral("mattach1"))}) {
+            auto* date = qobject_cast<persian_date_edit*>(box);
+            QCOMPARE(date ? date->date_text() : box->text(), date ? sender_screen_texts::empty_date : QString());
+        }
+        for (QCheckBox* box : {final_box, not_final, unanswered})
+            QVERIFY(!box->isChecked());
     }
 
     // A search box of a listed value, left holding a text that is not one
