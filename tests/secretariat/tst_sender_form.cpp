@@ -979,6 +979,45 @@ private slots:
         QVERIFY(typed->completer());
     }
 
+    // The list tab's current row follows the document shown; a row chosen
+    // there is shown on returning to the entry tab, and returning without
+    // choosing shows nothing new.
+    void list_follows_the_shown_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("chosen_row");
+        QTest::newRow("request, two steps on, the first row chosen") << request << 2 << 0;
+        QTest::newRow("notice, one step on, the last row chosen") << notice << 1 << 2;
+        QTest::newRow("request, nothing chosen") << request << 1 << -1;
+    }
+
+    void list_follows_the_shown()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, steps);
+        QFETCH(int, chosen_row);
+        const QList<int> numbers{3, 5, 7};
+        for (int n : numbers)
+            add(kind, n);
+        add(kind, 4, other);
+        auto form = open(kind, 3);
+        activate(*form);
+        QVERIFY(form->search());
+        form->go(record::step::first);
+        for (int i = 0; i < steps; ++i)
+            form->go(record::step::next);
+        const qint64 shown = form->shown().number;
+        QCOMPARE(shown, qint64(numbers.value(steps)));
+        form->tabs()->setCurrentIndex(form->list_tab());
+        QAbstractItemModel* list = form->list_grid()->model();
+        QCOMPARE(list->index(form->list_grid()->currentIndex().row(), 0).data().toLongLong(), shown);
+        if (chosen_row >= 0)
+            form->list_grid()->setCurrentIndex(list->index(chosen_row, 1));
+        form->tabs()->setCurrentIndex(form->entry_tab());
+        QCOMPARE(form->shown().number, chosen_row >= 0 ? qint64(numbers.value(chosen_row)) : shown);
+    }
+
     // The search tab's companions: "تا" copies the lower bound into the
     // upper as it stands, an empty one too; ticking one box of a pair
     // unticks the other; the clear button empties every box, dates to the
