@@ -1157,6 +1157,46 @@ private slots:
         QCOMPARE(int(box->choices().size()), 4);
     }
 
+    // The entry tab's subject takes an entry of the list, a blank, or the
+    // shown document's own subject while it is left unchanged, even after
+    // that subject left the list.
+    void subject_box_takes_its_entries_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("request, stored subject no longer listed") << request << false << QString() << false;
+        QTest::newRow("notice, listed") << notice << true << QStringLiteral("خريد") << false;
+        QTest::newRow("request, blank") << request << true << QString() << false;
+        QTest::newRow("notice, not listed") << notice << true << QStringLiteral("خر") << true;
+        QTest::newRow("request, stored subject edited") << request << true << QStringLiteral("قديم") << true;
+    }
+
+    void subject_box_takes_its_entries()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        add_subject(QStringLiteral("خريد"));
+        add(kind, 3, me, 1, QStringLiteral("قديمي"));
+        auto form = open(kind, 3);
+        activate(*form);
+        auto* box = form->field_as<kit::pick_box>(QStringLiteral("mmozoh"));
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), QStringLiteral("قديمي"));
+        if (typed) {
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+            box->lineEdit()->setText(text);
+            emit box->lineEdit()->textEdited(text);
+        }
+        QCOMPARE(box->check_value(), !refused);
+        QCOMPARE(shown_, refused ? QStringList{QStringLiteral("نامعتبر")} : QStringList{});
+    }
+
     // F9 in the search tab's subject box lists the subjects holding the
     // trimmed text anywhere (all of them for a blank box); the entry tab's
     // subject keeps its whole list, and closing the list shows it whole.
