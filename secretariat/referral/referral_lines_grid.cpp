@@ -371,7 +371,7 @@ void referral_lines_grid::show_note(int row)
     }
     const QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
-        show_notice(no_note);
+        show_notice(no_note_text_.isEmpty() ? no_note : no_note_text_);
         return;
     }
     QDialog view(this);

@@ -99,6 +99,9 @@ public:
     // (a screen whose picker drops them silently); off: they are named in a
     // message.
     void set_quiet_refusals(bool on) { quiet_refusals_ = on; }
+    // The notice of a line's note button when no note is stored; the
+    // registers' own words unless a screen gives its own.
+    void set_no_note_text(const QString& text) { no_note_text_ = text; }
     // The picker the button opens; it returns the chosen names (empty when
     // cancelled). Tests put their own in place.
     void set_picker(std::function<QStringList()> picker) { picker_ = std::move(picker); }
@@ -139,6 +142,7 @@ private:
     QPushButton* pick_ = nullptr;
     std::function<QStringList()> picker_;
     bool quiet_refusals_ = false;
+    QString no_note_text_;
     mode mode_ = mode::all;
     bool dates_only_ = false;
     std::optional<QString> recipient_kind_text_;

@@ -237,6 +237,7 @@ void sender_form::build_document()
     lines_->grid()->setObjectName(QStringLiteral("SSDBGrid1"));
     lines_->picker_button()->setText(sender_screen_texts::recipients_button);
     lines_->set_quiet_refusals(true);
+    lines_->set_no_note_text(sender_screen_texts::no_answer_note);
     if (!variant_.answer_marks) {
         lines_->grid()->setColumnHidden(referral_lines_grid::voice, true);
         lines_->grid()->setColumnHidden(referral_lines_grid::note, true);

@@ -132,6 +132,9 @@ private:
     void fill_subjects(kit::pick_box* box);
     void fill_base_list(kit::pick_box* box);
     void refill_search_lists();
+    // F9 in the search tab's subject box: its list narrowed to the subjects
+    // holding the typed text until the list closes.
+    void narrow_search_subjects();
     kit::pick_box* pick(const QString& name) const;
     QString box_text(const QString& name) const;
 
@@ -156,6 +159,14 @@ private:
     // The search's text filters of a listed value: their entries and how
     // they are read.
     std::vector<std::pair<QStringListModel*, std::function<QStringList()>>> search_lists_;
+    // The search tab's subject box, its entries and its own view of the
+    // subject list; narrowed while an F9 list is open.
+    struct {
+        QLineEdit* box = nullptr;
+        kit::pick_box* source = nullptr;
+        QStringListModel* entries = nullptr;
+        bool narrowed = false;
+    } search_subject_;
     bool screen_ready_ = false;   // activated once: the void box writes from then on
     bool showing_ = false;
 };

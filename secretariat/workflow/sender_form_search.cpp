@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QFormLayout>
@@ -135,7 +136,41 @@ bool sender_form::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // The search subject's list closing shows the whole list again.
+    if (event->type() == QEvent::Hide && search_subject_.narrowed && search_subject_.box
+        && watched == search_subject_.box->completer()->popup()) {
+        search_subject_.narrowed = false;
+        refill_search_lists();
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9
+        && watched == search_subject_.box && search_subject_.box) {
+        narrow_search_subjects();
+        return true;
+    }
     return record_screen::eventFilter(watched, event);
+}
+
+void sender_form::narrow_search_subjects()
+{
+    const QString phrase = search_subject_.box->text().trimmed();
+    // Only this box's view is narrowed, and only for this reading.
+    search_subject_.source->setProperty(f9_phrase, phrase.isEmpty() ? QVariant() : QVariant(phrase));
+    fill_subjects(search_subject_.source);
+    search_subject_.source->setProperty(f9_phrase, QVariant());
+    QStringList names;
+    for (const kit::pick_box::choice& c : search_subject_.source->choices())
+        names << c.name;
+    // No subject holds the text: no list opens, and the box keeps its whole
+    // list to complete from.
+    if (names.isEmpty()) {
+        refill_search_lists();
+        return;
+    }
+    search_subject_.entries->setStringList(names);
+    search_subject_.narrowed = !phrase.isEmpty();
+    QCompleter* completer = search_subject_.box->completer();
+    completer->setCompletionPrefix(QString());
+    completer->complete();
 }
 
 // -------------------------------------------------------------- find box
@@ -274,6 +309,11 @@ void sender_form::build_search()
             source->setProperty("list", n);
             source->hide();
             read = from_box(source, n == QLatin1String("mmozoh1"));
+            if (n == QLatin1String("mmozoh1")) {
+                search_subject_ = {box, source, entries, false};
+                box->installEventFilter(this);
+                completer->popup()->installEventFilter(this);
+            }
         }
         search_lists_.push_back({entries, read});
         // Left holding a text, the box must hold one of its entries.

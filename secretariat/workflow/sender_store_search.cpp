@@ -104,21 +104,21 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
     const bool drafted = kind == sender_kind::drafted;
     std::vector<kit::filter_decl> out;
     if (drafted) {
-        out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "m_daftar_num_to", QStringLiteral("از سريال"),
+        out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "SSCommand15", QStringLiteral("از سريال"),
                             QStringLiteral("daftar_num")));
-        out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "m_daftar_date_to",
+        out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "SSCommand2",
                             QStringLiteral("از تاريخ"), QStringLiteral("daftar_date")));
     } else {
-        out.push_back(range(fk::range, "mserial1", "mserial2", "m_serial_to", QStringLiteral("از سريال"),
+        out.push_back(range(fk::range, "mserial1", "mserial2", "SSCommand15", QStringLiteral("از سريال"),
                             QStringLiteral("serial")));
-        out.push_back(range(fk::date_range, "mdate1", "mdate2", "m_date_to", QStringLiteral("از تاريخ"),
+        out.push_back(range(fk::date_range, "mdate1", "mdate2", "SSCommand2", QStringLiteral("از تاريخ"),
                             QStringLiteral("date")));
     }
     out.push_back(plain(fk::equal, "mmozoh1", QStringLiteral("موضوع"), QStringLiteral("mozoh")));
     if (drafted) {
         out.push_back(plain(fk::equal, "mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
         out.push_back(holds_text("mname_gir1", QStringLiteral("گيرنده"), QStringLiteral("name_gir")));
-        out.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", "m_baygan_date_to",
+        out.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", "SSCommand1",
                             QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
         out.push_back(plain(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")));
     }

@@ -54,6 +54,7 @@ inline const QString recipient_blank = QStringLiteral(" گيرنده مشخص ن
 inline const QString refer_first_line = QStringLiteral(" رديفهايي که ارجاع نشده اند به شخص مشخص شده ارجاع ميگردند ");
 inline const QString refer_question_tail = QStringLiteral(" آيا شما مطمئن هستيد ");
 inline const QString referred = QStringLiteral(" ارجاع شد ");
+inline const QString no_answer_note = QStringLiteral(" يادداشت ذخيره نشده است ");
 inline const QString empty_date = QStringLiteral("    /  /  ");
 } // namespace sender_screen_texts
 

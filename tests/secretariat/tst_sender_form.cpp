@@ -2,10 +2,12 @@
 // the engine under test: what a screen opens at and may reach, new, save
 // and cancel, the void box, referring lines, the recipient picker, the
 // search and list tabs, the subject lists and the menu items.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -32,6 +35,7 @@
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_variant.h"
+#include "services/data/persian_date_edit.h"
 #include "services/ui/form_host.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
@@ -329,6 +333,60 @@ private slots:
         }
         QCOMPARE(form->shown().number, qint64(shown));
         QCOMPARE(shown_.contains(sender_texts::no_such_number), refused);
+    }
+
+    // Stepping from a document deleted meanwhile: the nearest beyond it, or
+    // at the end the user's own highest (next) or lowest (previous); in list
+    // mode the steps stop at the list's ends and never reach a document
+    // outside the list, even one whose number lies between two rows.
+    void stepping_at_the_ends_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("request, next from the deleted last") << request << false << 7 << true << "next" << 5;
+        QTest::newRow("notice, previous from the deleted first") << notice << false << 3 << true << "previous" << 5;
+        QTest::newRow("request, previous from a deleted middle") << request << false << 5 << true << "previous" << 3;
+        QTest::newRow("notice, next on the last") << notice << false << 7 << false << "next" << 7;
+        QTest::newRow("request, list: next passes the unlisted") << request << true << 3 << false << "next" << 7;
+        QTest::newRow("notice, list: next on the last row") << notice << true << 7 << false << "next" << 7;
+        QTest::newRow("request, list: previous on the first row") << request << true << 3 << false << "previous" << 3;
+    }
+
+    void stepping_at_the_ends()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, listed);
+        QFETCH(int, from);
+        QFETCH(bool, deleted);
+        QFETCH(QString, move);
+        QFETCH(int, shown);
+        for (int n : {3, 5, 7})
+            add(kind, n, me, 1, n == 5 ? QStringLiteral("فروش") : QStringLiteral("خريد"));
+        add(kind, 4, other);
+        add(kind, 9, other);
+        add_subject(QStringLiteral("خريد"));
+        add_subject(QStringLiteral("فروش"));
+        auto form = open(kind, from);
+        activate(*form);
+        QCOMPARE(form->shown().number, qint64(from));
+        if (listed) {
+            form->tabs()->setCurrentIndex(form->search_tab());
+            auto* subject = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+            QVERIFY(subject);
+            subject->setText(QStringLiteral("خريد"));
+            QVERIFY(form->search());
+            QCOMPARE(form->list_grid()->model()->rowCount(), 2);
+            form->tabs()->setCurrentIndex(form->entry_tab());
+        }
+        if (deleted)
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND serial = ?").arg(sender_spec_of(kind).table),
+                        {from});
+        form->go(move == QLatin1String("next") ? record::step::next : record::step::previous);
+        QCOMPARE(form->shown().number, qint64(shown));
     }
 
     // The find box does nothing for a blank text or the number shown, and
@@ -785,6 +843,50 @@ private slots:
         QVERIFY(!form->fields()->changed());
     }
 
+    // A sent line's answer buttons with nothing stored (or a row without
+    // bytes) say so in the sender screens' words; the notice's lines have
+    // no answer buttons to press.
+    void answer_buttons_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("empty_row");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("request, no note") << request << "Data_sign" << false << QStringLiteral(" يادداشت ذخيره نشده است ");
+        QTest::newRow("request, empty note") << request << "Data_sign" << true << QStringLiteral(" يادداشت ذخيره نشده است ");
+        QTest::newRow("request, empty voice") << request << "Data_wav" << true << QStringLiteral(" صدايي ذخيره نشده است ");
+        QTest::newRow("drafted, no note") << drafted << "Data_sign" << false << QStringLiteral(" يادداشت ذخيره نشده است ");
+        QTest::newRow("notice") << notice << "Data_sign" << false << QString();
+    }
+
+    void answer_buttons()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, store);
+        QFETCH(bool, empty_row);
+        QFETCH(QString, said);
+        add_post(sara);
+        add(kind, 6);
+        add_line(kind, 6, 0, sara, QStringLiteral("انجام شد"));
+        const int code = kind == request ? 5 : kind == notice ? 8 : 11;
+        if (empty_row)
+            conn_->exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data) VALUES (1, ?, 6, 2, 0, ?)")
+                            .arg(store),
+                        {code, QByteArray("")});
+        auto form = open(kind, 6);
+        referral_lines_grid* lines = form->line_grid();
+        const int column = store == QLatin1String("Data_wav") ? referral_lines_grid::voice : referral_lines_grid::note;
+        if (said.isEmpty()) {
+            QVERIFY(lines->grid()->isColumnHidden(referral_lines_grid::voice));
+            QVERIFY(lines->grid()->isColumnHidden(referral_lines_grid::note));
+            return;
+        }
+        QVERIFY(!lines->grid()->isColumnHidden(column));
+        shown_.clear();
+        (column == referral_lines_grid::voice ? lines->voice_button(0) : lines->note_button(0))->click();
+        QCOMPARE(shown_, QStringList{said});
+    }
+
     // The recipient picker adds a line per picked name the kind may go to,
     // with the action "ارسال جهت اطلاع"; other names are passed by quietly.
     void recipient_picker_data()
@@ -927,6 +1029,120 @@ private slots:
         QVERIFY(typed->completer());
     }
 
+    // The list tab's current row follows the document shown; a row chosen
+    // there is shown on returning to the entry tab, and returning without
+    // choosing shows nothing new.
+    void list_follows_the_shown_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("chosen_row");
+        QTest::newRow("request, two steps on, the first row chosen") << request << 2 << 0;
+        QTest::newRow("notice, one step on, the last row chosen") << notice << 1 << 2;
+        QTest::newRow("request, nothing chosen") << request << 1 << -1;
+    }
+
+    void list_follows_the_shown()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(int, steps);
+        QFETCH(int, chosen_row);
+        const QList<int> numbers{3, 5, 7};
+        for (int n : numbers)
+            add(kind, n);
+        add(kind, 4, other);
+        auto form = open(kind, 3);
+        activate(*form);
+        QVERIFY(form->search());
+        form->go(record::step::first);
+        for (int i = 0; i < steps; ++i)
+            form->go(record::step::next);
+        const qint64 shown = form->shown().number;
+        QCOMPARE(shown, qint64(numbers.value(steps)));
+        form->tabs()->setCurrentIndex(form->list_tab());
+        QAbstractItemModel* list = form->list_grid()->model();
+        QCOMPARE(list->index(form->list_grid()->currentIndex().row(), 0).data().toLongLong(), shown);
+        if (chosen_row >= 0)
+            form->list_grid()->setCurrentIndex(list->index(chosen_row, 1));
+        form->tabs()->setCurrentIndex(form->entry_tab());
+        QCOMPARE(form->shown().number, chosen_row >= 0 ? qint64(numbers.value(chosen_row)) : shown);
+    }
+
+    // The search tab's companions: "تا" copies the lower bound into the
+    // upper as it stands, an empty one too; ticking one box of a pair
+    // unticks the other; the clear button empties every box, dates to the
+    // empty mask, and unticks every box.
+    void search_tab_companions_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("request, number") << request << "SSCommand15" << "mserial1" << "mserial2" << "12";
+        QTest::newRow("request, empty number empties") << request << "SSCommand15" << "mserial1" << "mserial2" << "";
+        QTest::newRow("notice, date") << notice << "SSCommand2" << "mdate1" << "mdate2" << "1403/02/01";
+        QTest::newRow("drafted, number") << drafted << "SSCommand15" << "mdaftar_num1" << "mdaftar_num2" << "7";
+        QTest::newRow("drafted, archive date") << drafted << "SSCommand1" << "mbaygan_date1" << "mbaygan_date2"
+                                               << "1403/03/05";
+    }
+
+    void search_tab_companions()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, value);
+        add(kind, 3);
+        auto form = open(kind, 3);
+        form->tabs()->setCurrentIndex(form->search_tab());
+        kit::search_panel* panel = form->search_panel();
+        QVERIFY(panel);
+        auto* low = panel->box_as<QLineEdit>(from);
+        auto* high = panel->box_as<QLineEdit>(to);
+        QVERIFY(low && high);
+        auto* low_date = qobject_cast<persian_date_edit*>(low);
+        auto* high_date = qobject_cast<persian_date_edit*>(high);
+        const auto text_of = [](QLineEdit* box) {
+            auto* date = qobject_cast<persian_date_edit*>(box);
+            return date ? date->date_text() : box->text();
+        };
+        if (high_date)
+            high_date->set_date_text(QStringLiteral("1403/12/29"));
+        else
+            high->setText(QStringLiteral("40"));
+        if (low_date)
+            low_date->set_date_text(value);
+        else
+            low->setText(value);
+        auto* copy = panel->findChild<QPushButton*>(button);
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("تا"));
+        copy->click();
+        QCOMPARE(text_of(high), text_of(low));
+
+        auto* final_box = panel->box_as<QCheckBox>(QStringLiteral("mfinal1"));
+        auto* not_final = panel->box_as<QCheckBox>(QStringLiteral("mun_final1"));
+        auto* unanswered = panel->box_as<QCheckBox>(QStringLiteral("mun_pasokh1"));
+        QVERIFY(final_box && not_final && unanswered);
+        final_box->click();
+        not_final->click();
+        QVERIFY(!final_box->isChecked());
+        unanswered->click();
+        panel->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("متن"));
+
+        auto* undo = panel->parentWidget()->findChild<QPushButton*>(QStringLiteral("m_undo"));
+        QVERIFY(undo);
+        undo->click();
+        for (QLineEdit* box : {low, high, panel->box_as<QLineEdit>(QStringLiteral("mattach1"))}) {
+            auto* date = qobject_cast<persian_date_edit*>(box);
+            QCOMPARE(date ? date->date_text() : box->text(), date ? sender_screen_texts::empty_date : QString());
+        }
+        for (QCheckBox* box : {final_box, not_final, unanswered})
+            QVERIFY(!box->isChecked());
+    }
+
     // A search box of a listed value, left holding a text that is not one
     // of its entries, says so; a blank or a whole entry passes.
     void search_box_takes_its_entries_data()
@@ -989,6 +1205,96 @@ private slots:
         }
         box->after_popup();
         QCOMPARE(int(box->choices().size()), 4);
+    }
+
+    // The entry tab's subject takes an entry of the list, a blank, or the
+    // shown document's own subject while it is left unchanged, even after
+    // that subject left the list.
+    void subject_box_takes_its_entries_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("request, stored subject no longer listed") << request << false << QString() << false;
+        QTest::newRow("notice, listed") << notice << true << QStringLiteral("خريد") << false;
+        QTest::newRow("request, blank") << request << true << QString() << false;
+        QTest::newRow("notice, not listed") << notice << true << QStringLiteral("خر") << true;
+        QTest::newRow("request, stored subject edited") << request << true << QStringLiteral("قديم") << true;
+    }
+
+    void subject_box_takes_its_entries()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(bool, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        add_subject(QStringLiteral("خريد"));
+        add(kind, 3, me, 1, QStringLiteral("قديمي"));
+        auto form = open(kind, 3);
+        activate(*form);
+        auto* box = form->field_as<kit::pick_box>(QStringLiteral("mmozoh"));
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), QStringLiteral("قديمي"));
+        if (typed) {
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+            box->lineEdit()->setText(text);
+            emit box->lineEdit()->textEdited(text);
+        }
+        QCOMPARE(box->check_value(), !refused);
+        QCOMPARE(shown_, refused ? QStringList{QStringLiteral("نامعتبر")} : QStringList{});
+    }
+
+    // F9 in the search tab's subject box lists the subjects holding the
+    // trimmed text anywhere (all of them for a blank box); the entry tab's
+    // subject keeps its whole list, and closing the list shows it whole.
+    void search_subject_filter_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList all{QStringLiteral("تعمير"), QStringLiteral("خريد خدمات"), QStringLiteral("خريد كالا"),
+                              QStringLiteral("فروش")};
+        QTest::newRow("request, first word") << request << QStringLiteral("خريد")
+                                             << QStringList{QStringLiteral("خريد خدمات"), QStringLiteral("خريد كالا")};
+        QTest::newRow("notice, middle of a word, blanks around")
+            << notice << QStringLiteral(" دما ") << QStringList{QStringLiteral("خريد خدمات")};
+        QTest::newRow("request, blank") << request << QStringLiteral("  ") << all;
+        // No list opens: the box completes from the whole list.
+        QTest::newRow("notice, nothing holds it") << notice << QStringLiteral("انبار") << all;
+    }
+
+    void search_subject_filter()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        for (const char* s : {"خريد كالا", "فروش", "خريد خدمات", "تعمير"})
+            add_subject(QString::fromUtf8(s));
+        add(kind, 3);
+        auto form = open(kind, 3);
+        form->show();
+        form->tabs()->setCurrentIndex(form->search_tab());
+        auto* box = form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"));
+        QVERIFY(box && box->completer());
+        const auto entries = [box] {
+            QStringList names;
+            QAbstractItemModel* m = box->completer()->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                names << m->index(r, 0).data().toString();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(entries().size(), 4);
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_F9);
+        QCOMPARE(entries(), listed);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(int(form->field_as<kit::pick_box>(QStringLiteral("mmozoh"))->choices().size()), 4);
+        box->completer()->popup()->hide();
+        QCOMPARE(entries().size(), 4);
     }
 
     // The drafted letter's class and archive place take their lists; the
@@ -1243,6 +1549,40 @@ private slots:
         QVERIFY(third->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
         QVERIFY(!again->line_grid()->grid()->isColumnHidden(referral_lines_grid::sender));
         current_login().grid_layout_folder.clear();
+    }
+
+    // Each grid of a screen keeps its layout in the file its form and grid
+    // name give: the lines without a number, the list and file grids with
+    // one less than their grid's.
+    void grid_layout_file_names_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("request") << request
+                                 << QStringList{QStringLiteral("kavon_auto_car.grd"), QStringLiteral("kavon_auto_car1.grd"),
+                                                QStringLiteral("kavon_auto_car10.grd"), QStringLiteral("kavon_auto_car9.grd")};
+        QTest::newRow("notice") << notice
+                                << QStringList{QStringLiteral("kavon_auto_payam.grd"), QStringLiteral("kavon_auto_payam1.grd")};
+    }
+
+    void grid_layout_file_names()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QStringList, files);
+        QTemporaryDir layouts;
+        QVERIFY(layouts.isValid());
+        current_login().grid_layout_folder = layouts.path();
+        state_.grid_layout_folder = layouts.path();
+        add(kind, 3);
+        {
+            auto form = open(kind, 3);
+            for (int i = 0; i < form->tabs()->count(); ++i)
+                form->tabs()->setCurrentIndex(i);
+        }
+        QStringList written = QDir(layouts.path()).entryList({QStringLiteral("*.grd")}, QDir::Files, QDir::Name);
+        QCOMPARE(written, files);
+        current_login().grid_layout_folder.clear();
+        state_.grid_layout_folder.clear();
     }
 
     // The print values: the header as the boxes show it, unsaved edits
