@@ -47,7 +47,7 @@ void register_secretariat_forms()
     // when the user sent that one; drafted letters at their own last key.
     using secretariat::sender_kind;
     for (const sender_kind kind : {sender_kind::request, sender_kind::notice, sender_kind::drafted})
-        kit::add_record_screen<secretariat::sender_form>(secretariat::sender_spec_of(kind).form_name, true, kind);
+        kit::add_record_screen<secretariat::sender_form>(secretariat::sender_traits_of(kind).form_name, true, kind);
     // Their finalise dialogs, modal, opened by each screen's `final` button.
     for (const secretariat::finalise_member& m : secretariat::finalise_members())
         r.add(m.form_name, [&m](const form_args&) -> QWidget* {

@@ -154,7 +154,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     answer_column->addWidget(answers_);
     column->addWidget(answer_box, 2);
 
-    const QString form = host_.documents().spec().form_name;
+    const QString form = host_.documents().traits().form_name;
     apply_layout(sent_, host_.session().grid_layout_folder, form + QStringLiteral("9.grd"));
     apply_layout(answers_, host_.session().grid_layout_folder, form + QStringLiteral("10.grd"));
     show_document(0);

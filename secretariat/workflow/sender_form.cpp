@@ -107,7 +107,7 @@ sender_form::sender_form(sender_kind kind, login_state& state, kit::screen_acces
     : record_screen(sender_declaration(sender_variant_of(kind)), access, parent), variant_(sender_variant_of(kind)),
       state_(state), base_lists_(std::make_unique<masterdata::base_lists>())
 {
-    setObjectName(sender_spec_of(kind).form_name);
+    setObjectName(sender_traits_of(kind).form_name);
     set_login(state);
     build_document();
     build_parts();
@@ -497,12 +497,12 @@ bool sender_form::open_finalise()
 {
     // The button shows the shown document's flag until it is shown again.
     final_->setChecked(shown_final());
-    return open_form(sender_spec_of(variant_.kind).form_name + QStringLiteral("_final"));
+    return open_form(sender_traits_of(variant_.kind).form_name + QStringLiteral("_final"));
 }
 
 bool sender_form::open_subject_editor()
 {
-    return masterdata::open_list_from(sender_spec_of(variant_.kind).form_name, variant_.subject_editor,
+    return masterdata::open_list_from(sender_traits_of(variant_.kind).form_name, variant_.subject_editor,
                                       QStringLiteral("list_mozoh_nameh"));
 }
 

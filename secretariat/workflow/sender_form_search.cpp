@@ -232,16 +232,16 @@ bool sender_form::find_by_number(const QString& typed)
 
 void sender_form::build_search()
 {
-    const sender_spec& spec = sender_spec_of(variant_.kind);
+    const sender_traits& traits = sender_traits_of(variant_.kind);
     // The list reads the columns of the numbers found, a page at a time.
     if (auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name)) {
-        QStringList columns{spec.number_column};
+        QStringList columns{traits.number_column};
         QStringList captions{QString()};
         for (const sender_list_column& c : variant_.list) {
             columns << c.column;
             captions << c.caption;
         }
-        store::declared_query rows(kit::session_connection(state_), spec.table);
+        store::declared_query rows(kit::session_connection(state_), traits.table);
         rows.select(columns).equal(QStringLiteral("company"), state_.current_company);
         if (variant_.kind == sender_kind::drafted)
             rows.equal(QStringLiteral("no_sanad"), sender_document_kind(variant_.kind).kind_value);

@@ -6,7 +6,7 @@ namespace kavon::secretariat {
 
 namespace {
 
-const sender_spec specs[] = {
+const sender_traits traits_table[] = {
     {sender_kind::request, QStringLiteral("kavon_auto_car"), QStringLiteral(" مديريت گردش كار & اتوماسيون اداري"),
      QStringLiteral("workflow"), QStringLiteral("kavon_auto_car"), QStringLiteral("serial"), QStringLiteral("date"), true},
     {sender_kind::notice, QStringLiteral("kavon_auto_payam"), QStringLiteral(" مديريت اطلاع رساني & اتوماسيون اداري"),
@@ -18,14 +18,14 @@ const sender_spec specs[] = {
 
 } // namespace
 
-const sender_spec& sender_spec_of(sender_kind kind)
+const sender_traits& sender_traits_of(sender_kind kind)
 {
-    return specs[int(kind)];
+    return traits_table[int(kind)];
 }
 
-const sender_spec* sender_spec_named(const QString& form_name)
+const sender_traits* sender_traits_named(const QString& form_name)
 {
-    for (const sender_spec& s : specs)
+    for (const sender_traits& s : traits_table)
         if (s.form_name.compare(form_name, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
@@ -33,7 +33,7 @@ const sender_spec* sender_spec_named(const QString& form_name)
 
 const document_kind& sender_document_kind(sender_kind kind)
 {
-    return document_kinds::registry().kind(sender_spec_of(kind).document_kind);
+    return document_kinds::registry().kind(sender_traits_of(kind).document_kind);
 }
 
 } // namespace kavon::secretariat

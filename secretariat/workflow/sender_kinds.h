@@ -12,7 +12,7 @@ struct document_kind;
 enum class sender_kind { request, notice, drafted };
 
 // What tells the three apart where they are stored and shown.
-struct sender_spec {
+struct sender_traits {
     sender_kind kind;
     QString form_name;        // the screen's name, also the opener's
     QString caption;
@@ -23,9 +23,9 @@ struct sender_spec {
     bool private_to_sender;   // confined to `faras` = the user
 };
 
-const sender_spec& sender_spec_of(sender_kind kind);
-// The spec of a screen name; null when it names no sender screen.
-const sender_spec* sender_spec_named(const QString& form_name);
+const sender_traits& sender_traits_of(sender_kind kind);
+// The traits of a screen name; null when it names no sender screen.
+const sender_traits* sender_traits_named(const QString& form_name);
 // The registry's kind of the document.
 const document_kind& sender_document_kind(sender_kind kind);
 

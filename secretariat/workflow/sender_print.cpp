@@ -31,7 +31,7 @@ QVariant line_value(const stored_line& l, const QString& column)
 
 QString sender_sheet_name(sender_kind kind)
 {
-    return kind == sender_kind::drafted ? QString() : sender_spec_of(kind).form_name + QStringLiteral("_REP");
+    return kind == sender_kind::drafted ? QString() : sender_traits_of(kind).form_name + QStringLiteral("_REP");
 }
 
 report_layout sender_layout(sender_kind kind)

@@ -30,7 +30,7 @@ QString void_text(sender_kind kind)
 sender_store::sender_store(const store::login& who, sender_kind kind) : who_(who), kind_(kind), decl_(declare()) {}
 sender_store::~sender_store() = default;
 
-const sender_spec& sender_store::spec() const { return sender_spec_of(kind_); }
+const sender_traits& sender_store::traits() const { return sender_traits_of(kind_); }
 const document_kind& sender_store::document() const { return sender_document_kind(kind_); }
 const store::register_decl& sender_store::declaration() const { return *decl_; }
 std::shared_ptr<const store::register_decl> sender_store::declaration_ptr() const { return decl_; }
@@ -44,11 +44,11 @@ void sender_store::lock_scope() const
 
 store::declared_query sender_store::scoped() const
 {
-    store::declared_query q(who_.db(), spec().table);
+    store::declared_query q(who_.db(), traits().table);
     q.equal(QStringLiteral("company"), who_.company);
     for (const auto& [column, value] : decl_->scope)
         q.equal(column, value);
-    if (spec().private_to_sender)
+    if (traits().private_to_sender)
         q.equal(QStringLiteral("faras"), who_.actor.name.trimmed());
     return q;
 }
@@ -58,7 +58,7 @@ std::optional<sender_document> sender_store::find(qint64 number) const
     if (number <= 0)
         return std::nullopt;
     store::declared_query q = scoped();
-    q.equal(spec().number_column, number).limit(1);
+    q.equal(traits().number_column, number).limit(1);
     const routines::record_set rows = q.rows();
     if (rows.empty())
         return std::nullopt;
@@ -88,22 +88,22 @@ std::optional<qint64> key_of(const std::optional<QVariant>& key)
 
 std::optional<qint64> sender_store::first_number() const
 {
-    return key_of(scoped().first(spec().number_column).navigated_key());
+    return key_of(scoped().first(traits().number_column).navigated_key());
 }
 
 std::optional<qint64> sender_store::last_number() const
 {
-    return key_of(scoped().last(spec().number_column).navigated_key());
+    return key_of(scoped().last(traits().number_column).navigated_key());
 }
 
 std::optional<qint64> sender_store::next_number_after(qint64 number) const
 {
-    return key_of(scoped().next_after(spec().number_column, number).navigated_key());
+    return key_of(scoped().next_after(traits().number_column, number).navigated_key());
 }
 
 std::optional<qint64> sender_store::number_before(qint64 number) const
 {
-    return key_of(scoped().previous_before(spec().number_column, number).navigated_key());
+    return key_of(scoped().previous_before(traits().number_column, number).navigated_key());
 }
 
 std::optional<qint64> sender_store::opening_number(qint64 wanted) const
@@ -151,11 +151,11 @@ std::optional<qint64> sender_store::shown_after_delete(qint64 removed) const
 
 QString sender_store::final_of(qint64 number) const
 {
-    store::declared_query q(who_.db(), spec().table);
+    store::declared_query q(who_.db(), traits().table);
     q.select({QStringLiteral("final")}).equal(QStringLiteral("company"), who_.company);
     for (const auto& [column, value] : decl_->scope)
         q.equal(column, value);
-    q.equal(spec().number_column, number).limit(1);
+    q.equal(traits().number_column, number).limit(1);
     const QVariant v = q.scalar();
     return v.isValid() && !v.isNull() ? QString::number(v.toInt()) : QStringLiteral("0");
 }
@@ -187,7 +187,7 @@ store::declared_record sender_store::loaded_record(const sender_document& loaded
 {
     store::declared_record record;
     record.row = loaded.fields;
-    record.row.set(spec().number_column, loaded.number);
+    record.row.set(traits().number_column, loaded.number);
     return record;
 }
 

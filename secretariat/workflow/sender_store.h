@@ -104,7 +104,7 @@ public:
     sender_store& operator=(const sender_store&) = delete;
 
     sender_kind kind() const { return kind_; }
-    const sender_spec& spec() const;
+    const sender_traits& traits() const;
     const document_kind& document() const;
     const store::login& who() const { return who_; }
     const store::register_decl& declaration() const;

@@ -78,7 +78,7 @@ void replace_own_media(connection& conn, const QString& table, short company, in
 std::shared_ptr<const store::register_decl> sender_store::declare()
 {
     auto d = std::make_shared<store::register_decl>();
-    const sender_spec& sp = spec();
+    const sender_traits& sp = traits();
     d->table = sp.table;
     d->key_columns = {sp.number_column};
     if (kind_ == sender_kind::drafted) {
@@ -114,16 +114,16 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
             return stop;
         const qint64 number = pending_.adding
             ? document_numbering(rs.conn()).next_number(document(), who_.company)
-            : stored->value(spec().number_column).toLongLong();
+            : stored->value(traits().number_column).toLongLong();
         const store::declared_row written = written_row(shown, pending_.adding);
         for (int i = 0; i < written.size(); ++i)
             row.set(written.columns().at(i), written.values().at(i));
-        row.set(spec().number_column, number);
+        row.set(traits().number_column, number);
         return std::nullopt;
     };
     d->hooks.after = [this](store::register_store&, const store::declared_row& row, bool removed) {
         if (!removed && pending_.media && !pending_.media->empty())
-            write_media(row.value(spec().number_column).toLongLong(), *pending_.media);
+            write_media(row.value(traits().number_column).toLongLong(), *pending_.media);
     };
     d->hooks.before_remove = [this](store::register_store&,
                                     const store::declared_row&) -> std::optional<store::save_outcome> {
@@ -143,7 +143,7 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
         for (const QString& c : rs.decl().identity)
             as_loaded.push_back({c, stored.value(c)});
         const numbering_outcome done = document_numbering(rs.conn()).delete_document(
-            document(), who_.company, stored.value(spec().number_column).toLongLong(), as_loaded);
+            document(), who_.company, stored.value(traits().number_column).toLongLong(), as_loaded);
         if (done.done)
             return std::nullopt;
         if (done.refusal == numbering_texts::changed)
@@ -155,7 +155,7 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
 
 std::optional<store::save_outcome> sender_store::too_long(const sender_document& shown) const
 {
-    const table_def& table = schema::year().table(spec().table);
+    const table_def& table = schema::year().table(traits().table);
     for (const typed_column& c : typed_columns(kind_)) {
         const QString column = QString::fromLatin1(c.column);
         const int width = table.column(column)->type.width;
@@ -171,7 +171,7 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
                                                          bool adding) const
 {
     const bool drafted = kind_ == sender_kind::drafted;
-    const QString date_column = spec().date_column;
+    const QString date_column = traits().date_column;
     const QString date_box = drafted ? sender_boxes::drafted_date : sender_boxes::date;
     // 1. A stored document finalised, also meanwhile.
     if (stored && stored->text(QStringLiteral("final")).trimmed().toInt() == 1)
@@ -187,7 +187,7 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
             sender_boxes::text);
     if (drafted)
         return std::nullopt;
-    const qint64 number = stored ? stored->value(spec().number_column).toLongLong() : 0;
+    const qint64 number = stored ? stored->value(traits().number_column).toLongLong() : 0;
     // 5. An answered (or, on a notice, seen) line closes the document.
     if (stored && has_answered_line(number))
         return store::save_outcome::refused(sender_texts::answered_save);
@@ -195,7 +195,7 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
     if (!automation_settings_store(who_.db(), who_.company).load().control_date)
         return std::nullopt;
     const QString date = shown.text(date_column);
-    const QString table = spec().table;
+    const QString table = traits().table;
     const auto date_of = [&](const QString& where, const QVariantList& params) -> std::optional<QString> {
         QVariantList all{who_.company};
         all += params;

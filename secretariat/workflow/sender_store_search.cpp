@@ -70,13 +70,13 @@ kit::condition_builder has_row(const QString& table, const QString& number, cons
 
 // A filter over the document's referral lines; a text of blanks only is
 // filled too (it looks for blank values).
-kit::filter_decl line_filter(const char* box, const QString& caption, const sender_spec& spec, int code,
+kit::filter_decl line_filter(const char* box, const QString& caption, const sender_traits& traits, int code,
                              const narrowing& narrow)
 {
-    kit::filter_decl f = plain(fk::custom, box, caption, spec.number_column);
+    kit::filter_decl f = plain(fk::custom, box, caption, traits.number_column);
     f.blanks_filled = true;
     f.condition = has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"), code,
-                          spec.number_column, narrow);
+                          traits.number_column, narrow);
     return f;
 }
 
@@ -99,7 +99,7 @@ int line_code(sender_kind kind)
 
 std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
 {
-    const sender_spec& sp = sender_spec_of(kind);
+    const sender_traits& sp = sender_traits_of(kind);
     const int code = line_code(kind);
     const bool drafted = kind == sender_kind::drafted;
     std::vector<kit::filter_decl> out;
@@ -156,7 +156,7 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
 
 std::vector<qint64> sender_store::search_numbers(const sender_search& filter) const
 {
-    const sender_spec& sp = spec();
+    const sender_traits& sp = traits();
     const int code = line_code(kind_);
     store::declared_query q = scoped();
     q.select({sp.number_column});

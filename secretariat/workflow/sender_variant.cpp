@@ -79,10 +79,10 @@ const sender_variant& sender_variant_of(sender_kind kind)
 
 record::record_screen_declaration sender_declaration(const sender_variant& v)
 {
-    const sender_spec& spec = sender_spec_of(v.kind);
+    const sender_traits& traits = sender_traits_of(v.kind);
     record::record_screen_declaration d;
-    d.form_name = spec.form_name;
-    d.caption = spec.caption;
+    d.form_name = traits.form_name;
+    d.caption = traits.caption;
     d.entry_tab_caption = QStringLiteral("ورود اطلاعات ");
     d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
     d.search_tab_caption = QStringLiteral(" جستجو ");
@@ -90,8 +90,8 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
     d.list_grid_name = QStringLiteral("SSDBGrid2");
     d.exit_button = true;
     d.escape_closes = false;
-    d.table = spec.table;
-    d.key_column = spec.number_column;
+    d.table = traits.table;
+    d.key_column = traits.number_column;
     d.key_box = v.number_box;
     // Deleting moves the later numbers down: the question says so.
     d.delete_question = sender_texts::delete_question;
@@ -101,9 +101,9 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
 
     std::vector<field_decl>& f = d.fields;
     const bool drafted = v.kind == sender_kind::drafted;
-    f.push_back(box(qPrintable(v.number_box), QStringLiteral("سريال"), qPrintable(spec.number_column), 10,
+    f.push_back(box(qPrintable(v.number_box), QStringLiteral("سريال"), qPrintable(traits.number_column), 10,
                     field_kind::number));
-    f.push_back(box(qPrintable(v.date_box), QStringLiteral("تاريخ"), qPrintable(spec.date_column), 10,
+    f.push_back(box(qPrintable(v.date_box), QStringLiteral("تاريخ"), qPrintable(traits.date_column), 10,
                     field_kind::date));
     f.push_back(box("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, field_kind::pick));
     if (drafted) {

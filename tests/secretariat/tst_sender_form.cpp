@@ -99,7 +99,7 @@ class tst_sender_form : public QObject {
         }
         conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, date, mozoh, attach, faras, final, batel) "
                                    "VALUES (?, ?, '1403/01/10', ?, 'متن', ?, 0, 0)")
-                        .arg(sender_spec_of(kind).table),
+                        .arg(sender_traits_of(kind).table),
                     {number, company, subject, sender});
     }
 
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(form->shown().number, qint64(shown));
         QCOMPARE(form->machine().state(), record_state::showing);
         QCOMPARE(text(*form, number_box(kind)), QString::number(shown));
-        QCOMPARE(form->objectName(), sender_spec_of(kind).form_name);
+        QCOMPARE(form->objectName(), sender_traits_of(kind).form_name);
     }
 
     // A user who sent nothing opens an empty screen with only "new", though
@@ -383,7 +383,7 @@ private slots:
             form->tabs()->setCurrentIndex(form->entry_tab());
         }
         if (deleted)
-            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND serial = ?").arg(sender_spec_of(kind).table),
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND serial = ?").arg(sender_traits_of(kind).table),
                         {from});
         form->go(move == QLatin1String("next") ? record::step::next : record::step::previous);
         QCOMPARE(form->shown().number, qint64(shown));
@@ -441,14 +441,14 @@ private slots:
         QCOMPARE(form->shown().number, qint64(10));
         QCOMPARE(form->machine().state(), record_state::showing);
         QCOMPARE(text(*form, v.number_box), QStringLiteral("10"));
-        const sender_spec& spec = sender_spec_of(kind);
+        const sender_traits& traits = sender_traits_of(kind);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM %1 WHERE company = 1 AND %2 = 10")
-                                   .arg(spec.table, spec.number_column))
+                                   .arg(traits.table, traits.number_column))
                      .toString()
                      .trimmed(),
                  QStringLiteral("متن تازه"));
-        if (spec.private_to_sender)
-            QCOMPARE(conn_->scalar(QStringLiteral("SELECT faras FROM %1 WHERE company = 1 AND serial = 10").arg(spec.table))
+        if (traits.private_to_sender)
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT faras FROM %1 WHERE company = 1 AND serial = 10").arg(traits.table))
                          .toString()
                          .trimmed(),
                      me);
@@ -521,9 +521,9 @@ private slots:
     {
         QFETCH(sender_kind, kind);
         add(kind, 4);
-        const sender_spec& spec = sender_spec_of(kind);
+        const sender_traits& traits = sender_traits_of(kind);
         const QString batel = QStringLiteral("SELECT batel FROM %1 WHERE company = 1 AND %2 = 4")
-                                  .arg(spec.table, spec.number_column);
+                                  .arg(traits.table, traits.number_column);
         auto form = open(kind, 4);
         auto* box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
         QVERIFY(box);
@@ -696,8 +696,8 @@ private slots:
         form->remove();
         QCOMPARE(shown_, QStringList{sender_texts::referred_remove});
         QCOMPARE(form->shown().number, qint64(4));
-        const sender_spec& spec = sender_spec_of(kind);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), 1);
+        const sender_traits& traits = sender_traits_of(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(traits.table)), 1);
     }
 
     // The delete asks the store's question once; the later numbers move
@@ -723,8 +723,8 @@ private slots:
         auto form = open(kind, 5);
         form->remove();
         QCOMPARE(shown_.count(sender_texts::delete_question), 1);
-        const sender_spec& spec = sender_spec_of(kind);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(spec.table)), answer ? 2 : 3);
+        const sender_traits& traits = sender_traits_of(kind);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(traits.table)), answer ? 2 : 3);
         QCOMPARE(form->shown().number, qint64(5));
         QCOMPARE(text(*form, QStringLiteral("mmozoh")), answer ? QStringLiteral("خريد") : QStringLiteral("فروش"));
     }
@@ -753,11 +753,11 @@ private slots:
                     {QByteArray("body")});
         auto form = open(kind, 6);
         type_line(*form, sara);
-        const sender_spec& spec = sender_spec_of(kind);
+        const sender_traits& traits = sender_traits_of(kind);
         if (deleted)
-            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 6").arg(spec.table, spec.number_column));
+            conn_->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 6").arg(traits.table, traits.number_column));
         else
-            conn_->exec(QStringLiteral("UPDATE %1 SET attach = 'ديگري' WHERE %2 = 6").arg(spec.table, spec.number_column));
+            conn_->exec(QStringLiteral("UPDATE %1 SET attach = 'ديگري' WHERE %2 = 6").arg(traits.table, traits.number_column));
         QVERIFY(!form->refer());
         QVERIFY(!shown_.isEmpty());
         QVERIFY(!shown_.contains(sender_screen_texts::referred));
@@ -969,8 +969,8 @@ private slots:
         form->go(record::step::first);
         form->tabs()->setCurrentIndex(form->list_tab());
         form->list_grid()->setCurrentIndex(form->list_grid()->model()->index(int(found.size()) - 1, 1));
-        const sender_spec& spec = sender_spec_of(kind);
-        conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND %2 = ?").arg(spec.table, spec.number_column),
+        const sender_traits& traits = sender_traits_of(kind);
+        conn_->exec(QStringLiteral("DELETE FROM %1 WHERE company = 1 AND %2 = ?").arg(traits.table, traits.number_column),
                     {found.last()});
         shown_.clear();
         form->tabs()->setCurrentIndex(form->entry_tab());
@@ -1373,8 +1373,8 @@ private slots:
         QFETCH(QStringList, own_tabs);
         QFETCH(bool, active_user);
         auto form = open(kind);
-        QCOMPARE(form->windowTitle().isEmpty() ? sender_spec_of(kind).caption : form->windowTitle(),
-                 sender_spec_of(kind).caption);
+        QCOMPARE(form->windowTitle().isEmpty() ? sender_traits_of(kind).caption : form->windowTitle(),
+                 sender_traits_of(kind).caption);
         QCOMPARE(form->refer_button()->text(), refer);
         QCOMPARE(form->final_button()->text(), QStringLiteral("قطعي نمودن"));
         QCOMPARE(form->fields()->decl(QStringLiteral("mattach"))->caption, text_caption);
@@ -1423,7 +1423,7 @@ private slots:
         register_secretariat_forms();
         QMainWindow main;
         QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
-        const QString name = sender_spec_of(kind).form_name;
+        const QString name = sender_traits_of(kind).form_name;
         QVERIFY(open_form(name, {{QStringLiteral("key"), key}}));
         sender_form* form = nullptr;
         for (QMdiSubWindow* sub : area->subWindowList())
@@ -1499,9 +1499,9 @@ private slots:
         QFETCH(sender_kind, kind);
         QFETCH(int, final);
         add(kind, 4);
-        const sender_spec& spec = sender_spec_of(kind);
-        conn_->exec(QStringLiteral("UPDATE %1 SET final = ?").arg(spec.table), {final});
-        const QString dialog = spec.form_name + QStringLiteral("_final");
+        const sender_traits& traits = sender_traits_of(kind);
+        conn_->exec(QStringLiteral("UPDATE %1 SET final = ?").arg(traits.table), {final});
+        const QString dialog = traits.form_name + QStringLiteral("_final");
         QStringList opened;
         form_registry::instance().add(dialog, [&opened, dialog](const form_args&) {
             opened << dialog;

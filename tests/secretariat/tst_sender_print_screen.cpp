@@ -57,7 +57,7 @@ class tst_sender_print_screen : public QObject {
     {
         conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, date, mozoh, attach, pasokh, faras, final, batel) "
                                    "VALUES (?, 1, '1403/01/10', 'خريد كاغذ', 'دو بسته', '', ?, 0, 0)")
-                        .arg(sender_spec_of(kind).table),
+                        .arg(sender_traits_of(kind).table),
                     {number, me});
     }
 
@@ -173,7 +173,7 @@ private slots:
             QVERIFY2(table[i].contains(u';' + to[i] + QStringLiteral(";جهت اقدام;")), qPrintable(table[i]));
         }
         QVERIFY(table[0].contains(QStringLiteral("خريده شد")));
-        QCOMPARE(conn_->scalar(QStringLiteral("SELECT mozoh FROM %1").arg(sender_spec_of(kind).table)).toString(),
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT mozoh FROM %1").arg(sender_traits_of(kind).table)).toString(),
                  QStringLiteral("خريد كاغذ"));
 
         form->append();

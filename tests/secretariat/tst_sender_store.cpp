@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(save_new(kind, QStringLiteral("مهدي"), QStringLiteral("1403/02/01"), 2).key.toLongLong(), 1);
         const sender_kind other = kind == sender_kind::request ? sender_kind::notice : sender_kind::request;
         QCOMPARE(save_new(other, QStringLiteral("مهدي")).key.toLongLong(), 1);
-        const sender_spec& sp = sender_spec_of(kind);
+        const sender_traits& sp = sender_traits_of(kind);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'درج'")), 5);
         sender_store mine(test::sender_login(*conn_), kind);
         const auto third = mine.find(3);
@@ -75,7 +75,7 @@ private slots:
     void a_stored_document_is_saved_in_place()
     {
         QFETCH(sender_kind, kind);
-        const sender_spec& sp = sender_spec_of(kind);
+        const sender_traits& sp = sender_traits_of(kind);
         QVERIFY(save_new(kind, QStringLiteral("مهدي")).ok());
         // What other screens gave the document.
         const QString where = kind == sender_kind::drafted ? QStringLiteral(" WHERE no_sanad = 5 AND daftar_num = 1")
@@ -134,7 +134,7 @@ private slots:
     void a_document_deleted_meanwhile_is_saved_as_new_once_agreed()
     {
         QFETCH(sender_kind, kind);
-        const sender_spec& sp = sender_spec_of(kind);
+        const sender_traits& sp = sender_traits_of(kind);
         QVERIFY(save_new(kind, QStringLiteral("مهدي")).ok());
         QVERIFY(save_new(kind, QStringLiteral("مهدي")).ok());
         sender_store s(test::sender_login(*conn_), kind);
@@ -172,7 +172,7 @@ private slots:
     void a_document_changed_meanwhile_is_shown_again()
     {
         QFETCH(sender_kind, kind);
-        const sender_spec& sp = sender_spec_of(kind);
+        const sender_traits& sp = sender_traits_of(kind);
         QVERIFY(save_new(kind, QStringLiteral("مهدي")).ok());
         sender_store s(test::sender_login(*conn_), kind);
         const sender_document loaded = *s.find(1);
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(int(out.what), int(store::save_outcome::kind::refused));
         QCOMPARE(out.message, message);
         QCOMPARE(out.focus, focus);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_spec_of(kind).table)), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_traits_of(kind).table)), 0);
     }
 
     void date_order_data()
@@ -329,7 +329,7 @@ private slots:
     void a_final_document_is_refused()
     {
         QFETCH(sender_kind, kind);
-        const sender_spec& sp = sender_spec_of(kind);
+        const sender_traits& sp = sender_traits_of(kind);
         QVERIFY(save_new(kind, QStringLiteral("مهدي")).ok());
         sender_store s(test::sender_login(*conn_), kind);
         const sender_document loaded = *s.find(1);

@@ -24,7 +24,7 @@ void put_document(connection& conn, sender_kind kind, qint64 number, const QStri
     else
         conn.exec(QStringLiteral("INSERT INTO %1 (company, serial, date, mozoh, attach, faras, final) "
                                  "VALUES (?, ?, ?, 'موضوع', ?, ?, ?)")
-                      .arg(sender_spec_of(kind).table),
+                      .arg(sender_traits_of(kind).table),
                   {company, number, date, mark, sender, final});
 }
 
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(s.delete_refusal(loaded, shown_lines), message);
         const store::save_outcome out = s.remove(loaded, {sender_answers::remove}, shown_lines);
         QCOMPARE(out.message, message);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_spec_of(kind).table)), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_traits_of(kind).table)), 1);
     }
 
     void removing_needs_the_delete_right()
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(s.set_void(*s.find(3), false).ok());
         QVERIFY(!s.find(3)->voided);
         QVERIFY(s.set_void(*s.find(3), false).ok());
-        QCOMPARE(value(QStringLiteral("SELECT attach FROM %1").arg(sender_spec_of(kind).table)).toString(),
+        QCOMPARE(value(QStringLiteral("SELECT attach FROM %1").arg(sender_traits_of(kind).table)).toString(),
                  QStringLiteral("stored"));
         const auto rows = conn_->rows(QStringLiteral("SELECT amal, attach FROM kavon_carbar_control ORDER BY amal DESC"));
         QCOMPARE(int(rows.size()), 3);

@@ -61,7 +61,7 @@ class tst_sender_store_search : public QObject {
             else
                 conn_->exec(QStringLiteral("INSERT INTO %1 (company, serial, date, mozoh, attach, final, batel, faras) "
                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                                .arg(sender_spec_of(kind).table),
+                                .arg(sender_traits_of(kind).table),
                             {company, d.number, QString::fromLatin1(d.date), d.subject, d.text, d.final, d.voided,
                              other ? QStringLiteral("زهرا") : QStringLiteral("مهدي")});
         }
