@@ -679,6 +679,14 @@ private slots:
     // and the report's caption; when no screen opens the folder goes again.
     void send_to_auto_opens_the_sending_screen()
     {
+        // A data root of this run alone: the same test on the other engine
+        // may be sending at the same time, into its own root.
+        QTemporaryDir root;
+        struct root_back {
+            QString path = data_root::path();
+            ~root_back() { data_root::set(path); }
+        } restore;
+        data_root::set(root.path());
         conn_->exec(QStringLiteral("INSERT INTO kavon_adari (company, serial, name, active) VALUES (1, 1, ?, 0)"),
                     {state().current_user_name});
         add_titles();

@@ -95,9 +95,15 @@ class tst_report_send : public QObject {
         }
     }
 
+    QTemporaryDir root_;
+
 private slots:
     void initTestCase()
     {
+        // A data root of this run alone: the run on the other engine sends
+        // into its own, under the same parent process.
+        QVERIFY(root_.isValid());
+        data_root::set(root_.path());
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
         fixture_.create(*conn_, test::send_tables + QStringList{QStringLiteral("list_desc"), QStringLiteral("tables_status"),
                                                                  QStringLiteral("carbar")});
