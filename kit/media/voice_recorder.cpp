@@ -20,14 +20,18 @@
 namespace kavon::kit {
 
 const QString voice_recorder::caption = QStringLiteral("فرم ذخيره صدا");
-const QString voice_recorder::no_input =
-    QStringLiteral(" ورودي صدا ( ميكروفون ) در اين كامپيوتر وجود ندارد .... ضبط صدا امكان پذير نيست ");
-const QString voice_recorder::save_failed = QStringLiteral(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد ");
+const QString voice_recorder::open_failed = QStringLiteral(" Opening new wave failed! ");
+const QString voice_recorder::start_failed = QStringLiteral(" Starting recording failed! one ");
+const QString voice_recorder::format_failed = QStringLiteral(" Settings for recording not consistent two ");
+const QString voice_recorder::record_failed =
+    QStringLiteral(" Recording not possible, please restart your computer... ");
+const QString voice_recorder::stop_failed = QStringLiteral(" Stopping recording failed! ");
+const QString voice_recorder::time_failed = QStringLiteral(" Setting format in milliseconds failed! ");
 const QString voice_recorder::play_failed = QStringLiteral(" Playing from indicated position failed! ");
+const QString voice_recorder::save_failed = QStringLiteral(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد ");
+const QString voice_recorder::close_failed = QStringLiteral(" Closing MCI failed! ");
 
 namespace {
-
-const QString start_failed = QStringLiteral(" Recording not possible, please restart your computer... ");
 
 voice_input& installed_input()
 {
@@ -175,6 +179,7 @@ voice_recorder::voice_recorder(QWidget* parent) : QDialog(parent), format_(voice
     enter(state::ready);
     adjustSize();
     place_dialog(this, 0.2);
+    open_input();
 }
 
 voice_recorder::~voice_recorder()
@@ -202,44 +207,62 @@ void voice_recorder::enter(state s)
     }
 }
 
-void voice_recorder::record()
+// A new empty recording on the input: the virtual input's next device, or
+// the machine's default input. Without one, the notice.
+bool voice_recorder::open_input()
 {
-    if (state_ != state::ready && state_ != state::recording)
-        return;
-    // A take recorded before in this opening is dropped.
     end_take();
     pcm_.clear();
     if (installed_input()) {
         injected_ = installed_input()();
-        if (!injected_ || (!injected_->isOpen() && !injected_->open(QIODevice::ReadOnly))) {
+        if (injected_ && !injected_->isOpen() && !injected_->open(QIODevice::ReadOnly))
             injected_.reset();
-            show_notice_text(no_input);
-            enter(state::ready);
-            return;
-        }
+        opened_ = injected_ != nullptr;
+    } else {
+        device_ = QMediaDevices::defaultAudioInput();
+        opened_ = !device_.isNull();
+    }
+    if (!opened_)
+        show_notice_text(open_failed);
+    return opened_;
+}
+
+void voice_recorder::record()
+{
+    if (state_ != state::ready && state_ != state::recording)
+        return;
+    enter(state::recording);
+    // A take recorded before in this opening is dropped; the first take
+    // uses the input opened with the recorder.
+    if (taken_ || !opened_)
+        open_input();
+    taken_ = true;
+    if (!opened_) {
+        show_notice_text(start_failed);
+        show_notice_text(format_failed);
+        show_notice_text(record_failed);
+        return;
+    }
+    if (injected_) {
         format_ = voice_format();
         reading_ = injected_.get();
     } else {
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (device.isNull()) {
-            show_notice_text(no_input);
-            enter(state::ready);
-            return;
+        format_ = voice_format();
+        if (!device_.isFormatSupported(format_)) {
+            show_notice_text(format_failed);
+            format_ = device_.preferredFormat();
         }
-        format_ = device.isFormatSupported(voice_format()) ? voice_format() : device.preferredFormat();
-        source_ = std::make_unique<QAudioSource>(device, format_);
+        source_ = std::make_unique<QAudioSource>(device_, format_);
         reading_ = source_->start();
         if (!reading_ || source_->error() != QAudio::NoError) {
             source_.reset();
             reading_ = nullptr;
-            show_notice_text(start_failed);
-            enter(state::ready);
+            show_notice_text(record_failed);
             return;
         }
     }
     connect(reading_, &QIODevice::readyRead, this, &voice_recorder::pull);
     poll_->start();
-    enter(state::recording);
     pull();
 }
 
@@ -280,6 +303,8 @@ void voice_recorder::stop()
     const int frame = std::max(1, format_.bytesPerFrame());
     pcm_.chop(pcm_.size() % frame);
     enter(state::stopped);
+    if (!opened_)
+        show_notice_text(stop_failed);
 }
 
 void voice_recorder::play()
@@ -288,6 +313,11 @@ void voice_recorder::play()
         return;
     end_playback();
     enter(state::playing);
+    if (!opened_) {
+        show_notice_text(time_failed);
+        show_notice_text(play_failed);
+        return;
+    }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || pcm_.isEmpty()) {
         show_notice_text(play_failed);
@@ -331,6 +361,15 @@ void voice_recorder::reject()
     end_playback();
     result_ = {voice_take::end::closed, {}};
     QDialog::reject();
+}
+
+void voice_recorder::done(int r)
+{
+    end_take();
+    end_playback();
+    if (!opened_)
+        show_notice_text(close_failed);
+    QDialog::done(r);
 }
 
 void voice_recorder::changeEvent(QEvent* event)

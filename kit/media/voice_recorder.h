@@ -1,4 +1,5 @@
 #pragma once
+#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QDialog>
@@ -53,6 +54,10 @@ struct voice_take {
 // "Record" starts a take (again while recording: a new take, the earlier
 // one dropped), "Stop" ends it, "Play" plays it, "ذخيره و خروج" saves and
 // closes, "خروج" closes without a voice.
+// The input is opened when the recorder opens and again for each new take.
+// A step the input cannot do shows its notice and the step goes on: without
+// an input every button still moves the recorder along, each saying what
+// failed, and nothing closes it by itself.
 class voice_recorder : public QDialog {
     Q_OBJECT
 public:
@@ -75,17 +80,26 @@ public:
     QLineEdit* status_box() const { return status_; }
 
     static const QString caption;
-    static const QString no_input;      // a machine without an audio input
-    static const QString save_failed;   // a take without sound
+    static const QString open_failed;      // no audio input to open
+    static const QString start_failed;     // nothing to record from
+    static const QString format_failed;    // the input refuses the take's format
+    static const QString record_failed;    // the input did not start
+    static const QString stop_failed;
+    static const QString time_failed;      // nothing to play back
     static const QString play_failed;
+    static const QString save_failed;      // a take without sound
+    static const QString close_failed;     // closed without an open input
 
     // Closed by the close box or Esc: no voice handed back.
     void reject() override;
+    // Every way of closing ends here; closing lets the input go.
+    void done(int r) override;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool open_input();
     void pull();
     void end_take();
     void end_playback();
@@ -95,6 +109,9 @@ private:
     voice_take result_;
     QAudioFormat format_;
     QByteArray pcm_;
+    bool opened_ = false;    // an input is open for a new take
+    bool taken_ = false;     // a take was started in this opening
+    QAudioDevice device_;
     std::unique_ptr<QIODevice> injected_;
     std::unique_ptr<QAudioSource> source_;
     QIODevice* reading_ = nullptr;

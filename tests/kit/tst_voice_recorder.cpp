@@ -237,17 +237,41 @@ private slots:
         QCOMPARE(read_wav(takes[1])->pcm, second_take);
     }
 
-    // A machine without an audio input: the recorder says so and stays
-    // ready; nothing is recorded.
+    // A machine without an audio input: opening says the input cannot be
+    // opened, and each step after says what it could not do while the
+    // buttons move on as with a take; saving hands back no voice.
     void without_an_input_data()
     {
         QTest::addColumn<bool>("machine");
-        QTest::newRow("no input device") << false;
-        QTest::newRow("the machine's own input") << true;
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QStringList>("notices");
+        using r = voice_recorder;
+        const QStringList opened{r::open_failed};
+        const QStringList recorded =
+            opened + QStringList{r::open_failed, r::start_failed, r::format_failed, r::record_failed};
+        const QStringList stopped = recorded + QStringList{r::stop_failed};
+        for (const bool machine : {false, true}) {
+            const auto row = [machine](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", machine ? "the machine's own input" : "no input device", name)
+                       << machine;
+            };
+            row("opened") << QStringList() << "record cancel" << opened;
+            row("recording") << QStringList{"record"} << "record stopp cancel" << recorded;
+            row("stopped") << QStringList{"record", "stopp"} << "play save cancel" << stopped;
+            row("played") << QStringList{"record", "stopp", "play"} << "play save cancel"
+                          << stopped + QStringList{r::time_failed, r::play_failed};
+            row("saved") << QStringList{"record", "stopp", "save"} << "play save cancel"
+                         << stopped + QStringList{r::save_failed, r::close_failed};
+            row("cancelled") << QStringList{"cancel"} << "record cancel" << opened + QStringList{r::close_failed};
+        }
     }
     void without_an_input()
     {
         QFETCH(bool, machine);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, enabled);
+        QFETCH(QStringList, notices);
         if (machine) {
             if (!QMediaDevices::defaultAudioInput().isNull())
                 QSKIP("this machine has an audio input");
@@ -258,10 +282,10 @@ private slots:
         test::dialogue_recorder said;
         said.start();
         voice_recorder recorder;
-        test::click(&recorder, "record");
-        QCOMPARE(said.shown, QStringList{voice_recorder::no_input});
-        QCOMPARE(recorder.current(), voice_recorder::state::ready);
-        QCOMPARE(enabled_buttons(recorder), QStringLiteral("record cancel"));
+        press(&recorder, steps);
+        QCOMPARE(said.shown, notices);
+        QCOMPARE(enabled_buttons(recorder), enabled);
+        QVERIFY(recorder.result().wav.isEmpty());
     }
 
     // A stored voice goes to the installed player as the bytes given; the
