@@ -54,7 +54,8 @@ struct voice_take {
 // "Record" starts a take (again while recording: a new take, the earlier
 // one dropped), "Stop" ends it, "Play" plays it, "ذخيره و خروج" saves and
 // closes, "خروج" closes without a voice.
-// The input is opened when the recorder opens and again for each new take.
+// The input is opened when the recorder opens and again for each take after
+// the first.
 // A step the input cannot do shows its notice and the step goes on: without
 // an input every button still moves the recorder along, each saying what
 // failed, and nothing closes it by itself.
@@ -109,7 +110,7 @@ private:
     voice_take result_;
     QAudioFormat format_;
     QByteArray pcm_;
-    bool opened_ = false;    // an input is open for a new take
+    bool opened_ = false;    // the last opening of the input found one
     bool taken_ = false;     // a take was started in this opening
     QAudioDevice device_;
     std::unique_ptr<QIODevice> injected_;
