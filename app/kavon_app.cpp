@@ -25,6 +25,7 @@
 #include "secretariat/item_views/answer_media.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/secretariat_forms.h"
+#include "sending/sending_forms.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
@@ -92,6 +93,7 @@ int run_kavon()
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
     register_secretariat_forms();
+    register_sending_forms();
     // The item views record an answer's voice with the kit's recorder.
     secretariat::set_voice_recorder([](const QByteArray&, QWidget* owner) {
         const kit::voice_take take = kit::record_voice(owner);
