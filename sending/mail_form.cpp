@@ -318,6 +318,12 @@ void email_form::focus_box(const QString& name)
 
 void email_form::send()
 {
+    // The right is asked again at the send: it may have been taken away
+    // since the screen opened.
+    if (!kit::store_login(state_).allowed(QStringLiteral("right_email"))) {
+        show_notice(QStringLiteral(" امکان دسترسي نداريد "));
+        return;
+    }
     const mail_settings s = settings_values();
     const mail_request r = request();
     if (const auto refused = check_send(r, s.account)) {

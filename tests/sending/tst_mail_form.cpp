@@ -12,6 +12,7 @@
 
 #include "database/data_root.h"
 #include "kit/grid/data_grid.h"
+#include "access/user_rights.h"
 #include "kit/opener.h"
 #include "sending/mail_form.h"
 #include "sending/mail_log.h"
@@ -72,9 +73,17 @@ private slots:
         tables_.wipe();
         state_ = test::admin_session(conn_, 7, 1);
         current_login() = state_;
+        grant_email(true);
         dialogue_.start();
     }
     void cleanup() { dialogue_.stop(); }
+
+    void grant_email(bool held)
+    {
+        rights_result r;
+        r.flags.right_email = held;
+        current_rights().set(r);
+    }
 
     // The handed-over rows come in once per address and name, by name.
     void opens_with_the_handed_recipients()
@@ -140,9 +149,11 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("sent");
         QTest::addColumn<int>("failed");
-        QTest::newRow("sent") << short(1) << 235 << sent_notice << 1 << 0;
-        QTest::newRow("refused by the server") << short(1) << 535 << failed_notice << 0 << 1;
-        QTest::newRow("answered no") << short(0) << 235 << QString() << 0 << 0;
+        QTest::addColumn<bool>("right");
+        QTest::newRow("sent") << short(1) << 235 << sent_notice << 1 << 0 << true;
+        QTest::newRow("refused by the server") << short(1) << 535 << failed_notice << 0 << 1 << true;
+        QTest::newRow("answered no") << short(0) << 235 << QString() << 0 << 0 << true;
+        QTest::newRow("right taken away") << short(1) << 235 << QString() << 0 << 0 << false;
     }
     void send_asks_and_reports()
     {
@@ -151,6 +162,7 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(int, sent);
         QFETCH(int, failed);
+        QFETCH(bool, right);
         test::smtp_script script;
         script.auth_reply = auth_reply;
         test::loopback_smtp server(script);
@@ -158,12 +170,15 @@ private slots:
         fill_account(form, server.port());
         form.add_recipients({{QStringLiteral("ali@example.test"), QStringLiteral("علي")}});
         dialogue_.answer = answer;
+        grant_email(right);
         form.send();
         QStringList expected{confirm_question};
         if (!notice.isEmpty())
             expected << notice;
+        if (!right)
+            expected = QStringList{QStringLiteral(" امکان دسترسي نداريد ")};
         QCOMPARE(dialogue_.shown, expected);
-        QCOMPARE(int(server.sessions().size()), answer ? 1 : 0);
+        QCOMPARE(int(server.sessions().size()), answer && right ? 1 : 0);
 
         auto* log = form.log_tab();
         log->view_ticks()->tick(1);
