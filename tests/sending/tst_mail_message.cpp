@@ -11,6 +11,7 @@
 
 #include "sending/mail_message.h"
 #include "sending/mail_send.h"
+#include "sending/mail_smtp.h"
 #include "tests/sending/loopback_smtp.h"
 
 using namespace kavon;
@@ -342,6 +343,33 @@ private slots:
         QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(
                      mail.parts[1].headers.value("content-disposition").split('\'').last())),
                  QStringLiteral("نامه ۱.bin"));
+    }
+
+    void transfer_address_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("ssl");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain, default port") << " mail.example.test " << "" << false << "smtp://mail.example.test:25";
+        QTest::newRow("SSL, default port") << "mail.example.test" << "" << true << "smtps://mail.example.test:465";
+        QTest::newRow("465 speaks TLS at once") << "mail.example.test" << "465" << true << "smtps://mail.example.test:465";
+        QTest::newRow("SSL by STARTTLS") << "mail.example.test" << " 587 " << true << "smtp://mail.example.test:587";
+        QTest::newRow("IPv6") << "::1" << "25" << false << "smtp://[::1]:25";
+    }
+    void transfer_address()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, port);
+        QFETCH(bool, ssl);
+        QFETCH(QString, url);
+        mail_account a = account();
+        a.server = server;
+        a.port = port;
+        a.ssl = ssl;
+        const smtp_target t = target_of(a);
+        QCOMPARE(smtp_url(t), url);
+        QCOMPARE(t.require_tls, ssl);
     }
 
     void an_unreadable_file_stops_the_stream()
