@@ -1,7 +1,6 @@
 #include "sending/mail_form.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,14 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
-#include "database/sqlite_extras.h"
-#include "kit/grid/data_grid.h"
-#include "kit/opener.h"
 #include "kit/session.h"
 #include "sending/mail_send.h"
 #include "services/files/file_dialogs.h"
@@ -25,7 +20,6 @@
 #include "services/ui/busy.h"
 #include "services/ui/error_report.h"
 #include "services/ui/messages.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::mail {
 
@@ -94,36 +88,28 @@ void one_ticked::tick(int index)
 
 // ---------------------------------------------------------------- email_form
 
-email_form::email_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+email_form::email_form(login_state& state, const form_args& args, QWidget* parent)
+    : sending::sending_screen(sending::kind_decl(sending::sending_kind::email), state, args, parent)
 {
-    setObjectName(form_name());
-    setWindowTitle(QStringLiteral("فرم ارسال ايميل"));
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
-
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
-    tabs_->addTab(build_settings_page(), QStringLiteral("تنظيمات"));
-    tabs_->addTab(build_send_page(), QStringLiteral("ارسال ايميل"));
-    log_ = new mail_log_tab(state_, tabs_);
-    tabs_->addTab(log_, QStringLiteral("گزارشات"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
+    build_settings_page();
+    build_address_choice();
+    log_ = new mail_log_tab(state, tabs());
+    tabs()->addTab(log_, QStringLiteral("گزارشات"));
 
     try {
-        const loaded_mail_settings loaded = load_mail_settings(kit::store_login(state_));
+        const loaded_mail_settings loaded = load_mail_settings(kit::store_login(state));
         show_settings(loaded.values);
         if (!loaded.password_failure.isEmpty())
             show_notice(loaded.password_failure);
     } catch (const db_error& e) {
         report_error(e);
     }
-    tabs_->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
 }
 
-QWidget* email_form::build_settings_page()
+void email_form::build_settings_page()
 {
-    auto* page = new QWidget;
+    QWidget* page = settings_tab();
     auto* layout = new QVBoxLayout(page);
 
     auto* account = new QGroupBox(page);
@@ -184,15 +170,11 @@ QWidget* email_form::build_settings_page()
         grid->addRow(i == 0 ? QStringLiteral("Files attach") : QString(), row);
     }
     layout->addWidget(message);
-    return page;
 }
 
-QWidget* email_form::build_send_page()
+void email_form::build_address_choice()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-
-    auto* choice = new QGroupBox(QStringLiteral("انتخاب کنيد .. آدرس ايميل به کدام يک از موارد ذيل منتقل گردد"), page);
+    auto* choice = new QGroupBox(QStringLiteral("انتخاب کنيد .. آدرس ايميل به کدام يک از موارد ذيل منتقل گردد"), send_tab());
     auto* form = new QFormLayout(choice);
     std::vector<QCheckBox*> ticks;
     const char* names[3] = {"mTO", "mCC", "mBCC"};
@@ -206,26 +188,7 @@ QWidget* email_form::build_send_page()
     fields_ = new one_ticked(ticks, this);
     connect(fields_, &one_ticked::changed, this, &email_form::apply_address_field);
     fields_->tick(0);
-    layout->addWidget(choice);
-
-    auto* note = new QLabel(QStringLiteral("فقط شرکتهايي که داراي آدرس ايميل هستند ليست شده است"), page);
-    note->setObjectName(QStringLiteral("Label10"));
-    layout->addWidget(note);
-    list_ = new QStandardItemModel(0, 3, this);
-    const QString fields[3] = {QStringLiteral("email"), QStringLiteral("person_name"), QStringLiteral("radif")};
-    const QString headers[3] = {QStringLiteral("آدرس ايميل"), QStringLiteral("نام"), QStringLiteral("رديف")};
-    for (int c = 0; c < 3; ++c) {
-        list_->setHeaderData(c, Qt::Horizontal, headers[c]);
-        list_->setHeaderData(c, Qt::Horizontal, fields[c], Qt::UserRole);
-    }
-    list_grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), page);
-    list_grid_->set_source(list_);
-    layout->addWidget(list_grid_, 1);
-
-    auto* send_button = button(page, "m_calc", QStringLiteral("ارسال ايميل"));
-    connect(send_button, &QPushButton::clicked, this, &email_form::send);
-    layout->addWidget(send_button, 0, Qt::AlignLeft);
-    return page;
+    send_tools()->addWidget(choice);
 }
 
 void email_form::apply_address_field(int index)
@@ -233,27 +196,6 @@ void email_form::apply_address_field(int index)
     // The ticked field takes the list: its own box is not typed into.
     for (int i = 0; i < 3; ++i)
         typed_[size_t(i)]->setEnabled(i != index);
-}
-
-void email_form::add_recipients(const std::vector<mailbox>& rows)
-{
-    for (const mailbox& m : rows) {
-        if (m.address.trimmed().isEmpty())
-            continue;
-        const int r = list_->rowCount();
-        list_->insertRow(r);
-        list_->setData(list_->index(r, 0), m.address.trimmed());
-        list_->setData(list_->index(r, 1), m.name.trimmed());
-        list_->setData(list_->index(r, 2), r + 1);
-    }
-}
-
-std::vector<mailbox> email_form::recipients() const
-{
-    std::vector<mailbox> out;
-    for (int r = 0; r < list_->rowCount(); ++r)
-        out.push_back({list_->index(r, 0).data().toString(), list_->index(r, 1).data().toString()});
-    return out;
 }
 
 mail_settings email_form::settings_values() const
@@ -287,7 +229,8 @@ mail_request email_form::request() const
 {
     const mail_settings s = settings_values();
     mail_request r;
-    r.list = recipients();
+    for (const sending::recipient& row : grid()->recipients())
+        r.list.push_back({row.address, row.name});
     const int field = fields_->ticked();
     r.field = field == 0 ? address_field::to : field == 1 ? address_field::cc : field == 2 ? address_field::bcc
                                                                                             : address_field::none;
@@ -309,40 +252,37 @@ void email_form::focus_box(const QString& name)
         return;
     if (auto* w = findChild<QWidget*>(name)) {
         // A box on another tab is shown first.
-        for (int i = 0; i < tabs_->count(); ++i)
-            if (tabs_->widget(i)->isAncestorOf(w))
-                tabs_->setCurrentIndex(i);
+        for (int i = 0; i < tabs()->count(); ++i)
+            if (tabs()->widget(i)->isAncestorOf(w))
+                tabs()->setCurrentIndex(i);
         w->setFocus();
     }
 }
 
-void email_form::send()
+bool email_form::send_rows(const std::vector<sending::recipient>& rows)
 {
-    // The right is asked again at the send: it may have been taken away
-    // since the screen opened.
-    if (!kit::store_login(state_).allowed(QStringLiteral("right_email"))) {
-        show_notice(QStringLiteral(" امکان دسترسي نداريد "));
-        return;
-    }
+    Q_UNUSED(rows);
     const mail_settings s = settings_values();
     const mail_request r = request();
     if (const auto refused = check_send(r, s.account)) {
         msg_box(refused->message, this);
         focus_box(refused->focus);
-        return;
+        return false;
     }
     if (const auto fault = check_before_connecting(r, s.account)) {
         show_notice(*fault);
-        return;
+        return false;
     }
     if (msg_yesno(confirm_question, this) != 1)
-        return;
+        return false;
     try {
         busy_guard busy;
-        const send_result result = send_mail(kit::store_login(state_), s.account, r);
+        const send_result result = send_mail(kit::store_login(state()), s.account, r);
         show_notice(result.notice);
+        return result.sent;
     } catch (const db_error& e) {
         report_error(e);
+        return false;
     }
 }
 
@@ -361,7 +301,7 @@ void email_form::save_company_settings()
     if (!account_ready())
         return;
     try {
-        const store::save_outcome out = save_company_mail_settings(kit::store_login(state_), settings_values());
+        const store::save_outcome out = save_company_mail_settings(kit::store_login(state()), settings_values());
         if (out.what == store::save_outcome::kind::done)
             show_notice(saved_notice);
         else if (!out.message.isEmpty())
@@ -376,7 +316,7 @@ void email_form::save_user_settings()
     if (!account_ready())
         return;
     try {
-        save_user_mail_settings(kit::store_login(state_), settings_values());
+        save_user_mail_settings(kit::store_login(state()), settings_values());
         show_notice(saved_notice);
     } catch (const db_error& e) {
         report_error(e);
@@ -388,7 +328,7 @@ void email_form::clear_user_settings()
     if (msg_yesno(confirm_question, this) != 1)
         return;
     try {
-        clear_user_mail_settings(kit::store_login(state_));
+        clear_user_mail_settings(kit::store_login(state()));
         show_notice(cleared_notice);
     } catch (const db_error& e) {
         report_error(e);
@@ -403,29 +343,6 @@ void email_form::pick_attachment(int slot)
     const QString path = fix_yeh_in_file_name(fix_yeh_in_path(chosen));
     attach_[size_t(slot)]->setText(path);
     attach_names_[size_t(slot)] = file_name_part(path);
-}
-
-void register_email_form()
-{
-    form_registry::instance().add(email_form::form_name(), [](const form_args& args) -> QWidget* {
-        auto* form = new email_form(current_login());
-        std::vector<mailbox> rows;
-        for (const QVariant& v : args.value(QStringLiteral("recipients")).toList()) {
-            const QVariantMap m = v.toMap();
-            const mailbox box{m.value(QStringLiteral("e_mail")).toString().trimmed(),
-                              m.value(QStringLiteral("name")).toString().trimmed()};
-            const bool seen = std::any_of(rows.begin(), rows.end(), [&](const mailbox& r) {
-                return r.address == box.address && r.name == box.name;
-            });
-            if (!box.address.isEmpty() && !seen)
-                rows.push_back(box);
-        }
-        const QCollator order = persian_collator();
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](const mailbox& a, const mailbox& b) { return order.compare(a.name, b.name) < 0; });
-        form->add_recipients(rows);
-        return form;
-    });
 }
 
 } // namespace kavon::mail

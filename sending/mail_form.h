@@ -3,15 +3,16 @@
 #include <array>
 #include <vector>
 
+#include "kit/opener.h"
 #include "sending/mail_message.h"
 #include "sending/mail_settings.h"
+#include "sending/sending_screen.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStandardItemModel;
-class QTabWidget;
 
 namespace kavon {
 struct login_state;
@@ -41,20 +42,14 @@ private:
     bool busy_ = false;
 };
 
-// The e-mail sending screen `email_form`: the account and the standard
-// message ("تنظيمات"), the addressing choice with the recipient list and the
-// send ("ارسال ايميل"), and the company's mail log ("گزارشات").
-class email_form : public QWidget {
+// The e-mail sending screen `email_form` on the sending screens' base: the
+// account and the standard message ("تنظيمات"), the addressing choice above
+// the recipient list ("ارسال ايميل"), and the company's mail log
+// ("گزارشات").
+class email_form : public sending::sending_screen {
     Q_OBJECT
 public:
-    explicit email_form(login_state& state, QWidget* parent = nullptr);
-
-    static QString form_name() { return QStringLiteral("email_form"); }
-
-    // The recipients the screen opens with (a person card's or a grid's
-    // hand-over), appended to the list.
-    void add_recipients(const std::vector<mailbox>& rows);
-    std::vector<mailbox> recipients() const;
+    email_form(login_state& state, const form_args& args, QWidget* parent = nullptr);
 
     // What the boxes hold, as the send and the saves take it.
     mail_settings settings_values() const;
@@ -62,27 +57,27 @@ public:
     mail_request request() const;
 
     // The buttons' work, callable from tests.
-    void send();
     void save_company_settings();
     void save_user_settings();
     void clear_user_settings();
     void pick_attachment(int slot);
 
-    QTabWidget* tabs() const { return tabs_; }
-    mail_log_tab* log_tab() const { return log_; }
+    mail_log_tab* mail_log() const { return log_; }
     one_ticked* address_ticks() const { return fields_; }
     one_ticked* format_ticks() const { return formats_; }
 
+protected:
+    // The checks after the list's, the question, the send and its notice.
+    bool send_rows(const std::vector<sending::recipient>& rows) override;
+
 private:
-    QWidget* build_settings_page();
-    QWidget* build_send_page();
+    void build_settings_page();
+    void build_address_choice();
     // The four account checks of the saves; false when one refused.
     bool account_ready();
     void focus_box(const QString& name);
     void apply_address_field(int index);
 
-    login_state& state_;
-    QTabWidget* tabs_ = nullptr;
     QLineEdit* display_name_ = nullptr;
     QLineEdit* address_ = nullptr;
     QLineEdit* user_name_ = nullptr;
@@ -98,8 +93,6 @@ private:
     std::array<QString, 3> attach_names_{};
     one_ticked* fields_ = nullptr;
     std::array<QLineEdit*, 3> typed_{};
-    kit::data_grid* list_grid_ = nullptr;
-    QStandardItemModel* list_ = nullptr;
     mail_log_tab* log_ = nullptr;
 };
 
@@ -121,10 +114,5 @@ private:
     kit::data_grid* grid_ = nullptr;
     QStandardItemModel* rows_ = nullptr;
 };
-
-// Adds `email_form` to the opener. The recipients handed over arrive as
-// `recipients`, a list of maps with `e_mail` and `name`: each distinct pair
-// with an address becomes a row, in the order of the names.
-void register_email_form();
 
 } // namespace kavon::mail

@@ -4,25 +4,22 @@
 
 #include "access/outside_secret.h"
 #include "access/user_repository.h"
-#include "database/store/settings_row.h"
+#include "sending/sending_setup.h"
 
 namespace kavon::mail {
 
 namespace {
 
-const store::settings_decl& company_row()
-{
-    static const store::settings_decl decl = [] {
-        store::settings_decl d;
-        d.table = QStringLiteral("mail_setup");
-        d.columns = {QStringLiteral("display_name"), QStringLiteral("user_name"),    QStringLiteral("pass_word"),
-                     QStringLiteral("mail_server"),  QStringLiteral("mail_address"), QStringLiteral("mail_port"),
-                     QStringLiteral("ssl"),          QStringLiteral("file_attach1"), QStringLiteral("file_attach2"),
-                     QStringLiteral("file_attach3"), QStringLiteral("subject"),      QStringLiteral("body")};
-        return d;
-    }();
-    return decl;
-}
+// The company's row, through the sending screens' settings accessor (the
+// password opened on reading, sealed on writing).
+const QStringList company_columns{QStringLiteral("display_name"), QStringLiteral("user_name"),
+                                  QStringLiteral("pass_word"),    QStringLiteral("mail_server"),
+                                  QStringLiteral("mail_address"), QStringLiteral("mail_port"),
+                                  QStringLiteral("ssl"),          QStringLiteral("file_attach1"),
+                                  QStringLiteral("file_attach2"), QStringLiteral("file_attach3"),
+                                  QStringLiteral("subject"),      QStringLiteral("body")};
+
+const sending::sending_kind_decl& mail_kind() { return sending::kind_decl(sending::sending_kind::email); }
 
 // A stored password: sealed, or typed in clear by an older version (read
 // as it is and sealed at the next save).
@@ -77,12 +74,11 @@ loaded_mail_settings load_mail_settings(const store::login& who)
         out.personal = true;
         return out;
     }
-    store::settings_row row(company_row(), who);
-    const store::declared_row r = row.load();
+    sending::sending_setup company(mail_kind(), who, company_columns);
+    const store::declared_row r = company.load(&out.password_failure);
     mail_settings& v = out.values;
     v.account = {r.text(QStringLiteral("display_name")), r.text(QStringLiteral("mail_address")),
-                 r.text(QStringLiteral("user_name")),
-                 open_password(r.text(QStringLiteral("pass_word")), &out.password_failure),
+                 r.text(QStringLiteral("user_name")),  r.text(QStringLiteral("pass_word")),
                  r.text(QStringLiteral("mail_server")), r.text(QStringLiteral("mail_port")),
                  r.value(QStringLiteral("ssl")).toLongLong() != 0};
     v.attach = {r.text(QStringLiteral("file_attach1")), r.text(QStringLiteral("file_attach2")),
@@ -97,7 +93,7 @@ store::save_outcome save_company_mail_settings(const store::login& who, const ma
     const user_mail_settings m = user_columns(s);
     store::declared_row row{{QStringLiteral("display_name"), m.display_name},
                             {QStringLiteral("user_name"), m.user_name},
-                            {QStringLiteral("pass_word"), m.sealed_pass_word},
+                            {QStringLiteral("pass_word"), s.account.password.trimmed()},
                             {QStringLiteral("mail_server"), m.server},
                             {QStringLiteral("mail_address"), m.address},
                             {QStringLiteral("mail_port"), m.port},
@@ -107,7 +103,7 @@ store::save_outcome save_company_mail_settings(const store::login& who, const ma
                             {QStringLiteral("file_attach3"), m.file_attach3},
                             {QStringLiteral("subject"), m.subject},
                             {QStringLiteral("body"), m.body}};
-    store::settings_row settings(company_row(), who);
+    sending::sending_setup settings(mail_kind(), who, company_columns);
     settings.load();
     return settings.save(row);
 }

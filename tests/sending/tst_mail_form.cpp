@@ -88,7 +88,7 @@ private slots:
     // The handed-over rows come in once per address and name, by name.
     void opens_with_the_handed_recipients()
     {
-        form_registry::instance().remove(email_form::form_name());
+        form_registry::instance().remove(QStringLiteral("email_form"));
         register_sending_forms();
         const auto person = [](const char* mail, const char* name) {
             return QVariantMap{{QStringLiteral("e_mail"), QString::fromUtf8(mail)},
@@ -101,7 +101,7 @@ private slots:
                                                                      {{QStringLiteral("recipients"), handed}}));
         auto* form = qobject_cast<email_form*>(w.get());
         QVERIFY(form);
-        const auto rows = form->recipients();
+        const auto rows = form->grid()->recipients();
         QCOMPARE(rows.size(), size_t(3));
         QCOMPARE(rows[0].name, QStringLiteral("احمد"));
         QCOMPARE(rows[1].name, QStringLiteral("زهرا"));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(form->address_ticks()->ticked(), 0);
         QVERIFY(!box(*form, "mto_text")->isEnabled());
         QCOMPARE(form->format_ticks()->ticked(), 0);
-        QCOMPARE(form->log_tab()->view_ticks()->ticked(), 0);
+        QCOMPARE(form->mail_log()->view_ticks()->ticked(), 0);
     }
 
     void ticks_keep_one_data()
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, click);
         QFETCH(int, ticked);
         QFETCH(QString, closed);
-        email_form form(state_);
+        email_form form(state_, {});
         form.findChild<QCheckBox*>(click)->click();
         QCOMPARE(form.address_ticks()->ticked(), ticked);
         for (const char* name : {"mto_text", "mcc_text", "mbcc_text"})
@@ -166,9 +166,9 @@ private slots:
         test::smtp_script script;
         script.auth_reply = auth_reply;
         test::loopback_smtp server(script);
-        email_form form(state_);
+        email_form form(state_, {});
         fill_account(form, server.port());
-        form.add_recipients({{QStringLiteral("ali@example.test"), QStringLiteral("علي")}});
+        form.grid()->append({sending::recipient{QStringLiteral("ali@example.test"), QStringLiteral("علي")}});
         dialogue_.answer = answer;
         grant_email(right);
         form.send();
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(dialogue_.shown, expected);
         QCOMPARE(int(server.sessions().size()), answer && right ? 1 : 0);
 
-        auto* log = form.log_tab();
+        auto* log = form.mail_log();
         log->view_ticks()->tick(1);
         log->refresh();
         QCOMPARE(log->grid()->row_count(), sent);
@@ -197,12 +197,12 @@ private slots:
     void send_refusals()
     {
         test::loopback_smtp server;
-        email_form form(state_);
+        email_form form(state_, {});
         form.show();
         fill_account(form, server.port());
         form.send();
         QCOMPARE(dialogue_.shown, QStringList{QStringLiteral(" ليست آدرس ايميل ها خالي ميباشد .... ارسال امكان پذير نيست ")});
-        form.add_recipients({{QStringLiteral("ali@example.test"), QStringLiteral("علي")}});
+        form.grid()->append({sending::recipient{QStringLiteral("ali@example.test"), QStringLiteral("علي")}});
         box(form, "mmail_server")->clear();
         dialogue_.clear();
         form.send();
@@ -225,7 +225,7 @@ private slots:
                       {{QStringLiteral("serial"), 7}, {QStringLiteral("company"), 1}, {QStringLiteral("name"), QStringLiteral("مدير")},
                        {QStringLiteral("radif"), 1}, {QStringLiteral("pass_word"), QStringLiteral("x")}});
         {
-            email_form form(state_);
+            email_form form(state_, {});
             fill_account(form, 2525);
             box(form, "muser_name")->clear();
             form.save_company_settings();
@@ -239,7 +239,7 @@ private slots:
             form.save_user_settings();
         }
         {
-            email_form form(state_);
+            email_form form(state_, {});
             QCOMPARE(box(form, "mdisplay_name")->text(), QStringLiteral("شخصي"));
             QCOMPARE(box(form, "mpass_word")->text(), QStringLiteral("mine-2"));
             QCOMPARE(box(form, "mpass_word")->echoMode(), QLineEdit::Password);
@@ -249,7 +249,7 @@ private slots:
             // The boxes keep what they show until the next opening.
             QCOMPARE(box(form, "mdisplay_name")->text(), QStringLiteral("شخصي"));
         }
-        email_form form(state_);
+        email_form form(state_, {});
         QCOMPARE(box(form, "mdisplay_name")->text(), QStringLiteral("دبيرخانه"));
         QCOMPARE(box(form, "mpass_word")->text(), QStringLiteral("secret-1"));
     }
@@ -262,8 +262,8 @@ private slots:
             row.send_request_date = row.sent_date = QStringLiteral("2024-05-01 10:00:00");
             write_mail_log_row(*conn_, company, row);
         }
-        email_form form(state_);
-        auto* log = form.log_tab();
+        email_form form(state_, {});
+        auto* log = form.mail_log();
         log->view_ticks()->tick(1);
         log->refresh();
         QCOMPARE(log->grid()->row_count(), 2);
