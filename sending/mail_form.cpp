@@ -261,9 +261,11 @@ void email_form::focus_box(const QString& name)
 
 bool email_form::send_rows(const std::vector<sending::recipient>& rows)
 {
-    Q_UNUSED(rows);
     const mail_settings s = settings_values();
-    const mail_request r = request();
+    mail_request r = request();
+    r.list.clear();
+    for (const sending::recipient& row : rows)
+        r.list.push_back({row.address, row.name});
     if (const auto refused = check_send(r, s.account)) {
         msg_box(refused->message, this);
         focus_box(refused->focus);
