@@ -21,5 +21,9 @@ void write_module_log_row(connection& conn, module_log log, const log_actor& act
 // a missing name is written as an empty text, `attach` is cut to 500.
 void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
                       const QString& amal, const QString& attach);
+// The same with the stamp the caller read once (the rows of one action that
+// share their `datetime`); an empty stamp reads the server's.
+void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
+                      const QString& amal, const QString& attach, const QString& stamp);
 
 } // namespace kavon::companies

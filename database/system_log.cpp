@@ -60,9 +60,15 @@ void write_module_log_row(connection& conn, module_log log, const log_actor& act
 void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
                       const QString& amal, const QString& attach)
 {
+    write_log_row_to(conn, table, actor, company, amal, attach, QString());
+}
+
+void write_log_row_to(connection& conn, const QString& table, const log_actor& actor, short company,
+                      const QString& amal, const QString& attach, const QString& stamp)
+{
     conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                   .arg(schema::year().table(table).name),
-              {server_stamp(conn), actor.serial, actor.name.isNull() ? QStringLiteral("") : actor.name, amal,
+              {stamp.isEmpty() ? server_stamp(conn) : stamp, actor.serial, actor.name.isNull() ? QStringLiteral("") : actor.name, amal,
                attach.left(500), company});
 }
 
