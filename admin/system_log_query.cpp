@@ -8,6 +8,7 @@
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "services/data/persian_date.h"
 
 namespace kavon::admin {
 
@@ -23,21 +24,7 @@ bool is_date(const QString& t)
 
 } // namespace
 
-QString day_after(const QString& persian_date)
-{
-    const QString t = persian_date.trimmed();
-    if (!is_date(t))
-        return {};
-    const QCalendar jalali(QCalendar::System::Jalali);
-    const QDate d = jalali.dateFromParts(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
-    if (!d.isValid())
-        return {};
-    const QDate next = d.addDays(1);
-    return QStringLiteral("%1/%2/%3")
-        .arg(next.year(jalali), 4, 10, QLatin1Char('0'))
-        .arg(next.month(jalali), 2, 10, QLatin1Char('0'))
-        .arg(next.day(jalali), 2, 10, QLatin1Char('0'));
-}
+QString day_after(const QString& persian_date) { return persian_day_after(persian_date); }
 
 store::declared_query system_log_query(connection& conn, const log_filter& filter)
 {

@@ -444,17 +444,24 @@ void person_form::send_to_list(const QString& what)
         record::show_notice_text(QStringLiteral(" امکان دسترسي نداريد "));
         return;
     }
-    // The recipients travel to the sending screen in memory.
+    // The recipients travel to the sending screen in memory, in the shape
+    // the sending screens take (sending/recipient_list.h): the person's
+    // code, title, name and family joined by single blanks, and the
+    // screen's address (a fax: the first and second fields, a comma and the
+    // third).
     QVariantList recipients;
     for (int r = 0; r < result_.size(); ++r) {
         const auto v = [&](const char* c) { return cell_text(result_.value(r, QLatin1String(c))).trimmed(); };
-        const QString name = (v("family") + u' ' + v("name") + u' ' + v("laghab")).trimmed();
+        QStringList parts;
+        for (const char* c : {"laghab", "name", "family"})
+            if (!v(c).isEmpty())
+                parts << v(c);
         const QString address = mail ? v("e_mail") : sms ? v("mobile") : v("FAX2");
         if (address.isEmpty())
             continue;
-        QVariantMap row{{QStringLiteral("serial"), v("serial")}, {QStringLiteral("name"), name}};
+        QVariantMap row{{QStringLiteral("serial"), v("serial")}, {QStringLiteral("name"), parts.join(u' ')}};
         row.insert(mail ? QStringLiteral("e_mail") : sms ? QStringLiteral("mobile") : QStringLiteral("fax"),
-                   mail || sms ? address : cell_text(result_.value(r, QStringLiteral("fax"))));
+                   mail || sms ? address : v("FAX1") + v("FAX2") + u',' + v("FAX3"));
         recipients << row;
     }
     open_form(mail ? QStringLiteral("email_form") : sms ? QStringLiteral("sms_form") : QStringLiteral("fax_form"),

@@ -10,6 +10,8 @@
 #include "app/gridtools/grid_chart.h"
 #include "app/gridtools/grid_search.h"
 #include "kit/opener.h"
+#include "sending/recipient_list.h"
+#include "sending/sending_screen.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_positions.h"
@@ -187,13 +189,16 @@ void run_contact_list(QMdiArea* area, login_state& state, contact_list which)
         show_notice(QStringLiteral(" فايل ") + folder + u'\\' + name + QStringLiteral(" ايجاد گرديد "));
         return;
     }
-    // The SMS screen receives the numbers in memory when it is there.
+    // The SMS screen receives the persons in memory when it is there, in the
+    // hand-over shape of the sending screens; the toolbar does not check
+    // the SMS right (the send does).
     if (form_registry::instance().contains(QStringLiteral("sms_form"))) {
-        QStringList mobiles;
+        const sending::sending_kind_decl& sms = sending::kind_decl(sending::sending_kind::sms);
+        QVariantList recipients;
         for (const person_contact& p : persons)
-            if (!p.mobile.isEmpty() && !mobiles.contains(p.mobile))
-                mobiles << p.mobile;
-        open_form(QStringLiteral("sms_form"), {{QStringLiteral("mobiles"), mobiles}});
+            if (!p.mobile.isEmpty())
+                recipients << sending::handover_entry(sms, p.serial, p.name, p.mobile);
+        open_form(sms.form, {{sending::recipients_arg, recipients}, {sending::opened_by_toolbar_arg, true}});
     }
 }
 

@@ -27,6 +27,7 @@
 #include "kit/grid/grid_values.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "sending/sending_screen.h"
 #include "secretariat/posts/user_posts.h"
 #include "secretariat/workflow/report_send.h"
 #include "services/files/code_page.h"
@@ -458,7 +459,9 @@ export_result export_contacts(const QString& entry, QTableView& grid, login_stat
         return {};
     }
     if (is(entry, "SMS"))
-        open_form(QStringLiteral("sms_form"));
+        // The SMS screen reads no list file: it opens empty, without the
+        // right checked (the send checks it).
+        open_form(QStringLiteral("sms_form"), {{sending::opened_by_toolbar_arg, true}});
     else
         show_notice(created_prefix + path_in_text(path) + created_suffix);
     return {path};

@@ -2,6 +2,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/module_log.h"
 #include "database/routines/tables_status.h"
 
 namespace kavon::store {
@@ -29,6 +30,9 @@ void write_frame::finish(const std::optional<write_log>& log, const std::vector<
     if (log) {
         if (log->module)
             companies::write_module_log_row(conn, *log->module, state_->who.actor, log->amal, log->text);
+        else if (!log->table.isEmpty())
+            companies::write_log_row_to(conn, log->table, state_->who.actor, state_->who.company, log->amal,
+                                        log->text);
         else
             companies::write_log_row(conn, state_->who.actor, log->amal, log->text);
     }

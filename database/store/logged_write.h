@@ -10,11 +10,14 @@
 namespace kavon::store {
 
 // The log row of a write: its action word and text, in the system log or
-// in a module's log.
+// in a module's log, or in the declared activity log `table` (laid out as
+// the system log's first six columns: the sending screens' logs ...) for
+// the login's company.
 struct write_log {
     QString amal;
     QString text;
     std::optional<companies::module_log> module;
+    QString table;
 };
 
 // One write that is no record of a register (a code moved through every

@@ -3,6 +3,7 @@
 #include <QCalendar>
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -172,6 +173,23 @@ int persian_month_number(const QString& name)
         if (month_names[m] == key)
             return m + 1;
     return 0;
+}
+
+QString persian_day_after(const QString& persian_date)
+{
+    const QString t = persian_date.trimmed();
+    static const QRegularExpression form(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    if (!form.match(t).hasMatch())
+        return {};
+    const QCalendar jalali(QCalendar::System::Jalali);
+    const QDate d = jalali.dateFromParts(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+    if (!d.isValid())
+        return {};
+    const QDate next = d.addDays(1);
+    return QStringLiteral("%1/%2/%3")
+        .arg(next.year(jalali), 4, 10, QLatin1Char('0'))
+        .arg(next.month(jalali), 2, 10, QLatin1Char('0'))
+        .arg(next.day(jalali), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace kavon

@@ -41,6 +41,12 @@ bool gregorian_to_persian(int gy, int gm, int gd, int& py, int& pm, int& pd);
 // "yyyy/mm/dd" of a Gregorian date; empty for an invalid one.
 QString persian_date_text(const QDate& gregorian);
 
+// The day after a Persian date "yyyy/mm/dd" in the same form (Esfand 30 of
+// a leap year included); empty for a text that is no date. A log's rows of
+// a range of days are asked as `datetime` from the first day up to (not
+// including) the day after the last.
+QString persian_day_after(const QString& persian_date);
+
 // The date-and-time stamp of the server's "yyyy-MM-dd HH:mm:ss": the Persian
 // date, two blanks, hh:mm:ss, one blank (21 characters). Empty when the text
 // is not such a time.

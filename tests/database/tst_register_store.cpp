@@ -87,7 +87,8 @@ private slots:
         // warehouse.
         QStringList tables{QStringLiteral("stock_stock"), QStringLiteral("file_person_tel"), QStringLiteral("file_person"),
                            QStringLiteral("person_pos"), QStringLiteral("carbar_control"),
-                           QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status")};
+                           QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status"),
+                           QStringLiteral("fax_carbar_control")};
         for (const usage_place& p : usage_registry::domain(QStringLiteral("warehouse")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
@@ -97,7 +98,7 @@ private slots:
     void init()
     {
         fixture_.wipe({"stock_stock", "file_person_tel", "person_pos", "carbar_control", "tables_status",
-                       "stock_part_place", "stock_carbar_control"});
+                       "stock_part_place", "stock_carbar_control", "fax_carbar_control"});
     }
 
     void a_record_travels_with_its_lines()
@@ -468,6 +469,28 @@ private slots:
         logged_write(w, QStringLiteral("test"), insert, log, stamps);
         for (const char* t : {"person_pos", "carbar_control", "tables_status"})
             QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 1);
+    }
+
+    // A logged write may keep its row in a declared activity log of the
+    // login's company instead of the system log, and drops it with the work.
+    void a_logged_write_may_log_into_a_declared_log()
+    {
+        const login w = who(*conn_, 3);
+        write_log log;
+        log.text = u(" حذف كليه اطلاعات كنترل كاربران ");
+        log.table = QStringLiteral("fax_carbar_control");
+        QVERIFY_THROWS_EXCEPTION(db_error, logged_write(w, QString(), [](connection&) {
+                                     throw db_error(-1, QStringLiteral("test"), QStringLiteral("failed"));
+                                 }, log));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 0);
+        logged_write(w, QString(), [](connection&) {}, log);
+        const auto rows = conn_->rows(QStringLiteral("SELECT company, amal, attach, serial FROM fax_carbar_control"));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0].at(0).toInt(), 3);
+        QCOMPARE(rows[0].at(1).toString(), QString());
+        QCOMPARE(rows[0].at(2).toString(), log.text);
+        QCOMPARE(rows[0].at(3).toInt(), w.actor.serial);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
     }
 
     void numbering_stops_at_its_limit()
