@@ -2,6 +2,7 @@
 
 #include "sending/fax_form.h"
 #include "sending/sending_screen.h"
+#include "sending/sms_form.h"
 #include "services/ui/show_form.h"
 
 namespace kavon {
@@ -12,6 +13,7 @@ void register_sending_forms()
     add_sending_screen(kind_decl(sending_kind::fax), [](login_state& state, const form_args& args) -> sending_screen* {
         return new fax_form(state, args);
     });
+    add_sending_screen(kind_decl(sending_kind::sms), [](login_state& s, const form_args& a) -> sending_screen* { return new sms_form(s, a); });
 }
 
 } // namespace kavon

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QStringEncoder>
 
-#include "database/module_log.h"
 #include "database/system_log.h"
 #include "database/whole_file.h"
+#include "sending/sending_log.h"
 #include "sending/sms_modem.h"
 
 namespace kavon::sms {
@@ -72,8 +72,8 @@ QString log_text(const row& r)
 
 void write_sms_log(const store::login& who, const QString& stamp, const row& r)
 {
-    companies::write_log_row_to(who.db(), QStringLiteral("SMS_carbar_control"), who.actor, who.company,
-                                QStringLiteral("ارسال SMS"), log_text(r), stamp);
+    sending::write_send_log(who, QStringLiteral("SMS_carbar_control"), stamp,
+                            {{QStringLiteral("ارسال SMS"), log_text(r)}});
 }
 
 QString outside_file_path(const QString& folder, int user_serial)

@@ -39,7 +39,7 @@ QString log_text(const row& r);
 // Writes the log row of one message the modem or the panel accepted, with
 // the stamp read once at the start of the send.
 using log_writer = std::function<void(const store::login& who, const QString& stamp, const row& r)>;
-// The sending log `SMS_carbar_control`, one row in its own statement.
+// The sending log `SMS_carbar_control`, one row in its own transaction.
 void write_sms_log(const store::login& who, const QString& stamp, const row& r);
 
 // What a send needs besides its rows.
