@@ -18,7 +18,10 @@
 #include "sending/sending_forms.h"
 #include "sending/sms_form.h"
 #include "services/login_state.h"
+#include "kit/grid/data_grid.h"
+#include "services/data/persian_date_edit.h"
 #include "tests/sending/fake_modem.h"
+#include "tests/sending/fake_panel.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -263,6 +266,35 @@ private slots:
         QCOMPARE(dialogues_.shown.value(0), QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "));
         QCOMPARE(dialogues_.shown.last(), last_notice);
         QCOMPARE(logged(), rows);
+        // The log tab lists them, on the day they were sent.
+        const QString day = conn_->scalar(QStringLiteral("SELECT MAX(datetime) FROM SMS_carbar_control")).toString().left(10);
+        form.log_tab()->from_box()->set_date_text(day);
+        form.log_tab()->to_box()->set_date_text(day);
+        QVERIFY(form.log_tab()->calculate());
+        QCOMPARE(form.log_tab()->grid()->model()->rowCount(), rows);
+    }
+
+    // The web panel: the address from the installation's settings, the
+    // stored password opened for the request.
+    void send_through_the_web_panel()
+    {
+        test::panel_server panel;
+        QVERIFY(installation_settings::set_value(QStringLiteral("sms_panel_address"), panel.base()));
+        conn_->exec(QStringLiteral("INSERT INTO sms_setup (company, no_sms) VALUES (1, 4)"));
+        {
+            sms_form first(state_, {});
+            child<QLineEdit>(&first, "mcarbar1")->setText(QStringLiteral("kavon"));
+            child<QLineEdit>(&first, "mpassword1")->setText(QStringLiteral("p&ss=+%"));
+            first.close();
+        }
+        sms_form form(state_, {{recipients_arg, three}});
+        child<QComboBox>(&form, "mselect_sms")->setCurrentText(QStringLiteral("اينترنت - Persian"));
+        QVERIFY(form.send());
+        QCOMPARE(dialogues_.shown.last(), QStringLiteral(" ارسال انجام شد "));
+        QCOMPARE(panel.requests.size(), 3);
+        QVERIFY(panel.requests.front().body.startsWith("username=kavon&password=p%26ss%3D%2B%25&to=0912000000"));
+        QCOMPARE(logged(), 3);
+        QVERIFY(installation_settings::set_value(QStringLiteral("sms_panel_address"), QString()));
     }
 
     void refusals_before_the_question_data()
