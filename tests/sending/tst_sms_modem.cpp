@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "sending/sms_modem.h"
+#include "sending/sms_pdu.h"
 #include "sending/sms_send.h"
 #include "tests/sending/fake_modem.h"
 #include "tests/support/store_login.h"
@@ -176,6 +177,33 @@ private slots:
         for (qsizetype i = 0; i < wire.size(); i += 2)
             expected += wire[i] + '\r' + wire[i + 1] + char(26);
         QCOMPARE(fake.received(), expected);
+    }
+
+    // A part ends before an escaped character or a surrogate pair that
+    // would not fit whole: the user data length of each part tells.
+    void parts_never_split_a_character_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lengths");   // user data length of each part
+        QTest::newRow("escape at the 153rd septet")
+            << QString(QString(152, QLatin1Char('a')) + QStringLiteral("{") + QString(7, QLatin1Char('b')))
+            << QList<int>{7 + 152, 7 + 2 + 7};
+        QTest::newRow("160 septets with an escape stay one message")
+            << QString(QString(158, QLatin1Char('a')) + QStringLiteral("\\")) << QList<int>{160};
+        QTest::newRow("surrogate pair at the 67th unit")
+            << QString(QString(66, QChar(0x0633)) + QString::fromUcs4(U"\U0001F600") + QString(3, QChar(0x0644)))
+            << QList<int>{6 + 66 * 2, 6 + 5 * 2};
+        QTest::newRow("70 units stay one message") << QString(70, QChar(0x0633)) << QList<int>{140};
+    }
+    void parts_never_split_a_character()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lengths);
+        const auto parts = sms::submit_pdus(QStringLiteral("0912"), text, 1);
+        QList<int> got;
+        for (const auto& p : parts)
+            got << int(QByteArray::fromHex(p.hex).at(1 + 1 + 1 + 4 + 1 + 1) & 0xFF);
+        QCOMPARE(got, lengths);
     }
 
     // "+CMS ERROR" for the second of three messages: the first method shows
