@@ -137,6 +137,20 @@ private slots:
         QCOMPARE(logged(), 0);
     }
 
+    // A panel that does not complete a checked TLS handshake gets nothing
+    // in clear and nothing is logged.
+    void https_never_falls_back_to_plain()
+    {
+        panel_server server;
+        QString base = server.base();
+        base.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+        const auto out = sms::send_messages(sms::method::web, three_rows(), setup_for(base, 2000));
+        QVERIFY(out.failed);
+        QCOMPARE(out.sent, 0);
+        QVERIFY(server.requests.isEmpty());
+        QCOMPARE(logged(), 0);
+    }
+
     void bad_number_refused_before_any_request()
     {
         panel_server server;
