@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "kit/grid/code_direction.h"
@@ -285,9 +286,22 @@ void line_grid::set_lines(const std::vector<QStringList>& lines)
 {
     filling_ = true;
     setRowCount(0);
-    for (int r = 0; r < int(lines.size()); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            set_cell(r, c, lines[size_t(r)].value(c));
+    // All rows at once and each item made with its text before it joins the
+    // table: a long list fills without a row insertion per line.
+    setRowCount(int(lines.size()));
+    {
+        // The view hears of the filled cells once, not item by item.
+        const QSignalBlocker quiet(model());
+        for (int r = 0; r < int(lines.size()); ++r)
+            for (int c = 0; c < columnCount(); ++c) {
+                auto* i = new QTableWidgetItem(lines[size_t(r)].value(c));
+                if (columns_[size_t(c)].read_only)
+                    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+                setItem(r, c, i);
+            }
+    }
+    if (!lines.empty())
+        emit model()->dataChanged(model()->index(0, 0), model()->index(int(lines.size()) - 1, columnCount() - 1));
     look_up();
     filling_ = false;
     changed_ = false;
