@@ -8,6 +8,9 @@ class QPushButton;
 
 namespace kavon {
 class persian_date_edit;
+namespace kit {
+class log_filter_bar;
+}
 namespace store {
 class query_model;
 }
@@ -23,9 +26,9 @@ class carbar_control_form : public QWidget {
 public:
     explicit carbar_control_form(login_state& state, QWidget* parent = nullptr);
 
-    persian_date_edit* from_box() const { return mdate1; }
-    persian_date_edit* to_box() const { return mdate2; }
-    QComboBox* user_list() const { return list_carbar; }
+    persian_date_edit* from_box() const;
+    persian_date_edit* to_box() const;
+    QComboBox* user_list() const;
     kit::data_grid* grid() const { return SSDBGrid1; }
 
     // "محاسبه": lists the rows; false when a date is refused (shown).
@@ -38,10 +41,8 @@ signals:
 
 private:
     login_state& state_;
-    persian_date_edit* mdate1 = nullptr;
-    persian_date_edit* mdate2 = nullptr;
+    kit::log_filter_bar* bar_ = nullptr;   // mdate1, mdate2, list_carbar
     QPushButton* SSCommand1 = nullptr;
-    QComboBox* list_carbar = nullptr;
     QPushButton* m_calc = nullptr;
     QPushButton* mm_delete = nullptr;
     kit::data_grid* SSDBGrid1 = nullptr;

@@ -1,8 +1,5 @@
 #include "admin/system_log_query.h"
 
-#include <QCalendar>
-#include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QVariantList>
 
@@ -16,12 +13,6 @@ namespace {
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-bool is_date(const QString& t)
-{
-    static const QRegularExpression form(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
-    return form.match(t).hasMatch();
-}
-
 } // namespace
 
 QString day_after(const QString& persian_date) { return persian_day_after(persian_date); }
@@ -30,17 +21,7 @@ store::declared_query system_log_query(connection& conn, const log_filter& filte
 {
     store::declared_query query(conn, QStringLiteral("carbar_control"));
     query.select(log_columns());
-    const QString from = filter.from.trimmed();
-    const QString to = filter.to.trimmed();
-    if (is_date(from))
-        query.range(QStringLiteral("datetime"), from, QVariant());
-    if (is_date(to)) {
-        const QString after = day_after(to);
-        if (after.isEmpty())
-            query.in_list(QStringLiteral("datetime"), {});   // no such day: no row
-        else
-            query.before(QStringLiteral("datetime"), after);
-    }
+    keep_days(query, QStringLiteral("datetime"), filter.from, filter.to);
     if (filter.serial)
         query.equal(QStringLiteral("serial"), *filter.serial);
     // Rows of one moment in a steady order, so that pages meet exactly.

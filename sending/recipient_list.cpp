@@ -13,79 +13,60 @@ namespace kavon::sending {
 
 namespace {
 
-sending_kind_decl make_sms()
-{
-    sending_kind_decl d{sending_kind::sms};
-    d.form = QStringLiteral("sms_form");
-    d.caption = QStringLiteral("فرم ارسال اس ام اس");
-    d.send_tab = QStringLiteral("ارسال اس ام اس");
-    d.send_caption = QStringLiteral("ارسال اس ام اس");
-    d.handover_address = QStringLiteral("mobile");
-    d.file_address = QStringLiteral("tel");
-    d.address_caption = QStringLiteral("شماره موبايل");
-    d.has_text = true;
-    d.note = QStringLiteral("فقط شرکتهايي که داراي شماره موبايل هستند ليست شده است");
-    d.file_prefix = QStringLiteral("SMS_file");
-    d.empty_list = QStringLiteral(" ليست شماره موبايلها خالي ميباشد .... ارسال امكان پذير نيست ");
-    d.right = QStringLiteral("right_sms");
-    d.setup_table = QStringLiteral("sms_setup");
-    d.secret_columns = {QStringLiteral("password1")};
-    d.log_table = QStringLiteral("SMS_carbar_control");
-    return d;
-}
-
-sending_kind_decl make_email()
-{
-    sending_kind_decl d{sending_kind::email};
-    d.form = QStringLiteral("email_form");
-    d.caption = QStringLiteral("فرم ارسال ايميل");
-    d.send_tab = QStringLiteral("ارسال ايميل");
-    d.send_caption = QStringLiteral("ارسال ايميل");
-    d.handover_address = QStringLiteral("e_mail");
-    d.file_address = QStringLiteral("email");
-    d.address_caption = QStringLiteral("آدرس ايميل");
-    d.note = QStringLiteral("فقط شرکتهايي که داراي آدرس ايميل هستند ليست شده است");
-    d.file_prefix = QStringLiteral("email_file");
-    d.empty_list = QStringLiteral(" ليست آدرس ايميل ها خالي ميباشد .... ارسال امكان پذير نيست ");
-    d.right = QStringLiteral("right_email");
-    d.setup_table = QStringLiteral("mail_setup");
-    d.secret_columns = {QStringLiteral("pass_word")};
-    return d;
-}
-
-sending_kind_decl make_fax()
-{
-    sending_kind_decl d{sending_kind::fax};
-    d.form = QStringLiteral("fax_form");
-    d.caption = QStringLiteral("فرم ارسال فکس");
-    d.send_tab = QStringLiteral("ارسال فکس");
-    d.send_caption = QStringLiteral("ارسال فکس");
-    d.handover_address = QStringLiteral("fax");
-    d.file_address = QStringLiteral("fax");
-    d.address_caption = QStringLiteral("شماره فکس");
-    d.note = QStringLiteral("فقط شرکتهايي که داراي شماره فکس هستند ليست شده است");
-    d.file_prefix = QStringLiteral("fax_file");
-    d.empty_list = QStringLiteral(" ليست آدرس فکس ها خالي ميباشد .... ارسال امكان پذير نيست ");
-    d.right = QStringLiteral("right_fax");
-    d.setup_table = QStringLiteral("fax_setup");
-    d.secret_columns = {QStringLiteral("pass_word")};
-    d.log_table = QStringLiteral("fax_carbar_control");
-    return d;
-}
-
 QString text_of(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 } // namespace
 
 const sending_kind_decl& kind_decl(sending_kind kind)
 {
-    static const sending_kind_decl sms = make_sms(), email = make_email(), fax = make_fax();
-    switch (kind) {
-    case sending_kind::sms: return sms;
-    case sending_kind::email: return email;
-    case sending_kind::fax: break;
-    }
-    return fax;
+    static const sending_kind_decl kinds[] = {
+        {.kind = sending_kind::sms,
+         .form = QStringLiteral("sms_form"),
+         .caption = QStringLiteral("فرم ارسال اس ام اس"),
+         .send_tab = QStringLiteral("ارسال اس ام اس"),
+         .send_caption = QStringLiteral("ارسال اس ام اس"),
+         .handover_address = QStringLiteral("mobile"),
+         .file_address = QStringLiteral("tel"),
+         .address_caption = QStringLiteral("شماره موبايل"),
+         .has_text = true,
+         .note = QStringLiteral("فقط شرکتهايي که داراي شماره موبايل هستند ليست شده است"),
+         .file_prefix = QStringLiteral("SMS_file"),
+         .empty_list = QStringLiteral(" ليست شماره موبايلها خالي ميباشد .... ارسال امكان پذير نيست "),
+         .right = QStringLiteral("right_sms"),
+         .setup_table = QStringLiteral("sms_setup"),
+         .secret_columns = {QStringLiteral("password1")},
+         .log_table = QStringLiteral("SMS_carbar_control")},
+        {.kind = sending_kind::email,
+         .form = QStringLiteral("email_form"),
+         .caption = QStringLiteral("فرم ارسال ايميل"),
+         .send_tab = QStringLiteral("ارسال ايميل"),
+         .send_caption = QStringLiteral("ارسال ايميل"),
+         .handover_address = QStringLiteral("e_mail"),
+         .file_address = QStringLiteral("email"),
+         .address_caption = QStringLiteral("آدرس ايميل"),
+         .note = QStringLiteral("فقط شرکتهايي که داراي آدرس ايميل هستند ليست شده است"),
+         .file_prefix = QStringLiteral("email_file"),
+         .empty_list = QStringLiteral(" ليست آدرس ايميل ها خالي ميباشد .... ارسال امكان پذير نيست "),
+         .right = QStringLiteral("right_email"),
+         .setup_table = QStringLiteral("mail_setup"),
+         .secret_columns = {QStringLiteral("pass_word")}},
+        {.kind = sending_kind::fax,
+         .form = QStringLiteral("fax_form"),
+         .caption = QStringLiteral("فرم ارسال فکس"),
+         .send_tab = QStringLiteral("ارسال فکس"),
+         .send_caption = QStringLiteral("ارسال فکس"),
+         .handover_address = QStringLiteral("fax"),
+         .file_address = QStringLiteral("fax"),
+         .address_caption = QStringLiteral("شماره فکس"),
+         .note = QStringLiteral("فقط شرکتهايي که داراي شماره فکس هستند ليست شده است"),
+         .file_prefix = QStringLiteral("fax_file"),
+         .empty_list = QStringLiteral(" ليست آدرس فکس ها خالي ميباشد .... ارسال امكان پذير نيست "),
+         .right = QStringLiteral("right_fax"),
+         .setup_table = QStringLiteral("fax_setup"),
+         .secret_columns = {QStringLiteral("pass_word")},
+         .log_table = QStringLiteral("fax_carbar_control")},
+    };
+    return kinds[int(kind)];
 }
 
 void order_by_name(std::vector<recipient>& rows)

@@ -3,6 +3,7 @@
 #include "sending/fax_form.h"
 #include "sending/mail_form.h"
 #include "sending/sending_screen.h"
+#include "sending/sms_form.h"
 #include "services/ui/show_form.h"
 
 namespace kavon {
@@ -14,6 +15,7 @@ void register_sending_forms()
         return new fax_form(state, args);
     });
     add_sending_screen(kind_decl(sending_kind::email), [](login_state& s, const form_args& a) -> sending_screen* { return new mail::email_form(s, a); });
+    add_sending_screen(kind_decl(sending_kind::sms), [](login_state& s, const form_args& a) -> sending_screen* { return new sms_form(s, a); });
 }
 
 } // namespace kavon

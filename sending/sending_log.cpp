@@ -10,8 +10,6 @@ namespace kavon::sending {
 
 namespace {
 
-bool is_date(const QString& t) { return !persian_day_after(t).isEmpty(); }
-
 QString lock_of(const store::login& who, const QString& table)
 {
     return QStringLiteral("sending_log:%1:%2").arg(table.toLower()).arg(who.company);
@@ -25,12 +23,7 @@ store::declared_query sending_log_query(connection& conn, const QString& table, 
     store::declared_query query(conn, table);
     query.select(columns);
     query.equal(QStringLiteral("company"), company);
-    const QString from = filter.from.trimmed();
-    const QString to = filter.to.trimmed();
-    if (is_date(from))
-        query.range(QStringLiteral("datetime"), from, QVariant());
-    if (is_date(to))
-        query.before(QStringLiteral("datetime"), persian_day_after(to));
+    keep_days(query, QStringLiteral("datetime"), filter.from, filter.to);
     if (filter.serial)
         query.equal(QStringLiteral("serial"), *filter.serial);
     // Rows of one moment in a steady order, so that pages meet exactly.

@@ -1,17 +1,14 @@
 #include "sending/sending_log_tab.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "access/user_repository.h"
 #include "database/db_error.h"
 #include "database/store/query_model.h"
 #include "kit/session.h"
-#include "services/data/persian_date.h"
+#include "kit/widgets/log_filter_bar.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
@@ -31,76 +28,34 @@ sending_log_tab::sending_log_tab(QString table, std::vector<log_column> columns,
     : QWidget(parent), table_(std::move(table)), columns_(std::move(columns)), state_(state)
 {
     auto* outer = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    mdate1 = new persian_date_edit(this);
-    mdate1->setObjectName(QStringLiteral("mdate1"));
-    mdate2 = new persian_date_edit(this);
-    mdate2->setObjectName(QStringLiteral("mdate2"));
-    list_carbar = new QComboBox(this);
-    list_carbar->setObjectName(QStringLiteral("list_carbar"));
-    list_carbar->setMinimumWidth(160);
+    bar_ = new kit::log_filter_bar(state_, nullptr, this);
     m_calc1 = new QPushButton(QStringLiteral("محاسبه"), this);
     m_calc1->setObjectName(QStringLiteral("m_calc1"));
     m_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
     m_delete->setObjectName(QStringLiteral("m_delete"));
-    bar->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
-    bar->addWidget(mdate1);
-    bar->addWidget(new QLabel(QStringLiteral("تا"), this));
-    bar->addWidget(mdate2);
-    bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("نام كاربر"), this));
-    bar->addWidget(list_carbar);
-    bar->addStretch(1);
-    bar->addWidget(m_calc1);
-    bar->addWidget(m_delete);
-    outer->addLayout(bar);
+    bar_->row()->addWidget(m_calc1);
+    bar_->row()->addWidget(m_delete);
+    outer->addWidget(bar_);
 
     SSDBGrid2 = new kit::data_grid(QStringLiteral("SSDBGrid2"), this);
     SSDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     SSDBGrid2->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(SSDBGrid2, 1);
 
-    mdate1->set_date_text(state_.today_persian);
-    mdate2->set_date_text(state_.today_persian);
-    const message_hook show = [](const QString& text) { show_message(text); };
-    mdate1->set_message_hook(show);
-    mdate2->set_message_hook(show);
-
-    // One line per user of the company; the blank line: every user.
-    list_carbar->addItem(QString(), QVariant());
-    if (state_.shared_connection) {
-        try {
-            for (const user_entry& u : user_repository(*state_.shared_connection).list_users(state_.current_company))
-                list_carbar->addItem(u.name.trimmed(), u.serial);
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-    }
     connect(m_calc1, &QPushButton::clicked, this, [this] { calculate(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { purge(); });
 }
 
-log_filter sending_log_tab::filter() const
-{
-    log_filter f;
-    f.from = mdate1->is_empty_date() ? QString() : mdate1->date_text();
-    f.to = mdate2->is_empty_date() ? QString() : mdate2->date_text();
-    const QVariant chosen = list_carbar->currentData();
-    if (chosen.isValid() && !list_carbar->currentText().trimmed().isEmpty())
-        f.serial = chosen.toInt();
-    return f;
-}
+persian_date_edit* sending_log_tab::from_box() const { return bar_->from_box(); }
+persian_date_edit* sending_log_tab::to_box() const { return bar_->to_box(); }
+QComboBox* sending_log_tab::user_list() const { return bar_->user_list(); }
+
+log_filter sending_log_tab::filter() const { return {bar_->from(), bar_->to(), bar_->user_serial()}; }
 
 bool sending_log_tab::calculate()
 {
-    for (persian_date_edit* box : {mdate1, mdate2}) {
-        const QString problem = date_text_problem(box->date_text());
-        if (!problem.isEmpty()) {
-            show_message(problem);
-            box->setFocus();
-            return false;
-        }
-    }
+    if (!bar_->check_dates())
+        return false;
     busy_guard busy;
     QStringList fields, captions;
     for (const log_column& c : columns_) {

@@ -11,6 +11,9 @@ class QPushButton;
 
 namespace kavon {
 class persian_date_edit;
+namespace kit {
+class log_filter_bar;
+}
 struct login_state;
 namespace store {
 class query_model;
@@ -36,9 +39,9 @@ class sending_log_tab : public QWidget {
 public:
     sending_log_tab(QString table, std::vector<log_column> columns, login_state& state, QWidget* parent = nullptr);
 
-    persian_date_edit* from_box() const { return mdate1; }
-    persian_date_edit* to_box() const { return mdate2; }
-    QComboBox* user_list() const { return list_carbar; }
+    persian_date_edit* from_box() const;
+    persian_date_edit* to_box() const;
+    QComboBox* user_list() const;
     kit::data_grid* grid() const { return SSDBGrid2; }
     QPushButton* calculate_button() const { return m_calc1; }
     QPushButton* purge_button() const { return m_delete; }
@@ -58,9 +61,7 @@ private:
     QString table_;
     std::vector<log_column> columns_;
     login_state& state_;
-    persian_date_edit* mdate1 = nullptr;
-    persian_date_edit* mdate2 = nullptr;
-    QComboBox* list_carbar = nullptr;
+    kit::log_filter_bar* bar_ = nullptr;   // mdate1, mdate2, list_carbar
     QPushButton* m_calc1 = nullptr;
     QPushButton* m_delete = nullptr;
     kit::data_grid* SSDBGrid2 = nullptr;

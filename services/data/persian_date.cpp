@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/store/declared_query.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon {
@@ -190,6 +191,21 @@ QString persian_day_after(const QString& persian_date)
         .arg(next.year(jalali), 4, 10, QLatin1Char('0'))
         .arg(next.month(jalali), 2, 10, QLatin1Char('0'))
         .arg(next.day(jalali), 2, 10, QLatin1Char('0'));
+}
+
+void keep_days(store::declared_query& query, const QString& column, const QString& from, const QString& to)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    const QString first = from.trimmed(), last = to.trimmed();
+    if (shape.match(first).hasMatch())
+        query.range(column, first, QVariant());
+    if (shape.match(last).hasMatch()) {
+        const QString after = persian_day_after(last);
+        if (after.isEmpty())
+            query.in_list(column, {});   // no such day: no row
+        else
+            query.before(column, after);
+    }
 }
 
 } // namespace kavon

@@ -6,6 +6,9 @@
 class QDate;
 
 namespace kavon {
+namespace store {
+class declared_query;
+}
 
 class connection;
 
@@ -46,6 +49,12 @@ QString persian_date_text(const QDate& gregorian);
 // a range of days are asked as `datetime` from the first day up to (not
 // including) the day after the last.
 QString persian_day_after(const QString& persian_date);
+
+// Narrows a log's query to the days from `from` to `to`, both included, on
+// its stamp column `column` (a Persian date first): from the first day up
+// to, not including, the day after the last. An empty or unshaped date
+// leaves that end open; a shaped one that is no day keeps no row.
+void keep_days(store::declared_query& query, const QString& column, const QString& from, const QString& to);
 
 // The date-and-time stamp of the server's "yyyy-MM-dd HH:mm:ss": the Persian
 // date, two blanks, hh:mm:ss, one blank (21 characters). Empty when the text

@@ -1,0 +1,52 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace kavon::sms {
+
+// Where the web SMS panel is, from the installation's `kavon.conf`:
+// `sms_panel_address` (the base address, "https://host[:port][/path]") and
+// `sms_panel_plain_http` ("1": plain http allowed to a host that is not
+// this computer).
+struct web_panel {
+    QString base;
+    bool allow_plain_http = false;
+    int timeout_ms = 30000;
+};
+web_panel web_panel_from_installation();
+
+// The address a message is posted to: the base and "/API/SendSMS.aspx".
+// Empty with the reason when the base is missing or malformed, or names
+// plain http to a host other than this computer without the installation
+// allowing it (the panel's password travels in the body).
+QUrl send_address(const web_panel& panel, QString* why = nullptr);
+
+// The form body: username, password, to and text, each percent-encoded
+// from its UTF-8 bytes, in that order.
+QByteArray send_body(const QString& user, const QString& password, const QString& to, const QString& text);
+
+// What the panel answered one message.
+struct web_answer {
+    bool sent = false;     // a 2xx answer
+    int http_status = 0;   // 0: no answer (refused, dropped, timed out, not tried)
+    QString reason;
+};
+
+// Posts messages to the panel, one at a time, each waiting for its answer
+// up to the time-out; certificates are checked and redirects not followed.
+class web_client {
+public:
+    explicit web_client(web_panel panel);
+    ~web_client();
+    web_answer send(const QString& user, const QString& password, const QString& to, const QString& text);
+
+private:
+    web_panel panel_;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+} // namespace kavon::sms
