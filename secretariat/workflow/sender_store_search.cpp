@@ -103,11 +103,12 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
     const int code = line_code(kind);
     const bool drafted = kind == sender_kind::drafted;
     std::vector<kit::filter_decl> out;
-    if (drafted) {
+    const bool registers = is_register_kind(kind);
+    if (drafted || registers) {
         out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "SSCommand15", QStringLiteral("از سريال"),
-                            QStringLiteral("daftar_num")));
+                            sp.number_column));
         out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "SSCommand2",
-                            QStringLiteral("از تاريخ"), QStringLiteral("daftar_date")));
+                            QStringLiteral("از تاريخ"), sp.date_column));
     } else {
         out.push_back(range(fk::range, "mserial1", "mserial2", "SSCommand15", QStringLiteral("از سريال"),
                             QStringLiteral("serial")));
@@ -140,6 +141,27 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
                                   file_code, sp.number_column, line_holds(QStringLiteral("attach")));
             out.push_back(f);
         }
+    }
+    if (registers) {
+        // The answers per file and the files' descriptions of the register's
+        // own kinds.
+        const document_kind& doc = sender_document_kind(kind);
+        const bool fax = kind == sender_kind::fax;
+        kit::filter_decl answers = plain(fk::custom, "mpasokh_public",
+                                         fax ? QStringLiteral("پاسخ فکس") : QStringLiteral("پاسخ ايميل"), sp.number_column);
+        answers.blanks_filled = true;
+        answers.condition = has_row(QStringLiteral("kavon_auto_arja_radif"), QStringLiteral("daftar_num"),
+                                    QStringLiteral("no"), doc.code_in(QStringLiteral("referral_files")).toInt(),
+                                    sp.number_column, line_holds(QStringLiteral("pasokh")));
+        out.push_back(answers);
+        kit::filter_decl described = plain(fk::custom, "mattach_public",
+                                           fax ? QStringLiteral("توصيحات فکس") : QStringLiteral("توصيحات ايميل"),
+                                           sp.number_column);
+        described.blanks_filled = true;
+        described.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
+                                      doc.code_in(QStringLiteral("data_public")).toInt(), sp.number_column,
+                                      line_holds(QStringLiteral("attach")));
+        out.push_back(described);
     }
     out.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"),
                        QStringLiteral("final")));
