@@ -171,19 +171,8 @@ bool fax_files_tab::store_all()
             return false;
         // Each row with a path under its position in the grid.
         std::vector<store::file_entry> entries;
-        for (int row = 0; row < grid_->rowCount(); ++row) {
-            const QString path = grid_->row_path(row).trimmed();
-            if (path.isEmpty())
-                continue;
-            store::file_entry entry{row, path, grid_->row_desc(row).trimmed(), {}};
-            if (const QString refusal = read_part_file(path, entry.attach, entry.data); !refusal.isEmpty()) {
-                show_message(refusal);
-                grid_->setCurrentCell(row, kit::file_grid::path);
-                grid_->setFocus();
-                return false;
-            }
-            entries.push_back(std::move(entry));
-        }
+        if (!read_grid_files(*grid_, true, entries))
+            return false;
         if (refused(rows().files().replace_all(entries, [this] { return change_refusal(false); })))
             return false;
         // Shown with the numbers stored; the gaps close when the document

@@ -57,6 +57,25 @@ QString read_part_file(const QString& path, const QString& desc, QByteArray& byt
     return desc.trimmed().isEmpty() ? sender_part_texts::desc_missing : QString();
 }
 
+bool read_grid_files(kit::file_grid& grid, bool by_position, std::vector<store::file_entry>& entries)
+{
+    entries.clear();
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString path = grid.row_path(row).trimmed();
+        if (path.isEmpty())
+            continue;
+        store::file_entry entry{by_position ? row : int(entries.size()), path, grid.row_desc(row).trimmed(), {}};
+        if (const QString refusal = read_part_file(path, entry.attach, entry.data); !refusal.isEmpty()) {
+            show_message(refusal);
+            grid.setCurrentCell(row, kit::file_grid::path);
+            grid.setFocus();
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
 std::function<QStringList()> file_desc_choices(sender_host& host)
 {
     auto lists = std::make_shared<masterdata::base_lists>();
@@ -200,19 +219,8 @@ bool sender_files_tab::store_all()
     if (!sender_part_may_change(host_) || !ask_question(sender_part_texts::sure))
         return false;
     std::vector<store::file_entry> entries;
-    for (int row = 0; row < sent_->rowCount(); ++row) {
-        const QString path = sent_->row_path(row).trimmed();
-        if (path.isEmpty())
-            continue;
-        store::file_entry entry{int(entries.size()), path, sent_->row_desc(row).trimmed(), {}};
-        if (const QString refusal = read_part_file(path, entry.attach, entry.data); !refusal.isEmpty()) {
-            show_message(refusal);
-            sent_->setCurrentCell(row, kit::file_grid::path);
-            sent_->setFocus();
-            return false;
-        }
-        entries.push_back(std::move(entry));
-    }
+    if (!read_grid_files(*sent_, false, entries))
+        return false;
     try {
         if (const QString refusal = host_.documents().files(number_).replace_all(entries, [this] { return still_changeable(); });
             !refusal.isEmpty()) {

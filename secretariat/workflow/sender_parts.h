@@ -69,6 +69,11 @@ void sender_part_refused(sender_host& host, const QString& refusal);
 // description.
 QString read_part_file(const QString& path, const QString& desc, QByteArray& bytes);
 
+// The rows of `grid` holding a path, each read whole with its trimmed
+// description, numbered by their rows (`by_position`) or one after another;
+// false at the first row refused (its reason shown, the row made current).
+bool read_grid_files(kit::file_grid& grid, bool by_position, std::vector<store::file_entry>& entries);
+
 // The file descriptions offered in a files grid (the description list of
 // the company), read each time the list opens.
 std::function<QStringList()> file_desc_choices(sender_host& host);
