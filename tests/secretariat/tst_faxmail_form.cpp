@@ -16,6 +16,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "kit/attach/file_grid.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
@@ -304,24 +305,31 @@ private slots:
                  QStringLiteral("ملاحظه"));
     }
 
-    // The refer button's checks that do not hang on the files, in their
-    // order: a void document first, then a line without recipient; nothing
+    // The refer button's checks in their order: a void document first, then
+    // the files tab's (none ticked), then a line without recipient; nothing
     // is written by any of them.
     void refer_refused_data()
     {
         QTest::addColumn<sender_kind>("kind");
         QTest::addColumn<bool>("voided");
+        QTest::addColumn<bool>("ticked");
         QTest::addColumn<bool>("recipient");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fax, void") << sender_kind::fax << true << false << sender_screen_texts::void_refer;
-        QTest::newRow("email, void") << sender_kind::email << true << true << sender_screen_texts::void_refer;
-        QTest::newRow("fax, blank recipient") << sender_kind::fax << false << false
+        const QString none_ticked = fax_files_texts::none_ticked;
+        QTest::newRow("fax, void before the files") << sender_kind::fax << true << false << false
+                                                    << sender_screen_texts::void_refer;
+        QTest::newRow("email, void") << sender_kind::email << true << true << true << sender_screen_texts::void_refer;
+        QTest::newRow("fax, no file ticked before the recipient") << sender_kind::fax << false << false << false
+                                                                  << none_ticked;
+        QTest::newRow("email, no file ticked") << sender_kind::email << false << false << true << none_ticked;
+        QTest::newRow("fax, blank recipient") << sender_kind::fax << false << true << false
                                               << sender_screen_texts::recipient_blank;
     }
     void refer_refused()
     {
         QFETCH(sender_kind, kind);
         QFETCH(bool, voided);
+        QFETCH(bool, ticked);
         QFETCH(bool, recipient);
         QFETCH(QString, message);
         add_post(sara);
@@ -331,6 +339,8 @@ private slots:
         activate(*form);
         if (voided)
             form->field_as<QCheckBox>(QStringLiteral("mbatel"))->click();
+        if (ticked)
+            form->register_files()->grid()->set_ticked(0, true);
         choice_grid* grid = form->line_grid()->grid();
         if (recipient)
             QVERIFY(grid->enter_text(0, referral_lines_grid::recipient, sara));
@@ -340,6 +350,7 @@ private slots:
         QVERIFY(!form->refer());
         QCOMPARE(shown_.value(0), message);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja_radif")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
     }
 
