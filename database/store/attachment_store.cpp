@@ -57,6 +57,13 @@ void close_gap(connection& conn, const QString& table, const attachment_owner& o
     conn.exec(QStringLiteral("UPDATE %1 SET radif = radif - 1 WHERE %2 AND radif > ?").arg(table, owner_where), p);
 }
 
+// The rows of a companion table that belong to the owner: company, the
+// companion's kind code and the owner's number, in that order.
+QString companion_where(const file_companion& c)
+{
+    return QStringLiteral("company = ? AND %1 = ? AND %2 = ?").arg(c.kind_column, c.number_column);
+}
+
 } // namespace
 
 void move_attachments(connection& conn, const QString& table, const attachment_owner& from, qint64 to)
@@ -252,31 +259,42 @@ QString page_cursor::position_text() const
 
 std::vector<attached_file> file_store::files(bool renumber)
 {
-    std::vector<attached_file> out;
-    {
+    const auto read = [this] {
+        std::vector<attached_file> out;
         QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 "
                                                 "ORDER BY radif")
                                      .arg(owner_where_of(owner_)),
                                  owner_params(owner_));
         while (q.next())
             out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0});
+        return out;
+    };
+    const auto gaps = [](const std::vector<attached_file>& files) {
+        for (size_t i = 0; i < files.size(); ++i)
+            if (files[i].radif != int(i))
+                return true;
+        return false;
+    };
+    std::vector<attached_file> out = read();
+    if (!renumber || !gaps(out))
+        return out;
+    transaction tx(conn_);
+    lock();
+    // Read again under the lock: another station may have closed the gaps
+    // or changed the files meanwhile.
+    out = read();
+    // Ascending, each file moves down onto a number no other file holds.
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i].radif == int(i))
+            continue;
+        QVariantList p{int(i)};
+        p += owner_params(owner_);
+        p << out[i].radif;
+        conn_.exec(QStringLiteral("UPDATE data_public SET radif = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+        move_companions(out[i].radif, int(i));
+        out[i].radif = int(i);
     }
-    bool gaps = false;
-    for (size_t i = 0; i < out.size(); ++i)
-        gaps = gaps || out[i].radif != int(i);
-    if (renumber && gaps) {
-        transaction tx(conn_);
-        for (size_t i = 0; i < out.size(); ++i) {
-            if (out[i].radif == int(i))
-                continue;
-            QVariantList p{int(i)};
-            p += owner_params(owner_);
-            p << out[i].radif;
-            conn_.exec(QStringLiteral("UPDATE data_public SET radif = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
-            out[i].radif = int(i);
-        }
-        tx.commit();
-    }
+    tx.commit();
     return out;
 }
 
@@ -357,6 +375,12 @@ QString file_store::remove(int radif, const write_check& check)
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     close_gap(conn_, data_public, owner_, radif);
+    for (const file_companion& c : owner_.keyed_by_code() ? std::vector<file_companion>() : companions_) {
+        const QString where = companion_where(c);
+        const QVariantList keys{owner_.company, c.kind, owner_.number, radif};
+        conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND radif = ?").arg(c.table, where), keys);
+        conn_.exec(QStringLiteral("UPDATE %1 SET radif = radif - 1 WHERE %2 AND radif > ?").arg(c.table, where), keys);
+    }
     tx.commit();
     return {};
 }
@@ -374,6 +398,30 @@ QString file_store::replace_all(const std::vector<file_entry>& entries, const wr
         insert(entry);
     tx.commit();
     return {};
+}
+
+QString file_store::clear_data(int radif, const write_check& check)
+{
+    transaction tx(conn_);
+    lock();
+    if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
+        return refusal;
+    // An empty content, not a missing one.
+    QVariantList p{QByteArray("")};
+    p += owner_params(owner_);
+    p << radif;
+    conn_.exec_binary(QStringLiteral("UPDATE data_public SET data = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+    tx.commit();
+    return {};
+}
+
+void file_store::move_companions(int from, int to)
+{
+    if (owner_.keyed_by_code())
+        return;
+    for (const file_companion& c : companions_)
+        conn_.exec(QStringLiteral("UPDATE %1 SET radif = ? WHERE %2 AND radif = ?").arg(c.table, companion_where(c)),
+                   {to, owner_.company, c.kind, owner_.number, from});
 }
 
 } // namespace kavon::store

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -137,6 +138,17 @@ struct file_entry {
     QByteArray data;
 };
 
+// Rows of another table that name an owner's files by their numbers (the
+// per-file rows of referral lines): they stay with their file whenever the
+// files are renumbered, and go when their file is removed. Keyed by the
+// owner's company and number, the companion's own kind code and `radif`.
+struct file_companion {
+    QString table;
+    QString number_column;   // the owner's number
+    QString kind_column;     // the companion's kind code column
+    QVariant kind;           // its kind code
+};
+
 // A check a write runs inside its transaction once the owner is locked (the
 // document still changeable: not final, no answered line ...); a non-empty
 // text refuses the write and nothing is written.
@@ -149,7 +161,8 @@ public:
     file_store(connection& conn, attachment_owner owner) : conn_(conn), owner_(owner) {}
 
     // The owner's files in `radif` order; with `renumber`, stored numbers
-    // with gaps are first closed up to 0, 1, 2 ... (one transaction).
+    // with gaps are first closed up to 0, 1, 2 ... (one transaction, the
+    // companions' rows moved with their files).
     std::vector<attached_file> files(bool renumber = false);
     // The stored bytes of row `radif`; nullopt when the row is missing.
     std::optional<QByteArray> data(int radif) const;
@@ -158,7 +171,8 @@ public:
     // Stores (or replaces) the file of row `radif`, one transaction.
     void put(int radif, const QString& path, const QString& attach, const QByteArray& data);
     // Deletes row `radif` and moves every later row one number down, in one
-    // transaction.
+    // transaction; the companions' rows of the file go and the later ones
+    // move down with their files.
     void remove(int radif);
     // Replaces the owner's whole list by `entries` in one transaction: either
     // every entry is stored or the old list stays as it was. The bytes are
@@ -169,14 +183,26 @@ public:
     QString put(int radif, const QString& path, const QString& attach, const QByteArray& data, const write_check& check);
     QString remove(int radif, const write_check& check);
     QString replace_all(const std::vector<file_entry>& entries, const write_check& check);
+    // Empties the stored bytes of row `radif`; the row, its number and its
+    // description stay (and so do the companions' rows). Refused as above;
+    // a missing row is left missing.
+    QString clear_data(int radif, const write_check& check);
+
+    // Rows of another table that move with the files (none by default).
+    // Only owners keyed by their number have companions.
+    void add_companion(file_companion companion) { companions_.push_back(std::move(companion)); }
+    const std::vector<file_companion>& companions() const { return companions_; }
 
     const attachment_owner& owner() const { return owner_; }
 
 private:
     void lock();
     void insert(const file_entry& entry);
+    // Moves the companions' rows of file `from` to number `to`.
+    void move_companions(int from, int to);
     connection& conn_;
     attachment_owner owner_;
+    std::vector<file_companion> companions_;
 };
 
 } // namespace kavon::store

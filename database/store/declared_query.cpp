@@ -115,6 +115,16 @@ declared_query& declared_query::before(const QString& name, const QVariant& valu
     return *this;
 }
 
+declared_query& declared_query::after(const QString& name, const QVariant& value)
+{
+    const column_def& c = column(name);
+    if (value.isValid() && !value.isNull()) {
+        conditions_ << c.name + QStringLiteral(" > ?");
+        values_ << bound(c, value);
+    }
+    return *this;
+}
+
 declared_query& declared_query::like(const QString& name, const QString& pattern, bool skip)
 {
     const column_def& c = column(name);
@@ -222,6 +232,21 @@ declared_query& declared_query::has_line(const declared_query& lines,
     parts << lines.conditions_;
     conditions_ << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
                        .arg(lines.table_->name, parts.join(and_word));
+    values_ << lines.values_;
+    return *this;
+}
+
+declared_query& declared_query::among_lines(const declared_query& lines,
+                                            const std::vector<std::pair<QString, QString>>& link)
+{
+    QStringList mine, theirs;
+    for (const auto& [mine_name, theirs_name] : link) {
+        mine << QStringLiteral("%1.%2").arg(table_->name, column(mine_name).name);
+        theirs << QStringLiteral("%1.%2").arg(lines.table_->name, lines.column(theirs_name).name);
+    }
+    const QString where = lines.conditions_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + lines.conditions_.join(and_word);
+    const QString left = mine.size() == 1 ? mine.front() : u'(' + mine.join(u',') + u')';
+    conditions_ << QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(left, theirs.join(u','), lines.table_->name, where);
     values_ << lines.values_;
     return *this;
 }

@@ -43,6 +43,9 @@ public:
     // column < value: an upper end left out (a day's rows up to the next
     // day). An invalid value adds no condition.
     declared_query& before(const QString& column, const QVariant& value);
+    // column > value: a lower end left out (texts that are not empty). An
+    // invalid value adds no condition.
+    declared_query& after(const QString& column, const QVariant& value);
     // The column holds `text` anywhere (text columns only). The user's `%`
     // and `_` keep their wildcard meaning; the value is bound. An empty text
     // adds no condition.
@@ -70,6 +73,11 @@ public:
     // The same where the line's columns are named otherwise than this row's:
     // each pair is (this row's column, the line's column).
     declared_query& has_line(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
+    // The same rows as has_line, asked the other way round: the row's
+    // columns are among the set of the lines' columns, read once. For
+    // conditions few lines meet over many rows (a word in the answers of
+    // millions of lines), where looking for lines row by row is slower.
+    declared_query& among_lines(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
     // The column holds `text` anywhere, every character as typed: `%`, `_`
     // and `\` are plain characters here. An empty text adds no condition.
     declared_query& contains_text(const QString& column, const QString& text);

@@ -1,6 +1,7 @@
 #include "kit/attach/file_grid.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QTimer>
 #include <QFileInfo>
@@ -108,22 +109,26 @@ file_grid::file_grid(const QString& name, QWidget* parent) : QTableWidget(0, col
 
 file_grid::~file_grid() = default;
 
-void file_grid::set_owner(connection* conn, const store::attachment_owner& owner)
+void file_grid::set_owner(connection* conn, const store::attachment_owner& owner,
+                          const std::vector<store::file_companion>& companions)
 {
     store_.reset();
     conn_ = conn;
     owner_ = owner;
-    if (conn_ && owner_.named())
+    if (conn_ && owner_.named()) {
         store_ = std::make_unique<store::file_store>(*conn_, owner_);
+        for (const store::file_companion& c : companions)
+            store_->add_companion(c);
+    }
     reload();
 }
 
-void file_grid::reload()
+void file_grid::reload(bool close_gaps)
 {
     std::vector<store::attached_file> files;
     if (store_) {
         try {
-            files = store_->files(!read_only_);
+            files = store_->files(!read_only_ && close_gaps);
         } catch (const db_error& e) {
             report_db_error(e);
         }
@@ -165,7 +170,57 @@ int file_grid::file_number(int row) const
         return -1;
     if (read_only_)
         return row < int(numbers_.size()) ? numbers_[size_t(row)] : -1;
+    if (has_tick_column()) {
+        bool ok = false;
+        const int stored = item(row, number) ? item(row, number)->text().toInt(&ok) : -1;
+        return ok ? stored : -1;
+    }
     return row;
+}
+
+void file_grid::set_tick_column(bool on)
+{
+    setColumnCount(on ? int(ticked_count) : int(column_count));
+    if (on) {
+        const QString captions[] = {QStringLiteral("انتخاب"), QStringLiteral("رديف")};
+        const char* const fields[] = {"select", "radif"};
+        for (int c = tick; c < ticked_count; ++c) {
+            auto* header = new QTableWidgetItem(captions[c - tick]);
+            header->setData(Qt::UserRole, QLatin1String(fields[c - tick]));
+            setHorizontalHeaderItem(c, header);
+        }
+    }
+    reload();
+}
+
+bool file_grid::ticked(int row) const
+{
+    return has_tick_column() && item(row, tick) && item(row, tick)->checkState() == Qt::Checked;
+}
+
+void file_grid::set_ticked(int row, bool on)
+{
+    if (has_tick_column() && item(row, tick))
+        item(row, tick)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void file_grid::tick_all(bool on)
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (!row_path(r).trimmed().isEmpty())
+            set_ticked(r, on);
+    if (rowCount() > 0)
+        setCurrentCell(0, currentColumn() < 0 ? int(path) : currentColumn());
+}
+
+void file_grid::copy_description(int row)
+{
+    if (rowCount() == 0)
+        return;
+    const QString text = row_desc(row < 0 ? 0 : row).trimmed();
+    for (int r = 0; r < rowCount(); ++r)
+        set_row_desc(r, text);
+    setCurrentCell(0, desc);
 }
 
 void file_grid::set_blank_rows(int blank)
@@ -279,6 +334,16 @@ void file_grid::focusInEvent(QFocusEvent* event)
     positions_.moved(true);
 }
 
+void file_grid::keyPressEvent(QKeyEvent* event)
+{
+    if (enter_as_tab_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, event->modifiers());
+        QCoreApplication::sendEvent(this, &tab);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
 void file_grid::set_path_button(bool on)
 {
     path_button_ = on;
@@ -305,19 +370,26 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
     const int rows = std::max(int(files.size()), least_rows);
     setRowCount(rows);
     const QString buttons[] = {QStringLiteral("..."), QString(), QString(), QStringLiteral("ذخيره"),
-                               QStringLiteral("حذف"), QStringLiteral("كپي"), QStringLiteral("اجرا")};
+                               QStringLiteral("حذف"), QStringLiteral("كپي"), QStringLiteral("اجرا"), QString(), QString()};
+    const int columns = columnCount();
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < column_count; ++c) {
+        for (int c = 0; c < columns; ++c) {
             auto* item = new QTableWidgetItem(buttons[c]);
             if (c != path && c != desc) {
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 item->setTextAlignment(Qt::AlignCenter);
+            }
+            if (c == tick) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
             }
             setItem(r, c, item);
         }
         if (r < int(files.size())) {
             item(r, path)->setText(files[size_t(r)].path);
             item(r, desc)->setText(files[size_t(r)].attach);
+            if (columns > number)
+                item(r, number)->setText(QString::number(files[size_t(r)].radif));
         }
     }
     if (rows > 0)
@@ -326,17 +398,31 @@ void file_grid::fill(const std::vector<store::attached_file>& files, int least_r
     positions_.moved();
 }
 
-void file_grid::add_listed_rows(const QStringList& paths)
+void file_grid::refill_typed(const std::vector<store::attached_file>& rows, int least_rows)
+{
+    const bool marked = has_tick_column();
+    std::vector<std::pair<bool, QString>> marks;
+    for (int r = 0; marked && r < rowCount(); ++r)
+        marks.emplace_back(ticked(r), item(r, number) ? item(r, number)->text() : QString());
+    fill(rows, least_rows);
+    for (int r = 0; marked && r < rowCount(); ++r) {
+        const bool kept = r < int(marks.size());
+        set_ticked(r, kept && marks[size_t(r)].first);
+        item(r, number)->setText(kept ? marks[size_t(r)].second : QString());
+    }
+}
+
+void file_grid::add_listed_rows(const QStringList& paths, bool after_every_row)
 {
     int used = rowCount();
-    while (used > 0 && row_path(used - 1).trimmed().isEmpty())
+    while (!after_every_row && used > 0 && row_path(used - 1).trimmed().isEmpty())
         --used;
     std::vector<store::attached_file> rows;
     for (int r = 0; r < used; ++r)
         rows.push_back({r, row_path(r), row_desc(r)});
     for (const QString& p : paths)
         rows.push_back({int(rows.size()), p, QString()});
-    fill(rows, blank_rows_ > 0 ? int(rows.size()) + blank_rows_ : shown_rows);
+    refill_typed(rows, blank_rows_ > 0 ? int(rows.size()) + blank_rows_ : shown_rows);
 }
 
 bool file_grid::may_change() const { return !may_change_ || may_change_(); }
@@ -418,9 +504,11 @@ bool file_grid::store_row(int row)
             std::vector<store::attached_file> files;
             for (int r = 0; r < rowCount(); ++r)
                 files.push_back({r, row_path(r), row_desc(r)});
-            fill(files, rowCount() + 1);
+            refill_typed(files, rowCount() + 1);
             setCurrentCell(kept, path);
         }
+        if (has_tick_column() && item(row, number))
+            item(row, number)->setText(QString::number(outcome.key.isValid() ? outcome.key.toInt() : row));
         show_notice_text(record::texts::saved);
         return true;
     }
@@ -456,7 +544,8 @@ bool file_grid::store_row(int row)
 
 bool file_grid::delete_row(int row)
 {
-    if (read_only_ || !store_ || row < 0 || !(may_delete_ ? may_delete_() : may_change()) || !ask_question(delete_question))
+    if (read_only_ || !store_ || row < 0 || !(may_delete_ ? may_delete_() : may_change()) ||
+        !(delete_asks_itself_ || ask_question(delete_question)))
         return false;
     try {
         if (delete_hook_) {

@@ -39,16 +39,22 @@ bool open_stored_file(const QString& stored_path, const QByteArray& bytes);
 class file_grid : public QTableWidget {
     Q_OBJECT
 public:
-    enum column { seek, path, desc, save, remove, copy_out, run, column_count };
+    // `tick` and `number` follow the buttons only on a grid with ticks
+    // (set_tick_column).
+    enum column { seek, path, desc, save, remove, copy_out, run, column_count, tick = column_count, number, ticked_count };
 
     explicit file_grid(const QString& name = QStringLiteral("SSDBGrid10"), QWidget* parent = nullptr);
     ~file_grid() override;
 
     // The owner whose files are shown; an owner that names no rows (number
     // 0 without a code or a user) shows twenty empty rows and stores nothing.
-    void set_owner(connection* conn, const store::attachment_owner& owner);
-    // Reads the owner's files again (closing gaps in their numbers).
-    void reload();
+    // `companions`: rows of other tables that move with the files.
+    void set_owner(connection* conn, const store::attachment_owner& owner,
+                   const std::vector<store::file_companion>& companions = {});
+    // Reads the owner's files again (closing gaps in their numbers unless
+    // `close_gaps` is false: a grid with ticks then shows each file with
+    // its number as stored).
+    void reload(bool close_gaps = true);
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
     // Read only: only the description and the copy and open buttons show,
     // a row per stored file in number order, numbers read as they are.
@@ -59,6 +65,23 @@ public:
     void set_file_filter(std::optional<QVector<int>> radifs);
     // The stored number of the file a row stands for; -1 when none.
     int file_number(int row) const;
+
+    // A tick column "انتخاب" (`select`) choosing rows, and "رديف" (`radif`)
+    // showing each stored file's number, after the buttons. A row then
+    // stands for the file whose number it shows (a row without a number
+    // holds no stored file): the row buttons, copy-out and opening address
+    // that file. Every showing of the files leaves each row unticked; rows
+    // added or refilled from what is typed keep their ticks and numbers.
+    // Off by default.
+    void set_tick_column(bool on);
+    bool has_tick_column() const { return columnCount() > column_count; }
+    bool ticked(int row) const;
+    void set_ticked(int row, bool on);
+    // Ticks (or unticks) every row holding a path; the others stay.
+    void tick_all(bool on);
+    // Writes the description of `row`, trimmed, into every row (the empty
+    // ones too) and makes the first row current.
+    void copy_description(int row);
     // Whether the "جستجو" column opens the file chooser (else it does nothing).
     void set_seek_enabled(bool on) { seek_enabled_ = on; }
     // A document whose own rules store its files: "ذخيره" hands the row,
@@ -74,6 +97,9 @@ public:
         may_delete_ = std::move(may_delete);
         delete_hook_ = std::move(remove);
     }
+    // "حذف" leaves its question to the delete hook (which asks its own, or
+    // none); off: the grid asks delete_question first.
+    void set_delete_asks_itself(bool on) { delete_asks_itself_ = on; }
     // The rows shown: the stored files and then `blank` empty rows (a row
     // stored on the last of them adds the next); 0 fills the grid up to
     // twenty rows.
@@ -96,6 +122,8 @@ public:
     // instead of in the "جستجو" column, which is hidden. Off by default.
     void set_path_button(bool on);
     bool has_path_button() const { return path_button_; }
+    // Enter moves on to the next cell, as Tab does. Off by default.
+    void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     // What the path cell's button does: the chooser; a chosen file goes
     // into the row's path through fix_yeh_in_path and fix_yeh_in_file_name
     // (the chosen path, else empty); a cancelled chooser keeps the cell.
@@ -113,9 +141,10 @@ public:
     void choose_file(int row);
 
     // Lists files without storing them: each path becomes a row after the
-    // last row holding a path, with an empty description; the empty rows
-    // follow as before and the first row becomes current.
-    void add_listed_rows(const QStringList& paths);
+    // last row holding a path (`after_every_row`: after every row, the
+    // empty ones too), with an empty description; the empty rows follow as
+    // before and the first row becomes current.
+    void add_listed_rows(const QStringList& paths, bool after_every_row = false);
 
     QString row_path(int row) const;
     void set_row_path(int row, const QString& path);
@@ -134,10 +163,14 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void on_clicked(int row, int column);
     void fill(const std::vector<store::attached_file>& files, int least_rows);
+    // Fills the grid from rows typed or shown (not read from the store):
+    // the ticks and numbers of the rows there before stay.
+    void refill_typed(const std::vector<store::attached_file>& rows, int least_rows);
     bool may_change() const;
     // The stored file of a row and its bytes; nullopt when it holds none.
     std::optional<QByteArray> stored_bytes(int row, std::optional<store::attached_file>& stored) const;
@@ -150,9 +183,11 @@ private:
     store_hook store_hook_;
     std::function<bool()> may_delete_;
     std::function<store::save_outcome(int)> delete_hook_;
+    bool delete_asks_itself_ = false;
     int blank_rows_ = 0;
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
+    bool enter_as_tab_ = false;
     bool read_only_ = false;
     EditTriggers edit_triggers_{};
     std::optional<QVector<int>> filter_;

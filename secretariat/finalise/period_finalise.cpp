@@ -67,7 +67,7 @@ member_decl drafted()
     return d;
 }
 
-// A register of its own (requests, notices): every row of the company by
+// A register of its own (requests, notices, faxes, e-mails): every row of the company by
 // `date`, proposed from its first open document to its last.
 member_decl own_register(const char* table, const char* form_name, const char* caption, const char* log_prefix,
                          const char* help_caption)
@@ -100,6 +100,11 @@ const std::vector<finalise_member>& finalise_members()
         member(own_register("kavon_auto_payam", "kavon_auto_payam_final",
                             "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون اداري", " اسناد مديريت اطلاع رساني از تاريخ ",
                             "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون")),
+        member(own_register("kavon_auto_fax", "kavon_auto_fax_final", "فرم قطعي نمودن مديريت فكس & اتوماسيون اداري",
+                            " اسناد مديريت فكس از تاريخ ", "فرم قطعي نمودن مديريت فكس & اتوماسيون")),
+        member(own_register("kavon_auto_email", "kavon_auto_email_final",
+                            "فرم قطعي نمودن مديريت ايميل & اتوماسيون اداري", " اسناد مديريت ايميل از تاريخ ",
+                            "فرم قطعي نمودن مديريت ايميل & اتوماسيون")),
     };
     return members;
 }

@@ -13,8 +13,9 @@ using kit::finalise_range;
 
 // The automation's members of the finalise family, under its update right:
 // the letters and drafted letters of one kind of `kavon_sanad` by
-// registration date, and the workflow requests and notices of their own
-// tables by date, that a range makes final under the user's name.
+// registration date, and the workflow requests, notices, faxes and e-mails
+// of their own tables by date, that a range makes final under the user's
+// name.
 const std::vector<finalise_member>& finalise_members();
 // The member of a dialog name, or of a kind of the letter table (null when
 // there is none).

@@ -223,7 +223,7 @@ void referral_service::send_lines(const document_kind& kind, const referral_line
                     "INSERT INTO kavon_auto_arja_radif (daftar_num, arja_date, company, radif, no, pasokh, inbox, status) "
                     "VALUES (?, ?, ?, ?, ?, '', ?, '')")));
             for (const int file : line.files)
-                insert_file->exec({number, today, actor_.company, file, files_code.toInt(), serial});
+                insert_file->exec({number, text(date), actor_.company, file, files_code.toInt(), serial});
         }
         insert_log.exec({stamp, actor_.user_serial, text(actor_.user_name), text(log_word),
                          text(log_text(recipient).left(500)), actor_.company});

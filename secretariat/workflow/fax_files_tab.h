@@ -1,15 +1,56 @@
 #pragma once
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
+#include "database/store/save_outcome.h"
 #include "secretariat/workflow/sender_host.h"
 
+class QLineEdit;
+class QListWidget;
+
+namespace kavon::kit {
+class file_grid;
+class folder_import;
+}
+
 namespace kavon::secretariat {
+
+struct document_kind;
+class fax_file_rows;
+
+// What the files tab of the fax and e-mail registers says; the fax and the
+// e-mail register each have their own words where they differ.
+struct fax_files_words {
+    QString tab;              // "فکس ها" / "ايميل ها"
+    QString count_word;       // first word of the folder question, right before the count
+    QString nothing_stored;   // the refer button: the document has no file stored
+    QString not_all_stored;   // the refer button: rows of the grid not stored
+};
+const fax_files_words& fax_files_words_of(const document_kind& kind);
+
+namespace fax_files_texts {
+inline const QString no_refer = QStringLiteral(" امکان ارجاع وجود ندارد ");
+inline const QString none_ticked =
+    QStringLiteral(" در ليست فايلهاي ضمائم يك فايل هم انتخاب نشده است .... ارجاع امكان پذير نيست ");
+// A document with referral lines keeps its files.
+inline const QString referred_save = QStringLiteral(" به يکي از کاربران ارجاع داده شده است .... ثبت تغييرات امكان پذير نيست ");
+inline const QString wipe_question = QStringLiteral(" به يکي از کاربران ارجاع داده شده است امکان حذف رديف وجود ندارد ") +
+                                     QStringLiteral("\r\r") + QStringLiteral(" امکان حذف محتوا وجود دارد ") +
+                                     QStringLiteral("\r\r") + QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+inline const QString wiped = QStringLiteral(" حذف محتوا انجام گرديد ");
+} // namespace fax_files_texts
 
 // The files tab of the fax and e-mail registers ("فکس ها" / "ايميل ها"):
 // the document's files with a tick per row choosing the files the next
 // referral lines carry, the folder box and its list, "انتخاب همه",
 // "عدم انتخاب همه", "كپي توضيحات" and "ذخيره".
+// A row stands for the stored file whose number it shows in "رديف"; a
+// file's per-file referral rows move with it whenever the files are
+// renumbered (a removal, the gaps closed when the document is shown). While
+// the document has referral lines its files are neither stored nor
+// removed: "حذف" only empties a file's content, and not on a final document.
 class fax_files_tab : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +70,30 @@ public:
     // Ticks exactly the files the referral line with cartable item `inbox`
     // carries (0: a line not referred yet; every tick cleared).
     void show_line_files(qint64 inbox);
+    // The answer about file `radif` on the line with cartable item `inbox`
+    // (empty: none, or the line did not carry the file).
+    QString file_answer(qint64 inbox, int radif) const;
+    // The lines of the screen's referral grid, stored or typed; unset: the
+    // document's stored lines.
+    void set_line_count(std::function<int()> lines) { line_count_ = std::move(lines); }
+
+    kit::file_grid* grid() const { return grid_; }
+    QLineEdit* folder_box() const;
+    QListWidget* folder_list() const;
+
+    // "ذخيره" (`m_update1`): after the question, every row with a path
+    // stored under its row's number, in one transaction; a row refused
+    // stores nothing. The grid then shows the files with their numbers.
+    bool store_all();
+    // "انتخاب همه" / "عدم انتخاب همه": after the question, every row with a
+    // path ticked or unticked.
+    bool tick_all(bool on);
+    // "كپي توضيحات": after the question, the current row's description
+    // into every row.
+    bool copy_description();
+    void choose_folder();
+    void set_folder(const QString& folder);
+    bool import_folder();
 
 signals:
     // The current file row changed (its number; -1 for none): the screen
@@ -36,7 +101,21 @@ signals:
     void current_file_changed(int radif);
 
 private:
+    const document_kind& kind() const;
+    fax_file_rows rows() const;
+    int line_count() const;
+    // Why the files may not change now, read before and inside a write:
+    // referral lines (unless `wiping`), then the right and the final flag.
+    QString change_refusal(bool removing, bool wiping = false) const;
+    store::save_outcome store_row(int row, const QString& path, const QString& desc);
+    store::save_outcome remove_row(int row);
+    bool refused(const QString& refusal);
+
     sender_host& host_;
+    qint64 number_ = 0;
+    std::function<int()> line_count_;
+    kit::file_grid* grid_ = nullptr;
+    kit::folder_import* folder_ = nullptr;
 };
 
 } // namespace kavon::secretariat

@@ -1,19 +1,15 @@
 // The files tab of a workflow request: the sender's files, the answer
 // files, the folder import and the description copy.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "kit/attach/file_grid.h"
+#include "kit/attach/folder_import.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/file_dialogs.h"
@@ -43,9 +39,9 @@ void apply_layout(QTableView* grid, const QString& folder, const QString& file)
         save_grid_layout(grid, path);
 }
 
-// The file of a row read whole, or why it is refused: the path checks in
-// their order, then the description.
-QString read_row(const QString& path, const QString& desc, QByteArray& bytes)
+} // namespace
+
+QString read_part_file(const QString& path, const QString& desc, QByteArray& bytes)
 {
     QString error;
     switch (read_attachment_file(path, largest_file, bytes, &error)) {
@@ -61,24 +57,42 @@ QString read_row(const QString& path, const QString& desc, QByteArray& bytes)
     return desc.trimmed().isEmpty() ? sender_part_texts::desc_missing : QString();
 }
 
-// Enter moves on to the next cell of the sent-files grid.
-class enter_as_tab : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
+bool read_grid_files(kit::file_grid& grid, bool by_position, std::vector<store::file_entry>& entries)
+{
+    entries.clear();
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString path = grid.row_path(row).trimmed();
+        if (path.isEmpty())
+            continue;
+        store::file_entry entry{by_position ? row : int(entries.size()), path, grid.row_desc(row).trimmed(), {}};
+        if (const QString refusal = read_part_file(path, entry.attach, entry.data); !refusal.isEmpty()) {
+            show_message(refusal);
+            grid.setCurrentCell(row, kit::file_grid::path);
+            grid.setFocus();
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, key->modifiers());
-        QCoreApplication::sendEvent(watched, &tab);
-        return true;
+        }
+        entries.push_back(std::move(entry));
     }
-};
+    return true;
+}
 
-} // namespace
+std::function<QStringList()> file_desc_choices(sender_host& host)
+{
+    auto lists = std::make_shared<masterdata::base_lists>();
+    return [&host, lists] {
+        QStringList out;
+        try {
+            for (const masterdata::list_entry& e :
+                 lists->use(host.documents().who().db(), masterdata::list_store::list_desc, 9, host.documents().who().company)
+                     ->entries)
+                if (const QString name = e.name.trimmed(); !name.isEmpty())
+                    out << name;
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        return out;
+    };
+}
 
 sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget(parent), host_(host)
 {
@@ -91,7 +105,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_->set_path_button(true);
     sent_->set_blank_rows(1);
     sent_->report_position(true);
-    sent_->installEventFilter(new enter_as_tab(sent_));
+    sent_->set_enter_as_tab(true);
     sent_->set_change_right([this] { return sender_part_may_change(host_); });
     sent_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_row(row, path, desc); });
     sent_->set_delete_hooks([this] { return sender_part_may_change(host_, true); }, [this](int row) { return remove_row(row); });
@@ -101,22 +115,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
         if (column == kit::file_grid::save && number_ == 0)
             sender_part_may_change(host_);
     });
-    auto lists = std::make_shared<masterdata::base_lists>();
-    sent_->set_desc_choices(
-        [this, lists] {
-            QStringList out;
-            try {
-                for (const masterdata::list_entry& e :
-                     lists->use(host_.documents().who().db(), masterdata::list_store::list_desc, 9, host_.documents().who().company)
-                         ->entries)
-                    if (const QString name = e.name.trimmed(); !name.isEmpty())
-                        out << name;
-            } catch (const db_error& e) {
-                report_db_error(e);
-            }
-            return out;
-        },
-        QStringLiteral("ليست توضيحات"), 100);
+    sent_->set_desc_choices(file_desc_choices(host_), QStringLiteral("ليست توضيحات"), 100);
     sent_column->addWidget(sent_, 1);
     auto* sent_buttons = new QHBoxLayout;
     const auto button = [this](const char* name, const QString& caption, QBoxLayout* row, std::function<void()> action) {
@@ -128,21 +127,14 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_column->addLayout(sent_buttons);
     column->addWidget(sent_box, 3);
 
-    auto* folder_row = new QHBoxLayout;
-    folder_ = new QLineEdit(this);
-    folder_->setObjectName(QStringLiteral("FolderBrowser1"));
-    folder_->setLayoutDirection(Qt::LeftToRight);
-    connect(folder_, &QLineEdit::editingFinished, this, [this] { set_folder(folder_->text()); });
-    folder_row->addWidget(new QLabel(QStringLiteral("فولدر"), this));
-    folder_row->addWidget(folder_, 1);
-    button("mfind_folder", QStringLiteral("انتخاب"), folder_row, [this] { choose_folder(); });
-    button("copy2", QStringLiteral("انتقال فايلهاي داخل فولدر به محتواي ضمائم "), folder_row, [this] { import_folder(); });
-    column->addLayout(folder_row);
-    listed_ = new QListWidget(this);
-    listed_->setObjectName(QStringLiteral("File1"));
-    listed_->setLayoutDirection(Qt::LeftToRight);
-    listed_->setMaximumHeight(90);
-    column->addWidget(listed_);
+    folder_ = new kit::folder_import(
+        sent_,
+        [](int count) {
+            return sender_part_texts::import_count + QStringLiteral(" %1").arg(count) + sender_part_texts::import_added +
+                   QStringLiteral("\r\r") + sender_part_texts::sure_go_on;
+        },
+        false, this);
+    column->addWidget(folder_);
 
     auto* answer_box = new QGroupBox(QStringLiteral("فايلهاي پاسخ"), this);
     auto* answer_column = new QVBoxLayout(answer_box);
@@ -184,7 +176,7 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
     if (!sender_part_may_change(host_))
         return store::save_outcome::refused({});
     QByteArray bytes;
-    if (const QString refusal = read_row(path, desc, bytes); !refusal.isEmpty())
+    if (const QString refusal = read_part_file(path, desc, bytes); !refusal.isEmpty())
         return store::save_outcome::refused(refusal);
     store::file_store files = host_.documents().files(number_);
     // A row past the stored ones is stored as the next number, and the two
@@ -227,19 +219,8 @@ bool sender_files_tab::store_all()
     if (!sender_part_may_change(host_) || !ask_question(sender_part_texts::sure))
         return false;
     std::vector<store::file_entry> entries;
-    for (int row = 0; row < sent_->rowCount(); ++row) {
-        const QString path = sent_->row_path(row).trimmed();
-        if (path.isEmpty())
-            continue;
-        store::file_entry entry{int(entries.size()), path, sent_->row_desc(row).trimmed(), {}};
-        if (const QString refusal = read_row(path, entry.attach, entry.data); !refusal.isEmpty()) {
-            show_message(refusal);
-            sent_->setCurrentCell(row, kit::file_grid::path);
-            sent_->setFocus();
-            return false;
-        }
-        entries.push_back(std::move(entry));
-    }
+    if (!read_grid_files(*sent_, false, entries))
+        return false;
     try {
         if (const QString refusal = host_.documents().files(number_).replace_all(entries, [this] { return still_changeable(); });
             !refusal.isEmpty()) {
@@ -255,61 +236,23 @@ bool sender_files_tab::store_all()
     return true;
 }
 
-void sender_files_tab::choose_folder()
-{
-    const QString chosen = browse_for_folder(window(), file_memory().last_browse_folder, QStringLiteral("لطفا محل را مشخص نماييد"));
-    if (chosen.trimmed().isEmpty())
-        return;
-    const QString folder = fix_yeh_in_path(chosen.trimmed());
-    file_memory().last_browse_folder = folder;
-    folder_->setText(folder);
-    set_folder(folder);
-}
+void sender_files_tab::choose_folder() { folder_->choose_folder(); }
 
-void sender_files_tab::set_folder(const QString& folder)
-{
-    if (folder_->text() != folder)
-        folder_->setText(folder);
-    listed_->clear();
-    const QString where = folder.trimmed();
-    if (where.isEmpty())
-        return;
-    const QDir dir(where);
-    if (!dir.exists() || !dir.isReadable()) {
-        show_notice_text(sender_part_texts::folder_failed);
-        return;
-    }
-    listed_->addItems(dir.entryList(QDir::Files, QDir::Name));
-}
+void sender_files_tab::set_folder(const QString& folder) { folder_->set_folder(folder); }
 
-bool sender_files_tab::import_folder()
-{
-    const QString where = folder_->text().trimmed();
-    if (where.isEmpty())
-        return false;
-    const int count = listed_->count();
-    if (!ask_question(sender_part_texts::import_count + QStringLiteral(" %1").arg(count) + sender_part_texts::import_added +
-                      QStringLiteral("\r\r") + sender_part_texts::sure_go_on) ||
-        count == 0)
-        return false;
-    QStringList paths;
-    for (int i = 0; i < count; ++i)
-        paths << fix_yeh_in_file_name(QDir(where).filePath(listed_->item(i)->text()));
-    sent_->add_listed_rows(paths);
-    return true;
-}
+bool sender_files_tab::import_folder() { return folder_->import_folder(); }
+
+QLineEdit* sender_files_tab::folder_box() const { return folder_->folder_box(); }
+
+QListWidget* sender_files_tab::folder_list() const { return folder_->folder_list(); }
 
 bool sender_files_tab::copy_description()
 {
     if (!ask_question(sender_part_texts::sure_go_on))
         return false;
-    const int current = sent_->currentRow();
     if (sent_->rowCount() == 0)
         return false;
-    const QString desc = sent_->row_desc(current < 0 ? 0 : current).trimmed();
-    for (int row = 0; row < sent_->rowCount(); ++row)
-        sent_->set_row_desc(row, desc);
-    sent_->setCurrentCell(0, kit::file_grid::desc);
+    sent_->copy_description(sent_->currentRow());
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/settings/automation_settings.h"
 #include "secretariat/widgets/choice_grid.h"
+#include "secretariat/workflow/fax_files_tab.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/data/pick_lists.h"
@@ -88,7 +89,8 @@ public:
         typed.voided = row.value(QStringLiteral("batel")).toInt() != 0;
         typed.number = loaded ? form_.shown_.number : 0;
         const waiting_media waiting = form_.media_ ? form_.media_->waiting() : waiting_media{};
-        const save_outcome out = form_.documents().save(typed, loaded ? &form_.shown_ : nullptr, waiting, agreed);
+        const save_outcome out =
+            form_.documents().save(typed, loaded ? &form_.shown_ : nullptr, waiting, agreed, form_.unsent_lines());
         if (out.ok() && form_.media_)
             form_.media_->clear_waiting();
         return out;
@@ -260,6 +262,10 @@ void sender_form::build_document()
     };
     refer_ = button(QStringLiteral("arja_again"), variant_.refer_text);
     connect(refer_, &QPushButton::clicked, this, [this] { refer(); });
+    if (!variant_.line_files_text.isEmpty()) {
+        line_files_ = button(QStringLiteral("SSCommand1"), variant_.line_files_text);
+        connect(line_files_, &QPushButton::clicked, this, [this] { show_line_files(); });
+    }
     QPushButton* record = button(QStringLiteral("record"), sender_screen_texts::record);
     QPushButton* play = button(QStringLiteral("play"), sender_screen_texts::play);
     QPushButton* note = button(QStringLiteral("signature"), sender_screen_texts::note);
@@ -287,6 +293,8 @@ void sender_form::build_parts()
     } else if (variant_.kind == sender_kind::drafted) {
         body_ = new drafted_body_tab(*this);
         add_tab(body_, QStringLiteral("متن نامه"));
+    } else if (is_register_kind(variant_.kind)) {
+        build_register_files();
     }
 }
 
@@ -298,6 +306,10 @@ void sender_form::show_parts(qint64 number)
         pages_->show_document(number);
     if (body_)
         body_->show_document(number);
+    if (fax_files_) {
+        fax_files_->show_document(number);
+        show_file_answer(-1);
+    }
     if (media_)
         media_->show_document(number);
 }
@@ -535,6 +547,10 @@ bool sender_form::refer()
             return false;
         }
     }
+    // A fax or e-mail goes out with its stored files, some ticked.
+    std::vector<int> files;
+    if (fax_files_ && !files_ready(files))
+        return false;
     if (lines == 0)
         return false;
     for (int r = 0; r < int(rows.size()); ++r)
@@ -544,13 +560,16 @@ bool sender_form::refer()
             show_message(sender_screen_texts::recipient_blank);
             return false;
         }
-    if (!ask_question(sender_screen_texts::refer_first_line + QStringLiteral("\r\r") + sender_screen_texts::refer_question_tail))
+    QString question = sender_screen_texts::refer_first_line + QStringLiteral("\r\r");
+    if (variant_.refer_counts_files)
+        question += QString::number(files.size()) + sender_screen_texts::files_counted + QStringLiteral("\r\r");
+    if (!ask_question(question + sender_screen_texts::refer_question_tail))
         return false;
-    const QString refusal = lines_->send(subject());
+    const QString refusal = fax_files_ ? send_lines(files) : lines_->send(subject());
     if (!refusal.isEmpty()) {
         show_message(refusal);
         // Deleted or changed meanwhile: the screen shows what is stored now.
-        if (lines_->last_send_stale())
+        if (fax_files_ ? refer_stale_ : lines_->last_send_stale())
             display(navigator().reshow(QVariant(shown_.number)));
         return false;
     }

@@ -10,6 +10,7 @@
 #include "secretariat/workflow/sender_store.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 class QStringListModel;
 class QPushButton;
 
@@ -35,6 +36,7 @@ class referral_lines_grid;
 class sender_files_tab;
 class sender_pages_tab;
 class drafted_body_tab;
+class fax_files_tab;
 class sender_media;
 
 // The screen of one kind of document a user writes and refers himself: a
@@ -42,8 +44,9 @@ class sender_media;
 // the kind's store (requests and notices only the user's own), the
 // referral lines with their refer button and recipient picker, the voice
 // and note buttons, the void box written at once, the finalise button,
-// the search and list tabs, and the request's files and pages or the
-// drafted letter's body on tabs of their own.
+// the search and list tabs, and the request's files and pages, the
+// drafted letter's body or the fax's and e-mail's files on tabs of their
+// own.
 class sender_form : public record::record_screen, public sender_host, public sender_printable {
     Q_OBJECT
 public:
@@ -59,6 +62,16 @@ public:
     QPushButton* final_button() const { return final_; }
     QLineEdit* active_user_box() const { return active_user_; }
     sender_media* media() const { return media_; }
+    // Fax and e-mail: the files tab, the answer box about the current file
+    // and the button ticking the current line's files (null elsewhere).
+    fax_files_tab* register_files() const { return fax_files_; }
+    QPlainTextEdit* file_answer_box() const { return file_answer_; }
+    QPushButton* line_files_button() const { return line_files_; }
+
+    // "نمايش فکس هاي انتخاب شده": ticks the files the current line carries.
+    void show_line_files();
+    // The current line's answer about file `radif` into the answer box.
+    void show_file_answer(int radif);
 
     // The refer button: the unsent lines after the checks and the question;
     // false when nothing was sent.
@@ -118,6 +131,13 @@ private:
     const record::record_machine& state_now() const;
     void build_document();
     void build_parts();
+    void build_register_files();
+    // The refer button's file checks and the ticked files (fax and e-mail);
+    // false when refused (said).
+    bool files_ready(std::vector<int>& files);
+    // The unsent lines, each carrying `files`, through the referral
+    // service; the refusal, empty when sent.
+    QString send_lines(const std::vector<int>& files);
     void build_lists();
     void build_search();
     void build_find_box();
@@ -155,6 +175,11 @@ private:
     sender_files_tab* files_ = nullptr;
     sender_pages_tab* pages_ = nullptr;
     drafted_body_tab* body_ = nullptr;
+    fax_files_tab* fax_files_ = nullptr;
+    QPlainTextEdit* file_answer_ = nullptr;
+    QPushButton* line_files_ = nullptr;
+    int current_file_ = -1;
+    bool refer_stale_ = false;   // the last send_lines() found the document changed
     store::query_model* result_ = nullptr;
     // The search's text filters of a listed value: their entries and how
     // they are read.

@@ -14,6 +14,10 @@ const sender_traits traits_table[] = {
     {sender_kind::drafted, QStringLiteral("kavon_auto_nameh"), QStringLiteral(" مديريت تحرير نامه & اتوماسيون اداري"),
      QStringLiteral("drafted_letter"), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
      QStringLiteral("daftar_date"), false},
+    {sender_kind::fax, QStringLiteral("kavon_auto_fax"), QStringLiteral(" مديريت فكس & اتوماسيون اداري"),
+     QStringLiteral("fax"), QStringLiteral("kavon_auto_fax"), QStringLiteral("serial"), QStringLiteral("date"), false},
+    {sender_kind::email, QStringLiteral("kavon_auto_email"), QStringLiteral(" مديريت ايميل & اتوماسيون اداري"),
+     QStringLiteral("email"), QStringLiteral("kavon_auto_email"), QStringLiteral("serial"), QStringLiteral("date"), false},
 };
 
 } // namespace

@@ -5,11 +5,15 @@ namespace kavon::secretariat {
 
 struct document_kind;
 
-// The three documents a user writes and refers himself: workflow requests
-// (`kavon_auto_car`), notices (`kavon_auto_payam`) and drafted letters
-// (`kavon_sanad` rows of kind 5). Requests and notices are private to their
-// sender; drafted letters are shared by every user of the company.
-enum class sender_kind { request, notice, drafted };
+// The documents a user writes or registers and refers himself: workflow
+// requests (`kavon_auto_car`), notices (`kavon_auto_payam`), drafted letters
+// (`kavon_sanad` rows of kind 5) and the fax and e-mail registers
+// (`kavon_auto_fax`, `kavon_auto_email`). Requests and notices are private
+// to their sender; the others are shared by every user of the company.
+enum class sender_kind { request, notice, drafted, fax, email };
+
+// The fax and e-mail registers: twins over their own tables.
+inline bool is_register_kind(sender_kind kind) { return kind == sender_kind::fax || kind == sender_kind::email; }
 
 // What tells the three apart where they are stored and shown.
 struct sender_traits {

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace kavon::kit {
 class file_grid;
+class folder_import;
 class page_set_panel;
 }
 
@@ -63,6 +64,20 @@ QString sender_part_refusal(sender_host& host, qint64 number, bool removing = fa
 // Shows a refusal; a document changed meanwhile is shown anew.
 void sender_part_refused(sender_host& host, const QString& refusal);
 
+// The file of an attached-file row read whole, or why it is refused: the
+// path checks in their order (none, no such file, a folder), then the
+// description.
+QString read_part_file(const QString& path, const QString& desc, QByteArray& bytes);
+
+// The rows of `grid` holding a path, each read whole with its trimmed
+// description, numbered by their rows (`by_position`) or one after another;
+// false at the first row refused (its reason shown, the row made current).
+bool read_grid_files(kit::file_grid& grid, bool by_position, std::vector<store::file_entry>& entries);
+
+// The file descriptions offered in a files grid (the description list of
+// the company), read each time the list opens.
+std::function<QStringList()> file_desc_choices(sender_host& host);
+
 // A button of a part, named and captioned, put into `row`.
 QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,
                              std::function<void()> action);
@@ -82,8 +97,8 @@ public:
 
     kit::file_grid* sent_grid() const { return sent_; }
     kit::file_grid* answer_grid() const { return answers_; }
-    QLineEdit* folder_box() const { return folder_; }
-    QListWidget* folder_list() const { return listed_; }
+    QLineEdit* folder_box() const;
+    QListWidget* folder_list() const;
 
     // "ذخيره" (`m_update1`): every row with a path stored at once, in one
     // transaction, after the question; a row refused (no such file, a
@@ -111,8 +126,7 @@ private:
     qint64 number_ = 0;
     kit::file_grid* sent_ = nullptr;
     kit::file_grid* answers_ = nullptr;
-    QLineEdit* folder_ = nullptr;
-    QListWidget* listed_ = nullptr;
+    kit::folder_import* folder_ = nullptr;
 };
 
 // The tab of a drafted letter's body: shown from its stored bytes, opened

@@ -20,6 +20,8 @@ QString void_text(sender_kind kind)
     switch (kind) {
     case sender_kind::request: return QStringLiteral(" اتوماسيون اداري مديريت گردش کار به شماره سريال ");
     case sender_kind::notice: return QStringLiteral(" اتوماسيون اداري مديريت اطلاع رساني به شماره سريال ");
+    case sender_kind::fax: return QStringLiteral(" اتوماسيون اداري مديريت فکس به شماره سريال ");
+    case sender_kind::email: return QStringLiteral(" اتوماسيون اداري مديريت ايميل به شماره سريال ");
     case sender_kind::drafted: break;
     }
     return QStringLiteral(" اتوماسيون اداري تحرير نامه به شماره سريال ");
@@ -181,6 +183,27 @@ QString sender_store::change_refusal(qint64 number, bool removing) const
     return {};
 }
 
+bool sender_store::has_line(qint64 number) const
+{
+    const referral_lines& lines = document().lines.front();
+    return who_.db()
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND no = ? AND daftar_num = ? LIMIT 1").arg(lines.table),
+                {who_.company, *lines.code, number})
+        .isValid();
+}
+
+QString sender_store::line_file_answer(qint64 number, qint64 inbox, int file) const
+{
+    const QString code = document().code_in(QStringLiteral("referral_files"));
+    if (code.isEmpty() || number <= 0 || inbox <= 0 || file < 0)
+        return {};
+    const auto rows = who_.db().rows(
+        QStringLiteral("SELECT pasokh FROM kavon_auto_arja_radif WHERE no = ? AND company = ? AND daftar_num = ? "
+                       "AND inbox = ? AND radif = ? ORDER BY pasokh"),
+        {code.toInt(), who_.company, number, inbox, file});
+    return rows.empty() ? QString() : rows.front().at(0).toString();
+}
+
 // --- the void mark ------------------------------------------------------------
 
 store::declared_record sender_store::loaded_record(const sender_document& loaded) const
@@ -228,14 +251,10 @@ store::save_outcome sender_store::set_void(const sender_document& loaded, bool o
 QString sender_store::delete_refusal(const sender_document& loaded, int shown_lines) const
 {
     const qint64 n = loaded.number;
-    const bool lines = shown_lines > 0
-        || who_.db()
-               .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND no = ? AND daftar_num = ? LIMIT 1")
-                           .arg(document().lines.front().table),
-                       {who_.company, *document().lines.front().code, n})
-               .isValid();
+    const bool lines = shown_lines > 0 || has_line(n);
     const bool final = final_of(n) == QStringLiteral("1");
-    if (kind_ == sender_kind::drafted) {
+    // Drafted letters and the registers tell the lines first.
+    if (kind_ == sender_kind::drafted || is_register_kind(kind_)) {
         if (lines)
             return sender_texts::referred_remove;
         if (final)
@@ -267,7 +286,7 @@ store::save_outcome sender_store::remove(const sender_document& loaded, const st
 
 store::file_store sender_store::files(qint64 number) const
 {
-    const int code = kind_ == sender_kind::drafted ? 11 : 5;
+    const int code = document().code_in(QStringLiteral("data_public")).toInt();
     return store::file_store(who_.db(), {who_.company, code, number});
 }
 store::file_store sender_store::answer_files(qint64 number) const

@@ -34,6 +34,9 @@ inline const QString vanished_question = QStringLiteral(
 inline const QString changed_meanwhile =
     QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
 inline const QString referred_remove = QStringLiteral(" سند داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
+// Fax and e-mail: any line in the grid, referred or not, locks the header.
+inline const QString referred_save =
+    QStringLiteral(" به يکي از کاربران ارجاع داده شده است .... ثبت تغييرات امكان پذير نيست ");
 inline const QString delete_question = QStringLiteral(
     " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف كليه كاربران از صفحه سند خارج شده باشند "
     "\r\r سند بطور كامل حذف ميگردد ..... ادامه ");
@@ -140,8 +143,10 @@ public:
     // company's largest under the numbering lock, a stored one in place
     // (columns the screen does not own keep their values). Voice and note
     // waiting are written with the row. On done `key` holds the number.
+    // Fax and e-mail: refused while the document has a line, stored or
+    // among the `shown_lines` typed on the screen.
     store::save_outcome save(const sender_document& shown, const sender_document* loaded,
-                             const waiting_media& media = {}, const store::answers& agreed = {});
+                             const waiting_media& media = {}, const store::answers& agreed = {}, int shown_lines = 0);
     // Why the loaded document may not be deleted, in the screen's order
     // (request and notice: final, then lines; drafted letter: lines first);
     // `shown_lines` counts lines on screen not sent yet. Empty: it may.
@@ -158,6 +163,12 @@ public:
     QString change_refusal(qint64 number, bool removing = false) const;
     // Any referral line of the document carries an answer.
     bool has_answered_line(qint64 number) const;
+    // The document has a referral line.
+    bool has_line(qint64 number) const;
+    // Fax and e-mail: the answer of the line with cartable item `inbox`
+    // about the document's file `file` (empty when that line does not
+    // carry the file or it is not answered).
+    QString line_file_answer(qint64 number, qint64 inbox, int file) const;
 
     // The stored document as the store compares it before a write: what a
     // referral of the shown document hands the referral service as the

@@ -30,6 +30,8 @@ QString log_text(sender_kind kind)
     switch (kind) {
     case sender_kind::request: return QStringLiteral(" مديريت گردش كار به شماره سند ");
     case sender_kind::notice: return QStringLiteral(" مديريت اطلاع رساني به شماره سند ");
+    case sender_kind::fax: return QStringLiteral(" مديريت فكس به شماره سند ");
+    case sender_kind::email: return QStringLiteral(" مديريت ايميل به شماره سند ");
     case sender_kind::drafted: break;
     }
     return QStringLiteral(" مديريت تحرير نامه به شماره سند ");
@@ -52,9 +54,13 @@ const std::vector<typed_column>& typed_columns(sender_kind kind)
         {"mozoh", QStringLiteral("موضوع")},          {"tabag", QStringLiteral("طبقه بندي")},
         {"nameh_num", QStringLiteral("شماره نامه")}, {"name_gir", QStringLiteral("گيرنده")},
         {"baygan_place", QStringLiteral("محل بايگاني")}, {"attach", QStringLiteral("ملاحظات")}};
+    static const std::vector<typed_column> registers{{"mozoh", QStringLiteral("موضوع")},
+                                                     {"attach", QStringLiteral("ملاحظات")}};
     switch (kind) {
     case sender_kind::request: return request;
     case sender_kind::notice: return notice;
+    case sender_kind::fax:
+    case sender_kind::email: return registers;
     case sender_kind::drafted: break;
     }
     return drafted;
@@ -91,6 +97,16 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
         // told apart from another letter moved onto the number by its date.
         d->identity = {QStringLiteral("daftar_date")};
         d->uncompared = {QStringLiteral("batel")};
+    } else if (is_register_kind(kind_)) {
+        // `projeh` and `Gharar` belong to other modules; the finalising
+        // gives `final` and `person_ok`, which every save clears (a final
+        // document is refused before).
+        d->owned = {sp.number_column,           QStringLiteral("date"),        QStringLiteral("mozoh"),
+                    QStringLiteral("attach"),   QStringLiteral("person_save"), QStringLiteral("person_ok"),
+                    QStringLiteral("final"),    QStringLiteral("batel")};
+        d->identity = {QStringLiteral("date")};
+        d->uncompared = {QStringLiteral("batel"), QStringLiteral("person_save"), QStringLiteral("person_ok"),
+                         QStringLiteral("final")};
     } else {
         d->owned = {sp.number_column,         QStringLiteral("date"),        QStringLiteral("mozoh"),
                     QStringLiteral("attach"), QStringLiteral("pasokh"),      QStringLiteral("person_save"),
@@ -181,16 +197,22 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
         return store::save_outcome::refused(sender_texts::no_date, date_box);
     if (shown.text(QStringLiteral("mozoh")).isEmpty())
         return store::save_outcome::refused(sender_texts::no_subject, sender_boxes::subject);
-    if (!drafted && shown.text(QStringLiteral("attach")).isEmpty())
+    const bool registers = is_register_kind(kind_);
+    if (!drafted && !registers && shown.text(QStringLiteral("attach")).isEmpty())
         return store::save_outcome::refused(
             kind_ == sender_kind::request ? sender_texts::no_request_text : sender_texts::no_notice_text,
             sender_boxes::text);
     if (drafted)
         return std::nullopt;
     const qint64 number = stored ? stored->value(traits().number_column).toLongLong() : 0;
-    // 5. An answered (or, on a notice, seen) line closes the document.
-    if (stored && has_answered_line(number))
+    // 5. An answered (or, on a notice, seen) line closes the document; a
+    // fax or e-mail is closed by any line, also one only typed.
+    if (registers) {
+        if (pending_.shown_lines > 0 || (stored && has_line(number)))
+            return store::save_outcome::refused(sender_texts::referred_save);
+    } else if (stored && has_answered_line(number)) {
         return store::save_outcome::refused(sender_texts::answered_save);
+    }
     // 6. The date order over the whole company, when the settings ask it.
     if (!automation_settings_store(who_.db(), who_.company).load().control_date)
         return std::nullopt;
@@ -233,6 +255,13 @@ store::declared_row sender_store::written_row(const sender_document& shown, bool
         for (const char* c : {"mozoh", "tabag", "baygan_place", "attach", "nameh_num", "name_gir"})
             trimmed(c);
         dated("baygan_date");
+    } else if (is_register_kind(kind_)) {
+        dated("date");
+        trimmed("mozoh");
+        trimmed("attach");
+        row.set(QStringLiteral("person_save"), user);
+        row.set(QStringLiteral("person_ok"), QString());
+        row.set(QStringLiteral("final"), 0);
     } else {
         dated("date");
         trimmed("mozoh");
@@ -251,7 +280,7 @@ store::declared_row sender_store::written_row(const sender_document& shown, bool
         if (kind_ == sender_kind::drafted) {
             row.set(QStringLiteral("final_final"), 0);
             row.set(QStringLiteral("olaviat"), QString());
-        } else {
+        } else if (!is_register_kind(kind_)) {
             row.set(QStringLiteral("faras"), user);
         }
     }
@@ -270,7 +299,7 @@ void sender_store::write_media(qint64 number, const waiting_media& media) const
 }
 
 store::save_outcome sender_store::save(const sender_document& shown, const sender_document* loaded,
-                                       const waiting_media& media, const store::answers& agreed)
+                                       const waiting_media& media, const store::answers& agreed, int shown_lines)
 {
     if (!who_.allowed(letters::letter_rights::update))
         return store::save_outcome::refused(sender_texts::no_right);
@@ -278,7 +307,7 @@ store::save_outcome sender_store::save(const sender_document& shown, const sende
     if (auto stop = too_long(shown))
         return *stop;
     const bool adding = !loaded || loaded->number <= 0;
-    pending_ = pending{&shown, &media, &agreed, adding, 0};
+    pending_ = pending{&shown, &media, &agreed, adding, shown_lines};
     const auto done = qScopeGuard([this] { pending_ = {}; });
     store::register_store rows(*decl_, who_);
     if (adding)

@@ -56,15 +56,21 @@ kit::filter_decl holds_text(const char* box, const QString& caption, const QStri
 // The document has a row in `table` (its `number` column holding the
 // document's number, `code_column` the kind code) that `narrow` picks.
 using narrowing = std::function<void(store::declared_query& rows, const QString& value)>;
+// `as_set`: the rows are read once as a set of numbers (millions of file
+// rows, few meeting the text) instead of looked for document by document.
 kit::condition_builder has_row(const QString& table, const QString& number, const QString& code_column, int code,
-                               const QString& own_number, const narrowing& narrow)
+                               const QString& own_number, const narrowing& narrow, bool as_set = false)
 {
     return [=](store::declared_query& q, const QVariant& value) {
         store::declared_query rows(q.conn(), table);
         rows.equal(code_column, code);
         narrow(rows, value.toString());
-        q.has_line(rows, std::vector<std::pair<QString, QString>>{{QStringLiteral("company"), QStringLiteral("company")},
-                                                                   {own_number, number}});
+        const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
+                                                            {own_number, number}};
+        if (as_set)
+            q.among_lines(rows, link);
+        else
+            q.has_line(rows, link);
     };
 }
 
@@ -103,11 +109,12 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
     const int code = line_code(kind);
     const bool drafted = kind == sender_kind::drafted;
     std::vector<kit::filter_decl> out;
-    if (drafted) {
+    const bool registers = is_register_kind(kind);
+    if (drafted || registers) {
         out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "SSCommand15", QStringLiteral("از سريال"),
-                            QStringLiteral("daftar_num")));
+                            sp.number_column));
         out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "SSCommand2",
-                            QStringLiteral("از تاريخ"), QStringLiteral("daftar_date")));
+                            QStringLiteral("از تاريخ"), sp.date_column));
     } else {
         out.push_back(range(fk::range, "mserial1", "mserial2", "SSCommand15", QStringLiteral("از سريال"),
                             QStringLiteral("serial")));
@@ -140,6 +147,34 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
                                   file_code, sp.number_column, line_holds(QStringLiteral("attach")));
             out.push_back(f);
         }
+    }
+    if (registers) {
+        // The answers per file and the files' descriptions of the register's
+        // own kinds.
+        const document_kind& doc = sender_document_kind(kind);
+        const bool fax = kind == sender_kind::fax;
+        kit::filter_decl answers = plain(fk::custom, "mpasokh_public",
+                                         fax ? QStringLiteral("پاسخ فکس") : QStringLiteral("پاسخ ايميل"), sp.number_column);
+        answers.blanks_filled = true;
+        answers.condition = has_row(QStringLiteral("kavon_auto_arja_radif"), QStringLiteral("daftar_num"),
+                                    QStringLiteral("no"), doc.code_in(QStringLiteral("referral_files")).toInt(),
+                                    sp.number_column, [](store::declared_query& rows, const QString& value) {
+                                        // Most files are not answered: the index of the answers
+                                        // passes over those rows.
+                                        if (!value.trimmed().isEmpty())
+                                            rows.after(QStringLiteral("pasokh"), QString());
+                                        rows.contains_text(QStringLiteral("pasokh"), value.trimmed());
+                                    },
+                                    true);
+        out.push_back(answers);
+        kit::filter_decl described = plain(fk::custom, "mattach_public",
+                                           fax ? QStringLiteral("توصيحات فکس") : QStringLiteral("توصيحات ايميل"),
+                                           sp.number_column);
+        described.blanks_filled = true;
+        described.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
+                                      doc.code_in(QStringLiteral("data_public")).toInt(), sp.number_column,
+                                      line_holds(QStringLiteral("attach")), true);
+        out.push_back(described);
     }
     out.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"),
                        QStringLiteral("final")));

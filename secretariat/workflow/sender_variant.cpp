@@ -63,6 +63,30 @@ sender_variant make_drafted()
     return v;
 }
 
+// The fax and e-mail registers: the same screen over their own tables.
+sender_variant make_register(sender_kind kind)
+{
+    sender_variant v;
+    v.kind = kind;
+    v.number_box = QStringLiteral("mserial");
+    v.date_box = QStringLiteral("mdate");
+    // Both registers refer and show a line's files with the fax words.
+    v.refer_text = QStringLiteral("ارجاع فکس");
+    v.line_files_text = QStringLiteral("نمايش فکس هاي انتخاب شده");
+    v.subject_editor = QStringLiteral("SSCommand3");
+    v.active_user = false;
+    // The answer box follows the current file of the current line.
+    v.answer_box = false;
+    v.files_caption = kind == sender_kind::fax ? QStringLiteral("فکس ها") : QStringLiteral("ايميل ها");
+    v.refer_counts_files = kind == sender_kind::fax;
+    v.list = {{QStringLiteral("ملاحظات"), QStringLiteral("attach"), 8969},
+              {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},
+              {QStringLiteral("تاريخ"), QStringLiteral("date"), 1773},
+              {QStringLiteral("سريال"), QStringLiteral("serial"), 1085}};
+    v.cleared_on_new = {QStringLiteral("mserial"), QStringLiteral("mattach")};
+    return v;
+}
+
 field_decl box(const char* name, const QString& caption, const char* column, int longest,
                field_kind kind = field_kind::line)
 {
@@ -73,7 +97,8 @@ field_decl box(const char* name, const QString& caption, const char* column, int
 
 const sender_variant& sender_variant_of(sender_kind kind)
 {
-    static const std::array<sender_variant, 3> all{make_request(), make_notice(), make_drafted()};
+    static const std::array<sender_variant, 5> all{make_request(), make_notice(), make_drafted(),
+                                                   make_register(sender_kind::fax), make_register(sender_kind::email)};
     return all[size_t(kind)];
 }
 
@@ -117,6 +142,8 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
         field_decl answer = box("mpasokh", QStringLiteral("پاسخ"), "", 1000, field_kind::notes);
         answer.owned = false;
         f.push_back(answer);
+    } else if (is_register_kind(v.kind)) {
+        f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
     } else if (v.kind == sender_kind::request) {
         f.push_back(box("mattach", QStringLiteral("درخواست"), "attach", 1000, field_kind::notes));
         f.push_back(box("mpasokh", QStringLiteral("پاسخ"), "pasokh", 500, field_kind::notes));

@@ -28,6 +28,11 @@ struct sender_variant {
     bool answer_on_show = true;  // ... and shows the first line's when a document is shown
     bool answer_marks = true;    // voice and note answer columns of the lines
     bool body_needed = false;    // referring needs a stored body
+    // Fax and e-mail: the files tab's caption, the button ticking the
+    // current line's files, and the file count in the refer question.
+    QString files_caption;
+    QString line_files_text;
+    bool refer_counts_files = false;
     std::vector<sender_list_column> list;
     // Boxes emptied by New; the date and subject stay.
     QStringList cleared_on_new;
@@ -56,6 +61,8 @@ inline const QString refer_question_tail = QStringLiteral(" آيا شما مطم
 inline const QString referred = QStringLiteral(" ارجاع شد ");
 inline const QString no_answer_note = QStringLiteral(" يادداشت ذخيره نشده است ");
 inline const QString empty_date = QStringLiteral("    /  /  ");
+inline const QString files_counted = QStringLiteral(" مورد فايل ضميمه انتخاب شده و ارجاع ميگردد ");
+inline const QString file_answer = QStringLiteral("پاسخ");
 } // namespace sender_screen_texts
 
 } // namespace kavon::secretariat

@@ -41,12 +41,13 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 340);
     QCOMPARE(columns, 5321);
-    QCOMPARE(indexes, 444);   // the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too
+    QCOMPARE(indexes, 447);   // the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes and the per-file answers' index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
                                   QStringLiteral("Kavon_setup.company"), QStringLiteral("kavon_auto_car.company,serial"),
-                                  QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("file_person.company,serial"),
+                                  QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("kavon_auto_fax.company,serial"),
+                                  QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
                                   QStringLiteral("projeh_setup.company"), QStringLiteral("stock_part.company,number"),
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
@@ -91,7 +92,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 460);
+    QCOMPARE(seen.size(), 465);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()

@@ -1,0 +1,119 @@
+// The fax register's store on 1,000,000 faxes with 4,000,000 stored files
+// and 3,000,000 per-file referral rows: the opening (the opener's number
+// and its document), a step, a search by subject, the save of a new fax,
+// the files of a fax as its files tab lists them, and a search by a word
+// of the answers about the files. The goals of its figures: open, step,
+// search by subject, save and the files each under 100 ms, the search by
+// a per-file answer word under 500 ms.
+//
+//   build/bench/bench_fax_register            (SQLite)
+//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_fax_register
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "bench/bench_figures.h"
+#include "bench/faxmail_fill.h"
+#include "database/connection.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/workflow/sender_store.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+
+namespace {
+
+void line(const char* what, double value, const char* unit, const char* op, double goal, bool met)
+{
+    const QByteArray name = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), test::engine_label()).toUtf8();
+    bench::figure(name.constData(), value, unit, op, goal, met);
+}
+
+// The search condition of a filter of the tab, holding `typed`.
+kit::search_condition condition_of(const QString& box, const QString& typed)
+{
+    for (const kit::filter_decl& f : sender_store::search_filters(sender_kind::fax))
+        if (f.box == box)
+            return {kit::search_condition::kind::custom, f.column, typed, {}, f.condition};
+    throw std::runtime_error("no such filter");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        const bench::faxmail_shape shape;
+        auto conn = bench::filled_database(
+            bench::faxmail_bench_tables, [&](connection& c) { bench::fill_faxes(c, shape); }, "kavon_auto_fax",
+            shape.faxes, "faxes with their files and per-file rows");
+        store::login who;
+        who.conn = conn.get();
+        who.company = 1;
+        who.actor = {17, QStringLiteral("دبير"), 1};
+        who.today = QStringLiteral("1404/01/10");
+
+        std::optional<sender_store> screen;
+        const double open_ms = bench::median_ms(7, [&](int round) {
+            screen.emplace(who, sender_kind::fax);
+            const auto n = screen->opening_number(900017 - round * 2000);
+            if (!n || !screen->find(*n))
+                throw std::runtime_error("the opening found nothing");
+        });
+        qint64 at = 500017;
+        const double step_ms = bench::median_ms(21, [&](int round) {
+            const auto n = screen->step(at, round % 3 != 0);
+            if (!n || !screen->find(*n))
+                throw std::runtime_error("the step found nothing");
+            at = *n;
+        });
+        size_t found = 0;
+        const double subject_ms = bench::median_ms(7, [&](int) {
+            sender_search s;
+            s.conditions.push_back({kit::search_condition::kind::equal, QStringLiteral("mozoh"), QStringLiteral("موضوع 17"), {}});
+            found = screen->search_numbers(s).size();
+        });
+        if (found != size_t(shape.faxes / 400))
+            throw std::runtime_error("the subject search found another count");
+        size_t answered = 0;
+        const double answer_ms = bench::median_ms(7, [&](int) {
+            sender_search s;
+            s.conditions.push_back(condition_of(QStringLiteral("mpasokh_public"), QStringLiteral("تاييد 170")));
+            answered = screen->search_numbers(s).size();
+        });
+        if (answered == 0)
+            throw std::runtime_error("the answer search found nothing");
+        size_t files = 0;
+        const double files_ms = bench::median_ms(21, [&](int round) {
+            files = screen->files(300000 + 7919 * round).files().size();
+        });
+        if (files != size_t(shape.files / shape.faxes))
+            throw std::runtime_error("a fax shows another number of files");
+        const double save_ms = bench::median_ms(7, [&](int round) {
+            sender_document d;
+            d.fields.set(QStringLiteral("date"), QStringLiteral("1404/01/10"));
+            d.fields.set(QStringLiteral("mozoh"), QStringLiteral("موضوع 17"));
+            d.fields.set(QStringLiteral("attach"), QStringLiteral("فکس تازه %1").arg(round));
+            const store::save_outcome out = screen->save(d, nullptr);
+            if (!out.ok())
+                throw std::runtime_error(("the save was refused: " + out.message).toStdString());
+        });
+
+        std::printf("engine %s: %zu faxes found by subject, %zu by a per-file answer word\n",
+                    qPrintable(test::engine_label()), found, answered);
+        line("open the fax register's document", open_ms, "ms", "<", 100, open_ms < 100);
+        line("step to the next or previous fax", step_ms, "ms", "<", 100, step_ms < 100);
+        line("search faxes by subject", subject_ms, "ms", "<", 100, subject_ms < 100);
+        line("save a new fax", save_ms, "ms", "<", 100, save_ms < 100);
+        line("list a fax's files", files_ms, "ms", "<", 100, files_ms < 100);
+        line("search faxes by a per-file answer word", answer_ms, "ms", "<", 500, answer_ms < 500);
+    } catch (const std::exception& e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

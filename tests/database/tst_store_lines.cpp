@@ -1,0 +1,91 @@
+// Rows that have lines of a side table, asked both ways on the engine under
+// test: looked for row by row (has_line) and read once as a set of keys
+// (among_lines) give the same rows, each once, under the lines' own
+// conditions and the link of several columns.
+#include <QtTest>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::store;
+
+class tst_store_lines : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<connection> conn_;
+
+    QList<qint64> found(bool as_set, int no, const QString& text, bool answered = false)
+    {
+        declared_query q(*conn_, QStringLiteral("kavon_auto_fax"));
+        q.select({QStringLiteral("serial")}).equal(QStringLiteral("company"), 1);
+        declared_query lines(*conn_, QStringLiteral("kavon_auto_arja_radif"));
+        lines.equal(QStringLiteral("no"), no).contains_text(QStringLiteral("pasokh"), text);
+        if (answered)
+            lines.after(QStringLiteral("pasokh"), QString());
+        const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
+                                                            {QStringLiteral("serial"), QStringLiteral("daftar_num")}};
+        if (as_set)
+            q.among_lines(lines, link);
+        else
+            q.has_line(lines, link);
+        QList<qint64> out;
+        const routines::record_set rows = q.order_by(QStringLiteral("serial")).rows();
+        for (const QVariantList& r : rows.rows())
+            out << r.at(0).toLongLong();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        test::create_tables(*conn_, {QStringLiteral("kavon_auto_fax"), QStringLiteral("kavon_auto_arja_radif")});
+        for (short company : {1, 2})
+            for (qint64 n = 1; n <= 4; ++n)
+                conn_->exec(QStringLiteral("INSERT INTO kavon_auto_fax (company, serial, final) VALUES (?, ?, 0)"),
+                            {company, n});
+        // (company, document, kind, answer): 1 twice with the word, 2 of
+        // another kind, 3 of another company, 4 none.
+        const struct {
+            int company;
+            int number;
+            int no;
+            const char* answer;
+        } lines[] = {{1, 1, 6, "تاييد شد"}, {1, 1, 6, "تاييد"}, {1, 2, 10, "تاييد"}, {2, 3, 6, "تاييد"}, {1, 3, 6, ""}};
+        for (const auto& l : lines)
+            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja_radif (company, daftar_num, radif, no, pasokh) "
+                                       "VALUES (?, ?, 0, ?, ?)"),
+                        {l.company, l.number, l.no, QString::fromUtf8(l.answer)});
+    }
+
+    void both_ways_find_the_same_data()
+    {
+        QTest::addColumn<int>("no");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("a word, each document once") << 6 << "تاييد" << QList<qint64>{1};
+        QTest::newRow("another kind") << 10 << "تاييد" << QList<qint64>{2};
+        QTest::newRow("any line of the kind") << 6 << "" << QList<qint64>{1, 3};
+        QTest::newRow("a word no line holds") << 6 << "رد" << QList<qint64>{};
+    }
+    void both_ways_find_the_same()
+    {
+        QFETCH(int, no);
+        QFETCH(QString, text);
+        QFETCH(QList<qint64>, expected);
+        QCOMPARE(found(false, no, text), expected);
+        QCOMPARE(found(true, no, text), expected);
+    }
+
+    // Lines whose answer is not empty: after the empty text.
+    void answered_lines()
+    {
+        QCOMPARE(found(true, 6, QString(), true), QList<qint64>{1});
+        QCOMPARE(found(false, 6, QString(), true), QList<qint64>{1});
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_store_lines)
+#include "tst_store_lines.moc"
