@@ -130,12 +130,12 @@ void sms_form::build_settings()
     txManufacture1 = box(first, QStringLiteral("txManufacture1"), true);
     txModel1 = box(first, QStringLiteral("txModel1"), true);
     txIMEI1 = box(first, QStringLiteral("txIMEI1"), true);
-    txRevision1 = box(first, QStringLiteral("txRevision1"), true);
+    txNetwork1 = box(first, QStringLiteral("txNetwork1"), true);
     const std::pair<QString, QWidget*> rows[] = {
         {QStringLiteral("Mode"), mMode},           {QStringLiteral("Protocol"), mProtocol},
         {QStringLiteral("Parameter"), mParameter}, {QStringLiteral("Manufacture"), txManufacture1},
         {QStringLiteral("Model"), txModel1},       {QStringLiteral("IMEI"), txIMEI1},
-        {QStringLiteral("Revision"), txRevision1}};
+        {QStringLiteral("Network"), txNetwork1}};
     int r = 0;
     for (const auto& [caption, w] : rows) {
         f1->addWidget(new QLabel(caption, first), r, 0);
@@ -268,7 +268,7 @@ bool sms_form::connect_device()
             txManufacture1->setText(info.manufacturer);
             txModel1->setText(info.model);
             txIMEI1->setText(info.serial);
-            txRevision1->setText(info.revision);
+            txNetwork1->setText(info.network);
         }
     }
     if (result <= 0) {
@@ -282,7 +282,7 @@ bool sms_form::connect_device()
 
 void sms_form::disconnect_device()
 {
-    for (QLineEdit* e : {txManufacture1, txModel1, txIMEI1, txRevision1})
+    for (QLineEdit* e : {txManufacture1, txModel1, txIMEI1, txNetwork1})
         e->clear();
     component_->close();
     cmdConnect1->setEnabled(true);

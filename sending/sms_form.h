@@ -76,7 +76,7 @@ private:
     QLineEdit* txManufacture1 = nullptr;
     QLineEdit* txModel1 = nullptr;
     QLineEdit* txIMEI1 = nullptr;
-    QLineEdit* txRevision1 = nullptr;
+    QLineEdit* txNetwork1 = nullptr;
     QPushButton* cmdConnect1 = nullptr;
     QPushButton* cmdDisconnect1 = nullptr;
     QComboBox* mport = nullptr;

@@ -209,8 +209,19 @@ int modem::identify(device_info& out)
     device_info info;
     read("AT+CGMI", info.manufacturer);
     read("AT+CGMM", info.model);
-    read("AT+CGMR", info.revision);
     read("AT+CGSN", info.serial);
+    // The network: the quoted operator of "+COPS: mode,format,"name"". A
+    // modem not registered anywhere answers without one; that is no failure.
+    if (r > 0) {
+        QStringList lines;
+        if (command("AT+COPS?", timeouts_.command_ms, &lines) > 0) {
+            const QString text = lines.join(QLatin1Char(' '));
+            const qsizetype open = text.indexOf(QLatin1Char('"'));
+            const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('"'), open + 1);
+            if (close > open)
+                info.network = text.mid(open + 1, close - open - 1).trimmed();
+        }
+    }
     if (r > 0)
         r = pdu_mode();
     if (r > 0)

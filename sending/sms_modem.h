@@ -44,8 +44,8 @@ QStringList present_ports();
 struct device_info {
     QString manufacturer;   // AT+CGMI
     QString model;          // AT+CGMM
-    QString revision;       // AT+CGMR
     QString serial;         // AT+CGSN (IMEI)
+    QString network;        // AT+COPS? (the operator's name; blank when none is registered)
 };
 
 // A GSM modem driven by AT commands over a serial line, messages in PDU

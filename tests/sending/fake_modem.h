@@ -22,7 +22,7 @@ public:
     // What the modem says of itself.
     QByteArray manufacturer = "KAVON TEST MODEMS";
     QByteArray model = "KTM-900";
-    QByteArray revision = "R1.04";
+    QByteArray network = "KAVON NET";
     QByteArray serial = "356938035643809";
 
     fake_modem()
@@ -113,8 +113,8 @@ private:
             return "\r\n" + manufacturer + "\r\n\r\nOK\r\n";
         if (cmd == "AT+CGMM")
             return "\r\n" + model + "\r\n\r\nOK\r\n";
-        if (cmd == "AT+CGMR")
-            return "\r\n" + revision + "\r\n\r\nOK\r\n";
+        if (cmd == "AT+COPS?")
+            return "\r\n+COPS: 0,0,\"" + network + "\"\r\n\r\nOK\r\n";
         if (cmd == "AT+CGSN")
             return "\r\n" + serial + "\r\n\r\nOK\r\n";
         return "\r\nERROR\r\n";

@@ -219,6 +219,7 @@ private slots:
         const bool connected = notice.isEmpty();
         QCOMPARE(child<QLineEdit>(&form, "txManufacture1")->text(), connected ? QStringLiteral("KAVON TEST MODEMS") : QString());
         QCOMPARE(child<QLineEdit>(&form, "txIMEI1")->text(), connected ? QStringLiteral("356938035643809") : QString());
+        QCOMPARE(child<QLineEdit>(&form, "txNetwork1")->text(), connected ? QStringLiteral("KAVON NET") : QString());
         QCOMPARE(child<QPushButton>(&form, "cmdDisconnect1")->isEnabled(), connected);
         if (connected) {
             child<QPushButton>(&form, "cmdDisconnect1")->click();

@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(m.identify(info), 1);
         QCOMPARE(info.manufacturer, QStringLiteral("KAVON TEST MODEMS"));
         QCOMPARE(info.model, QStringLiteral("KTM-900"));
-        QCOMPARE(info.revision, QStringLiteral("R1.04"));
         QCOMPARE(info.serial, QStringLiteral("356938035643809"));
+        QCOMPARE(info.network, QStringLiteral("KAVON NET"));
         QVERIFY(fake.commands().contains("AT+CMGF=0"));
     }
 
