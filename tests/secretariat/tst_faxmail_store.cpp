@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("a line typed, not referred") << d << s << 1 << false << false << sender_texts::referred_save;
         QTest::newRow("a referred line") << d << s << 0 << true << false << sender_texts::referred_save;
         QTest::newRow("remarks may stay empty") << d << s << 0 << false << false << QString();
+        QTest::newRow("a subject too long, before everything")
+            << blank << QString(41, u'ب') << 1 << true << true
+            << QStringLiteral("موضوع") + sender_texts::too_long_head + QStringLiteral("40") + sender_texts::too_long_tail;
     }
     void checks_in_their_order()
     {
