@@ -286,6 +286,40 @@ private slots:
         QCOMPARE(form->shown().number, qint64(6));
     }
 
+    // A listed document deleted meanwhile: a step onto it falls back as
+    // outside the list (the register's last, or first, document).
+    void a_listed_document_deleted_meanwhile_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("gone");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("fax, next onto it: the last") << sender_kind::fax << qint64(5) << qint64(7) << true << qint64(9);
+        QTest::newRow("email, previous onto it: the first") << sender_kind::email << qint64(5) << qint64(3) << false
+                                                             << qint64(1);
+    }
+    void a_listed_document_deleted_meanwhile()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(qint64, from);
+        QFETCH(qint64, gone);
+        QFETCH(bool, forward);
+        QFETCH(qint64, shown);
+        for (qint64 n : {1, 9})
+            test::put_register_document(*conn_, kind, n, QStringLiteral("ديگر"));
+        for (qint64 n : {3, 5, 7})
+            test::put_register_document(*conn_, kind, n, QStringLiteral("در ليست"));
+        auto form = open(kind, 1);
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("ليست"));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 3);
+        QVERIFY(form->find_by_number(QString::number(from)));
+        conn_->exec(QStringLiteral("DELETE FROM %1 WHERE serial = ?").arg(sender_traits_of(kind).table), {gone});
+        form->go(forward ? record::step::next : record::step::previous);
+        QCOMPARE(form->shown().number, shown);
+    }
+
     // A line typed in the grid, not referred yet, keeps the header as it is.
     void a_typed_line_refuses_the_save_data() { test::add_register_rows(); }
     void a_typed_line_refuses_the_save()
