@@ -11,6 +11,7 @@
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/referral/referral_service.h"
 #include "secretariat/settings/automation_settings.h"
+#include "secretariat/workflow/fax_files_rows.h"
 #include "tests/secretariat/faxmail_fixture.h"
 #include "tests/support/second_station.h"
 
@@ -466,11 +467,12 @@ private slots:
                  1);
         // The answer of a line about a file, for the files tab's answer box.
         conn_->exec(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = 'ديده شد' WHERE inbox = 42 AND radif = 2"));
-        QCOMPARE(s.line_file_answer(1, 42, 2), QStringLiteral("ديده شد"));
-        QCOMPARE(s.line_file_answer(1, 42, 0), QString());
-        QCOMPARE(s.line_file_answer(1, 42, 1), QString());
-        sender_store others(test::sender_login(*conn_), test::other_register(kind));
-        QCOMPARE(others.line_file_answer(1, 42, 2), QString());
+        const fax_file_rows mine(*conn_, 1, s.document(), 1);
+        QCOMPARE(mine.answer(42, 2), QStringLiteral("ديده شد"));
+        QCOMPARE(mine.answer(42, 0), QString());
+        QCOMPARE(mine.answer(42, 1), QString());
+        const fax_file_rows others(*conn_, 1, sender_document_kind(test::other_register(kind)), 1);
+        QCOMPARE(others.answer(42, 2), QString());
         // The document with a line keeps its header.
         sender_document shown = *s.find(1);
         QCOMPARE(s.save(shown, &shown).message, sender_texts::referred_save);
