@@ -351,6 +351,39 @@ private slots:
         QCOMPARE(per_file(test::other_register(kind), 51), (QStringList{"0:پاسخ 0", "1:پاسخ 1", "2:پاسخ 2"}));
     }
 
+    // A line referred from another station after the screen counted its
+    // lines: each write reads the stored lines again (a removal under its
+    // lock, after its question) and changes nothing.
+    void line_referred_meanwhile_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("write");
+        for (const sender_kind k : {sender_kind::fax, sender_kind::email})
+            for (const char* w : {"store", "store all", "remove"})
+                QTest::newRow(qPrintable(test::register_label(k) + QStringLiteral(": ") + QLatin1String(w))) << k << QString::fromLatin1(w);
+    }
+    void line_referred_meanwhile()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, write);
+        documents(kind, 2);
+        shown s(*conn_, kind);
+        s.tab.set_line_count([] { return 0; });
+        test::put_register_line(*conn_, kind, 8, 0, QStringLiteral("سارا"), 51);
+        s.grid().set_row_path(0, file(QStringLiteral("a.pdf"), "a"));
+        s.grid().set_row_path(1, file(QStringLiteral("b.pdf"), "b"));
+        bool done = true;
+        if (write == QLatin1String("store"))
+            done = s.grid().store_row(1);
+        else if (write == QLatin1String("store all"))
+            done = s.tab.store_all();
+        else
+            done = s.grid().delete_row(1);
+        QVERIFY(!done);
+        QCOMPARE(talk_.shown.last(), QStringLiteral(" به يکي از کاربران ارجاع داده شده است .... ثبت تغييرات امكان پذير نيست "));
+        QCOMPARE(stored(kind), (QStringList{"0:شرح 0:x", "1:شرح 1:x"}));
+    }
+
     // Shown, a document's gaps close in its files and their per-file rows.
     void shown_gaps_close_with_the_per_file_rows_data() { test::add_register_rows(); }
     void shown_gaps_close_with_the_per_file_rows()
