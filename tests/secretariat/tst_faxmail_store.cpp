@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/schema_builder.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/referral/referral_service.h"
 #include "secretariat/settings/automation_settings.h"
@@ -288,6 +291,30 @@ private slots:
             refused = true;
         }
         QVERIFY(refused);
+    }
+
+    // A year made before the key, holding two faxes of one number, is
+    // upgraded without the key (reported missing, the rows kept); once the
+    // numbers are mended the next upgrade adds it.
+    void an_upgrade_over_repeated_numbers_leaves_the_key_out()
+    {
+        auto year = test::fresh_database();
+        create_year_tables(*year);
+        const QString key = dialect::index_name(QStringLiteral("kavon_auto_fax"), QStringLiteral("company_serial"));
+        year->exec(QStringLiteral("DROP INDEX ") + key);
+        for (const char* mark : {"a", "b"})
+            year->exec(QStringLiteral("INSERT INTO kavon_auto_fax (company, serial, final, attach) VALUES (1, 1, 0, ?)"),
+                       {QString::fromLatin1(mark)});
+        upgrade_table_layouts(*year);
+        QVERIFY(check_year_layout(*year).lines().contains(
+            QStringLiteral("missing index kavon_auto_fax.company_serial (company,serial)")));
+        QCOMPARE(year->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_fax")).toInt(), 2);
+        year->exec(QStringLiteral("UPDATE kavon_auto_fax SET serial = 2 WHERE attach = 'b'"));
+        upgrade_table_layouts(*year);
+        QVERIFY(!check_year_layout(*year).lines().contains(
+            QStringLiteral("missing index kavon_auto_fax.company_serial (company,serial)")));
+        QVERIFY_THROWS_EXCEPTION(db_error, year->exec(QStringLiteral("INSERT INTO kavon_auto_fax (company, serial, final) "
+                                                                     "VALUES (1, 2, 0)")));
     }
 
     void the_void_mark_is_written_with_its_log_row_data()
