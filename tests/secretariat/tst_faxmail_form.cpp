@@ -195,6 +195,22 @@ private slots:
             captions << f.caption;
         QVERIFY(captions.contains(answer_label));
         QVERIFY(captions.contains(description_label));
+        // Saved, stepped and searched as opened from the menu.
+        activate(*form);
+        form->append();
+        set_text(*form, QStringLiteral("mmozoh"), QStringLiteral("موضوع"));
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("از منو"));
+        QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
+        QCOMPARE(form->shown().number, qint64(8));
+        form->go(record::step::first);
+        QCOMPARE(form->shown().number, qint64(3));
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("منو"));
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(8));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_traits_of(test::other_register(kind)).table)), 3);
+        form->reset_search();
+        form->go(record::step::first);
+        QVERIFY(form->find_by_number(QStringLiteral("5")));
         // Esc leaves the screen open.
         QTest::keyClick(form, Qt::Key_Escape);
         QApplication::processEvents();
@@ -206,9 +222,10 @@ private slots:
         QCOMPARE(form->shown().number, qint64(5));
         area->closeAllSubWindows();
         QApplication::processEvents();
+        // A key naming no document: the last one (the one saved above).
         form = open_through_menu(area, name, {{QStringLiteral("key"), 40}});
         QVERIFY(form);
-        QCOMPARE(form->shown().number, qint64(7));
+        QCOMPARE(form->shown().number, qint64(8));
         area->closeAllSubWindows();
         QApplication::processEvents();
         set_form_host(nullptr);
