@@ -73,13 +73,7 @@ void sender_form::show_file_answer(int radif)
     current_file_ = radif;
     if (!file_answer_)
         return;
-    QString answer;
-    try {
-        if (shown_number() > 0 && radif >= 0)
-            answer = documents().line_file_answer(shown_number(), line_inbox(*lines_), radif);
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    const QString answer = shown_number() > 0 && fax_files_ ? fax_files_->file_answer(line_inbox(*lines_), radif) : QString();
     file_answer_->setPlainText(answer.trimmed());
 }
 

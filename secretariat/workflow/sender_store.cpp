@@ -192,18 +192,6 @@ bool sender_store::has_line(qint64 number) const
         .isValid();
 }
 
-QString sender_store::line_file_answer(qint64 number, qint64 inbox, int file) const
-{
-    const QString code = document().code_in(QStringLiteral("referral_files"));
-    if (code.isEmpty() || number <= 0 || inbox <= 0 || file < 0)
-        return {};
-    const auto rows = who_.db().rows(
-        QStringLiteral("SELECT pasokh FROM kavon_auto_arja_radif WHERE no = ? AND company = ? AND daftar_num = ? "
-                       "AND inbox = ? AND radif = ? ORDER BY pasokh"),
-        {code.toInt(), who_.company, number, inbox, file});
-    return rows.empty() ? QString() : rows.front().at(0).toString();
-}
-
 // --- the void mark ------------------------------------------------------------
 
 store::declared_record sender_store::loaded_record(const sender_document& loaded) const

@@ -165,10 +165,6 @@ public:
     bool has_answered_line(qint64 number) const;
     // The document has a referral line.
     bool has_line(qint64 number) const;
-    // Fax and e-mail: the answer of the line with cartable item `inbox`
-    // about the document's file `file` (empty when that line does not
-    // carry the file or it is not answered).
-    QString line_file_answer(qint64 number, qint64 inbox, int file) const;
 
     // The stored document as the store compares it before a write: what a
     // referral of the shown document hands the referral service as the

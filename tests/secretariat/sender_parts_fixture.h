@@ -21,7 +21,7 @@ inline const QStringList sender_part_tables = {
     QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"), QStringLiteral("data_public"),
     QStringLiteral("pictures"), QStringLiteral("Data_wav"), QStringLiteral("Data_sign"),
     QStringLiteral("list_desc"), QStringLiteral("Kavon_setup"), QStringLiteral("kavon_carbar_control"),
-    QStringLiteral("tables_status")};
+    QStringLiteral("tables_status"), QStringLiteral("kavon_auto_fax"), QStringLiteral("kavon_auto_email")};
 
 class sender_stand_in : public secretariat::sender_host {
 public:
@@ -81,6 +81,10 @@ inline void put_document(connection& conn, secretariat::sender_kind kind, qint64
     else if (kind == secretariat::sender_kind::notice)
         conn.exec(QStringLiteral("INSERT INTO kavon_auto_payam (serial, company, faras, final, date, mozoh) "
                                  "VALUES (?, 1, 'tester', 0, '1403/01/10', 'پيام')"),
+                  {number});
+    else if (secretariat::is_register_kind(kind))
+        conn.exec(QStringLiteral("INSERT INTO %1 (serial, company, final, date, mozoh) VALUES (?, 1, 0, '1403/01/10', 'فکس')")
+                      .arg(secretariat::sender_traits_of(kind).table),
                   {number});
     else
         conn.exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, final, mozoh) VALUES (?, 5, 1, 0, 'نامه')"),

@@ -195,6 +195,22 @@ private slots:
             captions << f.caption;
         QVERIFY(captions.contains(answer_label));
         QVERIFY(captions.contains(description_label));
+        // Saved, stepped and searched as opened from the menu.
+        activate(*form);
+        form->append();
+        set_text(*form, QStringLiteral("mmozoh"), QStringLiteral("موضوع"));
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("از منو"));
+        QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
+        QCOMPARE(form->shown().number, qint64(8));
+        form->go(record::step::first);
+        QCOMPARE(form->shown().number, qint64(3));
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("منو"));
+        QVERIFY(form->search());
+        QCOMPARE(form->shown().number, qint64(8));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_traits_of(test::other_register(kind)).table)), 3);
+        form->reset_search();
+        form->go(record::step::first);
+        QVERIFY(form->find_by_number(QStringLiteral("5")));
         // Esc leaves the screen open.
         QTest::keyClick(form, Qt::Key_Escape);
         QApplication::processEvents();
@@ -206,9 +222,10 @@ private slots:
         QCOMPARE(form->shown().number, qint64(5));
         area->closeAllSubWindows();
         QApplication::processEvents();
+        // A key naming no document: the last one (the one saved above).
         form = open_through_menu(area, name, {{QStringLiteral("key"), 40}});
         QVERIFY(form);
-        QCOMPARE(form->shown().number, qint64(7));
+        QCOMPARE(form->shown().number, qint64(8));
         area->closeAllSubWindows();
         QApplication::processEvents();
         set_form_host(nullptr);
@@ -284,6 +301,40 @@ private slots:
         QVERIFY(shown_.contains(sender_texts::no_such_number));
         QVERIFY(form->find_by_number(QStringLiteral("6")));
         QCOMPARE(form->shown().number, qint64(6));
+    }
+
+    // A listed document deleted meanwhile: a step onto it falls back as
+    // outside the list (the register's last, or first, document).
+    void a_listed_document_deleted_meanwhile_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("gone");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("fax, next onto it: the last") << sender_kind::fax << qint64(5) << qint64(7) << true << qint64(9);
+        QTest::newRow("email, previous onto it: the first") << sender_kind::email << qint64(5) << qint64(3) << false
+                                                             << qint64(1);
+    }
+    void a_listed_document_deleted_meanwhile()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(qint64, from);
+        QFETCH(qint64, gone);
+        QFETCH(bool, forward);
+        QFETCH(qint64, shown);
+        for (qint64 n : {1, 9})
+            test::put_register_document(*conn_, kind, n, QStringLiteral("ديگر"));
+        for (qint64 n : {3, 5, 7})
+            test::put_register_document(*conn_, kind, n, QStringLiteral("در ليست"));
+        auto form = open(kind, 1);
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("ليست"));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 3);
+        QVERIFY(form->find_by_number(QString::number(from)));
+        conn_->exec(QStringLiteral("DELETE FROM %1 WHERE serial = ?").arg(sender_traits_of(kind).table), {gone});
+        form->go(forward ? record::step::next : record::step::previous);
+        QCOMPARE(form->shown().number, shown);
     }
 
     // A line typed in the grid, not referred yet, keeps the header as it is.

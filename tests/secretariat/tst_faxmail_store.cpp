@@ -8,9 +8,13 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/schema_builder.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/referral/referral_service.h"
 #include "secretariat/settings/automation_settings.h"
+#include "secretariat/workflow/fax_files_rows.h"
 #include "tests/secretariat/faxmail_fixture.h"
 #include "tests/support/second_station.h"
 
@@ -151,6 +155,9 @@ private slots:
         QTest::newRow("a line typed, not referred") << d << s << 1 << false << false << sender_texts::referred_save;
         QTest::newRow("a referred line") << d << s << 0 << true << false << sender_texts::referred_save;
         QTest::newRow("remarks may stay empty") << d << s << 0 << false << false << QString();
+        QTest::newRow("a subject too long, before everything")
+            << blank << QString(41, u'ب') << 1 << true << true
+            << QStringLiteral("موضوع") + sender_texts::too_long_head + QStringLiteral("40") + sender_texts::too_long_tail;
     }
     void checks_in_their_order()
     {
@@ -284,6 +291,30 @@ private slots:
             refused = true;
         }
         QVERIFY(refused);
+    }
+
+    // A year made before the key, holding two faxes of one number, is
+    // upgraded without the key (reported missing, the rows kept); once the
+    // numbers are mended the next upgrade adds it.
+    void an_upgrade_over_repeated_numbers_leaves_the_key_out()
+    {
+        auto year = test::fresh_database();
+        create_year_tables(*year);
+        const QString key = dialect::index_name(QStringLiteral("kavon_auto_fax"), QStringLiteral("company_serial"));
+        year->exec(QStringLiteral("DROP INDEX ") + key);
+        for (const char* mark : {"a", "b"})
+            year->exec(QStringLiteral("INSERT INTO kavon_auto_fax (company, serial, final, attach) VALUES (1, 1, 0, ?)"),
+                       {QString::fromLatin1(mark)});
+        upgrade_table_layouts(*year);
+        QVERIFY(check_year_layout(*year).lines().contains(
+            QStringLiteral("missing index kavon_auto_fax.company_serial (company,serial)")));
+        QCOMPARE(year->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_fax")).toInt(), 2);
+        year->exec(QStringLiteral("UPDATE kavon_auto_fax SET serial = 2 WHERE attach = 'b'"));
+        upgrade_table_layouts(*year);
+        QVERIFY(!check_year_layout(*year).lines().contains(
+            QStringLiteral("missing index kavon_auto_fax.company_serial (company,serial)")));
+        QVERIFY_THROWS_EXCEPTION(db_error, year->exec(QStringLiteral("INSERT INTO kavon_auto_fax (company, serial, final) "
+                                                                     "VALUES (1, 2, 0)")));
     }
 
     void the_void_mark_is_written_with_its_log_row_data()
@@ -463,11 +494,12 @@ private slots:
                  1);
         // The answer of a line about a file, for the files tab's answer box.
         conn_->exec(QStringLiteral("UPDATE kavon_auto_arja_radif SET pasokh = 'ديده شد' WHERE inbox = 42 AND radif = 2"));
-        QCOMPARE(s.line_file_answer(1, 42, 2), QStringLiteral("ديده شد"));
-        QCOMPARE(s.line_file_answer(1, 42, 0), QString());
-        QCOMPARE(s.line_file_answer(1, 42, 1), QString());
-        sender_store others(test::sender_login(*conn_), test::other_register(kind));
-        QCOMPARE(others.line_file_answer(1, 42, 2), QString());
+        const fax_file_rows mine(*conn_, 1, s.document(), 1);
+        QCOMPARE(mine.answer(42, 2), QStringLiteral("ديده شد"));
+        QCOMPARE(mine.answer(42, 0), QString());
+        QCOMPARE(mine.answer(42, 1), QString());
+        const fax_file_rows others(*conn_, 1, sender_document_kind(test::other_register(kind)), 1);
+        QCOMPARE(others.answer(42, 2), QString());
         // The document with a line keeps its header.
         sender_document shown = *s.find(1);
         QCOMPARE(s.save(shown, &shown).message, sender_texts::referred_save);

@@ -316,6 +316,8 @@ private slots:
         QTest::newRow("request") << int(sender_kind::request) << 5;
         QTest::newRow("notice") << int(sender_kind::notice) << 8;
         QTest::newRow("drafted letter") << int(sender_kind::drafted) << 11;
+        QTest::newRow("fax") << int(sender_kind::fax) << 6;
+        QTest::newRow("e-mail") << int(sender_kind::email) << 7;
     }
 
     void voice_waits_and_plays()
@@ -326,6 +328,8 @@ private slots:
         put_media(QStringLiteral("Data_wav"), code, 4, stored_voice);
         put_media(QStringLiteral("Data_wav"), code, 4, "answer voice", 2);
         put_media(QStringLiteral("Data_wav"), code == 5 ? 8 : 5, 6, "other kind");
+        // The e-mail's code in the other stores is never its voice's.
+        put_media(QStringLiteral("Data_wav"), 10, 6, "e-mail code of the files");
         test::put_document(*conn_, sender_kind(kind), 4);
         test::sender_stand_in host(*conn_, sender_kind(kind));
         QPushButton record, play, note;
