@@ -303,6 +303,13 @@ bool record_screen::search()
     if (!found)
         return false;
     std::vector<QVariant> keys = std::move(*found);
+    if (declaration_.search_stays_on_tab) {
+        if (keys.empty())
+            clear_search_result();
+        else
+            set_search_result(std::move(keys));
+        return true;
+    }
     if (keys.empty()) {
         show_message(texts::nothing_found);
         return false;

@@ -96,6 +96,11 @@ struct record_screen_declaration {
     // The search tab stands before the list tab (after the entry tab)
     // rather than after every other tab.
     bool search_before_list = false;
+    // "محاسبه" only fills the result: the search tab stays in front, the
+    // shown record stays, and an empty result says nothing (the steps then
+    // walk every record again). Otherwise the first record found is shown
+    // on the entry tab, and an empty result is told.
+    bool search_stays_on_tab = false;
 };
 
 // The record (card) screen every register shares: the entry tab holding the

@@ -112,6 +112,9 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
     d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
     d.search_tab_caption = QStringLiteral(" جستجو ");
     d.search_before_list = true;
+    // The fax and e-mail registers keep their search tab in front after
+    // "محاسبه"; the list tab shows what was found.
+    d.search_stays_on_tab = v.kind == sender_kind::fax || v.kind == sender_kind::email;
     d.list_grid_name = QStringLiteral("SSDBGrid2");
     d.exit_button = true;
     d.escape_closes = false;

@@ -205,7 +205,13 @@ private slots:
         form->go(record::step::first);
         QCOMPARE(form->shown().number, qint64(3));
         form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach1"))->setText(QStringLiteral("منو"));
+        form->tabs()->setCurrentIndex(form->search_tab());
         QVERIFY(form->search());
+        // The search tab stays in front with the shown document; the steps
+        // then walk what was found.
+        QCOMPARE(form->shown().number, qint64(3));
+        QCOMPARE(form->tabs()->currentIndex(), form->search_tab());
+        form->go(record::step::first);
         QCOMPARE(form->shown().number, qint64(8));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sender_traits_of(test::other_register(kind)).table)), 3);
         form->reset_search();
