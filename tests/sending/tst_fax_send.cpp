@@ -141,24 +141,29 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<int>("pause");
         QTest::addColumn<bool>("runs");
         QTest::addColumn<QString>("message");
         const QString failed = u(" اشکالي در ارسال فکس وجود دارد ");
-        QTest::newRow("refused submit") << "9" << "021" << 1 << 0 << true << failed;
-        QTest::newRow("time-out") << "" << "021" << 0 << 3 << true << failed;
-        QTest::newRow("a letter in the number") << "9" << "021-555" << 0 << 0 << false
+        const QString office = u("دفتر");
+        QTest::newRow("refused submit") << "9" << "021" << office << 1 << 0 << true << failed;
+        QTest::newRow("time-out") << "" << "021" << office << 0 << 3 << true << failed;
+        QTest::newRow("a letter in the number") << "9" << "021-555" << office << 0 << 0 << false
                                                 << u(" شماره فکس 021-555 صحيح نميباشد .... ارسال امكان پذير نيست ");
-        QTest::newRow("a shell word in the number") << "" << "021;rm" << 0 << 0 << false
+        QTest::newRow("a shell word in the number") << "" << "021;rm" << office << 0 << 0 << false
                                                     << u(" شماره فکس 021;rm صحيح نميباشد .... ارسال امكان پذير نيست ");
-        QTest::newRow("bad outside line") << "9 0" << "021" << 0 << 0 << false
+        QTest::newRow("bad outside line") << "9 0" << "021" << office << 0 << 0 << false
                                           << u(" شماره فکس 9 0 صحيح نميباشد .... ارسال امكان پذير نيست ");
+        QTest::newRow("a name that reads as an option") << "" << "021" << "--output=/tmp/x" << 0 << 0 << false
+                                                        << failed;
     }
     void a_send_that_fails_writes_nothing()
     {
         QFETCH(QString, line);
         QFETCH(QString, number);
+        QFETCH(QString, name);
         QFETCH(int, exit_code);
         QFETCH(int, pause);
         QFETCH(bool, runs);
@@ -166,7 +171,7 @@ private slots:
         QVERIFY(send_fax(test::store_login(*conn_), job({}, {{"0", u("قبلي")}}), stand_in(0)).sent);
         QFile::remove(argv_file());
         const fax_outcome out =
-            send_fax(test::store_login(*conn_), job(line, {{number, u("دفتر")}}), stand_in(exit_code, pause, 500));
+            send_fax(test::store_login(*conn_), job(line, {{number, name}}), stand_in(exit_code, pause, 500));
         QVERIFY(!out.sent);
         QCOMPARE(out.message, message);
         QCOMPARE(QFile::exists(argv_file()), runs);
