@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -245,6 +247,26 @@ private slots:
         QCOMPARE(row[0].at(2).toString(), QStringLiteral("0"));
         QCOMPARE(row[0].at(3).toString(), document_);
         QCOMPARE(row[0].at(4).toString(), QString());
+    }
+
+    // The preview shows a picture the view can read; anything else is told
+    // and leaves the view as it was.
+    void the_preview_shows_a_picture_or_says_it_cannot()
+    {
+        login_state state = test::admin_session(conn_, 7, 1);
+        fax_form form(state);
+        const QString picture = dir_.filePath(QStringLiteral("page.png"));
+        QImage page(40, 60, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(page.save(picture));
+        form.document_box()->setText(picture);
+        QVERIFY(form.view_document());
+        QVERIFY(!form.image_view()->pixmap().isNull());
+        dialogues_.clear();
+        form.document_box()->setText(document_ + QStringLiteral(".missing"));
+        QVERIFY(!form.view_document());
+        QCOMPARE(dialogues_.shown, QStringList{u(" اشکالي در نمايش تصوير وجود دارد ")});
+        QVERIFY(!form.image_view()->pixmap().isNull());
     }
 };
 
