@@ -68,8 +68,8 @@ void write_log_row_to(connection& conn, const QString& table, const log_actor& a
 {
     conn.exec(QStringLiteral("INSERT INTO %1 (datetime, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
                   .arg(schema::year().table(table).name),
-              {stamp.isEmpty() ? server_stamp(conn) : stamp, actor.serial, actor.name.isNull() ? QStringLiteral("") : actor.name, amal,
-               attach.left(500), company});
+              {stamp.isEmpty() ? server_stamp(conn) : stamp, actor.serial,
+               actor.name.isNull() ? QStringLiteral("") : actor.name, amal, attach.left(500), company});
 }
 
 int advance_log_background(connection& conn, short company, int serial, int count)

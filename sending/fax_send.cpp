@@ -87,6 +87,11 @@ fax_outcome send_fax(const store::login& who, const fax_job& job, const fax_spoo
     for (const recipient& r : job.rows)
         if (!is_fax_number(r.address.trimmed()))
             return {false, bad_fax_number_message(r.address.trimmed())};
+    // No argument may pass for one of the command's options.
+    const QStringList arguments = fax_arguments(job);
+    for (const QString& a : arguments)
+        if (a.startsWith(u'-'))
+            return {false, fax_failed_notice};
     const QString document = job.document.trimmed();
     const QFileInfo file(document);
     if (spool.command.trimmed().isEmpty() || document.isEmpty() || document.size() > document_width
@@ -98,7 +103,7 @@ fax_outcome send_fax(const store::login& who, const fax_job& job, const fax_spoo
     } catch (const db_error&) {
         return {false, fax_failed_notice};
     }
-    if (!run_spool(spool, fax_arguments(job)))
+    if (!run_spool(spool, arguments))
         return {false, fax_failed_notice};
     std::vector<log_entry> rows;
     for (const recipient& r : job.rows)

@@ -52,7 +52,8 @@ struct fax_outcome {
 };
 
 // The send: the right (right_fax), every number and the outside-line digits
-// checked before anything runs; the command run and waited for; only when it
+// checked before anything runs, and no argument that begins with "-" (it
+// would pass for an option of the command); the command run and waited for; only when it
 // took the job, one `fax_carbar_control` row per recipient (the stamp read
 // when the send started, the document in `amal`, " ارسال بشماره : " number
 // " به شرکت : " name in `attach`) in one transaction. No command, a failed

@@ -1,5 +1,6 @@
 #include "sending/recipient_grid.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace kavon::sending {
@@ -31,6 +32,10 @@ recipient_grid::recipient_grid(const sending_kind_decl& kind, QWidget* parent)
     : kit::line_grid(QStringLiteral("SSDBGrid1"), columns_of(kind), parent), kind_(kind)
 {
     report_position(true);
+    // Designed widths; a layout file the user saved overrides them.
+    horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, c == column_of(QStringLiteral("radif")) ? 60 : c == address_column() ? 180 : 320);
 }
 
 void recipient_grid::append(const std::vector<recipient>& rows)

@@ -176,12 +176,14 @@ std::optional<std::vector<recipient>> read_list_file(const sending_kind_decl& ki
     // The names any of the three screens writes; anything else is no list.
     const QStringList accepted{QStringLiteral("subject"), QStringLiteral("person_name"), QStringLiteral("tel"),
                                QStringLiteral("email"), QStringLiteral("fax")};
-    const recordset_read_result read = read_recordset(in, accepted);
-    if (!read.ok())
-        return fail(read.error);
+    // The columns first (the read stops at the first record), then every
+    // record straight into its row.
+    const recordset_read_result head = read_recordset(in, accepted, [](const QVariantList&) { return false; });
+    if (!head.ok())
+        return fail(head.error);
     int name = -1, address = -1, text = -1;
-    for (int i = 0; i < int(read.fields.size()); ++i) {
-        const QString& f = read.fields[size_t(i)].name;
+    for (int i = 0; i < int(head.fields.size()); ++i) {
+        const QString& f = head.fields[size_t(i)].name;
         if (f == QLatin1String("person_name"))
             name = i;
         else if (f == kind.file_address)
@@ -191,16 +193,22 @@ std::optional<std::vector<recipient>> read_list_file(const sending_kind_decl& ki
     }
     if (name < 0 || address < 0)
         return fail(QStringLiteral("the file holds no %1 list").arg(kind.file_address));
+    if (!kind.has_text)
+        text = -1;
     std::vector<recipient> rows;
-    rows.reserve(read.rows.size());
-    for (const QVariantList& values : read.rows) {
+    if (!in.seek(0))
+        return fail(QStringLiteral("the file cannot be read"));
+    const recordset_read_result read = read_recordset(in, accepted, [&](const QVariantList& values) {
         recipient r;
         r.name = text_of(values.value(name));
         r.address = text_of(values.value(address));
-        if (kind.has_text && text >= 0)
+        if (text >= 0)
             r.text = text_of(values.value(text));
         rows.push_back(std::move(r));
-    }
+        return true;
+    });
+    if (!read.ok())
+        return fail(read.error);
     order_by_name(rows);
     return rows;
 }

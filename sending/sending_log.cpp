@@ -32,7 +32,7 @@ store::declared_query sending_log_query(connection& conn, const QString& table, 
     return query;
 }
 
-void purge_sending_log(const store::login& who, const QString& table)
+void purge_sending_log(const store::login& who, const QString& table, bool purge_row)
 {
     store::write_log row;
     row.text = purge_row_text;
@@ -43,7 +43,7 @@ void purge_sending_log(const store::login& who, const QString& table)
             conn.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(schema::year().table(table).name),
                       {who.company});
         },
-        row);
+        purge_row ? std::optional<store::write_log>(row) : std::nullopt);
 }
 
 void write_send_log(const store::login& who, const QString& table, const QString& stamp,

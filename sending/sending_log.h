@@ -32,8 +32,9 @@ store::declared_query sending_log_query(connection& conn, const QString& table, 
 inline const QString purge_row_text = QStringLiteral(" حذف كليه اطلاعات كنترل كاربران ");
 
 // Deletes every row of the login's company in `table` and writes the purge
-// row, in one transaction: all or nothing. Other companies' rows stay.
-void purge_sending_log(const store::login& who, const QString& table);
+// row, in one transaction: all or nothing. Other companies' rows stay. A log
+// laid out otherwise (the e-mail log) is purged without the purge row.
+void purge_sending_log(const store::login& who, const QString& table, bool purge_row = true);
 
 // One row of a send: what was sent and to whom.
 struct log_entry {

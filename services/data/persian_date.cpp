@@ -176,11 +176,21 @@ int persian_month_number(const QString& name)
     return 0;
 }
 
+namespace {
+
+// "yyyy/mm/dd" by its shape only.
+bool date_shaped(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    return shape.match(text).hasMatch();
+}
+
+} // namespace
+
 QString persian_day_after(const QString& persian_date)
 {
     const QString t = persian_date.trimmed();
-    static const QRegularExpression form(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
-    if (!form.match(t).hasMatch())
+    if (!date_shaped(t))
         return {};
     const QCalendar jalali(QCalendar::System::Jalali);
     const QDate d = jalali.dateFromParts(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
@@ -195,11 +205,10 @@ QString persian_day_after(const QString& persian_date)
 
 void keep_days(store::declared_query& query, const QString& column, const QString& from, const QString& to)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
     const QString first = from.trimmed(), last = to.trimmed();
-    if (shape.match(first).hasMatch())
+    if (date_shaped(first))
         query.range(column, first, QVariant());
-    if (shape.match(last).hasMatch()) {
+    if (date_shaped(last)) {
         const QString after = persian_day_after(last);
         if (after.isEmpty())
             query.in_list(column, {});   // no such day: no row

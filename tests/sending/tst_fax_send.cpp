@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,24 +143,29 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("exit_code");
         QTest::addColumn<int>("pause");
         QTest::addColumn<bool>("runs");
         QTest::addColumn<QString>("message");
         const QString failed = u(" اشکالي در ارسال فکس وجود دارد ");
-        QTest::newRow("refused submit") << "9" << "021" << 1 << 0 << true << failed;
-        QTest::newRow("time-out") << "" << "021" << 0 << 3 << true << failed;
-        QTest::newRow("a letter in the number") << "9" << "021-555" << 0 << 0 << false
+        const QString office = u("دفتر");
+        QTest::newRow("refused submit") << "9" << "021" << office << 1 << 0 << true << failed;
+        QTest::newRow("time-out") << "" << "021" << office << 0 << 3 << true << failed;
+        QTest::newRow("a letter in the number") << "9" << "021-555" << office << 0 << 0 << false
                                                 << u(" شماره فکس 021-555 صحيح نميباشد .... ارسال امكان پذير نيست ");
-        QTest::newRow("a shell word in the number") << "" << "021;rm" << 0 << 0 << false
+        QTest::newRow("a shell word in the number") << "" << "021;rm" << office << 0 << 0 << false
                                                     << u(" شماره فکس 021;rm صحيح نميباشد .... ارسال امكان پذير نيست ");
-        QTest::newRow("bad outside line") << "9 0" << "021" << 0 << 0 << false
+        QTest::newRow("bad outside line") << "9 0" << "021" << office << 0 << 0 << false
                                           << u(" شماره فکس 9 0 صحيح نميباشد .... ارسال امكان پذير نيست ");
+        QTest::newRow("a name that reads as an option") << "" << "021" << "--output=/tmp/x" << 0 << 0 << false
+                                                        << failed;
     }
     void a_send_that_fails_writes_nothing()
     {
         QFETCH(QString, line);
         QFETCH(QString, number);
+        QFETCH(QString, name);
         QFETCH(int, exit_code);
         QFETCH(int, pause);
         QFETCH(bool, runs);
@@ -166,7 +173,7 @@ private slots:
         QVERIFY(send_fax(test::store_login(*conn_), job({}, {{"0", u("قبلي")}}), stand_in(0)).sent);
         QFile::remove(argv_file());
         const fax_outcome out =
-            send_fax(test::store_login(*conn_), job(line, {{number, u("دفتر")}}), stand_in(exit_code, pause, 500));
+            send_fax(test::store_login(*conn_), job(line, {{number, name}}), stand_in(exit_code, pause, 500));
         QVERIFY(!out.sent);
         QCOMPARE(out.message, message);
         QCOMPARE(QFile::exists(argv_file()), runs);
@@ -240,6 +247,26 @@ private slots:
         QCOMPARE(row[0].at(2).toString(), QStringLiteral("0"));
         QCOMPARE(row[0].at(3).toString(), document_);
         QCOMPARE(row[0].at(4).toString(), QString());
+    }
+
+    // The preview shows a picture the view can read; anything else is told
+    // and leaves the view as it was.
+    void the_preview_shows_a_picture_or_says_it_cannot()
+    {
+        login_state state = test::admin_session(conn_, 7, 1);
+        fax_form form(state);
+        const QString picture = dir_.filePath(QStringLiteral("page.png"));
+        QImage page(40, 60, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QVERIFY(page.save(picture));
+        form.document_box()->setText(picture);
+        QVERIFY(form.view_document());
+        QVERIFY(!form.image_view()->pixmap().isNull());
+        dialogues_.clear();
+        form.document_box()->setText(document_ + QStringLiteral(".missing"));
+        QVERIFY(!form.view_document());
+        QCOMPARE(dialogues_.shown, QStringList{u(" اشکالي در نمايش تصوير وجود دارد ")});
+        QVERIFY(!form.image_view()->pixmap().isNull());
     }
 };
 

@@ -284,6 +284,25 @@ private slots:
                  QStringList{u(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ")});
     }
 
+    // Enter moves on as Tab does; Delete removes the selected rows without
+    // a question.
+    void the_grid_moves_on_enter_and_deletes_without_a_question()
+    {
+        fax_form form(state_, {{recipients_arg, QVariantList{handed("fax", "021", u("الف")), handed("fax", "022", u("ب")),
+                                                             handed("fax", "023", u("پ"))}}});
+        recipient_grid* grid = form.grid();
+        grid->setCurrentCell(0, grid->address_column());
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 0);
+        QCOMPARE(grid->currentColumn(), grid->name_column());
+        dialogues_.clear();
+        grid->clearSelection();
+        grid->selectRow(1);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(dialogues_.shown, QStringList{});
+        QCOMPARE(describe(grid->recipients()), describe({row("021", u("الف"), {}, 1), row("023", u("پ"), {}, 3)}));
+    }
+
     // The registered screen takes the hand-over through the opener; without
     // the right it does not open, unless the toolbar opened it.
     void the_opener_hands_over_and_checks_the_right()

@@ -72,6 +72,7 @@ private slots:
         fixture_.create(*conn_, {QStringLiteral("sms_setup"), QStringLiteral("mail_setup"), QStringLiteral("fax_setup"),
                                  QStringLiteral("SMS_carbar_control"), QStringLiteral("fax_carbar_control"),
                                  QStringLiteral("carbar_control"), QStringLiteral("carbar"),
+                                 QStringLiteral("mail_carbar_control"),
                                  QStringLiteral("carbar_report")});
     }
     void cleanupTestCase() { conn_.reset(); }
@@ -200,6 +201,21 @@ private slots:
         QCOMPARE(rows[0].at(3).toString(), purge_row_text);
         QCOMPARE(rows[1].at(3).toString(), QStringLiteral("other company"));
         QCOMPARE(count(*conn_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(other)), 5);
+    }
+
+    // A log laid out otherwise (the e-mail log) is purged for the company
+    // without a purge row.
+    void a_log_without_the_purge_row_is_purged_for_the_company()
+    {
+        for (const short company : {1, 1, 2})
+            conn_->exec(QStringLiteral("INSERT INTO mail_carbar_control (recipients, copy_recipients, blind_copy_recipients, "
+                                       "subject, body, body_format, file_attachments, send_request_date, sent_date, "
+                                       "sent_status, company) VALUES ('a@b.ir', '', '', 's', 'b', 'HTML', '', "
+                                       "'2024-01-01 10:00:00', '2024-01-01 10:00:01', 'sent', ?)"),
+                        {company});
+        purge_sending_log(test::store_login(*conn_, 1), QStringLiteral("mail_carbar_control"), false);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM mail_carbar_control WHERE company = 1"), 0);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM mail_carbar_control WHERE company = 2"), 1);
     }
 
     // The purge row is written in the purge's transaction: when it cannot
