@@ -202,6 +202,10 @@ void sms_form::build_send_tools()
                         QStringLiteral("متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها کپي ميگردد"));
     SSCommand3 = button(send_tab(), QStringLiteral("SSCommand3"),
                         QStringLiteral("متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها اضافه ميگردد"));
+    // The captions say what the buttons do; the hints say it again when a
+    // narrow window cuts a caption short.
+    SSCommand2->setToolTip(SSCommand2->text());
+    SSCommand3->setToolTip(SSCommand3->text());
     send_tools()->addWidget(SSCommand2);
     send_tools()->addWidget(SSCommand3);
     send_tools()->addStretch(1);
