@@ -85,7 +85,7 @@ sms_form::sms_form(login_state& state, const form_args& args, QWidget* parent)
     build_send_tools();
     add_log_tab(QStringLiteral("SMS_carbar_control"),
                 {{QStringLiteral("attach"), QStringLiteral("توضيح")},
-                 {QStringLiteral("serial"), QStringLiteral("serial")},
+                 {QStringLiteral("serial"), QStringLiteral("كد كاربر")},
                  {QStringLiteral("name"), QStringLiteral("نام كاربر")},
                  {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت")}});
     load_settings();
