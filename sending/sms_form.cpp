@@ -85,7 +85,7 @@ sms_form::sms_form(login_state& state, const form_args& args, QWidget* parent)
     build_send_tools();
     add_log_tab(QStringLiteral("SMS_carbar_control"),
                 {{QStringLiteral("attach"), QStringLiteral("توضيح")},
-                 {QStringLiteral("serial"), QStringLiteral("serial")},
+                 {QStringLiteral("serial"), QStringLiteral("كد كاربر")},
                  {QStringLiteral("name"), QStringLiteral("نام كاربر")},
                  {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت")}});
     load_settings();
@@ -202,6 +202,10 @@ void sms_form::build_send_tools()
                         QStringLiteral("متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها کپي ميگردد"));
     SSCommand3 = button(send_tab(), QStringLiteral("SSCommand3"),
                         QStringLiteral("متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها اضافه ميگردد"));
+    // The captions say what the buttons do; the hints say it again when a
+    // narrow window cuts a caption short.
+    SSCommand2->setToolTip(SSCommand2->text());
+    SSCommand3->setToolTip(SSCommand3->text());
     send_tools()->addWidget(SSCommand2);
     send_tools()->addWidget(SSCommand3);
     send_tools()->addStretch(1);

@@ -5,6 +5,7 @@
 // the company's log.
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -276,6 +277,34 @@ private slots:
         QCOMPARE(dialogue_.shown, (QStringList{purge_question, purged_notice}));
         QCOMPARE(log->grid()->row_count(), 0);
         QCOMPARE(list_mail_log(*conn_, 2, mail_log_view::sent).size(), size_t(1));
+    }
+
+    // Every caption of the log shows whole, and so do the two times of a
+    // message, before and after the first refresh.
+    void log_shows_captions_and_times_whole()
+    {
+        mail_log_row row;
+        row.sent_status = QStringLiteral("sent");
+        row.recipients = QStringLiteral("ali@example.test");
+        row.send_request_date = row.sent_date = QStringLiteral("2024-05-01 10:00:00");
+        write_mail_log_row(*conn_, 1, row);
+        email_form form(state_, {});
+        form.show();
+        auto* log = form.mail_log();
+        kit::data_grid* grid = log->grid();
+        QHeaderView* header = grid->horizontalHeader();
+        for (const int view : {0, 1}) {
+            log->view_ticks()->tick(view);
+            log->refresh();
+            for (int c = 0; c < header->count(); ++c)
+                QVERIFY2(grid->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(grid->column_caption(c)));
+        }
+        QCOMPARE(grid->row_count(), 1);
+        for (const char* field : {"send_request_date", "sent_date"}) {
+            const int c = grid->column_of_field(QLatin1String(field));
+            const QString shown = grid->model()->index(0, c).data().toString();
+            QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(shown), field);
+        }
     }
 };
 

@@ -273,6 +273,13 @@ private slots:
         form.log_tab()->to_box()->set_date_text(day);
         QVERIFY(form.log_tab()->calculate());
         QCOMPARE(form.log_tab()->grid()->model()->rowCount(), rows);
+        // Its captions speak Persian: no caption is a bare field name.
+        QAbstractItemModel* shown = form.log_tab()->grid()->model();
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        for (int c = 0; c < shown->columnCount(); ++c) {
+            const QString caption = shown->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(!caption.isEmpty() && !caption.contains(latin), qPrintable(caption));
+        }
     }
 
     // The web panel: the address from the installation's settings, the
