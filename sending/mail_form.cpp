@@ -241,8 +241,16 @@ mail_request email_form::request() const
     r.body = s.body;
     const int format = formats_->ticked();
     r.format = format == 0 ? body_format::text : format == 1 ? body_format::html : body_format::none;
-    for (size_t i = 0; i < 3; ++i)
-        r.attachments[i] = {s.attach[i], attach_names_[i]};
+    // Every slot showing a file goes with the message, also one kept from
+    // an earlier session: a file shown in its box is never silently left
+    // out (a file that cannot be read stops the send with its message).
+    for (size_t i = 0; i < 3; ++i) {
+        const QString path = s.attach[i].trimmed();
+        const QString name = !attach_names_[i].trimmed().isEmpty() ? attach_names_[i]
+                             : path.isEmpty()                      ? QString()
+                                                                   : file_name_part(path);
+        r.attachments[i] = {s.attach[i], name};
+    }
     return r;
 }
 

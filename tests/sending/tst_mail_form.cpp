@@ -193,6 +193,45 @@ private slots:
         QCOMPARE(log->grid()->row_count(), 0);
     }
 
+    // A slot showing a file kept from an earlier session (never picked with
+    // "انتخاب" now) goes with the message like a picked one; a kept file
+    // that is gone stops the send with its message and sends nothing.
+    void kept_attachment_slots_are_sent_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("kept file there") << true;
+        QTest::newRow("kept file gone") << false;
+    }
+    void kept_attachment_slots_are_sent()
+    {
+        QFETCH(bool, present);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        if (present) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept bytes");
+        }
+        test::loopback_smtp server;
+        email_form form(state_, {});
+        fill_account(form, server.port());
+        box(form, "mfile_attach2")->setText(path);
+        form.grid()->append({sending::recipient{QStringLiteral("ali@example.test"), QStringLiteral("علي")}});
+        dialogue_.answer = 1;
+        grant_email(true);
+        form.send();
+        if (!present) {
+            QCOMPARE(dialogue_.shown, QStringList{QStringLiteral(" اشکالي در كپي به سرور وجود دارد ")});
+            QCOMPARE(int(server.sessions().size()), 0);
+            return;
+        }
+        QCOMPARE(dialogue_.shown, (QStringList{confirm_question, sent_notice}));
+        QCOMPARE(int(server.sessions().size()), 1);
+        const QByteArray message = server.sessions().front().data;
+        QVERIFY(message.contains("report.pdf"));
+        QVERIFY(message.contains(QByteArray("kept bytes").toBase64()));
+    }
+
     // The first check that fails speaks and takes the focus; nothing is
     // asked and nothing sent.
     void send_refusals()
