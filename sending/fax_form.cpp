@@ -72,7 +72,7 @@ fax_form::fax_form(login_state& state, const form_args& args, QWidget* parent)
 
     add_log_tab(kind().log_table, {{QStringLiteral("amal"), QStringLiteral("فايل ارسالي")},
                                    {QStringLiteral("attach"), QStringLiteral("توضيح")},
-                                   {QStringLiteral("serial"), QStringLiteral("serial")},
+                                   {QStringLiteral("serial"), QStringLiteral("كد كاربر")},
                                    {QStringLiteral("name"), QStringLiteral("نام كاربر")},
                                    {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت")}});
     load_settings();

@@ -41,21 +41,6 @@ QString shown_stamp(const QString& server_time)
     return persian.isEmpty() ? server_time : persian.trimmed();
 }
 
-// Each column as wide as its caption and its values, a long value (the
-// body) no wider than a third of a wide screen; a layout file of the grid,
-// once saved, decides instead.
-void fit_columns(kit::data_grid* grid)
-{
-    if (QFile::exists(grid->layout_path()))
-        return;
-    constexpr int widest = 400;
-    grid->resizeColumnsToContents();
-    QHeaderView* header = grid->horizontalHeader();
-    for (int c = 0; c < header->count(); ++c)
-        if (grid->columnWidth(c) > widest)
-            grid->setColumnWidth(c, std::max(widest, header->sectionSizeHint(c)));
-}
-
 } // namespace
 
 mail_log_tab::mail_log_tab(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
@@ -91,7 +76,7 @@ mail_log_tab::mail_log_tab(login_state& state, QWidget* parent) : QWidget(parent
     grid_ = new kit::data_grid(QStringLiteral("SSDBGrid2"), this);
     grid_->set_source(rows_);
     layout->addWidget(grid_, 1);
-    fit_columns(grid_);
+    grid_->fit_columns_unless_saved();
 
     connect(calc, &QPushButton::clicked, this, &mail_log_tab::refresh);
     connect(purge_button, &QPushButton::clicked, this, &mail_log_tab::purge);
@@ -117,7 +102,7 @@ void mail_log_tab::refresh()
             }
             rows_->appendRow(items);
         }
-        fit_columns(grid_);
+        grid_->fit_columns_unless_saved();
     } catch (const db_error& e) {
         report_error(e);
     }

@@ -77,6 +77,7 @@ bool sending_log_tab::calculate()
         report_db_error(e);
         return false;
     }
+    SSDBGrid2->fit_columns_unless_saved();
     load_saved_grid_layout(SSDBGrid2);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "kit/grid/data_grid.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyle>
@@ -145,6 +146,19 @@ void data_grid::add_selected_row(int view_row)
     selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selectionModel()->setCurrentIndex(proxy_->index(view_row, keep), QItemSelectionModel::NoUpdate);
     scrollTo(proxy_->index(view_row, keep));
+}
+
+void data_grid::fit_columns_unless_saved(int widest)
+{
+    const QString saved = layout_path();
+    if (!saved.isEmpty() && QFile::exists(saved))
+        return;
+    horizontalHeader()->setStretchLastSection(false);
+    resizeColumnsToContents();
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (columnWidth(c) > widest)
+            setColumnWidth(c, std::max(widest, header->sectionSizeHint(c)));
 }
 
 QString data_grid::layout_path() const

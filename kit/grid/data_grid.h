@@ -60,6 +60,10 @@ public:
     QString layout_path() const;
     bool save_layout();
     bool restore_layout();
+    // Until the user saves a layout of the grid: each column as wide as its
+    // caption and its values, a long value no wider than `widest` pixels
+    // (the caption still whole). A saved layout decides instead.
+    void fit_columns_unless_saved(int widest = 400);
 
 signals:
     // `row` counts from 0 (-1 without a current row); `count` is
