@@ -122,6 +122,29 @@ private slots:
         QVERIFY(form.refer());
         const QString counted = QStringLiteral("2 مورد فايل ضميمه انتخاب شده و ارجاع ميگردد ");
         QCOMPARE(talk_.shown.value(0).contains(counted), kind == sender_kind::fax);
+        // The question names the ticked files on the fax register only; the
+        // notice follows.
+        const QString counted_line = kind == sender_kind::fax ? counted + QStringLiteral("\r\r") : QString();
+        QCOMPARE(talk_.shown,
+                 (QStringList{QStringLiteral(" رديفهايي که ارجاع نشده اند به شخص مشخص شده ارجاع ميگردند \r\r") +
+                                  counted_line + QStringLiteral(" آيا شما مطمئن هستيد "),
+                              QStringLiteral(" ارجاع شد ")}));
+        // One cartable row of the register's kind and one log row per line.
+        QStringList inbox;
+        for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT serial, radif, girandeh, no FROM Kavon_inbox "
+                                                                "WHERE serial > 40 ORDER BY serial")))
+            inbox << QStringList{r[0].toString(), r[1].toString(), r[2].toString().trimmed(), r[3].toString().trimmed()}.join(u':');
+        const QString code = QString::number(test::register_code(kind, "inbox"));
+        QCOMPARE(inbox, (QStringList{"41:0:" + sara + u':' + code, "42:1:" + ali + u':' + code}));
+        const QString words = kind == sender_kind::fax ? QStringLiteral(" مديريت فكس به شماره سند 8 ارجاع به ")
+                                                       : QStringLiteral(" مديريت ايميل به شماره سند 8 ارجاع به ");
+        QStringList logged;
+        for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT amal, attach FROM kavon_carbar_control")))
+            logged << r[0].toString() + u'|' + r[1].toString();
+        logged.sort();
+        QStringList expected{QStringLiteral("ارجاع|") + words + sara, QStringLiteral("ارجاع|") + words + ali};
+        expected.sort();
+        QCOMPARE(logged, expected);
         QCOMPARE(per_file(kind), (QStringList{"41:0", "41:2", "42:0", "42:2"}));
         QCOMPARE(per_file(other), QStringList());
         // Shown again, nothing is ticked; the button ticks a line's files.

@@ -1,7 +1,7 @@
-// Finalising workflow requests, notices and drafted letters by date on the
-// engine under test: the dates each dialog proposes (a request or notice
-// from its first open document, a drafted letter from its last finalised
-// one), what a range finalises and logs, its refusals, and the dialogs as
+// Finalising workflow requests, notices, drafted letters, faxes and e-mails
+// by date on the engine under test: the dates each dialog proposes (a
+// request, notice, fax or e-mail from its first open document, a drafted
+// letter from its last finalised one), what a range finalises and logs, its refusals, and the dialogs as
 // the sender screens open them by name.
 #include <QApplication>
 #include <QLabel>
@@ -34,6 +34,12 @@ const QString blank = QStringLiteral("    /  /  ");
 const QString request_form = QStringLiteral("kavon_auto_car_final");
 const QString notice_form = QStringLiteral("kavon_auto_payam_final");
 const QString drafted_form = QStringLiteral("kavon_auto_nameh_final");
+const QString fax_form = QStringLiteral("kavon_auto_fax_final");
+const QString email_form = QStringLiteral("kavon_auto_email_final");
+const QStringList all_forms{request_form, notice_form, drafted_form, fax_form, email_form};
+
+// The fax and e-mail registers: tables of their own, shared by the company.
+bool register_form(const QString& form) { return form == fax_form || form == email_form; }
 
 // Where a member's documents are and what its log row starts with.
 struct member_place {
@@ -51,13 +57,19 @@ member_place place_of(const QString& form)
     if (form == notice_form)
         return {QStringLiteral("kavon_auto_payam"), QStringLiteral("date"), QStringLiteral("serial"),
                 QStringLiteral(" اسناد مديريت اطلاع رساني از تاريخ ")};
+    if (form == fax_form)
+        return {QStringLiteral("kavon_auto_fax"), QStringLiteral("date"), QStringLiteral("serial"),
+                QStringLiteral(" اسناد مديريت فكس از تاريخ ")};
+    if (form == email_form)
+        return {QStringLiteral("kavon_auto_email"), QStringLiteral("date"), QStringLiteral("serial"),
+                QStringLiteral(" اسناد مديريت ايميل از تاريخ ")};
     return {QStringLiteral("kavon_sanad"), QStringLiteral("daftar_date"), QStringLiteral("daftar_num"),
             QStringLiteral(" اسناد تحرير نامه از تاريخ ")};
 }
 
 void add_members(const char* what)
 {
-    for (const QString& form : {request_form, notice_form, drafted_form})
+    for (const QString& form : all_forms)
         QTest::newRow(qPrintable(form + u' ' + QLatin1String(what))) << form;
 }
 
@@ -86,6 +98,12 @@ class tst_sender_finalise : public QObject {
     {
         if (form == drafted_form) {
             test::put_letter(*conn_, 5, number, {}, date, company, final);
+            return;
+        }
+        if (register_form(form)) {
+            conn_->exec(QStringLiteral("INSERT INTO %1 (serial, date, mozoh, company, final) VALUES (?, ?, ?, ?, ?)")
+                            .arg(place_of(form).table),
+                        {number, date, QStringLiteral("موضوع %1").arg(number), company, final});
             return;
         }
         conn_->exec(QStringLiteral("INSERT INTO %1 (serial, date, mozoh, company, faras, final) VALUES (?, ?, ?, ?, ?, ?)")
@@ -123,7 +141,7 @@ class tst_sender_finalise : public QObject {
     void put_neighbours(const QString& form)
     {
         put_all(form, QStringLiteral("1:1403/01/15 2:1403/01/01:1"), 2);
-        for (const QString& other : {request_form, notice_form, drafted_form})
+        for (const QString& other : all_forms)
             if (other != form)
                 put_all(other, QStringLiteral("71:1403/01/15 72:1403/02/20"));
         test::put_letter(*conn_, 1, 81, {}, QStringLiteral("1403/01/15"));
@@ -135,7 +153,7 @@ private slots:
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
         QStringList tables = test::letter_tables;
         // What the sender screens read besides.
-        for (const char* t : {"kavon_auto_car", "kavon_auto_payam", "kavon_auto_arja", "Kavon_adari", "Kavon_adari_vahead",
+        for (const char* t : {"kavon_auto_car", "kavon_auto_payam", "kavon_auto_fax", "kavon_auto_email", "kavon_auto_arja", "Kavon_adari", "Kavon_adari_vahead",
                               "Kavon_adari_sanad", "list_group", "list_desc", "kavon_person", "tables_status"})
             if (!tables.contains(QLatin1String(t), Qt::CaseInsensitive))
                 tables << QLatin1String(t);
@@ -147,6 +165,8 @@ private slots:
         test::clear_letter_tables(*conn_);
         conn_->exec(QStringLiteral("DELETE FROM kavon_auto_car"));
         conn_->exec(QStringLiteral("DELETE FROM kavon_auto_payam"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_auto_fax"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_auto_email"));
         test::grant_letter_rights();
         state_ = test::admin_session(conn_, 7, 1);
         state_.current_user_name = QStringLiteral("مهدي");
@@ -169,7 +189,7 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        for (const QString& form : {request_form, notice_form, drafted_form}) {
+        for (const QString& form : all_forms) {
             const auto row = [&form](const char* what) -> QTestData& {
                 return QTest::newRow(qPrintable(form + u' ' + QLatin1String(what))) << form;
             };
@@ -182,6 +202,8 @@ private slots:
         const char* mixed = "1:1403/01/05:1 2:1403/01/20:1 3:1403/02/10 4:1403/01/10";
         QTest::newRow("request: open span") << request_form << mixed << "1403/01/20" << "1403/01/10" << "1403/02/10";
         QTest::newRow("notice: open span") << notice_form << mixed << "1403/01/20" << "1403/01/10" << "1403/02/10";
+        QTest::newRow("fax: open span") << fax_form << mixed << "1403/01/20" << "1403/01/10" << "1403/02/10";
+        QTest::newRow("email: open span") << email_form << mixed << "1403/01/20" << "1403/01/10" << "1403/02/10";
         QTest::newRow("drafted: from the last final") << drafted_form << mixed << "1403/01/20" << "1403/01/20"
                                                       << "1403/02/10";
     }
@@ -195,7 +217,7 @@ private slots:
         QFETCH(QString, to);
         put_all(form, documents);
         put_all(form, QStringLiteral("91:1402/01/01 92:1405/01/01:1"), 2);
-        for (const QString& other : {request_form, notice_form, drafted_form})
+        for (const QString& other : all_forms)
             if (other != form)
                 put_all(other, QStringLiteral("71:1401/01/01 72:1406/01/01:1"));
         const finalise_range r = kit::period_finalise(member(form), kit::store_login(state_)).proposal();
@@ -217,7 +239,7 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("finals");
         const QString untouched = QStringLiteral("1:علي");
-        for (const QString& form : {request_form, notice_form, drafted_form}) {
+        for (const QString& form : all_forms) {
             const auto row = [&form](const char* what) -> QTestData& {
                 return QTest::newRow(qPrintable(form + u' ' + QLatin1String(what))) << form;
             };
@@ -249,7 +271,7 @@ private slots:
         QCOMPARE(outcome.ok(), refusal.isEmpty());
         QCOMPARE(this->finals(form), finals);
         QCOMPARE(this->finals(form, 2), QStringLiteral("2:"));
-        for (const QString& other : {request_form, notice_form, drafted_form})
+        for (const QString& other : all_forms)
             if (other != form)
                 QCOMPARE(this->finals(other), QString());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 1 AND final = 1")).toInt(), 0);
@@ -304,6 +326,10 @@ private slots:
                                 << "فرم قطعي نمودن مديريت اطلاع رساني & اتوماسيون" << "kavon_auto_payam_final";
         QTest::newRow("drafted") << drafted_form << "فرم قطعي نمودن فرم تحرير نامه & اتوماسيون اداري"
                                  << "فرم قطعي نمودن تحرير نامه & اتوماسيون" << "kavon_sanad_final";
+        QTest::newRow("fax") << fax_form << "فرم قطعي نمودن مديريت فكس & اتوماسيون اداري"
+                             << "فرم قطعي نمودن مديريت فكس & اتوماسيون" << "kavon_auto_fax_final";
+        QTest::newRow("email") << email_form << "فرم قطعي نمودن مديريت ايميل & اتوماسيون اداري"
+                               << "فرم قطعي نمودن مديريت ايميل & اتوماسيون" << "kavon_auto_email_final";
     }
 
     void dialog_by_name()
@@ -359,6 +385,8 @@ private slots:
         QTest::newRow("request") << int(sender_kind::request) << request_form;
         QTest::newRow("notice") << int(sender_kind::notice) << notice_form;
         QTest::newRow("drafted") << int(sender_kind::drafted) << drafted_form;
+        QTest::newRow("fax") << int(sender_kind::fax) << fax_form;
+        QTest::newRow("email") << int(sender_kind::email) << email_form;
     }
 
     void screen_final_button_opens_the_dialog()
