@@ -2,7 +2,6 @@
 #include "parties/person_screen_parts.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -17,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +67,8 @@ const QString collection_name = QStringLiteral("مجموعه اشخاص نمون
 void person_form::build_search()
 {
     kit::search_panel* panel = search_panel();
+    // The panel's parent is the body of the search tab's scroll area, which
+    // the record screen builds; the rows added here scroll with the panel.
     QWidget* page = panel->parentWidget();
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     // The picked filters the panel's boxes cannot hold: collection, agent,
@@ -175,19 +175,6 @@ void person_form::build_search()
         connect(a, &QCheckBox::toggled, b, [b](bool on) { if (on) b->setChecked(false); });
         connect(b, &QCheckBox::toggled, a, [a](bool on) { if (on) a->setChecked(false); });
     }
-    // The long panel scrolls within the screen on a small work area.
-    // (tabs() would open the screen before its opening key is handed in.)
-    auto* pages = findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-    const QSignalBlocker quiet(pages);
-    const int at = pages->indexOf(page);
-    const QString caption = pages->tabText(at);
-    pages->removeTab(at);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("search_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    pages->insertTab(at, scroll, caption);
 }
 
 void person_form::build_list()

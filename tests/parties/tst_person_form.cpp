@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -518,6 +519,64 @@ private slots:
         QPushButton* save = f.button(record::record_button::update);
         const QRect at(save->mapTo(&f, QPoint(0, 0)), save->size());
         QVERIFY(f.rect().contains(at));
+    }
+
+    // Opened from the menu with a person shown, the search tab holds one
+    // scrolling page: its filter boxes, picked filters and buttons are shown
+    // inside the visible part of the page, on a small and a large work area,
+    // and no other tab comes with it.
+    void search_tab_shows_its_filters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("natural, small area") << 1 << QSize(1350, 640);
+        QTest::newRow("natural, large area") << 1 << QSize(1390, 860);
+        QTest::newRow("legal, small area") << 2 << QSize(1350, 640);
+    }
+    void search_tab_shows_its_filters()
+    {
+        QFETCH(int, kind);
+        QFETCH(QSize, size);
+        {
+            person_form f(person_kind(kind), state_);
+            f.show();
+            add(f, u("علي"), u("احمدي"));
+        }
+        const QString name = person_form::form_name(person_kind(kind));
+        form_registry::instance().remove(name);
+        register_party_forms();
+        current_login() = state_;
+        std::unique_ptr<QWidget> w(form_registry::instance().create(name.toLower(), {}));
+        auto* form = qobject_cast<person_form*>(w.get());
+        QVERIFY(form);
+        form->show();
+        form->resize(size);
+        QCOMPARE(box(*form, "mserial")->text(), QStringLiteral("00001"));
+
+        QTabWidget* tabs = form->tabs();
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        QCOMPARE(captions, (QStringList{u("ورود اطلاعات"), u("ليست اطلاعات"), u("جستجو"), u("تصوير")}));
+        tabs->setCurrentIndex(int(captions.indexOf(u("جستجو"))));
+        QCOMPARE(tabs->currentIndex(), form->search_tab());
+        QCoreApplication::processEvents();
+
+        QWidget* page = tabs->currentWidget();
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("search_scroll"));
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget() && scroll->widget()->isAncestorOf(form->search_panel()));
+        const QRect seen(scroll->viewport()->mapTo(page, QPoint(0, 0)), scroll->viewport()->size());
+        QVERIFY(page->rect().contains(seen));
+        for (const char* name : {"m_family", "file_mix_list", "comment", "m_calc", "m_undo", "sendto"}) {
+            QWidget* x = page->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(x, name);
+            scroll->ensureWidgetVisible(x);
+            QCoreApplication::processEvents();
+            QVERIFY2(x->isVisible() && !x->size().isEmpty(), name);
+            const QRect at(x->mapTo(page, QPoint(0, 0)), x->size());
+            QVERIFY2(seen.contains(at), name);
+        }
     }
 
     // Scanned pages: a new page, a second, paging "1 از 2", deleting the
