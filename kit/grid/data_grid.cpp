@@ -150,9 +150,17 @@ void data_grid::add_selected_row(int view_row)
 
 void data_grid::fit_columns_unless_saved(int widest)
 {
+    // A layout written before the grid had its columns (the first showing
+    // of a screen whose grid is filled later) holds none and decides nothing.
     const QString saved = layout_path();
-    if (!saved.isEmpty() && QFile::exists(saved))
-        return;
+    if (!saved.isEmpty() && QFile::exists(saved)) {
+        QFile file(saved);
+        if (file.open(QIODevice::ReadOnly)) {
+            const std::optional<grid_layout_data> layout = grid_layout_from_bytes(file.readAll());
+            if (layout && !layout->columns.empty())
+                return;
+        }
+    }
     horizontalHeader()->setStretchLastSection(false);
     resizeColumnsToContents();
     QHeaderView* header = horizontalHeader();

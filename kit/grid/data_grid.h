@@ -62,7 +62,8 @@ public:
     bool restore_layout();
     // Until the user saves a layout of the grid: each column as wide as its
     // caption and its values, a long value no wider than `widest` pixels
-    // (the caption still whole). A saved layout decides instead.
+    // (the caption still whole). A saved layout holding columns decides
+    // instead.
     void fit_columns_unless_saved(int widest = 400);
 
 signals:

@@ -67,6 +67,8 @@ private slots:
     void chosen_column_is_lowest_whole_column();
     void added_rows_stay_selected();
     void layout_saved_and_restored();
+    void columns_fitted_until_a_layout_holds_them_data();
+    void columns_fitted_until_a_layout_holds_them();
     void print_takes_the_rows_as_shown();
     void leading_number_data();
     void leading_number();
@@ -364,6 +366,43 @@ void tst_data_grid::layout_saved_and_restored()
     grid->set_source(&model);   // the first fill loads the file
     QCOMPARE(grid->horizontalHeader()->sectionSize(0), 171);
     QCOMPARE(grid->horizontalHeader()->visualIndex(1), 0);
+    current_login().grid_layout_folder.clear();
+}
+
+// A grid filled after its screen was first shown: the layout written then
+// holds no column and must not keep the fitted widths from being taken; a
+// layout holding the columns decides.
+void tst_data_grid::columns_fitted_until_a_layout_holds_them_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no layout") << QString();
+    QTest::newRow("layout written before the columns") << QStringLiteral("empty");
+    QTest::newRow("layout holding the columns") << QStringLiteral("columns");
+}
+
+void tst_data_grid::columns_fitted_until_a_layout_holds_them()
+{
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    current_login().grid_layout_folder = dir.path();
+    QStandardItemModel model;
+    fill(model);
+    model.setItem(0, 0, new QStandardItem(QString(120, QChar(u'ب'))));
+    QWidget form;
+    form.setObjectName(QStringLiteral("kavon_test_log"));
+    auto* grid = new data_grid(QStringLiteral("SSDBGrid2"), &form);
+    if (saved == QLatin1String("empty"))
+        QVERIFY(grid->save_layout());
+    grid->set_source(&model);
+    if (saved == QLatin1String("columns")) {
+        grid->horizontalHeader()->resizeSection(0, 90);
+        QVERIFY(grid->save_layout());
+    }
+    grid->fit_columns_unless_saved(400);
+    if (saved == QLatin1String("columns"))
+        QCOMPARE(grid->columnWidth(0), 90);
+    else
+        QCOMPARE(grid->columnWidth(0), 400);   // as wide as allowed, not the default
     current_login().grid_layout_folder.clear();
 }
 
