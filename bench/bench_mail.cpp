@@ -4,6 +4,8 @@
 // grew meanwhile (the attachment is streamed, never held encoded). Run by
 // hand, on SQLite and with KAVON_TEST_ENGINE=pg on PostgreSQL:
 //   build/bench/bench_mail [recipients=500] [megabytes=20]
+// Each figure ends its line with its goal: the send under 2000 ms, the growth
+// under 100 MB.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>

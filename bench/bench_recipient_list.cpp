@@ -4,6 +4,7 @@
 // written). Run by hand, on each engine:
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=sqlite build/bench/bench_recipient_list [rows=100000]
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg     build/bench/bench_recipient_list
+// Each figure ends its line with its goal: loaded and saved, each under 1000 ms.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // 1,000 messages sent by the second modem method through a scripted modem
 // on a pseudo terminal, each logged. The figure is the sending thread's
 // processor time (the modem's own thread and the line's delays are not
-// ours). Goal: under 5 s. KAVON_TEST_ENGINE=sqlite|pg.
+// ours). The figure line ends with its goal: under 5 s. KAVON_TEST_ENGINE=sqlite|pg.
 #include <QApplication>
 #include <ctime>
 
