@@ -44,12 +44,13 @@ void register_secretariat_forms()
         kit::add_record_screen<secretariat::letter_form>(v.form_name, true, std::cref(v));
     }
     // The sender screens: requests and notices open at the opener's key
-    // when the user sent that one; drafted letters, faxes and e-mails at
-    // the opener's key (the books set it; a menu passes the last one on),
-    // else at their last document.
+    // when the user sent that one; drafted letters, faxes, e-mails and
+    // archive documents at the opener's key (the books set it; a menu
+    // passes the last one on), else at their last document.
     using secretariat::sender_kind;
     for (const sender_kind kind :
-         {sender_kind::request, sender_kind::notice, sender_kind::drafted, sender_kind::fax, sender_kind::email})
+         {sender_kind::request, sender_kind::notice, sender_kind::drafted, sender_kind::fax, sender_kind::email,
+          sender_kind::archive})
         kit::add_record_screen<secretariat::sender_form>(secretariat::sender_traits_of(kind).form_name, true, kind);
     // Their finalise dialogs, modal, opened by each screen's `final` button.
     for (const secretariat::finalise_member& m : secretariat::finalise_members())

@@ -67,6 +67,15 @@ member_decl drafted()
     return d;
 }
 
+member_decl archive()
+{
+    member_decl d = letters(4, "kavon_auto_baygan_final", "فرم قطعي نمودن بايگاني و آرشيو & اتوماسيون اداري",
+                            " اسناد بايگاني و آرشيو از تاريخ ", "فرم قطعي نمودن بايگاني و آرشيو & اتوماسيون",
+                            "kavon_sanad_final");
+    d.last_label = document_label;
+    return d;
+}
+
 // A register of its own (requests, notices, faxes, e-mails): every row of the company by
 // `date`, proposed from its first open document to its last.
 member_decl own_register(const char* table, const char* form_name, const char* caption, const char* log_prefix,
@@ -95,6 +104,7 @@ const std::vector<finalise_member>& finalise_members()
                        " اسناد اتوماسيون اداري نامه هاي داخلي از تاريخ ", "فرم قطعي نمودن نامه هاي داخلي & کاونخانه",
                        "kavon_nameh_int_final")),
         member(drafted()),
+        member(archive()),
         member(own_register("kavon_auto_car", "kavon_auto_car_final", "فرم قطعي نمودن مديريت گردش کار & اتوماسيون اداري",
                             " اسناد مديريت گردش کار از تاريخ ", "فرم قطعي نمودن مديريت گردش کار & اتوماسيون")),
         member(own_register("kavon_auto_payam", "kavon_auto_payam_final",

@@ -12,7 +12,7 @@ using kit::finalise_proposal;
 using kit::finalise_range;
 
 // The automation's members of the finalise family, under its update right:
-// the letters and drafted letters of one kind of `kavon_sanad` by
+// the letters, drafted letters and archive documents of one kind of `kavon_sanad` by
 // registration date, and the workflow requests, notices, faxes and e-mails
 // of their own tables by date, that a range makes final under the user's
 // name.

@@ -228,7 +228,7 @@ void sender_form::build_document()
     }
     // The texts keep to a few lines (fewer below the drafted letter's many
     // boxes): the referral lines take the room.
-    const int text_lines = variant_.kind == sender_kind::drafted ? 3 : 5;
+    const int text_lines = uses_letter_table(variant_.kind) ? 3 : 5;
     for (const char* name : {"mattach", "mpasokh"})
         if (auto* box = fields()->box_as<QPlainTextEdit>(QLatin1String(name)))
             box->setMaximumHeight(box->fontMetrics().lineSpacing() * text_lines + 12);
@@ -285,7 +285,7 @@ void sender_form::build_document()
 
 void sender_form::build_parts()
 {
-    if (variant_.kind == sender_kind::request) {
+    if (variant_.kind == sender_kind::request || variant_.kind == sender_kind::archive) {
         files_ = new sender_files_tab(*this);
         add_tab(files_, QStringLiteral("فايلهاي ضمائم"));
         pages_ = new sender_pages_tab(*this);
@@ -365,7 +365,7 @@ void sender_form::clear_fields()
     if (!edit_machine().adding()) {
         record_screen::clear_fields();
         // The drafted letter's empty screen shows the number 0.
-        if (variant_.kind == sender_kind::drafted)
+        if (uses_letter_table(variant_.kind))
             if (auto* number = fields()->box_as<QLineEdit>(variant_.number_box))
                 number->setText(QStringLiteral("0"));
         shown_ = {};

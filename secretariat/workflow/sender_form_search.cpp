@@ -38,7 +38,8 @@ namespace {
 
 const char* const f9_phrase = "f9_phrase";
 
-// The base list behind the drafted letter's class and archive-place boxes.
+// The base lists behind the class, group and archive-place boxes of the
+// documents kept in the letter table.
 struct base_source {
     const char* box;
     masterdata::list_store store;
@@ -48,6 +49,7 @@ struct base_source {
 const base_source base_sources[] = {
     {"mtabag", masterdata::list_store::list_group, 35},
     {"mbaygan_place", masterdata::list_store::list_desc, 8},
+    {"molaviat", masterdata::list_store::list_group, 36},
 };
 
 } // namespace
@@ -243,7 +245,7 @@ void sender_form::build_search()
         }
         store::declared_query rows(kit::session_connection(state_), traits.table);
         rows.select(columns).equal(QStringLiteral("company"), state_.current_company);
-        if (variant_.kind == sender_kind::drafted)
+        if (uses_letter_table(variant_.kind))
             rows.equal(QStringLiteral("no_sanad"), sender_document_kind(variant_.kind).kind_value);
         result_ = new store::query_model(rows, this);
         result_->set_keys({});
@@ -339,7 +341,7 @@ QWidget* sender_form::search_box(const QString& name) const
 std::optional<std::vector<QVariant>> sender_form::search_keys()
 {
     // The drafted letter's number range left empty reads 0 (no bound).
-    if (variant_.kind == sender_kind::drafted)
+    if (uses_letter_table(variant_.kind))
         for (const char* name : {"mdaftar_num1", "mdaftar_num2"})
             if (auto* box = qobject_cast<QLineEdit*>(search_box(QLatin1String(name))); box && box->text().trimmed().isEmpty())
                 box->setText(QStringLiteral("0"));

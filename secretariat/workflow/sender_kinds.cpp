@@ -18,6 +18,9 @@ const sender_traits traits_table[] = {
      QStringLiteral("fax"), QStringLiteral("kavon_auto_fax"), QStringLiteral("serial"), QStringLiteral("date"), false},
     {sender_kind::email, QStringLiteral("kavon_auto_email"), QStringLiteral(" مديريت ايميل & اتوماسيون اداري"),
      QStringLiteral("email"), QStringLiteral("kavon_auto_email"), QStringLiteral("serial"), QStringLiteral("date"), false},
+    {sender_kind::archive, QStringLiteral("kavon_auto_baygan"), QStringLiteral(" بايگاني و آرشيو & اتوماسيون اداري"),
+     QStringLiteral("archive"), QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"),
+     QStringLiteral("daftar_date"), false},
 };
 
 } // namespace

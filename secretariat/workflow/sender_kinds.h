@@ -8,14 +8,18 @@ struct document_kind;
 // The documents a user writes or registers and refers himself: workflow
 // requests (`kavon_auto_car`), notices (`kavon_auto_payam`), drafted letters
 // (`kavon_sanad` rows of kind 5) and the fax and e-mail registers
-// (`kavon_auto_fax`, `kavon_auto_email`). Requests and notices are private
+// (`kavon_auto_fax`, `kavon_auto_email`) and the archive documents
+// (`kavon_sanad` rows of kind 4). Requests and notices are private
 // to their sender; the others are shared by every user of the company.
-enum class sender_kind { request, notice, drafted, fax, email };
+enum class sender_kind { request, notice, drafted, fax, email, archive };
 
 // The fax and e-mail registers: twins over their own tables.
 inline bool is_register_kind(sender_kind kind) { return kind == sender_kind::fax || kind == sender_kind::email; }
 
-// What tells the three apart where they are stored and shown.
+// Drafted letters and archive documents: rows of the letter table.
+inline bool uses_letter_table(sender_kind kind) { return kind == sender_kind::drafted || kind == sender_kind::archive; }
+
+// What tells the kinds apart where they are stored and shown.
 struct sender_traits {
     sender_kind kind;
     QString form_name;        // the screen's name, also the opener's

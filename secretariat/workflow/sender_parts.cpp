@@ -33,9 +33,9 @@ bool sender_part_may_change(sender_host& host, bool removing, const QString& ans
 QString sender_part_refusal(sender_host& host, qint64 number, bool removing)
 {
     if (QString refusal = host.documents().change_refusal(number, removing); !refusal.isEmpty()) {
-        // A request's files and pages tell an answered line before the final flag.
+        // A request's and an archive document's files and pages tell an answered line before the final flag.
         const bool is_final = refusal == sender_texts::final_save || refusal == sender_texts::final_remove;
-        if (is_final && host.kind() == sender_kind::request && host.documents().has_answered_line(number))
+        if (is_final && (host.kind() == sender_kind::request || host.kind() == sender_kind::archive) && host.documents().has_answered_line(number))
             return removing ? sender_texts::answered_remove : sender_texts::answered_save;
         return refusal;
     }

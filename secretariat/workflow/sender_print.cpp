@@ -48,7 +48,7 @@ report_layout sender_layout(sender_kind kind)
 std::unique_ptr<print_form> sender_print_form(const sender_printable& screen, const report_context& context)
 {
     const sender_print_values v = screen.print_values();
-    if (v.kind == sender_kind::drafted)
+    if (v.kind == sender_kind::drafted || v.kind == sender_kind::archive)
         return nullptr;
     const bool request = v.kind == sender_kind::request;
     document_sheet sheet;

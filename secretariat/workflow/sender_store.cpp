@@ -22,6 +22,7 @@ QString void_text(sender_kind kind)
     case sender_kind::notice: return QStringLiteral(" اتوماسيون اداري مديريت اطلاع رساني به شماره سريال ");
     case sender_kind::fax: return QStringLiteral(" اتوماسيون اداري مديريت فکس به شماره سريال ");
     case sender_kind::email: return QStringLiteral(" اتوماسيون اداري مديريت ايميل به شماره سريال ");
+    case sender_kind::archive: return QStringLiteral(" اتوماسيون اداري بايگاني و آرشيو به شماره سريال ");
     case sender_kind::drafted: break;
     }
     return QStringLiteral(" اتوماسيون اداري تحرير نامه به شماره سريال ");
@@ -178,7 +179,7 @@ QString sender_store::change_refusal(qint64 number, bool removing) const
         return sender_texts::no_right;
     if (final_of(number) == QStringLiteral("1"))
         return removing ? sender_texts::final_remove : sender_texts::final_save;
-    if (kind_ == sender_kind::request && has_answered_line(number))
+    if ((kind_ == sender_kind::request || kind_ == sender_kind::archive) && has_answered_line(number))
         return removing ? sender_texts::answered_remove : sender_texts::answered_save;
     return {};
 }
@@ -241,8 +242,8 @@ QString sender_store::delete_refusal(const sender_document& loaded, int shown_li
     const qint64 n = loaded.number;
     const bool lines = shown_lines > 0 || has_line(n);
     const bool final = final_of(n) == QStringLiteral("1");
-    // Drafted letters and the registers tell the lines first.
-    if (kind_ == sender_kind::drafted || is_register_kind(kind_)) {
+    // The documents of the letter table and the registers tell the lines first.
+    if (uses_letter_table(kind_) || is_register_kind(kind_)) {
         if (lines)
             return sender_texts::referred_remove;
         if (final)
@@ -283,7 +284,8 @@ store::file_store sender_store::answer_files(qint64 number) const
 }
 store::page_store sender_store::pages(qint64 number) const
 {
-    return store::page_store(who_.db(), {who_.company, 56, number});
+    const QString code = document().code_in(QStringLiteral("pictures"));
+    return store::page_store(who_.db(), {who_.company, code.isEmpty() ? 56 : code.toInt(), number});
 }
 
 } // namespace kavon::secretariat

@@ -29,6 +29,13 @@ inline const QString earlier_date = QStringLiteral(" تاريخ سند قبلي 
 inline const QString later_date = QStringLiteral(" تاريخ سند بعدي كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 inline const QString before_last =
     QStringLiteral(" تاريخ ثبت از تاريخ آخرين سند ثبت شده كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+// Archive documents name the neighbours letters.
+inline const QString archive_earlier_date =
+    QStringLiteral(" تاريخ نامه قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString archive_later_date =
+    QStringLiteral(" تاريخ نامه بعدي كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+inline const QString archive_before_last =
+    QStringLiteral(" تاريخ ثبت از تاريخ آخرين نامه ثبت شده كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 inline const QString vanished_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 inline const QString changed_meanwhile =

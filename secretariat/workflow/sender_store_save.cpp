@@ -32,6 +32,7 @@ QString log_text(sender_kind kind)
     case sender_kind::notice: return QStringLiteral(" مديريت اطلاع رساني به شماره سند ");
     case sender_kind::fax: return QStringLiteral(" مديريت فكس به شماره سند ");
     case sender_kind::email: return QStringLiteral(" مديريت ايميل به شماره سند ");
+    case sender_kind::archive: return QStringLiteral(" بايگاني و آرشيو به شماره سند ");
     case sender_kind::drafted: break;
     }
     return QStringLiteral(" مديريت تحرير نامه به شماره سند ");
@@ -56,7 +57,12 @@ const std::vector<typed_column>& typed_columns(sender_kind kind)
         {"baygan_place", QStringLiteral("محل بايگاني")}, {"attach", QStringLiteral("ملاحظات")}};
     static const std::vector<typed_column> registers{{"mozoh", QStringLiteral("موضوع")},
                                                      {"attach", QStringLiteral("ملاحظات")}};
+    static const std::vector<typed_column> archive{
+        {"mozoh", QStringLiteral("موضوع")},          {"name_gir", QStringLiteral("عنوان")},
+        {"tabag", QStringLiteral("طبقه بندي")},      {"olaviat", QStringLiteral("گروه بندي")},
+        {"baygan_place", QStringLiteral("محل بايگاني")}, {"attach", QStringLiteral("ملاحظات")}};
     switch (kind) {
+    case sender_kind::archive: return archive;
     case sender_kind::request: return request;
     case sender_kind::notice: return notice;
     case sender_kind::fax:
@@ -87,7 +93,17 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
     const sender_traits& sp = traits();
     d->table = sp.table;
     d->key_columns = {sp.number_column};
-    if (kind_ == sender_kind::drafted) {
+    if (kind_ == sender_kind::archive) {
+        // The same rows are kept by the secretariat edition: its columns
+        // (letter numbers, sender, `final_final` ...) keep their values.
+        d->scope = {{QStringLiteral("no_sanad"), 4}};
+        d->owned = {QStringLiteral("daftar_num"), QStringLiteral("daftar_date"), QStringLiteral("mozoh"),
+                    QStringLiteral("name_gir"),   QStringLiteral("tabag"),       QStringLiteral("olaviat"),
+                    QStringLiteral("baygan_date"), QStringLiteral("baygan_place"), QStringLiteral("attach"),
+                    QStringLiteral("batel")};
+        d->identity = {QStringLiteral("daftar_date")};
+        d->uncompared = {QStringLiteral("batel")};
+    } else if (kind_ == sender_kind::drafted) {
         d->scope = {{QStringLiteral("no_sanad"), 5}};
         d->owned = {QStringLiteral("daftar_num"), QStringLiteral("daftar_date"), QStringLiteral("mozoh"),
                     QStringLiteral("tabag"),      QStringLiteral("baygan_date"), QStringLiteral("baygan_place"),
@@ -187,8 +203,9 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
                                                          bool adding) const
 {
     const bool drafted = kind_ == sender_kind::drafted;
+    const bool archive = kind_ == sender_kind::archive;
     const QString date_column = traits().date_column;
-    const QString date_box = drafted ? sender_boxes::drafted_date : sender_boxes::date;
+    const QString date_box = uses_letter_table(kind_) ? sender_boxes::drafted_date : sender_boxes::date;
     // 1. A stored document finalised, also meanwhile.
     if (stored && stored->text(QStringLiteral("final")).trimmed().toInt() == 1)
         return store::save_outcome::refused(sender_texts::final_save);
@@ -198,7 +215,7 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
     if (shown.text(QStringLiteral("mozoh")).isEmpty())
         return store::save_outcome::refused(sender_texts::no_subject, sender_boxes::subject);
     const bool registers = is_register_kind(kind_);
-    if (!drafted && !registers && shown.text(QStringLiteral("attach")).isEmpty())
+    if (!drafted && !archive && !registers && shown.text(QStringLiteral("attach")).isEmpty())
         return store::save_outcome::refused(
             kind_ == sender_kind::request ? sender_texts::no_request_text : sender_texts::no_notice_text,
             sender_boxes::text);
@@ -217,27 +234,34 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
     if (!automation_settings_store(who_.db(), who_.company).load().control_date)
         return std::nullopt;
     const QString date = shown.text(date_column);
-    const QString table = traits().table;
-    const auto date_of = [&](const QString& where, const QVariantList& params) -> std::optional<QString> {
-        QVariantList all{who_.company};
-        all += params;
-        const auto rows =
-            who_.db().rows(QStringLiteral("SELECT date FROM %1 WHERE company = ? AND ").arg(table) + where, all);
+    const QString number_column = traits().number_column;
+    // The date of the document numbered `at` (the last one when none).
+    const auto date_of = [&](std::optional<qint64> at) -> std::optional<QString> {
+        store::declared_query q(who_.db(), traits().table);
+        q.select({date_column}).equal(QStringLiteral("company"), who_.company);
+        for (const auto& [column, value] : decl_->scope)
+            q.equal(column, value);
+        if (at)
+            q.equal(number_column, *at);
+        else
+            q.last(number_column);
+        const routines::record_set rows = q.limit(1).rows();
         if (rows.empty())
             return std::nullopt;
-        return rows.front().at(0).toString();
+        return rows.rows().front().at(0).toString();
     };
     if (adding) {
-        const auto last = date_of(QStringLiteral("serial = (SELECT MAX(serial) FROM %1 WHERE company = ?)").arg(table),
-                                  {who_.company});
-        if (last && *last > date)
-            return store::save_outcome::refused(sender_texts::before_last, date_box);
+        if (const auto last = date_of(std::nullopt); last && *last > date)
+            return store::save_outcome::refused(archive ? sender_texts::archive_before_last : sender_texts::before_last,
+                                                date_box);
         return std::nullopt;
     }
-    if (const auto before = date_of(QStringLiteral("serial = ?"), {number - 1}); before && *before > date)
-        return store::save_outcome::refused(sender_texts::earlier_date, date_box);
-    if (const auto after = date_of(QStringLiteral("serial = ?"), {number + 1}); after && *after < date)
-        return store::save_outcome::refused(sender_texts::later_date, date_box);
+    if (const auto before = date_of(number - 1); before && *before > date)
+        return store::save_outcome::refused(archive ? sender_texts::archive_earlier_date : sender_texts::earlier_date,
+                                            date_box);
+    if (const auto after = date_of(number + 1); after && *after < date)
+        return store::save_outcome::refused(archive ? sender_texts::archive_later_date : sender_texts::later_date,
+                                            date_box);
     return std::nullopt;
 }
 
@@ -250,7 +274,12 @@ store::declared_row sender_store::written_row(const sender_document& shown, bool
         row.set(QString::fromLatin1(c), is_blank_date(v) ? letters::blank_date : v);
     };
     const QString user = who_.actor.name.trimmed();
-    if (kind_ == sender_kind::drafted) {
+    if (kind_ == sender_kind::archive) {
+        dated("daftar_date");
+        for (const char* c : {"mozoh", "name_gir", "tabag", "olaviat", "baygan_place", "attach"})
+            trimmed(c);
+        dated("baygan_date");
+    } else if (kind_ == sender_kind::drafted) {
         dated("daftar_date");
         for (const char* c : {"mozoh", "tabag", "baygan_place", "attach", "nameh_num", "name_gir"})
             trimmed(c);
@@ -280,6 +309,8 @@ store::declared_row sender_store::written_row(const sender_document& shown, bool
         if (kind_ == sender_kind::drafted) {
             row.set(QStringLiteral("final_final"), 0);
             row.set(QStringLiteral("olaviat"), QString());
+        } else if (kind_ == sender_kind::archive) {
+            row.set(QStringLiteral("final_final"), 0);
         } else if (!is_register_kind(kind_)) {
             row.set(QStringLiteral("faras"), user);
         }

@@ -110,7 +110,8 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
     const bool drafted = kind == sender_kind::drafted;
     std::vector<kit::filter_decl> out;
     const bool registers = is_register_kind(kind);
-    if (drafted || registers) {
+    const bool archive = kind == sender_kind::archive;
+    if (drafted || registers || archive) {
         out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "SSCommand15", QStringLiteral("از سريال"),
                             sp.number_column));
         out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "SSCommand2",
@@ -129,10 +130,19 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
                             QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
         out.push_back(plain(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")));
     }
+    if (archive) {
+        out.push_back(plain(fk::equal, "mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
+        out.push_back(plain(fk::equal, "molaviat1", QStringLiteral("گروه بندي"), QStringLiteral("olaviat")));
+        out.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", "SSCommand1",
+                            QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
+        out.push_back(plain(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")));
+    }
     const QString text_caption = kind == sender_kind::request  ? QStringLiteral("متن درخواست")
                                  : kind == sender_kind::notice ? QStringLiteral("متن پيام")
                                                                : QStringLiteral("ملاحظات");
     out.push_back(holds_text("mattach1", text_caption, QStringLiteral("attach")));
+    if (archive)
+        out.push_back(holds_text("mname_gir1", QStringLiteral("عنوان"), QStringLiteral("name_gir")));
     if (kind != sender_kind::notice)
         out.push_back(line_filter("mpasokh1", QStringLiteral("متن پاسخ"), sp, code, line_holds(QStringLiteral("pasokh"))));
     out.push_back(line_filter("mgir_arja", QStringLiteral("گيرنده ارجاع"), sp, code, line_equal(QStringLiteral("mahal"))));
@@ -147,6 +157,14 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
                                   file_code, sp.number_column, line_holds(QStringLiteral("attach")));
             out.push_back(f);
         }
+    }
+    if (archive) {
+        kit::filter_decl described = plain(fk::custom, "mattach_public", QStringLiteral("فايل ضمائم"), sp.number_column);
+        described.blanks_filled = true;
+        described.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
+                                      sender_document_kind(kind).code_in(QStringLiteral("data_public")).toInt(),
+                                      sp.number_column, line_holds(QStringLiteral("attach")), true);
+        out.push_back(described);
     }
     if (registers) {
         // The answers per file and the files' descriptions of the register's

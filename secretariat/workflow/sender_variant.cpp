@@ -87,6 +87,33 @@ sender_variant make_register(sender_kind kind)
     return v;
 }
 
+// The archive documents: the letter table's rows of their kind, with the
+// request's files and pages.
+sender_variant make_archive()
+{
+    sender_variant v;
+    v.kind = sender_kind::archive;
+    v.number_box = QStringLiteral("mdaftar_num");
+    v.date_box = QStringLiteral("mdaftar_date");
+    v.refer_text = QStringLiteral("ارجاع سند");
+    v.subject_editor = QStringLiteral("SSCommand3");
+    v.active_user = false;
+    v.answer_box = false;
+    v.answer_on_show = false;
+    v.list = {{QStringLiteral("ملاحظات"), QStringLiteral("attach"), 5106},
+              {QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 2223},
+              {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223},
+              {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},
+              {QStringLiteral("عنوان"), QStringLiteral("name_gir"), 3200},
+              {QStringLiteral("تاريخ"), QStringLiteral("daftar_date"), 1773},
+              {QStringLiteral("سريال"), QStringLiteral("daftar_num"), 1085}};
+    // The registration date and the subject stay for the next document.
+    v.cleared_on_new = {QStringLiteral("mdaftar_num"),  QStringLiteral("mname_gir"),    QStringLiteral("mtabag"),
+                        QStringLiteral("molaviat"),     QStringLiteral("mbaygan_date"), QStringLiteral("mbaygan_place"),
+                        QStringLiteral("mattach")};
+    return v;
+}
+
 field_decl box(const char* name, const QString& caption, const char* column, int longest,
                field_kind kind = field_kind::line)
 {
@@ -97,8 +124,12 @@ field_decl box(const char* name, const QString& caption, const char* column, int
 
 const sender_variant& sender_variant_of(sender_kind kind)
 {
-    static const std::array<sender_variant, 5> all{make_request(), make_notice(), make_drafted(),
-                                                   make_register(sender_kind::fax), make_register(sender_kind::email)};
+    static const std::array<sender_variant, 6> all{make_request(),
+                                                   make_notice(),
+                                                   make_drafted(),
+                                                   make_register(sender_kind::fax),
+                                                   make_register(sender_kind::email),
+                                                   make_archive()};
     return all[size_t(kind)];
 }
 
@@ -145,6 +176,13 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
         field_decl answer = box("mpasokh", QStringLiteral("پاسخ"), "", 1000, field_kind::notes);
         answer.owned = false;
         f.push_back(answer);
+    } else if (v.kind == sender_kind::archive) {
+        f.push_back(box("mname_gir", QStringLiteral("عنوان"), "name_gir", 100));
+        f.push_back(box("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, field_kind::pick));
+        f.push_back(box("molaviat", QStringLiteral("گروه بندي"), "olaviat", 20, field_kind::pick));
+        f.push_back(box("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date", 10, field_kind::date));
+        f.push_back(box("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, field_kind::pick));
+        f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
     } else if (is_register_kind(v.kind)) {
         f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
     } else if (v.kind == sender_kind::request) {
