@@ -353,5 +353,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_archive_store)
+KAVON_DB_TEST_MAIN(tst_archive_store)
 #include "tst_archive_store.moc"

@@ -36,7 +36,11 @@ const QString notice_form = QStringLiteral("kavon_auto_payam_final");
 const QString drafted_form = QStringLiteral("kavon_auto_nameh_final");
 const QString fax_form = QStringLiteral("kavon_auto_fax_final");
 const QString email_form = QStringLiteral("kavon_auto_email_final");
-const QStringList all_forms{request_form, notice_form, drafted_form, fax_form, email_form};
+const QString archive_form = QStringLiteral("kavon_auto_baygan_final");
+const QStringList all_forms{request_form, notice_form, drafted_form, fax_form, email_form, archive_form};
+
+// The kind of the letter table of a member kept there (0: none).
+int letter_kind(const QString& form) { return form == drafted_form ? 5 : form == archive_form ? 4 : 0; }
 
 // The fax and e-mail registers: tables of their own, shared by the company.
 bool register_form(const QString& form) { return form == fax_form || form == email_form; }
@@ -63,6 +67,9 @@ member_place place_of(const QString& form)
     if (form == email_form)
         return {QStringLiteral("kavon_auto_email"), QStringLiteral("date"), QStringLiteral("serial"),
                 QStringLiteral(" اسناد مديريت ايميل از تاريخ ")};
+    if (form == archive_form)
+        return {QStringLiteral("kavon_sanad"), QStringLiteral("daftar_date"), QStringLiteral("daftar_num"),
+                QStringLiteral(" اسناد بايگاني و آرشيو از تاريخ ")};
     return {QStringLiteral("kavon_sanad"), QStringLiteral("daftar_date"), QStringLiteral("daftar_num"),
             QStringLiteral(" اسناد تحرير نامه از تاريخ ")};
 }
@@ -96,8 +103,8 @@ class tst_sender_finalise : public QObject {
     // company. Drafted letters are letters of kind 5.
     void put(const QString& form, qint64 number, const QString& date, int final = 0, short company = 1)
     {
-        if (form == drafted_form) {
-            test::put_letter(*conn_, 5, number, {}, date, company, final);
+        if (letter_kind(form)) {
+            test::put_letter(*conn_, letter_kind(form), number, {}, date, company, final);
             return;
         }
         if (register_form(form)) {
@@ -126,8 +133,8 @@ class tst_sender_finalise : public QObject {
         const member_place p = place_of(form);
         QString sql = QStringLiteral("SELECT %1, person_ok FROM %2 WHERE company = ? AND final = 1")
                           .arg(p.number_column, p.table);
-        if (form == drafted_form)
-            sql += QStringLiteral(" AND no_sanad = 5");
+        if (letter_kind(form))
+            sql += QStringLiteral(" AND no_sanad = %1").arg(letter_kind(form));
         QStringList out;
         for (const QVariantList& r : conn_->rows(sql + QStringLiteral(" ORDER BY 1"), {company}))
             out << r[0].toString() + u':' + r[1].toString().trimmed();
@@ -205,6 +212,8 @@ private slots:
         QTest::newRow("fax: open span") << fax_form << mixed << "1403/01/20" << "1403/01/10" << "1403/02/10";
         QTest::newRow("email: open span") << email_form << mixed << "1403/01/20" << "1403/01/10" << "1403/02/10";
         QTest::newRow("drafted: from the last final") << drafted_form << mixed << "1403/01/20" << "1403/01/20"
+                                                      << "1403/02/10";
+        QTest::newRow("archive: from the last final") << archive_form << mixed << "1403/01/20" << "1403/01/20"
                                                       << "1403/02/10";
     }
 
@@ -330,6 +339,8 @@ private slots:
                              << "فرم قطعي نمودن مديريت فكس & اتوماسيون" << "kavon_auto_fax_final";
         QTest::newRow("email") << email_form << "فرم قطعي نمودن مديريت ايميل & اتوماسيون اداري"
                                << "فرم قطعي نمودن مديريت ايميل & اتوماسيون" << "kavon_auto_email_final";
+        QTest::newRow("archive") << archive_form << "فرم قطعي نمودن بايگاني و آرشيو & اتوماسيون اداري"
+                                 << "فرم قطعي نمودن بايگاني و آرشيو & اتوماسيون" << "kavon_sanad_final";
     }
 
     void dialog_by_name()
@@ -387,6 +398,7 @@ private slots:
         QTest::newRow("drafted") << int(sender_kind::drafted) << drafted_form;
         QTest::newRow("fax") << int(sender_kind::fax) << fax_form;
         QTest::newRow("email") << int(sender_kind::email) << email_form;
+        QTest::newRow("archive") << int(sender_kind::archive) << archive_form;
     }
 
     void screen_final_button_opens_the_dialog()
