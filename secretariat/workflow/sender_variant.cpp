@@ -87,26 +87,18 @@ sender_variant make_register(sender_kind kind)
     return v;
 }
 
-// The archive documents: the letter table's rows of their kind, with the
-// request's files and pages.
+// The archive documents: the letter table's rows of their kind, laid out
+// as the drafted letter, with the request's files and pages.
 sender_variant make_archive()
 {
-    sender_variant v;
+    sender_variant v = make_drafted();
     v.kind = sender_kind::archive;
-    v.number_box = QStringLiteral("mdaftar_num");
-    v.date_box = QStringLiteral("mdaftar_date");
-    v.refer_text = QStringLiteral("ارجاع سند");
     v.subject_editor = QStringLiteral("SSCommand3");
-    v.active_user = false;
     v.answer_box = false;
-    v.answer_on_show = false;
-    v.list = {{QStringLiteral("ملاحظات"), QStringLiteral("attach"), 5106},
-              {QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 2223},
-              {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223},
-              {QStringLiteral("موضوع"), QStringLiteral("mozoh"), 4419},
-              {QStringLiteral("عنوان"), QStringLiteral("name_gir"), 3200},
-              {QStringLiteral("تاريخ"), QStringLiteral("daftar_date"), 1773},
-              {QStringLiteral("سريال"), QStringLiteral("daftar_num"), 1085}};
+    v.body_needed = false;
+    v.list[1] = {QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 2223};
+    v.list.insert(v.list.begin() + 2, {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223});
+    v.list[4].caption = QStringLiteral("عنوان");
     // The registration date and the subject stay for the next document.
     v.cleared_on_new = {QStringLiteral("mdaftar_num"),  QStringLiteral("mname_gir"),    QStringLiteral("mtabag"),
                         QStringLiteral("molaviat"),     QStringLiteral("mbaygan_date"), QStringLiteral("mbaygan_place"),

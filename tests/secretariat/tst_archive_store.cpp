@@ -343,6 +343,28 @@ private slots:
                  1);
     }
 
+    // Files and pages of its own kinds: the secretariat edition's pages of
+    // the same document stay apart. An answered line or a final document
+    // refuses every change of them.
+    void files_and_pages_of_its_own()
+    {
+        put_sanad(4, 1, QStringLiteral("سند"));
+        sender_store s(test::sender_login(*conn_), sender_kind::archive);
+        s.files(1).put(0, QStringLiteral("/tmp/a.pdf"), QStringLiteral("قرارداد"), QByteArray("pdf"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM data_public WHERE no_sanad = 4 AND sanad = 1")), 1);
+        conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif) VALUES (1, 23, 1, 1)"));
+        QCOMPARE(s.pages(1).count(), 0);
+        QCOMPARE(s.pages(1).add(QByteArray("img")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pictures WHERE no_sanad = 55 AND sanad = 1")), 1);
+        QCOMPARE(s.change_refusal(1), QString());
+        put_line(1, 0, QStringLiteral("گيرنده"), QStringLiteral("پاسخ"));
+        QCOMPARE(s.change_refusal(1), sender_texts::answered_save);
+        QCOMPARE(s.change_refusal(1, true), sender_texts::answered_remove);
+        conn_->exec(QStringLiteral("DELETE FROM kavon_auto_arja"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE no_sanad = 4"));
+        QCOMPARE(s.change_refusal(1), sender_texts::final_save);
+    }
+
     void the_final_button_opens_its_member()
     {
         const finalise_member* m = finalise_member_named(QStringLiteral("kavon_auto_baygan_final"));
