@@ -116,6 +116,30 @@ private slots:
                  1);
     }
 
+    // The voice and note made before the save go with the row, replacing
+    // the document's own earlier ones and no recipient's.
+    void waiting_voice_and_note_go_with_the_save()
+    {
+        sender_store s(test::sender_login(*conn_), sender_kind::archive);
+        waiting_media media;
+        media.voice = QByteArray("wav-1");
+        media.note = QByteArray("bmp-1");
+        QVERIFY(s.save(typed(QStringLiteral("1403/02/01")), nullptr, media).ok());
+        conn_->exec(QStringLiteral("INSERT INTO Data_wav (company, no_sanad, sanad, no, radif, data) "
+                                   "VALUES (1, 4, 1, 2, 0, ?)"),
+                    {QByteArray("answer")});
+        const sender_document loaded = *s.find(1);
+        media.voice = QByteArray("wav-2");
+        media.note.clear();
+        QVERIFY(s.save(loaded, &loaded, media).ok());
+        QCOMPARE(value(QStringLiteral("SELECT data FROM Data_wav WHERE no_sanad = 4 AND sanad = 1 AND no = 1")).toByteArray(),
+                 QByteArray("wav-2"));
+        QCOMPARE(value(QStringLiteral("SELECT data FROM Data_wav WHERE no_sanad = 4 AND sanad = 1 AND no = 2")).toByteArray(),
+                 QByteArray("answer"));
+        QCOMPARE(value(QStringLiteral("SELECT data FROM Data_sign WHERE no_sanad = 4 AND sanad = 1 AND no = 1")).toByteArray(),
+                 QByteArray("bmp-1"));
+    }
+
     void saved_in_place_beside_the_secretariat_columns()
     {
         QVERIFY(save_new().ok());
