@@ -22,7 +22,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "secretariat/workflow/sender_form.h"
 #include "services/ui/form_host.h"
-#include "tests/secretariat/faxmail_fixture.h"
+#include "tests/secretariat/sender_screen_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -30,18 +30,6 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
-
-namespace {
-
-QStringList form_tables()
-{
-    QStringList t = test::faxmail_tables();
-    t << QStringLiteral("list_group") << QStringLiteral("list_desc") << QStringLiteral("kavon_person")
-      << QStringLiteral("tables_status");
-    return t;
-}
-
-} // namespace
 
 class tst_archive_form : public QObject {
     Q_OBJECT
@@ -61,35 +49,12 @@ class tst_archive_form : public QObject {
                     {kind, number, subject, mark, mark});
     }
 
-    static void activate(QWidget& form)
-    {
-        QEvent e(QEvent::WindowActivate);
-        QApplication::sendEvent(&form, &e);
-    }
-
-    static void set_text(sender_form& f, const QString& box, const QString& value)
-    {
-        const kit::field_decl* d = f.fields()->decl(box);
-        QVERIFY(d);
-        kit::declared_fields::set_value(*d, f.field(box), value);
-    }
-
-    sender_form* open_through_menu(QMdiArea* area, const form_args& args)
-    {
-        if (!open_form(QStringLiteral("kavon_auto_baygan"), args))
-            return nullptr;
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == QStringLiteral("kavon_auto_baygan"))
-                return qobject_cast<sender_form*>(sub->widget());
-        return nullptr;
-    }
-
 private slots:
     void initTestCase()
     {
         qRegisterMetaType<sender_kind>();
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        fixture_.create(*conn_, form_tables());
+        fixture_.create(*conn_, test::sender_screen_tables());
     }
 
     void init()
@@ -128,7 +93,7 @@ private slots:
         register_secretariat_forms();
         QMainWindow main;
         QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
-        sender_form* form = open_through_menu(area, {{QStringLiteral("key"), 2}});
+        sender_form* form = test::open_sender_through_menu(area, QStringLiteral("kavon_auto_baygan"), {{QStringLiteral("key"), 2}});
         QVERIFY(form);
         QCOMPARE(form->kind(), sender_kind::archive);
         QCOMPARE(form->windowTitle(), QStringLiteral(" بايگاني و آرشيو & اتوماسيون اداري"));
@@ -152,12 +117,12 @@ private slots:
 
         // New keeps the date and the subject; the save numbers after the
         // kind's own largest.
-        activate(*form);
+        test::activate_window(*form);
         form->append();
         QCOMPARE(form->field_as<QLineEdit>(QStringLiteral("mname_gir"))->text(), QString());
         QCOMPARE(form->field_as<QLineEdit>(QStringLiteral("mdaftar_date"))->text(), QStringLiteral("1403/01/01"));
-        set_text(*form, QStringLiteral("mmozoh"), QStringLiteral("فروش"));
-        set_text(*form, QStringLiteral("mname_gir"), QStringLiteral("قرارداد"));
+        test::set_box_text(*form, QStringLiteral("mmozoh"), QStringLiteral("فروش"));
+        test::set_box_text(*form, QStringLiteral("mname_gir"), QStringLiteral("قرارداد"));
         QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
         QCOMPARE(form->shown().number, qint64(4));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 4 AND daftar_num = 4 "
@@ -193,7 +158,7 @@ private slots:
         area->closeAllSubWindows();
         QApplication::processEvents();
         // A key naming no document: the last one.
-        form = open_through_menu(area, {{QStringLiteral("key"), 40}});
+        form = test::open_sender_through_menu(area, QStringLiteral("kavon_auto_baygan"), {{QStringLiteral("key"), 40}});
         QVERIFY(form);
         QCOMPARE(form->shown().number, qint64(4));
         area->closeAllSubWindows();

@@ -31,6 +31,7 @@
 #include "secretariat/workflow/sender_variant.h"
 #include "services/ui/form_host.h"
 #include "tests/secretariat/faxmail_fixture.h"
+#include "tests/secretariat/sender_screen_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -46,13 +47,7 @@ namespace {
 const QString me = QStringLiteral("مهدي");
 const QString sara = QStringLiteral("سارا");
 
-QStringList form_tables()
-{
-    QStringList t = test::faxmail_tables();
-    t << QStringLiteral("list_group") << QStringLiteral("list_desc") << QStringLiteral("kavon_person")
-      << QStringLiteral("tables_status");
-    return t;
-}
+QStringList form_tables() { return test::sender_screen_tables(); }
 
 } // namespace
 
@@ -99,27 +94,11 @@ class tst_faxmail_form : public QObject {
         return form;
     }
 
-    static void activate(QWidget& form)
-    {
-        QEvent e(QEvent::WindowActivate);
-        QApplication::sendEvent(&form, &e);
-    }
-
-    static void set_text(sender_form& f, const QString& box, const QString& value)
-    {
-        const kit::field_decl* d = f.fields()->decl(box);
-        QVERIFY(d);
-        kit::declared_fields::set_value(*d, f.field(box), value);
-    }
-
+    static void activate(QWidget& form) { test::activate_window(form); }
+    static void set_text(sender_form& f, const QString& box, const QString& value) { test::set_box_text(f, box, value); }
     sender_form* open_through_menu(QMdiArea* area, const QString& name, const form_args& args)
     {
-        if (!open_form(name, args))
-            return nullptr;
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name)
-                return qobject_cast<sender_form*>(sub->widget());
-        return nullptr;
+        return test::open_sender_through_menu(area, name, args);
     }
 
 private slots:
