@@ -147,7 +147,24 @@ private slots:
         QCOMPARE(form->list_grid()->model()->rowCount(), 3);
         form->go(record::step::last);
         QCOMPARE(form->shown().number, qint64(3));
+        // "From 2" with a blank "to"; a file's description; a value with an
+        // apostrophe and a percent sign finds only what holds it.
         form->reset_search();
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mname_gir1"))->clear();
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mdaftar_num1"))->setText(QStringLiteral("2"));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 3);
+        form->reset_search();
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mdaftar_num1"))->clear();
+        conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path) "
+                                   "VALUES (1, 4, 1, 0, 'سهم 50% او''ل', ''), (1, 5, 2, 0, 'سهم 50% او''ل', '')"));
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach_public"))->setText(QStringLiteral("50% او'ل"));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 1);
+        form->go(record::step::first);
+        QCOMPARE(form->shown().number, qint64(1));
+        form->reset_search();
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mattach_public"))->clear();
         QVERIFY(!form->find_by_number(QStringLiteral("9")));
         QVERIFY(shown_.contains(sender_texts::no_such_number));
 
