@@ -67,7 +67,7 @@ void folder_import::set_folder(const QString& folder)
         return;
     const QDir dir(where);
     if (!dir.exists() || !dir.isReadable()) {
-        show_notice_text(folder_failed);
+        show_notice_text(failed_notice_);
         return;
     }
     listed_->addItems(dir.entryList(QDir::Files, QDir::Name));

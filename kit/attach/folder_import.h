@@ -34,6 +34,8 @@ public:
     // `copy2`: nothing for a blank box; after the question, one row per
     // listed file (its name's letters yeh normalised on disk).
     bool import_folder();
+    // What a folder that cannot be listed says; folder_failed unless set.
+    void set_failed_notice(const QString& text) { failed_notice_ = text; }
 
     static const QString folder_failed;
 
@@ -41,6 +43,7 @@ private:
     file_grid* grid_;
     std::function<QString(int)> question_;
     bool after_every_row_;
+    QString failed_notice_ = folder_failed;
     QLineEdit* folder_ = nullptr;
     QListWidget* listed_ = nullptr;
 };

@@ -16,6 +16,8 @@
 namespace kavon::kit {
 
 const QString image_panel::no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
+const QString image_panel::scan_failed =
+    QStringLiteral(" امكان اسكن وجود ندارد ... لطفا دستگاه اسكنر و تجهيزات را كنترل نماييد ");
 const QString image_panel::print_failed = image_print_failed;
 
 image_view::image_view(const QString& name, QWidget* parent) : QScrollArea(parent)
@@ -161,7 +163,7 @@ void image_panel::scan()
     view_->clear_image();
     const std::optional<QImage> page = s.scan();
     if (!page) {
-        show_notice_text(no_scanner);
+        show_notice_text(scan_failed_notice_);
         return;
     }
     view_->set_image(*page);

@@ -66,8 +66,12 @@ public:
     void scan();
     void choose_file();
     void print();
+    // What a scan that fails on a scanner there says; no_scanner unless set
+    // (scan_failed names the device and its connections).
+    void set_scan_failed_notice(const QString& text) { scan_failed_notice_ = text; }
 
     static const QString no_scanner;
+    static const QString scan_failed;
     static const QString print_failed;
 
 signals:
@@ -78,6 +82,7 @@ private:
     image_panel_names names_;
     image_view* view_ = nullptr;
     QHBoxLayout* row_ = nullptr;
+    QString scan_failed_notice_ = no_scanner;
 };
 
 } // namespace kavon::kit

@@ -11,6 +11,7 @@
 #include "kit/attach/file_grid.h"
 #include "kit/attach/folder_import.h"
 #include "masterdata/lists/base_list_reader.h"
+#include "secretariat/kinds/document_kinds.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -43,18 +44,22 @@ void apply_layout(QTableView* grid, const QString& folder, const QString& file)
 
 QString read_part_file(const QString& path, const QString& desc, QByteArray& bytes)
 {
+    const QString where = path.trimmed();
+    if (where.isEmpty())
+        return sender_part_texts::path_missing;
+    // A folder is no file, whatever it holds; a path ending in a separator
+    // names a folder, or nothing when there is none.
+    const QFileInfo info(where);
+    if (info.isDir())
+        return sender_part_texts::not_a_file;
+    if (where.endsWith(u'/') || where.endsWith(u'\\') || !info.isFile())
+        return sender_part_texts::path_wrong;
+    if (desc.trimmed().isEmpty())
+        return sender_part_texts::desc_missing;
     QString error;
-    switch (read_attachment_file(path, largest_file, bytes, &error)) {
-    case attachment_read::no_path: return sender_part_texts::path_missing;
-    case attachment_read::not_found: return sender_part_texts::path_wrong;
-    case attachment_read::folder: return sender_part_texts::not_a_file;
-    case attachment_read::unreadable:
-        if (desc.trimmed().isEmpty())
-            return sender_part_texts::desc_missing;
-        return sender_part_texts::path_wrong + QStringLiteral("\r") + error;
-    case attachment_read::read: break;
-    }
-    return desc.trimmed().isEmpty() ? sender_part_texts::desc_missing : QString();
+    if (read_attachment_file(where, largest_file, bytes, &error) != attachment_read::read)
+        return sender_part_texts::path_wrong + (error.isEmpty() ? QString() : QStringLiteral("\r") + error);
+    return {};
 }
 
 bool read_grid_files(kit::file_grid& grid, bool by_position, std::vector<store::file_entry>& entries)
@@ -127,28 +132,40 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_column->addLayout(sent_buttons);
     column->addWidget(sent_box, 3);
 
+    // The archive asks and tells in words of its own.
+    const bool archive = host_.kind() == sender_kind::archive;
     folder_ = new kit::folder_import(
         sent_,
-        [](int count) {
-            return sender_part_texts::import_count + QStringLiteral(" %1").arg(count) + sender_part_texts::import_added +
-                   QStringLiteral("\r\r") + sender_part_texts::sure_go_on;
+        [archive](int count) {
+            return sender_part_texts::import_count + (archive ? QString::number(count) : QStringLiteral(" %1").arg(count)) +
+                   sender_part_texts::import_added + QStringLiteral("\r\r") + sender_part_texts::sure_go_on;
         },
         false, this);
+    if (archive)
+        folder_->set_failed_notice(sender_part_texts::archive_folder_failed);
     column->addWidget(folder_);
 
-    auto* answer_box = new QGroupBox(QStringLiteral("فايلهاي پاسخ"), this);
-    auto* answer_column = new QVBoxLayout(answer_box);
-    answers_ = new kit::file_grid(QStringLiteral("SSDBGrid11"), answer_box);
-    answers_->set_read_only(true);
-    // The answer files show where they came from, as the sent ones do.
-    answers_->setColumnHidden(kit::file_grid::path, false);
-    answers_->report_position(true);
-    answer_column->addWidget(answers_);
-    column->addWidget(answer_box, 2);
+    // The recipients' answer files, for a kind that keeps them (its second
+    // file code).
+    int file_codes = 0;
+    for (const store_code& c : host_.documents().document().codes)
+        file_codes += c.store == QLatin1String("data_public") ? 1 : 0;
+    if (file_codes > 1) {
+        auto* answer_box = new QGroupBox(QStringLiteral("فايلهاي پاسخ"), this);
+        auto* answer_column = new QVBoxLayout(answer_box);
+        answers_ = new kit::file_grid(QStringLiteral("SSDBGrid11"), answer_box);
+        answers_->set_read_only(true);
+        // The answer files show where they came from, as the sent ones do.
+        answers_->setColumnHidden(kit::file_grid::path, false);
+        answers_->report_position(true);
+        answer_column->addWidget(answers_);
+        column->addWidget(answer_box, 2);
+    }
 
     const QString form = host_.documents().traits().form_name;
     apply_layout(sent_, host_.session().grid_layout_folder, form + QStringLiteral("9.grd"));
-    apply_layout(answers_, host_.session().grid_layout_folder, form + QStringLiteral("10.grd"));
+    if (answers_)
+        apply_layout(answers_, host_.session().grid_layout_folder, form + QStringLiteral("10.grd"));
     show_document(0);
 }
 
@@ -160,7 +177,8 @@ void sender_files_tab::show_document(qint64 number)
     connection* conn = &host_.documents().who().db();
     try {
         sent_->set_owner(conn, host_.documents().files(number_).owner());
-        answers_->set_owner(conn, host_.documents().answer_files(number_).owner());
+        if (answers_)
+            answers_->set_owner(conn, host_.documents().answer_files(number_).owner());
     } catch (const db_error& e) {
         report_db_error(e);
     }

@@ -13,6 +13,7 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
     setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(this);
     panel_ = new kit::page_set_panel(this, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::editing);
+    panel_->panel()->set_scan_failed_notice(kit::image_panel::scan_failed);
     panel_->set_change_right([this] { return sender_part_may_change(host_, false, sender_part_texts::answered_page); });
     panel_->set_delete_right([this] { return sender_part_may_change(host_, true); });
     column->addWidget(panel_, 1);

@@ -40,6 +40,7 @@ inline const QString not_a_file = QStringLiteral(" لطفا فايلي را مش
 // Storing a page of a request whose referral line was answered.
 inline const QString answered_page = QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ");
 inline const QString folder_failed = QStringLiteral(" اشکالي در انتخاب وجود دارد ");
+inline const QString archive_folder_failed = QStringLiteral(" اشکالي در انتخاب وجود دارد 1");
 inline const QString import_count = QStringLiteral("تغداد ");
 inline const QString import_added = QStringLiteral(" مورد به ليست اضافه ميگردد ");
 inline const QString no_voice = QStringLiteral(" فايل صوت ذخيره نشده است ");
@@ -82,9 +83,10 @@ std::function<QStringList()> file_desc_choices(sender_host& host);
 QPushButton* add_part_button(QWidget* owner, QBoxLayout* row, const char* name, const QString& caption,
                              std::function<void()> action);
 
-// The tab of a workflow request's files: the sender's files (stored,
-// added, removed, described, stored all at once), the recipients' answer
-// files read only, the folder box and its import, copy-out and opening.
+// The tab of a workflow request's or an archive document's files: its own
+// files (stored, added, removed, described, stored all at once), a
+// request's recipients' answer files read only, the folder box and its
+// import, copy-out and opening.
 class sender_files_tab : public QWidget {
     Q_OBJECT
 public:
@@ -96,6 +98,7 @@ public:
     void clear() { show_document(0); }
 
     kit::file_grid* sent_grid() const { return sent_; }
+    // The recipients' answer files (a request's); null for a kind without.
     kit::file_grid* answer_grid() const { return answers_; }
     QLineEdit* folder_box() const;
     QListWidget* folder_list() const;
@@ -190,10 +193,11 @@ private:
     QPlainTextEdit* text_ = nullptr;
 };
 
-// The tab of a workflow request's scanned pages: the page viewer with its
-// image buttons and the page buttons; pages are read when the tab opens
-// for a document other than the one they were read for, and again after
-// every showing of a document.
+// The tab of a workflow request's or an archive document's scanned pages:
+// the page viewer with its image buttons and the page buttons; pages are
+// read when the tab opens for a document other than the one they were
+// read for, and again after every showing of a document. Only the shown
+// page's bytes are held.
 class sender_pages_tab : public QWidget {
     Q_OBJECT
 public:
