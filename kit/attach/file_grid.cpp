@@ -341,7 +341,28 @@ void file_grid::keyPressEvent(QKeyEvent* event)
         QCoreApplication::sendEvent(this, &tab);
         return;
     }
+    if (rows_removable_ && event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier &&
+        remove_grid_row(currentRow()))
+        return;
     QTableWidget::keyPressEvent(event);
+}
+
+bool file_grid::remove_grid_row(int row)
+{
+    if (!rows_removable_ || read_only_ || has_tick_column() || row < 0 || row >= rowCount())
+        return false;
+    std::vector<store::attached_file> rows;
+    int used = 0;   // the rows up to the last one holding a path
+    for (int r = 0; r < rowCount(); ++r) {
+        if (r == row)
+            continue;
+        rows.push_back({int(rows.size()), row_path(r), row_desc(r)});
+        if (!rows.back().path.trimmed().isEmpty())
+            used = int(rows.size());
+    }
+    refill_typed(rows, blank_rows_ > 0 ? std::max(int(rows.size()), used + blank_rows_) : shown_rows);
+    setCurrentCell(std::min(row, rowCount() - 1), path);
+    return true;
 }
 
 void file_grid::set_path_button(bool on)

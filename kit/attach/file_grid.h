@@ -124,6 +124,13 @@ public:
     bool has_path_button() const { return path_button_; }
     // Enter moves on to the next cell, as Tab does. Off by default.
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
+    // Ctrl+Delete takes the current row out of the grid without a question; nothing stored changes (the file leaves the store
+    // only when the files are stored all at once). The rows below move up
+    // and the empty rows stay at the end. Not on a read-only grid or one
+    // with ticks. Off by default.
+    void set_rows_removable(bool on) { rows_removable_ = on; }
+    // Takes `row` out of the grid as Delete does; false when it may not.
+    bool remove_grid_row(int row);
     // What the path cell's button does: the chooser; a chosen file goes
     // into the row's path through fix_yeh_in_path and fix_yeh_in_file_name
     // (the chosen path, else empty); a cancelled chooser keeps the cell.
@@ -188,6 +195,7 @@ private:
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
     bool enter_as_tab_ = false;
+    bool rows_removable_ = false;
     bool read_only_ = false;
     EditTriggers edit_triggers_{};
     std::optional<QVector<int>> filter_;

@@ -111,6 +111,7 @@ sender_files_tab::sender_files_tab(sender_host& host, QWidget* parent) : QWidget
     sent_->set_blank_rows(1);
     sent_->report_position(true);
     sent_->set_enter_as_tab(true);
+    sent_->set_rows_removable(true);
     sent_->set_change_right([this] { return sender_part_may_change(host_); });
     sent_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_row(row, path, desc); });
     sent_->set_delete_hooks([this] { return sender_part_may_change(host_, true); }, [this](int row) { return remove_row(row); });

@@ -162,6 +162,31 @@ private slots:
             QCOMPARE(stored(other), QStringList{QStringLiteral("0:ديگري:other")});
     }
 
+    // The current row taken out with Ctrl+Delete leaves the grid without a
+    // question, the rows below moving up; the store keeps the file until
+    // every file is stored at once.
+    void a_row_taken_out_with_the_keyboard()
+    {
+        put_archive(4);
+        put(0, QStringLiteral("يک"), "1", archive_files, file(QStringLiteral("one.txt"), "1"));
+        put(1, QStringLiteral("دو"), "2", archive_files, file(QStringLiteral("two.txt"), "2"));
+        put(2, QStringLiteral("سه"), "3", archive_files, file(QStringLiteral("three.txt"), "3"));
+        shown s(*conn_);
+        s.grid()->show();
+        s.grid()->setCurrentCell(1, kit::file_grid::desc);
+        QTest::keyClick(s.grid(), Qt::Key_Delete);   // Delete alone: nothing taken out
+        QCOMPARE(s.grid()->rowCount(), 4);
+        QTest::keyClick(s.grid(), Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(talk_.shown.isEmpty());
+        QCOMPARE(s.grid()->rowCount(), 3);
+        QCOMPARE(s.grid()->row_desc(1), QStringLiteral("سه"));
+        QVERIFY(s.grid()->row_path(2).isEmpty());
+        QCOMPARE(s.grid()->currentRow(), 1);
+        QCOMPARE(stored().size(), 3);
+        QVERIFY(s.tab.store_all());
+        QCOMPARE(stored(), (QStringList{QStringLiteral("0:يک:1"), QStringLiteral("1:سه:3")}));
+    }
+
     // An answered line, a final document (the answered line told first)
     // and a user without the update right change no file; a drafted letter
     // of the same number, final and answered, locks nothing.
