@@ -4,8 +4,9 @@
 // the same document left alone; the locks of an answered line, a final
 // document and the update right; scanning through the scanner layer, an
 // image file, fit and print from memory; two hundred pages walked holding
-// one; the document's own voice and each line's voice and note played and
-// shown from their bytes on the archive screen.
+// one; on the archive screen, a file and a scanned page stored through its
+// tabs, which open only for a stored document, and the document's own voice
+// and each line's voice and note played and shown from their bytes.
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "access/user_rights.h"
 #include "database/store/attachment_store.h"
+#include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
@@ -369,10 +371,8 @@ private slots:
         QCOMPARE(page_bytes(s.viewer()->image()), small_page(1));
     }
 
-    // On the archive screen the document's own voice (`no` 1, row 0) plays
-    // from its bytes, never a recipient's; a line's voice and note are the
-    // rows of `no` 2 and the line's number; what is missing is said.
-    void voice_and_notes_from_their_bytes()
+    // The session of the archive screen, with the update right.
+    login_state screen_session()
     {
         login_state state = test::admin_session(conn_, 7, 1);
         state.current_user_name = QStringLiteral("مهدي");
@@ -382,6 +382,62 @@ private slots:
         r.flags.right_kavon_auto_updateable = true;
         r.held.insert(letters::letter_rights::update.toUpper());
         current_rights().set(r);
+        return state;
+    }
+
+    // On the archive screen the files and pages tabs open only while a
+    // stored document is shown; there a file and a scanned page are stored
+    // under the archive's own kinds.
+    void the_screen_stores_a_file_and_a_scanned_page()
+    {
+        login_state state = screen_session();
+        put_archive(4);
+        sender_form form(sender_kind::archive, state);
+        form.set_opening_key(4);
+        form.machine();
+        form.resize(1200, 800);
+        form.show();
+        test::activate_window(form);
+        QCOMPARE(form.shown().number, qint64(4));
+        auto* files = form.findChild<sender_files_tab*>();
+        auto* scans = form.findChild<sender_pages_tab*>();
+        QVERIFY(files && scans);
+        QVERIFY(!files->answer_grid());
+
+        form.tabs()->setCurrentWidget(scans);
+        QCOMPARE(form.tabs()->currentWidget(), scans);
+        scans->findChild<QPushButton*>(QStringLiteral("mscanner"))->click();
+        scans->findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+        QCOMPARE(pages().count(), 1);
+        QCOMPARE(scans->panel()->position_box()->text(), QStringLiteral("1 از 1"));
+
+        form.tabs()->setCurrentWidget(files);
+        QTemporaryDir dir;
+        const QString path = test::write_test_file(dir, QStringLiteral("contract.pdf"), "%PDF archive");
+        files->sent_grid()->set_row_path(0, path);
+        files->sent_grid()->set_row_desc(0, QStringLiteral("قرارداد"));
+        QVERIFY(files->sent_grid()->store_row(0));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT data FROM data_public WHERE company = 1 AND no_sanad = 4 AND sanad = 4 "
+                                              "AND radif = 0"))
+                     .toByteArray(),
+                 QByteArray("%PDF archive"));
+
+        // A new document being typed: back to the entry tab.
+        form.tabs()->setCurrentIndex(form.entry_tab());
+        form.append();
+        form.tabs()->setCurrentWidget(scans);
+        QCOMPARE(form.tabs()->currentIndex(), form.entry_tab());
+        form.tabs()->setCurrentWidget(files);
+        QCOMPARE(form.tabs()->currentIndex(), form.entry_tab());
+        current_rights().clear();
+    }
+
+    // On the archive screen the document's own voice (`no` 1, row 0) plays
+    // from its bytes, never a recipient's; a line's voice and note are the
+    // rows of `no` 2 and the line's number; what is missing is said.
+    void voice_and_notes_from_their_bytes()
+    {
+        login_state state = screen_session();
         put_archive(4);
         for (int line = 0; line < 3; ++line)
             conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, inbox, mahal, faras, "
