@@ -72,6 +72,19 @@ inline void put_request(connection& conn, qint64 number, int final = 0, bool ans
                   {number});
 }
 
+// Archive document `number` of the company, final or not, with an
+// answered referral line or none.
+inline void put_archive(connection& conn, qint64 number, bool final = false, bool answered = false)
+{
+    conn.exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, name_gir, final, "
+                             "batel) VALUES (1, 4, ?, '1403/01/10', 'قرارداد', 'سند', ?, 0)"),
+              {number, final ? 1 : 0});
+    if (answered)
+        conn.exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, mahal, pasokh) "
+                                 "VALUES (1, 4, ?, 0, 'سارا', 'انجام شد')"),
+                  {number});
+}
+
 // Document `number` of the tester of any kind (a drafted letter is the
 // company's).
 inline void put_document(connection& conn, secretariat::sender_kind kind, qint64 number)

@@ -41,19 +41,6 @@ class tst_archive_files : public QObject {
 
     QString file(const QString& name, const QByteArray& bytes) { return test::write_test_file(*dir_, name, bytes); }
 
-    // Archive document `number`, final or not, with an answered referral
-    // line or none.
-    void put_archive(qint64 number, bool final = false, bool answered = false)
-    {
-        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, final) "
-                                   "VALUES (1, 4, ?, '1403/01/10', 'قرارداد', ?)"),
-                    {number, final ? 1 : 0});
-        if (answered)
-            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, mahal, pasokh) "
-                                       "VALUES (1, 4, ?, 0, 'سارا', 'انجام شد')"),
-                        {number});
-    }
-
     // A stored file, read from `path` (by default a path where nothing is).
     void put(int radif, const QString& desc, const QByteArray& bytes, int kind = archive_files, const QString& path = {})
     {
@@ -123,7 +110,7 @@ private slots:
     // no answer files are listed.
     void only_its_own_files_change()
     {
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         put(0, QStringLiteral("يک"), "1");
         put(1, QStringLiteral("دو"), "2");
         put(2, QStringLiteral("سه"), "3");
@@ -167,7 +154,7 @@ private slots:
     // every file is stored at once.
     void a_row_taken_out_with_the_keyboard()
     {
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         put(0, QStringLiteral("يک"), "1", archive_files, file(QStringLiteral("one.txt"), "1"));
         put(1, QStringLiteral("دو"), "2", archive_files, file(QStringLiteral("two.txt"), "2"));
         put(2, QStringLiteral("سه"), "3", archive_files, file(QStringLiteral("three.txt"), "3"));
@@ -206,7 +193,7 @@ private slots:
         QFETCH(QString, action);
         const bool removing = action == QLatin1String("remove row");
         const QString message = test::lock_refusal(state, removing);
-        put_archive(4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
+        test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
         conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, final) VALUES (1, 5, 4, 1)"));
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, mahal, pasokh) "
                                    "VALUES (1, 11, 4, 0, 'سارا', 'ديده شد')"));
@@ -263,7 +250,7 @@ private slots:
         QDir(dir_->path()).mkpath(QStringLiteral("empty"));
         file(QStringLiteral("full/first.txt"), "first");
         file(QStringLiteral("a.txt"), "new");
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         put(0, QStringLiteral("قديم"), "old", archive_files, file(QStringLiteral("kept.txt"), "old"));
         const QStringList before = stored();
         for (const bool all : {false, true}) {
@@ -288,7 +275,7 @@ private slots:
     // computer is refused and changes nothing, the rows after it neither.
     void store_all_with_a_file_gone_changes_nothing()
     {
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         put(0, QStringLiteral("يک"), "1", archive_files, file(QStringLiteral("one.txt"), "1"));
         put(1, QStringLiteral("دو"), "2");   // its path names nothing here
         shown s(*conn_);
@@ -325,7 +312,7 @@ private slots:
         QFETCH(short, answer);
         QFETCH(int, rows);
         QFETCH(QStringList, said);
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         put(0, QStringLiteral("قديم"), "old");
         QDir(dir_->path()).mkpath(QStringLiteral("three"));
         QDir(dir_->path()).mkpath(QStringLiteral("empty"));
@@ -361,7 +348,7 @@ private slots:
     void copy_out_asks_before_overwriting()
     {
         QFETCH(short, answer);
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         put(0, QStringLiteral("نامه"), "stored bytes");
         shown s(*conn_);
         QTemporaryDir out;
@@ -409,7 +396,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, store);
         QFETCH(bool, opens);
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         const QString path = file(name, bytes);
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         if (store) {

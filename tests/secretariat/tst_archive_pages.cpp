@@ -74,17 +74,6 @@ class tst_archive_pages : public QObject {
 
     store::page_store pages(int kind = archive_pages) { return store::page_store(*conn_, {1, kind, 4}); }
 
-    void put_archive(qint64 number, bool final = false, bool answered = false)
-    {
-        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, name_gir, "
-                                   "final, batel) VALUES (1, 4, ?, '1403/01/10', 'قرارداد', 'سند', ?, 0)"),
-                    {number, final ? 1 : 0});
-        if (answered)
-            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, mahal, pasokh) "
-                                       "VALUES (1, 4, ?, 0, 'سارا', 'انجام شد')"),
-                        {number});
-    }
-
     // The pages tab of archive document 4 on the stand-in screen, opened.
     struct shown {
         test::sender_stand_in host;
@@ -171,7 +160,7 @@ private slots:
         QFETCH(int, page_after);
         QFETCH(QString, position);
         QFETCH(QString, notice);
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         QList<QByteArray> images;
         for (int n = 1; n <= count; ++n) {
             images << page_bytes(*scanner_->scan());
@@ -243,7 +232,7 @@ private slots:
         const QString message = answered && !removing
                                     ? QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ")
                                     : test::lock_refusal(state, removing);
-        put_archive(4, state.startsWith(QLatin1String("final")), answered);
+        test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), answered);
         pages().put(1, small_page(1));
         pages().put(2, small_page(2));
         shown s(*conn_, state != QLatin1String("no right"));
@@ -283,7 +272,7 @@ private slots:
             set_scanner(std::make_shared<fake_scanner>(false));
         else if (device == QLatin1String("failing"))
             set_scanner(std::make_shared<failing_scanner>());
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         shown s(*conn_);
         s.click("mscanner");
         QCOMPARE(talk_.shown, said.isEmpty() ? QStringList{} : QStringList{said});
@@ -301,7 +290,7 @@ private slots:
     // it from memory after the question.
     void image_file_fit_and_print()
     {
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         pages().put(1, small_page(1));
         shown s(*conn_);
         QTemporaryDir dir;
@@ -351,7 +340,7 @@ private slots:
     // page, and no more than the shown page is held.
     void two_hundred_pages_walked_holding_one()
     {
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         for (int n = 1; n <= 200; ++n)
             pages().put(n, small_page(n));
         shown s(*conn_);
@@ -391,7 +380,7 @@ private slots:
     void the_screen_stores_a_file_and_a_scanned_page()
     {
         login_state state = screen_session();
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         sender_form form(sender_kind::archive, state);
         form.set_opening_key(4);
         form.machine();
@@ -438,7 +427,7 @@ private slots:
     void voice_and_notes_from_their_bytes()
     {
         login_state state = screen_session();
-        put_archive(4);
+        test::put_archive(*conn_, 4);
         for (int line = 0; line < 3; ++line)
             conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (company, no, daftar_num, radif, inbox, mahal, faras, "
                                        "pasokh, status, person_pasokh) VALUES (1, 4, 4, ?, ?, 'سارا', 'مهدي', 'ديدم', "
