@@ -593,6 +593,12 @@ sender_print_values sender_form::print_values() const
     v.text = box_text(QStringLiteral("mattach"));
     if (variant_.kind == sender_kind::request)
         v.answer = box_text(QStringLiteral("mpasokh"));
+    if (variant_.kind == sender_kind::archive) {
+        v.class_text = box_text(QStringLiteral("mtabag"));
+        v.group = box_text(QStringLiteral("molaviat"));
+        v.archive_date = box_text(QStringLiteral("mbaygan_date"));
+        v.archive_place = box_text(QStringLiteral("mbaygan_place"));
+    }
     if (v.number > 0)
         for (int r = 0; const stored_line* line = lines_->stored_at(r); ++r)
             v.lines.push_back(*line);
