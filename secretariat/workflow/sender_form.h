@@ -135,6 +135,11 @@ private:
     // The refer button's file checks and the ticked files (fax and e-mail);
     // false when refused (said).
     bool files_ready(std::vector<int>& files);
+    // An archive document's refer: why its files do not allow it (none in
+    // the files tab, else none stored), or empty; the second check alone,
+    // also asked under the document's locks.
+    QString archive_files_refusal();
+    QString stored_file_refusal();
     // The unsent lines, each carrying `files`, through the referral
     // service; the refusal, empty when sent.
     QString send_lines(const std::vector<int>& files);
