@@ -31,14 +31,15 @@ QString sender_form::stored_file_refusal()
 
 QString sender_form::archive_files_refusal()
 {
-    // The files tab holds no row at all: nothing was even typed there.
+    const QString unstored = stored_file_refusal();
+    if (unstored.isEmpty())
+        return {};
+    // Nothing stored: was a file at least typed into the files tab?
     bool typed = false;
     if (kit::file_grid* grid = files_ ? files_->sent_grid() : nullptr)
         for (int r = 0; r < grid->rowCount() && !typed; ++r)
             typed = !grid->row_path(r).trimmed().isEmpty() || !grid->row_desc(r).trimmed().isEmpty();
-    if (!typed)
-        return sender_screen_texts::no_file_entered + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail;
-    return stored_file_refusal();
+    return typed ? unstored : sender_screen_texts::no_file_entered + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail;
 }
 
 bool sender_form::refer()

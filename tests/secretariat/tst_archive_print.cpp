@@ -9,9 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
-#include "secretariat/letters/letter_store.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_print.h"
 #include "services/login_state.h"
@@ -19,7 +17,6 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
 #include "tests/secretariat/sender_screen_fixture.h"
-#include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -103,14 +100,7 @@ private slots:
     void init()
     {
         fixture_.wipe();
-        state_ = test::admin_session(conn_, 7, 1);
-        state_.current_user_name = me;
-        state_.today_persian = QStringLiteral("1403/02/01");
-        current_login() = state_;
-        rights_result r;
-        r.flags.right_kavon_auto_updateable = true;
-        r.held.insert(letters::letter_rights::update.toUpper());
-        current_rights().set(r);
+        state_ = test::sender_screen_session(conn_);
         dialogues_.start();
     }
 

@@ -14,10 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
-#include "secretariat/letters/letter_store.h"
 #include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_form.h"
@@ -26,7 +24,6 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "tests/secretariat/sender_screen_fixture.h"
-#include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -129,15 +126,7 @@ private slots:
     void init()
     {
         fixture_.wipe();
-        state_ = test::admin_session(conn_, 7, 1);
-        state_.current_user_name = me;
-        state_.today_persian = QStringLiteral("1403/02/01");
-        current_login() = state_;
-        current_login().invalid_value_message = QStringLiteral("نامعتبر");
-        rights_result r;
-        r.flags.right_kavon_auto_updateable = true;
-        r.held.insert(letters::letter_rights::update.toUpper());
-        current_rights().set(r);
+        state_ = test::sender_screen_session(conn_);
         dialogues_.start();
     }
 
@@ -286,7 +275,8 @@ private slots:
     // The referral service checks again at the send what the screen
     // checked: a recipient the rule no longer allows (his post taken off
     // archive documents meanwhile) and the stored file removed meanwhile
-    // each refuse the whole referral; a declined question writes nothing.
+    // each refuse the whole referral; a declined question writes nothing,
+    // and so does a failure midway (the log cannot be written).
     void refused_at_the_send_data()
     {
         QTest::addColumn<QString>("meanwhile");
@@ -295,6 +285,7 @@ private slots:
             << "post" << referral_texts::line_error + QStringLiteral("2\r") + referral_texts::recipient_invalid;
         QTest::newRow("stored file removed") << "file" << refused_for(sender_screen_texts::no_file_stored);
         QTest::newRow("question declined") << "declined" << QString();
+        QTest::newRow("failure midway") << "log gone" << QStringLiteral("*");
     }
 
     void refused_at_the_send()
@@ -320,15 +311,24 @@ private slots:
                             {ali});
             else if (meanwhile == QLatin1String("file"))
                 conn_->exec(QStringLiteral("DELETE FROM data_public"));
+            else if (meanwhile == QLatin1String("log gone"))
+                conn_->exec(QStringLiteral("DROP TABLE kavon_carbar_control"));
             return meanwhile == QLatin1String("declined") ? 0 : 1;
         });
         const bool done = form->refer();
         set_dialogue_hook({});
         dialogues_.start();
+        if (meanwhile == QLatin1String("log gone"))
+            test::tables_fixture().create(*conn_, {QStringLiteral("kavon_carbar_control")});
         QVERIFY(!done);
-        QCOMPARE(said.size(), message.isEmpty() ? 1 : 2);
-        if (!message.isEmpty())
-            QCOMPARE(said.at(1), message);
+        // The question, then the refusal (a failure: its report too).
+        if (message == QLatin1String("*")) {
+            QVERIFY(said.size() >= 2);
+        } else {
+            QCOMPARE(said.size(), message.isEmpty() ? 1 : 2);
+            if (!message.isEmpty())
+                QCOMPARE(said.at(1), message);
+        }
         nothing_written();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
     }
@@ -345,26 +345,6 @@ private slots:
         QVERIFY(!grid->enter_text(0, referral_lines_grid::recipient, hamid));
         QVERIFY(grid->enter_text(0, referral_lines_grid::recipient, sara));
         QCOMPARE(grid->texts(referral_lines_grid::recipient), QStringList{sara});
-    }
-
-    // A failure midway (the log cannot be written) leaves no line and no
-    // cartable row behind.
-    void failing_midway_writes_nothing()
-    {
-        add_post(sara);
-        add_post(ali);
-        put_document(6);
-        put_file(6);
-        auto form = open(6);
-        type_line(*form, sara);
-        type_line(*form, ali);
-        conn_->exec(QStringLiteral("DROP TABLE kavon_carbar_control"));
-        const bool done = form->refer();
-        test::tables_fixture again;
-        again.create(*conn_, {QStringLiteral("kavon_carbar_control")});
-        QVERIFY(!done);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox")), 0);
     }
 
     // "انتقال ليست کل گيرندگان به رديف ارجاعات": a line per picked name the
