@@ -39,7 +39,9 @@ QString sender_form::archive_files_refusal()
     if (kit::file_grid* grid = files_ ? files_->sent_grid() : nullptr)
         for (int r = 0; r < grid->rowCount() && !typed; ++r)
             typed = !grid->row_path(r).trimmed().isEmpty() || !grid->row_desc(r).trimmed().isEmpty();
-    return typed ? unstored : sender_screen_texts::no_file_entered + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail;
+    if (typed)
+        return unstored;
+    return sender_screen_texts::no_file_entered + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail;
 }
 
 bool sender_form::refer()

@@ -51,12 +51,13 @@ std::vector<sheet_field> header_fields(const sender_print_values& v)
                 field("mbaygan_place", v.archive_place),
                 field("mattach", v.text)};
     const bool request = v.kind == sender_kind::request;
-    std::vector<sheet_field> out = {field("Label11", request ? QStringLiteral(" مديريت گردش کار ") : QStringLiteral(" مديريت اطلاع رساني ")),
-           field("mserial", v.serial),
-           field("mdate", v.date),
-           field("mmozoh", v.subject),
-           field("mactive_user_name", v.active_user),
-           field("mattach", v.text)};
+    const QString title = request ? QStringLiteral(" مديريت گردش کار ") : QStringLiteral(" مديريت اطلاع رساني ");
+    std::vector<sheet_field> out = {field("Label11", title),
+                                    field("mserial", v.serial),
+                                    field("mdate", v.date),
+                                    field("mmozoh", v.subject),
+                                    field("mactive_user_name", v.active_user),
+                                    field("mattach", v.text)};
     if (request)
         out.push_back(field("mpasokh", v.answer));
     return out;
