@@ -417,8 +417,9 @@ void register_print_forms()
             return letters ? secretariat::show_letter_print(*letters, context) : nullptr;
         });
     }
-    // The workflow request and notice screens print the document shown.
-    for (const secretariat::sender_kind kind : {secretariat::sender_kind::request, secretariat::sender_kind::notice})
+    // The workflow request, notice and archive screens print the document shown.
+    for (const secretariat::sender_kind kind : {secretariat::sender_kind::request, secretariat::sender_kind::notice,
+                                                secretariat::sender_kind::archive})
         print_form_registry::instance().add(
             secretariat::sender_sheet_name(kind), [](const kit::screen_view& view, const report_context& context) -> QWidget* {
                 auto* sender = dynamic_cast<const secretariat::sender_printable*>(view.widget());

@@ -256,6 +256,7 @@ QString referral_lines_grid::send(const QString& subject)
         refer_request request{&kind_, line_table_, number_, subject, all};
         request.document_register = document_register_;
         request.loaded_document = loaded_document_;
+        request.check_locked = send_check_;
         out = referral_service(conn_, actor_).refer(request);
     } catch (const db_error& e) {
         report_db_error(e);

@@ -91,6 +91,9 @@ public:
     void set_loaded_document(std::shared_ptr<const store::register_decl> reg, store::declared_record loaded);
     // The last send was refused because the document is not the one shown.
     bool last_send_stale() const { return stale_; }
+    // What a send asks under the document's locks besides the service's own
+    // checks (refer_request::check_locked); unset by default.
+    void set_send_check(std::function<QString()> check) { send_check_ = std::move(check); }
 
     // Adds a line for each name the kind may be referred to, with the action
     // "ارسال جهت اطلاع"; the names it cannot be referred to are passed by.
@@ -149,6 +152,7 @@ private:
     std::shared_ptr<const store::register_decl> document_register_;
     store::declared_record loaded_document_;
     bool stale_ = false;
+    std::function<QString()> send_check_;
 };
 
 } // namespace kavon::secretariat

@@ -258,6 +258,9 @@ referral_outcome referral_service::refer(const refer_request& request)
                 : document_void(kind, request.number);
             if (is_void)
                 return store::save_outcome::refused(referral_texts::void_refer);
+            if (request.check_locked)
+                if (const QString refusal = request.check_locked(); !refusal.isEmpty())
+                    return store::save_outcome::refused(refusal);
             if (const int i = refused_recipient(kind, request.lines); i >= 0)
                 return store::save_outcome::refused(referral_texts::line_error + QString::number(i + 1) + u'\r'
                                                     + referral_texts::recipient_invalid);

@@ -115,6 +115,11 @@ struct refer_request {
     // The sentence of each line's log row, followed by the number, the line
     // table's joiner and the recipient; empty: the kind's own words.
     QString refer_log;
+    // Asked under the document's locks, after the void check and before the
+    // recipient rule, when there is a line to send; a text refuses the
+    // referral and nothing is written (an archive document whose stored
+    // file went meanwhile). Unset: nothing more is asked.
+    std::function<QString()> check_locked;
 };
 
 struct referral_outcome {
@@ -189,9 +194,10 @@ public:
     // keeps its stored number; a new line takes the document's largest plus
     // one. One transaction under the document's locks, its dates and times
     // from one reading of the server's clock. Refused, nothing written, for
-    // a line without recipient, a void document, a recipient the user may
-    // not refer the kind to (the recipient rule), and a document that is
-    // not there or not the one shown (`stale`).
+    // a line without recipient, a void document, the request's own
+    // `check_locked`, a recipient the user may not refer the kind to (the
+    // recipient rule), and a document that is not there or not the one
+    // shown (`stale`).
     referral_outcome refer(const refer_request& request);
 
     // SEEN: marks an unanswered item of kind 0, 7 or 9 as seen by the user;

@@ -518,67 +518,6 @@ bool sender_form::open_subject_editor()
                                       QStringLiteral("list_mozoh_nameh"));
 }
 
-// ------------------------------------------------------------- referral
-
-bool sender_form::refer()
-{
-    if (edit_machine().adding() || shown_.number <= 0)
-        return false;
-    const std::vector<QStringList> rows = lines_->grid()->rows();
-    int lines = 0;
-    for (const QStringList& r : rows)
-        if (!r.join(QString()).trimmed().isEmpty())
-            ++lines;
-    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")); box && box->isChecked() && lines > 0) {
-        show_message(sender_screen_texts::void_refer);
-        return false;
-    }
-    // A drafted letter goes out only with its body stored.
-    if (variant_.body_needed) {
-        bool stored = false;
-        try {
-            stored = !documents().files(shown_.number).files().empty();
-        } catch (const db_error& e) {
-            report_db_error(e);
-            return false;
-        }
-        if (!stored) {
-            show_message(sender_screen_texts::no_body + QStringLiteral("\r\r") + sender_screen_texts::no_body_tail);
-            return false;
-        }
-    }
-    // A fax or e-mail goes out with its stored files, some ticked.
-    std::vector<int> files;
-    if (fax_files_ && !files_ready(files))
-        return false;
-    if (lines == 0)
-        return false;
-    for (int r = 0; r < int(rows.size()); ++r)
-        if (!rows[size_t(r)].join(QString()).trimmed().isEmpty()
-            && rows[size_t(r)].value(referral_lines_grid::recipient).trimmed().isEmpty()) {
-            lines_->grid()->setCurrentCell(r, referral_lines_grid::recipient);
-            show_message(sender_screen_texts::recipient_blank);
-            return false;
-        }
-    QString question = sender_screen_texts::refer_first_line + QStringLiteral("\r\r");
-    if (variant_.refer_counts_files)
-        question += QString::number(files.size()) + sender_screen_texts::files_counted + QStringLiteral("\r\r");
-    if (!ask_question(question + sender_screen_texts::refer_question_tail))
-        return false;
-    const QString refusal = fax_files_ ? send_lines(files) : lines_->send(subject());
-    if (!refusal.isEmpty()) {
-        show_message(refusal);
-        // Deleted or changed meanwhile: the screen shows what is stored now.
-        if (fax_files_ ? refer_stale_ : lines_->last_send_stale())
-            display(navigator().reshow(QVariant(shown_.number)));
-        return false;
-    }
-    // The document again, its lines as stored.
-    reload_shown();
-    show_notice_text(sender_screen_texts::referred);
-    return true;
-}
-
 // ------------------------------------------------------------- printing
 
 sender_print_values sender_form::print_values() const
@@ -593,6 +532,12 @@ sender_print_values sender_form::print_values() const
     v.text = box_text(QStringLiteral("mattach"));
     if (variant_.kind == sender_kind::request)
         v.answer = box_text(QStringLiteral("mpasokh"));
+    if (variant_.kind == sender_kind::archive) {
+        v.class_text = box_text(QStringLiteral("mtabag"));
+        v.group = box_text(QStringLiteral("molaviat"));
+        v.archive_date = box_text(QStringLiteral("mbaygan_date"));
+        v.archive_place = box_text(QStringLiteral("mbaygan_place"));
+    }
     if (v.number > 0)
         for (int r = 0; const stored_line* line = lines_->stored_at(r); ++r)
             v.lines.push_back(*line);

@@ -135,6 +135,12 @@ private:
     // The refer button's file checks and the ticked files (fax and e-mail);
     // false when refused (said).
     bool files_ready(std::vector<int>& files);
+    // An archive document's refer: why its files do not allow it (none
+    // stored and none even typed into the files tab, else none stored), or
+    // empty. The stored file alone is asked again under the document's
+    // locks.
+    QString archive_files_refusal();
+    QString stored_file_refusal();
     // The unsent lines, each carrying `files`, through the referral
     // service; the refusal, empty when sent.
     QString send_lines(const std::vector<int>& files);

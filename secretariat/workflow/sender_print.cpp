@@ -27,20 +27,58 @@ QVariant line_value(const stored_line& l, const QString& column)
     return QString();
 }
 
+// The kinds with a sheet.
+bool has_sheet(sender_kind kind)
+{
+    return kind == sender_kind::request || kind == sender_kind::notice || kind == sender_kind::archive;
+}
+
+// The header texts of the kind's sheet, by the layout's controls; the title
+// reads as the kind's whatever a layout file says.
+std::vector<sheet_field> header_fields(const sender_print_values& v)
+{
+    const auto field = [](const char* control, const QString& text) {
+        return sheet_field{QLatin1String(control), text};
+    };
+    if (v.kind == sender_kind::archive)
+        return {field("Label11", QStringLiteral(" بايگاني و آرشيو ")),
+                field("mserial", v.serial),
+                field("mdate", v.date),
+                field("mmozoh", v.subject),
+                field("mtabag", v.class_text),
+                field("molaviat", v.group),
+                field("mbaygan_date", v.archive_date),
+                field("mbaygan_place", v.archive_place),
+                field("mattach", v.text)};
+    const bool request = v.kind == sender_kind::request;
+    const QString title = request ? QStringLiteral(" مديريت گردش کار ") : QStringLiteral(" مديريت اطلاع رساني ");
+    std::vector<sheet_field> out = {field("Label11", title),
+                                    field("mserial", v.serial),
+                                    field("mdate", v.date),
+                                    field("mmozoh", v.subject),
+                                    field("mactive_user_name", v.active_user),
+                                    field("mattach", v.text)};
+    if (request)
+        out.push_back(field("mpasokh", v.answer));
+    return out;
+}
+
 } // namespace
 
 QString sender_sheet_name(sender_kind kind)
 {
-    return kind == sender_kind::drafted ? QString() : sender_traits_of(kind).form_name + QStringLiteral("_REP");
+    return has_sheet(kind) ? sender_traits_of(kind).form_name + QStringLiteral("_REP") : QString();
 }
 
 report_layout sender_layout(sender_kind kind)
 {
     init_sender_sheets();
-    // The request's sheet; the notice's changes it.
+    // The request's sheet; the notice's and the archive's change it.
     report_layout l = built_in_layout(QStringLiteral(":/kavon/workflow/sender_request.rpx"));
     if (kind == sender_kind::notice)
         l = overlaid_layout(std::move(l), built_in_layout(QStringLiteral(":/kavon/workflow/sender_notice.rpx")));
+    else if (kind == sender_kind::archive)
+        l = overlaid_layout(std::move(l), built_in_layout(QStringLiteral(":/kavon/workflow/sender_archive.rpx")));
     l.name = sender_sheet_name(kind);
     return l;
 }
@@ -48,23 +86,12 @@ report_layout sender_layout(sender_kind kind)
 std::unique_ptr<print_form> sender_print_form(const sender_printable& screen, const report_context& context)
 {
     const sender_print_values v = screen.print_values();
-    if (v.kind == sender_kind::drafted || v.kind == sender_kind::archive)
+    if (!has_sheet(v.kind))
         return nullptr;
-    const bool request = v.kind == sender_kind::request;
     document_sheet sheet;
     sheet.name = sender_sheet_name(v.kind);
     sheet.layout = [kind = v.kind] { return sender_layout(kind); };
-    // The title reads so whatever a layout file says.
-    sheet.fields = {
-        {QStringLiteral("Label11"), request ? QStringLiteral(" مديريت گردش کار ") : QStringLiteral(" مديريت اطلاع رساني ")},
-        {QStringLiteral("mserial"), v.serial},
-        {QStringLiteral("mdate"), v.date},
-        {QStringLiteral("mmozoh"), v.subject},
-        {QStringLiteral("mactive_user_name"), v.active_user},
-        {QStringLiteral("mattach"), v.text},
-    };
-    if (request)
-        sheet.fields.push_back({QStringLiteral("mpasokh"), v.answer});
+    sheet.fields = header_fields(v);
     // The lines of the stored document as the screen loaded them.
     if (v.number != 0)
         sheet.lines = [lines = v.lines](const QStringList& columns) {

@@ -16,9 +16,9 @@ struct report_layout;
 
 namespace kavon::secretariat {
 
-// What the print of a workflow request or notice takes from its screen:
-// the header as the boxes show it (unsaved edits included) and the
-// document's stored referral lines.
+// What the print of a workflow request, a notice or an archive document
+// takes from its screen: the header as the boxes show it (unsaved edits
+// included) and the document's stored referral lines.
 struct sender_print_values {
     sender_kind kind = sender_kind::request;
     qint64 number = 0;        // 0: no stored document (the header alone)
@@ -28,6 +28,11 @@ struct sender_print_values {
     QString active_user;
     QString text;             // the request text / the notice's message
     QString answer;           // request only: the answer box
+    // Archive only: its class, group, archive date and archive place.
+    QString class_text;
+    QString group;
+    QString archive_date;
+    QString archive_place;
     std::vector<stored_line> lines;
 };
 
@@ -38,10 +43,11 @@ public:
     virtual sender_print_values print_values() const = 0;
 };
 
-// The sheet of a workflow request or a notice: the company header, its
-// title, the header fields as the screen holds them and the referral lines
-// numbered from 1 (none while no document is stored). Drafted letters have
-// no sheet.
+// The sheet of a workflow request, a notice or an archive document: the
+// company header, its title, the header fields as the screen holds them,
+// the referral lines numbered from 1 (none while no document is stored)
+// and the signature line. Drafted letters and the fax and e-mail registers
+// have no sheet.
 QString sender_sheet_name(sender_kind kind);   // "kavon_auto_car_REP"; empty: none
 report_layout sender_layout(sender_kind kind);
 // Null for a drafted letter.

@@ -96,6 +96,7 @@ sender_variant make_archive()
     v.subject_editor = QStringLiteral("SSCommand3");
     v.answer_box = false;
     v.body_needed = false;
+    v.files_before_refer = true;
     v.list[1] = {QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 2223};
     v.list.insert(v.list.begin() + 2, {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223});
     v.list[4].caption = QStringLiteral("عنوان");

@@ -28,6 +28,7 @@ struct sender_variant {
     bool answer_on_show = true;  // ... and shows the first line's when a document is shown
     bool answer_marks = true;    // voice and note answer columns of the lines
     bool body_needed = false;    // referring needs a stored body
+    bool files_before_refer = false;   // referring needs a stored attached file
     // Fax and e-mail: the files tab's caption, the button ticking the
     // current line's files, and the file count in the refer question.
     QString files_caption;
@@ -55,6 +56,9 @@ inline const QString reset_button = QStringLiteral("پاك كردن");
 inline const QString void_refer = QStringLiteral("سند باطل شده است ....  امکان ارجاع آن وجود ندارد ");
 inline const QString no_body = QStringLiteral(" نامه اي ذخيره نشده است ");
 inline const QString no_body_tail = QStringLiteral(" امکان ارجاع وجود ندارد ");
+// An archive document referred with no file in its files tab, or none stored.
+inline const QString no_file_entered = QStringLiteral(" فايلي در بخش ضمائم وارد نشده است ");
+inline const QString no_file_stored = QStringLiteral(" فايلي در بخش ضمائم ذخيره نشده است ");
 inline const QString recipient_blank = QStringLiteral(" گيرنده مشخص نشده است ");
 inline const QString refer_first_line = QStringLiteral(" رديفهايي که ارجاع نشده اند به شخص مشخص شده ارجاع ميگردند ");
 inline const QString refer_question_tail = QStringLiteral(" آيا شما مطمئن هستيد ");

@@ -84,6 +84,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("request") << "kavon_auto_car" << int(sender_kind::request) << true << "kavon_auto_car_REP";
         QTest::newRow("notice") << "kavon_auto_payam" << int(sender_kind::notice) << true << "kavon_auto_payam_REP";
+        QTest::newRow("archive") << "kavon_auto_baygan" << int(sender_kind::archive) << true << "kavon_auto_baygan_REP";
         QTest::newRow("name in another case") << "KAVON_AUTO_CAR" << int(sender_kind::request) << true
                                               << "kavon_auto_car_REP";
         QTest::newRow("no sender screen") << "kavon_auto_car" << int(sender_kind::request) << false << "";
@@ -124,31 +125,49 @@ private slots:
         delete widget;
     }
 
-    // The request screen opened by its name stands in front; the button
-    // prints its stored request with its line.
+    // The request or archive screen opened by its name stands in front; the
+    // button prints its stored document with its line.
+    void real_screen_in_front_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("request") << "kavon_auto_car" << "kavon_auto_car_REP";
+        QTest::newRow("archive") << "kavon_auto_baygan" << "kavon_auto_baygan_REP";
+    }
+
     void real_screen_in_front()
     {
-        conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, date, mozoh, attach, faras, final, batel) "
-                                   "VALUES (3, 1, '1403/01/10', 'خريد كاغذ', 'متن', ?, 0, 0)"),
-                    {state().current_user_name});
+        QFETCH(QString, screen);
+        QFETCH(QString, sheet);
+        const bool archive = screen == QLatin1String("kavon_auto_baygan");
+        if (archive)
+            conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, mozoh, "
+                                       "baygan_place, final, batel) VALUES (1, 4, 3, '1403/01/10', 'خريد كاغذ', 'قفسه 2', 0, 0)"));
+        else
+            conn_->exec(QStringLiteral("INSERT INTO kavon_auto_car (serial, company, date, mozoh, attach, faras, final, batel) "
+                                       "VALUES (3, 1, '1403/01/10', 'خريد كاغذ', 'متن', ?, 0, 0)"),
+                        {state().current_user_name});
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, radif, company, no, inbox, mahal, faras, status) "
-                                   "VALUES (3, 1, 1, 5, 40, 'علي', ?, 'ارجاع شده')"),
-                    {state().current_user_name});
+                                   "VALUES (3, 1, 1, ?, 40, 'علي', ?, 'ارجاع شده')"),
+                    {archive ? 4 : 5, state().current_user_name});
         rights_result rights;
         rights.flags.right_kavon_auto_updateable = true;
         rights.held.insert(secretariat::letters::letter_rights::update.toUpper());
         current_rights().set(rights);
-        QVERIFY(open_form(QStringLiteral("kavon_auto_car"), {{QStringLiteral("key"), 3}}));
-        QWidget* screen = kit::active_screen(area_);
-        QVERIFY(screen);
-        QCOMPARE(screen->objectName(), QStringLiteral("kavon_auto_car"));
-        const press_result r = print_active_form(screen, state(), {});
+        QVERIFY(open_form(screen, {{QStringLiteral("key"), 3}}));
+        QWidget* front = kit::active_screen(area_);
+        QVERIFY(front);
+        QCOMPARE(front->objectName(), screen);
+        const press_result r = print_active_form(front, state(), {});
         current_rights().clear();
-        QCOMPARE(r.shown, QStringList{QStringLiteral("kavon_auto_car_REP")});
+        QCOMPARE(r.shown, QStringList{sheet});
         auto* preview = qobject_cast<report_preview*>(kit::active_screen(area_));
         QVERIFY(preview);
         QCOMPARE(preview->form().layout().control(QStringLiteral("mserial"))->text, QStringLiteral("3"));
         QCOMPARE(preview->form().layout().control(QStringLiteral("mmozoh"))->text, QStringLiteral("خريد كاغذ"));
+        if (archive)
+            QCOMPARE(preview->form().layout().control(QStringLiteral("mbaygan_place"))->text, QStringLiteral("قفسه 2"));
+        QCOMPARE(preview->document()->page_count(), 1);
     }
 };
 

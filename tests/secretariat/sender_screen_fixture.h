@@ -7,11 +7,14 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "access/user_rights.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/opener.h"
+#include "secretariat/letters/letter_store.h"
 #include "secretariat/workflow/sender_form.h"
 #include "services/ui/form_host.h"
 #include "tests/secretariat/faxmail_fixture.h"
+#include "tests/support/admin_session.h"
 
 namespace kavon::test {
 
@@ -21,6 +24,26 @@ inline QStringList sender_screen_tables()
     t << QStringLiteral("list_group") << QStringLiteral("list_desc") << QStringLiteral("kavon_person")
       << QStringLiteral("tables_status");
     return t;
+}
+
+// The session of a sender screen test, made the current login: user 7
+// "مهدي" of company 1 on 1403/02/01, holding the automation's update right
+// (and its delete right with `remove`). The rights are the test's to clear.
+inline login_state sender_screen_session(std::shared_ptr<connection> conn, bool remove = false)
+{
+    login_state state = admin_session(std::move(conn), 7, 1);
+    state.current_user_name = QStringLiteral("مهدي");
+    state.today_persian = QStringLiteral("1403/02/01");
+    current_login() = state;
+    current_login().invalid_value_message = QStringLiteral("نامعتبر");
+    rights_result r;
+    r.flags.right_kavon_auto_updateable = true;
+    r.flags.right_kavon_auto_deleteable = remove;
+    r.held.insert(secretariat::letters::letter_rights::update.toUpper());
+    if (remove)
+        r.held.insert(secretariat::letters::letter_rights::remove.toUpper());
+    current_rights().set(r);
+    return state;
 }
 
 inline void activate_window(QWidget& form)

@@ -209,6 +209,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("request") << int(sender_kind::request) << " مديريت گردش کار ";
         QTest::newRow("notice") << int(sender_kind::notice) << " مديريت اطلاع رساني ";
+        QTest::newRow("archive") << int(sender_kind::archive) << " بايگاني و آرشيو ";
     }
 
     void title_over_a_layout_file()
@@ -245,7 +246,8 @@ private slots:
         QCOMPARE(third->layout().control(QStringLiteral("Label73"))->text, QStringLiteral("امضا مسئول "));
     }
 
-    // A drafted letter has no sheet; the sheets carry their own names.
+    // A drafted letter and the fax register have no sheet; the sheets carry
+    // their own names.
     void sheets_by_kind()
     {
         fake_sender screen;
@@ -253,6 +255,10 @@ private slots:
         QVERIFY(!sender_print_form(screen, context()));
         QCOMPARE(sender_sheet_name(sender_kind::request), QStringLiteral("kavon_auto_car_REP"));
         QCOMPARE(sender_sheet_name(sender_kind::notice), QStringLiteral("kavon_auto_payam_REP"));
+        QCOMPARE(sender_sheet_name(sender_kind::archive), QStringLiteral("kavon_auto_baygan_REP"));
+        // The registers have none.
+        screen.values.kind = sender_kind::fax;
+        QVERIFY(!sender_print_form(screen, context()));
         screen.values.kind = sender_kind::notice;
         QCOMPARE(sender_print_form(screen, context())->name(), QStringLiteral("kavon_auto_payam_REP"));
     }
