@@ -87,47 +87,15 @@ private:
     bool enter_as_tab_;
 };
 
-// The personnel column of the actioners' list: an editable drop-down of the
-// company's final personnel; a picked name may be edited afterwards.
-class personnel_delegate : public QStyledItemDelegate {
+// A name column offering names in an editable drop-down: the actioners'
+// list its company's final personnel, a list kept by its source the
+// source's entries for the text in the cell (a page of a long register,
+// read as the drop-down opens). A picked name may be edited afterwards.
+class names_delegate : public QStyledItemDelegate {
 public:
-    personnel_delegate(QStringList names, int max_length, QObject* parent)
+    using names_for = std::function<QStringList(const QString& typed)>;
+    names_delegate(names_for names, int max_length, QObject* parent)
         : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length)
-    {
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QStringLiteral("SSDBDropDown1"));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItem(QString());
-        box->addItems(names_);
-        box->lineEdit()->setMaxLength(max_length_);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        static_cast<QComboBox*>(editor)->setEditText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    QStringList names_;
-    int max_length_;
-};
-
-// The name column of a list kept by its source: an editable drop-down of
-// the source's entries for the text in the cell, read as it opens (a page
-// of a long register, read again once the register changed).
-class source_delegate : public QStyledItemDelegate {
-public:
-    source_delegate(list_editor& editor, int max_length, QObject* parent)
-        : QStyledItemDelegate(parent), editor_(editor), max_length_(max_length)
     {
     }
 
@@ -138,12 +106,7 @@ public:
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItem(QString());
-        try {
-            for (const list_entry& e : editor_.offered(index.data(Qt::EditRole).toString()))
-                box->addItem(e.name.trimmed());
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
+        box->addItems(names_(index.data(Qt::EditRole).toString()));
         if (max_length_ > 0)
             box->lineEdit()->setMaxLength(max_length_);
         return box;
@@ -158,7 +121,7 @@ public:
     }
 
 private:
-    list_editor& editor_;
+    names_for names_;
     int max_length_;
 };
 
@@ -294,13 +257,25 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         } catch (const db_error& e) {
             report_db_error(e);
         }
-        grid_->setItemDelegateForColumn(model_->name_column(), new personnel_delegate(names, list.name_max, this));
+        grid_->setItemDelegateForColumn(model_->name_column(),
+                                        new names_delegate([names](const QString&) { return names; }, list.name_max, this));
     }
     const int kind_width = list.has_kind() ? twips(list.kind_width) : 0;
     if (model_->kind_column() >= 0)
         grid_->setColumnWidth(model_->kind_column(), kind_width);
-    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered)
-        grid_->setItemDelegateForColumn(model_->name_column(), new source_delegate(*editor_, list.name_max, this));
+    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered) {
+        const auto offered = [this](const QString& typed) {
+            QStringList names;
+            try {
+                for (const list_entry& e : editor_->offered(typed))
+                    names << e.name.trimmed();
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return names;
+        };
+        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, this));
+    }
     connect(model_, &list_editor_model::no_entries_to_pick, this,
             [this] { msg_box(state_.invalid_value_message, this); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });

@@ -80,14 +80,23 @@ void convert_letter_parties(connection& conn, int company)
                   {company, p.kind});
 }
 
-store::write_log log_of(const QString& text)
+// One save of a list: its rows replaced and `also` done in one
+// transaction under the list's lock, with the action-log row.
+void save_list(login_state& state, connection& conn, int company, int kind,
+               const std::vector<std::pair<QString, QString>>& rows, const QString& log_text,
+               const std::function<void(connection&)>& also = {})
 {
-    return {companies::log_words::update, text, companies::module_log::automation, {}};
-}
-
-QString lock_of(int kind, int company)
-{
-    return QStringLiteral("kavon_person_%1_%2").arg(kind).arg(company);
+    store::login who = kit::store_login(state);
+    who.conn = &conn;
+    who.company = short(company);
+    store::logged_write(
+        who, QStringLiteral("kavon_person_%1_%2").arg(kind).arg(company),
+        [&](connection& c) {
+            replace_rows(c, company, kind, rows);
+            if (also)
+                also(c);
+        },
+        store::write_log{companies::log_words::update, log_text, companies::module_log::automation, {}});
 }
 
 list_source business_source(login_state& state)
@@ -112,12 +121,7 @@ list_source business_source(login_state& state)
             if (!trim_blanks(row.name).isEmpty())
                 if (const std::optional<list_entry> party = party_by_code(conn, state, row.code))
                     kept.push_back({party->code, QString()});
-        store::login who = kit::store_login(state);
-        who.conn = &conn;
-        who.company = short(company);
-        store::logged_write(who, lock_of(business, company),
-                            [&](connection& c) { replace_rows(c, company, business, kept); },
-                            log_of(correspondent_texts::business_log));
+        save_list(state, conn, company, business, kept, correspondent_texts::business_log);
     };
     s.offered = [&state](connection& conn, int, const QString& typed) {
         std::vector<list_entry> out;
@@ -166,16 +170,8 @@ list_source internal_source(login_state& state)
         for (const list_entry& row : rows)
             if (const QString name = trim_blanks(row.name); !name.isEmpty())
                 names.push_back({QString(QLatin1String("")), name});
-        store::login who = kit::store_login(state);
-        who.conn = &conn;
-        who.company = short(company);
-        store::logged_write(
-            who, lock_of(internal, company),
-            [&](connection& c) {
-                replace_rows(c, company, internal, names);
-                convert_letter_parties(c, company);
-            },
-            log_of(correspondent_texts::internal_log));
+        save_list(state, conn, company, internal, names, correspondent_texts::internal_log,
+                  [company](connection& c) { convert_letter_parties(c, company); });
     };
     return s;
 }
