@@ -1,6 +1,9 @@
 #include "secretariat/admin/work_file_form.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+
+#include "kit/search/search_panel.h"
 
 #include "database/db_error.h"
 #include "kit/session.h"
@@ -73,6 +76,9 @@ work_file_form::work_file_form(login_state& state, kit::screen_access access, QW
 {
     set_child_form(this);
     set_login(state);
+    // "پاك كن" empties every filter box (the date boxes back to the mask).
+    if (QPushButton* clear = add_search_button(QStringLiteral("m_undo"), QStringLiteral("پاك كن")))
+        connect(clear, &QPushButton::clicked, this, [this] { search_panel()->clear(); });
 }
 
 void work_file_form::prepare_new()
