@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
@@ -277,6 +278,48 @@ private slots:
         QCOMPARE(letters(), letters_before);
         QVERIFY(log_rows().isEmpty());
         QCOMPARE(e->row_count(), 2);
+    }
+
+    // The card button opens the natural person's card for kind 1 and the
+    // legal person's for any other, at the row's party, only for a user who
+    // may open that card; a row without a code opens nothing.
+    void the_card_button_opens_the_party_card_by_its_right_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("natural") << "1" << true << "FILE_real 00001";
+        QTest::newRow("legal") << "2" << true << "FILE_unreal 00001";
+        QTest::newRow("natural without the right") << "1" << false << "";
+        QTest::newRow("legal without the right") << "2" << false << "";
+    }
+    void the_card_button_opens_the_party_card_by_its_right()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, right);
+        QFETCH(QString, opened);
+        put_party(QStringLiteral("00001"), QStringLiteral("رضايي"), QStringLiteral("علي"), kind.toInt());
+        put_correspondent(1, QStringLiteral("00001"));
+        rights_result r;
+        if (right)
+            r.held.insert(kind == QLatin1String("1") ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"));
+        current_rights().set(r);
+        QString seen;
+        for (const char* card : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().add(QLatin1String(card), [card, &seen](const form_args& a) -> QWidget* {
+                seen = QLatin1String(card) + QLatin1Char(' ') + a.value(QStringLiteral("key")).toString();
+                return nullptr;
+            });
+        masterdata::list_form form(business_correspondents_list(), current_login());
+        form.grid()->setCurrentIndex(form.grid()->model()->index(1, 0));
+        form.open_card();
+        QCOMPARE(seen, QString());
+        form.grid()->setCurrentIndex(form.grid()->model()->index(0, 0));
+        form.open_card();
+        QCOMPARE(seen, opened);
+        for (const char* card : {"FILE_real", "FILE_unreal"})
+            form_registry::instance().remove(QLatin1String(card));
+        current_rights().clear();
     }
 
     void both_screens_open_from_their_form_names_and_stay_open_after_a_save_data()
