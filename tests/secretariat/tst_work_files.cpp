@@ -15,6 +15,7 @@
 #include "access/user_rights.h"
 #include "database/connection.h"
 #include "kit/opener.h"
+#include "kit/search/search_panel.h"
 #include "secretariat/admin/work_file_form.h"
 #include "secretariat/admin/work_file_register.h"
 #include "secretariat/secretariat_forms.h"
@@ -294,6 +295,36 @@ private slots:
         QApplication::processEvents();
         set_form_host(nullptr);
         forget_form_keys();
+    }
+
+    // The search tab's code range (a blank or 0 bound open) and words
+    // select the files the steps then walk; "پاك كن" empties the boxes.
+    void the_search_tab_selects_the_files_the_steps_walk()
+    {
+        add(3);
+        for (const auto& [code, name] : {std::pair{7, "قرارداد فروش"}, {12, "پرسنلي"}, {15, "قرارداد اجاره"}})
+            QVERIFY(files().save(work_file(code, QString::fromUtf8(name)), nullptr).ok());
+        work_file_form form(current_login(), {true});
+        form.show();
+        const auto box = [&form](const char* name) {
+            return form.search_panel()->findChild<QLineEdit*>(QLatin1String(name));
+        };
+        QVERIFY(box("m_name") && box("m_serial1") && box("m_serial2"));
+        box("m_name")->setText(QStringLiteral("قرارداد"));
+        box("m_serial1")->setText(QStringLiteral("5"));
+        box("m_serial2")->setText(QStringLiteral("0"));
+        QVERIFY(form.search());
+        form.go(record::step::first);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 7LL);
+        form.go(record::step::next);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 15LL);
+        form.go(record::step::next);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 15LL);
+        auto* clear = form.findChild<QPushButton*>(QStringLiteral("m_undo"));
+        QVERIFY(clear);
+        clear->click();
+        QVERIFY(box("m_name")->text().isEmpty());
+        QVERIFY(box("m_serial1")->text().isEmpty());
     }
 };
 
