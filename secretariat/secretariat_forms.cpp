@@ -12,6 +12,10 @@
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/posts/posts_form.h"
+#include "secretariat/admin/correspondents.h"
+#include "secretariat/admin/work_file_form.h"
+#include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_form.h"
 #include "secretariat/settings/automation_setup_form.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/report_send_screen.h"
@@ -61,6 +65,14 @@ void register_secretariat_forms()
         return new secretariat::report_send_screen(current_login(), a.value(secretariat::sent_report_caption_arg).toString(),
                                                    a.value(secretariat::report_folder_arg).toString());
     });
+    // The automation's work files, opened from its base-data tree.
+    kit::add_record_screen<secretariat::work_file_form>(QStringLiteral("kavon_auto_file"), true);
+    // The business and internal correspondents, lists over `kavon_person`.
+    secretariat::register_correspondent_sources(current_login());
+    for (const masterdata::list_definition* list :
+         {&secretariat::business_correspondents_list(), &secretariat::internal_correspondents_list()})
+        r.add(QString::fromLatin1(list->form),
+              [list](const form_args&) -> QWidget* { return new masterdata::list_form(*list, current_login()); });
 }
 
 } // namespace kavon

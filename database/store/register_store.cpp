@@ -404,6 +404,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
                 changing = changing || row.text(keep).trimmed() != stored->text(keep).trimmed();
             std::optional<QString> use;
             if ((changing || decl_.usage->ask_always) && (use = use_of(stored->value(column)))) {
+                if (changing && decl_.usage->refuse_change)
+                    return save_outcome::refused(*use, decl_.usage->change_focus);
                 if (!decl_.usage->question.isEmpty() && !agreed.contains(in_use_answer))
                     return save_outcome::confirm(decl_.usage->question_names_use && !use->isEmpty()
                                                      ? *use + QStringLiteral("\n") + decl_.usage->question

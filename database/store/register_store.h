@@ -125,6 +125,11 @@ struct usage_decl {
     // The usage place's message is shown on its own before the question
     // (a use without a message of its own shows nothing first).
     bool use_shown_first = false;
+    // A used record may not change its `keep` columns at all: the save is
+    // refused with the usage place's message (focus on `change_focus`)
+    // instead of keeping them as loaded.
+    bool refuse_change = false;
+    QString change_focus;
 };
 
 // One register declared once: its table and key, the company column, the

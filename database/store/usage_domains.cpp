@@ -505,6 +505,23 @@ usage_registry user_name_domain()
     return usage_registry(QStringLiteral("user_name"), std::move(out));
 }
 
+// A work file is quoted by the letters and documents that name its code in
+// `parvandeh`, a text read as a number; the message names the kind and the
+// register number of the first of them.
+usage_registry work_file_domain()
+{
+    usage_place letters{QStringLiteral("kavon_sanad"), QStringLiteral("parvandeh"), {}, {}, QStringLiteral("company"),
+                        QStringLiteral("daftar_num"), {}, {}, {}, {}, QStringLiteral("no_sanad"), {}};
+    const QString tail = QStringLiteral(" داراي گردش ميباشد ... رديف دفتر شماره ");
+    letters.kinds = {{1, QStringLiteral(" كد پرونده در اسناد کاونخانه .. نامه هاي وارده") + tail},
+                     {2, QStringLiteral(" كد پرونده در اسناد کاونخانه .. نامه هاي صادره ") + tail},
+                     {3, QStringLiteral(" كد پرونده در اسناد کاونخانه .. نامه هاي داخلي") + tail},
+                     {4, QStringLiteral(" كد پرونده در اسناد بايگاني و آرشيو") + tail},
+                     {5, QStringLiteral(" كد پرونده در اسناد کاونخانه .. تحرير نامه") + tail}};
+    letters.number_text = true;
+    return usage_registry(QStringLiteral("work_file"), {letters});
+}
+
 } // namespace
 
 const std::vector<usage_registry>& usage_domains()
@@ -516,7 +533,7 @@ const std::vector<usage_registry>& usage_domains()
                                                      person_domain(true), item_domain(),
                                                      warehouse_domain(),
                                                      usage_registry(QStringLiteral("cartable_name"), cartable_name_places()),
-                                                     user_name_domain()};
+                                                     user_name_domain(), work_file_domain()};
     return domains;
 }
 

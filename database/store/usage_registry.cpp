@@ -46,12 +46,69 @@ QString kind_message(const usage_place& place, qint64 kind, const QString& detai
     return QString();
 }
 
+// A place whose text column holds the code as a number: the rows whose
+// text holds the digits, read a page at a time in the detail's order, until
+// one reads as the number itself.
+std::optional<QString> number_text_use(connection& conn, const usage_place& place, const QString& column,
+                                       const QVariant& value, std::optional<qint64> company)
+{
+    bool ok = false;
+    const qint64 wanted = value.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QString digits = QString::number(wanted < 0 ? -wanted : wanted);
+    const auto narrowed = [&] {
+        declared_query q(conn, place.table);
+        q.contains_text(column, digits);
+        for (const auto& [c, v] : place.conditions)
+            q.equal(c, v);
+        if (company && !place.company_column.isEmpty() && q.table().column(place.company_column))
+            q.equal(place.company_column, *company);
+        return q;
+    };
+    if (!narrowed().exists())
+        return std::nullopt;
+    QStringList picked{column};
+    if (!place.detail_column.isEmpty())
+        picked << place.detail_column;
+    if (!place.kind_column.isEmpty())
+        picked << place.kind_column;
+    constexpr int page = 500;
+    for (int offset = 0;; offset += page) {
+        declared_query q = narrowed();
+        q.select(picked);
+        if (!place.detail_column.isEmpty())
+            q.order_by(place.detail_column);
+        const routines::record_set rows = q.limit(page, offset).rows();
+        for (const QVariantList& row : rows.rows()) {
+            bool is_number = false;
+            const qint64 held = row.front().toString().trimmed().toLongLong(&is_number);
+            if (!is_number || held != wanted)
+                continue;
+            const QString detail = place.detail_column.isEmpty() ? QString() : row.value(1).toString();
+            if (!place.kind_column.isEmpty())
+                return kind_message(place, row.back().toLongLong(), detail);
+            return place.message + detail;
+        }
+        if (int(rows.rows().size()) < page)
+            return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<QString> usage_registry::first_use(connection& conn, const QVariant& value,
                                                  std::optional<qint64> company) const
 {
     for (const usage_place& place : places_) {
+        if (place.number_text) {
+            QStringList columns{place.column};
+            columns += place.more_columns;
+            for (const QString& column : columns)
+                if (std::optional<QString> use = number_text_use(conn, place, column, value, company))
+                    return use;
+            continue;
+        }
         QStringList columns{place.column};
         columns += place.more_columns;
         for (const QString& column : columns) {

@@ -46,6 +46,10 @@ struct usage_place {
     QString detail_tail;
     QString kind_column;
     std::vector<usage_kind_text> kinds;
+    // The column is text holding the code as a whole number: a row uses the
+    // code when its text, blanks aside, reads as that same number ("012"
+    // quotes 12); a text that is no whole number quotes nothing.
+    bool number_text = false;
 };
 
 // Every place that uses the codes of one domain (company, user, person,

@@ -353,6 +353,8 @@ QString list_definition::store_name() const
         return QStringLiteral("list_desc");
     case list_store::stock_in_out:
         return QStringLiteral("stock_in_out");
+    case list_store::outside:
+        break;
     }
     return {};
 }

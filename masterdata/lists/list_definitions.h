@@ -6,7 +6,9 @@
 namespace kavon::masterdata {
 
 // Where a base list's rows live.
-enum class list_store { list_group, list_desc, stock_in_out };
+// `outside`: the rows are kept in a table of another part of the system,
+// read and written through the list_source registered under the form name.
+enum class list_store { list_group, list_desc, stock_in_out, outside };
 
 // How the editor orders a list when it loads it.
 enum class load_order {
@@ -26,14 +28,15 @@ enum class radif_policy {
     none                 // the store has no `radif`
 };
 
-// How the save looks for repeated entries. Texts compare exactly as typed;
-// an empty name or code is never a repeat.
+// How the save looks for repeated entries. Texts compare exactly as typed,
+// except under `same_text`; an empty name or code is never a repeat.
 enum class duplicate_rule {
     names,             // names only
     name_then_code,    // row by row, the name before the code
     code_then_name,    // row by row, the code before the name (item classes)
     names_then_codes,  // all names of a row first, then its code; the repeated text is quoted
-    none               // nothing is saved from this list
+    none,              // nothing is saved from this list
+    same_text          // names only, compared as same_text does (blanks, case, the forms of kaf and yeh)
 };
 
 enum class window_kind { child, dialog };
@@ -76,8 +79,14 @@ struct list_definition {
     const char* width_setting; // zero fill: the `stock_setup` column holding the code width
     bool shows_row_position;   // the main window's row boxes follow the grid
     bool read_only;            // shown, never written
+    // A third column, shown and never typed (a party's kind); nullptr: none.
+    const char* kind_caption = nullptr;
+    int kind_width = 0;
+    // A save keeps the screen open with its rows (else it closes).
+    bool stays_open = false;
 
     bool has_code() const { return code_caption != nullptr; }
+    bool has_kind() const { return kind_caption != nullptr; }
     QString store_name() const;
 };
 

@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_source.h"
 #include "services/data/text_helpers.h"
 
 namespace kavon::masterdata {
@@ -51,7 +52,10 @@ QString duplicate_refusal(const list_definition& list, const std::vector<list_en
 {
     if (list.duplicates == duplicate_rule::none)
         return {};
-    const bool codes = list.duplicates != duplicate_rule::names;
+    const bool codes = list.duplicates != duplicate_rule::names && list.duplicates != duplicate_rule::same_text;
+    // Under same_text a name stands for its folded key: "a" and " A " repeat.
+    const bool folded = list.duplicates == duplicate_rule::same_text;
+    std::vector<QString> name_texts(rows.size());
     // Cells compare exactly as they stand: blanks, case and the Arabic and
     // Persian forms of a letter all count, so a list stored with both forms
     // of a name saves again. Only the item class and group editors trim
@@ -61,19 +65,21 @@ QString duplicate_refusal(const list_definition& list, const std::vector<list_en
     repeats name_repeats;
     repeats code_repeats;
     for (size_t i = 0; i < rows.size(); ++i) {
-        name_repeats.add(rows[i].name, int(i));
+        name_texts[i] = folded ? same_text_key(rows[i].name) : rows[i].name;
+        name_repeats.add(name_texts[i], int(i));
         if (codes) {
             code_texts[i] = trim_codes ? trim_blanks(rows[i].code) : rows[i].code;
             code_repeats.add(code_texts[i], int(i));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int name_at = name_repeats.second(rows[i].name);
+        const int name_at = name_repeats.second(name_texts[i]);
         const int code_at = codes ? code_repeats.second(code_texts[i]) : -1;
         if (name_at < 0 && code_at < 0)
             continue;
         switch (list.duplicates) {
         case duplicate_rule::names:
+        case duplicate_rule::same_text:
             return refusal("نام", "وارد شده است");
         case duplicate_rule::names_then_codes:
             return name_at >= 0 ? quoting_refusal("نام", trim_blanks(rows[i].name))
@@ -124,6 +130,39 @@ void list_editor::set_code(int row, const QString& text)
 {
     rows_.at(size_t(row)).code = text;
     edited_ = true;
+}
+
+bool list_editor::names_from_source() const
+{
+    return list_.store == list_store::outside && bool(list_source_of(QString::fromLatin1(list_.form)).find);
+}
+
+list_editor::pick_outcome list_editor::pick_name(int row, const QString& text)
+{
+    list_entry& entry = rows_.at(size_t(row));
+    edited_ = true;
+    const QString name = trim_blanks(text);
+    if (name.isEmpty()) {
+        entry = {text, {}, {}};
+        return pick_outcome::taken;
+    }
+    const list_source& source = list_source_of(QString::fromLatin1(list_.form));
+    if (const std::optional<list_entry> found = source.find(conn_, company_, name)) {
+        entry = *found;
+        return pick_outcome::taken;
+    }
+    entry = {};
+    if (source.offered && source.offered(conn_, company_, QString()).empty())
+        return pick_outcome::no_entries;
+    return pick_outcome::refused;
+}
+
+std::vector<list_entry> list_editor::offered(const QString& typed) const
+{
+    if (list_.store != list_store::outside)
+        return {};
+    const list_source& source = list_source_of(QString::fromLatin1(list_.form));
+    return source.offered ? source.offered(conn_, company_, typed) : std::vector<list_entry>{};
 }
 
 void list_editor::append_row(const list_entry& entry)

@@ -14,9 +14,10 @@ namespace kavon::masterdata {
 struct list_definition;
 
 // The refusal of the duplicate test for `rows` under the list's rule, the
-// empty text when they pass. Names are the same when same_text says so,
-// codes when their trimmed texts are equal; an empty or blank name or code
-// is never a repeat. The first row, in grid order, that has a repeat decides
+// empty text when they pass. Names are the same when their texts are equal
+// (under duplicate_rule::same_text: when same_text says so), codes when
+// their texts are equal (trimmed in the item classes); an empty name or code
+// is never a repeat, nor, under same_text, a blank one. The first row, in grid order, that has a repeat decides
 // the message; within it, the repeat met first in the rule's order.
 QString duplicate_refusal(const list_definition& list, const std::vector<list_entry>& rows);
 
@@ -52,6 +53,18 @@ public:
     void remove_row(int row);
     void replace_rows(std::vector<list_entry> rows);
     bool edited() const { return edited_; }
+
+    // Lists of list_store::outside whose names must be entries of their
+    // source (the business correspondents: parties of the register).
+    bool names_from_source() const;
+    enum class pick_outcome { taken, refused, no_entries };
+    // A name typed into such a list: an empty name clears the row's code
+    // and kind and is taken; the name of an entry brings that entry's name,
+    // code and kind; any other name clears the row and is refused, and
+    // when the source offers no entry at all the outcome says so.
+    pick_outcome pick_name(int row, const QString& text);
+    // The source's entries for what is typed (empty for other lists).
+    std::vector<list_entry> offered(const QString& typed) const;
 
     // The width read at load for the zero fill; 0 means none.
     int code_width() const { return code_width_; }

@@ -17,6 +17,7 @@ public:
 
     int name_column() const;
     int code_column() const;   // -1 when the list has no code column
+    int kind_column() const;   // -1 when the list has no kind column
 
     // Call after the editor's rows were replaced (load, fills, transfer).
     void reset();
@@ -29,6 +30,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+signals:
+    // A name was typed into a list whose names come from its source, and
+    // the source offers no entry at all.
+    void no_entries_to_pick();
 
 private:
     list_editor& editor_;

@@ -24,6 +24,7 @@
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_editor.h"
 #include "masterdata/lists/list_editor_model.h"
+#include "masterdata/lists/list_source.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
@@ -86,24 +87,28 @@ private:
     bool enter_as_tab_;
 };
 
-// The personnel column of the actioners' list: an editable drop-down of the
-// company's final personnel; a picked name may be edited afterwards.
-class personnel_delegate : public QStyledItemDelegate {
+// A name column offering names in an editable drop-down: the actioners'
+// list its company's final personnel, a list kept by its source the
+// source's entries for the text in the cell (a page of a long register,
+// read as the drop-down opens). A picked name may be edited afterwards.
+class names_delegate : public QStyledItemDelegate {
 public:
-    personnel_delegate(QStringList names, int max_length, QObject* parent)
+    using names_for = std::function<QStringList(const QString& typed)>;
+    names_delegate(names_for names, int max_length, QObject* parent)
         : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length)
     {
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("SSDBDropDown1"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItem(QString());
-        box->addItems(names_);
-        box->lineEdit()->setMaxLength(max_length_);
+        box->addItems(names_(index.data(Qt::EditRole).toString()));
+        if (max_length_ > 0)
+            box->lineEdit()->setMaxLength(max_length_);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -116,7 +121,7 @@ public:
     }
 
 private:
-    QStringList names_;
+    names_for names_;
     int max_length_;
 };
 
@@ -211,6 +216,17 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         if (list.extra != list_extra::none)
             connect(extra_, &QPushButton::clicked, this, &list_form::run_extra);
     }
+    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).card) {
+        card_ = new QPushButton(this);
+        card_->setObjectName(QStringLiteral("m_person"));
+        card_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        card_->setToolTip(QStringLiteral("مشخصات شخص"));
+        card_->setAccessibleName(QStringLiteral("مشخصات شخص"));
+        card_->setFixedSize(twips(990), twips(495));
+        buttons->addSpacing(12);
+        buttons->addWidget(card_);
+        connect(card_, &QPushButton::clicked, this, &list_form::open_card);
+    }
     buttons->addStretch(1);
     outer->addLayout(buttons);
     save_->setVisible(!list.read_only);
@@ -241,10 +257,29 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         } catch (const db_error& e) {
             report_db_error(e);
         }
-        grid_->setItemDelegateForColumn(model_->name_column(), new personnel_delegate(names, list.name_max, this));
+        grid_->setItemDelegateForColumn(model_->name_column(),
+                                        new names_delegate([names](const QString&) { return names; }, list.name_max, this));
     }
+    const int kind_width = list.has_kind() ? twips(list.kind_width) : 0;
+    if (model_->kind_column() >= 0)
+        grid_->setColumnWidth(model_->kind_column(), kind_width);
+    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered) {
+        const auto offered = [this](const QString& typed) {
+            QStringList names;
+            try {
+                for (const list_entry& e : editor_->offered(typed))
+                    names << e.name.trimmed();
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return names;
+        };
+        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, this));
+    }
+    connect(model_, &list_editor_model::no_entries_to_pick, this,
+            [this] { msg_box(state_.invalid_value_message, this); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });
-    resize(name_width + code_width + 60, twips(list.has_code() ? 5200 : 4900));
+    resize(name_width + code_width + kind_width + 60, twips(list.has_code() ? 5200 : 4900));
     if (list.window == window_kind::dialog)
         place_dialog(this, top_share(list.top));
 }
@@ -298,6 +333,8 @@ bool list_form::save()
     }
     if (list_.notice == save_notice::after_commit)
         show_notice(r.notice);
+    if (list_.stays_open)
+        return true;
     close_form(this);
     if (list_.notice == save_notice::after_close)
         show_notice(r.notice);
@@ -333,6 +370,14 @@ void list_form::run_extra()
     }
     model_->reset();
     keep_blank_row_at_end();
+}
+
+void list_form::open_card()
+{
+    const int row = grid_->source_row(grid_->currentIndex().row());
+    if (row < 0 || row >= editor_->row_count() || editor_->rows().at(size_t(row)).code.trimmed().isEmpty())
+        return;
+    list_source_of(QString::fromLatin1(list_.form)).card(editor_->rows().at(size_t(row)));
 }
 
 void list_form::set_names_receiver(names_receiver r) { receiver() = std::move(r); }

@@ -24,7 +24,8 @@ class list_editor_model;
 // (save at the right), and the list's extra button. The grid always ends
 // in one blank row to type a new entry into; Enter never enters a cell and
 // Ctrl+Delete removes the current row. Save tests and replaces the whole
-// list and closes; a refusal or a failed write leaves the grid as typed.
+// list and closes (or stays open, where the list says so); a refusal or a
+// failed write leaves the grid as typed.
 class list_form : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,12 @@ public:
     kit::data_grid* grid() const { return grid_; }
     QPushButton* save_button() const { return save_; }
     QPushButton* extra_button() const { return extra_; }
+    // The card button of a list whose source opens its entries' cards
+    // (null otherwise).
+    QPushButton* card_button() const { return card_; }
+    // Opens the card of the current row's entry; nothing for a row without
+    // a code.
+    void open_card();
 
     // The save button: true when the list was saved (the screen then closes).
     bool save();
@@ -65,6 +72,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* close_ = nullptr;
     QPushButton* extra_ = nullptr;
+    QPushButton* card_ = nullptr;
     bool handed_names_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "database/dialect.h"
 #include "database/routines/tables_status.h"
 #include "masterdata/lists/list_definitions.h"
+#include "masterdata/lists/list_source.h"
 #include "services/data/persian_order.h"
 #include "services/data/text_helpers.h"
 
@@ -91,6 +92,8 @@ void sort_in_load_order(const list_definition& list, std::vector<list_entry>& ro
 
 std::vector<list_entry> list_repository::read(const list_definition& list, int company)
 {
+    if (list.store == list_store::outside)
+        return list_source_of(QString::fromLatin1(list.form)).read(conn_, company);
     QString sql;
     QVariantList params;
     switch (list.store) {
@@ -110,6 +113,8 @@ std::vector<list_entry> list_repository::read(const list_definition& list, int c
         sql = QStringLiteral("SELECT name, code FROM stock_in_out WHERE code IN (1, 2) AND company = ?");
         params = {company};
         break;
+    case list_store::outside:
+        break;
     }
     const bool trim_names = list.store != list_store::list_desc;
     std::vector<list_entry> rows;
@@ -127,6 +132,10 @@ void list_repository::replace(const list_definition& list, int company, const st
 {
     if (list.read_only)
         throw db_error(-1, QStringLiteral("list_repository"), QStringLiteral("this list is not written here"));
+    if (list.store == list_store::outside) {
+        list_source_of(QString::fromLatin1(list.form)).replace(conn_, company, rows);
+        return;
+    }
     const QString store = list.store_name();
     const int columns = int(insert_columns(list).size());
 

@@ -16,6 +16,9 @@ struct list_definition;
 struct list_entry {
     QString name;
     QString code;
+    // Shown beside them where the list has a kind column (the kind of a
+    // party); never typed.
+    QString kind;
     bool operator==(const list_entry&) const = default;
 };
 

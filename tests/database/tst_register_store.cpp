@@ -282,6 +282,30 @@ private slots:
         QVERIFY(s.load(QStringLiteral("01")));
     }
 
+    // A register may refuse changing what a used record keeps, instead of
+    // keeping it: the use's own words, focus on the declared box, nothing
+    // written; other columns still change.
+    void a_used_record_may_refuse_a_change_of_what_it_keeps()
+    {
+        register_decl d = warehouses();
+        d.usage->refuse_change = true;
+        d.usage->change_focus = QStringLiteral("Mserial");
+        register_store s(d, who(*conn_));
+        QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("a")), nullptr).ok());
+        conn_->exec(QStringLiteral("INSERT INTO stock_part_place (part, stock, company) VALUES ('p1', '01', 1)"));
+        const declared_record loaded = *s.load(QStringLiteral("01"));
+        const save_outcome out = s.save(warehouse(QStringLiteral("05"), QStringLiteral("a")), &loaded);
+        QCOMPARE(out.what, save_outcome::kind::refused);
+        QVERIFY(out.message.contains(QStringLiteral("p1")));
+        QCOMPARE(out.focus, QStringLiteral("Mserial"));
+        QVERIFY(s.load(QStringLiteral("01")));
+        QVERIFY(!s.load(QStringLiteral("05")));
+        declared_record noted = warehouse(QStringLiteral("01"), QStringLiteral("a"));
+        noted.row.set(QStringLiteral("attach"), QStringLiteral("note"));
+        QVERIFY(s.save(noted, &loaded).ok());
+        QCOMPARE(s.load(QStringLiteral("01"))->row.text(QStringLiteral("attach")), QStringLiteral("note"));
+    }
+
     // Lines as a register may declare them: kept in the order given, a
     // line without its needed column dropped, a blank column stored as
     // declared, a name read beside each line and never written; the log

@@ -45,6 +45,7 @@ void tst_schema_declarations::whole_layout()
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
+                                  QStringLiteral("kavon_file.company,serial"),
                                   QStringLiteral("Kavon_setup.company"), QStringLiteral("kavon_auto_car.company,serial"),
                                   QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("kavon_auto_fax.company,serial"),
                                   QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("file_person.company,serial"),
@@ -92,7 +93,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 465);
+    QCOMPARE(seen.size(), 466);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
