@@ -16,6 +16,7 @@
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
+#include "secretariat/admin/sanad_move_form.h"
 
 namespace kavon {
 
@@ -60,6 +61,10 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_auto_car_report"), [](const form_args& a) -> QWidget* {
         return new secretariat::report_send_screen(current_login(), a.value(secretariat::sent_report_caption_arg).toString(),
                                                    a.value(secretariat::report_folder_arg).toString());
+    });
+    // The letter move, modal, from the automation menu.
+    r.add(QStringLiteral("kavon_auto_sanad_move"), [](const form_args&) -> QWidget* {
+        return new secretariat::sanad_move_form(current_login());
     });
 }
 

@@ -28,6 +28,16 @@ void require_document(const document_kind& kind)
 
 } // namespace
 
+QString numbering_texts::missing(const QString& number)
+{
+    return missing_head + u' ' + number + missing_tail;
+}
+
+QString numbering_texts::final_document(qint64 number)
+{
+    return final_head + u' ' + QString::number(number) + final_tail;
+}
+
 document_numbering::document_numbering(connection& conn, const document_kinds& kinds) : conn_(conn), kinds_(kinds) {}
 
 qint64 document_numbering::next_number(const document_kind& kind, short company, qint64 first)
@@ -122,7 +132,33 @@ numbering_outcome document_numbering::move_document(const document_kind& kind, s
     numbering_outcome out;
     transaction tx(conn_);
     lock_scope(kind, company);
-    out.refusal = quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
+    // Both ends are read under the lock: a finalising of the kind holds it too.
+    number_scope key = document_scope(kind, company);
+    QString where;
+    QVariantList params;
+    for (const auto& [c, v] : key) {
+        where += QStringLiteral(" AND ") + c + QStringLiteral(" = ?");
+        params << v;
+    }
+    for (const qint64 end : {from, to}) {
+        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(kind.final_column.isEmpty() ? QStringLiteral("0") : kind.final_column,
+                                                  kind.document_table, kind.number_column)
+                                         + where,
+                                     QVariantList{end} + params);
+        if (rows.empty())
+            out.refusal = numbering_texts::missing(QString::number(end));
+        else if (rows.front().at(0).toInt() == 1)
+            out.refusal = numbering_texts::final_document(end);
+        if (!out.refusal.isEmpty()) {
+            tx.commit();
+            return out;
+        }
+    }
+    // Every number from one end to the other moves (none when they are one).
+    if (from != to)
+        out.refusal =
+            quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
     if (!out.refusal.isEmpty()) {
         tx.commit();
         return out;

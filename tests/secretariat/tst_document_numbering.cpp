@@ -41,7 +41,8 @@ QString mark_of(int company, const QString& kind, qint64 number)
 
 // Incoming (kind 1) and outgoing (kind 2) letters 1..count of companies 1 and
 // 2 with one row in every hanging table; reply messages (kind '0') quote the
-// same numbers and never move.
+// same numbers and never move. Rows numbered 0 stand beside them (whatever
+// sits there is no letter to renumber) and keep their number.
 void fill(connection& conn, int count)
 {
     for (const auto& t : marked)
@@ -50,7 +51,7 @@ void fill(connection& conn, int count)
     transaction tx(conn);
     for (int company : {1, 2})
         for (int kind : {1, 2})
-            for (int n = 1; n <= count; ++n) {
+            for (int n = count > 0 ? 0 : 1; n <= count; ++n) {
                 const QString m = mark_of(company, QString::number(kind), n);
                 conn.exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, nameh_num) VALUES (?, ?, ?, ?)"),
                           {n, kind, company, m});
