@@ -1,6 +1,6 @@
 // Moving a letter among a year of 1,000,000 letters of each of the three
-// kinds, the incoming ones each with a referral line, a page, a file, a
-// cartable row, a recording and a note:
+// kinds, each with a page, a file, a cartable row, a recording and a note,
+// the incoming ones with a referral line too:
 //   move letter 1,000 to number 1 (the 999 letters before it and all their
 //   rows shift by one, in one transaction with its log row), goal < 2 s.
 // Rounds move 1,000 to 1 and back again, the same work each time.
@@ -40,15 +40,20 @@ void fill(connection& conn)
                   + series(QStringLiteral("SELECT i, '1403/01/01', 'ن/' || i, 'موضوع', 1, %1 FROM n").arg(kind)));
     conn.exec(QStringLiteral("INSERT INTO kavon_arja (daftar_num, radif, mahal, company) ")
               + series(QStringLiteral("SELECT i, 1, 'دبيرخانه', 1 FROM n")));
-    conn.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, company, no, mozoh) ")
-              + series(QStringLiteral("SELECT i, i, 1, 1, '1', 'موضوع' FROM n")));
-    conn.exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, number) ")
-              + series(QStringLiteral("SELECT 1, i, 21, 1, '' FROM n")));
-    conn.exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, attach) ")
-              + series(QStringLiteral("SELECT 1, i, 1, 1, '' FROM n")));
-    for (const char* store : {"Data_wav", "Data_sign"})
-        conn.exec(QStringLiteral("INSERT INTO %1 (company, sanad, no_sanad, no, radif, attach) ").arg(QLatin1String(store))
-                  + series(QStringLiteral("SELECT 1, i, 1, 2, 1, '' FROM n")));
+    // The tables the kinds share hold every kind's rows: the moved kind's
+    // numbers stand among two more kinds' same numbers.
+    const int pages[] = {21, 22, 24};
+    for (int kind = 1; kind <= 3; ++kind) {
+        conn.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, company, no, mozoh) ")
+                  + series(QStringLiteral("SELECT i + %1, i, 1, 1, '%2', 'موضوع' FROM n").arg((kind - 1) * letters).arg(kind)));
+        conn.exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, number) ")
+                  + series(QStringLiteral("SELECT 1, i, %1, 1, '' FROM n").arg(pages[kind - 1])));
+        conn.exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, attach) ")
+                  + series(QStringLiteral("SELECT 1, i, %1, 1, '' FROM n").arg(kind)));
+        for (const char* store : {"Data_wav", "Data_sign"})
+            conn.exec(QStringLiteral("INSERT INTO %1 (company, sanad, no_sanad, no, radif, attach) ").arg(QLatin1String(store))
+                      + series(QStringLiteral("SELECT 1, i, %1, 2, 1, '' FROM n").arg(kind)));
+    }
     tx.commit();
 }
 

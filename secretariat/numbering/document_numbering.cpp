@@ -1,5 +1,6 @@
 #include "secretariat/numbering/document_numbering.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +18,17 @@ number_scope document_scope(const document_kind& kind, short company)
     if (!kind.kind_column.isEmpty())
         scope.push_back({kind.kind_column, kind.kind_value});
     return scope;
+}
+
+// "a = ? AND b = ?" over the scope's columns, with their values.
+QString scope_condition(const number_scope& scope, QVariantList& params)
+{
+    QStringList parts;
+    for (const auto& [c, v] : scope) {
+        parts << c + QStringLiteral(" = ?");
+        params << v;
+    }
+    return parts.join(QStringLiteral(" AND "));
 }
 
 void require_document(const document_kind& kind)
@@ -47,13 +59,9 @@ qint64 document_numbering::next_number(const document_kind& kind, short company,
     const qint64 next = kavon::next_number(conn_, kind.document_table, kind.number_column, scope);
     if (next != 1)
         return next;
-    QString where;
     QVariantList params;
-    for (const auto& [c, v] : scope) {
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + c + QStringLiteral(" = ?");
-        params << v;
-    }
-    const bool empty = !conn_.scalar(QStringLiteral("SELECT 1 FROM %1").arg(kind.document_table) + where
+    const QString where = scope_condition(scope, params);
+    const bool empty = !conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(kind.document_table) + where
                                          + QStringLiteral(" LIMIT 1"),
                                      params)
                             .isValid();
@@ -133,19 +141,14 @@ numbering_outcome document_numbering::move_document(const document_kind& kind, s
     transaction tx(conn_);
     lock_scope(kind, company);
     // Both ends are read under the lock: a finalising of the kind holds it too.
-    number_scope key = document_scope(kind, company);
-    QString where;
-    QVariantList params;
-    for (const auto& [c, v] : key) {
-        where += QStringLiteral(" AND ") + c + QStringLiteral(" = ?");
-        params << v;
-    }
     for (const qint64 end : {from, to}) {
-        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+        QVariantList params{end};
+        const QString where = scope_condition(document_scope(kind, company), params);
+        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND ")
                                              .arg(kind.final_column.isEmpty() ? QStringLiteral("0") : kind.final_column,
                                                   kind.document_table, kind.number_column)
                                          + where,
-                                     QVariantList{end} + params);
+                                     params);
         if (rows.empty())
             out.refusal = numbering_texts::missing(QString::number(end));
         else if (rows.front().at(0).toInt() == 1)

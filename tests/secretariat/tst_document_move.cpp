@@ -18,6 +18,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
+#include "tests/secretariat/renumbered_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
@@ -114,32 +115,25 @@ void fill(connection& conn)
     tx.commit();
 }
 
+std::vector<test::marked_rows> marked()
+{
+    std::vector<test::marked_rows> out;
+    for (const place& p : places)
+        out.push_back({p.table, p.number, p.mark});
+    return out;
+}
+
 // Every row as "<table>: <mark> -> <number>", sorted.
 QStringList numbers(connection& conn)
 {
-    QStringList out;
-    for (const place& p : places)
-        for (const QVariantList& r : conn.rows(QStringLiteral("SELECT %1, %2 FROM %3").arg(p.mark, p.number, p.table)))
-            out << p.table + QStringLiteral(": ") + r.at(0).toString() + QStringLiteral(" -> ") + r.at(1).toString();
-    out.sort();
-    return out;
+    return test::marked_numbers(conn, marked());
 }
 
 // What numbers() shows once the letters of `kind` in company 1 were
 // renumbered by `map` and every other row kept its number.
 QStringList expected(connection& conn, int kind, const std::function<qint64(qint64)>& map)
 {
-    const QString moved = QStringLiteral("1/%1/").arg(kind);
-    QStringList out;
-    for (const place& p : places)
-        for (const QVariantList& r : conn.rows(QStringLiteral("SELECT %1, %2 FROM %3").arg(p.mark, p.number, p.table))) {
-            const QString m = r.at(0).toString();
-            const qint64 n = r.at(1).toLongLong();
-            out << p.table + QStringLiteral(": ") + m + QStringLiteral(" -> ")
-                    + QString::number(m.startsWith(moved) ? map(n) : n);
-        }
-    out.sort();
-    return out;
+    return test::marked_numbers(conn, marked(), QStringLiteral("1/%1/").arg(kind), map);
 }
 
 std::function<qint64(qint64)> moving(qint64 from, qint64 to)
