@@ -57,8 +57,6 @@ move_result move_letter(const store::login& who, int kind_index, const QString& 
 {
     if (!who.allowed(move_right))
         return refused(move_texts::no_right);
-    if (kind_index < 0 || kind_index >= int(move_kinds().size()))
-        return refused(move_texts::no_number);
     if (blank_or_zero(from))
         return refused(move_texts::no_number, move_box::from);
     if (blank_or_zero(to))
@@ -70,7 +68,7 @@ move_result move_letter(const store::login& who, int kind_index, const QString& 
     if (!target)
         return refused(numbering_texts::missing(to.trimmed()), move_box::to);
 
-    const move_kind& chosen = move_kinds()[size_t(kind_index)];
+    const move_kind& chosen = move_kinds().at(size_t(kind_index));
     const document_kind& kind = document_kinds::registry().kind(chosen.kind);
     const QString log_text = move_texts::log_head + chosen.text.trimmed() + move_texts::log_from + from.trimmed()
         + move_texts::log_to + to.trimmed();

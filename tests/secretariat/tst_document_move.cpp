@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QtTest>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "kit/session.h"
 #include "secretariat/admin/sanad_move.h"
 #include "secretariat/admin/sanad_move_form.h"
+#include "secretariat/kinds/document_kinds.h"
 #include "secretariat/numbering/document_numbering.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
@@ -21,6 +23,7 @@
 #include "tests/secretariat/renumbered_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -306,6 +309,33 @@ private slots:
         const QStringList want = expected(*conn_, 1, moving(10, 4));
         QVERIFY(move_letter(who(), 0, QStringLiteral("10"), QStringLiteral("4")).done);
         QCOMPARE(numbers(*conn_), want);
+    }
+
+    // The ends are read under the kind's lock: a letter another station
+    // finalises while the move waits for that lock is refused as final,
+    // and nothing moves.
+    void letter_finalised_meanwhile_is_refused()
+    {
+        const QStringList before = numbers(*conn_);
+        transaction held(*conn_);
+        document_numbering(*conn_).lock_scope(document_kinds::registry().kind(QStringLiteral("letter_in")), 1);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE daftar_num = 10 AND no_sanad = 1 AND company = 1"));
+        QString failure;
+        move_result theirs;
+        const login_state s = state_;
+        QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn) {
+            store::login w = test::letter_login(conn, s);
+            w.may = [](const QString&) { return true; };
+            theirs = move_letter(w, 0, QStringLiteral("10"), QStringLiteral("4"));
+        });
+        held.commit();
+        other->wait();
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(!theirs.done);
+        QCOMPARE(theirs.message, numbering_texts::final_document(10));
+        QCOMPARE(numbers(*conn_), before);
+        QCOMPARE(log_rows().size(), 0);
     }
 
     // The menu's form name opens the dialog: the kinds in order showing
