@@ -1,5 +1,6 @@
 #include "database/renumber.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "database/connection.h"
@@ -63,7 +64,39 @@ QVariantList with(QVariantList head, const QVariantList& tail)
     return head;
 }
 
-// Rows of the set whose number lies in [low, high] get number + delta.
+// A negative number in the set would be taken for a parked or shifted row.
+void refuse_negatives(connection& conn, const resolved_set& s)
+{
+    const QVariant parked = conn.scalar(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 < 0").arg(s.column, s.table) + s.where + QStringLiteral(" LIMIT 1"),
+        s.params);
+    if (parked.isValid())
+        refuse(QStringLiteral("%1.%2 holds a negative number").arg(s.table, s.column));
+}
+
+// Rows of the set whose number lies in [low, high] get number + delta, in
+// two phases: negated first, then set from their negative, so a unique
+// index never sees two rows with one number. The second phase reads only
+// the negated range: a row parked at another negative number stays.
+void shift_range(connection& conn, const resolved_set& s, qint64 low, qint64 high, qint64 delta)
+{
+    if (low > high || delta == 0)
+        return;
+    const QString range = QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(s.column) + s.where;
+    if (!s.signed_number) {
+        // A one-byte code holds no negative; these tables carry no unique
+        // index on it, so a direct shift cannot collide.
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 + ?").arg(s.table, s.column) + range,
+                  with(QVariantList{delta, low, high}, s.params));
+        return;
+    }
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 = -%2").arg(s.table, s.column) + range, with({low, high}, s.params));
+    conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? - %2").arg(s.table, s.column) + range,
+              with({delta, -high, -low}, s.params));
+}
+
+// Rows of the set whose number lies in [low, high] get number + delta;
+// `high` may be open (the largest number of the type).
 void shift(connection& conn, const resolved_set& s, qint64 low, qint64 high, qint64 delta)
 {
     if (low > high || delta == 0)
@@ -80,24 +113,9 @@ void shift(connection& conn, const resolved_set& s, qint64 low, qint64 high, qin
             return;
         high = largest.toLongLong();
     }
-    const QString range = QStringLiteral(" WHERE %1 >= ? AND %1 <= ?").arg(s.column) + s.where;
-    const QVariantList bounds{low, high};
-    if (!s.signed_number) {
-        // A one-byte code holds no negative; these tables carry no unique
-        // index on it, so a direct shift cannot collide.
-        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 + ?").arg(s.table, s.column) + range,
-                  with(QVariantList{delta} + bounds, s.params));
-        return;
-    }
-    // A negative number in the set would be taken for a parked row.
-    const QVariant parked = conn.scalar(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %1 < 0").arg(s.column, s.table) + s.where + QStringLiteral(" LIMIT 1"),
-        s.params);
-    if (parked.isValid())
-        refuse(QStringLiteral("%1.%2 holds a negative number").arg(s.table, s.column));
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 = -%2").arg(s.table, s.column) + range, with(bounds, s.params));
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 = ? - %2 WHERE %2 < 0").arg(s.table, s.column) + s.where,
-              with({delta}, s.params));
+    if (s.signed_number)
+        refuse_negatives(conn, s);
+    shift_range(conn, s, low, high, delta);
 }
 
 void set_number(connection& conn, const resolved_set& s, qint64 from, qint64 to)
@@ -129,15 +147,30 @@ void move_number(connection& conn, const std::vector<numbered_rows>& sets, qint6
     const auto resolved = resolve_all(conn, sets);
     if (from == to)
         return;
+    const qint64 low = std::min(from, to), high = std::max(from, to);
+    const qint64 delta = from < to ? -1 : +1;
+    // The rows of `from` wait at -from while the others shift; a set whose
+    // column holds no negative moves in one statement (no unique index
+    // there to collide on).
+    for (const auto& s : resolved)
+        if (s.signed_number)
+            refuse_negatives(conn, s);
+    for (const auto& s : resolved)
+        if (s.signed_number)
+            set_number(conn, s, from, -from);
     for (const auto& s : resolved) {
-        remove_number(conn, s, 0);
-        set_number(conn, s, from, 0);
-        if (from < to)
-            shift(conn, s, from + 1, to, -1);
-        else
-            shift(conn, s, to, from - 1, +1);
-        set_number(conn, s, 0, to);
+        if (s.signed_number) {
+            shift_range(conn, s, from < to ? from + 1 : to, from < to ? to : from - 1, delta);
+            continue;
+        }
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %2 = ? THEN ? ELSE %2 + ? END WHERE %2 >= ? AND %2 <= ?")
+                          .arg(s.table, s.column)
+                      + s.where,
+                  with({from, to, delta, low, high}, s.params));
     }
+    for (const auto& s : resolved)
+        if (s.signed_number)
+            set_number(conn, s, -from, to);
 }
 
 bool row_as_loaded(connection& conn, const QString& table, const number_scope& key,

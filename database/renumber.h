@@ -24,10 +24,12 @@ struct numbered_rows {
 // way leaves every set as it was.
 void delete_and_close_gap(connection& conn, const std::vector<numbered_rows>& sets, qint64 number);
 
-// Moves the rows of `from` to `to`: the numbers between the two move by one
-// toward `from` (down when from < to, up when to < from), then the rows of
-// `from` take `to`. Rows that were parked at 0 are removed first. Same
-// transaction rule as above.
+// Moves the rows of `from` to `to`: the rows of `from` are parked at
+// -from, the numbers between the two move by one toward `from` (down when
+// from < to, up when to < from), then the parked rows take `to`. Nothing is
+// deleted and no other number is touched (rows numbered 0 stay). Same
+// transaction rule as above; a set that already holds a negative number is
+// refused (db_error) before anything moves.
 void move_number(connection& conn, const std::vector<numbered_rows>& sets, qint64 from, qint64 to);
 
 // Shifts are made in two phases through negative numbers (first every

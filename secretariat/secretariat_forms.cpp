@@ -20,6 +20,7 @@
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
+#include "secretariat/admin/sanad_move_form.h"
 
 namespace kavon {
 
@@ -73,6 +74,10 @@ void register_secretariat_forms()
          {&secretariat::business_correspondents_list(), &secretariat::internal_correspondents_list()})
         r.add(QString::fromLatin1(list->form),
               [list](const form_args&) -> QWidget* { return new masterdata::list_form(*list, current_login()); });
+    // The letter move, modal, from the automation menu.
+    r.add(QStringLiteral("kavon_auto_sanad_move"), [](const form_args&) -> QWidget* {
+        return new secretariat::sanad_move_form(current_login());
+    });
 }
 
 } // namespace kavon

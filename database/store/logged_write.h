@@ -34,6 +34,13 @@ Result logged_write(const login& who, const QString& lock, const std::function<R
 void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
                   const std::optional<write_log>& log = std::nullopt, const std::vector<int>& stamps = {});
 
+// The same, with the log row chosen from what the work returned: none when
+// `log_of` gives none (a work that refused writes no log row).
+template <typename Result>
+Result logged_write_if(const login& who, const QString& lock, const std::function<Result(connection&)>& work,
+                       const std::function<std::optional<write_log>(const Result&)>& log_of,
+                       const std::vector<int>& stamps = {});
+
 namespace detail {
 // Opens the transaction and takes the lock; closes it with the stamps and
 // the log row.
@@ -56,6 +63,17 @@ Result logged_write(const login& who, const QString& lock, const std::function<R
     detail::write_frame frame(who, lock);
     Result result = work(who.db());
     frame.finish(log, stamps);
+    return result;
+}
+
+template <typename Result>
+Result logged_write_if(const login& who, const QString& lock, const std::function<Result(connection&)>& work,
+                       const std::function<std::optional<write_log>(const Result&)>& log_of,
+                       const std::vector<int>& stamps)
+{
+    detail::write_frame frame(who, lock);
+    Result result = work(who.db());
+    frame.finish(log_of(result), stamps);
     return result;
 }
 

@@ -238,6 +238,11 @@ document_kinds document_kinds::parse(const QString& text)
                 current->kind_value = whole(line, f[4]);
             }
             own(line, current->document_table, current->kind_column.isEmpty() ? QStringLiteral("*") : f[4]);
+        } else if (what == QLatin1String("final")) {
+            need(2);
+            if (current->document_table.isEmpty())
+                malformed(line, QStringLiteral("final before the kind's document"));
+            current->final_column = declared_column(line, current->document_table, f[1]);
         } else if (what == QLatin1String("code")) {
             need(3);
             const kind_store* s = r.store(f[1]);

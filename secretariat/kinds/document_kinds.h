@@ -85,6 +85,9 @@ struct document_kind {
     QString number_column;
     QString kind_column;
     QVariant kind_value;
+    // The document table's column that marks a final document (1); empty:
+    // the kind's documents are never final.
+    QString final_column;
     std::vector<store_code> codes;
     std::vector<referral_lines> lines;
     QString refer_prefix;

@@ -1,5 +1,6 @@
 #include "secretariat/numbering/document_numbering.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -19,6 +20,17 @@ number_scope document_scope(const document_kind& kind, short company)
     return scope;
 }
 
+// "a = ? AND b = ?" over the scope's columns, with their values.
+QString scope_condition(const number_scope& scope, QVariantList& params)
+{
+    QStringList parts;
+    for (const auto& [c, v] : scope) {
+        parts << c + QStringLiteral(" = ?");
+        params << v;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
 void require_document(const document_kind& kind)
 {
     if (kind.document_table.isEmpty())
@@ -27,6 +39,16 @@ void require_document(const document_kind& kind)
 }
 
 } // namespace
+
+QString numbering_texts::missing(const QString& number)
+{
+    return missing_head + u' ' + number + missing_tail;
+}
+
+QString numbering_texts::final_document(qint64 number)
+{
+    return final_head + u' ' + QString::number(number) + final_tail;
+}
 
 document_numbering::document_numbering(connection& conn, const document_kinds& kinds) : conn_(conn), kinds_(kinds) {}
 
@@ -37,13 +59,9 @@ qint64 document_numbering::next_number(const document_kind& kind, short company,
     const qint64 next = kavon::next_number(conn_, kind.document_table, kind.number_column, scope);
     if (next != 1)
         return next;
-    QString where;
     QVariantList params;
-    for (const auto& [c, v] : scope) {
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + c + QStringLiteral(" = ?");
-        params << v;
-    }
-    const bool empty = !conn_.scalar(QStringLiteral("SELECT 1 FROM %1").arg(kind.document_table) + where
+    const QString where = scope_condition(scope, params);
+    const bool empty = !conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(kind.document_table) + where
                                          + QStringLiteral(" LIMIT 1"),
                                      params)
                             .isValid();
@@ -122,7 +140,28 @@ numbering_outcome document_numbering::move_document(const document_kind& kind, s
     numbering_outcome out;
     transaction tx(conn_);
     lock_scope(kind, company);
-    out.refusal = quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
+    // Both ends are read under the lock: a finalising of the kind holds it too.
+    for (const qint64 end : {from, to}) {
+        QVariantList params{end};
+        const QString where = scope_condition(document_scope(kind, company), params);
+        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND ")
+                                             .arg(kind.final_column.isEmpty() ? QStringLiteral("0") : kind.final_column,
+                                                  kind.document_table, kind.number_column)
+                                         + where,
+                                     params);
+        if (rows.empty())
+            out.refusal = numbering_texts::missing(QString::number(end));
+        else if (rows.front().at(0).toInt() == 1)
+            out.refusal = numbering_texts::final_document(end);
+        if (!out.refusal.isEmpty()) {
+            tx.commit();
+            return out;
+        }
+    }
+    // Every number from one end to the other moves (none when they are one).
+    if (from != to)
+        out.refusal =
+            quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
     if (!out.refusal.isEmpty()) {
         tx.commit();
         return out;

@@ -27,6 +27,15 @@ inline const QString quoted_in = QStringLiteral(" در ");
 inline const QString quoted_key = QStringLiteral(" شماره ");
 inline const QString quoted_delete_tail = QStringLiteral(" ثبت شده است .... حذف امكان پذير نيست ");
 inline const QString quoted_move_tail = QStringLiteral(" ثبت شده است .... جابجايي امكان پذير نيست ");
+// A move's end that is no document of the kind: " شماره رديف " + " 12" + tail.
+inline const QString missing_head = QStringLiteral(" شماره رديف ");
+inline const QString missing_tail = QStringLiteral(" وجود ندارد ");
+// A move's end that is final: " رديف" + " 12" + tail.
+inline const QString final_head = QStringLiteral(" رديف");
+inline const QString final_tail = QStringLiteral(" قطعي شده ميباشد .... جابجايي در بين اسناد قطعي امكان پذير نيست ");
+// The refusals naming a number (written after one blank) or a text.
+QString missing(const QString& number);
+QString final_document(qint64 number);
 } // namespace numbering_texts
 
 // Numbering and renumbering of documents over the kind registry: every row
@@ -58,9 +67,12 @@ public:
     numbering_outcome delete_document(const document_kind& kind, short company, qint64 number,
                                       const std::vector<std::pair<QString, QVariant>>& loaded);
 
-    // Moves document `from` to position `to` (rows parked at 0 are removed
-    // first; the documents between move by one toward `from`). Refused when a
-    // quoted number would move.
+    // Moves document `from` to position `to`: the documents between move by
+    // one toward `from` and `from` takes `to`, each with every row hanging
+    // on it; nothing else is touched. Refused, nothing changed, when `from`
+    // or `to` is no document of the kind or is final (the kind's final
+    // column holds 1), checked in that order, and when another module
+    // quotes a number that would move.
     numbering_outcome move_document(const document_kind& kind, short company, qint64 from, qint64 to);
 
     // The first row of another module that quotes a number of the kind in

@@ -6,6 +6,28 @@
 
 namespace kavon {
 
+namespace {
+
+class digits_validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : input) {
+            const char16_t u = to_ascii_digit(c).unicode();
+            if (u < '0' || u > '9') {
+                beep();
+                return Invalid;
+            }
+        }
+        for (QChar& c : input)
+            c = to_ascii_digit(c);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 QChar to_ascii_digit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -64,6 +86,11 @@ QValidator::State number_validator::validate(QString& input, int&) const
 void attach_number_filter(QLineEdit* edit, bool allow_percent)
 {
     edit->setValidator(new number_validator(allow_percent, edit));
+}
+
+void attach_digits_filter(QLineEdit* edit)
+{
+    edit->setValidator(new digits_validator(edit));
 }
 
 } // namespace kavon

@@ -32,4 +32,9 @@ private:
 // `allow_percent`).
 void attach_number_filter(QLineEdit* edit, bool allow_percent = false);
 
+// Installs a filter of whole numbers on a line edit: digits only (Persian and
+// Arabic-Indic digits become ASCII digits); an input holding a comma, a
+// period or any other character is refused as a whole with a beep.
+void attach_digits_filter(QLineEdit* edit);
+
 } // namespace kavon

@@ -517,6 +517,35 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
     }
 
+    // A logged write whose log row hangs on its result: a refusal writes no
+    // log row, a done work keeps its work and its row, a failure neither.
+    void a_logged_write_logs_as_its_result_says()
+    {
+        const login w = who(*conn_);
+        const std::function<std::optional<write_log>(const bool&)> log_of = [](const bool& done) -> std::optional<write_log> {
+            if (!done)
+                return std::nullopt;
+            return write_log{QStringLiteral("تغيير"), QStringLiteral(" سمت 1"), {}};
+        };
+        const auto count = [this](const char* t) {
+            return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt();
+        };
+        QVERIFY(!logged_write_if<bool>(w, QStringLiteral("test"), [](connection&) { return false; }, log_of));
+        QCOMPARE(count("carbar_control"), 0);
+        QVERIFY_THROWS_EXCEPTION(db_error, logged_write_if<bool>(w, QStringLiteral("test"), [](connection& c) -> bool {
+                                     c.exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (1, 'a', 1)"));
+                                     throw db_error(-1, QStringLiteral("test"), QStringLiteral("failed"));
+                                 }, log_of));
+        QCOMPARE(count("person_pos"), 0);
+        QCOMPARE(count("carbar_control"), 0);
+        QVERIFY(logged_write_if<bool>(w, QStringLiteral("test"), [](connection& c) {
+            c.exec(QStringLiteral("INSERT INTO person_pos (serial, name, company) VALUES (1, 'a', 1)"));
+            return true;
+        }, log_of));
+        QCOMPARE(count("person_pos"), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM carbar_control")).toString(), QStringLiteral(" سمت 1"));
+    }
+
     void numbering_stops_at_its_limit()
     {
         const register_decl d = positions();

@@ -7,6 +7,7 @@
 #include "database/renumber.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/numbering/document_numbering.h"
+#include "tests/secretariat/renumbered_rows.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -41,7 +42,8 @@ QString mark_of(int company, const QString& kind, qint64 number)
 
 // Incoming (kind 1) and outgoing (kind 2) letters 1..count of companies 1 and
 // 2 with one row in every hanging table; reply messages (kind '0') quote the
-// same numbers and never move.
+// same numbers and never move. Rows numbered 0 stand beside them (whatever
+// sits there is no letter to renumber) and keep their number.
 void fill(connection& conn, int count)
 {
     for (const auto& t : marked)
@@ -50,7 +52,7 @@ void fill(connection& conn, int count)
     transaction tx(conn);
     for (int company : {1, 2})
         for (int kind : {1, 2})
-            for (int n = 1; n <= count; ++n) {
+            for (int n = count > 0 ? 0 : 1; n <= count; ++n) {
                 const QString m = mark_of(company, QString::number(kind), n);
                 conn.exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, nameh_num) VALUES (?, ?, ?, ?)"),
                           {n, kind, company, m});
@@ -72,36 +74,23 @@ void fill(connection& conn, int count)
     tx.commit();
 }
 
-// Every row's number as "<mark> -> <number>", one table after the other.
 QStringList numbers(connection& conn)
 {
-    QStringList out;
+    std::vector<test::marked_rows> tables;
     for (const auto& t : marked)
-        for (const auto& r : conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(t.mark, t.number, t.table)))
-            out << t.table + QStringLiteral(": ") + r.at(0).toString() + QStringLiteral(" -> ") + r.at(1).toString();
-    out.sort();
-    return out;
+        tables.push_back({t.table, t.number, t.mark});
+    return test::marked_numbers(conn, tables);
 }
 
 // What numbers() must show when the incoming letters of company 1 were
-// renumbered by `map` (old -> new; absent: the row is gone) and everything
+// renumbered by `map` (old -> new; negative: the row is gone) and everything
 // else kept its number.
 QStringList expected(connection& conn, const std::function<qint64(qint64)>& map)
 {
-    QStringList out;
+    std::vector<test::marked_rows> tables;
     for (const auto& t : marked)
-        for (const auto& r : conn.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(t.mark, t.number, t.table))) {
-            const QString m = r.at(0).toString();
-            qint64 n = r.at(1).toLongLong();
-            if (m.startsWith(QStringLiteral("1/1/"))) {
-                n = map(n);
-                if (n < 0)
-                    continue;
-            }
-            out << t.table + QStringLiteral(": ") + m + QStringLiteral(" -> ") + QString::number(n);
-        }
-    out.sort();
-    return out;
+        tables.push_back({t.table, t.number, t.mark});
+    return test::marked_numbers(conn, tables, QStringLiteral("1/1/"), map);
 }
 
 } // namespace

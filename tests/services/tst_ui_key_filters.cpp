@@ -107,6 +107,37 @@ private slots:
         QCOMPARE(edit.text(), result);
         QCOMPARE(beeps_, beeps);
     }
+
+    // A whole-number box takes digits alone, typed or pasted; a comma or a
+    // period (which a number box lets through) is refused with a beep.
+    void digits_box_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("digits") << "1250" << "1250" << 0;
+        QTest::newRow("persian digits") << "۱۲٣" << "123" << 0;
+        QTest::newRow("comma") << "12,5" << "125" << 1;
+        QTest::newRow("period") << "12.5" << "125" << 1;
+        QTest::newRow("minus and a letter") << "-1a" << "1" << 2;
+    }
+    void digits_box()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(int, beeps);
+        QLineEdit edit;
+        attach_digits_filter(&edit);
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(edit.text(), result);
+        QCOMPARE(beeps_, beeps);
+        // A paste holding a comma leaves the box as it was.
+        QApplication::clipboard()->setText(QStringLiteral("3,4"));
+        edit.paste();
+        QCOMPARE(edit.text(), result);
+        QCOMPARE(beeps_, beeps + 1);
+    }
 };
 
 QTEST_MAIN(tst_ui_key_filters)
