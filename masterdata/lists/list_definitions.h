@@ -26,14 +26,15 @@ enum class radif_policy {
     none                 // the store has no `radif`
 };
 
-// How the save looks for repeated entries. Texts compare exactly as typed;
-// an empty name or code is never a repeat.
+// How the save looks for repeated entries. Texts compare exactly as typed,
+// except under `same_text`; an empty name or code is never a repeat.
 enum class duplicate_rule {
     names,             // names only
     name_then_code,    // row by row, the name before the code
     code_then_name,    // row by row, the code before the name (item classes)
     names_then_codes,  // all names of a row first, then its code; the repeated text is quoted
-    none               // nothing is saved from this list
+    none,              // nothing is saved from this list
+    same_text          // names only, compared as same_text does (blanks, case, the forms of kaf and yeh)
 };
 
 enum class window_kind { child, dialog };

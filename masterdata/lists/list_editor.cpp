@@ -51,7 +51,10 @@ QString duplicate_refusal(const list_definition& list, const std::vector<list_en
 {
     if (list.duplicates == duplicate_rule::none)
         return {};
-    const bool codes = list.duplicates != duplicate_rule::names;
+    const bool codes = list.duplicates != duplicate_rule::names && list.duplicates != duplicate_rule::same_text;
+    // Under same_text a name stands for its folded key: "a" and " A " repeat.
+    const bool folded = list.duplicates == duplicate_rule::same_text;
+    std::vector<QString> name_texts(rows.size());
     // Cells compare exactly as they stand: blanks, case and the Arabic and
     // Persian forms of a letter all count, so a list stored with both forms
     // of a name saves again. Only the item class and group editors trim
@@ -61,19 +64,21 @@ QString duplicate_refusal(const list_definition& list, const std::vector<list_en
     repeats name_repeats;
     repeats code_repeats;
     for (size_t i = 0; i < rows.size(); ++i) {
-        name_repeats.add(rows[i].name, int(i));
+        name_texts[i] = folded ? same_text_key(rows[i].name) : rows[i].name;
+        name_repeats.add(name_texts[i], int(i));
         if (codes) {
             code_texts[i] = trim_codes ? trim_blanks(rows[i].code) : rows[i].code;
             code_repeats.add(code_texts[i], int(i));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int name_at = name_repeats.second(rows[i].name);
+        const int name_at = name_repeats.second(name_texts[i]);
         const int code_at = codes ? code_repeats.second(code_texts[i]) : -1;
         if (name_at < 0 && code_at < 0)
             continue;
         switch (list.duplicates) {
         case duplicate_rule::names:
+        case duplicate_rule::same_text:
             return refusal("نام", "وارد شده است");
         case duplicate_rule::names_then_codes:
             return name_at >= 0 ? quoting_refusal("نام", trim_blanks(rows[i].name))

@@ -14,9 +14,10 @@ namespace kavon::masterdata {
 struct list_definition;
 
 // The refusal of the duplicate test for `rows` under the list's rule, the
-// empty text when they pass. Names are the same when same_text says so,
-// codes when their trimmed texts are equal; an empty or blank name or code
-// is never a repeat. The first row, in grid order, that has a repeat decides
+// empty text when they pass. Names are the same when their texts are equal
+// (under duplicate_rule::same_text: when same_text says so), codes when
+// their texts are equal (trimmed in the item classes); an empty name or code
+// is never a repeat, nor, under same_text, a blank one. The first row, in grid order, that has a repeat decides
 // the message; within it, the repeat met first in the rule's order.
 QString duplicate_refusal(const list_definition& list, const std::vector<list_entry>& rows);
 
