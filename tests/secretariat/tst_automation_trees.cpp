@@ -197,6 +197,46 @@ private slots:
         QVERIFY(open_screen(form));
     }
 
+    // The correspondents' and work files' leaves open their screens by form
+    // name; while a screen is not built the leaf says so in the status bar.
+    void leaves_of_screens_built_elsewhere_data()
+    {
+        QTest::addColumn<QString>("leaf");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("business") << u("طرف مكاتبات تجاري") << QStringLiteral("kavon_auto_file_person")
+                                  << QStringLiteral("menu_kavon_auto13");
+        QTest::newRow("internal") << u("طرف مكاتبات داخلي") << QStringLiteral("kavon_auto_person_internal")
+                                  << QStringLiteral("menu_kavon_auto14");
+        QTest::newRow("work files") << u("تعريف پرونده هاي كاري") << QStringLiteral("kavon_auto_file")
+                                    << QStringLiteral("menu_kavon_auto15");
+    }
+    void leaves_of_screens_built_elsewhere()
+    {
+        QFETCH(QString, leaf);
+        QFETCH(QString, form);
+        QFETCH(QString, right);
+        form_registry& forms = form_registry::instance();
+        forms.remove(form);
+        grant({right});
+        auto* screen = open_from_menu<base_tree_form>(QStringLiteral("kavon_auto_base"));
+        QVERIFY(screen);
+        auto* view = static_cast<launcher_tree_view*>(screen->tree());
+        QCOMPARE(node(view, leaf)->statusTip(0), kit::not_built_text());
+        QCOMPARE(view->activate(node(view, leaf)), leaf_outcome::not_built);
+        QCOMPARE(main_.statusBar()->currentMessage(), kit::not_built_text());
+        QVERIFY(shown_.isEmpty());
+        forms.add(form, [form](const form_args&) -> QWidget* {
+            auto* w = new QWidget;
+            w->setObjectName(form);
+            kit::mark_child_screen(w);
+            return w;
+        });
+        QCOMPARE(view->activate(node(view, leaf)), leaf_outcome::opened);
+        QVERIFY(open_screen(form));
+        forms.remove(form);
+    }
+
     // A root is no leaf: clicking it tests no right, shows nothing and
     // opens nothing, in either tree.
     void a_root_checks_nothing_data()
