@@ -1,6 +1,7 @@
 #include "masterdata/lists/base_tree_form.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "masterdata/lists/list_definitions.h"
 #include "services/ui/look.h"
@@ -42,7 +43,11 @@ base_tree_form::base_tree_form(const QString& tree, QWidget* parent) : QWidget(p
     tree_ = new launcher_tree_view(d, QStringLiteral("TreeView1"), this);
     tree_->fill();
     layout->addWidget(tree_);
-    resize(330, 340);
+    // Tall enough to show every node of an expanded tree.
+    int rows = 0;
+    for (const launcher_root& root : d.roots)
+        rows += 1 + int(root.leaves.size());
+    resize(330, std::max(340, rows * d.row_height + 40));
 }
 
 bool base_tree_form::open_node(const QString& text)
