@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStatusTipEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "services/ui/form_host.h"
@@ -137,6 +139,16 @@ namespace kit {
 QVariant opening_key(const form_args& args) { return args.value(QStringLiteral("key")); }
 
 void mark_child_screen(QWidget* screen) { set_child_form(screen); }
+
+QString not_built_text() { return QStringLiteral("اين بخش هنوز در اين نسخه از برنامه آماده نشده است"); }
+
+void say_not_built(QWidget* from)
+{
+    if (!from)
+        return;
+    QStatusTipEvent tip(not_built_text());
+    QCoreApplication::sendEvent(from, &tip);
+}
 
 } // namespace kit
 

@@ -76,6 +76,13 @@ QVariant opening_key(const form_args& args);
 // Marks a screen that opens as a child window of the main window.
 void mark_child_screen(QWidget* screen);
 
+// What a menu item, button or tree node whose screen is not built yet says
+// in the main window's status bar.
+QString not_built_text();
+// Says it from `from`: the status tip travels up to the main window's
+// status bar, as a menu item's does.
+void say_not_built(QWidget* from);
+
 // Registers the record screen T under `name`: made on the current login
 // with `leading` before it (a kind, a variant: held by value, so pass
 // std::cref for one that must stay a reference), opened as a child window

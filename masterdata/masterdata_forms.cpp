@@ -17,6 +17,7 @@ void register_list_forms()
             return new list_form(*list, current_login());
         });
     }
+    declare_base_trees();
     for (const QString& name : base_tree_names())
         r.add(name, [name](const form_args&) -> QWidget* { return new base_tree_form(name); });
 }

@@ -21,6 +21,11 @@
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
 #include "secretariat/admin/sanad_move_form.h"
+#include "masterdata/lists/base_tree_form.h"
+#include "masterdata/lists/list_form.h"
+#include "masterdata/lists/report_launcher_form.h"
+#include "secretariat/admin/action_texts.h"
+#include "secretariat/admin/automation_trees.h"
 
 namespace kavon {
 
@@ -77,6 +82,17 @@ void register_secretariat_forms()
     // The letter move, modal, from the automation menu.
     r.add(QStringLiteral("kavon_auto_sanad_move"), [](const form_args&) -> QWidget* {
         return new secretariat::sanad_move_form(current_login());
+    // The automation's base-data tree, its report tree and the action texts.
+    secretariat::declare_automation_trees();
+    r.add(QStringLiteral("kavon_auto_base"), [](const form_args&) -> QWidget* {
+        return new masterdata::base_tree_form(QStringLiteral("kavon_auto_base"));
+    });
+    r.add(QStringLiteral("kavon_auto_report"), [](const form_args&) -> QWidget* {
+        return new masterdata::report_launcher_form(*masterdata::find_launcher(QStringLiteral("kavon_auto_report")),
+                                                    current_login());
+    });
+    r.add(QStringLiteral("kavon_auto_aghdam"), [](const form_args&) -> QWidget* {
+        return new masterdata::list_form(secretariat::action_texts_list(), current_login());
     });
 }
 

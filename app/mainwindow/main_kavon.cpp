@@ -207,10 +207,7 @@ void main_kavon::sync_menus()
             w->setStatusTip(forms.contains(form) ? QString() : not_built_tip());
 }
 
-QString main_kavon::not_built_tip()
-{
-    return QStringLiteral("اين بخش هنوز در اين نسخه از برنامه آماده نشده است");
-}
+QString main_kavon::not_built_tip() { return kit::not_built_text(); }
 
 void main_kavon::choose(const QString& item_name)
 {

@@ -63,15 +63,7 @@ const std::vector<std::pair<QString, QString>>& toolbar_screens()
     return screens;
 }
 
-void say_not_built(QWidget* button)
-{
-    if (!button)
-        return;
-    // The status tip travels up to the main window's status bar, as a menu
-    // item's does.
-    QStatusTipEvent tip(main_kavon::not_built_tip());
-    QApplication::sendEvent(button, &tip);
-}
+void say_not_built(QWidget* button) { kit::say_not_built(button); }
 
 std::vector<std::pair<QString, QString>> window_list_rows(QMdiArea* area)
 {

@@ -1,15 +1,9 @@
 #include "masterdata/lists/base_tree_form.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "access/user_rights.h"
-#include "kit/opener.h"
-#include "services/ui/messages.h"
 #include "masterdata/lists/list_definitions.h"
-#include "masterdata/lists/list_form.h"
 #include "services/ui/look.h"
 #include "services/ui/show_form.h"
 
@@ -24,7 +18,6 @@ struct tree_caption {
 const tree_caption trees[] = {
     {"file_base", "اطلاعات پايه اشخاص تجاري"},
     {"amval_base", "اطلاعات پايه اموال"},
-    {"kavon_auto_base", "اطلاعات پايه اتوماسيون"},
 };
 
 // Nodes that open a register's screen rather than a list: the tree, the
@@ -40,45 +33,26 @@ const list_opener screen_nodes[] = {
 base_tree_form::base_tree_form(const QString& tree, QWidget* parent) : QWidget(parent)
 {
     setObjectName(tree);
-    for (const tree_caption& t : trees)
-        if (tree == QLatin1String(t.tree))
-            setWindowTitle(QString::fromUtf8(t.caption));
+    static const launcher_declaration none;
+    const launcher_declaration* declared = find_launcher(tree);
+    const launcher_declaration& d = declared ? *declared : none;
+    setWindowTitle(d.caption);
     set_child_form(this);
     apply_form_look(this);
     auto* layout = new QVBoxLayout(this);
-    tree_ = new QTreeWidget(this);
-    tree_->setObjectName(QStringLiteral("TreeView1"));
-    tree_->setHeaderHidden(true);
-    auto* root = new QTreeWidgetItem(tree_, {windowTitle()});
-    for (const list_opener& o : list_openers())
-        if (tree == QLatin1String(o.opener))
-            new QTreeWidgetItem(root, {QString::fromUtf8(o.place)});
-    for (const list_opener& o : screen_nodes)
-        if (tree == QLatin1String(o.opener))
-            new QTreeWidgetItem(root, {QString::fromUtf8(o.place)});
-    tree_->expandAll();
+    tree_ = new launcher_tree_view(d, QStringLiteral("TreeView1"), this);
+    tree_->fill();
     layout->addWidget(tree_);
-    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        if (item && item->parent())
-            open_node(item->text(0));
-    });
-    resize(330, 340);
+    // Tall enough to show every node of an expanded tree.
+    int rows = 0;
+    for (const launcher_root& root : d.roots)
+        rows += 1 + int(root.leaves.size());
+    resize(330, std::max(340, rows * d.row_height + 40));
 }
 
 bool base_tree_form::open_node(const QString& text)
 {
-    for (const list_opener& o : list_openers())
-        if (objectName() == QLatin1String(o.opener) && text == QString::fromUtf8(o.place))
-            return open_list_from(objectName(), text, QString::fromLatin1(o.form));
-    for (const list_opener& o : screen_nodes)
-        if (objectName() == QLatin1String(o.opener) && text == QString::fromUtf8(o.place)) {
-            if (!has_right(QString::fromLatin1(o.right_key)) || !has_right(QStringLiteral("menu_stock_base"))) {
-                msg_box(opener_refusal());
-                return false;
-            }
-            return open_form(QString::fromLatin1(o.form));
-        }
-    return false;
+    return open_leaf(tree_->declaration(), text, tree_) == leaf_outcome::opened;
 }
 
 QStringList base_tree_names()
@@ -87,6 +61,27 @@ QStringList base_tree_names()
     for (const tree_caption& t : trees)
         out << QString::fromLatin1(t.tree);
     return out;
+}
+
+void declare_base_trees()
+{
+    for (const tree_caption& t : trees) {
+        launcher_declaration d;
+        d.form = QString::fromLatin1(t.tree);
+        d.caption = QString::fromUtf8(t.caption);
+        d.may_open = held_keys_rule();
+        launcher_root root{d.caption, {}};
+        for (const list_opener& o : list_openers())
+            if (d.form == QLatin1String(o.opener))
+                root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
+                                       {QString::fromLatin1(o.right_key)}});
+        for (const list_opener& o : screen_nodes)
+            if (d.form == QLatin1String(o.opener))
+                root.leaves.push_back({QString::fromUtf8(o.place), QString::fromLatin1(o.form),
+                                       {QString::fromLatin1(o.right_key), QStringLiteral("menu_stock_base")}});
+        d.roots.push_back(std::move(root));
+        add_launcher(std::move(d));
+    }
 }
 
 } // namespace kavon::masterdata

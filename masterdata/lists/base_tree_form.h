@@ -2,18 +2,20 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "masterdata/lists/launcher_tree.h"
+
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace kavon::masterdata {
 
-// A base-data tree: one node per list screen it opens, in the order of the
-// openers' table. Opening a node (double click or Enter) checks the right
-// "اطلاعات پايه - " followed by the node's text before the list opens.
+// A base-data tree: the window of one launcher declaration, its one tree
+// `TreeView1` built from the declaration. Opening a leaf (a click or
+// Enter) checks the tree's rule before the leaf's screen opens.
 class base_tree_form : public QWidget {
     Q_OBJECT
 public:
-    // `tree` is the tree's form name: file_base, amval_base or kavon_auto_base.
+    // `tree` is the name of a declared tree (add_launcher): file_base,
+    // amval_base, kavon_auto_base ...
     explicit base_tree_form(const QString& tree, QWidget* parent = nullptr);
 
     QTreeWidget* tree() const { return tree_; }
@@ -21,10 +23,12 @@ public:
     bool open_node(const QString& text);
 
 private:
-    QTreeWidget* tree_ = nullptr;
+    launcher_tree_view* tree_ = nullptr;
 };
 
-// The form names of the three trees.
+// The form names of masterdata's own trees.
 QStringList base_tree_names();
+// Declares masterdata's own trees: the party and the asset base data.
+void declare_base_trees();
 
 } // namespace kavon::masterdata

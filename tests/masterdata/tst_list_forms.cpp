@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -90,6 +91,7 @@ private slots:
         fixture_.create(*conn_, {"list_group", "list_desc", "stock_in_out", "stock_setup", "person_person",
                                  "tables_status"});
         area_ = test::make_form_host(main_, QSize(1200, 800));
+        main_.statusBar();
         register_list_forms();
         data_root::set(test::temp_data_root());
         install_error_reporter();
@@ -390,6 +392,52 @@ private slots:
         grant({QStringLiteral("menu_amval7")});
         QVERIFY(tree.open_node(u("تعريف پرسنل")));
         QVERIFY(open_screen(QStringLiteral("list_amval_person")));
+    }
+
+    // The asset tree's register nodes need their own right and the stock
+    // base-data right, both; a node whose screen is not built yet says so
+    // in the status bar once the rights are held.
+    void register_nodes_need_both_rights_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("items") << u("تعريف كالا") << QStringLiteral("stock_part") << QStringLiteral("menu_amval8");
+        QTest::newRow("warehouses") << u("تعريف انبار") << QStringLiteral("stock_stock") << QStringLiteral("menu_amval12");
+    }
+    void register_nodes_need_both_rights()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, form);
+        QFETCH(QString, right);
+        form_registry::instance().remove(form);
+        QVERIFY(open_form(QStringLiteral("amval_base")));
+        auto* tree = qobject_cast<base_tree_form*>(area_->subWindowList().value(0)->widget());
+        QVERIFY(tree);
+        auto* view = static_cast<launcher_tree_view*>(tree->tree());
+        QTreeWidgetItem* item = view->findItems(node, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(item);
+        QCOMPARE(item->statusTip(0), kit::not_built_text());
+        for (const QStringList& held : {QStringList{right}, QStringList{QStringLiteral("menu_stock_base")}}) {
+            grant(held);
+            shown_.clear();
+            QCOMPARE(view->activate(item), leaf_outcome::refused);
+            QCOMPARE(shown_, QStringList{opener_refusal()});
+        }
+        grant({right, QStringLiteral("menu_stock_base")});
+        shown_.clear();
+        main_.statusBar()->clearMessage();
+        QCOMPARE(view->activate(item), leaf_outcome::not_built);
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(main_.statusBar()->currentMessage(), kit::not_built_text());
+        form_registry::instance().add(form, [form](const form_args&) -> QWidget* {
+            auto* w = new QWidget;
+            w->setObjectName(form);
+            kit::mark_child_screen(w);
+            return w;
+        });
+        QCOMPARE(view->activate(item), leaf_outcome::opened);
+        form_registry::instance().remove(form);
     }
 
     // The film-contract lists hand the grid's names to the contract screen
