@@ -16,6 +16,7 @@
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
+#include "secretariat/admin/unfinal_form.h"
 
 namespace kavon {
 
@@ -61,6 +62,9 @@ void register_secretariat_forms()
         return new secretariat::report_send_screen(current_login(), a.value(secretariat::sent_report_caption_arg).toString(),
                                                    a.value(secretariat::report_folder_arg).toString());
     });
+    // Un-finalising any of the automation's kinds over a range of dates.
+    r.add(QStringLiteral("kavon_auto_unfinal"),
+          [](const form_args&) -> QWidget* { return secretariat::open_unfinal_screen(current_login()); });
 }
 
 } // namespace kavon
