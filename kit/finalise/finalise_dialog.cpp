@@ -9,7 +9,6 @@
 #include "kit/finalise/period_finalise.h"
 #include "kit/finalise/period_range_panel.h"
 #include "kit/opener.h"
-#include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -86,23 +85,12 @@ bool finalise_dialog::finalise()
         return false;
     try {
         period_finalise rules(member_, store_login(state_));
-        const QString from = range_->from_value(), to = range_->to_value();
-        if (const QString why = rules.refusal(from, to); !why.isEmpty()) {
-            record::show_message(why);
+        if (!range_->ask_and_run(rules))
             return false;
-        }
-        if (!record::ask_question(finalise_texts::question))
-            return false;
-        const store::save_outcome outcome = rules.finalise(from, to);
-        if (!outcome.ok()) {
-            record::show_message(outcome.message);
-            return false;
-        }
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    record::show_notice_text(finalise_texts::done);
     accept();
     return true;
 }

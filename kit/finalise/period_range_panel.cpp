@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "database/db_error.h"
 #include "services/data/persian_date_edit.h"
+#include "services/ui/busy.h"
+#include "services/ui/messages.h"
 #include "services/ui/key_filters.h"
 
 namespace kavon::kit {
@@ -75,6 +78,33 @@ void period_range_panel::show_range(const finalise_range& r)
         else
             box->setText(value);
     }
+}
+
+bool period_range_panel::ask_and_run(period_finalise& rules)
+{
+    try {
+        const QString from = from_value(), to = to_value();
+        if (const QString why = rules.refusal(from, to); !why.isEmpty()) {
+            show_message(why);
+            return false;
+        }
+        if (!ask_question(finalise_texts::question))
+            return false;
+        store::save_outcome outcome;
+        {
+            busy_guard busy;
+            outcome = rules.run(from, to);
+        }
+        if (!outcome.ok()) {
+            show_message(outcome.message);
+            return false;
+        }
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    show_notice_text(rules.action() == period_action::finalise ? finalise_texts::done : finalise_texts::reopen_done);
+    return true;
 }
 
 bool period_range_panel::typed_ends_valid()

@@ -23,6 +23,11 @@ public:
                        const QString& to_tail, QWidget* parent);
 
     void show_range(const finalise_range& r);
+    // `ok` of a period dialog over this range: the refusal's message, else
+    // the question, then the run (the busy pointer meanwhile) and the
+    // action's notice; a database error is reported. True when the range
+    // was run.
+    bool ask_and_run(period_finalise& rules);
     // The typed ends' values pass their box's own check (a date box shows
     // its message and keeps the focus); false when one does not.
     bool typed_ends_valid();

@@ -10,7 +10,6 @@
 #include "kit/child_screen.h"
 #include "kit/finalise/period_finalise.h"
 #include "kit/finalise/period_range_panel.h"
-#include "kit/record/record_prompts.h"
 #include "kit/session.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
@@ -111,24 +110,12 @@ bool unfinalise_screen::unfinalise()
         return false;
     try {
         period_finalise rules(chosen(), store_login(state_), period_action::unfinalise);
-        const QString from = range_->from_value(), to = range_->to_value();
-        if (const QString why = rules.refusal(from, to); !why.isEmpty()) {
-            record::show_message(why);
-            return false;
-        }
-        if (!record::ask_question(finalise_texts::question))
-            return false;
-        const store::save_outcome outcome = rules.run(from, to);
-        if (!outcome.ok()) {
-            record::show_message(outcome.message);
-            return false;
-        }
+        return range_->ask_and_run(rules);
     } catch (const db_error& e) {
+        // No connection to run on.
         report_db_error(e);
         return false;
     }
-    record::show_notice_text(finalise_texts::reopen_done);
-    return true;
 }
 
 } // namespace kavon::kit
