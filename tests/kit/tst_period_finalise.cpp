@@ -1,6 +1,7 @@
 // The finalise family over a code range: the proposal and the range compare
 // codes as numbers, the member's right is read through the login, the
-// update and the log row follow the declaration.
+// update and the log row follow the declaration, finalising and
+// un-finalising alike.
 #include <QApplication>
 #include <QtTest>
 
