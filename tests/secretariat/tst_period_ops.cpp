@@ -117,34 +117,28 @@ class tst_period_ops : public QObject {
         }
     }
 
-    // The final documents of a kind in a company as "number:person_ok".
-    QString finals(const kind_row& k, short company = 1)
+    // The kind's documents in a company whose `column` holds `value`, as
+    // "number:person_ok" items (only the numbers when `numbers_only`).
+    QString listed(const kind_row& k, short company, const char* column, const QVariant& value, bool numbers_only)
     {
         const bool letters = k.letter_kind != 0;
-        QString sql = QStringLiteral("SELECT %1, person_ok FROM %2 WHERE company = ? AND final = 1")
-                          .arg(letters ? QStringLiteral("daftar_num") : QStringLiteral("serial"), QLatin1String(k.table));
+        QString sql = QStringLiteral("SELECT %1, person_ok FROM %2 WHERE company = ? AND %3 = ?")
+                          .arg(letters ? QStringLiteral("daftar_num") : QStringLiteral("serial"), QLatin1String(k.table),
+                               QLatin1String(column));
         if (letters)
             sql += QStringLiteral(" AND no_sanad = %1").arg(k.letter_kind);
         QStringList out;
-        for (const QVariantList& r : conn_->rows(sql + QStringLiteral(" ORDER BY 1"), {company}))
-            out << r[0].toString() + u':' + r[1].toString().trimmed();
+        for (const QVariantList& r : conn_->rows(sql + QStringLiteral(" ORDER BY 1"), {company, value}))
+            out << (numbers_only ? r[0].toString() : r[0].toString() + u':' + r[1].toString().trimmed());
         return out.join(u' ');
     }
 
+    // The final documents of a kind in a company as "number:person_ok".
+    QString finals(const kind_row& k, short company = 1) { return listed(k, company, "final", 1, false); }
+
     // The kind's documents in the company, final or not, whose finaliser
     // is `name`.
-    QString named(const kind_row& k, const QString& name)
-    {
-        const bool letters = k.letter_kind != 0;
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE company = 1 AND person_ok = ?")
-                          .arg(letters ? QStringLiteral("daftar_num") : QStringLiteral("serial"), QLatin1String(k.table));
-        if (letters)
-            sql += QStringLiteral(" AND no_sanad = %1").arg(k.letter_kind);
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(sql + QStringLiteral(" ORDER BY 1"), {name}))
-            out << r[0].toString();
-        return out.join(u' ');
-    }
+    QString named(const kind_row& k, const QString& name) { return listed(k, 1, "person_ok", name, true); }
 
     // Every other kind's final documents, and those of the other company.
     QString neighbours(const kind_row& k)
