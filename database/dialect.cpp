@@ -58,9 +58,19 @@ QStringList dialect::create_table_sql(const table_def& table) const
         cols << column_sql(c);
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name, cols.join(QStringLiteral(",\n  ")));
+    if (const QString fill = table.fill_factor ? fill_factor_sql(table.fill_factor) : QString(); !fill.isEmpty())
+        out.back() += QStringLiteral(" WITH (%1)").arg(fill);
     for (const index_def& i : table.indexes)
         out << create_index_sql(table.name, i);
     return out;
+}
+
+QStringList dialect::set_fill_factor_sql(const table_def& table) const
+{
+    const QString fill = table.fill_factor ? fill_factor_sql(table.fill_factor) : QString();
+    if (fill.isEmpty())
+        return {};
+    return {QStringLiteral("ALTER TABLE %1 SET (%2)").arg(table.name, fill)};
 }
 
 QString dialect::create_temp_table_sql(const QString& name, const std::vector<column_def>& columns) const

@@ -26,6 +26,7 @@ struct catalogue_table {
     QString name;
     std::vector<catalogue_column> columns;   // in physical order
     QStringList indexes;                     // declared index names (without table prefix)
+    int fill_factor = 0;                     // the table's fill factor; 0: the engine's default
     const catalogue_column* column(const QString& name) const;
 };
 
@@ -73,6 +74,11 @@ public:
     // True when a column's type, default or nullability is changed by
     // rebuilding its table (one rebuild covers all of a table's changes).
     virtual bool alters_by_rebuilding() const = 0;
+    // The storage parameter that fills a table's pages to `percent`; empty
+    // where the engine has none (then a declared fill factor is ignored).
+    virtual QString fill_factor_sql(int /*percent*/) const { return {}; }
+    // Sets a table's declared fill factor on an existing table.
+    QStringList set_fill_factor_sql(const table_def& table) const;
 
     // --- databases of a server ---------------------------------------------
     // `params` names one database (SQLite: its file; PostgreSQL: its name on

@@ -325,6 +325,8 @@ public:
         return t;
     }
 
+    QString fill_factor_sql(int percent) const override { return QStringLiteral("fillfactor = %1").arg(percent); }
+
     catalogue read_catalogue(connection& conn) const override
     {
         catalogue out;
@@ -355,6 +357,13 @@ public:
             "WHERE n.nspname = current_schema()"));
         while (idx.next())
             add_catalogue_index(out, idx.value(0).toString(), idx.value(1).toString());
+        QSqlQuery fill = conn.exec(QStringLiteral(
+            "SELECT c.relname, o.option_value FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "CROSS JOIN LATERAL pg_options_to_table(c.reloptions) o "
+            "WHERE c.relkind = 'r' AND n.nspname = current_schema() AND o.option_name = 'fillfactor'"));
+        while (fill.next())
+            if (const auto it = out.find(fill.value(0).toString().toLower()); it != out.end())
+                it->second.fill_factor = fill.value(1).toInt();
         return out;
     }
 

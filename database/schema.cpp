@@ -139,6 +139,12 @@ schema schema::parse(const QString& text)
             if (f.size() > 3 && !i.unique && !i.contains)
                 fail(n, QStringLiteral("unknown index kind %1").arg(f.at(3)));
             out.tables_.back().indexes.push_back(std::move(i));
+        } else if (kind == QLatin1String("fillfactor")) {
+            bool ok = false;
+            const int percent = f.size() > 1 ? f.at(1).toInt(&ok) : 0;
+            if (out.tables_.empty() || !ok || percent < 10 || percent > 100)
+                fail(n, QStringLiteral("malformed fillfactor"));
+            out.tables_.back().fill_factor = percent;
         } else {
             fail(n, QStringLiteral("unknown item %1").arg(kind));
         }

@@ -45,6 +45,10 @@ struct table_def {
     QString name;
     std::vector<column_def> columns;
     std::vector<index_def> indexes;
+    // How full (percent) the engine fills a page when rows are written, so
+    // that an update finds room for a row's new version on its own page; 0:
+    // the engine's default. Engines without the notion ignore it.
+    int fill_factor = 0;
 
     const column_def* column(const QString& name) const;
     int column_index(const QString& name) const;   // -1 when absent

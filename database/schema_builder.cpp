@@ -118,6 +118,9 @@ void plan_columns(const dialect& sql, const table_def& table, const catalogue_ta
     for (const index_def& i : table.indexes)
         if (!has_index(table, current, i))
             out.push_back({layout_step::kind::create_index, table.name, i.name, i.columns.join(u',')});
+    if (!sql.set_fill_factor_sql(table).isEmpty() && current.fill_factor != table.fill_factor)
+        out.push_back({layout_step::kind::set_fill_factor, table.name, QString(),
+                       QStringLiteral("%1 -> %2").arg(current.fill_factor ? current.fill_factor : 100).arg(table.fill_factor)});
 }
 
 // Whether a run makes a conversion of this step.
@@ -291,6 +294,9 @@ std::vector<layout_step> change_table(connection& conn, const table_def& table, 
                 if (i.name == s.item)
                     statements << sql.create_index_sql(table.name, i);
             break;
+        case layout_step::kind::set_fill_factor:
+            statements = sql.set_fill_factor_sql(table);
+            break;
         case layout_step::kind::create_table:
         case layout_step::kind::convert:
             break;
@@ -420,6 +426,7 @@ QString layout_step::text() const
     case kind::alter_column: return QStringLiteral("change column %1.%2: %3").arg(table, item, detail);
     case kind::create_index: return QStringLiteral("create index %1.%2 (%3)").arg(table, item, detail);
     case kind::convert: return QStringLiteral("convert %1: %2 (%3)").arg(table, item, detail);
+    case kind::set_fill_factor: return QStringLiteral("fill factor of %1: %2").arg(table, detail);
     }
     return {};
 }

@@ -12,7 +12,7 @@ class conversion_set;
 
 // One change that brings a database nearer to the declared layout.
 struct layout_step {
-    enum class kind { create_table, add_column, alter_column, create_index, convert };
+    enum class kind { create_table, add_column, alter_column, create_index, convert, set_fill_factor };
     kind what = kind::create_table;
     QString table;    // declared spelling
     QString item;     // column or index name, the conversion's name; empty for create_table

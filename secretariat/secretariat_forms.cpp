@@ -26,6 +26,7 @@
 #include "masterdata/lists/report_launcher_form.h"
 #include "secretariat/admin/action_texts.h"
 #include "secretariat/admin/automation_trees.h"
+#include "secretariat/admin/unfinal_form.h"
 
 namespace kavon {
 
@@ -94,6 +95,9 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_auto_aghdam"), [](const form_args&) -> QWidget* {
         return new masterdata::list_form(secretariat::action_texts_list(), current_login());
     });
+    // Un-finalising any of the automation's kinds over a range of dates.
+    r.add(QStringLiteral("kavon_auto_unfinal"),
+          [](const form_args&) -> QWidget* { return secretariat::open_unfinal_screen(current_login()); });
 }
 
 } // namespace kavon

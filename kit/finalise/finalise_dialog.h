@@ -12,6 +12,7 @@ class persian_date_edit;
 namespace kavon::kit {
 
 struct finalise_member;
+class period_range_panel;
 
 // The finalise dialog of one member: the last finalised value for
 // information, the proposed start (fixed) and the end the user types (or
@@ -26,9 +27,9 @@ public:
     // `ok`: checks, asks, finalises; true when the range was finalised.
     bool finalise();
 
-    QLineEdit* last_final() const { return last_; }
-    QLineEdit* from_box() const { return from_; }
-    QLineEdit* to_box() const { return to_; }
+    QLineEdit* last_final() const;
+    QLineEdit* from_box() const;
+    QLineEdit* to_box() const;
     // The date boxes of a date range (null for a code range).
     persian_date_edit* from() const;
     persian_date_edit* to() const;
@@ -36,14 +37,10 @@ public:
 
 private:
     void propose();
-    QLineEdit* range_box(const char* name);
-    static QString value_of(QLineEdit* box);
 
     const finalise_member& member_;
     login_state& state_;
-    QLineEdit* last_ = nullptr;
-    QLineEdit* from_ = nullptr;
-    QLineEdit* to_ = nullptr;
+    period_range_panel* range_ = nullptr;
 };
 
 } // namespace kavon::kit

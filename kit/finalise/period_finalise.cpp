@@ -25,7 +25,8 @@ bool is_whole_number(const QString& text)
 
 } // namespace
 
-period_finalise::period_finalise(const finalise_member& member, const store::login& who) : member_(member), who_(who)
+period_finalise::period_finalise(const finalise_member& member, const store::login& who, period_action action)
+    : member_(member), who_(who), action_(action)
 {
 }
 
@@ -77,6 +78,17 @@ finalise_range period_finalise::proposal() const
     finalise_range r;
     const std::optional<QString> last = read("MAX", 1);
     r.last_final = last.value_or(none);
+    if (action_ == period_action::unfinalise) {
+        // The run of final records, else the span of the open ones.
+        if (last) {
+            r.from = read("MIN", 1).value_or(*last);
+            r.to = *last;
+        } else {
+            r.from = read("MIN", 0).value_or(none);
+            r.to = read("MAX", 0).value_or(none);
+        }
+        return r;
+    }
     if (member_.proposal == finalise_proposal::open_span_else_last) {
         r.from = read("MIN", 0).value_or(r.last_final);
         r.to = read("MAX", 0).value_or(r.last_final);
@@ -94,7 +106,8 @@ finalise_range period_finalise::proposal() const
 
 QString period_finalise::refusal(const QString& from, const QString& to) const
 {
-    if (!member_.right.isEmpty() && !who_.allowed(member_.right))
+    const QString& right = action_ == period_action::finalise ? member_.right : member_.unfinalise_right;
+    if (!right.isEmpty() && !who_.allowed(right))
         return finalise_texts::no_right;
     if (member_.range == finalise_range_kind::code) {
         for (const QString& code : {from, to})
@@ -110,7 +123,7 @@ QString period_finalise::refusal(const QString& from, const QString& to) const
     return {};
 }
 
-store::save_outcome period_finalise::finalise(const QString& from, const QString& to)
+store::save_outcome period_finalise::run(const QString& from, const QString& to)
 {
     if (const QString why = refusal(from, to); !why.isEmpty())
         return store::save_outcome::refused(why);
@@ -136,17 +149,21 @@ store::save_outcome period_finalise::finalise(const QString& from, const QString
                            QStringLiteral("no declared column %1.%2").arg(table.name, name));
         return *c;
     };
+    const bool finalising = action_ == period_action::finalise;
     const QString user = who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name;
     QStringList sets, where;
     QVariantList values;
-    for (const auto& [name, value] : member_.set) {
+    for (const auto& [name, value] : finalising ? member_.set : member_.unfinalise_set) {
         sets << column(name).name + QStringLiteral(" = ?");
         values << value;
     }
-    if (!member_.user_column.isEmpty()) {
+    if (finalising && !member_.user_column.isEmpty()) {
         sets << column(member_.user_column).name + QStringLiteral(" = ?");
         values << user;
     }
+    if (!finalising)
+        for (const auto& s : member_.unfinalise_only)
+            scope.push_back(s);
     for (const auto& [name, value] : scope) {
         where << column(name).name + QStringLiteral(" = ?");
         values << value;
@@ -159,8 +176,9 @@ store::save_outcome period_finalise::finalise(const QString& from, const QString
                                  values);
     const int touched = update.numRowsAffected();
     companies::write_log_row_to(conn, member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table,
-                                who_.actor, who_.company, finalise_texts::amal,
-                                member_.log_prefix + from + finalise_texts::range_between + to);
+                                who_.actor, who_.company, finalising ? finalise_texts::amal : finalise_texts::reopen_amal,
+                                (finalising ? member_.log_prefix : member_.unfinalise_log_prefix) + from +
+                                    finalise_texts::range_between + to);
     tx.commit();
     return store::save_outcome::done(touched);
 }

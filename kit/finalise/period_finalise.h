@@ -23,7 +23,15 @@ inline const QString to_tail = QStringLiteral("قطعي گردند");
 inline const QString help_button = QStringLiteral("راهنماي نرم افزار");
 inline const QString ok_button = QStringLiteral("تاييد");
 inline const QString cancel_button = QStringLiteral("انصراف");
+// Un-finalising.
+inline const QString reopen_done = QStringLiteral(" غير قطعي نمودن انجام گرديد ");
+inline const QString reopen_amal = QStringLiteral("غير قطعي نمودن");
+inline const QString reopen_to_tail = QStringLiteral("غير قطعي ميگردند");
 } // namespace finalise_texts
+
+// What a period run does to the records of its range: makes them final, or
+// changeable again.
+enum class period_action { finalise, unfinalise };
 
 // What a range runs over: Persian dates "yyyy/mm/dd" or whole-number codes.
 enum class finalise_range_kind { date, code };
@@ -67,6 +75,19 @@ struct finalise_member {
     QString last_label;       // the label of the last finalised value
     QString help_caption;
     QString help_key;
+
+    // Un-finalising the kind: its entry in the un-finalise list (empty: not
+    // listed there), the right it needs, the update (the user column is
+    // left as it is), the equalities a record must meet besides to be
+    // changed (records ultimately finalised stay final) and the text of its
+    // log row before the range. Its proposal is the span of the final
+    // records, else that of the open ones; the end is fixed and the start
+    // typed.
+    QString unfinalise_entry;
+    QString unfinalise_right;
+    number_scope unfinalise_set = {{QStringLiteral("final"), 0}};
+    number_scope unfinalise_only;
+    QString unfinalise_log_prefix;
 };
 
 // The values a dialog proposes when it opens; the empty mask (dates) or an
@@ -77,21 +98,27 @@ struct finalise_range {
     QString to;
 };
 
-// Finalising one member's records of the login's company over a range, both
-// ends included, in one transaction under the kind's lock with its log row.
+// Finalising (or un-finalising) one member's records of the login's company
+// over a range, both ends included, in one transaction under the kind's lock
+// with its log row.
 class period_finalise {
 public:
-    period_finalise(const finalise_member& member, const store::login& who);
+    period_finalise(const finalise_member& member, const store::login& who,
+                    period_action action = period_action::finalise);
 
+    // The values the action's dialog proposes.
     finalise_range proposal() const;
-    // Why the range may not be finalised (the right, a value that is no
+    // Why the range may not be run (the action's right, a value that is no
     // date or code, a start after the end); empty when it may.
     QString refusal(const QString& from, const QString& to) const;
-    // Checks and finalises; done with the number of records touched, or
-    // refused with its message (nothing changed).
-    store::save_outcome finalise(const QString& from, const QString& to);
+    // Checks and runs the action; done with the number of records touched,
+    // or refused with its message (nothing changed).
+    store::save_outcome run(const QString& from, const QString& to);
+    // The same, as the finalise dialogs call it.
+    store::save_outcome finalise(const QString& from, const QString& to) { return run(from, to); }
 
     const finalise_member& member() const { return member_; }
+    period_action action() const { return action_; }
 
 private:
     QVariant bound(const QString& value) const;
@@ -99,6 +126,7 @@ private:
 
     const finalise_member& member_;
     store::login who_;
+    period_action action_;
 };
 
 } // namespace kavon::kit

@@ -5,6 +5,26 @@ namespace kavon::secretariat {
 namespace {
 
 const QString update_right = QStringLiteral("right_kavon_auto_updateable");
+
+// The un-finalise list: each entry names its member's dialog, in the
+// list's order, with the text of its log row.
+struct unfinalise_decl {
+    const char* form_name;
+    const char* entry;
+    const char* log_prefix;
+};
+
+const unfinalise_decl unfinalise_list[] = {
+    {"kavon_auto_nameh_in_final", "نامه هاي وارده", " اسناد کاونخانه نامه هاي وارده از تاريخ "},
+    {"kavon_auto_nameh_out_final", "نامه هاي صادره", " اسناد کاونخانه نامه هاي صادره از تاريخ "},
+    {"kavon_auto_nameh_int_final", "نامه هاي داخلي", " اسناد کاونخانه نامه هاي داخلي از تاريخ "},
+    {"kavon_auto_baygan_final", "بايگاني و آرشيو", " اسناد بايگاني و آرشيو از تاريخ "},
+    {"kavon_auto_car_final", "مديريت گردش کار", " اسناد مديريت گردش کار از تاريخ "},
+    {"kavon_auto_fax_final", "مديريت فكس", " اسناد مديريت فکس از تاريخ "},
+    {"kavon_auto_email_final", "مديريت ايميل", " اسناد مديريت ايميل از تاريخ "},
+    {"kavon_auto_payam_final", "مديريت اطلاع رساني", " اسناد مديريت اطلاع رساني از تاريخ "},
+    {"kavon_auto_nameh_final", "مديريت تحرير نامه", " اسناد تحرير نامه از تاريخ "},
+};
 const QString letter_table = QStringLiteral("kavon_sanad");
 
 // One member as its dialog is declared. By default a kind of the letter
@@ -46,6 +66,15 @@ finalise_member member(const member_decl& d)
     m.last_label = d.last_label;
     m.help_caption = QString::fromUtf8(d.help_caption);
     m.help_key = QString::fromUtf8(d.help_key);
+    m.unfinalise_right = unfinalise_right;
+    for (const unfinalise_decl& u : unfinalise_list)
+        if (m.form_name == QLatin1String(u.form_name)) {
+            m.unfinalise_entry = QString::fromUtf8(u.entry);
+            m.unfinalise_log_prefix = QString::fromUtf8(u.log_prefix);
+        }
+    // Letters ultimately finalised stay final.
+    if (d.table == letter_table)
+        m.unfinalise_only = {{QStringLiteral("final_final"), 0}};
     return m;
 }
 
@@ -133,6 +162,21 @@ const finalise_member* finalise_member_of_kind(int kind)
         if (m.table == letter_table && !m.kind.empty() && m.kind.front().second.toInt() == kind)
             return &m;
     return nullptr;
+}
+
+} // namespace kavon::secretariat
+
+namespace kavon::secretariat {
+
+const std::vector<const finalise_member*>& unfinalise_members()
+{
+    static const std::vector<const finalise_member*> members = [] {
+        std::vector<const finalise_member*> out;
+        for (const unfinalise_decl& u : unfinalise_list)
+            out.push_back(finalise_member_named(QLatin1String(u.form_name)));
+        return out;
+    }();
+    return members;
 }
 
 } // namespace kavon::secretariat

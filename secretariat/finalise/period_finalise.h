@@ -21,5 +21,9 @@ const std::vector<finalise_member>& finalise_members();
 // there is none).
 const finalise_member* finalise_member_named(const QString& form_name);
 const finalise_member* finalise_member_of_kind(int kind);
+// The members the un-finalise window lists, in its order, under its menu
+// right.
+const std::vector<const finalise_member*>& unfinalise_members();
+inline const QString unfinalise_right = QStringLiteral("menu_kavon_auto_unfinal");
 
 } // namespace kavon::secretariat

@@ -74,6 +74,9 @@ private slots:
     void upgrade_keeps_wider_columns();
     void layout_change_refused_inside_a_transaction();
     void unique_key_left_out_while_duplicates_exist();
+    void declared_fill_factor();
+    void malformed_fill_factor_refused_data();
+    void malformed_fill_factor_refused();
 
 private:
     std::unique_ptr<connection> built_;
@@ -460,6 +463,56 @@ void tst_schema_builder::unique_key_left_out_while_duplicates_exist()
     QCOMPARE(step_texts(upgrade_table_layouts(*conn, with_key)),
              QStringList{QStringLiteral("create index company.serial_unique (serial)")});
     QVERIFY_THROWS_EXCEPTION(db_error, conn->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'c')")));
+}
+
+// A declared fill factor is made with the table where the engine knows the
+// notion, and an older table gets it by the upgrade with its rows; an
+// engine without it plans nothing.
+void tst_schema_builder::declared_fill_factor()
+{
+    const QString columns = QStringLiteral("column\tserial\tint\t-\tno\ncolumn\tname\tvarchar(50)\t''\tyes\n");
+    const schema older = schema::parse(QStringLiteral("table\tcompany\n") + columns);
+    const schema half = schema::parse(QStringLiteral("table\tcompany\nfillfactor\t50\n") + columns);
+    QCOMPARE(half.table(QStringLiteral("company")).fill_factor, 50);
+    QCOMPARE(older.table(QStringLiteral("company")).fill_factor, 0);
+    const bool knows = !test::fresh_database()->sql().fill_factor_sql(50).isEmpty();
+    QCOMPARE(knows, test::engine_label() == QLatin1String("pg"));
+    const auto fill = [](connection& conn) {
+        return conn.sql().read_catalogue(conn).at(QStringLiteral("company")).fill_factor;
+    };
+
+    auto made = test::fresh_database();
+    for (const QString& statement : made->sql().create_table_sql(half.table(QStringLiteral("company"))))
+        made->exec(statement);
+    QCOMPARE(fill(*made), knows ? 50 : 0);
+    QVERIFY(plan_table_layouts(*made, half).empty());
+
+    auto conn = test::fresh_database();
+    for (const QString& statement : conn->sql().create_table_sql(older.table(QStringLiteral("company"))))
+        conn->exec(statement);
+    conn->exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'c')"));
+    const QStringList planned = step_texts(plan_table_layouts(*conn, half));
+    QCOMPARE(planned, knows ? QStringList{QStringLiteral("fill factor of company: 100 -> 50")} : QStringList());
+    QCOMPARE(step_texts(upgrade_table_layouts(*conn, half)), planned);
+    QCOMPARE(fill(*conn), knows ? 50 : 0);
+    QVERIFY(plan_table_layouts(*conn, half).empty());
+    QVERIFY(check_year_layout(*conn, half).current());
+    QCOMPARE(conn->scalar(QStringLiteral("SELECT name FROM company WHERE serial = 1")).toString(), QStringLiteral("c"));
+}
+
+void tst_schema_builder::malformed_fill_factor_refused_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("no number") << "table\tcompany\nfillfactor\tx\n";
+    QTest::newRow("too small") << "table\tcompany\nfillfactor\t5\n";
+    QTest::newRow("over 100") << "table\tcompany\nfillfactor\t101\n";
+    QTest::newRow("before any table") << "fillfactor\t50\ntable\tcompany\n";
+}
+
+void tst_schema_builder::malformed_fill_factor_refused()
+{
+    QFETCH(QString, layout);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, schema::parse(layout));
 }
 
 KAVON_DB_TEST_MAIN(tst_schema_builder)

@@ -1,6 +1,7 @@
 // The finalise family over a code range: the proposal and the range compare
 // codes as numbers, the member's right is read through the login, the
-// update and the log row follow the declaration.
+// update and the log row follow the declaration, finalising and
+// un-finalising alike.
 #include <QApplication>
 #include <QtTest>
 
@@ -25,6 +26,9 @@ finalise_member by_number()
     m.right = QStringLiteral("menu_probe_final");
     m.set = {{QStringLiteral("final"), 1}, {QStringLiteral("final_final"), 1}};
     m.log_prefix = QStringLiteral(" اسناد از شماره ");
+    m.unfinalise_right = QStringLiteral("menu_probe_unfinal");
+    m.unfinalise_only = {{QStringLiteral("final_final"), 0}};
+    m.unfinalise_log_prefix = QStringLiteral(" باز از شماره ");
     return m;
 }
 
@@ -41,7 +45,9 @@ class tst_period_finalise : public QObject {
         l.conn = conn_.get();
         l.company = 1;
         l.actor = {7, QStringLiteral("مهدي"), 1};
-        l.may = [allowed](const QString& key) { return allowed && key == QLatin1String("menu_probe_final"); };
+        l.may = [allowed](const QString& key) {
+            return allowed && (key == QLatin1String("menu_probe_final") || key == QLatin1String("menu_probe_unfinal"));
+        };
         return l;
     }
 
@@ -147,6 +153,53 @@ private slots:
             QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM carbar_control")).toString(),
                      QStringLiteral(" اسناد از شماره ") + from + finalise_texts::range_between + to);
         }
+    }
+
+    // Un-finalising the same member: the run of final codes is proposed;
+    // the range reopens its final records but those the member keeps
+    // (`final_final`), under its own right and log text.
+    void unfinalising_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("numbers, not texts") << "2" << "9" << true << QString() << "2 9";
+        QTest::newRow("kept ones stay") << "1" << "10" << true << QString() << "2 9";
+        QTest::newRow("reversed") << "10" << "9" << true << finalise_texts::range_reversed << "";
+        QTest::newRow("without the right") << "2" << "9" << false << finalise_texts::no_right << "";
+    }
+
+    void unfinalising()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, allowed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, open);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 1 WHERE daftar_num IN (1, 10)"));
+        const finalise_member member = by_number();
+        period_finalise rules(member, who(allowed), period_action::unfinalise);
+        const finalise_range r = rules.proposal();
+        QCOMPARE(r.last_final, QStringLiteral("10"));
+        QCOMPARE(r.from, QStringLiteral("1"));
+        QCOMPARE(r.to, QStringLiteral("10"));
+        const store::save_outcome out = rules.run(from, to);
+        QCOMPARE(out.message, refusal);
+        QStringList reopened;
+        for (const QVariantList& row : conn_->rows(QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = 1 "
+                                                                  "AND no_sanad = 2 AND final = 0 ORDER BY daftar_num")))
+            reopened << row[0].toString();
+        QCOMPARE(reopened.join(u' '), open);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 0")).toInt(),
+                 int(reopened.size()));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), refusal.isEmpty() ? 1 : 0);
+        if (refusal.isEmpty())
+            QCOMPARE(conn_->rows(QStringLiteral("SELECT amal, attach FROM carbar_control")).front(),
+                     (QVariantList{finalise_texts::reopen_amal,
+                                   QStringLiteral(" باز از شماره ") + from + finalise_texts::range_between + to}));
     }
 };
 
