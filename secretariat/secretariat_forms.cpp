@@ -22,7 +22,6 @@
 #include "services/login_state.h"
 #include "secretariat/admin/sanad_move_form.h"
 #include "masterdata/lists/base_tree_form.h"
-#include "masterdata/lists/list_form.h"
 #include "masterdata/lists/report_launcher_form.h"
 #include "secretariat/admin/action_texts.h"
 #include "secretariat/admin/automation_trees.h"
@@ -83,6 +82,7 @@ void register_secretariat_forms()
     // The letter move, modal, from the automation menu.
     r.add(QStringLiteral("kavon_auto_sanad_move"), [](const form_args&) -> QWidget* {
         return new secretariat::sanad_move_form(current_login());
+    });
     // The automation's base-data tree, its report tree and the action texts.
     secretariat::declare_automation_trees();
     r.add(QStringLiteral("kavon_auto_base"), [](const form_args&) -> QWidget* {
