@@ -39,7 +39,8 @@ void fill_unindexed(connection& conn, const QString& table, F&& fill)
 {
     const table_def& t = schema::year().table(table);
     for (const index_def& i : t.indexes)
-        conn.exec(QStringLiteral("DROP INDEX ") + dialect::index_name(t.name, i.name));
+        for (const QString& statement : conn.sql().drop_index_sql(t.name, i))
+            conn.exec(statement);
     fill();
     QElapsedTimer timer;
     timer.start();
