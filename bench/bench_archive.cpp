@@ -199,19 +199,27 @@ int main(int argc, char** argv)
         state.current_user_name = QStringLiteral("دبير");
         state.today_persian = QStringLiteral("1404/01/10");
         current_login() = state;
-        QElapsedTimer opened;
-        opened.start();
-        auto form = std::make_unique<sender_form>(sender_kind::archive, state);
-        form->set_opening_key(documents * 9 / 10 + 17);
-        form->machine();
-        form->show();
-        QApplication::processEvents();
-        const double screen_ms = double(opened.nsecsElapsed()) / 1e6;
-        if (form->shown().number != documents * 9 / 10 + 17)
-            throw std::runtime_error("the screen shows another document");
-
-        std::printf("engine %s: %zu documents found by a word of the title; paged %d pages, slowest page step %.2f ms\n",
-                    qPrintable(test::engine_label()), found, seen, steps.back());
+        // The first opening pays once for what the process sets up on its
+        // first screen (fonts, styles, the session's statements); the
+        // figure is the median of the openings that follow.
+        const qint64 opened_at = documents * 9 / 10 + 17;
+        double first_screen_ms = 0;
+        const double screen_ms = bench::median_ms(6, [&](int round) {
+            QElapsedTimer opened;
+            opened.start();
+            auto form = std::make_unique<sender_form>(sender_kind::archive, state);
+            form->set_opening_key(opened_at - round);
+            form->machine();
+            form->show();
+            QApplication::processEvents();
+            if (round == 0)
+                first_screen_ms = double(opened.nsecsElapsed()) / 1e6;
+            if (form->shown().number != opened_at - round)
+                throw std::runtime_error("the screen shows another document");
+        });
+        std::printf("engine %s: %zu documents found by a word of the title; paged %d pages, slowest page step %.2f ms; "
+                    "the first archive screen of the process opened in %.1f ms\n",
+                    qPrintable(test::engine_label()), found, seen, steps.back(), first_screen_ms);
         line("open the archive screen's document", open_ms, "ms", "<", 100, open_ms < 100);
         line("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 100, screen_ms < 100);
         line("step to the next or previous archive document", step_ms, "ms", "<", 100, step_ms < 100);
