@@ -23,14 +23,6 @@ struct archive_shape {
     int pages = 1000000;
 };
 
-// A Persian date of 1403 that rises with i, a day every 3,000 rows.
-inline QString rising_date_sql()
-{
-    return QStringLiteral("'1403/' || CASE WHEN (i / 3000) / 28 % 12 < 9 THEN '0' ELSE '' END || "
-                          "(1 + (i / 3000) / 28 % 12) || '/' || CASE WHEN (i / 3000) % 28 < 9 THEN '0' ELSE '' END || "
-                          "(1 + (i / 3000) % 28)");
-}
-
 inline void fill_archive(connection& conn, const archive_shape& s)
 {
     fill_unindexed(conn, QStringLiteral("kavon_sanad"), [&] {

@@ -16,7 +16,6 @@
 // files and pages in the same proportion) for a quicker trial.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +24,7 @@
 
 #include "bench/archive_fill.h"
 #include "bench/bench_figures.h"
+#include "bench/scanned_pages.h"
 #include "database/connection.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/search/search_panel.h"
@@ -41,33 +41,6 @@ using namespace kavon::secretariat;
 namespace {
 
 constexpr int paged = 200;
-
-void line(const char* what, double value, const char* unit, const char* op, double goal, bool met)
-{
-    const QByteArray name = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), test::engine_label()).toUtf8();
-    bench::figure(name.constData(), value, unit, op, goal, met);
-}
-
-// The search condition of a filter of the archive's search tab, holding `typed`.
-kit::search_condition condition_of(const QString& box, const QString& typed)
-{
-    for (const kit::filter_decl& f : sender_store::search_filters(sender_kind::archive))
-        if (f.box == box)
-            return {kit::search_condition::kind::custom, f.column, typed, {}, f.condition};
-    throw std::runtime_error("no such filter");
-}
-
-// An A4 page scanned at 100 dpi, a few lines of "text" on it.
-QImage scanned_page(int n)
-{
-    QImage page(827, 1169, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.setPen(QPen(Qt::black, 3));
-    for (int row = 0; row < 30; ++row)
-        p.drawLine(80, 100 + row * 33, 740 - (row * 37 + n * 13) % 300, 100 + row * 33);
-    return page;
-}
 
 } // namespace
 
@@ -114,7 +87,7 @@ int main(int argc, char** argv)
         size_t found = 0;
         const double search_ms = bench::median_ms(7, [&](int) {
             sender_search s;
-            s.conditions.push_back(condition_of(QStringLiteral("mname_gir1"), QStringLiteral("شماره ") + sevens));
+            s.conditions.push_back(bench::filter_condition(sender_kind::archive, QStringLiteral("mname_gir1"), QStringLiteral("شماره ") + sevens));
             found = screen->search_numbers(s).size();
         });
         if (found != 11)
@@ -156,7 +129,7 @@ int main(int argc, char** argv)
             conn->exec(QStringLiteral("DELETE FROM pictures WHERE company = 1 AND no_sanad = 55 AND sanad = ?"),
                        {paged_document});
             for (int n = 1; n <= paged; ++n)
-                pages.add(page_bytes(scanned_page(n)));
+                pages.add(page_bytes(bench::scanned_page(n)));
         }
         kit::page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::editing);
         panel.resize(900, 700);
@@ -220,15 +193,15 @@ int main(int argc, char** argv)
         std::printf("engine %s: %zu documents found by a word of the title; paged %d pages, slowest page step %.2f ms; "
                     "the first archive screen of the process opened in %.1f ms\n",
                     qPrintable(test::engine_label()), found, seen, steps.back(), first_screen_ms);
-        line("open the archive screen's document", open_ms, "ms", "<", 100, open_ms < 100);
-        line("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 100, screen_ms < 100);
-        line("step to the next or previous archive document", step_ms, "ms", "<", 100, step_ms < 100);
-        line("jump to a typed archive number", jump_ms, "ms", "<", 100, jump_ms < 100);
-        line("search archive documents by a word of the title", search_ms, "ms", "<", 100, search_ms < 100);
-        line("save a new archive document", save_ms, "ms", "<", 100, save_ms < 100);
-        line("delete the 100th-last archive document with its rows", delete_ms, "ms", "<", 300, delete_ms < 300);
-        line("step to the next or previous of 200 pages", page_ms, "ms", "<", 100, page_ms < 100);
-        line("pages held while paging 200 pages", most, "pages", "<=", 2, most <= 2 && seen == paged);
+        bench::engine_figure("open the archive screen's document", open_ms, "ms", "<", 100, open_ms < 100);
+        bench::engine_figure("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 100, screen_ms < 100);
+        bench::engine_figure("step to the next or previous archive document", step_ms, "ms", "<", 100, step_ms < 100);
+        bench::engine_figure("jump to a typed archive number", jump_ms, "ms", "<", 100, jump_ms < 100);
+        bench::engine_figure("search archive documents by a word of the title", search_ms, "ms", "<", 100, search_ms < 100);
+        bench::engine_figure("save a new archive document", save_ms, "ms", "<", 100, save_ms < 100);
+        bench::engine_figure("delete the 100th-last archive document with its rows", delete_ms, "ms", "<", 300, delete_ms < 300);
+        bench::engine_figure("step to the next or previous of 200 pages", page_ms, "ms", "<", 100, page_ms < 100);
+        bench::engine_figure("pages held while paging 200 pages", most, "pages", "<=", 2, most <= 2 && seen == paged);
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

@@ -7,12 +7,12 @@
 // QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/scanned_pages.h"
 #include "database/store/attachment_store.h"
 #include "kit/attach/page_set_panel.h"
 #include "services/scan/scanner.h"
@@ -39,18 +39,6 @@ void fill(connection& conn)
     tx.commit();
 }
 
-// An A4 page scanned at 100 dpi in grey, a few lines of "text" on it.
-QImage scanned_page(int n)
-{
-    QImage page(827, 1169, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.setPen(QPen(Qt::black, 3));
-    for (int line = 0; line < 30; ++line)
-        p.drawLine(80, 100 + line * 33, 740 - (line * 37 + n * 13) % 300, 100 + line * 33);
-    return page;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +48,7 @@ int main(int argc, char** argv)
         auto conn = bench::filled_database({QStringLiteral("pictures")}, fill, "pictures", other_pages, "pages");
         store::page_store store(*conn, letter);
         for (int n = 1; n <= pages; ++n)
-            store.add(page_bytes(scanned_page(n)));
+            store.add(page_bytes(bench::scanned_page(n)));
         conn->sql().refresh_statistics(*conn);
 
         kit::page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
