@@ -136,35 +136,7 @@ int main(int argc, char** argv)
         panel.show();
         panel.set_owner(conn.get(), screen->pages(paged_document).owner());
         app.processEvents();
-        auto* next = panel.findChild<QPushButton*>(QStringLiteral("picture_next"));
-        auto* previous = panel.findChild<QPushButton*>(QStringLiteral("picture_pre"));
-        if (!next || !previous)
-            throw std::runtime_error("the page panel has no step buttons");
-        int most = 0, seen = 1;
-        const auto held = [&] {
-            most = std::max(most, panel.held_pages() + (panel.panel()->viewer()->has_image() ? 1 : 0));
-        };
-        held();
-        std::vector<double> steps;
-        const auto page_step = [&](QPushButton* button) {
-            QElapsedTimer t;
-            t.start();
-            button->click();
-            app.processEvents();
-            steps.push_back(double(t.nsecsElapsed()) / 1e6);
-            held();
-        };
-        while (panel.current_page() < paged) {
-            const int before = panel.current_page();
-            page_step(next);
-            if (panel.current_page() == before)
-                throw std::runtime_error("the next page did not show");
-            ++seen;
-        }
-        while (panel.current_page() > 1)
-            page_step(previous);
-        std::sort(steps.begin(), steps.end());
-        const double page_ms = steps[steps.size() / 2];
+        const bench::paging paging = bench::page_through(panel, paged);
 
         // The archive screen opened as its menu item opens it, on a document.
         std::shared_ptr<connection> shared(std::move(conn));
@@ -192,7 +164,7 @@ int main(int argc, char** argv)
         });
         std::printf("engine %s: %zu documents found by a word of the title; paged %d pages, slowest page step %.2f ms; "
                     "the first archive screen of the process opened in %.1f ms\n",
-                    qPrintable(test::engine_label()), found, seen, steps.back(), first_screen_ms);
+                    qPrintable(test::engine_label()), found, paging.seen, paging.slowest_ms, first_screen_ms);
         bench::engine_figure("open the archive screen's document", open_ms, "ms", "<", 100, open_ms < 100);
         bench::engine_figure("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 100, screen_ms < 100);
         bench::engine_figure("step to the next or previous archive document", step_ms, "ms", "<", 100, step_ms < 100);
@@ -200,8 +172,9 @@ int main(int argc, char** argv)
         bench::engine_figure("search archive documents by a word of the title", search_ms, "ms", "<", 100, search_ms < 100);
         bench::engine_figure("save a new archive document", save_ms, "ms", "<", 100, save_ms < 100);
         bench::engine_figure("delete the 100th-last archive document with its rows", delete_ms, "ms", "<", 300, delete_ms < 300);
-        bench::engine_figure("step to the next or previous of 200 pages", page_ms, "ms", "<", 100, page_ms < 100);
-        bench::engine_figure("pages held while paging 200 pages", most, "pages", "<=", 2, most <= 2 && seen == paged);
+        bench::engine_figure("step to the next or previous of 200 pages", paging.median_ms, "ms", "<", 100, paging.median_ms < 100);
+        bench::engine_figure("pages held while paging 200 pages", paging.most_held, "pages", "<=", 2,
+                             paging.most_held <= 2 && paging.seen == paged);
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

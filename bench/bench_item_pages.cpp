@@ -58,36 +58,14 @@ int main(int argc, char** argv)
             panel.set_owner(conn.get(), letter);
             app.processEvents();
         });
-        auto* next = panel.findChild<QPushButton*>(QStringLiteral("picture_next"));
-        auto* previous = panel.findChild<QPushButton*>(QStringLiteral("picture_pre"));
-        int most = 0, seen = 1;
-        const auto held = [&] {
-            most = std::max(most, panel.held_pages() + (panel.panel()->viewer()->has_image() ? 1 : 0));
-        };
-        held();
-        std::vector<double> steps;
-        const auto step = [&](QPushButton* button) {
-            QElapsedTimer t;
-            t.start();
-            button->click();
-            app.processEvents();
-            steps.push_back(double(t.nsecsElapsed()) / 1e6);
-            held();
-        };
-        while (panel.current_page() < pages) {
-            step(next);
-            ++seen;
-        }
-        while (panel.current_page() > 1)
-            step(previous);
-        std::sort(steps.begin(), steps.end());
-        const double median = steps[steps.size() / 2];
+        const bench::paging paging = bench::page_through(panel, pages);
 
-        std::printf("engine %s: paged %d pages, slowest step %.2f ms\n", qPrintable(test::engine_label()), seen,
-                    steps.back());
+        std::printf("engine %s: paged %d pages, slowest step %.2f ms\n", qPrintable(test::engine_label()), paging.seen,
+                    paging.slowest_ms);
         figure("show the first of 50 scanned pages", open, "ms", "<", 150, open < 150);
-        figure("step to the next or previous page", median, "ms", "<", 50, median < 50);
-        figure("pages held while paging 50 scanned pages", most, "pages", "<=", 2, most <= 2 && seen == pages);
+        figure("step to the next or previous page", paging.median_ms, "ms", "<", 50, paging.median_ms < 50);
+        figure("pages held while paging 50 scanned pages", paging.most_held, "pages", "<=", 2,
+               paging.most_held <= 2 && paging.seen == pages);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
