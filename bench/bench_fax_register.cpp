@@ -24,25 +24,6 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 
-namespace {
-
-void line(const char* what, double value, const char* unit, const char* op, double goal, bool met)
-{
-    const QByteArray name = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), test::engine_label()).toUtf8();
-    bench::figure(name.constData(), value, unit, op, goal, met);
-}
-
-// The search condition of a filter of the tab, holding `typed`.
-kit::search_condition condition_of(const QString& box, const QString& typed)
-{
-    for (const kit::filter_decl& f : sender_store::search_filters(sender_kind::fax))
-        if (f.box == box)
-            return {kit::search_condition::kind::custom, f.column, typed, {}, f.condition};
-    throw std::runtime_error("no such filter");
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -82,7 +63,7 @@ int main(int argc, char** argv)
         size_t answered = 0;
         const double answer_ms = bench::median_ms(7, [&](int) {
             sender_search s;
-            s.conditions.push_back(condition_of(QStringLiteral("mpasokh_public"), QStringLiteral("تاييد 170")));
+            s.conditions.push_back(bench::filter_condition(sender_kind::fax, QStringLiteral("mpasokh_public"), QStringLiteral("تاييد 170")));
             answered = screen->search_numbers(s).size();
         });
         if (answered == 0)
@@ -105,12 +86,12 @@ int main(int argc, char** argv)
 
         std::printf("engine %s: %zu faxes found by subject, %zu by a per-file answer word\n",
                     qPrintable(test::engine_label()), found, answered);
-        line("open the fax register's document", open_ms, "ms", "<", 100, open_ms < 100);
-        line("step to the next or previous fax", step_ms, "ms", "<", 100, step_ms < 100);
-        line("search faxes by subject", subject_ms, "ms", "<", 100, subject_ms < 100);
-        line("save a new fax", save_ms, "ms", "<", 100, save_ms < 100);
-        line("list a fax's files", files_ms, "ms", "<", 100, files_ms < 100);
-        line("search faxes by a per-file answer word", answer_ms, "ms", "<", 500, answer_ms < 500);
+        bench::engine_figure("open the fax register's document", open_ms, "ms", "<", 100, open_ms < 100);
+        bench::engine_figure("step to the next or previous fax", step_ms, "ms", "<", 100, step_ms < 100);
+        bench::engine_figure("search faxes by subject", subject_ms, "ms", "<", 100, subject_ms < 100);
+        bench::engine_figure("save a new fax", save_ms, "ms", "<", 100, save_ms < 100);
+        bench::engine_figure("list a fax's files", files_ms, "ms", "<", 100, files_ms < 100);
+        bench::engine_figure("search faxes by a per-file answer word", answer_ms, "ms", "<", 500, answer_ms < 500);
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

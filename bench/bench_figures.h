@@ -36,6 +36,13 @@ inline void figure(const char* name, double value, const char* unit, const char*
     std::printf("%s: %.2f %s, goal %s %g %s: %s\n", name, value, unit, op, goal, unit, met ? "met" : "missed");
 }
 
+// The figure line with the engine under test after the figure's name.
+inline void engine_figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
+{
+    const QByteArray named = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(name), test::engine_label()).toUtf8();
+    figure(named.constData(), value, unit, op, goal, met);
+}
+
 // One memory figure of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 when
 // it cannot be read.
 inline double status_mb(const char* field)

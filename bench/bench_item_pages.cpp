@@ -7,12 +7,12 @@
 // QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "bench/scanned_pages.h"
 #include "database/store/attachment_store.h"
 #include "kit/attach/page_set_panel.h"
 #include "services/scan/scanner.h"
@@ -39,18 +39,6 @@ void fill(connection& conn)
     tx.commit();
 }
 
-// An A4 page scanned at 100 dpi in grey, a few lines of "text" on it.
-QImage scanned_page(int n)
-{
-    QImage page(827, 1169, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.setPen(QPen(Qt::black, 3));
-    for (int line = 0; line < 30; ++line)
-        p.drawLine(80, 100 + line * 33, 740 - (line * 37 + n * 13) % 300, 100 + line * 33);
-    return page;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +48,7 @@ int main(int argc, char** argv)
         auto conn = bench::filled_database({QStringLiteral("pictures")}, fill, "pictures", other_pages, "pages");
         store::page_store store(*conn, letter);
         for (int n = 1; n <= pages; ++n)
-            store.add(page_bytes(scanned_page(n)));
+            store.add(page_bytes(bench::scanned_page(n)));
         conn->sql().refresh_statistics(*conn);
 
         kit::page_set_panel panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
@@ -70,36 +58,14 @@ int main(int argc, char** argv)
             panel.set_owner(conn.get(), letter);
             app.processEvents();
         });
-        auto* next = panel.findChild<QPushButton*>(QStringLiteral("picture_next"));
-        auto* previous = panel.findChild<QPushButton*>(QStringLiteral("picture_pre"));
-        int most = 0, seen = 1;
-        const auto held = [&] {
-            most = std::max(most, panel.held_pages() + (panel.panel()->viewer()->has_image() ? 1 : 0));
-        };
-        held();
-        std::vector<double> steps;
-        const auto step = [&](QPushButton* button) {
-            QElapsedTimer t;
-            t.start();
-            button->click();
-            app.processEvents();
-            steps.push_back(double(t.nsecsElapsed()) / 1e6);
-            held();
-        };
-        while (panel.current_page() < pages) {
-            step(next);
-            ++seen;
-        }
-        while (panel.current_page() > 1)
-            step(previous);
-        std::sort(steps.begin(), steps.end());
-        const double median = steps[steps.size() / 2];
+        const bench::paging paging = bench::page_through(panel, pages);
 
-        std::printf("engine %s: paged %d pages, slowest step %.2f ms\n", qPrintable(test::engine_label()), seen,
-                    steps.back());
+        std::printf("engine %s: paged %d pages, slowest step %.2f ms\n", qPrintable(test::engine_label()), paging.seen,
+                    paging.slowest_ms);
         figure("show the first of 50 scanned pages", open, "ms", "<", 150, open < 150);
-        figure("step to the next or previous page", median, "ms", "<", 50, median < 50);
-        figure("pages held while paging 50 scanned pages", most, "pages", "<=", 2, most <= 2 && seen == pages);
+        figure("step to the next or previous page", paging.median_ms, "ms", "<", 50, paging.median_ms < 50);
+        figure("pages held while paging 50 scanned pages", paging.most_held, "pages", "<=", 2,
+               paging.most_held <= 2 && paging.seen == pages);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

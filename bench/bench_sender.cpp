@@ -48,12 +48,6 @@ store::login login_of_user(connection& conn, const QString& name, int serial)
     return who;
 }
 
-void line(const char* what, double value, const char* unit, const char* op, double goal, bool met)
-{
-    const QByteArray name = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), test::engine_label()).toUtf8();
-    bench::figure(name.constData(), value, unit, op, goal, met);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,16 +182,16 @@ int main(int argc, char** argv)
         std::printf("engine %s: resident %.1f MB before the opening, %.1f MB after it; %zu requests found by subject; "
                     "the request screen opened in %.1f ms\n",
                     qPrintable(test::engine_label()), before, after_open, found, screen_ms);
-        line("open the request screen's document", open_ms, "ms", "<", 100, open_ms < 100);
-        line("step to the next or previous request", step_ms, "ms", "<", 100, step_ms < 100);
-        line("jump to a typed number", jump_ms, "ms", "<", 100, jump_ms < 100);
-        line("search by subject", search_ms, "ms", "<", 100, search_ms < 100);
-        line("search by a word of the request text", word_ms, "ms", "<", 100, word_ms < 100);
-        line("save a new request", save_ms, "ms", "<", 100, save_ms < 100);
-        line("refer 20 lines", refer_ms, "ms", "<", 50, refer_ms < 50);
-        line("delete the 100th-last request", delete_ms, "ms", "<", 300, delete_ms < 300);
-        line("memory after the store-level opening", after_open, "MB", "<", 200, after_open < 200);
-        line("the open request screen", screen_mb, "MB", "<", 200, screen_mb < 200);
+        bench::engine_figure("open the request screen's document", open_ms, "ms", "<", 100, open_ms < 100);
+        bench::engine_figure("step to the next or previous request", step_ms, "ms", "<", 100, step_ms < 100);
+        bench::engine_figure("jump to a typed number", jump_ms, "ms", "<", 100, jump_ms < 100);
+        bench::engine_figure("search by subject", search_ms, "ms", "<", 100, search_ms < 100);
+        bench::engine_figure("search by a word of the request text", word_ms, "ms", "<", 100, word_ms < 100);
+        bench::engine_figure("save a new request", save_ms, "ms", "<", 100, save_ms < 100);
+        bench::engine_figure("refer 20 lines", refer_ms, "ms", "<", 50, refer_ms < 50);
+        bench::engine_figure("delete the 100th-last request", delete_ms, "ms", "<", 300, delete_ms < 300);
+        bench::engine_figure("memory after the store-level opening", after_open, "MB", "<", 200, after_open < 200);
+        bench::engine_figure("the open request screen", screen_mb, "MB", "<", 200, screen_mb < 200);
     } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;

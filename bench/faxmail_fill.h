@@ -31,10 +31,8 @@ inline void fill_faxes(connection& conn, const faxmail_shape& s)
     fill_unindexed(conn, QStringLiteral("kavon_auto_fax"), [&] {
         fill_generated(conn, QStringLiteral("kavon_auto_fax"),
                        QStringLiteral("serial, date, mozoh, company, final, batel, person_save, attach"),
-                       QStringLiteral("i, '1403/' || CASE WHEN (i / 3000) / 28 % 12 < 9 THEN '0' ELSE '' END || "
-                                      "(1 + (i / 3000) / 28 % 12) || '/' || CASE WHEN (i / 3000) % 28 < 9 THEN '0' ELSE '' "
-                                      "END || (1 + (i / 3000) % 28), 'موضوع ' || (i % 400), 1, 0, 0, 'دبير', "
-                                      "'فکس شماره ' || i"),
+                       QStringLiteral("i, %1, 'موضوع ' || (i % 400), 1, 0, 0, 'دبير', 'فکس شماره ' || i")
+                           .arg(rising_date_sql()),
                        s.faxes);
     });
     const QString per_fax = QString::number(std::max(1, s.files / s.faxes));

@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 #include "bench/bench_figures.h"
 #include "database/connection.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/workflow/sender_store.h"
 
 namespace kavon::bench {
 
@@ -39,7 +42,8 @@ void fill_unindexed(connection& conn, const QString& table, F&& fill)
 {
     const table_def& t = schema::year().table(table);
     for (const index_def& i : t.indexes)
-        conn.exec(QStringLiteral("DROP INDEX ") + dialect::index_name(t.name, i.name));
+        for (const QString& statement : conn.sql().drop_index_sql(t.name, i))
+            conn.exec(statement);
     fill();
     QElapsedTimer timer;
     timer.start();
@@ -47,6 +51,24 @@ void fill_unindexed(connection& conn, const QString& table, F&& fill)
         for (const QString& statement : conn.sql().create_index_sql(t.name, i))
             conn.exec(statement);
     std::printf("%s indexed in %lld ms\n", qPrintable(table), timer.elapsed());
+}
+
+// A Persian date of 1403 that rises with i, a day every 3,000 rows.
+inline QString rising_date_sql()
+{
+    return QStringLiteral("'1403/' || CASE WHEN (i / 3000) / 28 % 12 < 9 THEN '0' ELSE '' END || "
+                          "(1 + (i / 3000) / 28 % 12) || '/' || CASE WHEN (i / 3000) % 28 < 9 THEN '0' ELSE '' END || "
+                          "(1 + (i / 3000) % 28)");
+}
+
+// The search condition of the filter of `kind`'s search tab in `box`,
+// holding `typed` as a user types it there.
+inline kit::search_condition filter_condition(secretariat::sender_kind kind, const QString& box, const QString& typed)
+{
+    for (const kit::filter_decl& f : secretariat::sender_store::search_filters(kind))
+        if (f.box == box)
+            return {kit::search_condition::kind::custom, f.column, typed, {}, f.condition};
+    throw std::runtime_error("no such filter");
 }
 
 inline void fill_senders(connection& conn, const sender_shape& s)
@@ -57,11 +79,9 @@ inline void fill_senders(connection& conn, const sender_shape& s)
     fill_unindexed(conn, QStringLiteral("kavon_auto_car"), [&] {
     fill_generated(conn, QStringLiteral("kavon_auto_car"),
                    QStringLiteral("serial, date, mozoh, company, pasokh, faras, final, batel, person_save, attach"),
-                   QStringLiteral("i, '1403/' || CASE WHEN (i / 3000) / 28 % 12 < 9 THEN '0' ELSE '' END || (1 + (i / 3000) / 28 % 12) "
-                                  "|| '/' || CASE WHEN (i / 3000) % 28 < 9 THEN '0' ELSE '' END || (1 + (i / 3000) % 28), "
-                                  "'موضوع ' || (i % 400), 1, '', "
+                   QStringLiteral("i, %2, 'موضوع ' || (i % 400), 1, '', "
                                   "'کاربر ' || (i % %1), 0, 0, 'کاربر ' || (i % %1), 'متن درخواست شماره ' || i")
-                       .arg(senders),
+                       .arg(senders, rising_date_sql()),
                    s.requests);
     });
     const int lines = s.requests * s.per_request;

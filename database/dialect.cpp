@@ -51,6 +51,13 @@ QStringList dialect::create_index_sql(const QString& table, const index_def& ind
                      index.columns.join(QStringLiteral(", ")))};
 }
 
+QStringList dialect::drop_index_sql(const QString& table, const index_def& index) const
+{
+    if (index.contains)
+        return drop_contains_index_sql(table, index);
+    return {QStringLiteral("DROP INDEX %1").arg(index_name(table, index.name))};
+}
+
 QStringList dialect::create_table_sql(const table_def& table) const
 {
     QStringList cols;

@@ -122,6 +122,10 @@ public:
     static void add_catalogue_index(catalogue& out, const QString& table, const QString& physical);
     // A contains-search index (see index_def::contains).
     virtual QStringList contains_index_sql(const QString& table, const index_def& index) const = 0;
+    // Drops an index of the table, a contains-search index with what keeps
+    // it (a bulk fill makes it again afterwards through create_index_sql).
+    QStringList drop_index_sql(const QString& table, const index_def& index) const;
+    virtual QStringList drop_contains_index_sql(const QString& table, const index_def& index) const = 0;
     virtual QStringList add_column_sql(const table_def& table, const column_def& column) const = 0;
     // Changes one existing column to its declared definition (widen, retype,
     // nullability, default). SQLite rebuilds the table.

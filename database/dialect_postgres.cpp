@@ -242,6 +242,11 @@ public:
                     .arg(name, table, keys.join(QStringLiteral(", ")))};
     }
 
+    QStringList drop_contains_index_sql(const QString& table, const index_def& index) const override
+    {
+        return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(index_name(table, index.name))};
+    }
+
     QStringList add_column_sql(const table_def& table, const column_def& column) const override
     {
         if (column.not_null && !column.has_default) {

@@ -204,6 +204,16 @@ public:
         return out;
     }
 
+    QStringList drop_contains_index_sql(const QString& table, const index_def& index) const override
+    {
+        const QString fts = index_name(table, index.name);
+        QStringList out;
+        for (const char* suffix : {"_ai", "_ad", "_au"})
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(fts, QLatin1String(suffix));
+        out << QStringLiteral("DROP TABLE IF EXISTS %1").arg(fts);
+        return out;
+    }
+
     QStringList add_column_sql(const table_def& table, const column_def& column) const override
     {
         column_def c = column;

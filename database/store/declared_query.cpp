@@ -155,6 +155,10 @@ declared_query& declared_query::contains_text(const QString& name, const QString
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
     if (text.isEmpty())
         return *this;
+    // Without a wildcard character the text reads the same as a pattern:
+    // a column of a contains-search index is then looked up through it.
+    if (!text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\'))
+        return like(name, u'%' + text + u'%', false);
     QString escaped;
     escaped.reserve(text.size() + 8);
     for (const QChar ch : text) {

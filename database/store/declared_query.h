@@ -80,6 +80,8 @@ public:
     declared_query& among_lines(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
     // The column holds `text` anywhere, every character as typed: `%`, `_`
     // and `\` are plain characters here. An empty text adds no condition.
+    // A text holding none of them is looked up through the column's
+    // contains-search index when it has one.
     declared_query& contains_text(const QString& column, const QString& text);
     // The column holds one of the values; an empty list matches no row.
     declared_query& in_list(const QString& column, const QVariantList& values);

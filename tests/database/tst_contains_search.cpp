@@ -89,11 +89,14 @@ private slots:
     void same_rows_as_plain_search();
     void subjects_same_rows_as_plain_search_data();
     void subjects_same_rows_as_plain_search();
+    void plain_text_same_rows_as_plain_search_data();
+    void plain_text_same_rows_as_plain_search();
     void subjects_fold_kaf_and_yeh_data();
     void subjects_fold_kaf_and_yeh();
     void any_of_several_columns_folds_data();
     void any_of_several_columns_folds();
     void index_tables_are_not_layout_tables();
+    void dropped_for_a_bulk_fill_and_made_again();
     void upgrade_makes_and_keeps_the_index_data();
     void upgrade_makes_and_keeps_the_index();
 
@@ -219,6 +222,49 @@ void tst_contains_search::subjects_same_rows_as_plain_search()
     QCOMPARE(!indexed.isEmpty(), some);
 }
 
+void tst_contains_search::plain_text_same_rows_as_plain_search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("some");
+    for (const char* text : {"قرارداد", "رارد", "پيمانكار", "مانکا", "كارمندی", "یکی", "ک", "کا", "درخواست پیمانکار",
+                             "۱۴۰۲", "140", "تمدید قرارداد", "50%", "a_b"})
+        QTest::newRow(text) << QString::fromUtf8(text) << true;
+    QTest::newRow("no such word") << QStringLiteral("نیست") << false;
+    // Wildcard characters stay characters.
+    QTest::newRow("a percent sign between letters") << QStringLiteral("درخو%ست") << false;
+    QTest::newRow("an underscore between letters") << QStringLiteral("د_خ") << false;
+}
+
+void tst_contains_search::plain_text_same_rows_as_plain_search()
+{
+    // Through the subject index where the text holds no wildcard
+    // character, every character as typed: the rows of the plain search
+    // that escapes them.
+    QFETCH(QString, text);
+    QFETCH(bool, some);
+    store::declared_query q(*conn_, QStringLiteral("kavon_sanad"));
+    q.select({QStringLiteral("daftar_num")}).equal(QStringLiteral("company"), 1)
+        .contains_text(QStringLiteral("mozoh"), text).order_by(QStringLiteral("daftar_num"));
+    const routines::record_set rows = q.rows();
+    QStringList indexed;
+    for (const QVariantList& r : rows.rows())
+        indexed << r[0].toString();
+    QString escaped;
+    for (const QChar ch : text) {
+        if (ch == u'\\' || ch == u'%' || ch == u'_')
+            escaped += u'\\';
+        escaped += ch;
+    }
+    QStringList plainly;
+    for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = 1 AND %1 "
+                                                            "ORDER BY daftar_num")
+                                                 .arg(conn_->sql().plain_like_sql(QStringLiteral("mozoh"))),
+                                             {u'%' + escaped + u'%'}))
+        plainly << r[0].toString();
+    QCOMPARE(indexed, plainly);
+    QCOMPARE(!indexed.isEmpty(), some);
+}
+
 void tst_contains_search::subjects_fold_kaf_and_yeh_data()
 {
     QTest::addColumn<QString>("stored");
@@ -289,6 +335,32 @@ void tst_contains_search::index_tables_are_not_layout_tables()
     QCOMPARE(names, (QStringList{QStringLiteral("file_person"), QStringLiteral("kavon_sanad"), QStringLiteral("stock_part")}));
     QVERIFY(cat.at(QStringLiteral("file_person")).indexes.contains(QStringLiteral("name_search")));
     QVERIFY(conn_->sql().index_exists(*conn_, QStringLiteral("file_person"), QStringLiteral("name_search")));
+}
+
+void tst_contains_search::dropped_for_a_bulk_fill_and_made_again()
+{
+    // Rows written while the index is dropped are found once it is made
+    // again; the layout check misses it meanwhile.
+    auto conn = test::fresh_database();
+    test::create_tables(*conn, {QStringLiteral("file_person")});
+    const table_def& t = schema::year().table(QStringLiteral("file_person"));
+    const index_def* searched = nullptr;
+    for (const index_def& i : t.indexes)
+        if (i.contains)
+            searched = &i;
+    QVERIFY(searched);
+    person(*conn, 1, QStringLiteral("00001"), QStringLiteral("نام"), QStringLiteral("پيش از پر کردن"));
+    for (const QString& statement : conn->sql().drop_index_sql(t.name, *searched))
+        conn->exec(statement);
+    QVERIFY(!conn->sql().index_exists(*conn, t.name, searched->name));
+    person(*conn, 1, QStringLiteral("00002"), QStringLiteral("نام"), QStringLiteral("در پر کردن"));
+    for (const QString& statement : conn->sql().create_index_sql(t.name, *searched))
+        conn->exec(statement);
+    QVERIFY(conn->sql().index_exists(*conn, t.name, searched->name));
+    QCOMPARE(found(*conn, t.name, QStringLiteral("family"), QStringLiteral("پر کردن")), (QStringList{"00001", "00002"}));
+    person(*conn, 1, QStringLiteral("00003"), QStringLiteral("نام"), QStringLiteral("پس از پر کردن"));
+    QCOMPARE(found(*conn, t.name, QStringLiteral("family"), QStringLiteral("پر کردن")),
+             (QStringList{"00001", "00002", "00003"}));
 }
 
 void tst_contains_search::upgrade_makes_and_keeps_the_index_data()

@@ -183,6 +183,41 @@ private slots:
         set_form_host(nullptr);
         forget_form_keys();
     }
+
+    // A result row chosen on the list and deleted meanwhile by another
+    // station: the entry tab says the number is not there and keeps the
+    // document it showed, adding nothing.
+    void a_listed_document_deleted_meanwhile_adds_nothing()
+    {
+        for (qint64 n = 1; n <= 3; ++n)
+            put_sanad(4, n, QStringLiteral("پرونده %1").arg(n));
+        put_sanad(1, 3, QStringLiteral("پرونده نامه"));
+        register_secretariat_forms();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        sender_form* form = test::open_sender_through_menu(area, QStringLiteral("kavon_auto_baygan"), {{QStringLiteral("key"), 1}});
+        QVERIFY(form);
+        test::activate_window(*form);
+        form->search_panel()->box_as<QLineEdit>(QStringLiteral("mname_gir1"))->setText(QStringLiteral("پرونده"));
+        QVERIFY(form->search());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 3);
+        form->go(record::step::first);
+        form->tabs()->setCurrentIndex(form->list_tab());
+        form->list_grid()->setCurrentIndex(form->list_grid()->model()->index(2, 1));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad WHERE company = 1 AND no_sanad = 4 AND daftar_num = 3"));
+        shown_.clear();
+        form->tabs()->setCurrentIndex(form->entry_tab());
+        QVERIFY(shown_.contains(sender_texts::no_such_number));
+        QCOMPARE(form->shown().number, qint64(1));
+        QCOMPARE(form->field_as<QLineEdit>(QStringLiteral("mname_gir"))->text(), QStringLiteral("پرونده 1"));
+        QCOMPARE(form->machine().state(), record::record_state::showing);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 4")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        set_form_host(nullptr);
+        forget_form_keys();
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_archive_form)

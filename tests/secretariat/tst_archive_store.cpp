@@ -5,13 +5,16 @@
 // on a final document), and the delete of one of five moving every later
 // document down with its lines, cartable rows, files, voices, notes and
 // pages of both editions.
+#include <QThread>
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/settings/automation_settings.h"
 #include "tests/secretariat/sender_store_fixture.h"
+#include "tests/support/second_station.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -68,6 +71,59 @@ class tst_archive_store : public QObject {
         conn_->exec(QStringLiteral("INSERT INTO kavon_auto_arja (daftar_num, company, radif, no, mahal, pasokh, faras, "
                                    "status) VALUES (?, 1, ?, 4, ?, ?, 'مهدي', 'ارجاع شده')"),
                     {number, radif, mark, answer});
+    }
+
+    // Five archive documents, each with a file, a cartable row, a voice,
+    // a note and a page of both editions, 4 and 5 with a referral line;
+    // letters and drafted letters of the same numbers.
+    void put_five()
+    {
+        for (qint64 n = 1; n <= 5; ++n) {
+            const QString mark = QStringLiteral("a-%1").arg(n);
+            put_sanad(4, n, mark);
+            put_sanad(1, n, QStringLiteral("l-%1").arg(n));
+            put_sanad(5, n, QStringLiteral("d-%1").arg(n));
+            if (n > 3)
+                put_line(n, 0, mark);
+            conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path) "
+                                       "VALUES (1, 4, ?, 0, ?, '')"),
+                        {n, mark});
+            conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, company, no, mozoh) "
+                                       "VALUES (?, ?, 0, 1, '4', ?)"),
+                        {n, n, mark});
+            for (const char* media : {"Data_wav", "Data_sign"})
+                conn_->exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, attach) "
+                                           "VALUES (1, 4, ?, 1, 0, ?, ?)")
+                                .arg(QLatin1String(media)),
+                            {n, QByteArray("x"), mark});
+            for (int code : {55, 23})
+                conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, person) "
+                                           "VALUES (1, ?, ?, 1, ?)"),
+                            {code, n, mark});
+        }
+    }
+
+    // Every row the delete of an archive document reaches, as text.
+    QStringList every_row()
+    {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT no_sanad, daftar_num, attach FROM kavon_sanad ORDER BY no_sanad, daftar_num",
+              "SELECT no, daftar_num, mahal FROM kavon_auto_arja ORDER BY no, daftar_num",
+              "SELECT no, sanad, mozoh FROM Kavon_inbox ORDER BY serial",
+              "SELECT no_sanad, sanad, attach FROM data_public ORDER BY no_sanad, sanad",
+              "SELECT no_sanad, sanad, no, attach FROM Data_wav ORDER BY no_sanad, sanad, no",
+              "SELECT no_sanad, sanad, no, attach FROM Data_sign ORDER BY no_sanad, sanad, no",
+              "SELECT no_sanad, sanad, person FROM pictures ORDER BY no_sanad, sanad",
+              "SELECT amal, attach FROM kavon_carbar_control ORDER BY amal, attach"}) {
+            for (const QVariantList& r : conn_->rows(QString::fromLatin1(sql))) {
+                QStringList cells;
+                for (const QVariant& v : r)
+                    cells << v.toString().trimmed();
+                out << QString::fromLatin1(sql) + u':' + cells.join(u'|');
+            }
+        }
+        return out;
     }
 
 private slots:
@@ -295,32 +351,7 @@ private slots:
 
     void delete_three_of_five_moves_the_later_down()
     {
-        // Five archive documents, each with a file, a cartable row, a voice,
-        // a note and a page of both editions; letters and drafted letters
-        // of the same numbers with their own rows.
-        for (qint64 n = 1; n <= 5; ++n) {
-            const QString mark = QStringLiteral("a-%1").arg(n);
-            put_sanad(4, n, mark);
-            put_sanad(1, n, QStringLiteral("l-%1").arg(n));
-            put_sanad(5, n, QStringLiteral("d-%1").arg(n));
-            if (n > 3)
-                put_line(n, 0, mark);
-            conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path) "
-                                       "VALUES (1, 4, ?, 0, ?, '')"),
-                        {n, mark});
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, company, no, mozoh) "
-                                       "VALUES (?, ?, 0, 1, '4', ?)"),
-                        {n, n, mark});
-            for (const char* media : {"Data_wav", "Data_sign"})
-                conn_->exec(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data, attach) "
-                                           "VALUES (1, 4, ?, 1, 0, ?, ?)")
-                                .arg(QLatin1String(media)),
-                            {n, QByteArray("x"), mark});
-            for (int code : {55, 23})
-                conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, person) "
-                                           "VALUES (1, ?, ?, 1, ?)"),
-                            {code, n, mark});
-        }
+        put_five();
         const auto others = [this] {
             QStringList out;
             for (const QVariantList& r : conn_->rows(QStringLiteral(
@@ -365,6 +396,63 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'حذف' AND attach = ?"),
                        {saved_log + QStringLiteral("3")}),
                  1);
+    }
+
+    // A failure in the last of the dependent stores, after the document,
+    // its lines, cartable rows, pages, files and voices moved: nothing of
+    // the delete stays, its log row neither.
+    void a_delete_failing_midway_changes_nothing()
+    {
+        put_five();
+        // A parked (negative) note row of the kind makes the note store
+        // refuse to shift.
+        conn_->exec(QStringLiteral("INSERT INTO Data_sign (company, no_sanad, sanad, no, radif, attach) "
+                                   "VALUES (1, 4, -4, 2, 0, 'parked')"));
+        const QStringList before = every_row();
+        sender_store s(test::sender_login(*conn_), sender_kind::archive);
+        QVERIFY_THROWS_EXCEPTION(db_error, s.remove(*s.find(2), {sender_answers::remove}));
+        QCOMPARE(conn_->transaction_depth(), 0);
+        QCOMPARE(every_row(), before);
+    }
+
+    // The void mark and its log row are one write: a log row that cannot be
+    // written (a user name longer than the log's column) leaves the mark.
+    void the_void_mark_goes_with_its_log_row()
+    {
+        put_sanad(4, 1, QStringLiteral("سند"));
+        sender_store s(test::sender_login(*conn_, QString(60, u'ن')), sender_kind::archive);
+        bool refused = false;
+        try {
+            refused = !s.set_void(*s.find(1), true).ok();
+        } catch (const db_error&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(conn_->transaction_depth(), 0);
+        QCOMPARE(count(QStringLiteral("SELECT batel FROM kavon_sanad WHERE no_sanad = 4")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
+    }
+
+    // Two stations saving a new document at once: the second waits for the
+    // first's numbering and takes the next number.
+    void two_stations_saving_at_once_get_two_numbers()
+    {
+        put_sanad(1, 5, QStringLiteral("نامه"));
+        const connection_params params = conn_->params();
+        transaction held(*conn_);
+        QCOMPARE(save_new().key.toLongLong(), 1);
+        QString failure;
+        qint64 theirs = 0;
+        QThread* other = test::start_second_station(params, failure, [&](connection& conn) {
+            sender_store s(test::sender_login(conn, QStringLiteral("زهرا")), sender_kind::archive);
+            theirs = s.save(typed(QStringLiteral("1403/02/01")), nullptr).key.toLongLong();
+        });
+        held.commit();
+        other->wait();
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(theirs, 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 4")), 2);
     }
 
     // Files and pages of its own kinds: the secretariat edition's pages of

@@ -272,6 +272,19 @@ private slots:
         put_all(form, QStringLiteral("1:1403/01/10:1 2:1403/01/15 3:1403/01/20 4:1403/02/01"));
         const member_place place = place_of(form);
         conn_->exec(QStringLiteral("UPDATE %1 SET person_ok = 'علي' WHERE final = 1").arg(place.table));
+        // The letter table's ultimate mark is no part of a finalise.
+        const auto ultimate = [&] {
+            QStringList out;
+            for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT daftar_num, final_final FROM kavon_sanad "
+                                                                    "WHERE company = 1 AND no_sanad = ? ORDER BY 1"),
+                                                     {letter_kind(form)}))
+                out << r[0].toString() + u':' + r[1].toString();
+            return out.join(u' ');
+        };
+        if (letter_kind(form))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 1 WHERE no_sanad = ? AND daftar_num = 3"),
+                        {letter_kind(form)});
+        const QString ultimate_before = ultimate();
         put_neighbours(form);
         test::grant_letter_rights(right);
 
@@ -285,6 +298,9 @@ private slots:
                 QCOMPARE(this->finals(other), QString());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE no_sanad = 1 AND final = 1")).toInt(), 0);
         QCOMPARE(log_rows(), refusal.isEmpty() ? 1 : 0);
+        if (letter_kind(form))
+            QCOMPARE(ultimate(), QStringLiteral("1:0 2:0 3:1 4:0"));
+        QCOMPARE(ultimate(), ultimate_before);
         if (refusal.isEmpty()) {
             const QVariantList log =
                 conn_->rows(QStringLiteral("SELECT amal, attach, serial, name, company FROM kavon_carbar_control")).front();
