@@ -16,6 +16,7 @@
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
+#include "secretariat/admin/action_log_form.h"
 
 namespace kavon {
 
@@ -61,6 +62,8 @@ void register_secretariat_forms()
         return new secretariat::report_send_screen(current_login(), a.value(secretariat::sent_report_caption_arg).toString(),
                                                    a.value(secretariat::report_folder_arg).toString());
     });
+    // The automation's action log, by its menu item.
+    secretariat::register_action_log_form();
 }
 
 } // namespace kavon
