@@ -17,6 +17,7 @@
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/login_state.h"
 #include "secretariat/admin/action_log_form.h"
+#include "secretariat/admin/receipt_list_form.h"
 
 namespace kavon {
 
@@ -64,6 +65,8 @@ void register_secretariat_forms()
     });
     // The automation's action log, by its menu item.
     secretariat::register_action_log_form();
+    // The receipt lists of finalised letters, from the report tree.
+    secretariat::register_receipt_list_forms();
 }
 
 } // namespace kavon
