@@ -36,7 +36,7 @@ const kit::log_screen_decl& system_log_screen()
         d.tie_order = {QStringLiteral("serial"), QStringLiteral("amal"), QStringLiteral("farsi_saz"),
                        QStringLiteral("computer_name"), QStringLiteral("attach")};
         d.company_confined = false;
-        d.purge_button = true;
+        d.purge = kit::log_purge::inert;
         return d;
     }();
     return decl;

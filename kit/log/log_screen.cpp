@@ -8,6 +8,8 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "access/user_rights.h"
+#include "database/store/logged_write.h"
 #include "database/store/query_model.h"
 #include "kit/session.h"
 #include "kit/widgets/log_filter_bar.h"
@@ -45,6 +47,30 @@ store::declared_query log_query(connection& conn, const log_screen_decl& decl, c
     return query;
 }
 
+namespace {
+
+// Deletes the company's rows of the days a listing of `from` .. `to` shows
+// (an empty date leaves its side open), every user's.
+void delete_days(connection& conn, const log_screen_decl& decl, const QString& from, const QString& to, short company)
+{
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(decl.table);
+    QVariantList params{company};
+    if (!from.isEmpty()) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(decl.stamp_column);
+        params << from;
+    }
+    if (!to.isEmpty()) {
+        const QString after = persian_day_after(to);
+        if (after.isEmpty())
+            return;
+        sql += QStringLiteral(" AND %1 < ?").arg(decl.stamp_column);
+        params << after;
+    }
+    conn.exec(sql, params);
+}
+
+} // namespace
+
 log_screen::log_screen(log_screen_decl decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(std::move(decl)), state_(state)
 {
@@ -60,10 +86,11 @@ log_screen::log_screen(log_screen_decl decl, login_state& state, QWidget* parent
     m_calc = new QPushButton(QStringLiteral("محاسبه"), this);
     m_calc->setObjectName(QStringLiteral("m_calc"));
     bar_->row()->addWidget(m_calc);
-    if (decl_.purge_button) {
+    if (decl_.purge != log_purge::none) {
         mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
         mm_delete->setObjectName(QStringLiteral("mm_delete"));
         bar_->row()->addWidget(mm_delete);
+        connect(mm_delete, &QPushButton::clicked, this, [this] { purge(); });
     }
     outer->addWidget(bar_);
 
@@ -91,6 +118,34 @@ QComboBox* log_screen::user_list() const { return bar_->user_list(); }
 void log_screen::copy_date()
 {
     bar_->to_box()->set_date_text(bar_->from_box()->date_text());
+}
+
+bool log_screen::purge()
+{
+    if (decl_.purge != log_purge::range || !bar_->check_dates())
+        return false;
+    if (!decl_.purge_right.isEmpty() && !has_right(decl_.purge_right)) {
+        msg_box(log_texts::no_right);
+        return false;
+    }
+    if (msg_yesno(log_texts::purge_question) == 0)
+        return false;
+    const QString from = bar_->from(), to = bar_->to();
+    try {
+        const store::login who = store_login(state_);
+        store::write_log row;
+        row.amal = QStringLiteral("حذف");
+        row.text = decl_.purge_text + bar_->from_box()->date_text() + QStringLiteral(" تا ") + bar_->to_box()->date_text();
+        row.table = decl_.table;
+        store::logged_write(who, decl_.table, [&](connection& conn) { delete_days(conn, decl_, from, to, who.company); },
+                            row);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    calculate();
+    show_notice(log_texts::purged);
+    return true;
 }
 
 bool log_screen::calculate()

@@ -33,6 +33,17 @@ struct log_filter {
     std::optional<int> serial;
 };
 
+namespace log_texts {
+inline const QString purge_question = QStringLiteral(" اسناد بطور كامل حذف ميگردند ..... ادامه");
+inline const QString purged = QStringLiteral(" اسناد حذف شدند ");
+inline const QString no_right = QStringLiteral(" شما مجوز اين عمل را نداريد ");
+} // namespace log_texts
+
+// What the button "حذف اطلاعات" does: it is not there, it is there and
+// deletes nothing, or it deletes the company's rows of the chosen days
+// (every user's) after a question, in one transaction with its own log row.
+enum class log_purge { none, inert, range };
+
 // One column of a log screen's grid.
 struct log_column {
     QString field;
@@ -56,8 +67,11 @@ struct log_screen_decl {
     QString user_column = QStringLiteral("serial");
     // Only the current company's rows (`company`); off: every company's.
     bool company_confined = false;
-    // The button "حذف اطلاعات" stands beside "محاسبه"; it deletes nothing.
-    bool purge_button = false;
+    log_purge purge = log_purge::none;
+    // A range purge's log row: `purge_text`, the first date, " تا ", the
+    // last date; `purge_right` is checked when it runs (empty: none).
+    QString purge_text;
+    QString purge_right;
     int width = 860, height = 480;
 
     QStringList fields() const;
@@ -91,6 +105,11 @@ public:
     bool calculate();
     // The button beside the dates: the first date into the second.
     void copy_date();
+    // "حذف اطلاعات" of a range purge: after the question, the current
+    // company's rows of the chosen days go, every user's, and the purge's
+    // own log row is written, in one transaction; then the rows are listed
+    // again. False when nothing was deleted.
+    bool purge();
 
 signals:
     void list_position_changed(int row, int count);

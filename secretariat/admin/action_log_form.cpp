@@ -22,7 +22,7 @@ const kit::log_screen_decl& action_log_screen()
                      {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 3678}};
         d.tie_order = {QStringLiteral("serial"), QStringLiteral("amal"), QStringLiteral("attach")};
         d.company_confined = true;
-        d.purge_button = false;
+        d.purge = kit::log_purge::none;
         d.width = 1000;
         return d;
     }();

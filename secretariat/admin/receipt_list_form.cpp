@@ -148,14 +148,11 @@ bool receipt_list_form::calculate()
 {
     if (!letters_ || !model_)
         return false;
-    for (persian_date_edit* box : {mdate1, mdate2}) {
-        const QString problem = date_text_problem(box->date_text());
-        if (!problem.isEmpty()) {
-            show_message(problem);
+    for (persian_date_edit* box : {mdate1, mdate2})
+        if (!box->validate()) {
             box->setFocus();
             return false;
         }
-    }
     qint64 bounds[2] = {0, 0};
     QLineEdit* boxes[2] = {mdaftar_num1, mdaftar_num2};
     for (int i = 0; i < 2; ++i) {
