@@ -14,7 +14,6 @@
 #include "database/connection.h"
 #include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
-#include "kit/session.h"
 #include "secretariat/admin/receipt_list.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "services/login_state.h"
@@ -72,17 +71,13 @@ int main(int argc, char** argv)
 
         bool sound = true;
         const auto show = [&](const secretariat::receipt_list_decl& decl) {
-            QElapsedTimer t;
-            t.start();
             secretariat::receipt_list_form screen(decl, current_login());
-            const qint64 made = t.nsecsElapsed();
             screen.resize(1200, 700);
             // The row boxes hold five digits: blank, they bound nothing.
             const bool opened = screen.from_row()->text() == QStringLiteral("1");
             screen.from_row()->clear();
             screen.to_row()->clear();
             sound = sound && screen.calculate();
-            const qint64 listed = t.nsecsElapsed();
             kit::data_grid* grid = screen.grid();
             const bool all = screen.rows()->rowCount() == finalised;
             if (!opened || !all)
@@ -94,21 +89,7 @@ int main(int argc, char** argv)
                                                           : QStringLiteral("name_gir"));
             for (int r = 0; r < first_rows; ++r)
                 sound = sound && !grid->model()->index(r, name).data().toString().isEmpty();
-            if (qEnvironmentVariableIsSet("KAVON_BENCH_STEPS"))
-                std::printf("opened %.1f ms, listed %.1f ms, shown %.1f ms\n", made / 1e6, listed / 1e6,
-                            t.nsecsElapsed() / 1e6);
         };
-        if (qEnvironmentVariableIsSet("KAVON_BENCH_STEPS"))
-            for (int i = 0; i < 3; ++i) {
-                QElapsedTimer t;
-                t.start();
-                secretariat::letters::letter_store reader(kit::store_login(current_login()),
-                                                          secretariat::letters::letter_kind::incoming,
-                                                          secretariat::letters::store_use::reading);
-                const qint64 made = t.nsecsElapsed();
-                secretariat::receipt_defaults(reader);
-                std::printf("letter store %.1f ms, bounds %.1f ms\n", made / 1e6, (t.nsecsElapsed() - made) / 1e6);
-            }
         const double in = median_ms(rounds, [&](int) { show(secretariat::incoming_receipts()); });
         const double out = median_ms(rounds, [&](int) { show(secretariat::outgoing_receipts()); });
         if (!sound)

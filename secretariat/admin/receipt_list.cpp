@@ -74,11 +74,14 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
 {
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
     const store::login& who = letters.who();
+    // One pass over the kind's finalised letters (the count keeps a server
+    // from seeking each bound through another index, past every letter
+    // that is not final).
     const auto rows = who.db().rows(
-        QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date) FROM kavon_sanad "
-                       "WHERE company = ? AND no_sanad = ? AND final = 1"),
+        QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date), COUNT(*) "
+                       "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
         {who.company, letters.codes().code});
-    if (rows.empty() || rows.front().at(0).isNull())
+    if (rows.empty() || rows.front().at(4).toLongLong() == 0)
         return out;
     const QVariantList& r = rows.front();
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
