@@ -17,17 +17,34 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 QString day_after(const QString& persian_date) { return persian_day_after(persian_date); }
 
+const kit::log_screen_decl& system_log_screen()
+{
+    static const kit::log_screen_decl decl = [] {
+        kit::log_screen_decl d;
+        d.form_name = QStringLiteral("carbar_control");
+        d.caption = QStringLiteral("كنترل كاربران & امكانات");
+        d.table = QStringLiteral("carbar_control");
+        d.columns = {{QStringLiteral("farsi_saz"), QStringLiteral("فارسي ساز")},
+                     {QStringLiteral("attach"), QStringLiteral("توضيح")},
+                     {QStringLiteral("amal"), QStringLiteral("نوع عمل")},
+                     {QStringLiteral("serial"), QStringLiteral("serial"), 0, true},
+                     {QStringLiteral("name"), QStringLiteral("نام كاربر")},
+                     {QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت")},
+                     {QStringLiteral("computer_name"), QStringLiteral("نام کامپيوتر")},
+                     {QStringLiteral("computer_ip"), QStringLiteral("آي پي کامپيوتر")}};
+        // Rows of one moment in a steady order, so that pages meet exactly.
+        d.tie_order = {QStringLiteral("serial"), QStringLiteral("amal"), QStringLiteral("farsi_saz"),
+                       QStringLiteral("computer_name"), QStringLiteral("attach")};
+        d.company_confined = false;
+        d.purge = kit::log_purge::inert;
+        return d;
+    }();
+    return decl;
+}
+
 store::declared_query system_log_query(connection& conn, const log_filter& filter)
 {
-    store::declared_query query(conn, QStringLiteral("carbar_control"));
-    query.select(log_columns());
-    keep_days(query, QStringLiteral("datetime"), filter.from, filter.to);
-    if (filter.serial)
-        query.equal(QStringLiteral("serial"), *filter.serial);
-    // Rows of one moment in a steady order, so that pages meet exactly.
-    for (const char* column : {"datetime", "serial", "amal", "farsi_saz", "computer_name", "attach"})
-        query.order_by(QString::fromLatin1(column));
-    return query;
+    return kit::log_query(conn, system_log_screen(), filter, 0);
 }
 
 std::vector<log_line> read_system_log(connection& conn, const log_filter& filter)
@@ -42,9 +59,7 @@ std::vector<log_line> read_system_log(connection& conn, const log_filter& filter
 
 const QStringList& log_columns()
 {
-    static const QStringList columns{QStringLiteral("farsi_saz"), QStringLiteral("attach"), QStringLiteral("amal"),
-                                     QStringLiteral("serial"),    QStringLiteral("name"),   QStringLiteral("datetime"),
-                                     QStringLiteral("computer_name"), QStringLiteral("computer_ip")};
+    static const QStringList columns = system_log_screen().fields();
     return columns;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/store/declared_query.h"
+#include "kit/log/log_screen.h"
 
 namespace kavon {
 class connection;
@@ -15,11 +16,7 @@ namespace kavon::admin {
 // Which rows of the system log to list: the days between two Persian dates
 // "yyyy/mm/dd", both included (an empty date leaves that end open), and one
 // user's rows in every company, or every user's.
-struct log_filter {
-    QString from;
-    QString to;
-    std::optional<int> serial;
-};
+using log_filter = kit::log_filter;
 
 struct log_line {
     QString farsi_saz;
@@ -35,6 +32,10 @@ struct log_line {
 // The day after a Persian date "yyyy/mm/dd" in the same form (Esfand 30 of
 // a leap year included); empty for a text that is no date.
 QString day_after(const QString& persian_date);
+
+// The system log `carbar_control` as a log screen: every company's rows
+// (the log is installation-wide), the purge button that deletes nothing.
+const kit::log_screen_decl& system_log_screen();
 
 // The columns of a log line in the screen's order.
 const QStringList& log_columns();

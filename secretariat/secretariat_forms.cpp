@@ -26,6 +26,8 @@
 #include "secretariat/admin/action_texts.h"
 #include "secretariat/admin/automation_trees.h"
 #include "secretariat/admin/unfinal_form.h"
+#include "secretariat/admin/action_log_form.h"
+#include "secretariat/admin/receipt_list_form.h"
 
 namespace kavon {
 
@@ -98,6 +100,10 @@ void register_secretariat_forms()
     // Un-finalising any of the automation's kinds over a range of dates.
     r.add(QStringLiteral("kavon_auto_unfinal"),
           [](const form_args&) -> QWidget* { return secretariat::open_unfinal_screen(current_login()); });
+    // The automation's action log, by its menu item.
+    secretariat::register_action_log_form();
+    // The receipt lists of finalised letters, from the report tree.
+    secretariat::register_receipt_list_forms();
 }
 
 } // namespace kavon

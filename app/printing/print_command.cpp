@@ -33,6 +33,8 @@
 #include "secretariat/letters_ui/letter_print.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/workflow/sender_print.h"
+#include "secretariat/admin/receipt_list_form.h"
+#include "secretariat/admin/receipt_list_print.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -438,7 +440,12 @@ void register_print_forms()
                 QWidget* comment = screen.widget() ? comment_box(screen.widget()) : nullptr;
                 return show_print_form(items::item_list_print_form(layout), context, *table->model(),
                                        {{QStringLiteral("Text1"), comment ? text_of(comment) : QString()}});
-            });
+            });    // The receipt lists of finalised letters print their listed letters.
+    for (const secretariat::receipt_list_decl* d : secretariat::receipt_lists())
+        print_form_registry::instance().add(d->print_form, [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+            auto* screen = qobject_cast<secretariat::receipt_list_form*>(view.widget());
+            return screen ? secretariat::show_receipt_print(*screen, context) : nullptr;
+        });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

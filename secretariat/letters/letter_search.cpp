@@ -74,6 +74,15 @@ const QStringList& searchable_columns()
     return columns;
 }
 
+// The bound columns of the result list.
+QStringList result_names(letter_kind kind)
+{
+    QStringList names;
+    for (const result_column& c : letter_store::result_columns(kind))
+        names << c.column;
+    return names;
+}
+
 } // namespace
 
 std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind)
@@ -303,12 +312,9 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
     return sql;
 }
 
-routines::record_set letter_store::result_set(const QString& condition, const QVariantList& params) const
+routines::record_set letter_store::result_set(const QString& condition, const QVariantList& params,
+                                              const QStringList& names) const
 {
-    const std::vector<result_column> shown = result_columns(kind_);
-    QStringList names;
-    for (const result_column& c : shown)
-        names << c.column;
     std::vector<QVariantList> rows;
     for (const QVariantList& values : conn_.rows(letter_select() + condition + QStringLiteral(" ORDER BY s.daftar_num"), params)) {
         const letter l = letter_from(values);
@@ -325,7 +331,7 @@ routines::record_set letter_store::search(const letter_search& filter) const
 {
     QVariantList params;
     const QString condition = search_condition(filter, params);
-    return result_set(condition, params);
+    return result_set(condition, params, result_names(kind_));
 }
 
 std::vector<qint64> letter_store::search_numbers(const letter_search& filter) const
@@ -343,8 +349,13 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter) co
 
 routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const
 {
+    return letter_rows(numbers, result_names(kind_));
+}
+
+routines::record_set letter_store::letter_rows(const std::vector<qint64>& numbers, const QStringList& columns) const
+{
     if (numbers.empty())
-        return result_set(QStringLiteral(" WHERE 1 = 0"), {});
+        return result_set(QStringLiteral(" WHERE 1 = 0"), {}, columns);
     QVariantList params{who_.company, codes().code};
     QStringList marks;
     for (qint64 n : numbers) {
@@ -353,7 +364,7 @@ routines::record_set letter_store::result_rows(const std::vector<qint64>& number
     }
     return result_set(QStringLiteral(" WHERE s.company = ? AND s.no_sanad = ? AND s.daftar_num IN (")
                           + marks.join(u',') + u')',
-                      params);
+                      params, columns);
 }
 
 } // namespace kavon::secretariat::letters

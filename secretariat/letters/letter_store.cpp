@@ -91,8 +91,10 @@ QString letter::recipient_shown(letter_kind kind) const
                                                              : text(QStringLiteral("gir_name"));
 }
 
-letter_store::letter_store(const store::login& who, letter_kind kind)
-    : who_(who), conn_(who.db()), kind_(kind), settings_(load_register_settings(conn_, who.company)),
+letter_store::letter_store(const store::login& who, letter_kind kind, store_use use)
+    : who_(who), conn_(who.db()), kind_(kind),
+      settings_(use == store_use::reading ? automation_settings_store(conn_, who.company).peek()
+                                          : load_register_settings(conn_, who.company)),
       decl_(declare())
 {
 }
@@ -112,7 +114,8 @@ QString letter_select()
         for (const column_def& c : schema::year().table(QStringLiteral("kavon_sanad")).columns)
             columns << QStringLiteral("s.") + c.name;
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-            + QStringLiteral(", pf.family, pf.name, pf.laghab, pf.no_person, pg.family, pg.name, pg.laghab, pg.no_person"
+            + QStringLiteral(", pf.family, pf.name, pf.laghab, pf.no_person, pg.family, pg.name, pg.laghab, pg.no_person,"
+                             " pg.address"
                              " FROM kavon_sanad s"
                              " LEFT JOIN file_person pf ON pf.company = s.company AND pf.serial = s.faras"
                              " LEFT JOIN file_person pg ON pg.company = s.company AND pg.serial = s.gir");
@@ -133,6 +136,7 @@ letter letter_from(const QVariantList& values)
     out.fields.set(QStringLiteral("no_faras"), values.at(n + 3).isNull() ? QString() : values.at(n + 3).toString());
     out.fields.set(QStringLiteral("gir_name"), person_title(values.at(n + 4), values.at(n + 5), values.at(n + 6)));
     out.fields.set(QStringLiteral("no_gir"), values.at(n + 7).isNull() ? QString() : values.at(n + 7).toString());
+    out.fields.set(QStringLiteral("gir_address"), values.at(n + 8).isNull() ? QString() : values.at(n + 8).toString());
     return out;
 }
 

@@ -267,10 +267,15 @@ struct column_change {
     bool centred = false;
 };
 
+// What a letter store is made for: a register screen, which stores the
+// company's settings row when it is missing, or only reading letters (a
+// report), which takes the table's defaults instead.
+enum class store_use { register_screen, reading };
+
 // The register of one kind in the session's company.
 class letter_store {
 public:
-    letter_store(const store::login& who, letter_kind kind);
+    letter_store(const store::login& who, letter_kind kind, store_use use = store_use::register_screen);
     letter_store(const letter_store&) = delete;
     letter_store& operator=(const letter_store&) = delete;
 
@@ -342,6 +347,11 @@ public:
     // The result columns of the letters numbered `numbers` (a page of a
     // result), ascending register number.
     routines::record_set result_rows(const std::vector<qint64>& numbers) const;
+    // The letters numbered `numbers` with `columns`: columns of the letter
+    // row or its computed ones (`faras_name`, `gir_name`, `gir_address`:
+    // the outgoing recipient's address, '' for a party not found),
+    // ascending register number.
+    routines::record_set letter_rows(const std::vector<qint64>& numbers, const QStringList& columns) const;
 
     // --- pages and files -------------------------------------------------
     // The stores of a letter's pages and files, for reading and paging.
@@ -372,7 +382,8 @@ private:
     // The search's condition over the letter table `s` (from " WHERE"),
     // its bound values in `params`.
     QString search_condition(const letter_search& filter, QVariantList& params) const;
-    routines::record_set result_set(const QString& condition, const QVariantList& params) const;
+    routines::record_set result_set(const QString& condition, const QVariantList& params,
+                                    const QStringList& names) const;
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
     bool may_update() const;
     bool may_delete() const;

@@ -66,9 +66,10 @@ int register_mode_to_store(int ticked, int stored)
     return stored == 4 || stored == 5 ? stored : 1;
 }
 
-automation_settings automation_settings_store::load()
+namespace {
+
+automation_settings settings_from(const store::declared_row& r)
 {
-    const store::declared_row r = store::settings_row(decl(), login_of(conn_, company_)).load();
     const auto number = [&](const char* column) { return r.value(QLatin1String(column)).toLongLong(); };
     automation_settings s;
     s.check_no_daftar = int(number("check_no_daftar"));
@@ -85,6 +86,18 @@ automation_settings automation_settings_store::load()
     s.delete_arja = number("delete_arja") != 0;
     s.tablo = r.text(QStringLiteral("tablo"));
     return s;
+}
+
+} // namespace
+
+automation_settings automation_settings_store::load()
+{
+    return settings_from(store::settings_row(decl(), login_of(conn_, company_)).load());
+}
+
+automation_settings automation_settings_store::peek() const
+{
+    return settings_from(store::settings_row(decl(), login_of(conn_, company_)).peek());
 }
 
 QString automation_settings_store::save(const automation_settings& s, const companies::log_actor& actor)

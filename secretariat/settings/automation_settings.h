@@ -55,6 +55,9 @@ public:
 
     // The company's row; a row of defaults is stored first when there is none.
     automation_settings load();
+    // The company's row without storing one: the table's defaults when
+    // there is none (a report reads so).
+    automation_settings peek() const;
     // Writes every column (the edit flags and `check_base_copy` 0,
     // `delete_arja` as stored) and the log row, in one transaction. Returns
     // a refusal text (nothing written) or an empty text.

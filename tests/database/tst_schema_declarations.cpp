@@ -41,7 +41,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 340);
     QCOMPARE(columns, 5321);
-    QCOMPARE(indexes, 448);   // the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index
+    QCOMPARE(indexes, 450);   // the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -93,7 +93,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 467);
+    QCOMPARE(seen.size(), 469);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -187,7 +187,8 @@ void tst_schema_declarations::column_counts_data()
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
     QTest::newRow("cutting cloth lines") << "tolid_cloth_boresh_cloth" << 10 << QStringList{"serial(serial)"};
-    QTest::newRow("activity log with index") << "kavon_carbar_control" << 6 << QStringList{"datetime(datetime)"};
+    QTest::newRow("activity log with index") << "kavon_carbar_control" << 6
+                                             << QStringList{"datetime(datetime)", "company_day_user(company,datetime,serial)"};
     QTest::newRow("activity log without index") << "anbar_carbar_control" << 6 << QStringList{};
     QTest::newRow("asset history index") << "amval_sanad_save" << 6 << QStringList{"no_sanad(no_sanad)"};
     QTest::newRow("history index named sanad on no_sanad") << "stock_sanad_save" << 6 << QStringList{"sanad(no_sanad)"};

@@ -1,0 +1,93 @@
+// The automation's action log of 10,000,000 rows (a year of 360 days, 20
+// users, two companies):
+//   list a day of the log for one user (the query and its first page, as
+//   "محاسبه" shows it), goal < 100 ms;
+//   list a day of every user of the company, goal < 100 ms.
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); the row
+// count can be lowered with the first argument.
+#include <QApplication>
+#include <cstdio>
+
+#include "bench/bench_figures.h"
+#include "database/connection.h"
+#include "database/store/query_model.h"
+#include "kit/log/log_screen.h"
+#include "secretariat/admin/action_log_form.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using kavon::bench::figure;
+using kavon::bench::median_ms;
+
+namespace {
+
+constexpr int rounds = 9;
+constexpr int users = 20;
+constexpr int days = 360;
+
+// Two digits of a number below 100, as text on either engine.
+QString two(const QString& n) { return QStringLiteral("substr(CAST(100 + %1 AS TEXT), 2)").arg(n); }
+
+// Row i (1 ..) is stamped on day i / per_day of 1403 (twelve months of
+// thirty days), its second of that day i % per_day; user i % 20 + 1; one
+// row in ten belongs to company 2.
+void fill(connection& conn, int rows)
+{
+    const int per_day = rows / days + 1;
+    const QString day = QStringLiteral("(i / %1)").arg(per_day);
+    const QString second = QStringLiteral("(i % %1)").arg(per_day);
+    const QString stamp = QStringLiteral("'1403/' || %1 || '/' || %2 || '  ' || %3 || ':' || %4 || ':' || %5 || ' '")
+                              .arg(two(day + QStringLiteral(" / 30 + 1")), two(day + QStringLiteral(" % 30 + 1")),
+                                   two(second + QStringLiteral(" / 3600")), two(QStringLiteral("(%1 / 60 % 60)").arg(second)),
+                                   two(second + QStringLiteral(" % 60")));
+    transaction tx(conn);
+    conn.exec(QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
+                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "SELECT %2, i % %3 + 1, 'كاربر ' || (i % %3 + 1), 'درج', 'نامه وارده ' || i, "
+                             "CASE WHEN i % 10 = 9 THEN 2 ELSE 1 END FROM n")
+                  .arg(rows - 1)
+                  .arg(stamp)
+                  .arg(users));
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000000;
+    try {
+        std::shared_ptr<connection> conn = bench::filled_database(
+            {QStringLiteral("kavon_carbar_control")}, [rows](connection& c) { fill(c, rows); }, "kavon_carbar_control",
+            rows, "action-log rows");
+        const kit::log_screen_decl& decl = secretariat::action_log_screen();
+        // A day's rows of one user of company 1: a 20th of the day's rows,
+        // less the tenth of company 2.
+        const int per_day = rows / days + 1;
+        bool sound = true;
+        const auto list = [&](int round, std::optional<int> user) {
+            const QString day = QStringLiteral("1403/%1/%2")
+                                    .arg(2 + round % 10, 2, 10, QLatin1Char('0'))
+                                    .arg(1 + round * 3 % 30, 2, 10, QLatin1Char('0'));
+            store::query_model model(kit::log_query(*conn, decl, {day, day, user}, 1));
+            model.set_trimmed(true);
+            const int shown = model.rowCount();
+            sound = sound && shown > 0 && model.value(0, 4).toString().startsWith(day);
+            if (user)
+                sound = sound && model.value(0, 2).toInt() == *user;
+            return shown;
+        };
+        const double one_user = median_ms(rounds, [&](int r) { list(r, 1 + r % users); });
+        const double every_user = median_ms(rounds, [&](int r) { list(r, std::nullopt); });
+        if (!sound)
+            std::puts("unexpected: a listing did not give the day's rows");
+        std::printf("engine %s: %d rows, about %d a day\n", qPrintable(test::engine_label()), rows, per_day);
+        figure("a day of the action log for one user", one_user, "ms", "<", 100, sound && one_user < 100);
+        figure("a day of the action log for every user", every_user, "ms", "<", 100, sound && every_user < 100);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

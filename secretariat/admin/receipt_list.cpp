@@ -1,0 +1,140 @@
+#include "secretariat/admin/receipt_list.h"
+
+#include <QHash>
+
+#include "database/connection.h"
+#include "kit/search/search_panel.h"
+#include "secretariat/settings/automation_settings.h"
+
+namespace kavon::secretariat {
+
+using letters::letter_kind;
+
+QStringList receipt_list_decl::fields() const
+{
+    QStringList out;
+    for (const receipt_column& c : columns)
+        out << c.field;
+    return out;
+}
+
+const receipt_list_decl& incoming_receipts()
+{
+    static const receipt_list_decl decl = [] {
+        receipt_list_decl d;
+        d.form_name = QStringLiteral("kavon_auto_rasead_in");
+        d.caption = QStringLiteral("گزارش ليست رسيد نامه هاي وارده & اتوماسيون اداري");
+        d.kind = letter_kind::incoming;
+        d.columns = {{QStringLiteral("vahead_gir"), {}, QStringLiteral("واحد گيرنده"), 3175},
+                     {QStringLiteral("name_gir"), {}, QStringLiteral("گيرنده"), 3175},
+                     {QStringLiteral("vahead_faras"), {}, QStringLiteral("واحد فرستنده"), 3200, true},
+                     {QStringLiteral("faras_name"), {}, QStringLiteral("فرستنده"), 3201},
+                     {QStringLiteral("peavast"), {}, QStringLiteral("پيوست"), 3175},
+                     {QStringLiteral("nameh_date"), {}, QStringLiteral("تاريخ نامه"), 1773},
+                     {QStringLiteral("nameh_num"), {}, QStringLiteral("شماره نامه"), 2302},
+                     {QStringLiteral("daftar_num"), {}, QStringLiteral("رديف دفتر"), 1296}};
+        d.register_form = QStringLiteral("kavon_auto_nameh_in");
+        d.register_right = QStringLiteral("menu_kavon_nameh_in");
+        d.print_form = QStringLiteral("kavon_auto_rasead_in_rep");
+        d.title_key = QStringLiteral("kavon_auto_rasead_in");
+        return d;
+    }();
+    return decl;
+}
+
+const receipt_list_decl& outgoing_receipts()
+{
+    static const receipt_list_decl decl = [] {
+        receipt_list_decl d;
+        d.form_name = QStringLiteral("kavon_auto_rasead_out");
+        d.caption = QStringLiteral("گزارش ليست رسيد نامه هاي صادره & اتوماسيون اداري");
+        d.kind = letter_kind::outgoing;
+        d.columns = {{QStringLiteral("address"), QStringLiteral("gir_address"), QStringLiteral("آدرس"), 5477},
+                     {QStringLiteral("gir_name"), {}, QStringLiteral("گيرنده"), 3519},
+                     {QStringLiteral("peavast"), {}, QStringLiteral("پيوست"), 3519},
+                     {QStringLiteral("nameh_date"), {}, QStringLiteral("تاريخ نامه"), 1773},
+                     {QStringLiteral("nameh_num"), {}, QStringLiteral("شماره نامه"), 2619},
+                     {QStringLiteral("daftar_num"), {}, QStringLiteral("رديف"), 1138}};
+        d.register_form = QStringLiteral("kavon_auto_nameh_out");
+        d.register_right = QStringLiteral("menu_kavon_nameh_out");
+        d.print_form = QStringLiteral("kavon_auto_RASEAD_OUT_REP");
+        d.title_key = QStringLiteral("kavon_auto_rasead_out");
+        return d;
+    }();
+    return decl;
+}
+
+const std::vector<const receipt_list_decl*>& receipt_lists()
+{
+    static const std::vector<const receipt_list_decl*> all{&incoming_receipts(), &outgoing_receipts()};
+    return all;
+}
+
+receipt_bounds receipt_defaults(const letters::letter_store& letters)
+{
+    receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
+    const store::login& who = letters.who();
+    // One pass over the kind's finalised letters (the count keeps a server
+    // from seeking each bound through another index, past every letter
+    // that is not final).
+    const auto rows = who.db().rows(
+        QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date), COUNT(*) "
+                       "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
+        {who.company, letters.codes().code});
+    if (rows.empty() || rows.front().at(4).toLongLong() == 0)
+        return out;
+    const QVariantList& r = rows.front();
+    const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
+    out.from_row = QString::number(r.at(0).toLongLong());
+    out.to_row = QString::number(r.at(1).toLongLong());
+    out.from_date = rule == 1 ? r.at(2).toString() : r.at(3).toString();
+    out.to_date = r.at(3).toString();
+    return out;
+}
+
+std::optional<qint64> row_bound(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    if (!letters::letter_store::number_bound_valid(t) || t.size() > 9)
+        return std::nullopt;
+    return t.toLongLong();
+}
+
+letters::letter_search receipt_search(const QString& from_date, const QString& to_date, qint64 from_row, qint64 to_row)
+{
+    using kind = kit::search_condition::kind;
+    const auto date = [](const QString& text) {
+        return text.trimmed().isEmpty() || text == letters::blank_date ? QVariant() : QVariant(text);
+    };
+    letters::letter_search out;
+    out.conditions.push_back({kind::equal, QStringLiteral("final"), 1});
+    out.conditions.push_back({kind::range, QStringLiteral("daftar_date"), date(from_date), date(to_date)});
+    out.conditions.push_back({kind::range, QStringLiteral("daftar_num"), from_row, to_row});
+    return out;
+}
+
+std::vector<QVariantList> receipt_rows(const letters::letter_store& letters, const receipt_list_decl& decl,
+                                       const std::vector<qint64>& numbers)
+{
+    QStringList sources;
+    for (const receipt_column& c : decl.columns)
+        sources << (c.source.isEmpty() ? c.field : c.source);
+    const routines::record_set read = letters.letter_rows(numbers, sources);
+    QHash<qint64, int> at;
+    for (int r = 0; r < read.size(); ++r)
+        at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
+    std::vector<QVariantList> out;
+    out.reserve(numbers.size());
+    for (qint64 n : numbers) {
+        QVariantList row;
+        if (const auto found = at.constFind(n); found != at.constEnd())
+            for (const QString& s : sources)
+                row << read.value(*found, s);
+        out.push_back(row);
+    }
+    return out;
+}
+
+} // namespace kavon::secretariat

@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "kit/search/search_panel.h"
+#include "secretariat/letters/letter_store.h"
+
+namespace kavon::secretariat {
+
+// One column of a receipt list's grid.
+struct receipt_column {
+    QString field;      // the grid's and the print's column
+    QString source;     // the letter query's column; empty: `field`
+    QString caption;
+    int twips = 0;
+    bool hidden = false;
+};
+
+// A receipt list: the finalised letters of one register in a range of
+// registration dates and register rows, printed with an empty column in
+// which those who receive the letters sign. The two members differ only in
+// what this declaration says.
+struct receipt_list_decl {
+    QString form_name;                   // the screen, also its grid layout file
+    QString caption;
+    letters::letter_kind kind = letters::letter_kind::incoming;
+    std::vector<receipt_column> columns; // the grid's columns, in order
+    QString register_form;               // the register screen "سند" opens
+    QString register_right;              // the right that button needs
+    QString print_form;                  // the print form of the print button
+    QString title_key;                   // its managed title
+
+    QStringList fields() const;
+};
+
+// The incoming (`kavon_auto_rasead_in`) and outgoing (`kavon_auto_rasead_out`)
+// receipt lists.
+const receipt_list_decl& incoming_receipts();
+const receipt_list_decl& outgoing_receipts();
+const std::vector<const receipt_list_decl*>& receipt_lists();
+
+// The boxes of a receipt list as texts: the registration dates (the blank
+// mask when empty) and the register rows ("" when empty).
+struct receipt_bounds {
+    QString from_date, to_date;
+    QString from_row, to_row;
+};
+
+// What a receipt list opens with, over the company's finalised letters of
+// its kind: the least and greatest register rows; the last registration
+// date, and as the first date the earliest one when `check_date_report` is
+// 1, else the last one. With no such letter: blank dates and rows. The
+// settings row is read, never made.
+receipt_bounds receipt_defaults(const letters::letter_store& letters);
+
+// A register-row bound as typed: digits only; blank is 0 (no bound). None
+// for a text that is no whole number (it never reaches the query).
+std::optional<qint64> row_bound(const QString& text);
+
+// The search of the letter query that lists a receipt list: finalised
+// letters of the kind, registration dates between the bounds (a blank date
+// sets no bound on its side), register rows between the bounds (0: none).
+letters::letter_search receipt_search(const QString& from_date, const QString& to_date, qint64 from_row,
+                                      qint64 to_row);
+
+// The listed columns of the letters numbered `numbers`, in this order, read
+// through the letter query (names and address looked up; '' for a party
+// that is not found).
+std::vector<QVariantList> receipt_rows(const letters::letter_store& letters, const receipt_list_decl& decl,
+                                       const std::vector<qint64>& numbers);
+
+} // namespace kavon::secretariat
