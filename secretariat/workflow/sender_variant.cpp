@@ -97,7 +97,7 @@ sender_variant make_archive()
     v.answer_box = false;
     v.body_needed = false;
     v.files_before_refer = true;
-    v.list[1] = {QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 2223};
+    v.list[1] = {QStringLiteral("گروه بندي"), QStringLiteral("olaviat"), 2223};
     v.list.insert(v.list.begin() + 2, {QStringLiteral("طبقه بندي"), QStringLiteral("tabag"), 2223});
     v.list[4].caption = QStringLiteral("عنوان");
     // The registration date and the subject stay for the next document.
@@ -136,9 +136,11 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
     d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
     d.search_tab_caption = QStringLiteral(" جستجو ");
     d.search_before_list = true;
-    // The fax and e-mail registers keep their search tab in front after
-    // "محاسبه"; the list tab shows what was found.
-    d.search_stays_on_tab = v.kind == sender_kind::fax || v.kind == sender_kind::email;
+    // The fax and e-mail registers and the archive keep their search tab in
+    // front after "محاسبه" and the document shown; the list tab shows what
+    // was found.
+    d.search_stays_on_tab =
+        v.kind == sender_kind::fax || v.kind == sender_kind::email || v.kind == sender_kind::archive;
     d.list_grid_name = QStringLiteral("SSDBGrid2");
     d.exit_button = true;
     d.escape_closes = false;

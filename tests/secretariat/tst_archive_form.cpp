@@ -140,11 +140,24 @@ private slots:
         form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"))->setText(QStringLiteral("فروش"));
         QVERIFY(form->search());
         QCOMPARE(form->list_grid()->model()->rowCount(), 1);
+        // The list's columns, right to left.
+        QStringList headers;
+        for (int c = 0; c < form->list_grid()->model()->columnCount(); ++c)
+            if (!form->list_grid()->isColumnHidden(c))
+                headers << form->list_grid()->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, QStringList({QStringLiteral("ملاحظات"), QStringLiteral("گروه بندي"),
+                                       QStringLiteral("طبقه بندي"), QStringLiteral("موضوع"), QStringLiteral("عنوان"),
+                                       QStringLiteral("تاريخ"), QStringLiteral("سريال")}));
         form->reset_search();
         form->search_panel()->box_as<QLineEdit>(QStringLiteral("mmozoh1"))->clear();
         form->search_panel()->box_as<QLineEdit>(QStringLiteral("mname_gir1"))->setText(QStringLiteral("سند"));
+        form->tabs()->setCurrentIndex(form->search_tab());
         QVERIFY(form->search());
         QCOMPARE(form->list_grid()->model()->rowCount(), 3);
+        // The search lists what it found and leaves the shown document and
+        // the search tab where they were.
+        QCOMPARE(form->shown().number, qint64(4));
+        QCOMPARE(form->tabs()->currentIndex(), form->search_tab());
         form->go(record::step::last);
         QCOMPARE(form->shown().number, qint64(3));
         // "From 2" with a blank "to"; a file's description; a value with an
