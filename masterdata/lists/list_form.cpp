@@ -1,6 +1,7 @@
 #include "masterdata/lists/list_form.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,7 +44,8 @@ list_form::names_receiver& receiver()
 // A cell of the grid: its editor takes at most the list's number of
 // characters (an item code at most the width read at load, and digits only
 // while there is a width). Enter commits the cell and goes on to the next
-// one as Tab does in the item class editors; elsewhere it is dropped.
+// one as Tab does in the item class editors and the lists whose Enter
+// moves; elsewhere it is dropped.
 class cell_delegate : public QStyledItemDelegate {
 public:
     cell_delegate(int max_length, bool digits, bool enter_as_tab, QObject* parent)
@@ -94,8 +96,8 @@ private:
 class names_delegate : public QStyledItemDelegate {
 public:
     using names_for = std::function<QStringList(const QString& typed)>;
-    names_delegate(names_for names, int max_length, QObject* parent)
-        : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length)
+    names_delegate(names_for names, int max_length, bool enter_moves, QObject* parent)
+        : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length), enter_moves_(enter_moves)
     {
     }
 
@@ -120,9 +122,25 @@ public:
         model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
     }
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (enter_moves_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* editor = static_cast<QWidget*>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     names_for names_;
     int max_length_;
+    bool enter_moves_;
 };
 
 QString extra_caption(const list_definition& list)
@@ -242,10 +260,11 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         grid_->setColumnHidden(model_->code_column(), list.code_hidden);
     }
     const bool item_classes = list.extra == list_extra::zero_fill;
-    grid_->setItemDelegateForColumn(model_->name_column(), new cell_delegate(list.name_max, false, item_classes, this));
+    const bool enter_moves = item_classes || list.enter_moves;
+    grid_->setItemDelegateForColumn(model_->name_column(), new cell_delegate(list.name_max, false, enter_moves, this));
     if (model_->code_column() >= 0) {
         const int width = item_classes ? editor_->code_width() : 0;
-        grid_->setItemDelegateForColumn(model_->code_column(), new cell_delegate(width, width > 0, item_classes, this));
+        grid_->setItemDelegateForColumn(model_->code_column(), new cell_delegate(width, width > 0, enter_moves, this));
     }
     // Only the referral, copy and action lists show their current row in
     // the main window's row boxes.
@@ -258,7 +277,7 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
             report_db_error(e);
         }
         grid_->setItemDelegateForColumn(model_->name_column(),
-                                        new names_delegate([names](const QString&) { return names; }, list.name_max, this));
+                                        new names_delegate([names](const QString&) { return names; }, list.name_max, list.enter_moves, this));
     }
     const int kind_width = list.has_kind() ? twips(list.kind_width) : 0;
     if (model_->kind_column() >= 0)
@@ -274,12 +293,18 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
             }
             return names;
         };
-        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, this));
+        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, list.enter_moves, this));
     }
     connect(model_, &list_editor_model::no_entries_to_pick, this,
             [this] { msg_box(state_.invalid_value_message, this); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });
-    resize(name_width + code_width + kind_width + 60, twips(list.has_code() ? 5200 : 4900));
+    // Wide enough for the whole caption, in the active title bar's bold
+    // letters, beside the bar's icon and its three buttons.
+    QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+    title_font.setBold(true);
+    const int caption_room = QFontMetrics(title_font).horizontalAdvance(windowTitle())
+                             + 5 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(std::max(name_width + code_width + kind_width + 60, caption_room), twips(list.has_code() ? 5200 : 4900));
     if (list.window == window_kind::dialog)
         place_dialog(this, top_share(list.top));
 }
@@ -386,10 +411,10 @@ bool list_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Enter neither enters a cell nor saves; the item class editors take
-        // it for Tab.
+        // Enter neither enters a cell nor saves; the item class editors and
+        // the lists whose Enter moves take it for Tab.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (list_.extra == list_extra::zero_fill) {
+            if (list_.extra == list_extra::zero_fill || list_.enter_moves) {
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(grid_, &tab);
             }

@@ -325,12 +325,18 @@ private slots:
     void both_screens_open_from_their_form_names_and_stay_open_after_a_save_data()
     {
         QTest::addColumn<bool>("business");
-        QTest::newRow("business") << true;
-        QTest::newRow("internal") << false;
+        QTest::addColumn<int>("next_row");
+        QTest::addColumn<int>("next_column");
+        // Enter goes on as Tab does: to the code beside the name, or to the
+        // next row's name in the one-column list.
+        QTest::newRow("business") << true << 0 << 1;
+        QTest::newRow("internal") << false << 1 << 0;
     }
     void both_screens_open_from_their_form_names_and_stay_open_after_a_save()
     {
         QFETCH(bool, business);
+        QFETCH(int, next_row);
+        QFETCH(int, next_column);
         put_party(QStringLiteral("00001"), QStringLiteral("رضايي"), QStringLiteral("علي"));
         put_correspondent(1, QStringLiteral("00001"));
         put_correspondent(2, QString(), QStringLiteral("مريم"));
@@ -350,6 +356,26 @@ private slots:
         QCOMPARE(m->rowCount(), 2);   // the stored row and the row to type into
         QCOMPARE(m->index(0, 0).data().toString(), business ? QStringLiteral("رضايي علي") : QStringLiteral("مريم"));
         QCOMPARE(form->card_button() != nullptr, business);
+        // The caption stands whole beside the title bar's buttons.
+        QVERIFY(test::caption_whole(form));
+        // Enter on the grid and Enter in an open name cell both go on to the
+        // next cell, the name kept.
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        kit::data_grid* grid = form->grid();
+        const QModelIndex first = m->index(0, 0);
+        const QString typed = first.data().toString();
+        grid->setFocus();
+        grid->setCurrentIndex(first);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), m->index(next_row, next_column));
+        grid->setCurrentIndex(first);
+        grid->edit(first);
+        QWidget* cell = QApplication::focusWidget();
+        QVERIFY(cell && cell != grid);
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), m->index(next_row, next_column));
+        QCOMPARE(first.data().toString(), typed);
         QVERIFY(form->save());
         QApplication::processEvents();
         QCOMPARE(area->subWindowList().size(), 1);
