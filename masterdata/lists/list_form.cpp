@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "access/user_rights.h"
@@ -96,8 +98,15 @@ private:
 class names_delegate : public QStyledItemDelegate {
 public:
     using names_for = std::function<QStringList(const QString& typed)>;
+    using entries_for = std::function<std::vector<list_entry>(const QString& typed)>;
     names_delegate(names_for names, int max_length, bool enter_moves, QObject* parent)
         : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length), enter_moves_(enter_moves)
+    {
+    }
+    // The drop-down shows the entries' name, code and kind under `captions`.
+    names_delegate(entries_for entries, QStringList captions, int max_length, bool enter_moves, QObject* parent)
+        : QStyledItemDelegate(parent), entries_(std::move(entries)), captions_(std::move(captions)),
+          max_length_(max_length), enter_moves_(enter_moves)
     {
     }
 
@@ -107,8 +116,23 @@ public:
         box->setObjectName(QStringLiteral("SSDBDropDown1"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItem(QString());
-        box->addItems(names_(index.data(Qt::EditRole).toString()));
+        if (entries_) {
+            auto* rows = new QStandardItemModel(0, int(captions_.size()), box);
+            rows->setHorizontalHeaderLabels(captions_);
+            rows->appendRow(new QStandardItem);
+            for (const list_entry& e : entries_(index.data(Qt::EditRole).toString()))
+                rows->appendRow({new QStandardItem(e.name.trimmed()), new QStandardItem(e.code.trimmed()),
+                                 new QStandardItem(e.kind.trimmed())});
+            auto* view = new QTreeView(box);
+            view->setRootIsDecorated(false);
+            view->header()->setStretchLastSection(false);
+            view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            box->setModel(rows);
+            box->setView(view);
+        } else {
+            box->addItem(QString());
+            box->addItems(names_(index.data(Qt::EditRole).toString()));
+        }
         if (max_length_ > 0)
             box->lineEdit()->setMaxLength(max_length_);
         return box;
@@ -139,6 +163,8 @@ protected:
 
 private:
     names_for names_;
+    entries_for entries_;
+    QStringList captions_;
     int max_length_;
     bool enter_moves_;
 };
@@ -282,7 +308,23 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
     const int kind_width = list.has_kind() ? twips(list.kind_width) : 0;
     if (model_->kind_column() >= 0)
         grid_->setColumnWidth(model_->kind_column(), kind_width);
-    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered) {
+    const QStringList offered_captions = list.store == list_store::outside
+                                             ? list_source_of(QString::fromLatin1(list.form)).offered_captions
+                                             : QStringList();
+    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered
+        && !offered_captions.isEmpty()) {
+        const auto offered = [this](const QString& typed) {
+            std::vector<list_entry> entries;
+            try {
+                entries = editor_->offered(typed);
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return entries;
+        };
+        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, offered_captions,
+                                                                                   list.name_max, list.enter_moves, this));
+    } else if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered) {
         const auto offered = [this](const QString& typed) {
             QStringList names;
             try {

@@ -138,6 +138,7 @@ list_source business_source(login_state& state)
                 return party_of(*rows, r);
         return std::nullopt;
     };
+    s.offered_captions = {QStringLiteral("نام شخص"), QStringLiteral("كد شخص"), QStringLiteral("نوع شخص")};
     s.card = [](const list_entry& row) {
         const bool natural = row.kind == QLatin1String("1");
         if (!has_right(natural ? QStringLiteral("menu_file_real") : QStringLiteral("menu_file_unreal")))
