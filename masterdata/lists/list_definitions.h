@@ -84,6 +84,9 @@ struct list_definition {
     int kind_width = 0;
     // A save keeps the screen open with its rows (else it closes).
     bool stays_open = false;
+    // Enter commits the cell and goes on to the next one, as Tab does (else
+    // it is dropped; the item class editors always take it for Tab).
+    bool enter_moves = false;
 
     bool has_code() const { return code_caption != nullptr; }
     bool has_kind() const { return kind_caption != nullptr; }

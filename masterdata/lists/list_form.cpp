@@ -1,6 +1,7 @@
 #include "masterdata/lists/list_form.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "access/user_rights.h"
@@ -43,7 +46,8 @@ list_form::names_receiver& receiver()
 // A cell of the grid: its editor takes at most the list's number of
 // characters (an item code at most the width read at load, and digits only
 // while there is a width). Enter commits the cell and goes on to the next
-// one as Tab does in the item class editors; elsewhere it is dropped.
+// one as Tab does in the item class editors and the lists whose Enter
+// moves; elsewhere it is dropped.
 class cell_delegate : public QStyledItemDelegate {
 public:
     cell_delegate(int max_length, bool digits, bool enter_as_tab, QObject* parent)
@@ -94,8 +98,15 @@ private:
 class names_delegate : public QStyledItemDelegate {
 public:
     using names_for = std::function<QStringList(const QString& typed)>;
-    names_delegate(names_for names, int max_length, QObject* parent)
-        : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length)
+    using entries_for = std::function<std::vector<list_entry>(const QString& typed)>;
+    names_delegate(names_for names, int max_length, bool enter_moves, QObject* parent)
+        : QStyledItemDelegate(parent), names_(std::move(names)), max_length_(max_length), enter_moves_(enter_moves)
+    {
+    }
+    // The drop-down shows the entries' name, code and kind under `captions`.
+    names_delegate(entries_for entries, QStringList captions, int max_length, bool enter_moves, QObject* parent)
+        : QStyledItemDelegate(parent), entries_(std::move(entries)), captions_(std::move(captions)),
+          max_length_(max_length), enter_moves_(enter_moves)
     {
     }
 
@@ -105,8 +116,23 @@ public:
         box->setObjectName(QStringLiteral("SSDBDropDown1"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItem(QString());
-        box->addItems(names_(index.data(Qt::EditRole).toString()));
+        if (entries_) {
+            auto* rows = new QStandardItemModel(0, int(captions_.size()), box);
+            rows->setHorizontalHeaderLabels(captions_);
+            rows->appendRow(new QStandardItem);
+            for (const list_entry& e : entries_(index.data(Qt::EditRole).toString()))
+                rows->appendRow({new QStandardItem(e.name.trimmed()), new QStandardItem(e.code.trimmed()),
+                                 new QStandardItem(e.kind.trimmed())});
+            auto* view = new QTreeView(box);
+            view->setRootIsDecorated(false);
+            view->header()->setStretchLastSection(false);
+            view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            box->setModel(rows);
+            box->setView(view);
+        } else {
+            box->addItem(QString());
+            box->addItems(names_(index.data(Qt::EditRole).toString()));
+        }
         if (max_length_ > 0)
             box->lineEdit()->setMaxLength(max_length_);
         return box;
@@ -120,9 +146,27 @@ public:
         model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
     }
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (enter_moves_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* editor = static_cast<QWidget*>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     names_for names_;
+    entries_for entries_;
+    QStringList captions_;
     int max_length_;
+    bool enter_moves_;
 };
 
 QString extra_caption(const list_definition& list)
@@ -242,10 +286,11 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
         grid_->setColumnHidden(model_->code_column(), list.code_hidden);
     }
     const bool item_classes = list.extra == list_extra::zero_fill;
-    grid_->setItemDelegateForColumn(model_->name_column(), new cell_delegate(list.name_max, false, item_classes, this));
+    const bool enter_moves = item_classes || list.enter_moves;
+    grid_->setItemDelegateForColumn(model_->name_column(), new cell_delegate(list.name_max, false, enter_moves, this));
     if (model_->code_column() >= 0) {
         const int width = item_classes ? editor_->code_width() : 0;
-        grid_->setItemDelegateForColumn(model_->code_column(), new cell_delegate(width, width > 0, item_classes, this));
+        grid_->setItemDelegateForColumn(model_->code_column(), new cell_delegate(width, width > 0, enter_moves, this));
     }
     // Only the referral, copy and action lists show their current row in
     // the main window's row boxes.
@@ -258,12 +303,28 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
             report_db_error(e);
         }
         grid_->setItemDelegateForColumn(model_->name_column(),
-                                        new names_delegate([names](const QString&) { return names; }, list.name_max, this));
+                                        new names_delegate([names](const QString&) { return names; }, list.name_max, list.enter_moves, this));
     }
     const int kind_width = list.has_kind() ? twips(list.kind_width) : 0;
     if (model_->kind_column() >= 0)
         grid_->setColumnWidth(model_->kind_column(), kind_width);
-    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered) {
+    const QStringList offered_captions = list.store == list_store::outside
+                                             ? list_source_of(QString::fromLatin1(list.form)).offered_captions
+                                             : QStringList();
+    if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered
+        && !offered_captions.isEmpty()) {
+        const auto offered = [this](const QString& typed) {
+            std::vector<list_entry> entries;
+            try {
+                entries = editor_->offered(typed);
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return entries;
+        };
+        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, offered_captions,
+                                                                                   list.name_max, list.enter_moves, this));
+    } else if (list.store == list_store::outside && list_source_of(QString::fromLatin1(list.form)).offered) {
         const auto offered = [this](const QString& typed) {
             QStringList names;
             try {
@@ -274,12 +335,18 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
             }
             return names;
         };
-        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, this));
+        grid_->setItemDelegateForColumn(model_->name_column(), new names_delegate(offered, list.name_max, list.enter_moves, this));
     }
     connect(model_, &list_editor_model::no_entries_to_pick, this,
             [this] { msg_box(state_.invalid_value_message, this); });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { keep_blank_row_at_end(); });
-    resize(name_width + code_width + kind_width + 60, twips(list.has_code() ? 5200 : 4900));
+    // Wide enough for the whole caption, in the active title bar's bold
+    // letters, beside the bar's icon and its three buttons.
+    QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+    title_font.setBold(true);
+    const int caption_room = QFontMetrics(title_font).horizontalAdvance(windowTitle())
+                             + 5 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(std::max(name_width + code_width + kind_width + 60, caption_room), twips(list.has_code() ? 5200 : 4900));
     if (list.window == window_kind::dialog)
         place_dialog(this, top_share(list.top));
 }
@@ -386,10 +453,10 @@ bool list_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Enter neither enters a cell nor saves; the item class editors take
-        // it for Tab.
+        // Enter neither enters a cell nor saves; the item class editors and
+        // the lists whose Enter moves take it for Tab.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (list_.extra == list_extra::zero_fill) {
+            if (list_.extra == list_extra::zero_fill || list_.enter_moves) {
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(grid_, &tab);
             }

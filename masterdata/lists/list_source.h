@@ -32,6 +32,9 @@ struct list_source {
     std::function<std::optional<list_entry>(connection& conn, int company, const QString& name)> find;
     // Set: the screen has a card button opening the current row's entry.
     std::function<void(const list_entry& row)> card;
+    // Set: the name cell's drop-down shows the offered entries' name, code
+    // and kind in columns under these captions (else their names only).
+    QStringList offered_captions;
 };
 
 // Registers (or replaces) the source of the list screen `form`.

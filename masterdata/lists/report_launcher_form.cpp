@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeView>
@@ -61,6 +62,13 @@ report_launcher_form::report_launcher_form(const launcher_declaration& tree, log
     view->setRootIsDecorated(false);
     list_->setModel(entries);
     list_->setView(view);
+    // Both columns whole: each as wide as its longest text, the drop-down
+    // as wide as both.
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const QAbstractItemView* columns = view;
+    view->setMinimumWidth(columns->sizeHintForColumn(0) + columns->sizeHintForColumn(1)
+                          + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
     list_->setCurrentIndex(-1);
     connect(list_, &QComboBox::activated, this, [this](int row) { choose(row); });
     column->addWidget(list_);

@@ -138,6 +138,7 @@ list_source business_source(login_state& state)
                 return party_of(*rows, r);
         return std::nullopt;
     };
+    s.offered_captions = {QStringLiteral("نام شخص"), QStringLiteral("كد شخص"), QStringLiteral("نوع شخص")};
     s.card = [](const list_entry& row) {
         const bool natural = row.kind == QLatin1String("1");
         if (!has_right(natural ? QStringLiteral("menu_file_real") : QStringLiteral("menu_file_unreal")))
@@ -185,7 +186,7 @@ const masterdata::list_definition& business_correspondents_list()
         "kavon_auto_file_person", list_store::outside, business, "ليست طرف مكاتبات تجاري & اتوماسيون اداري ",
         window_kind::child, "نام شخص", "سريال", false, false, 4000, 1300, 100,
         load_order::explain, radif_policy::none, duplicate_rule::same_text, save_notice::after_commit,
-        placement::top, list_extra::none, nullptr, true, false, "نوع شخص", 900, true};
+        placement::top, list_extra::none, nullptr, true, false, "نوع شخص", 900, true, true};
     return list;
 }
 
@@ -196,7 +197,7 @@ const masterdata::list_definition& internal_correspondents_list()
         "kavon_auto_person_internal", list_store::outside, internal, "ليست طرف مكاتبات داخلي & اتوماسيون اداري ",
         window_kind::child, "نام پرسنل", nullptr, false, false, 4000, 0, 100,
         load_order::explain, radif_policy::none, duplicate_rule::same_text, save_notice::after_commit,
-        placement::top, list_extra::personnel_drop_down, nullptr, true, false, nullptr, 0, true};
+        placement::top, list_extra::personnel_drop_down, nullptr, true, false, nullptr, 0, true, true};
     return list;
 }
 

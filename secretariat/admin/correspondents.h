@@ -26,7 +26,7 @@ inline const QString internal_log = QStringLiteral(" ليست طرف مکاتب�
 //  - internal (`kavon_auto_person_internal`, `no_person` 2): names, offered
 //    from the company's final personnel; a row still holding a party code
 //    shows that party's full name and is saved as a name.
-// Names repeat when same_text says so. Each save is one transaction with
+// Enter goes on to the next cell. Names repeat when same_text says so. Each save is one transaction with
 // its action-log row; the internal save also turns every letter's internal
 // party code into that party's full name (kinds 1 to 3), all or nothing.
 const masterdata::list_definition& business_correspondents_list();

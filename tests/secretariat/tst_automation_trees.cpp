@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -291,6 +292,18 @@ private slots:
         QCOMPARE(list->itemText(0), u("دفتر نامه هاي وارده"));
         QCOMPARE(list->model()->index(17, 1).data().toString(), u("رسيد"));
         QCOMPARE(list->itemText(23), u("آمار نوع/طبقه"));
+        // Dropped down, every report's name and root stand whole.
+        list->showPopup();
+        QAbstractItemView* entries = list->view();
+        QVERIFY(QTest::qWaitForWindowExposed(entries->window()));
+        for (int row = 0; row < list->count(); ++row)
+            for (int column = 0; column < 2; ++column) {
+                const QModelIndex at = list->model()->index(row, column);
+                QVERIFY2(entries->visualRect(at).width()
+                             >= entries->fontMetrics().horizontalAdvance(at.data().toString()),
+                         qPrintable(at.data().toString()));
+            }
+        list->hidePopup();
         QCOMPARE(screen->chosen_tree()->topLevelItem(0)->text(0), u("گزارشات انتخابي"));
     }
 

@@ -128,6 +128,8 @@ private slots:
         list_form* screen = open_screen();
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), u("ليست اقدامات & اتوماسيون اداري"));
+        // The caption stands whole beside the title bar's buttons.
+        QVERIFY(test::caption_whole(screen));
         QAbstractItemModel* m = screen->grid()->model();
         QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), u("اقدام"));
         QCOMPARE(m->rowCount(), 3);

@@ -6,6 +6,7 @@
 // party codes into names in the same transaction, all or nothing; both
 // screens open from their form names and stay open after a save.
 #include <QApplication>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -325,12 +326,23 @@ private slots:
     void both_screens_open_from_their_form_names_and_stay_open_after_a_save_data()
     {
         QTest::addColumn<bool>("business");
-        QTest::newRow("business") << true;
-        QTest::newRow("internal") << false;
+        QTest::addColumn<int>("next_row");
+        QTest::addColumn<int>("next_column");
+        QTest::addColumn<QStringList>("drop_down");
+        // Enter goes on as Tab does: to the code beside the name, or to the
+        // next row's name in the one-column list. The business drop-down
+        // shows each party's name, code and kind under their captions.
+        QTest::newRow("business") << true << 0 << 1
+                                  << QStringList{QStringLiteral("نام شخص"), QStringLiteral("كد شخص"),
+                                                 QStringLiteral("نوع شخص")};
+        QTest::newRow("internal") << false << 1 << 0 << QStringList{};
     }
     void both_screens_open_from_their_form_names_and_stay_open_after_a_save()
     {
         QFETCH(bool, business);
+        QFETCH(int, next_row);
+        QFETCH(int, next_column);
+        QFETCH(QStringList, drop_down);
         put_party(QStringLiteral("00001"), QStringLiteral("رضايي"), QStringLiteral("علي"));
         put_correspondent(1, QStringLiteral("00001"));
         put_correspondent(2, QString(), QStringLiteral("مريم"));
@@ -350,6 +362,45 @@ private slots:
         QCOMPARE(m->rowCount(), 2);   // the stored row and the row to type into
         QCOMPARE(m->index(0, 0).data().toString(), business ? QStringLiteral("رضايي علي") : QStringLiteral("مريم"));
         QCOMPARE(form->card_button() != nullptr, business);
+        // The caption stands whole beside the title bar's buttons.
+        QVERIFY(test::caption_whole(form));
+        // Enter on the grid and Enter in an open name cell both go on to the
+        // next cell, the name kept.
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        kit::data_grid* grid = form->grid();
+        const QModelIndex first = m->index(0, 0);
+        const QString typed = first.data().toString();
+        grid->setFocus();
+        grid->setCurrentIndex(first);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), m->index(next_row, next_column));
+        grid->setCurrentIndex(first);
+        grid->edit(first);
+        QWidget* cell = QApplication::focusWidget();
+        QVERIFY(cell && cell != grid);
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), m->index(next_row, next_column));
+        QCOMPARE(first.data().toString(), typed);
+        // The cell Enter went on to is being edited: leave it first.
+        if (QWidget* open = QApplication::focusWidget(); open && open != grid)
+            QTest::keyClick(open, Qt::Key_Escape);
+        QApplication::processEvents();
+        grid->setCurrentIndex(first);
+        grid->edit(first);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(first));
+        QVERIFY(box);
+        QStringList captions;
+        if (drop_down.size() > 1)
+            for (int c = 0; c < box->model()->columnCount(); ++c)
+                captions << box->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(captions, drop_down);
+        const int party = box->findText(QStringLiteral("رضايي علي"));
+        QCOMPARE(party >= 0, business);
+        if (business) {
+            QCOMPARE(box->model()->index(party, 1).data().toString(), QStringLiteral("00001"));
+            QCOMPARE(box->model()->index(party, 2).data().toString(), QStringLiteral("1"));
+        }
         QVERIFY(form->save());
         QApplication::processEvents();
         QCOMPARE(area->subWindowList().size(), 1);

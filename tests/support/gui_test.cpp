@@ -1,6 +1,9 @@
 #include "tests/support/gui_test.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +28,26 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait)
 void click(QWidget* form, const char* button)
 {
     QTest::mouseClick(form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+}
+
+bool caption_whole(const QWidget* form)
+{
+    const auto* window = qobject_cast<const QMdiSubWindow*>(form->parentWidget());
+    if (!window)
+        return false;
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.text = window->windowTitle();
+    bar.icon = window->windowIcon();
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = window->windowFlags();
+    bar.titleBarState = int(window->windowState());
+    QStyle* style = window->style();
+    bar.rect = QRect(0, 0, window->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    const QRect label = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, window);
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);   // the active window's title
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) <= label.width();
 }
 
 } // namespace kavon::test

@@ -23,6 +23,11 @@ void when_modal(std::function<void(QWidget*)> act, modal_wait wait = modal_wait:
 // Clicks the form's push button of that object name.
 void click(QWidget* form, const char* button);
 
+// Whether a child form's window has room for its whole caption beside the
+// title bar's icon and buttons (false for a form not in a window of the
+// form host).
+bool caption_whole(const QWidget* form);
+
 // Gives `main` an MDI area as its central widget, shows it at `size` and
 // makes the area the host of the child forms. Inline: the form host lives
 // in the services library, which only the GUI tests link.
