@@ -54,6 +54,7 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     column->addWidget(range_);
     column->addLayout(buttons);
 
+    keep_title_whole(this);
     adjustSize();
     place_dialog(this, 1.0 / 3.0);
     propose();

@@ -91,6 +91,7 @@ sanad_move_form::sanad_move_form(login_state& state, QWidget* parent) : QDialog(
     column->addWidget(note);
     column->addLayout(buttons);
 
+    keep_title_whole(this);
     adjustSize();
     place_dialog(this, 1.0 / 4.0);
 }

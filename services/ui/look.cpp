@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 namespace kavon {
@@ -74,6 +75,15 @@ void keep_caption_whole(QLabel* label)
     const QMargins margins = label->contentsMargins();
     if (margins.left() != spill || margins.right() != spill)
         label->setContentsMargins(spill, margins.top(), spill, margins.bottom());
+}
+
+void keep_title_whole(QWidget* form)
+{
+    const QFontMetrics metrics(form->font());
+    // Room for the icon and the bar's three buttons, each as wide as the bar
+    // is high, and the bar's margins.
+    const int bar = 4 * form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form) + 24;
+    form->setMinimumWidth(std::max(form->minimumWidth(), metrics.horizontalAdvance(form->windowTitle()) + bar));
 }
 
 namespace {

@@ -43,6 +43,11 @@ void set_text_colour(QWidget* widget, const QColor& colour);
 // cuts a letter. Call it again after the caption's font changes.
 void keep_caption_whole(QLabel* label);
 
+// A small dialog laid out to its boxes can be narrower than its own title:
+// widens the form's minimum so that the title, in the form's font, fits its
+// title bar beside the bar's buttons. Call it after the title is set.
+void keep_title_whole(QWidget* form);
+
 // A path reads left to right also in a right-to-left form: the box that
 // shows it (a line box, a notes box, a label or a list) runs left to right;
 // a path within a Persian sentence is isolated so that its slashes and

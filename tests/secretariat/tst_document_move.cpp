@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QStyle>
 #include <QtTest>
 #include <functional>
 
@@ -354,6 +355,8 @@ private slots:
         auto* dialog = qobject_cast<sanad_move_form*>(opened.get());
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), move_texts::caption);
+        QVERIFY(dialog->minimumWidth() > dialog->fontMetrics().horizontalAdvance(move_texts::caption)
+                + 3 * dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog));
         QCOMPARE(dialog->kind_box()->count(), 3);
         QCOMPARE(dialog->kind_box()->currentText(), QStringLiteral("نامه هاي وارده"));
         QCOMPARE(dialog->kind_box()->itemText(2), QStringLiteral("نامه هاي داخلي"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QStyle>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -374,6 +375,10 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), form);
         QCOMPARE(dialog->windowTitle(), caption);
+        // The dialog is wide enough for its whole title beside the title
+        // bar's buttons.
+        QVERIFY(dialog->minimumWidth() > dialog->fontMetrics().horizontalAdvance(caption)
+                + 3 * dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog));
         bool labelled = false;
         for (QLabel* label : dialog->findChildren<QLabel*>())
             labelled = labelled || label->text() == QStringLiteral("تاريخ آخرين سند قطعي شده");
