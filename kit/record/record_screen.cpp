@@ -619,6 +619,10 @@ void record_screen::reload_list_query(connection& conn)
         list_query_model_ = new store::query_model(query, this);
         list_query_model_->set_headers(captions);
         list_grid_->set_source(list_query_model_);
+        if (!declaration_.list_twips.empty()) {
+            apply_list_widths();
+            load_saved_grid_layout(list_grid_);
+        }
     } else {
         list_query_model_->set_query(query);
     }

@@ -21,6 +21,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
+#include "services/ui/look.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -325,6 +326,24 @@ private slots:
         clear->click();
         QVERIFY(box("m_name")->text().isEmpty());
         QVERIFY(box("m_serial1")->text().isEmpty());
+
+        // "محاسبه" with every box blank selects every file; the blank code
+        // bounds then read "0".
+        auto* calc = form.findChild<QPushButton*>(QStringLiteral("m_search"));
+        QVERIFY(calc);
+        QCOMPARE(calc->text(), QStringLiteral("محاسبه"));
+        calc->click();
+        QCOMPARE(box("m_serial1")->text(), QStringLiteral("0"));
+        QCOMPARE(box("m_serial2")->text(), QStringLiteral("0"));
+        form.go(record::step::first);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 3LL);
+        form.go(record::step::last);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 15LL);
+
+        // The list's columns stand at their widths: binder, name, subject, date.
+        const QList<int> widths{1746, 4815, 3149, 1773};
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(form.list_grid()->columnWidth(c), twips(widths[c]));
     }
 };
 
