@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "kit/search/search_panel.h"
 
@@ -81,6 +82,11 @@ work_file_form::work_file_form(login_state& state, kit::screen_access access, QW
     // "پاك كن" empties every filter box (the date boxes back to the mask).
     if (QPushButton* clear = add_search_button(QStringLiteral("m_undo"), QStringLiteral("پاك كن")))
         connect(clear, &QPushButton::clicked, this, [this] { search_panel()->clear(); });
+    // The filter boxes hold no more than the columns they look in.
+    for (const auto& [name, length] : {std::pair{"m_serial1", 5}, {"m_serial2", 5}, {"m_name", 40}, {"m_mozoh", 40},
+                                       {"m_zonkan", 20}, {"m_attach", 40}})
+        if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)))
+            box->setMaxLength(length);
 }
 
 bool work_file_form::search()
@@ -90,6 +96,17 @@ bool work_file_form::search()
         if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)); box && box->text().trimmed().isEmpty())
             box->setText(QStringLiteral("0"));
     return record_screen::search();
+}
+
+void work_file_form::state_changed()
+{
+    // With no file the code box reads "0".
+    if (machine().state() != record::record_state::empty)
+        return;
+    if (auto* code = field_as<QLineEdit>(QStringLiteral("Mserial"))) {
+        const QSignalBlocker quiet(code);
+        code->setText(QStringLiteral("0"));
+    }
 }
 
 void work_file_form::prepare_new()

@@ -24,6 +24,7 @@ public:
 
 protected:
     void prepare_new() override;
+    void state_changed() override;
 
 private:
     login_state& state_;

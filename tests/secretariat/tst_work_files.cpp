@@ -298,6 +298,24 @@ private slots:
         forget_form_keys();
     }
 
+    // A company without files opens empty, its code box reading "0";
+    // "جديد" then offers code 1.
+    void a_company_without_files_opens_empty()
+    {
+        add(5, 2);
+        work_file_form form(current_login(), {true});
+        form.show();
+        auto* code = form.field_as<QLineEdit>(QStringLiteral("Mserial"));
+        QVERIFY(code);
+        QCOMPARE(form.machine().state(), record::record_state::empty);
+        QCOMPARE(code->text(), QStringLiteral("0"));
+        QVERIFY(!code->isEnabled());
+        form.append();
+        QCOMPARE(code->text(), QStringLiteral("1"));
+        QVERIFY(code->isEnabled());
+        QVERIFY(dialogues_.shown.isEmpty());
+    }
+
     // The search tab's code range (a blank or 0 bound open) and words
     // select the files the steps then walk; "پاك كن" empties the boxes.
     void the_search_tab_selects_the_files_the_steps_walk()
