@@ -299,7 +299,8 @@ private slots:
     }
 
     // A company without files opens empty, its code box reading "0";
-    // "جديد" then offers code 1.
+    // "جديد" then offers code 1; a file saved without a date keeps the
+    // blank date mask.
     void a_company_without_files_opens_empty()
     {
         add(5, 2);
@@ -314,6 +315,11 @@ private slots:
         QCOMPARE(code->text(), QStringLiteral("1"));
         QVERIFY(code->isEnabled());
         QVERIFY(dialogues_.shown.isEmpty());
+        // Saved without a date, the file keeps the blank date mask.
+        form.field_as<QLineEdit>(QStringLiteral("Mname"))->setText(QStringLiteral("بايگاني"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT date FROM kavon_file WHERE company = 1 AND serial = 1")).toString(),
+                 QStringLiteral("    /  /  "));
     }
 
     // The search tab's code range (a blank or 0 bound open) and words
