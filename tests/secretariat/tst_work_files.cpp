@@ -323,12 +323,15 @@ private slots:
     }
 
     // The search tab's code range (a blank or 0 bound open) and words
-    // select the files the steps then walk; "پاك كن" empties the boxes.
+    // select the company's files the steps then walk; "پاك كن" empties the
+    // boxes.
     void the_search_tab_selects_the_files_the_steps_walk()
     {
         add(3);
         for (const auto& [code, name] : {std::pair{7, "قرارداد فروش"}, {12, "پرسنلي"}, {15, "قرارداد اجاره"}})
             QVERIFY(files().save(work_file(code, QString::fromUtf8(name)), nullptr).ok());
+        // Another company's file matches the words too and is never walked.
+        QVERIFY(files(nullptr, 2).save(work_file(5, QStringLiteral("قرارداد خريد")), nullptr).ok());
         work_file_form form(current_login(), {true});
         form.show();
         const auto box = [&form](const char* name) {
