@@ -79,9 +79,9 @@ log_screen::log_screen(log_screen_decl decl, login_state& state, QWidget* parent
     set_child_form(this);
 
     auto* outer = new QVBoxLayout(this);
-    SSCommand1 = new QPushButton(this);
+    SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setFixedWidth(24);
+    SSCommand1->setFixedWidth(40);
     bar_ = new log_filter_bar(state_, SSCommand1, this);
     m_calc = new QPushButton(QStringLiteral("محاسبه"), this);
     m_calc->setObjectName(QStringLiteral("m_calc"));

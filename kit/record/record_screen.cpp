@@ -327,7 +327,8 @@ std::optional<std::vector<QVariant>> record_screen::search_keys()
     if (!conn)
         return std::nullopt;
     std::vector<QVariant> keys;
-    store::declared_query query(*conn, declaration_.table);
+    // The register's own rows only (its company and scope), as the list tab reads them.
+    store::declared_query query = rules().list_query(*conn, declaration_.table);
     kit::apply_conditions(query, search_panel_->conditions());
     const routines::record_set rows = query.select({declaration_.key_column}).order_by(declaration_.key_column).rows();
     for (const QVariantList& r : rows.rows())
@@ -619,6 +620,10 @@ void record_screen::reload_list_query(connection& conn)
         list_query_model_ = new store::query_model(query, this);
         list_query_model_->set_headers(captions);
         list_grid_->set_source(list_query_model_);
+        if (!declaration_.list_twips.empty()) {
+            apply_list_widths();
+            load_saved_grid_layout(list_grid_);
+        }
     } else {
         list_query_model_->set_query(query);
     }

@@ -101,6 +101,10 @@ struct record_screen_declaration {
     // walk every record again). Otherwise the first record found is shown
     // on the entry tab, and an empty result is told.
     bool search_stays_on_tab = false;
+    QString search_button_caption;     // empty: "جستجو"
+    // Widths of the list tab's columns in twips, in order (missing or 0:
+    // the grid's own); a grid layout the user saved still wins.
+    std::vector<int> list_twips;
 };
 
 // The record (card) screen every register shares: the entry tab holding the
@@ -275,6 +279,7 @@ private:
     // Asks before typed input is dropped; true: go on.
     bool may_drop_input();
     void on_tab_changed(int index);
+    void apply_list_widths();
     void select_in_list(const QVariant& key);
     QVariant list_key(int view_row) const;
     // The list tab over the register's table, read a page at a time.

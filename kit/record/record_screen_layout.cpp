@@ -20,6 +20,7 @@
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
 #include "services/ui/form_host.h"
+#include "services/ui/look.h"
 
 // How a record screen is laid out: its tabs, the entry tab's scrolling body
 // above the button row, and the room it asks for.
@@ -159,6 +160,7 @@ void record_screen::build()
         list_model_->setHorizontalHeaderLabels(headers);
         list_grid_->set_source(list_model_);
         list_grid_->horizontalHeader()->setStretchLastSection(true);
+        apply_list_widths();
         layout->addWidget(list_grid_);
         connect(list_grid_, &kit::data_grid::position_changed, this,
                 [this](int row, int count) { emit list_position_changed(row + 1, count); });
@@ -198,7 +200,9 @@ void record_screen::build()
         search_panel_ = new kit::search_panel(declaration_.search_filters, inside);
         layout->addWidget(search_panel_);
         auto* row = new QHBoxLayout;
-        auto* find = new QPushButton(texts::search_button, inside);
+        auto* find = new QPushButton(
+            declaration_.search_button_caption.isEmpty() ? texts::search_button : declaration_.search_button_caption,
+            inside);
         find->setObjectName(QStringLiteral("m_search"));
         find->setAutoDefault(false);
         connect(find, &QPushButton::clicked, this, [this] { search(); });
@@ -218,6 +222,13 @@ void record_screen::build()
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &record_screen::on_tab_changed);
     kit::install_enter_as_tab(this);
+}
+
+void record_screen::apply_list_widths()
+{
+    for (int c = 0; c < int(declaration_.list_twips.size()); ++c)
+        if (declaration_.list_twips[size_t(c)] > 0)
+            list_grid_->setColumnWidth(c, twips(declaration_.list_twips[size_t(c)]));
 }
 
 QPushButton* record_screen::add_search_button(const QString& name, const QString& text)

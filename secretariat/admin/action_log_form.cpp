@@ -23,7 +23,7 @@ const kit::log_screen_decl& action_log_screen()
         d.tie_order = {QStringLiteral("serial"), QStringLiteral("amal"), QStringLiteral("attach")};
         d.company_confined = true;
         d.purge = kit::log_purge::none;
-        d.width = 1000;
+        d.width = 1290;   // every column of the grid in view
         return d;
     }();
     return decl;

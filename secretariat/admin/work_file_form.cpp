@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "kit/search/search_panel.h"
 
@@ -24,6 +25,7 @@ record::record_screen_declaration work_file_form::declaration()
     d.search_tab_caption = QStringLiteral(" جستجو ");
     d.search_before_list = true;
     d.search_stays_on_tab = true;
+    d.search_button_caption = QStringLiteral("محاسبه");
     d.delete_question = work_file_texts::delete_question;
     d.reg = work_file_register();
     d.table = QStringLiteral("kavon_file");
@@ -34,6 +36,7 @@ record::record_screen_declaration work_file_form::declaration()
                       QStringLiteral("تاريخ"), QStringLiteral("كد")};
     d.list_columns = {QStringLiteral("zonkan"), QStringLiteral("name"), QStringLiteral("mozoh"), QStringLiteral("date"),
                       QStringLiteral("serial")};
+    d.list_twips = {1746, 4815, 3149, 1773, 1270};
 
     d.fields = {
         kit::field(QStringLiteral("Mserial"), QStringLiteral("كد پرونده"), QStringLiteral("serial"), 5,
@@ -79,6 +82,31 @@ work_file_form::work_file_form(login_state& state, kit::screen_access access, QW
     // "پاك كن" empties every filter box (the date boxes back to the mask).
     if (QPushButton* clear = add_search_button(QStringLiteral("m_undo"), QStringLiteral("پاك كن")))
         connect(clear, &QPushButton::clicked, this, [this] { search_panel()->clear(); });
+    // The filter boxes hold no more than the columns they look in.
+    for (const auto& [name, length] : {std::pair{"m_serial1", 5}, {"m_serial2", 5}, {"m_name", 40}, {"m_mozoh", 40},
+                                       {"m_zonkan", 20}, {"m_attach", 40}})
+        if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)))
+            box->setMaxLength(length);
+}
+
+bool work_file_form::search()
+{
+    // A blank code bound reads "0" (no bound) once the search has run.
+    for (const char* name : {"m_serial1", "m_serial2"})
+        if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)); box && box->text().trimmed().isEmpty())
+            box->setText(QStringLiteral("0"));
+    return record_screen::search();
+}
+
+void work_file_form::state_changed()
+{
+    // With no file the code box reads "0".
+    if (machine().state() != record::record_state::empty)
+        return;
+    if (auto* code = field_as<QLineEdit>(QStringLiteral("Mserial"))) {
+        const QSignalBlocker quiet(code);
+        code->setText(QStringLiteral("0"));
+    }
 }
 
 void work_file_form::prepare_new()

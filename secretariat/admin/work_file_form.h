@@ -19,8 +19,12 @@ public:
 
     static record::record_screen_declaration declaration();
 
+    // "محاسبه": blank code bounds become "0" before the search runs.
+    bool search() override;
+
 protected:
     void prepare_new() override;
+    void state_changed() override;
 
 private:
     login_state& state_;

@@ -38,6 +38,7 @@ store::register_decl declare()
     d.key_columns = {QStringLiteral("serial")};
     d.columns = {QStringLiteral("serial"), QStringLiteral("date"),   QStringLiteral("zonkan"),
                  QStringLiteral("name"),   QStringLiteral("mozoh"), QStringLiteral("attach")};
+    d.untrimmed = {QStringLiteral("date")};   // a blank date keeps its mask
     store::unique_rule code;
     code.columns = {QStringLiteral("serial")};
     code.message = work_file_texts::code_taken;

@@ -148,6 +148,15 @@ private slots:
         QCOMPARE(screen->to_box()->date_text(), QStringLiteral("1403/05/31"));
         QCOMPARE(screen->user_list()->count(), 3);   // every user, علي, سارا
         QVERIFY(!screen->rows());
+        // "تا" copies the first date into the last.
+        auto* copy = screen->findChild<QPushButton*>(QStringLiteral("SSCommand1"));
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("تا"));
+        screen->from_box()->set_date_text(QStringLiteral("1403/05/30"));
+        copy->click();
+        QCOMPARE(screen->to_box()->date_text(), QStringLiteral("1403/05/30"));
+        screen->from_box()->set_date_text(QStringLiteral("1403/05/31"));
+        screen->to_box()->set_date_text(QStringLiteral("1403/05/31"));
 
         QVERIFY(screen->calculate());
         QCOMPARE(amals(*screen->rows()), (QStringList{"1b", "1c", "1e"}));

@@ -187,6 +187,15 @@ private slots:
                  boxes);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_setup")).toInt(), rule ? 1 : 0);
         QVERIFY(!screen->rows() || screen->rows()->rowCount() == 0);   // nothing listed before "محاسبه"
+        // Each "تا" copies its first box into the second.
+        for (const char* name : {"SSCommand1", "SSCommand15"}) {
+            auto* copy = screen->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(copy);
+            QCOMPARE(copy->text(), QStringLiteral("تا"));
+            copy->click();
+        }
+        QCOMPARE(screen->to_date()->date_text(), boxes[0]);
+        QCOMPARE(screen->to_row()->text(), boxes[2]);
     }
 
     // The outgoing list looks the recipient up: an unknown party gives an

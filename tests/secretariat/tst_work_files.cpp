@@ -21,6 +21,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
+#include "services/ui/look.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -297,13 +298,40 @@ private slots:
         forget_form_keys();
     }
 
+    // A company without files opens empty, its code box reading "0";
+    // "جديد" then offers code 1; a file saved without a date keeps the
+    // blank date mask.
+    void a_company_without_files_opens_empty()
+    {
+        add(5, 2);
+        work_file_form form(current_login(), {true});
+        form.show();
+        auto* code = form.field_as<QLineEdit>(QStringLiteral("Mserial"));
+        QVERIFY(code);
+        QCOMPARE(form.machine().state(), record::record_state::empty);
+        QCOMPARE(code->text(), QStringLiteral("0"));
+        QVERIFY(!code->isEnabled());
+        form.append();
+        QCOMPARE(code->text(), QStringLiteral("1"));
+        QVERIFY(code->isEnabled());
+        QVERIFY(dialogues_.shown.isEmpty());
+        // Saved without a date, the file keeps the blank date mask.
+        form.field_as<QLineEdit>(QStringLiteral("Mname"))->setText(QStringLiteral("بايگاني"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT date FROM kavon_file WHERE company = 1 AND serial = 1")).toString(),
+                 QStringLiteral("    /  /  "));
+    }
+
     // The search tab's code range (a blank or 0 bound open) and words
-    // select the files the steps then walk; "پاك كن" empties the boxes.
+    // select the company's files the steps then walk; "پاك كن" empties the
+    // boxes.
     void the_search_tab_selects_the_files_the_steps_walk()
     {
         add(3);
         for (const auto& [code, name] : {std::pair{7, "قرارداد فروش"}, {12, "پرسنلي"}, {15, "قرارداد اجاره"}})
             QVERIFY(files().save(work_file(code, QString::fromUtf8(name)), nullptr).ok());
+        // Another company's file matches the words too and is never walked.
+        QVERIFY(files(nullptr, 2).save(work_file(5, QStringLiteral("قرارداد خريد")), nullptr).ok());
         work_file_form form(current_login(), {true});
         form.show();
         const auto box = [&form](const char* name) {
@@ -325,6 +353,24 @@ private slots:
         clear->click();
         QVERIFY(box("m_name")->text().isEmpty());
         QVERIFY(box("m_serial1")->text().isEmpty());
+
+        // "محاسبه" with every box blank selects every file; the blank code
+        // bounds then read "0".
+        auto* calc = form.findChild<QPushButton*>(QStringLiteral("m_search"));
+        QVERIFY(calc);
+        QCOMPARE(calc->text(), QStringLiteral("محاسبه"));
+        calc->click();
+        QCOMPARE(box("m_serial1")->text(), QStringLiteral("0"));
+        QCOMPARE(box("m_serial2")->text(), QStringLiteral("0"));
+        form.go(record::step::first);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 3LL);
+        form.go(record::step::last);
+        QCOMPARE(form.machine().loaded_key().toLongLong(), 15LL);
+
+        // The list's columns stand at their widths: binder, name, subject, date.
+        const QList<int> widths{1746, 4815, 3149, 1773};
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(form.list_grid()->columnWidth(c), twips(widths[c]));
     }
 };
 
