@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -15,5 +16,15 @@ QVBoxLayout* begin_child_screen(QWidget* screen, const QString& name, const QStr
 
 // A push button known by its object name.
 QPushButton* named_button(QWidget* parent, const QString& name, const QString& caption);
+
+// The ok / cancel / help row of a small dialog: "ok" and "ansaraf" at its
+// start, "help" at its end opening the help topic; Enter presses none of them.
+struct dialog_buttons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+dialog_buttons ok_cancel_help(QWidget* parent, const QString& ok, const QString& cancel, const QString& help,
+                              const QString& help_caption, const QString& help_key);
 
 } // namespace kavon::kit

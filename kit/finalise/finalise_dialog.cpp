@@ -1,4 +1,5 @@
 #include "kit/finalise/finalise_dialog.h"
+#include "kit/child_screen.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -30,29 +31,14 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     // key; so is the end when the member fixes it.
     range_ = new period_range_panel(member.range, true, member.fixed_end, member.last_label, finalise_texts::to_tail, this);
 
-    const auto add = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* ok = add("ok", finalise_texts::ok_button);
-    QPushButton* cancel = add("ansaraf", finalise_texts::cancel_button);
-    QPushButton* help = add("help", finalise_texts::help_button);
-    connect(ok, &QPushButton::clicked, this, [this] { finalise(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        open_form(QStringLiteral("help_system"), {{QStringLiteral("help_form_caption"), member_.help_caption},
-                                                  {QStringLiteral("help_form_name"), member_.help_key}});
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    buttons->addWidget(help);
+    const kit::dialog_buttons buttons = kit::ok_cancel_help(this, finalise_texts::ok_button, finalise_texts::cancel_button,
+                                                            finalise_texts::help_button, member.help_caption,
+                                                            member.help_key);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { finalise(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
     column->addWidget(range_);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 
     keep_title_whole(this);
     adjustSize();

@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "database/db_error.h"
+#include "kit/child_screen.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "secretariat/admin/sanad_move.h"
@@ -66,30 +67,14 @@ sanad_move_form::sanad_move_form(login_state& state, QWidget* parent) : QDialog(
     grid->addWidget(to_, 2, 1);
     grid->addWidget(new QLabel(move_texts::to_tail, this), 2, 2);
 
-    const auto add = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* ok = add("ok", ok_text);
-    QPushButton* cancel = add("ansaraf", cancel_text);
-    QPushButton* help = add("help", help_text);
-    connect(ok, &QPushButton::clicked, this, [this] { move(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] {
-        open_form(QStringLiteral("help_system"), {{QStringLiteral("help_form_caption"), move_texts::help_caption},
-                                                  {QStringLiteral("help_form_name"), move_texts::help_key}});
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    buttons->addWidget(help);
+    const kit::dialog_buttons buttons =
+        kit::ok_cancel_help(this, ok_text, cancel_text, help_text, move_texts::help_caption, move_texts::help_key);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { move(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid);
     column->addWidget(note);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 
     keep_title_whole(this);
     adjustSize();
