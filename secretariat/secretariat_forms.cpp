@@ -50,11 +50,14 @@ void register_secretariat_forms()
                 d, current_login(), a.value(secretariat::captured_item_arg).value<secretariat::captured_item>());
         });
     r.add(QStringLiteral("messager"), [](const form_args&) { return secretariat::messager_form::open(current_login()); });
-    // The three letter registers, each opened at the letter of its key.
-    for (int kind = 1; kind <= 3; ++kind) {
-        const secretariat::letter_variant& v = secretariat::letter_variant_of(kind);
-        kit::add_record_screen<secretariat::letter_form>(v.form_name, true, std::cref(v));
-    }
+    // The three letter registers of both editions, each opened at the
+    // letter of its key.
+    for (const auto edition : {secretariat::letters::letter_edition::automation,
+                               secretariat::letters::letter_edition::secretariat})
+        for (int kind = 1; kind <= 3; ++kind) {
+            const secretariat::letter_variant& v = secretariat::letter_variant_of(kind, edition);
+            kit::add_record_screen<secretariat::letter_form>(v.form_name, true, std::cref(v));
+        }
     // The sender screens: requests and notices open at the opener's key
     // when the user sent that one; drafted letters, faxes, e-mails and
     // archive documents at the opener's key (the books set it; a menu

@@ -198,7 +198,7 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
     const short company = who_.company;
     const int k = codes().code;
     const qint64 shown_number = adding ? 0 : request.loaded.number;
-    const bool typed_field = number_typed(settings_, kind_);
+    const bool typed_field = number_typed(settings_, kind_, edition_);
     // A read-only register-number field holds no number of the user's.
     const QString typed = typed_field || !adding ? shown.text(QStringLiteral("daftar_num")).trimmed() : QString();
     const qint64 typed_number = typed_field ? number_value(typed) : shown_number;
@@ -343,8 +343,8 @@ std::shared_ptr<store::register_decl> letter_store::declare()
     // Dates are kept as the mask shows them; the written row trims the texts.
     d->trim = false;
     d->log_module = companies::module_log::automation;
-    d->log_save = codes().audit_text;
-    d->log_remove = codes().audit_text;
+    d->log_save = edition().audit_save;
+    d->log_remove = edition().audit_remove;
 
     // Every write of the register holds its numbering scope, and so does a
     // referral of one of its letters.
@@ -366,7 +366,7 @@ std::shared_ptr<store::register_decl> letter_store::declare()
         // stored letter keeps its own unless a new one was typed.
         const qint64 shown_number = adding ? 0 : request.loaded.number;
         qint64 number =
-            number_typed(settings_, kind_) ? number_value(shown.text(QStringLiteral("daftar_num"))) : shown_number;
+            number_typed(settings_, kind_, edition_) ? number_value(shown.text(QStringLiteral("daftar_num"))) : shown_number;
         if (number == 0)
             number = next_free_number();
         shown.set(QStringLiteral("daftar_num"), QString::number(number));

@@ -10,15 +10,41 @@ namespace kavon::secretariat::letters {
 namespace {
 
 const register_codes registers[3] = {
-    {letter_kind::incoming, 1, 21, QStringLiteral("letter_in"),
-     QStringLiteral(" اتوماسيون اداري نامه وارده به شماره دفتر "), QStringLiteral("kavon_auto_nameh_in"),
-     {QStringLiteral("kavon_arja")}},
-    {letter_kind::outgoing, 2, 22, QStringLiteral("letter_out"),
-     QStringLiteral(" اتوماسيون اداري نامه صادره به شماره دفتر "), QStringLiteral("kavon_auto_nameh_out"),
-     {QStringLiteral("kavon_copy")}},
+    {letter_kind::incoming, 1, 21, QStringLiteral("letter_in"), {QStringLiteral("kavon_arja")}},
+    {letter_kind::outgoing, 2, 22, QStringLiteral("letter_out"), {QStringLiteral("kavon_copy")}},
     {letter_kind::internal, 3, 24, QStringLiteral("letter_int"),
-     QStringLiteral(" اتوماسيون اداري نامه داخلي به شماره دفتر "), QStringLiteral("kavon_auto_nameh_internal"),
      {QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_arja_int")}},
+};
+
+edition_codes automation_edition(letter_kind kind, const char* screen, const QString& audit)
+{
+    return {letter_edition::automation, kind, QLatin1String(screen), audit, audit, letter_rights::update,
+            letter_rights::remove, false};
+}
+
+// The secretariat's internal register logs its saves without the leading
+// blank its deletes carry.
+edition_codes secretariat_edition(letter_kind kind, const char* screen, const QString& audit_save,
+                                  const QString& audit_remove)
+{
+    return {letter_edition::secretariat, kind, QLatin1String(screen), audit_save, audit_remove,
+            letter_rights::secretariat_update, letter_rights::secretariat_update, true};
+}
+
+const edition_codes editions[2][3] = {
+    {automation_edition(letter_kind::incoming, "kavon_auto_nameh_in",
+                        QStringLiteral(" اتوماسيون اداري نامه وارده به شماره دفتر ")),
+     automation_edition(letter_kind::outgoing, "kavon_auto_nameh_out",
+                        QStringLiteral(" اتوماسيون اداري نامه صادره به شماره دفتر ")),
+     automation_edition(letter_kind::internal, "kavon_auto_nameh_internal",
+                        QStringLiteral(" اتوماسيون اداري نامه داخلي به شماره دفتر "))},
+    {secretariat_edition(letter_kind::incoming, "kavon_nameh_in", QStringLiteral(" کاونخانه نامه وارده به شماره دفتر "),
+                         QStringLiteral(" کاونخانه نامه وارده به شماره دفتر ")),
+     secretariat_edition(letter_kind::outgoing, "kavon_nameh_out", QStringLiteral(" کاونخانه نامه صادره به شماره دفتر "),
+                         QStringLiteral(" کاونخانه نامه صادره به شماره دفتر ")),
+     secretariat_edition(letter_kind::internal, "kavon_nameh_internal",
+                         QStringLiteral("کاونخانه نامه داخلي به شماره دفتر "),
+                         QStringLiteral(" کاونخانه نامه داخلي به شماره دفتر "))},
 };
 
 // "family name laghab" with one blank between the parts that exist.
@@ -40,6 +66,11 @@ const register_codes& codes_of(letter_kind kind)
     return registers[int(kind) - 1];
 }
 
+const edition_codes& edition_of(letter_edition edition, letter_kind kind)
+{
+    return editions[edition == letter_edition::secretariat ? 1 : 0][int(kind) - 1];
+}
+
 register_settings load_register_settings(connection& conn, short company)
 {
     return automation_settings_store(conn, company).load();
@@ -58,10 +89,12 @@ std::vector<int> numbering_scope(int mode, letter_kind kind)
     }
 }
 
-bool number_typed(const register_settings& settings, letter_kind kind)
+bool number_typed(const register_settings& settings, letter_kind kind, letter_edition edition)
 {
     if (settings.check_no_daftar == 5 || (settings.check_no_daftar == 4 && kind == letter_kind::outgoing))
         return true;
+    if (edition_of(edition, kind).typed_by_mode_only)
+        return false;
     switch (kind) {
     case letter_kind::incoming: return settings.in_nameh_in;
     case letter_kind::outgoing: return settings.in_nameh_out;
@@ -91,8 +124,8 @@ QString letter::recipient_shown(letter_kind kind) const
                                                              : text(QStringLiteral("gir_name"));
 }
 
-letter_store::letter_store(const store::login& who, letter_kind kind, store_use use)
-    : who_(who), conn_(who.db()), kind_(kind),
+letter_store::letter_store(const store::login& who, letter_kind kind, store_use use, letter_edition edition)
+    : who_(who), conn_(who.db()), kind_(kind), edition_(edition),
       settings_(use == store_use::reading ? automation_settings_store(conn_, who.company).peek()
                                           : load_register_settings(conn_, who.company)),
       decl_(declare())
@@ -197,12 +230,12 @@ QString letter_store::final_flag(qint64 number) const
 
 bool letter_store::may_update() const
 {
-    return who_.allowed(letter_rights::update);
+    return who_.allowed(edition().update_right);
 }
 
 bool letter_store::may_delete() const
 {
-    return who_.allowed(letter_rights::remove);
+    return who_.allowed(edition().delete_right);
 }
 
 const document_kind& letter_store::document() const

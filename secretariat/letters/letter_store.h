@@ -38,8 +38,6 @@ struct register_codes {
     int code = 1;               // `no_sanad` of the letter, its files, voices and notes
     int picture_code = 21;      // `no_sanad` of its scanned pages
     QString kind_name;          // its name in the document-kind registry
-    QString audit_text;         // log text before the register number
-    QString screen_name;        // the screen's form name
     QStringList line_tables;    // referral / copy line tables, in delete order
 };
 const register_codes& codes_of(letter_kind kind);
@@ -48,7 +46,29 @@ const register_codes& codes_of(letter_kind kind);
 namespace letter_rights {
 inline const QString update = QStringLiteral("menu_kavon_auto_updateable");
 inline const QString remove = QStringLiteral("menu_kavon_auto_deleteable");
+// The plain secretariat's one right over its saved documents.
+inline const QString secretariat_update = QStringLiteral("menu_kavon_updateable");
 } // namespace letter_rights
+
+// Two editions keep the same letter rows: the automation's registers and
+// the plain secretariat's. What sets them apart in the store is declared
+// here once per edition and kind.
+enum class letter_edition { automation, secretariat };
+
+struct edition_codes {
+    letter_edition edition = letter_edition::automation;
+    letter_kind kind = letter_kind::incoming;
+    QString screen_name;        // the register screen's form name
+    QString audit_save;         // log text of a save, before the register number
+    QString audit_remove;       // log text of a delete, before the register number
+    QString update_right;       // the right to save, and to change pages and files
+    QString delete_right;       // the right to delete
+    // The register number is typed only where the numbering mode says so
+    // (mode 5 everywhere, mode 4 on the outgoing register); the automation
+    // also opens it by its per-kind settings boxes.
+    bool typed_by_mode_only = false;
+};
+const edition_codes& edition_of(letter_edition edition, letter_kind kind);
 
 // The answer token of the question asked when the letter number is already
 // held by a letter of the kind.
@@ -171,7 +191,8 @@ register_settings load_register_settings(connection& conn, short company);
 std::vector<int> numbering_scope(int mode, letter_kind kind);
 // Whether the register number of `kind` is typed freely under the mode and
 // settings (the editable field of the screen).
-bool number_typed(const register_settings& settings, letter_kind kind);
+bool number_typed(const register_settings& settings, letter_kind kind,
+                  letter_edition edition = letter_edition::automation);
 
 // A letter as a screen holds it: the `kavon_sanad` columns by name (texts
 // as typed, dates as the masked text, check boxes 0/1) and, when read,
@@ -275,12 +296,14 @@ enum class store_use { register_screen, reading };
 // The register of one kind in the session's company.
 class letter_store {
 public:
-    letter_store(const store::login& who, letter_kind kind, store_use use = store_use::register_screen);
+    letter_store(const store::login& who, letter_kind kind, store_use use = store_use::register_screen,
+                 letter_edition edition = letter_edition::automation);
     letter_store(const letter_store&) = delete;
     letter_store& operator=(const letter_store&) = delete;
 
     letter_kind kind() const { return kind_; }
     const register_codes& codes() const;
+    const edition_codes& edition() const { return edition_of(edition_, kind_); }
     const register_settings& settings() const { return settings_; }
 
     // The register as the store writes it: the letter row of the kind, its
@@ -416,6 +439,7 @@ private:
     store::login who_;
     connection& conn_;
     letter_kind kind_;
+    letter_edition edition_;
     register_settings settings_;
     pending pending_;
     std::shared_ptr<store::register_decl> decl_;

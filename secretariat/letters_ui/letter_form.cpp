@@ -101,7 +101,8 @@ letters::letter_store& letter_form::store()
     // The settings row is read (and created when missing) once, as the
     // screen opens.
     if (!store_)
-        store_ = std::make_unique<letters::letter_store>(kit::store_login(state_, access()), kind());
+        store_ = std::make_unique<letters::letter_store>(kit::store_login(state_, access()), kind(),
+                                                         letters::store_use::register_screen, variant_.edition);
     return *store_;
 }
 
@@ -167,7 +168,7 @@ void letter_form::build_pages()
     // The letter's own rules store and delete its files: the stored files
     // and one blank row, descriptions offered from their list, refusals
     // worded for what was asked.
-    files_->set_blank_rows(1);
+    files_->set_blank_rows(variant_.file_blank_rows);
     files_->set_store_hook([this](int row, const QString& path, const QString& desc) {
         return store().save_file(shown_, row, path, desc);
     });
@@ -320,7 +321,7 @@ void letter_form::set_fields_enabled(bool on)
     // marks are written at once for a stored letter and with the save for a
     // new one.
     if (auto* number = fields()->box_as<QLineEdit>(QStringLiteral("mdaftar_num")))
-        number->setReadOnly(!letters::number_typed(store().settings(), kind()));
+        number->setReadOnly(!letters::number_typed(store().settings(), kind(), variant_.edition));
     for (const char* name : {"mperson_save", "mperson_ok"})
         if (auto* box = fields()->box_as<QLineEdit>(QLatin1String(name)))
             box->setReadOnly(true);
@@ -355,6 +356,10 @@ record::record_rights letter_form::rights_now()
     if (access().first_run)
         return {};
     const right_flags& flags = current_rights().flags();
+    // The plain secretariat guards new, save, back and delete by its one
+    // update right.
+    if (variant_.edition == letters::letter_edition::secretariat)
+        return {flags.right_kavon_updateable, flags.right_kavon_updateable};
     return {flags.right_kavon_auto_updateable, flags.right_kavon_auto_deleteable};
 }
 
@@ -475,6 +480,14 @@ bool letter_form::open_finalise()
     // The button shows the shown letter's state; a click does not change it,
     // and the letter is not read again when the dialog closes.
     final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
+    if (variant_.edition == letters::letter_edition::secretariat) {
+        // The secretariat's finalise dialogs come with its administration.
+        if (!form_registry::instance().contains(variant_.finalise_form)) {
+            kit::say_not_built(final_);
+            return false;
+        }
+        return open_form(variant_.finalise_form);
+    }
     const finalise_member* member = finalise_member_of_kind(variant_.kind);
     return member && open_form(member->form_name);
 }

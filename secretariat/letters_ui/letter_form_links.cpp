@@ -134,7 +134,7 @@ bool letter_form::open_by_letter_number(int kind, const QString& letter_number)
         return show_key(QVariant(found->number()));
     // The other register's screen, at that letter (an open one shows it
     // unless it holds typed input).
-    return open_form(letter_variant_of(kind).form_name, {{QStringLiteral("key"), QVariant(found->number())}});
+    return open_form(letter_variant_of(kind, variant_.edition).form_name, {{QStringLiteral("key"), QVariant(found->number())}});
 }
 
 bool letter_form::follow_reference()

@@ -17,6 +17,7 @@ letter_variant make_incoming()
     letter_variant v;
     v.kind = 1;
     v.form_name = QStringLiteral("kavon_auto_nameh_in");
+    v.menu_key = QStringLiteral("menu_kavon_auto_nameh_in");
     v.caption = QStringLiteral("نامه هاي وارده &  اتوماسيون اداري");
     v.kind_text = QStringLiteral("نامه وارده");
     v.document_kind = QStringLiteral("letter_in");
@@ -40,6 +41,7 @@ letter_variant make_outgoing()
     letter_variant v;
     v.kind = 2;
     v.form_name = QStringLiteral("kavon_auto_nameh_out");
+    v.menu_key = QStringLiteral("menu_kavon_auto_nameh_out");
     v.caption = QStringLiteral("نامه هاي صادره & اتوماسيون اداري");
     v.kind_text = QStringLiteral("نامه صادره");
     v.document_kind = QStringLiteral("letter_out");
@@ -63,6 +65,7 @@ letter_variant make_internal()
     letter_variant v;
     v.kind = 3;
     v.form_name = QStringLiteral("kavon_auto_nameh_internal");
+    v.menu_key = QStringLiteral("menu_kavon_auto_nameh_internal");
     v.caption = QStringLiteral("نامه هاي داخلي & اتوماسيون");
     v.kind_text = QStringLiteral("نامه داخلي");
     v.document_kind = QStringLiteral("letter_int");
@@ -82,9 +85,39 @@ letter_variant make_internal()
     return v;
 }
 
-const std::array<letter_variant, 3>& variants()
+// The plain secretariat's twin of an automation register: its own names,
+// captions, layouts, menu item and finalise dialog; no void mark, no letter
+// print, files padded to twenty rows.
+letter_variant secretariat_twin(letter_variant v, const char* form, const QString& caption, const char* list_layout,
+                                const char* finalise)
 {
-    static const std::array<letter_variant, 3> all{make_incoming(), make_outgoing(), make_internal()};
+    v.edition = letters::letter_edition::secretariat;
+    v.form_name = QLatin1String(form);
+    v.caption = caption;
+    v.menu_key = QStringLiteral("menu_") + v.form_name;
+    v.finalise_form = QLatin1String(finalise);
+    v.line_grid_layout = v.form_name;
+    v.list_grid_layout = QLatin1String(list_layout);
+    v.copy_grid_layout = v.kind == 3 ? v.form_name + QStringLiteral("2") : QString();
+    v.report_name.clear();
+    v.void_box = false;
+    v.file_blank_rows = 0;
+    return v;
+}
+
+const std::array<letter_variant, 6>& variants()
+{
+    static const std::array<letter_variant, 6> all{
+        make_incoming(),
+        make_outgoing(),
+        make_internal(),
+        secretariat_twin(make_incoming(), "kavon_nameh_in", QStringLiteral("فرم نامه هاي وارده & کاونخانه"),
+                         "kavon_nameh_in1", "kavon_nameh_in_final"),
+        secretariat_twin(make_outgoing(), "kavon_nameh_out", QStringLiteral("فرم نامه هاي صادره & کاونخانه"),
+                         "kavon_nameh_out1", "kavon_nameh_out_final"),
+        secretariat_twin(make_internal(), "kavon_nameh_internal", QStringLiteral("فرم نامه هاي داخلي & کاونخانه"),
+                         "kavon_nameh_int1", "kavon_nameh_int_final"),
+    };
     return all;
 }
 
@@ -110,9 +143,10 @@ field_decl date(const char* box, const QString& caption, const char* column, int
 
 } // namespace
 
-const letter_variant& letter_variant_of(int kind)
+const letter_variant& letter_variant_of(int kind, letters::letter_edition edition)
 {
-    return variants()[size_t(kind >= 1 && kind <= 3 ? kind - 1 : 0)];
+    const size_t first = edition == letters::letter_edition::secretariat ? 3 : 0;
+    return variants()[first + size_t(kind >= 1 && kind <= 3 ? kind - 1 : 0)];
 }
 
 const letter_variant* letter_variant_named(const QString& form_name)
@@ -232,11 +266,13 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     } else {
         archive(0, "Frame3");
     }
-    field_decl void_box = kit::field(QStringLiteral("mbatel"), letter_texts::void_box, QStringLiteral("batel"), 0,
-                                     field_kind::check);
-    void_box.owned = false;
-    void_box.group = QStringLiteral("Frame2");
-    f.push_back(void_box);
+    if (v.void_box) {
+        field_decl void_box = kit::field(QStringLiteral("mbatel"), letter_texts::void_box, QStringLiteral("batel"), 0,
+                                         field_kind::check);
+        void_box.owned = false;
+        void_box.group = QStringLiteral("Frame2");
+        f.push_back(void_box);
+    }
 
     // The supplementary page: reference and follow-up, file and contract,
     // saved-by and approved-by, the archive of incoming and outgoing letters.

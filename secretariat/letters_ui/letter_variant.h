@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "kit/record/record_screen.h"
+#include "secretariat/letters/letter_store.h"
 
 namespace kavon::secretariat {
 
@@ -10,8 +11,11 @@ namespace kavon::secretariat {
 // rest of their screen is one declaration.
 struct letter_variant {
     int kind = 1;                 // `no_sanad`: 1 incoming, 2 outgoing, 3 internal
+    letters::letter_edition edition = letters::letter_edition::automation;
     QString form_name;            // the screen's name, also the opener's
     QString caption;
+    QString menu_key;             // the main window's menu item that opens it
+    QString finalise_form;        // the kind's finalise dialog
     QString kind_text;            // the kind's name in posts' kind lists
     QString document_kind;        // its name in the document-kind registry
     // The line pages of the inner tabs: the referral (or copy) lines, and on
@@ -31,11 +35,16 @@ struct letter_variant {
     QString line_grid_layout;     // layout file names of the grids
     QString list_grid_layout;
     QString copy_grid_layout;
-    QString report_name;          // the print layout
+    QString report_name;          // the print layout; empty: the letter is not printed
+    bool void_box = true;         // the void mark `mbatel`
+    // Empty rows under the stored files; 0: the grid is filled up to twenty.
+    int file_blank_rows = 1;
 };
 
-// The variant of register kind 1, 2 or 3 (anything else: incoming).
-const letter_variant& letter_variant_of(int kind);
+// The variant of register kind 1, 2 or 3 (anything else: incoming) of an
+// edition.
+const letter_variant& letter_variant_of(int kind,
+                                        letters::letter_edition edition = letters::letter_edition::automation);
 // The variant of a screen name; null when it names no letter screen.
 const letter_variant* letter_variant_named(const QString& form_name);
 

@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(row.at(9).toString(), blank_date);
         const auto log = conn_->rows(QStringLiteral("SELECT amal, attach, serial, company FROM kavon_carbar_control")).front();
         QCOMPARE(log.at(0).toString(), QStringLiteral("درج"));
-        QCOMPARE(log.at(1).toString(), codes_of(letter_kind::incoming).audit_text + "1");
+        QCOMPARE(log.at(1).toString(), edition_of(letter_edition::automation, letter_kind::incoming).audit_save + "1");
         QCOMPARE(log.at(2).toInt(), 7);
     }
 
