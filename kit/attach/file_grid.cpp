@@ -583,7 +583,17 @@ bool file_grid::delete_row(int row)
         report_db_error(e);
         return false;
     }
-    reload();
+    if (rows_after_delete_ < 0) {
+        reload();
+        return true;
+    }
+    std::vector<store::attached_file> files;
+    try {
+        files = store_->files(true);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    fill(files, files.empty() ? rows_after_delete_ : 0);
     return true;
 }
 

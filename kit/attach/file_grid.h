@@ -104,6 +104,10 @@ public:
     // stored on the last of them adds the next); 0 fills the grid up to
     // twenty rows.
     void set_blank_rows(int blank);
+    // After a delete the grid shows one row per remaining file and no empty
+    // row, or `none_left` empty rows when no file remains; -1 (the default):
+    // the rows are shown as at loading.
+    void set_rows_after_delete(int none_left) { rows_after_delete_ = none_left; }
     // A row that holds no stored file: "اجرا" hands its row to `open`
     // instead of doing nothing, and "كپي روي كامپيوتر" says nothing instead
     // of `nothing_stored` (which stays for a stored file without bytes).
@@ -192,6 +196,7 @@ private:
     std::function<store::save_outcome(int)> delete_hook_;
     bool delete_asks_itself_ = false;
     int blank_rows_ = 0;
+    int rows_after_delete_ = -1;
     std::function<bool(int)> unstored_open_;
     bool path_button_ = false;
     bool enter_as_tab_ = false;

@@ -169,6 +169,7 @@ void letter_form::build_pages()
     // and one blank row, descriptions offered from their list, refusals
     // worded for what was asked.
     files_->set_blank_rows(variant_.file_blank_rows);
+    files_->set_rows_after_delete(variant_.file_rows_after_delete);
     files_->set_store_hook([this](int row, const QString& path, const QString& desc) {
         return store().save_file(shown_, row, path, desc);
     });

@@ -102,6 +102,7 @@ letter_variant secretariat_twin(letter_variant v, const char* form, const QStrin
     v.report_name.clear();
     v.void_box = false;
     v.file_blank_rows = 0;
+    v.file_rows_after_delete = 10;
     return v;
 }
 

@@ -39,6 +39,8 @@ struct letter_variant {
     bool void_box = true;         // the void mark `mbatel`
     // Empty rows under the stored files; 0: the grid is filled up to twenty.
     int file_blank_rows = 1;
+    // Empty rows after the last file is deleted (-1: as at loading).
+    int file_rows_after_delete = -1;
 };
 
 // The variant of register kind 1, 2 or 3 (anything else: incoming) of an

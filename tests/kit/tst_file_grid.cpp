@@ -99,6 +99,37 @@ private slots:
         QCOMPARE(grid.rowCount(), 2);
     }
 
+    // After a delete: the remaining files only, or the empty rows asked
+    // for when none remains; by default the rows of a loading.
+    void rows_after_delete_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("none_left");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("two files, one left") << 2 << 10 << 1;
+        QTest::newRow("the last file") << 1 << 10 << 10;
+        QTest::newRow("default: as loaded") << 2 << -1 << 20;
+    }
+
+    void rows_after_delete()
+    {
+        QFETCH(int, files);
+        QFETCH(int, none_left);
+        QFETCH(int, rows);
+        for (int r = 0; r < files; ++r)
+            store::file_store(*conn_, owner_).put(r, QStringLiteral("f%1.txt").arg(r), QStringLiteral("الف"), QByteArray("x"));
+        kit::file_grid grid;
+        grid.set_owner(conn_.get(), owner_);
+        grid.set_rows_after_delete(none_left);
+        QCOMPARE(grid.rowCount(), 20);
+        talk_.answer = 1;
+        QVERIFY(grid.delete_row(0));
+        QCOMPARE(stored(), files - 1);
+        QCOMPARE(grid.rowCount(), rows);
+        if (files > 1)
+            QCOMPARE(grid.row_path(0), QStringLiteral("f1.txt"));
+    }
+
     // The delete right is asked before the question; the hook deletes.
     void delete_hooks()
     {

@@ -113,18 +113,19 @@ private slots:
         QTest::addColumn<held>("other_right");
         QTest::addColumn<bool>("void_box");
         QTest::addColumn<int>("file_rows");
+        QTest::addColumn<int>("rows_after_delete");
         QTest::newRow("automation incoming") << "kavon_auto_nameh_in" << 1 << "نامه هاي وارده &  اتوماسيون اداري"
-                                             << held::automation << held::secretariat << true << 1;
+                                             << held::automation << held::secretariat << true << 2 << 1;
         QTest::newRow("automation outgoing") << "kavon_auto_nameh_out" << 2 << "نامه هاي صادره & اتوماسيون اداري"
-                                             << held::automation << held::secretariat << true << 1;
+                                             << held::automation << held::secretariat << true << 2 << 1;
         QTest::newRow("automation internal") << "kavon_auto_nameh_internal" << 3 << "نامه هاي داخلي & اتوماسيون"
-                                             << held::automation << held::secretariat << true << 1;
+                                             << held::automation << held::secretariat << true << 2 << 1;
         QTest::newRow("secretariat incoming") << "kavon_nameh_in" << 1 << "فرم نامه هاي وارده & کاونخانه"
-                                              << held::secretariat << held::automation << false << 20;
+                                              << held::secretariat << held::automation << false << 20 << 10;
         QTest::newRow("secretariat outgoing") << "kavon_nameh_out" << 2 << "فرم نامه هاي صادره & کاونخانه"
-                                              << held::secretariat << held::automation << false << 20;
+                                              << held::secretariat << held::automation << false << 20 << 10;
         QTest::newRow("secretariat internal") << "kavon_nameh_internal" << 3 << "فرم نامه هاي داخلي & کاونخانه"
-                                              << held::secretariat << held::automation << false << 20;
+                                              << held::secretariat << held::automation << false << 20 << 10;
     }
 
     void screen_of_each_edition()
@@ -136,14 +137,18 @@ private slots:
         QFETCH(held, other_right);
         QFETCH(bool, void_box);
         QFETCH(int, file_rows);
+        QFETCH(int, rows_after_delete);
         for (qint64 n : {4, 6})
             test::put_letter(*conn_, kind, n);
+        const store::attachment_owner owner{1, kind, 6, {}};
         test::put_letter(*conn_, kind == 1 ? 2 : 1, 9);   // the other kind's newer letter
         current_login() = state_;
         QMainWindow main;
         QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
         for (const held right : {own_right, other_right}) {
             grant(right);
+            conn_->exec(QStringLiteral("DELETE FROM data_public"));
+            store::file_store(*conn_, owner).put(0, QStringLiteral("a.txt"), QStringLiteral("متن"), QByteArray("x"));
             QVERIFY(open_form(form));
             letter_form* screen = child(area, form);
             QVERIFY(screen);
@@ -157,6 +162,13 @@ private slots:
             auto* files = screen->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
             QVERIFY(files);
             QCOMPARE(files->rowCount(), file_rows);
+            if (may) {
+                // Its only file deleted: the edition's empty rows.
+                dialogues_.answer = 1;
+                QVERIFY(files->delete_row(0));
+                QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 0);
+                QCOMPARE(files->rowCount(), rows_after_delete);
+            }
             area->closeAllSubWindows();
             QApplication::processEvents();
         }
