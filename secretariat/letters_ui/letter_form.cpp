@@ -154,6 +154,14 @@ void letter_form::build_pages()
         connect(refer_copies_, &QPushButton::clicked, this, [this] { refer(true); });
     }
 
+    // The secretariat's lines are plain: nothing is sent to a cartable, so
+    // neither the refer buttons nor the recipients list are offered.
+    if (variant_.edition == letters::letter_edition::secretariat)
+        for (QPushButton* b : {refer_, refer_copies_, lines_->picker_button(),
+                               copies_ ? copies_->picker_button() : static_cast<QPushButton*>(nullptr)})
+            if (b)
+                b->setVisible(false);
+
     // The scanned pages on a page of their own.
     pages_ = new letter_pages(*this);
     add_tab(pages_, variant_.kind == 1 ? QStringLiteral("تصوير ") : QStringLiteral(" تصوير "));
@@ -498,7 +506,7 @@ bool letter_form::open_finalise()
 bool letter_form::refer(bool copies)
 {
     referral_lines_grid* grid = copies ? copies_ : lines_;
-    if (!grid || edit_machine().adding() || shown_.empty())
+    if (!grid || edit_machine().adding() || shown_.empty() || variant_.edition == letters::letter_edition::secretariat)
         return false;
     const int lines = line_count(grid);
     if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")); box && box->isChecked() && lines > 0) {

@@ -17,6 +17,7 @@
 #include "kit/opener.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
@@ -159,6 +160,10 @@ private slots:
             QCOMPARE(screen->button(record_button::update)->isEnabled(), may);
             QCOMPARE(screen->button(record_button::remove)->isEnabled(), may);
             QCOMPARE(screen->field(QStringLiteral("mbatel")) != nullptr, void_box);
+            // The automation refers lines to cartables; the secretariat's
+            // lines are plain.
+            QCOMPARE(!screen->refer_button()->isHidden(), void_box);
+            QCOMPARE(!screen->line_grid()->picker_button()->isHidden(), void_box);
             auto* files = screen->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
             QVERIFY(files);
             QCOMPARE(files->rowCount(), file_rows);
