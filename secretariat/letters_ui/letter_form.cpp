@@ -319,6 +319,11 @@ void letter_form::clear_fields()
     lines_->load(0);
     if (copies_)
         copies_->load(0);
+    try {
+        files_->set_owner(&kit::session_connection(state_), {state_.current_company, store().codes().code, 0, {}});
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
     fields()->set_changed(true);
 }
 
@@ -358,6 +363,9 @@ void letter_form::state_changed()
     lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
     if (copies_)
         copies_->picker_button()->setEnabled(!adding && shown_.number != 0);
+    // Files belong to a stored letter: none while a new one is typed or
+    // the register is empty.
+    files_->setEnabled(!adding && shown_.number != 0);
 }
 
 record::record_rights letter_form::rights_now()

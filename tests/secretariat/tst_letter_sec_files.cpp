@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -227,6 +228,30 @@ private slots:
         QCOMPARE(out.message, message);
         QCOMPARE(out.ok(), message.isEmpty());
         QCOMPARE(radifs(), !message.isEmpty() ? QStringLiteral("0:a.pdf") : deleting ? QString() : QStringLiteral("0:a.pdf 1:دو"));
+    }
+
+    // While a new letter is typed the files grid holds nothing and stores
+    // nothing: a file never goes to the letter shown before.
+    void no_files_while_adding()
+    {
+        grant(sec);
+        put_file(0, QStringLiteral("a.pdf"));
+        const QString path = write_file(QStringLiteral("n.txt"), "n");
+        auto form = open_screen(sec);
+        kit::file_grid* files = grid_of(*form);
+        QCOMPARE(files->row_desc(0), QStringLiteral("a.pdf"));
+        form->button(record::record_button::append)->click();
+        QVERIFY(form->machine().adding());
+        QVERIFY(!files->isEnabled());
+        QCOMPARE(files->row_desc(0), QString());
+        files->set_row_path(1, path);
+        QVERIFY(!files->store_row(1));
+        QCOMPARE(radifs(), QStringLiteral("0:a.pdf"));
+        // Cancelled: the letter shown again with its file, the grid usable.
+        form->button(record::record_button::cancel)->click();
+        QVERIFY(!form->machine().adding());
+        QVERIFY(files->isEnabled());
+        QCOMPARE(files->row_desc(0), QStringLiteral("a.pdf"));
     }
 
     // Copy-out writes the file under its own name and asks before it

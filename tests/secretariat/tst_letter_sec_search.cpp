@@ -4,6 +4,8 @@
 // register bounds of digits only, and its result list's columns.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -355,6 +357,69 @@ private slots:
                                                        store_use::register_screen, sec)
                                               .search({});
         QCOMPARE(rows.columns().size(), qsizetype(columns.size()));
+    }
+
+    // The quick find by register number: the secretariat's incoming screen
+    // looks nothing up for 0, its other screens say there is no such letter.
+    void quick_find_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("said");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("incoming 0: nothing") << 1 << "0" << false << qint64(5);
+        QTest::newRow("incoming, none such") << 1 << "99" << true << qint64(5);
+        QTest::newRow("incoming 2") << 1 << "2" << false << qint64(2);
+        QTest::newRow("outgoing 0: not found") << 2 << "0" << true << qint64(8);
+        QTest::newRow("outgoing 7") << 2 << "7" << false << qint64(7);
+        QTest::newRow("internal 0: not found") << 3 << "0" << true << qint64(10);
+    }
+
+    void quick_find()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(bool, said);
+        QFETCH(qint64, shown);
+        login_state state = test::admin_session(conn_, 7, 1);
+        dialogues_.start();
+        letter_form form(letter_variant_of(kind, sec), state);
+        form.machine();
+        form.find_by_number(typed);
+        QCOMPARE(dialogues_.shown, said ? QStringList({letters::letter_texts::no_such_number}) : QStringList());
+        QCOMPARE(form.shown().number, shown);
+        dialogues_.stop();
+    }
+
+    // The register number box takes digits, commas and points only; the
+    // quick-find boxes open on a double click only while no new letter is
+    // typed.
+    void entry_field_checks()
+    {
+        rights_result r;
+        r.flags.right_kavon_updateable = true;
+        r.held.insert(QStringLiteral("MENU_KAVON_UPDATEABLE"));
+        current_rights().set(r);
+        login_state state = test::admin_session(conn_, 7, 1);
+        dialogues_.start();
+        letter_form form(letter_variant_of(1, sec), state);
+        form.machine();
+        auto* number = qobject_cast<QLineEdit*>(form.field(QStringLiteral("mdaftar_num")));
+        QVERIFY(number && number->validator());
+        int at = 0;
+        for (const char* refused : {"1a", "-1", "1'"}) {
+            QString text = QLatin1String(refused);
+            QCOMPARE(number->validator()->validate(text, at), QValidator::Invalid);
+        }
+        QString fine = QStringLiteral("12,3.");
+        QVERIFY(number->validator()->validate(fine, at) != QValidator::Invalid);
+        QVERIFY(form.open_find(false));
+        QVERIFY(form.open_find(true));
+        form.button(record::record_button::append)->click();
+        QVERIFY(form.machine().adding());
+        QVERIFY(!form.open_find(false));
+        QVERIFY(!form.open_find(true));
+        dialogues_.stop();
     }
 
     // On the screen: a search with the register bounds empty shows 0 in
