@@ -231,6 +231,14 @@ bool letter_pages::save_one_button()
         return store_page(as_new);
     // The viewer cleared: the shown page goes, the page that took its
     // number (or the new last page) is shown, and nothing is said.
+    if (!delete_shown())
+        return false;
+    show_current();
+    return true;
+}
+
+bool letter_pages::delete_shown()
+{
     const int page = shown_page();
     store::save_outcome outcome;
     try {
@@ -246,7 +254,6 @@ bool letter_pages::save_one_button()
     cursor_->reload();
     if (cursor_->count() > 0)
         cursor_->go_to(std::min(page, cursor_->count()));
-    show_current();
     return true;
 }
 
@@ -298,25 +305,13 @@ bool letter_pages::remove()
     }
     if (image_.isNull() || shown_page() == 0 || !record::ask_question(texts::delete_question))
         return false;
-    const int page = shown_page();
-    store::save_outcome outcome;
-    try {
-        outcome = form_.store().delete_page(form_.shown(), page);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    if (!outcome.ok()) {
-        record::show_message(outcome.message);
-        return false;
-    }
     // The page that took the deleted one's number, or the new last page.
-    cursor_->reload();
+    if (!delete_shown())
+        return false;
     if (cursor_->count() == 0) {
         show_image({});
         status_->setText(texts::no_pages_left);
     } else {
-        cursor_->go_to(std::min(page, cursor_->count()));
         show_current();
     }
     record::show_notice_text(record::texts::deleted);

@@ -74,6 +74,10 @@ private:
     // Stores through the store and shows the page it names; false on a
     // refusal (said) or a failure.
     bool store_page(bool as_new);
+    // Deletes the shown page through the store and steps the pages to the
+    // page that took its number (or the new last page); false on a refusal
+    // (said) or a failure.
+    bool delete_shown();
 
     letter_form& form_;
     qint64 loaded_ = 0;

@@ -18,6 +18,7 @@
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/files/safe_open.h"
+#include "tests/secretariat/letter_edition_fixture.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -28,26 +29,10 @@ using namespace kavon;
 using namespace kavon::secretariat;
 using namespace kavon::secretariat::letters;
 
-Q_DECLARE_METATYPE(kavon::secretariat::letters::letter_edition)
-
 namespace {
 
-const letter_edition automation = letter_edition::automation;
-const letter_edition sec = letter_edition::secretariat;
-
-void grant(std::optional<letter_edition> edition)
-{
-    rights_result r;
-    if (edition == automation) {
-        r.flags.right_kavon_auto_updateable = r.flags.right_kavon_auto_deleteable = true;
-        r.held.insert(letter_rights::update.toUpper());
-        r.held.insert(letter_rights::remove.toUpper());
-    } else if (edition == sec) {
-        r.flags.right_kavon_updateable = true;
-        r.held.insert(letter_rights::secretariat_update.toUpper());
-    }
-    current_rights().set(r);
-}
+const letter_edition automation = test::automation_edition;
+const letter_edition sec = test::secretariat_edition;
 
 } // namespace
 
@@ -141,7 +126,7 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, after_one_delete);
         QFETCH(int, after_last_delete);
-        grant(edition);
+        test::grant_edition_rights(edition);
         put_file(0, QStringLiteral("a.pdf"));
         put_file(3, QStringLiteral("b.pdf"));
         put_file(4, QStringLiteral("c.pdf"));
@@ -176,7 +161,7 @@ private slots:
     {
         QFETCH(letter_edition, edition);
         QFETCH(QString, message);
-        grant(edition);
+        test::grant_edition_rights(edition);
         const QString path = write_file(QStringLiteral("نامه.pdf"), "%PDF");
         auto form = open_screen(edition);
         kit::file_grid* files = grid_of(*form);
@@ -211,15 +196,15 @@ private slots:
         QFETCH(bool, deleting);
         QFETCH(QString, message);
         put_file(0, QStringLiteral("a.pdf"));
-        grant(edition);
+        test::grant_edition_rights(edition);
         letter_store store(test::letter_login(*conn_, state_), letter_kind::incoming, store_use::register_screen, edition);
         const loaded_letter shown = store.loaded(*store.find(4));
         if (state == QStringLiteral("final"))
             conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE no_sanad = 1"));
         else if (state == QStringLiteral("other right"))
-            grant(edition == sec ? automation : sec);
+            test::grant_edition_rights(edition == sec ? automation : sec);
         else if (state == QStringLiteral("no right"))
-            grant(std::nullopt);
+            test::grant_edition_rights(std::nullopt);
         else if (state == QStringLiteral("answered"))
             conn_->exec(QStringLiteral("INSERT INTO kavon_arja (company, daftar_num, radif, mahal, pasokh) VALUES (1, 4, 0, 'سارا', 'ديدم')"));
         const QString path = write_file(QStringLiteral("b.txt"), "b");
@@ -234,7 +219,7 @@ private slots:
     // nothing: a file never goes to the letter shown before.
     void no_files_while_adding()
     {
-        grant(sec);
+        test::grant_edition_rights(sec);
         put_file(0, QStringLiteral("a.pdf"));
         const QString path = write_file(QStringLiteral("n.txt"), "n");
         auto form = open_screen(sec);
@@ -258,7 +243,7 @@ private slots:
     // replaces a file of that name; a declined question leaves it.
     void copy_out_asks()
     {
-        grant(sec);
+        test::grant_edition_rights(sec);
         put_file(0, QStringLiteral("گزارش.docx"), "first body");
         put_file(1, QStringLiteral("نامه.pdf"), "%PDF");
         auto form = open_screen(sec);
@@ -307,7 +292,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, opened);
-        grant(sec);
+        test::grant_edition_rights(sec);
         QStringList handed;
         set_desktop_open_hook([&](const QString& p) {
             handed << p;

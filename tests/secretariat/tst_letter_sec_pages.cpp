@@ -17,6 +17,7 @@
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/scan/scanner.h"
+#include "tests/secretariat/letter_edition_fixture.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -27,27 +28,10 @@ using namespace kavon;
 using namespace kavon::secretariat;
 using namespace kavon::secretariat::letters;
 
-Q_DECLARE_METATYPE(kavon::secretariat::letters::letter_edition)
-
 namespace {
 
-const letter_edition automation = letter_edition::automation;
-const letter_edition sec = letter_edition::secretariat;
-
-// The rights of one edition, or none.
-void grant(std::optional<letter_edition> edition)
-{
-    rights_result r;
-    if (edition == automation) {
-        r.flags.right_kavon_auto_updateable = r.flags.right_kavon_auto_deleteable = true;
-        r.held.insert(letter_rights::update.toUpper());
-        r.held.insert(letter_rights::remove.toUpper());
-    } else if (edition == sec) {
-        r.flags.right_kavon_updateable = true;
-        r.held.insert(letter_rights::secretariat_update.toUpper());
-    }
-    current_rights().set(r);
-}
+const letter_edition automation = test::automation_edition;
+const letter_edition sec = test::secretariat_edition;
 
 } // namespace
 
@@ -98,7 +82,7 @@ private slots:
     {
         fixture_.wipe();
         state_ = test::admin_session(conn_, 7, 1);
-        grant(sec);
+        test::grant_edition_rights(sec);
         scanner_ = std::make_shared<fake_scanner>();
         set_scanner(scanner_);
         test::put_letter(*conn_, 1, 3);
@@ -130,7 +114,7 @@ private slots:
         QFETCH(letter_edition, edition);
         QFETCH(QString, buttons);
         QFETCH(QString, save_caption);
-        grant(edition);
+        test::grant_edition_rights(edition);
         letter_form form(letter_variant_of(1, edition), state_);
         QStringList names;
         for (QPushButton* b : form.pages()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
@@ -260,7 +244,7 @@ private slots:
     {
         QFETCH(letter_edition, edition);
         QFETCH(bool, stored);
-        grant(edition);
+        test::grant_edition_rights(edition);
         letter_store store(test::letter_login(*conn_, state_), letter_kind::incoming, store_use::register_screen, edition);
         const loaded_letter shown = store.loaded(*store.find(3));
         QCOMPARE(store.save_page(shown, page_bytes(*scanner_->scan()), false, 0).ok(), stored);
@@ -290,15 +274,15 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, message);
         store_pages(3, 1);
-        grant(edition);
+        test::grant_edition_rights(edition);
         letter_store store(test::letter_login(*conn_, state_), letter_kind::incoming, store_use::register_screen, edition);
         const loaded_letter shown = store.loaded(*store.find(3));
         if (state == QStringLiteral("final"))
             conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE daftar_num = 3"));
         else if (state == QStringLiteral("other right"))
-            grant(edition == sec ? automation : sec);
+            test::grant_edition_rights(edition == sec ? automation : sec);
         else if (state == QStringLiteral("no right"))
-            grant(std::nullopt);
+            test::grant_edition_rights(std::nullopt);
         else if (state == QStringLiteral("answered"))
             conn_->exec(QStringLiteral("INSERT INTO kavon_arja (company, daftar_num, radif, mahal, pasokh) VALUES (1, 3, 0, 'سارا', 'ديدم')"));
         const QByteArray image = page_bytes(*scanner_->scan());

@@ -16,6 +16,7 @@
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/data/persian_date_edit.h"
+#include "tests/secretariat/letter_edition_fixture.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -25,12 +26,10 @@ using namespace kavon;
 using namespace kavon::secretariat;
 using namespace kavon::secretariat::letters;
 
-Q_DECLARE_METATYPE(kavon::secretariat::letters::letter_edition)
-
 namespace {
 
-const letter_edition automation = letter_edition::automation;
-const letter_edition sec = letter_edition::secretariat;
+const letter_edition automation = test::automation_edition;
+const letter_edition sec = test::secretariat_edition;
 
 // Every box of the panel and the screen's own filters.
 QStringList boxes_of(letter_kind kind, letter_edition edition)
@@ -51,6 +50,7 @@ class tst_letter_sec_search : public QObject {
 
     std::shared_ptr<connection> conn_;
     login_state session_ = test::letter_session();
+    login_state state_;
     test::dialogue_recorder dialogues_;
 
     void letter_row(int kind, qint64 n, const QString& sets, short company = 1)
@@ -71,6 +71,18 @@ class tst_letter_sec_search : public QObject {
                             .search_numbers(filter))
             out << QString::number(n);
         return out.join(u' ');
+    }
+
+    // The secretariat's screen of the kind at its newest letter, with its
+    // right, the dialogue recorded.
+    std::unique_ptr<letter_form> open_screen(int kind)
+    {
+        test::grant_edition_rights(sec);
+        state_ = test::admin_session(conn_, 7, 1);
+        dialogues_.start();
+        auto form = std::make_unique<letter_form>(letter_variant_of(kind, sec), state_);
+        form->machine();
+        return form;
     }
 
     // Types `text` into the box `name` of the panel as its kind of box takes it.
@@ -381,10 +393,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, said);
         QFETCH(qint64, shown);
-        login_state state = test::admin_session(conn_, 7, 1);
-        dialogues_.start();
-        letter_form form(letter_variant_of(kind, sec), state);
-        form.machine();
+        std::unique_ptr<letter_form> screen = open_screen(kind);
+        letter_form& form = *screen;
         form.find_by_number(typed);
         QCOMPARE(dialogues_.shown, said ? QStringList({letters::letter_texts::no_such_number}) : QStringList());
         QCOMPARE(form.shown().number, shown);
@@ -396,14 +406,8 @@ private slots:
     // typed.
     void entry_field_checks()
     {
-        rights_result r;
-        r.flags.right_kavon_updateable = true;
-        r.held.insert(QStringLiteral("MENU_KAVON_UPDATEABLE"));
-        current_rights().set(r);
-        login_state state = test::admin_session(conn_, 7, 1);
-        dialogues_.start();
-        letter_form form(letter_variant_of(1, sec), state);
-        form.machine();
+        std::unique_ptr<letter_form> screen = open_screen(1);
+        letter_form& form = *screen;
         auto* number = qobject_cast<QLineEdit*>(form.field(QStringLiteral("mdaftar_num")));
         QVERIFY(number && number->validator());
         int at = 0;
@@ -426,14 +430,7 @@ private slots:
     // them and lists the kind's letters with the screen's columns.
     void screen_search()
     {
-        rights_result r;
-        r.flags.right_kavon_updateable = true;
-        r.held.insert(QStringLiteral("MENU_KAVON_UPDATEABLE"));
-        current_rights().set(r);
-        login_state state = test::admin_session(conn_, 7, 1);
-        dialogues_.start();
-        auto form = std::make_unique<letter_form>(letter_variant_of(1, sec), state);
-        form->machine();
+        std::unique_ptr<letter_form> form = open_screen(1);
         QVERIFY(form->search_panel());
         QVERIFY(!form->search_panel()->box(QStringLiteral("mfinal1")));
         QVERIFY(!form->search_box(QStringLiteral("mun_pasokh1")));
