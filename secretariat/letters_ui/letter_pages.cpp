@@ -237,20 +237,25 @@ bool letter_pages::save_one_button()
     return true;
 }
 
-bool letter_pages::delete_shown()
+bool letter_pages::applied(const std::function<store::save_outcome()>& change, store::save_outcome& outcome)
 {
-    const int page = shown_page();
-    store::save_outcome outcome;
     try {
-        outcome = form_.store().delete_page(form_.shown(), page);
+        outcome = change();
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    if (!outcome.ok()) {
+    if (!outcome.ok())
         record::show_message(outcome.message);
+    return outcome.ok();
+}
+
+bool letter_pages::delete_shown()
+{
+    const int page = shown_page();
+    store::save_outcome outcome;
+    if (!applied([&] { return form_.store().delete_page(form_.shown(), page); }, outcome))
         return false;
-    }
     cursor_->reload();
     if (cursor_->count() > 0)
         cursor_->go_to(std::min(page, cursor_->count()));
@@ -260,16 +265,9 @@ bool letter_pages::delete_shown()
 bool letter_pages::store_page(bool as_new)
 {
     store::save_outcome outcome;
-    try {
-        outcome = form_.store().save_page(form_.shown(), page_bytes(image_), as_new, shown_page());
-    } catch (const db_error& e) {
-        report_db_error(e);
+    if (!applied([&] { return form_.store().save_page(form_.shown(), page_bytes(image_), as_new, shown_page()); },
+                 outcome))
         return false;
-    }
-    if (!outcome.ok()) {
-        record::show_message(outcome.message);
-        return false;
-    }
     cursor_->reload();
     cursor_->go_to(outcome.key.toInt());
     show_current();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QScrollArea;
 namespace kavon::store {
 class page_store;
 class page_cursor;
+struct save_outcome;
 }
 
 namespace kavon::secretariat {
@@ -78,6 +80,9 @@ private:
     // page that took its number (or the new last page); false on a refusal
     // (said) or a failure.
     bool delete_shown();
+    // Runs a page change of the store; false on a refusal (said) or a
+    // failure (reported).
+    bool applied(const std::function<store::save_outcome()>& change, store::save_outcome& outcome);
 
     letter_form& form_;
     qint64 loaded_ = 0;
