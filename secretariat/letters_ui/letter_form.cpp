@@ -178,6 +178,12 @@ void letter_form::build_pages()
     // worded for what was asked.
     files_->set_blank_rows(variant_.file_blank_rows);
     files_->set_rows_after_delete(variant_.file_rows_after_delete);
+    // The secretariat's grid takes Enter as Tab; its incoming screen shows
+    // the row's position in the main window.
+    if (variant_.edition == letters::letter_edition::secretariat) {
+        files_->set_enter_as_tab(true);
+        files_->report_position(variant_.kind == 1);
+    }
     files_->set_store_hook([this](int row, const QString& path, const QString& desc) {
         return store().save_file(shown_, row, path, desc);
     });

@@ -239,6 +239,17 @@ private slots:
         QCOMPARE(files->row_desc(0), QStringLiteral("a.pdf"));
     }
 
+    // Enter moves on to the next cell of the secretariat's files grid.
+    void enter_moves_on()
+    {
+        test::grant_edition_rights(sec);
+        auto form = open_screen(sec);
+        kit::file_grid* files = grid_of(*form);
+        files->setCurrentCell(0, kit::file_grid::path);
+        QTest::keyClick(files, Qt::Key_Return);
+        QCOMPARE(files->currentColumn(), int(kit::file_grid::desc));
+    }
+
     // Copy-out writes the file under its own name and asks before it
     // replaces a file of that name; a declined question leaves it.
     void copy_out_asks()

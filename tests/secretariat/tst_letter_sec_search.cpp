@@ -444,6 +444,10 @@ private slots:
         QCOMPARE(form->list_grid()->model()->columnCount(),
                  int(letter_store::result_columns(letter_kind::incoming, sec).size()));
         QCOMPARE(form->list_grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("رديف دفتر"));
+        // The reset empties the panel and the list.
+        form->reset_search();
+        QCOMPARE(form->search_panel()->box_as<QLineEdit>(QStringLiteral("mnameh_num1"))->text(), QString());
+        QCOMPARE(form->list_grid()->model()->rowCount(), 0);
         form.reset();
         dialogues_.stop();
     }
