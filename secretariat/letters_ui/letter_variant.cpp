@@ -182,6 +182,8 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     for (const letters::result_column& c : letters::letter_store::result_columns(kind, v.edition))
         d.list_headers << c.caption;
     d.search_filters = letters::letter_store::search_filters(kind, v.edition);
+    if (v.edition == letters::letter_edition::secretariat)
+        d.search_button_caption = QStringLiteral("محاسبه");
 
     const bool in = v.kind == 1, out = v.kind == 2, internal = v.kind == 3;
     // Inner pages: the line pages, then supplementary, notes and files.

@@ -435,6 +435,7 @@ private slots:
         QVERIFY(!form->search_panel()->box(QStringLiteral("mfinal1")));
         QVERIFY(!form->search_box(QStringLiteral("mun_pasokh1")));
         QVERIFY(form->search_box(QStringLiteral("center_list1")));
+        QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("m_search"))->text(), QStringLiteral("محاسبه"));
         form->search_panel()->box_as<QLineEdit>(QStringLiteral("mnameh_num1"))->setText(QStringLiteral("12"));
         QVERIFY(form->search());
         QCOMPARE(form->search_panel()->box_as<QLineEdit>(QStringLiteral("mdaftar_num1"))->text(), QStringLiteral("0"));
