@@ -64,21 +64,6 @@ QString mark_of(int company, int kind, qint64 number)
     return QStringLiteral("%1/%2/%3").arg(company).arg(kind).arg(number);
 }
 
-// Both editions' rights, or the other edition's only.
-void grant(bool secretariat, bool automation)
-{
-    rights_result r;
-    r.flags.right_kavon_updateable = secretariat;
-    if (secretariat)
-        r.held.insert(letter_rights::secretariat_update.toUpper());
-    r.flags.right_kavon_auto_updateable = r.flags.right_kavon_auto_deleteable = automation;
-    if (automation) {
-        r.held.insert(letter_rights::update.toUpper());
-        r.held.insert(letter_rights::remove.toUpper());
-    }
-    current_rights().set(r);
-}
-
 } // namespace
 
 class tst_letter_sec_delete : public QObject {
@@ -177,7 +162,7 @@ private slots:
 
     void init()
     {
-        grant(true, true);
+        test::grant_edition_rights(true, true);
         dialogues_.start();
     }
 
@@ -292,7 +277,7 @@ private slots:
             conn_->exec(QStringLiteral("UPDATE %1 SET inbox = 1305 WHERE company = 1 AND daftar_num = 5")
                             .arg(line_tables_of[int(kind)].last()));
         if (states.contains(QStringLiteral("no_right")))
-            grant(false, true);
+            test::grant_edition_rights(false, true);
         const QStringList before = numbers();
         QCOMPARE(store.delete_refusal(shown, 0, 0), before_question ? message : QString());
         const store::save_outcome out = store.remove(shown);

@@ -34,18 +34,6 @@ const QString contract_text = head + QStringLiteral("قراردادها دارا
 
 const QString word_of[] = {QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")};
 
-// The secretariat's one right: update and delete.
-void grant_secretariat()
-{
-    rights_result r;
-    r.flags.right_kavon_updateable = true;
-    r.held.insert(letter_rights::secretariat_update.toUpper());
-    r.flags.right_kavon_auto_updateable = r.flags.right_kavon_auto_deleteable = true;
-    r.held.insert(letter_rights::update.toUpper());
-    r.held.insert(letter_rights::remove.toUpper());
-    current_rights().set(r);
-}
-
 } // namespace
 
 class tst_letter_use_check : public QObject {
@@ -99,7 +87,7 @@ private slots:
     {
         test::clear_letter_tables(*conn_);
         conn_->exec(QStringLiteral("DELETE FROM sale_book"));
-        grant_secretariat();
+        test::grant_edition_rights(true, true);
     }
 
     // Each of the five places quotes letter 25 of one register: that
