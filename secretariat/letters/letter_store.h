@@ -230,6 +230,7 @@ struct loaded_letter {
     QString nameh_date;
     QString final_flag = QStringLiteral("0");
     store::declared_row stored;  // the stored columns as read
+    QMap<QString, std::vector<store::declared_row>> lines;  // its plain lines as read
 
     bool empty() const { return number == 0; }
 };
