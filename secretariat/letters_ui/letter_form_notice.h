@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "secretariat/notices/letter_notices.h"
+
+class QPushButton;
+
+namespace kavon::secretariat {
+
+class letter_form;
+class referral_lines_grid;
+
+// The lines of a letter screen's grid as a notice dialog reads them, typed
+// ones too; the grid is left standing on its first row.
+std::vector<notices::place_line> notice_lines(referral_lines_grid* grid);
+
+// The secretariat letter screen's `message_carbar` button, captioned for
+// its kind, opening the kind's notice dialog; null on another screen.
+QPushButton* add_notice_button(letter_form& form);
+// Opens the notice dialog of the screen's kind over the lines it holds now,
+// modal; false when the screen has none.
+bool open_notices(letter_form& form);
+
+// Gives the three secretariat letter screens their notice button; called
+// after they are registered.
+void add_letter_notice_buttons();
+
+} // namespace kavon::secretariat
