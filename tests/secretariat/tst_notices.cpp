@@ -288,13 +288,17 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<int>("columns");
         QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("received");
+        const QString& referred = notice::notice_texts::referral;
+        const QString& copied = notice::notice_texts::copy;
         QTest::newRow("incoming") << "kavon_nameh_in" << "پيغام به محلهاي رونوشت و ارجاع" << "kavon_message_arja" << 2
-                                  << QStringList{"/سارا/ارجاع", "PC-ALI/علي/ارجاع"};
+                                  << QStringList{"/سارا/ارجاع", "PC-ALI/علي/ارجاع"} << QStringList{referred};
         QTest::newRow("outgoing") << "kavon_nameh_out" << "پيغام به محلهاي رونوشت" << "kavon_message_copy" << 2
-                                  << QStringList{"PC-ALI/علي/رونوشت"};
+                                  << QStringList{"PC-ALI/علي/رونوشت"} << QStringList{copied};
         QTest::newRow("internal") << "kavon_nameh_internal" << "پيغام به محلهاي رونوشت و ارجاع"
                                   << "kavon_message_arja_copy" << 3
-                                  << QStringList{"PC-ALI/علي/رونوشت", "/سارا/ارجاع", "PC-ALI/علي/ارجاع"};
+                                  << QStringList{"PC-ALI/علي/رونوشت", "/سارا/ارجاع", "PC-ALI/علي/ارجاع"}
+                                  << QStringList{copied, referred};
     }
 
     void letter_screen_button_and_dialog()
@@ -304,8 +308,14 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(int, columns);
         QFETCH(QStringList, listed);
+        QFETCH(QStringList, received);
         add_users();
         grant_secretariat();
+        // Ali's station, its user taking messages.
+        add_login_user(9, 1);
+        notice::notice_receiver ali_station(*conn_, 1, 9, QStringLiteral("pc-ali"));
+        QStringList texts;
+        ali_station.show = [&texts](const QString& text) { texts << text; };
         QMainWindow main;
         QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
         QVERIFY(open_form(form));
@@ -343,6 +353,7 @@ private slots:
         QCOMPARE(seen, listed);
         QCOMPARE(screen->line_grid()->grid()->currentRow(), 0);
         QCOMPARE(dialogues_.shown.last(), notice_dialog_texts::sent);
+        QTRY_COMPARE_WITH_TIMEOUT(texts, received, 5000);
         area->closeAllSubWindows();
         QApplication::processEvents();
         set_form_host(nullptr);
