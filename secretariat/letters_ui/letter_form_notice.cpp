@@ -2,7 +2,9 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <algorithm>
 
+#include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -13,15 +15,38 @@
 
 namespace kavon::secretariat {
 
-std::vector<notices::place_line> notice_lines(referral_lines_grid* grid)
+namespace {
+
+// The places and actions of a screen's lines: the screen hands them over
+// where it keeps plain lines, else they are read from its referral grids.
+template <typename Form>
+std::vector<notices::place_line> places_on(const Form& form, bool copies)
 {
     std::vector<notices::place_line> out;
-    if (!grid)
-        return out;
-    for (const QStringList& row : grid->grid()->rows())
-        out.push_back({row.value(referral_lines_grid::recipient), row.value(referral_lines_grid::action)});
-    if (grid->grid()->rowCount() > 0)
-        grid->grid()->setCurrentCell(0, grid->grid()->currentColumn() < 0 ? 0 : grid->grid()->currentColumn());
+    if constexpr (requires { form.line_places(copies); }) {
+        for (const auto& line : form.line_places(copies))
+            out.push_back({line.place, line.action});
+    } else if (const referral_lines_grid* grid = copies ? form.copy_grid() : form.line_grid()) {
+        for (const QStringList& row : grid->grid()->rows())
+            out.push_back({row.value(referral_lines_grid::recipient), row.value(referral_lines_grid::action)});
+    }
+    return out;
+}
+
+} // namespace
+
+QTableWidget* notice_lines_table(letter_form& form, bool copies)
+{
+    if (referral_lines_grid* grid = copies ? form.copy_grid() : form.line_grid())
+        return grid->grid();
+    return form.findChild<kit::line_grid*>(copies ? QStringLiteral("SSDBGrid3") : QStringLiteral("SSDBGrid1"));
+}
+
+std::vector<notices::place_line> notice_lines(letter_form& form, bool copies)
+{
+    std::vector<notices::place_line> out = places_on(form, copies);
+    if (QTableWidget* table = notice_lines_table(form, copies); table && table->rowCount() > 0)
+        table->setCurrentCell(0, std::max(table->currentColumn(), 0));
     return out;
 }
 
@@ -46,8 +71,9 @@ bool open_notices(letter_form& form)
         return false;
     // The outgoing screen's one grid holds its copy lines.
     const bool lines_are_copies = form.variant().kind == 2;
-    const std::vector<notices::place_line> first = notice_lines(form.line_grid());
-    const std::vector<notices::place_line> copies = lines_are_copies ? first : notice_lines(form.copy_grid());
+    const std::vector<notices::place_line> first = notice_lines(form, false);
+    const std::vector<notices::place_line> copies =
+        lines_are_copies ? first : form.variant().kind == 3 ? notice_lines(form, true) : std::vector<notices::place_line>{};
     show_form(new notices::notice_form(form.session(), *dialog, lines_are_copies ? std::vector<notices::place_line>{} : first,
                                        copies),
               1);

@@ -4,15 +4,19 @@
 #include "secretariat/notices/letter_notices.h"
 
 class QPushButton;
+class QTableWidget;
 
 namespace kavon::secretariat {
 
 class letter_form;
-class referral_lines_grid;
 
-// The lines of a letter screen's grid as a notice dialog reads them, typed
-// ones too; the grid is left standing on its first row.
-std::vector<notices::place_line> notice_lines(referral_lines_grid* grid);
+// The lines of a letter screen as a notice dialog reads them, typed ones
+// too: its referral lines (the outgoing screen's copies), or with `copies`
+// the internal screen's copy lines. Their grid is left standing on its
+// first row.
+std::vector<notices::place_line> notice_lines(letter_form& form, bool copies);
+// The grid of those lines (null when the screen has none).
+QTableWidget* notice_lines_table(letter_form& form, bool copies);
 
 // The secretariat letter screen's `message_carbar` button, captioned for
 // its kind, opening the kind's notice dialog; null on another screen.

@@ -20,6 +20,7 @@
 #include "secretariat/letters_ui/letter_form_notice.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
 #include "secretariat/notices/letter_notices.h"
 #include "secretariat/notices/notice_form.h"
 #include "secretariat/posts/post_store.h"
@@ -121,14 +122,30 @@ class tst_notices : public QObject {
         return nullptr;
     }
 
-    static void type_line(referral_lines_grid* grid, const QString& place, const QString& action = {})
+    // Types a line into the screen's referral lines (the outgoing screen's
+    // copies) or with `copies` into the internal screen's copy lines.
+    static void type_line(letter_form* screen, bool copies, const QString& place, const QString& action = {})
     {
+        if (referral_lines_grid* grid = copies ? screen->copy_grid() : screen->line_grid()) {
+            QStringList cells;
+            for (int c = 0; c < referral_lines_grid::column_count; ++c)
+                cells << QString();
+            cells[referral_lines_grid::recipient] = place;
+            cells[referral_lines_grid::action] = action;
+            grid->grid()->append_row(cells);
+            return;
+        }
+        auto* grid = qobject_cast<kit::line_grid*>(notice_lines_table(*screen, copies));
+        QVERIFY(grid);
+        std::vector<QStringList> lines = grid->lines();
         QStringList cells;
-        for (int c = 0; c < referral_lines_grid::column_count; ++c)
+        for (size_t c = 0; c < grid->columns().size(); ++c)
             cells << QString();
-        cells[referral_lines_grid::recipient] = place;
-        cells[referral_lines_grid::action] = action;
-        grid->grid()->append_row(cells);
+        cells[grid->column_of(QStringLiteral("mahal"))] = place;
+        if (const int a = grid->column_of(QStringLiteral("aghdam")); a >= 0)
+            cells[a] = action;
+        lines.push_back(cells);
+        grid->set_lines(lines);
     }
 
 private slots:
@@ -328,11 +345,13 @@ private slots:
         // The outgoing screen's one grid holds copies; the internal one's
         // second grid its copies.
         const bool outgoing = screen->variant().kind == 2;
-        type_line(screen->line_grid(), outgoing ? office : finance);
-        type_line(screen->line_grid(), outgoing ? QString() : finance, outgoing ? QString() : QStringLiteral("  "));
-        if (screen->copy_grid())
-            type_line(screen->copy_grid(), office);
-        screen->line_grid()->grid()->setCurrentCell(1, referral_lines_grid::action);
+        type_line(screen, false, outgoing ? office : finance);
+        type_line(screen, false, outgoing ? QString() : finance, outgoing ? QString() : QStringLiteral("  "));
+        if (screen->variant().kind == 3)
+            type_line(screen, true, office);
+        QTableWidget* lines = notice_lines_table(*screen, false);
+        QVERIFY(lines);
+        lines->setCurrentCell(1, 1);
 
         QStringList seen;
         int columns_seen = 0;
@@ -351,7 +370,7 @@ private slots:
         QCOMPARE(name_seen, dialog);
         QCOMPARE(columns_seen, columns);
         QCOMPARE(seen, listed);
-        QCOMPARE(screen->line_grid()->grid()->currentRow(), 0);
+        QCOMPARE(lines->currentRow(), 0);
         QCOMPARE(dialogues_.shown.last(), notice_dialog_texts::sent);
         QTRY_COMPARE_WITH_TIMEOUT(texts, received, 5000);
         area->closeAllSubWindows();
