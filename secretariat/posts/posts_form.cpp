@@ -203,9 +203,12 @@ posts_form::posts_form(login_state& state, kit::screen_access access, QWidget* p
                               {{QStringLiteral("محل ارجاع"), post_list_text_width, false, false, {}},
                                {QStringLiteral("محل رونوشت"), post_list_text_width, false, false, {}}});
     if (QWidget* page = own_tab_page(3)) {
-        QLayout* layout = page->layout() ? page->layout() : new QVBoxLayout(page);
         places_->setMinimumSize(420, 220);
-        layout->addWidget(places_);
+        places_->setColumnWidth(0, 260);
+        if (auto* column = qobject_cast<QBoxLayout*>(page->layout()))
+            column->insertWidget(0, places_, 1);
+        else
+            (page->layout() ? page->layout() : new QVBoxLayout(page))->addWidget(places_);
     }
     connect(places_, &choice_grid::rows_changed, this, [this] {
         if (!showing_)
