@@ -166,6 +166,7 @@ private slots:
         state_ = test::admin_session(conn_, 5, 1);
         state_.today_persian = QStringLiteral("1403/02/01");
         current_login() = state_;
+        dialogues_.kept_kinds.clear();
         dialogues_.start();
     }
 
@@ -263,8 +264,8 @@ private slots:
         std::unique_ptr<connection> second = connection::open(conn_->params());
         notice::notice_receiver receiver(*second, company, 9, host);
         QVERIFY(receiver.listening());
-        QStringList seen;
-        receiver.show = [&seen](const QString& text) { seen << text; };
+        // The station shows its notices as the program's one-line notice.
+        dialogues_.kept_kinds = {message_kind::notice};
         const std::vector<recipient> rows{{QStringLiteral(" PC-ALI "), ali, place_kind::referral},
                                           {QStringLiteral("  "), sara, place_kind::referral},
                                           {ali_pc, ali, place_kind::copy}};
@@ -276,7 +277,7 @@ private slots:
         QCOMPARE(send_notices(*conn_, 1, rows), 2);
         QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 5000);
         QApplication::processEvents();
-        QCOMPARE(seen, shown);
+        QCOMPARE(dialogues_.shown, shown);
     }
 
     // A payload that is not a notice, or of a kind this station does not
