@@ -1,6 +1,7 @@
 #include "secretariat/notices/notice_form.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -77,6 +78,13 @@ notice_form::notice_form(login_state& state, const notice_dialog& dialog, const 
     buttons->addWidget(anseraf_);
     outer->addLayout(buttons);
     resize(420, 300);
+    // The list takes its layout file's layout; without one it writes its own.
+    if (const QString layout = grid_->layout_path(); !layout.isEmpty()) {
+        if (QFile::exists(layout))
+            grid_->restore_layout();
+        else
+            grid_->save_layout();
+    }
 }
 
 std::vector<recipient> notice_form::listed() const

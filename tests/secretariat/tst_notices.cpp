@@ -334,6 +334,8 @@ private slots:
         notice::notice_receiver ali_station(*conn_, 1, 9, QStringLiteral("pc-ali"));
         QStringList texts;
         ali_station.show = [&texts](const QString& text) { texts << text; };
+        QTemporaryDir layouts;
+        current_login().grid_layout_folder = layouts.path();
         QMainWindow main;
         QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
         QVERIFY(open_form(form));
@@ -372,6 +374,8 @@ private slots:
         QCOMPARE(columns_seen, columns);
         QCOMPARE(seen, listed);
         QCOMPARE(lines->currentRow(), 0);
+        // The list's built-in layout is written to its layout file.
+        QVERIFY(QFile::exists(layouts.filePath(dialog + QStringLiteral(".grd"))));
         QCOMPARE(dialogues_.shown.last(), notice_dialog_texts::sent);
         QTRY_COMPARE_WITH_TIMEOUT(texts, received, 5000);
         area->closeAllSubWindows();
