@@ -11,6 +11,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/session.h"
 #include "kit/child_screen.h"
+#include "kit/widgets/boxes.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
 #include "services/ui/messages.h"
@@ -78,6 +79,7 @@ notice_form::notice_form(login_state& state, const notice_dialog& dialog, const 
     buttons->addWidget(anseraf_);
     outer->addLayout(buttons);
     resize(420, 300);
+    kit::install_enter_as_tab(this);
     // The list takes its layout file's layout; without one it writes its own.
     if (const QString layout = grid_->layout_path(); !layout.isEmpty()) {
         if (QFile::exists(layout))

@@ -29,6 +29,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "secretariat/widgets/choice_grid.h"
 #include "services/notice/notice_service.h"
+#include "services/ui/escape.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -397,6 +398,33 @@ private slots:
         std::unique_ptr<QWidget> automation(form_registry::instance().create(QStringLiteral("kavon_auto_nameh_in")));
         QVERIFY(automation);
         QVERIFY(!automation->findChild<QPushButton*>(QStringLiteral("message_carbar")));
+    }
+
+    // Esc closes the dialog the button opened, and the letter screen stays.
+    void escape_closes_the_dialog()
+    {
+        grant_secretariat();
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        QVERIFY(open_form(QStringLiteral("kavon_nameh_in")));
+        letter_form* screen = child(area, QStringLiteral("kavon_nameh_in"));
+        QVERIFY(screen);
+        QPointer<QWidget> opened;
+        bool was_notices = false;
+        test::when_modal([&opened, &was_notices](QWidget* w) {
+            opened = w;
+            was_notices = qobject_cast<notice_form*>(w) != nullptr;
+            close_form_on_escape(Qt::Key_Escape);
+        });
+        // Returns only once the modal dialog has closed.
+        QVERIFY(open_notices(*screen));
+        QVERIFY(was_notices);
+        QApplication::processEvents();
+        QVERIFY(opened.isNull());   // closing released it
+        QVERIFY(child(area, QStringLiteral("kavon_nameh_in")));
+        area->closeAllSubWindows();
+        QApplication::processEvents();
+        set_form_host(nullptr);
     }
 
     // The posts screen saves the places typed on its third page with the
