@@ -1,6 +1,7 @@
 #include "services/notice/notice_service.h"
 
 #include <QSysInfo>
+#include <QTimer>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -100,22 +101,66 @@ station_receiver::~station_receiver()
 
 void station_receiver::stop()
 {
+    timer_.reset();
     receiver_.reset();
     link_.reset();
+    params_.reset();
 }
 
 void station_receiver::start(const login_state& state)
 {
-    stop();
-    if (!state.shared_connection)
-        return;
-    try {
-        link_ = connection::open(state.shared_connection->params());
-        receiver_ = std::make_unique<notice_receiver>(*link_, state.current_company, state.current_user_serial,
-                                                      QSysInfo::machineHostName());
-    } catch (const db_error&) {
+    if (!state.shared_connection) {
         stop();
+        return;
     }
+    start(state.shared_connection->params(), state.current_company, state.current_user_serial,
+          QSysInfo::machineHostName());
+}
+
+void station_receiver::start(const connection_params& params, short company, int user_serial, const QString& host)
+{
+    stop();
+    params_ = std::make_unique<connection_params>(params);
+    company_ = company;
+    user_serial_ = user_serial;
+    host_ = host;
+    open();
+    timer_ = std::make_unique<QTimer>();
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { check(); });
+    timer_->start(30000);
+}
+
+void station_receiver::open()
+{
+    try {
+        link_ = connection::open(*params_);
+        receiver_ = std::make_unique<notice_receiver>(*link_, company_, user_serial_, host_);
+        if (!receiver_->listening()) {
+            receiver_.reset();
+            link_.reset();
+        }
+    } catch (const db_error&) {
+        receiver_.reset();
+        link_.reset();
+    }
+}
+
+void station_receiver::check()
+{
+    if (!params_)
+        return;
+    if (link_) {
+        try {
+            link_->scalar(QStringLiteral("SELECT 1"));
+            if (!link_->lost())
+                return;
+        } catch (const db_error&) {
+        }
+        // A link opened again has forgotten what it listened to.
+        receiver_.reset();
+        link_.reset();
+    }
+    open();
 }
 
 } // namespace kavon::notice

@@ -5,8 +5,11 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace kavon {
 class connection;
+struct connection_params;
 struct login_state;
 }
 
@@ -71,20 +74,33 @@ private:
 
 // The receiver of the running program: its own connection to the session's
 // database (so listening never waits behind the session's work), made again
-// for each login and each company or year change.
+// for each login and each company or year change. Every half minute the
+// link is tried; a link found lost is dropped and listening starts again on
+// a new one as soon as the server answers.
 class station_receiver {
 public:
     station_receiver();
     ~station_receiver();
     // (Re)starts listening for the session of `state`; a station that cannot
-    // listen simply receives nothing.
+    // listen now keeps trying.
     void start(const login_state& state);
+    void start(const connection_params& params, short company, int user_serial, const QString& host);
     void stop();
+    // Tries the link: listens again when it was lost (what the timer does).
+    void check();
     notice_receiver* receiver() const { return receiver_.get(); }
+    connection* link() const { return link_.get(); }
 
 private:
+    void open();
+
+    std::unique_ptr<connection_params> params_;
+    short company_ = 0;
+    int user_serial_ = 0;
+    QString host_;
     std::unique_ptr<connection> link_;
     std::unique_ptr<notice_receiver> receiver_;
+    std::unique_ptr<QTimer> timer_;
 };
 
 } // namespace kavon::notice

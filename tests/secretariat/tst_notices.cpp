@@ -281,6 +281,32 @@ private slots:
         QCOMPARE(dialogues_.shown, shown);
     }
 
+    // The program's receiver listens on a link of its own; a link cut from
+    // the server is found at the next check and listening starts again on a
+    // new one.
+    void station_listens_again_after_its_link_is_cut()
+    {
+        add_login_user(9, 1);
+        dialogues_.kept_kinds = {message_kind::notice};
+        notice::station_receiver station;
+        station.start(conn_->params(), 1, 9, QStringLiteral("pc-ali"));
+        QVERIFY(station.receiver());
+        QVERIFY(station.link() != conn_.get());
+        if (conn_->engine() == engine_kind::postgres) {
+            const qint64 pid = station.link()->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QVERIFY(conn_->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0,
+                10000);
+        }
+        station.check();
+        QVERIFY(station.receiver());
+        notice::send_notice(*conn_, 1, ali_pc, notice::notice_kind::referral);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogues_.shown, QStringList{notice::notice_texts::referral}, 5000);
+        station.stop();
+        QVERIFY(!station.receiver());
+    }
+
     // A payload that is not a notice, or of a kind this station does not
     // know, shows nothing.
     void foreign_payloads_show_nothing()
