@@ -238,6 +238,22 @@ private slots:
         QCOMPARE(texts_of(recipients_of(*conn_, 1, *dialog, lines_of(referrals), lines_of(copies))), listed);
     }
 
+    // Two users on one computer stand as two rows, and that computer gets
+    // two notices.
+    void one_computer_two_users()
+    {
+        add_user(1, 1, ali, ali_pc, finance, QString());
+        add_user(1, 2, QStringLiteral("مينا"), QStringLiteral("pc-ali"), finance, QString());
+        const std::vector<recipient> rows = recipients_of(*conn_, 1, *notice_dialog_of_kind(1), lines_of({"مالي|"}), {});
+        QCOMPARE(texts_of(rows), (QStringList{"PC-ALI/علي/ارجاع", "pc-ali/مينا/ارجاع"}));
+        add_login_user(9, 1);
+        dialogues_.kept_kinds = {message_kind::notice};
+        notice::notice_receiver station(*conn_, 1, 9, ali_pc);
+        QCOMPARE(send_notices(*conn_, 1, rows), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogues_.shown, (QStringList{notice::notice_texts::referral, notice::notice_texts::referral}),
+                                  5000);
+    }
+
     // A second client (its own connection) shows its own text for a notice
     // naming its host (letter case and blanks aside), of its company, while
     // its user takes messages; nothing otherwise. Rows without a computer
