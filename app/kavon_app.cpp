@@ -27,6 +27,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
+#include "services/notice/notice_service.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
 #include "services/ui/look.h"
@@ -144,10 +145,16 @@ int run_kavon()
         s.lookup->load_lookup_lists(conn, s.current_company);
     };
     service.load_lookup_lists = load_lists;
+    // Notices from other stations are listened for from the login on, again
+    // for the new session after a company or year change.
+    notice::station_receiver notices;
 #ifdef KAVON_HAS_ADMIN_FORMS
     // A company or year change reloads the shared lists as the login does.
     session::switch_hooks hooks = admin::session_hooks();
-    hooks.load_lookup_lists = load_lists;
+    hooks.load_lookup_lists = [&notices, load_lists](connection& c, login_state& s) {
+        load_lists(c, s);
+        notices.start(s);
+    };
     admin::set_session_hooks(hooks);
 #endif
     service.after_rights_applied = [&window](connection&, login_state&) {
@@ -191,6 +198,7 @@ int run_kavon()
     steps.dashboard_exists = [] { return form_registry::instance().contains(QStringLiteral("hasab_dashbord")); };
     steps.open_dashboard = [] { open_form(QStringLiteral("hasab_dashbord")); };
     run_after_login(conn, state, steps);
+    notices.start(state);
 
     QObject::connect(&window, &main_kavon::exit_requested, &window, [&] {
         if (msg_yesno(exit_question(), &window) != 1)
@@ -200,6 +208,7 @@ int run_kavon()
         } catch (const db_error&) {
             // Leaving is not refused because the log could not be written.
         }
+        notices.stop();
         state.shared_connection.reset();
         window.end_program();
         QApplication::quit();

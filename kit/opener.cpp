@@ -23,6 +23,21 @@ void form_registry::add(const QString& name, form_factory factory)
     factories_.insert(name.toLower(), std::move(factory));
 }
 
+bool form_registry::add_finish(const QString& name, std::function<void(QWidget*)> finish)
+{
+    const auto found = factories_.find(name.toLower());
+    if (found == factories_.end() || !finish)
+        return false;
+    form_factory made = found.value();
+    found.value() = [made = std::move(made), finish = std::move(finish)](const form_args& args) {
+        QWidget* screen = made(args);
+        if (screen)
+            finish(screen);
+        return screen;
+    };
+    return true;
+}
+
 void form_registry::remove(const QString& name)
 {
     factories_.remove(name.toLower());

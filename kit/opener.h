@@ -27,6 +27,10 @@ public:
 
     void add(const QString& name, form_factory factory);
     void remove(const QString& name);
+    // Lets another module finish each screen the factory of `name` makes
+    // (a button of its own added to the screen); false, nothing changed,
+    // when no factory of that name is registered yet.
+    bool add_finish(const QString& name, std::function<void(QWidget*)> finish);
     bool contains(const QString& name) const;
     QStringList names() const;
     // A new instance of the screen, or nullptr when none is registered.

@@ -11,6 +11,7 @@
 #include "secretariat/item_views/message_view.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/letters_ui/letter_form_notice.h"
 #include "secretariat/posts/posts_form.h"
 #include "secretariat/admin/correspondents.h"
 #include "secretariat/admin/work_file_form.h"
@@ -107,6 +108,8 @@ void register_secretariat_forms()
     secretariat::register_action_log_form();
     // The receipt lists of finalised letters, from the report tree.
     secretariat::register_receipt_list_forms();
+    // The secretariat's letter screens send notices to their lines' places.
+    secretariat::add_letter_notice_buttons();
 }
 
 } // namespace kavon

@@ -84,6 +84,12 @@ post_lists post_store::lists(int serial)
                                                    "ORDER BY radif"),
                                     {company_, serial}))
         out.kinds << r.at(0).toString().trimmed();
+    std::vector<post_place> places;
+    for (const auto& r : conn_.rows(QStringLiteral("SELECT name_arja, name_copy FROM Kavon_adari_radif "
+                                                   "WHERE company = ? AND serial = ? ORDER BY no"),
+                                    {company_, serial}))
+        places.push_back({r.at(0).toString().trimmed(), r.at(1).toString().trimmed()});
+    out.places = places;
     return out;
 }
 
@@ -131,6 +137,19 @@ void post_store::write_lists(int serial, const QString& name, const post_lists& 
     };
     put(units_table, QStringLiteral("vahead"), lists.units);
     put(kinds_table, QStringLiteral("sanad"), lists.kinds);
+    if (!lists.places)
+        return;
+    conn_.exec(QStringLiteral("DELETE FROM Kavon_adari_radif WHERE company = ? AND serial = ?"), {company_, serial});
+    for (int i = 0; i < int(lists.places->size()); ++i) {
+        const post_place& p = (*lists.places)[size_t(i)];
+        const QString referral = p.referral.trimmed();
+        const QString copy = p.copy.trimmed();
+        if (referral.isEmpty() && copy.isEmpty())
+            continue;   // a blank row keeps its place in the numbering
+        conn_.exec(QStringLiteral("INSERT INTO Kavon_adari_radif (company, serial, no, name_arja, name_copy) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {company_, serial, i + 1, referral, copy});
+    }
 }
 
 save_outcome post_store::save(declared_row row, const post_lists& lists, const std::optional<declared_row>& loaded)
@@ -150,6 +169,13 @@ save_outcome post_store::save(declared_row row, const post_lists& lists, const s
         for (const QString& r : *rows)
             if (r.trimmed().size() > post_list_text_width)
                 return save_outcome::refused(post_texts::list_text_too_long);
+    if (lists.places) {
+        if (lists.places->size() > size_t(largest_post_serial))
+            return save_outcome::refused(post_texts::places_too_many);
+        for (const post_place& p : *lists.places)
+            if (p.referral.trimmed().size() > post_list_text_width || p.copy.trimmed().size() > post_list_text_width)
+                return save_outcome::refused(post_texts::list_text_too_long);
+    }
     row.set(QStringLiteral("name"), name);
     row.set(QStringLiteral("sms_send"), 0);
     row.set(QStringLiteral("fish_email"), 0);

@@ -27,6 +27,8 @@ inline const QString name_too_long = QStringLiteral(
     " نام کاربر بيش از 40 حرف است .... با ليست واحدها يا ليست اسناد ثبت امكان پذير نيست ");
 inline const QString list_text_too_long = QStringLiteral(
     " متن رديف ليست بيش از 40 حرف است .... ثبت امكان پذير نيست ");
+inline const QString places_too_many = QStringLiteral(
+    " تعداد رديفهاي محلهاي ارجاع و رونوشت بيش از 255 است .... ثبت امكان پذير نيست ");
 inline const QString serials_used_up = QStringLiteral(
     " تعداد کاربران اتوماسيون نميتواند بيشتر از 255 باشد .... ثبت امكان پذير نيست ");
 } // namespace post_texts
@@ -45,12 +47,22 @@ const QStringList& receivable_kinds();
 // screens and keep what they hold.
 const QStringList& post_owned_columns();
 
-// A post with its two lists, as the screen holds them: the list rows in
-// grid order, blank rows included (a blank row is not stored but keeps its
-// place in the numbering).
+// One row of the places a user answers for: the referral place and the
+// copy place the letters' lines name (either may be blank).
+struct post_place {
+    QString referral;
+    QString copy;
+    bool operator==(const post_place&) const = default;
+};
+
+// A post with its lists, as the screen holds them: the list rows in grid
+// order, blank rows included (a blank row is not stored but keeps its place
+// in the numbering). The places are written only when given; without them
+// the stored places stay.
 struct post_lists {
     QStringList units;
     QStringList kinds;
+    std::optional<std::vector<post_place>> places;
 };
 
 // One line of the posts list.
@@ -75,6 +87,7 @@ public:
     post_store(connection& conn, short company);
 
     std::optional<store::declared_row> load(int serial);
+    // The unit and kind lists, and the places (always read).
     post_lists lists(int serial);
     std::vector<post_entry> list();
     bool name_taken(const QString& name, int except_serial = 0);

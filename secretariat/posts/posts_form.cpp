@@ -104,7 +104,8 @@ record::record_screen_declaration posts_form::declaration()
     d.key_box = QStringLiteral("mserial");
     d.right_key = automation_setup_right;
     d.list_headers = {QStringLiteral("سريال"), QStringLiteral("نام كاربر")};
-    d.own_tabs = {QStringLiteral("1 اطلاعات تکميلي"), QStringLiteral("2 اطلاعات تکميلي")};
+    d.own_tabs = {QStringLiteral("1 اطلاعات تکميلي"), QStringLiteral("2 اطلاعات تکميلي"),
+                  QStringLiteral("محلهاي ارجاع و رونوشت")};
     d.own_tabs_while_adding = true;
     d.delete_question = post_texts::delete_question;
 
@@ -196,6 +197,23 @@ posts_form::posts_form(login_state& state, kit::screen_access access, QWidget* p
                 lists_typed_ = true;
         });
     }
+    // The places the user answers for fill the third page: the letters'
+    // notices find him through them.
+    places_ = new choice_grid(QStringLiteral("SSDBGrid_radif"),
+                              {{QStringLiteral("محل ارجاع"), post_list_text_width, false, false, {}},
+                               {QStringLiteral("محل رونوشت"), post_list_text_width, false, false, {}}});
+    if (QWidget* page = own_tab_page(3)) {
+        places_->setMinimumSize(420, 220);
+        places_->setColumnWidth(0, 260);
+        if (auto* column = qobject_cast<QBoxLayout*>(page->layout()))
+            column->insertWidget(0, places_, 1);
+        else
+            (page->layout() ? page->layout() : new QVBoxLayout(page))->addWidget(places_);
+    }
+    connect(places_, &choice_grid::rows_changed, this, [this] {
+        if (!showing_)
+            lists_typed_ = true;
+    });
     connect(all_units_, &QPushButton::clicked, this, [this] {
         const QStringList units = organisation_units(rules_->conn(), state_.current_company);
         if (!units.isEmpty())
@@ -247,6 +265,10 @@ void posts_form::after_show(const field_row& row)
     const post_lists lists = rules_->posts().lists(row.value(QStringLiteral("serial")).toInt());
     units_->set_texts(lists.units);
     kinds_->set_texts(lists.kinds);
+    std::vector<QStringList> places;
+    for (const post_place& p : lists.places.value_or(std::vector<post_place>{}))
+        places.push_back({p.referral, p.copy});
+    places_->set_rows(places);
     showing_ = false;
     lists_typed_ = false;
 }
@@ -254,8 +276,9 @@ void posts_form::after_show(const field_row& row)
 void posts_form::clear_fields()
 {
     // The lists keep their rows: a new post starts with those of the post
-    // shown before.
+    // shown before. The places are the user's own and start empty.
     record_screen::clear_fields();
+    places_->clear_rows();
     lists_typed_ = false;
 }
 
@@ -266,6 +289,7 @@ void posts_form::set_fields_enabled(bool on)
         field(box)->setEnabled(false);
     units_->setEnabled(on);
     kinds_->setEnabled(on);
+    places_->setEnabled(on);
     all_units_->setEnabled(on);
     all_kinds_->setEnabled(on);
 }
@@ -280,7 +304,10 @@ bool posts_form::before_save(field_row& row, bool adding)
             id = c.name.toLongLong();
     row.insert(QStringLiteral("ID"), id);
     row.insert(QStringLiteral("alarm_time"), row.value(QStringLiteral("alarm_time")).toLongLong());
-    rules_->lists = {units_->texts(), kinds_->texts()};
+    std::vector<post_place> places;
+    for (const QStringList& r : places_->rows())
+        places.push_back({r.value(0), r.value(1)});
+    rules_->lists = {units_->texts(), kinds_->texts(), places};
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
     choice_grid* kind_list() const { return kinds_; }
     QPushButton* all_units_button() const { return all_units_; }
     QPushButton* all_kinds_button() const { return all_kinds_; }
+    // The places the user answers for (referral place, copy place), on the
+    // third page, saved with the post.
+    choice_grid* place_list() const { return places_; }
 
 protected:
     record::record_rules& rules() override;
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<post_rules> rules_;
     choice_grid* units_ = nullptr;
     choice_grid* kinds_ = nullptr;
+    choice_grid* places_ = nullptr;
     QPushButton* all_units_ = nullptr;
     QPushButton* all_kinds_ = nullptr;
     bool lists_typed_ = false;

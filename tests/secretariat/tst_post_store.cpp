@@ -284,6 +284,42 @@ private slots:
         QFETCH(QStringList, chosen);
         QCOMPARE(kavon::secretariat::chosen_names(grid), chosen);
     }
+
+    // The places a user answers for go with the post in its transaction:
+    // numbered by their grid row (a blank row keeps its number), read back
+    // in that order; a save that does not give them keeps the stored ones;
+    // an over-long place refuses the whole save.
+    void places_saved_with_the_post()
+    {
+        post_lists lists;
+        lists.places = std::vector<post_place>{{QStringLiteral(" مالي "), {}}, {}, {{}, QStringLiteral("اداري")}};
+        const int serial = add(QStringLiteral("علي"), {}, 0, lists);
+        const auto stored = [&] {
+            QStringList out;
+            for (const auto& r : conn_->rows(QStringLiteral("SELECT no, name_arja, name_copy FROM Kavon_adari_radif "
+                                                            "WHERE company = 1 AND serial = ? ORDER BY no"),
+                                             {serial}))
+                out << QStringLiteral("%1 %2/%3").arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+            return out;
+        };
+        QCOMPARE(stored(), (QStringList{QStringLiteral("1 مالي/"), QStringLiteral("3 /اداري")}));
+        post_store posts(*conn_, 1);
+        QCOMPARE(*posts.lists(serial).places,
+                 (std::vector<post_place>{{QStringLiteral("مالي"), {}}, {{}, QStringLiteral("اداري")}}));
+
+        // Saved again without places: they stay.
+        save_outcome out = posts.save(post(QStringLiteral("علي"), QStringLiteral("مالي")), {}, posts.load(serial));
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(stored().size(), 2);
+
+        // A place longer than the column: nothing written.
+        post_lists too_long;
+        too_long.places = std::vector<post_place>{{QString(41, QLatin1Char('x')), {}}};
+        out = posts.save(post(QStringLiteral("علي"), QStringLiteral("اداري")), too_long, posts.load(serial));
+        QCOMPARE(out.message, post_texts::list_text_too_long);
+        QCOMPARE(stored().size(), 2);
+        QCOMPARE(posts.load(serial)->text(QStringLiteral("vahead")), QStringLiteral("مالي"));
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_post_store)
