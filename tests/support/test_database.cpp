@@ -7,6 +7,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <set>
+
 #include "database/data_root.h"
 #include "database/dialect.h"
 #include "database/schema.h"
@@ -50,6 +54,37 @@ pg_target pg_from_env()
     return parse_target(setting);
 }
 
+// Every test program makes its own databases (kt_<pid>_...) and leaves them
+// behind when it ends. The first program on a cluster to take the cleaning
+// lock drops the databases of programs that are no longer running, so a
+// cluster used for many runs does not fill the disk.
+void drop_databases_of_ended_programs(connection& admin, const pg_target& t)
+{
+    static std::set<QString> cleaned;
+    const QString key = t.host + u':' + QString::number(t.port);
+    if (!cleaned.insert(key).second)
+        return;
+    if (!admin.scalar(QStringLiteral("SELECT pg_try_advisory_lock(74120)")).toBool())
+        return;
+    const auto names = admin.rows(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE 'kt\\_%'"));
+    for (const QVariantList& row : names) {
+        const QString name = row.value(0).toString();
+        const QStringList parts = name.split(u'_');
+        bool ok = false;
+        const qint64 pid = parts.value(1).toLongLong(&ok);
+        if (!ok || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        try {
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (const db_error&) {
+            // Another cluster user dropped it first.
+        }
+    }
+    admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(74120)"));
+}
+
 // A new empty database on the cluster `t`.
 connection_params fresh_pg_database(const pg_target& t, int n)
 {
@@ -60,6 +95,7 @@ connection_params fresh_pg_database(const pg_target& t, int n)
     p.user = t.user;
     p.database = QStringLiteral("postgres");
     auto admin = connection::open(p);
+    drop_databases_of_ended_programs(*admin, t);
     p.database = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000).arg(n);
     admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(p.database));
     auto conn = connection::open(p);
