@@ -115,6 +115,12 @@ private slots:
     {
         put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"));
         put_document(2, QStringLiteral("دوم"), QStringLiteral("1403/01/02"));
+        // Document 2's file, and a page of each edition.
+        conn_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path) "
+                                   "VALUES (1, 4, 2, 0, 'فايل', '/tmp/a.pdf')"));
+        for (int code : {55, 23})
+            conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif) VALUES (1, ?, 2, 1)"),
+                        {code});
         main_kavon w(current_login());
         w.apply_rights(grant(true));
         w.refresh_menus();
@@ -134,6 +140,13 @@ private slots:
         QVERIFY(form->files()->parentWidget()->isEnabled());
         QVERIFY(form->button(record_button::append)->isEnabled());
         QVERIFY(form->button(record_button::remove)->isEnabled());
+        QCOMPARE(form->files()->row_desc(0), QStringLiteral("فايل"));
+        QCOMPARE(form->files()->rowCount(), 20);
+        form->tabs()->setCurrentIndex(form->pages_tab());
+        QCOMPARE(form->pages()->owner().kind, 23);
+        QCOMPARE(form->pages()->owner().number, qint64(2));
+        QCOMPARE(form->pages()->page_count(), 1);
+        form->tabs()->setCurrentIndex(form->entry_tab());
 
         grant(false);
         QEvent activate(QEvent::WindowActivate);
