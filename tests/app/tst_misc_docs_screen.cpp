@@ -226,6 +226,27 @@ private slots:
         QVERIFY(!misc_docs_print_form(form, context));
     }
 
+    // The last document deleted at another station while shown: its save
+    // asks, and stores it anew under the next number, logged as new.
+    void saved_anew_after_another_station_deleted_it()
+    {
+        put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"));
+        put_document(2, QStringLiteral("دوم"), QStringLiteral("1403/01/02"));
+        misc_docs_form form(current_login());
+        form.show();
+        QCOMPARE(number_of(form), QStringLiteral("2"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad WHERE no_sanad = 4 AND daftar_num = 2"));
+        form.field_as<QLineEdit>(QStringLiteral("mbaygan_place"))->setText(QStringLiteral("قفسه تازه"));
+        QVERIFY(form.save());
+        QCOMPARE(dialogues_.shown.value(0), sender_texts::vanished_question);
+        QCOMPARE(number_of(form), QStringLiteral("2"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT baygan_place FROM kavon_sanad WHERE no_sanad = 4 AND daftar_num = 2"))
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("قفسه تازه"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT amal FROM kavon_carbar_control")).toString(), QStringLiteral("درج"));
+    }
+
     // A referred or final document is refused before the question; a
     // plain one goes after it and the next one takes its place.
     void delete_refusals_on_screen_data()
