@@ -95,12 +95,31 @@ record::record_screen_declaration misc_docs_form::declaration()
     const auto equal = [](const char* box, const QString& caption, const char* column) {
         return filter{filter::kind::equal, QLatin1String(box), caption, QLatin1String(column)};
     };
+    // The subject, class and group searched are taken from their lists,
+    // read as each list drops down.
+    const auto from_list = [](const char* box, const QString& caption, const char* column, list_store store, int code) {
+        filter f{filter::kind::choice, QLatin1String(box), caption, QLatin1String(column)};
+        f.typed = true;
+        f.not_listed = current_login().invalid_value_message;
+        f.read_choices = [rows = masterdata::base_list_rows(store, code)] {
+            QStringList names;
+            try {
+                for (const QStringList& row : rows())
+                    if (!row.value(0).isEmpty())
+                        names << row.value(0);
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return names;
+        };
+        return f;
+    };
     d.search_filters = {numbers,
                         dates("mdaftar_date1", "mdaftar_date2", "SSCommand2", QStringLiteral("از تاريخ ثبت"),
                               "daftar_date"),
-                        equal("mmozoh1", QStringLiteral("موضوع"), "mozoh"),
-                        equal("mtabag1", QStringLiteral("طبقه بندي "), "tabag"),
-                        equal("molaviat1", QStringLiteral("گروه بندي"), "olaviat"),
+                        from_list("mmozoh1", QStringLiteral("موضوع"), "mozoh", list_store::list_desc, 2),
+                        from_list("mtabag1", QStringLiteral("طبقه بندي "), "tabag", list_store::list_group, 35),
+                        from_list("molaviat1", QStringLiteral("گروه بندي"), "olaviat", list_store::list_group, 36),
                         dates("mbaygan_date1", "mbaygan_date2", "SSCommand1", QStringLiteral("از تاريخ بايگاني"),
                               "baygan_date"),
                         equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"),

@@ -4,6 +4,7 @@
 // document 1; a search fills the list, which prints to PDF with row
 // numbers; a final or referred document is not deleted.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -224,6 +225,20 @@ private slots:
         form.clear_search();
         QCOMPARE(form.list_grid()->model()->rowCount(), 0);
         QVERIFY(!misc_docs_print_form(form, context));
+
+        // The class searched comes from its list, read as it drops down.
+        conn_->exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) "
+                                   "VALUES ('0', 'طبقه', 35, 1, ''), ('1', 'گروه', 36, 1, '')"));
+        auto* classes = form.search_panel()->box_as<QComboBox>(QStringLiteral("mtabag1"));
+        QVERIFY(classes);
+        classes->showPopup();
+        QCOMPARE(classes->count(), 2);
+        QCOMPARE(classes->itemText(1), QStringLiteral("طبقه"));
+        classes->hidePopup();
+        classes->setCurrentIndex(1);
+        QVERIFY(form.search());
+        QCOMPARE(form.list_grid()->model()->rowCount(), 3);
+        conn_->exec(QStringLiteral("DELETE FROM list_group"));
     }
 
     // The last document deleted at another station while shown: its save
