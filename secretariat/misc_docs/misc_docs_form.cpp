@@ -234,6 +234,11 @@ void misc_docs_form::state_changed()
     const bool showing = machine().state() == record::record_state::showing;
     pages_->parentWidget()->setEnabled(showing);
     files_->parentWidget()->setEnabled(showing);
+    // Without the update right no page is stored or deleted.
+    const bool may_change = rights_now().may_change;
+    for (const char* name : {"picture_save", "picture_delete"})
+        if (auto* button = pages_->findChild<QPushButton*>(QLatin1String(name)))
+            button->setEnabled(may_change);
     if (machine().state() != record::record_state::empty)
         return;
     // The empty register: "0" in the number box, no pages or files.

@@ -141,6 +141,7 @@ private slots:
         QVERIFY(form->files()->parentWidget()->isEnabled());
         QVERIFY(form->button(record_button::append)->isEnabled());
         QVERIFY(form->button(record_button::remove)->isEnabled());
+        QVERIFY(form->pages()->findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
         QCOMPARE(form->files()->row_desc(0), QStringLiteral("فايل"));
         QCOMPARE(form->files()->rowCount(), 20);
         form->tabs()->setCurrentIndex(form->pages_tab());
@@ -154,6 +155,7 @@ private slots:
         QApplication::sendEvent(form, &activate);
         QVERIFY(!form->button(record_button::append)->isEnabled());
         QVERIFY(!form->button(record_button::remove)->isEnabled());
+        QVERIFY(!form->pages()->findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
         QVERIFY(form->button(record_button::previous)->isEnabled());
         area->closeAllSubWindows();
     }
