@@ -264,6 +264,39 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT amal FROM kavon_carbar_control")).toString(), QStringLiteral("درج"));
     }
 
+    // A file stored on the shown document goes under kind 4 at its row; a
+    // folder is refused; a document finalised meanwhile takes none, and
+    // its files are not deleted.
+    void files_follow_the_shown_document()
+    {
+        put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"));
+        QFile file(dir_.filePath(QStringLiteral("letter.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 body");
+        file.close();
+        misc_docs_form form(current_login());
+        form.show();
+        kit::file_grid* files = form.files();
+        files->set_row_path(0, file.fileName());
+        files->set_row_desc(0, QStringLiteral("نامه"));
+        QVERIFY(files->store_row(0));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT data FROM data_public WHERE no_sanad = 4 AND sanad = 1 AND radif = 0"))
+                     .toByteArray(),
+                 QByteArray("%PDF-1.4 body"));
+        files->set_row_path(1, dir_.path());
+        dialogues_.clear();
+        QVERIFY(!files->store_row(1));
+        QCOMPARE(dialogues_.shown.value(0), kit::file_grid::not_a_file);
+
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE no_sanad = 4 AND daftar_num = 1"));
+        files->set_row_path(1, file.fileName());
+        dialogues_.clear();
+        QVERIFY(!files->store_row(1));
+        QVERIFY(!files->delete_row(0));
+        QCOMPARE(dialogues_.shown.value(0), sender_texts::final_save);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 1);
+    }
+
     // A referred or final document is refused before the question; a
     // plain one goes after it and the next one takes its place.
     void delete_refusals_on_screen_data()
