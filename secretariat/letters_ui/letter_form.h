@@ -134,6 +134,7 @@ private:
     // The list tab shown again: the ticked groups stay as they were unless
     // a search ran since.
     void list_tab_shown(int index);
+    void lock_carrying_lines();
     void set_void_mark(bool on);
     void set_archive_mark(bool on);
     int line_count(const referral_lines_grid* grid) const;
