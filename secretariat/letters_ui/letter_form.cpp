@@ -368,15 +368,35 @@ void letter_form::prepare_new()
 void letter_form::state_changed()
 {
     const bool adding = edit_machine().adding();
-    if (!lines_)
-        return;
-    // Lines are sent for a stored letter only.
-    refer_->setEnabled(!adding && shown_.number != 0);
+    // Lines are sent for a stored letter only (the automation's).
+    if (refer_)
+        refer_->setEnabled(!adding && shown_.number != 0);
     if (refer_copies_)
         refer_copies_->setEnabled(!adding && shown_.number != 0);
-    lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
+    if (lines_)
+        lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
     if (copies_)
         copies_->picker_button()->setEnabled(!adding && shown_.number != 0);
+}
+
+std::vector<letter_form::line_place> letter_form::line_places(bool copies) const
+{
+    std::vector<line_place> out;
+    if (variant_.edition == letters::letter_edition::automation) {
+        const referral_lines_grid* grid = copies ? copies_ : lines_;
+        if (!grid)
+            return out;
+        for (const QStringList& row : grid->grid()->rows())
+            out.push_back({row.value(referral_lines_grid::recipient), row.value(referral_lines_grid::action)});
+        return out;
+    }
+    auto* grid = fields()->box_as<kit::line_grid>(copies ? QStringLiteral("SSDBGrid3") : QStringLiteral("SSDBGrid1"));
+    if (!grid || (copies && variant_.kind != 3))
+        return out;
+    const int place = grid->column_of(QStringLiteral("mahal")), action = grid->column_of(QStringLiteral("aghdam"));
+    for (const QStringList& row : grid->lines())
+        out.push_back({row.value(place), action >= 0 ? row.value(action) : QString()});
+    return out;
 }
 
 record::record_rights letter_form::rights_now()

@@ -52,6 +52,16 @@ public:
     referral_lines_grid* line_grid() const { return lines_; }
     referral_lines_grid* copy_grid() const { return copies_; }
     QPushButton* refer_button(bool copies = false) const { return copies ? refer_copies_ : refer_; }
+    // The lines on the screen, place and action, in grid order (blank rows
+    // too): the referral lines (outgoing: the copies), or with `copies` the
+    // internal screen's copy lines. Both editions; the secretariat's lines
+    // are plain grids of the declaration (`SSDBGrid1`, `SSDBGrid3`) and its
+    // line_grid() / copy_grid() are null.
+    struct line_place {
+        QString place;
+        QString action;
+    };
+    std::vector<line_place> line_places(bool copies = false) const;
     QPushButton* final_button() const { return final_; }
     QTabWidget* inner_pages() const { return inner_tabs(); }
     letter_pages* pages() const { return pages_; }

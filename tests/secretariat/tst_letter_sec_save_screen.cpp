@@ -134,6 +134,11 @@ private slots:
         QCOMPARE(rows[1].at(2).toString(), letters::blank_date);
         QCOMPARE(grid->lines().size(), size_t(2));
         QCOMPARE(grid->cell(1, date), QString());
+        // What the notice reads of the lines: place and action.
+        const auto places = form->line_places();
+        QCOMPARE(places.size(), size_t(2));
+        QCOMPARE(places[1].place, QStringLiteral("اداري"));
+        QVERIFY(form->line_places(true).empty());
 
         // The automation answers the first line; the screen shows it again
         // and keeps it as it is.
