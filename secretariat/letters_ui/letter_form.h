@@ -133,6 +133,8 @@ private:
     bool show_found(const std::function<std::optional<letters::letter>()>& read, const QString& none);
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPushButton* add_link(const QString& box, const QString& name, const QString& tip);
+    // The subject list's button beside `mmozoh`.
+    QString subject_button() const;
     // Shows the letter of `kind` numbered `letter_number` here or on its own
     // screen; the kind's notice when there is none.
     bool open_by_letter_number(int kind, const QString& letter_number);

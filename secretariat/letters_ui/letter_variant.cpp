@@ -310,8 +310,11 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     // Archive: beside the header on the internal screen, on the
     // supplementary page of the others.
     const auto archive = [&](int tab, const char* group) {
-        field_decl box = kit::field(QStringLiteral("mbaygan"), QStringLiteral("بايگاني شده"), QStringLiteral("baygan"), 0,
-                                    field_kind::check, tab);
+        const bool secretariat = v.edition == letters::letter_edition::secretariat;
+        const QString archived = !secretariat ? QStringLiteral("بايگاني شده")
+                                  : out       ? QStringLiteral("رونوشت نامه بايگاني شده")
+                                              : QStringLiteral("نامه بايگاني شده");
+        field_decl box = kit::field(QStringLiteral("mbaygan"), archived, QStringLiteral("baygan"), 0, field_kind::check, tab);
         // The automation sets it by its own mark; the secretariat saves it
         // with the letter.
         box.owned = !v.void_box;
@@ -322,8 +325,10 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
         // The secretariat's incoming and outgoing places are typed freely;
         // its internal place is offered from list 8 and takes any text.
         field_decl place = pick("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, group);
-        if (v.edition == letters::letter_edition::secretariat)
+        if (secretariat) {
             place.kind = internal ? field_kind::combo : field_kind::line;
+            place.caption = out ? QStringLiteral("محل بايگاني") : QStringLiteral("محل");
+        }
         if (place.kind == field_kind::combo)
             place.make = [lists](QWidget* parent) {
                 auto* combo = new suggestion_box(parent);

@@ -198,7 +198,16 @@ private slots:
         out->pick_lists().fill(sender_unit);
         QCOMPARE(entries(sender_unit), QStringList{QStringLiteral("مالي")});
 
+        // Its buttons: the subject list's, the party card; no letter links;
+        // the internal archive places' list.
+        QVERIFY(in->link_button(QStringLiteral("SSCommand4")));
+        QVERIFY(in->link_button(QStringLiteral("SSCommand1")));
+        QVERIFY(!in->link_button(QStringLiteral("SSCommand12")) && !in->link_button(QStringLiteral("SSCommand13")));
+        QVERIFY(out->link_button(QStringLiteral("SSCommand2")));
+
         auto internal = open(3);
+        QVERIFY(internal->link_button(QStringLiteral("SSCommand2")));
+        QCOMPARE(internal->link_button(QStringLiteral("SSCommand2"))->toolTip(), QStringLiteral("ليست محلهاي بايگاني"));
         auto* place = qobject_cast<QComboBox*>(internal->field(QStringLiteral("mbaygan_place")));
         QVERIFY(place && place->isEditable());
         type_new(*internal);
