@@ -545,6 +545,11 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
     for (const store::child_decl& c : decl_->children)
         loaded.lines.insert(c.travel_name(), request.loaded.lines.value(c.travel_name()));
     store::save_outcome out = rows.save(typed, &loaded, agreed);
+    // A letter that another station's delete moved to another number while
+    // its own now holds another letter is not stored again as new: the
+    // screen says so and shows the register again.
+    if (out.what == store::save_outcome::kind::vanished && find(request.loaded.number))
+        out = store::save_outcome::changed();
     if (out.what == store::save_outcome::kind::vanished)
         out.message = kind_ == letter_kind::outgoing ? letter_texts::vanished_question_out
                                                      : letter_texts::vanished_question;

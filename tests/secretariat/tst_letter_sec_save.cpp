@@ -347,39 +347,52 @@ private slots:
         QCOMPARE(row.at(3).toString(), QString(100, u'ق'));
     }
 
-    // A save after another station's delete moved the later letters down:
-    // refused with the edition's question of storing it as new, nothing
-    // written; the letter now under the number is untouched.
+    // A save after another station's delete moved the later letters down.
+    // The shown letter moved: its number holds another letter, the save is
+    // refused as a change made meanwhile (the screen shows the register
+    // again). The shown number gone: the edition's question of storing it
+    // as new. Nothing is written either way.
     void save_after_another_station_deleted_data()
     {
         QTest::addColumn<letter_edition>("edition");
         QTest::addColumn<letter_kind>("kind");
-        QTest::addColumn<QString>("question");
-        QTest::newRow("secretariat incoming") << secretariat_edition << letter_kind::incoming
-                                              << letter_texts::vanished_question;
-        QTest::newRow("secretariat outgoing") << secretariat_edition << letter_kind::outgoing
-                                              << letter_texts::vanished_question_out;
-        QTest::newRow("automation internal") << automation << letter_kind::internal << letter_texts::vanished_question;
+        QTest::addColumn<int>("shown_number");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        const int changed = int(store::save_outcome::kind::changed), vanished = int(store::save_outcome::kind::vanished);
+        QTest::newRow("secretariat incoming, moved") << secretariat_edition << letter_kind::incoming << 2 << changed
+                                                     << letter_texts::changed_meanwhile;
+        QTest::newRow("secretariat outgoing, gone") << secretariat_edition << letter_kind::outgoing << 3 << vanished
+                                                    << letter_texts::vanished_question_out;
+        QTest::newRow("secretariat internal, gone") << secretariat_edition << letter_kind::internal << 3 << vanished
+                                                    << letter_texts::vanished_question;
+        QTest::newRow("automation internal, moved") << automation << letter_kind::internal << 2 << changed
+                                                    << letter_texts::changed_meanwhile;
+        QTest::newRow("automation incoming, gone") << automation << letter_kind::incoming << 3 << vanished
+                                                   << letter_texts::vanished_question;
     }
 
     void save_after_another_station_deleted()
     {
         QFETCH(letter_edition, edition);
         QFETCH(letter_kind, kind);
-        QFETCH(QString, question);
+        QFETCH(int, shown_number);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
         for (qint64 n = 1; n <= 3; ++n)
             test::put_letter(*conn_, int(kind), n);
         const auto mine = test::edition_store(*conn_, edition, kind);
-        letter shown = *mine->find(2);
+        letter shown = *mine->find(shown_number);
         const save_request r = test::shown_request(*mine, shown);
         const auto theirs = test::edition_store(*conn_, edition, kind);
         QVERIFY(theirs->remove(theirs->loaded(*theirs->find(1))).ok());
         shown.set(QStringLiteral("mozoh"), QStringLiteral("تغيير"));
         const store::save_outcome refused = mine->save(shown, r);
-        QCOMPARE(refused.what, store::save_outcome::kind::vanished);
-        QCOMPARE(refused.message, question);
+        QCOMPARE(int(refused.what), outcome);
+        QCOMPARE(refused.message, message);
         QCOMPARE(text(QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE daftar_num = 2")), QStringLiteral("N-3"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE mozoh = 'تغيير'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal <> 'حذف'")), 0);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
+#include "kit/record/record_prompts.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
@@ -220,6 +221,29 @@ private slots:
         internal->field_as<QCheckBox>(QStringLiteral("mbaygan"))->setChecked(true);
         QVERIFY(internal->save());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE baygan = 1 AND baygan_place = 'کمد 4'")), 1);
+    }
+
+    // Another station deletes an earlier letter while this screen shows
+    // letter 2: the save is refused and the screen shows what number 2
+    // holds now; nothing is written.
+    void save_after_another_station_deleted()
+    {
+        for (qint64 n = 1; n <= 3; ++n)
+            test::put_letter(*conn_, 1, n);
+        auto form = open(1);
+        form->go(record::step::previous);
+        QCOMPARE(form->shown().number, qint64(2));
+        const auto other = connection::open(conn_->params());
+        letters::letter_store theirs(test::letter_login(*other, test::letter_session()), letters::letter_kind::incoming,
+                                     letters::store_use::register_screen, letter_edition::secretariat);
+        QVERIFY(theirs.remove(theirs.loaded(*theirs.find(1))).ok());
+        form->field_as<QLineEdit>(QStringLiteral("mpeavast"))->setText(QStringLiteral("دو برگ"));
+        QVERIFY(!form->save());
+        QVERIFY(!dialogues_.shown.isEmpty());
+        QCOMPARE(dialogues_.shown.last(), record::texts::changed_meanwhile);
+        QCOMPARE(form->shown().number, qint64(2));
+        QCOMPARE(form->field_as<QLineEdit>(QStringLiteral("mnameh_num"))->text(), QStringLiteral("N-3"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE peavast = 'دو برگ'")), 0);
     }
 
     // Esc leaves a secretariat letter screen open; the automation's closes.
