@@ -219,6 +219,10 @@ void letter_form::build_pages()
     }
     if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
         connect(box, &QCheckBox::clicked, this, [this](bool on) { set_void_mark(on); });
+    // The plain line grids tell the main window their current row and count.
+    for (const char* name : {"SSDBGrid1", "SSDBGrid3"})
+        if (auto* grid = fields()->box_as<kit::line_grid>(QLatin1String(name)))
+            grid->report_position(true);
     // The secretariat saves the archive box with the letter.
     if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")); box && variant_.void_box)
         connect(box, &QCheckBox::clicked, this, [this](bool on) { set_archive_mark(on); });
