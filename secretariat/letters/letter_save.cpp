@@ -5,6 +5,7 @@
 #include "database/store/logged_write.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "database/module_log.h"
@@ -243,11 +244,17 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
     // A read-only register-number field holds no number of the user's.
     const QString typed = typed_field || !adding ? shown.text(QStringLiteral("daftar_num")).trimmed() : QString();
     const qint64 typed_number = typed_field ? number_value(typed) : shown_number;
-    const bool number_changed = !adding && typed_number != shown_number && (typed_number != 0 || !edition().plain_lines);
+    // Where an emptied register number is not refused, the stored letter
+    // keeps its own.
+    const auto& checks = edition().checks;
+    const bool emptied_keeps = std::none_of(checks.begin(), checks.end(), [](const save_check& c) {
+        return c.what == letter_check::number_emptied;
+    });
+    const bool number_changed = !adding && typed_number != shown_number && (typed_number != 0 || !emptied_keeps);
     const auto text = [&](const char* c) { return shown.text(QString::fromLatin1(c)); };
     const bool typed_anew = !typed.isEmpty() && typed_field && (adding || number_changed);
 
-    for (const save_check& c : edition().checks) {
+    for (const save_check& c : checks) {
         switch (c.what) {
         case letter_check::finalised:
             // The stored letter finalised meanwhile, read under the lock.
