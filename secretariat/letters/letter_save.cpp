@@ -546,11 +546,7 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
     }
     if (pending_.adding)
         return rows.save(typed, nullptr, agreed);
-    store::declared_record loaded;
-    loaded.row = request.loaded.stored;
-    loaded.row.set(QStringLiteral("daftar_num"), request.loaded.number);
-    for (const store::child_decl& c : decl_->children)
-        loaded.lines.insert(c.travel_name(), request.loaded.lines.value(c.travel_name()));
+    const store::declared_record loaded = record_of(request.loaded);
     store::save_outcome out = rows.save(typed, &loaded, agreed);
     // A letter that another station's delete moved to another number while
     // its own now holds another letter is not stored again as new: the
@@ -599,10 +595,7 @@ store::save_outcome letter_store::remove(const loaded_letter& loaded, int referr
     pending_.referral_lines = referral_lines;
     pending_.copy_lines = copy_lines;
     const auto done = qScopeGuard([this] { pending_ = {}; });
-    store::declared_record record;
-    record.row = loaded.stored;
-    record.row.set(QStringLiteral("daftar_num"), loaded.number);
-    return store::register_store(*decl_, who_).remove(record);
+    return store::register_store(*decl_, who_).remove(record_of(loaded));
 }
 
 store::save_outcome letter_store::mark(const loaded_letter& loaded, const store::declared_row& marks,

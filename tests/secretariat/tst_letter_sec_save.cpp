@@ -329,6 +329,10 @@ private slots:
         QVERIFY(typed_store->save(again, r2).ok());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE daftar_num = 8").arg(table)), referral_grid ? 2 : 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE daftar_num = 1").arg(table)), 0);
+        // A delete compares the lines as shown with the stored ones: the
+        // letter is not taken for one changed meanwhile.
+        const store::save_outcome removed = typed_store->remove(typed_store->loaded(*typed_store->find(8)));
+        QVERIFY(removed.what != store::save_outcome::kind::changed);
     }
 
     // Cells are cut to their columns (a place of 50 characters into
