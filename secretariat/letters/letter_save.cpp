@@ -301,7 +301,10 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
                 return refusal(c.text, QStringLiteral("mbaygan_place"));
             break;
         case letter_check::letter_number_used: {
-            if ((!adding && text("nameh_num") == request.loaded.nameh_num) || agreed.contains(letter_number_answer))
+            // A blank number (the outgoing register's number to come) is
+            // no number already used.
+            if ((!adding && text("nameh_num") == request.loaded.nameh_num) || agreed.contains(letter_number_answer)
+                || text("nameh_num").trimmed().isEmpty())
                 break;
             const QVariant holder = conn_.scalar(
                 QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND nameh_num = ?"
