@@ -255,8 +255,11 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     std::vector<field_decl>& f = d.fields;
     // The header group: register number and date, letter number and date,
     // the two sides with their units, subject and actioner.
+    // The secretariat's register number takes five digits, its dossier
+    // number twenty characters.
+    const bool secretariat_widths = v.edition == letters::letter_edition::secretariat;
     field_decl number = kit::field(QStringLiteral("mdaftar_num"), QStringLiteral("رديف دفتر"),
-                                   QStringLiteral("daftar_num"), 10, field_kind::number);
+                                   QStringLiteral("daftar_num"), secretariat_widths ? 5 : 10, field_kind::number);
     f.push_back(in_group(number, "Frame1"));
     f.push_back(date("mdaftar_date", QStringLiteral("تاريخ ثبت"), "daftar_date", 0, "Frame1"));
     f.push_back(in_group(kit::field(QStringLiteral("mnameh_num"), QStringLiteral("شماره نامه"), QStringLiteral("nameh_num"), 20),
@@ -367,8 +370,8 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     f.push_back(line("mpayro_num", QStringLiteral("شماره پيرو"), "payro_num", 20, "ataf"));
     f.push_back(date("mpayro_date", QStringLiteral("تاريخ پيرو"), "payro_date", supplementary, "ataf"));
     const char* file_group = internal ? "parvandeh" : "ataf";
-    f.push_back(line("mparvandeh", out ? QStringLiteral("ش پرونده") : QStringLiteral("شماره پرونده"), "parvandeh", 10,
-                     file_group));
+    f.push_back(line("mparvandeh", out ? QStringLiteral("ش پرونده") : QStringLiteral("شماره پرونده"), "parvandeh",
+                     secretariat_widths ? 20 : 10, file_group));
     field_decl contract = pick("mgharar", out ? QStringLiteral("ش قرارداد") : QStringLiteral("شماره قرارداد"), "gharar", 20,
                                file_group);
     contract.tab = supplementary;

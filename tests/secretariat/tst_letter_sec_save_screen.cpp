@@ -198,6 +198,8 @@ private slots:
         in->pick_lists().fill(unit);
         QCOMPARE(entries(unit), QStringList{QStringLiteral("مالي")});
         QVERIFY(in->field_as<QLineEdit>(QStringLiteral("mbaygan_place")));
+        QCOMPARE(in->field_as<QLineEdit>(QStringLiteral("mdaftar_num"))->maxLength(), 5);
+        QCOMPARE(in->field_as<QLineEdit>(QStringLiteral("mparvandeh"))->maxLength(), 20);
 
         auto out = open(2);
         QVERIFY(!out->field(QStringLiteral("mvahead_gir")));
