@@ -216,32 +216,63 @@ double save_stored(session& s, letter_store& store)
     });
 }
 
-// The use check: whether another module quotes letter N of the kind, asked
-// of the five places in their order; the letters of the last hundredth are
-// quoted nowhere, so every place is asked.
+// The use check of letter n of the store's kind, as the letter screens ask
+// it: the store's own check where it has one, else the numbering's look-up
+// of the rows quoting the number. Empty: quoted nowhere.
+template <typename Store>
+QString quoting(session& s, Store& store, qint64 n)
+{
+    if constexpr (requires { store.quoted_by(n); }) {
+        return store.quoted_by(n).value_or(QString());
+    } else {
+        const auto& kind = secretariat::document_kinds::registry().kind(store.codes().kind_name);
+        return secretariat::document_numbering(*s.conn).quoting_row(kind, 1, n, n, QString());
+    }
+}
+
+// Deletes letter n of the store's kind with every row hanging on it; the
+// later letters move down. Through the store's delete where the store
+// runs the use check itself (the secretariat's delete: checks, log row),
+// else through the numbering's delete of the letter and its rows. Empty
+// when done, else the refusal.
+template <typename Store>
+QString delete_number(session& s, Store& store, qint64 n)
+{
+    if constexpr (requires { store.quoted_by(n); }) {
+        const std::optional<letter> shown = store.find(n);
+        if (!shown)
+            return QStringLiteral("no letter %1").arg(n);
+        const store::save_outcome out = store.remove(store.loaded(*shown));
+        return out.ok() ? QString() : out.message;
+    } else {
+        const auto& kind = secretariat::document_kinds::registry().kind(store.codes().kind_name);
+        const secretariat::numbering_outcome done = secretariat::document_numbering(*s.conn).delete_document(kind, 1, n, {});
+        return done.done ? QString() : done.refusal;
+    }
+}
+
+// The use check of a letter quoted nowhere: every place is asked. The
+// letters of the last hundredth of each register are quoted nowhere.
 double use_check(session& s)
 {
-    secretariat::document_numbering numbering(*s.conn);
-    const auto& registry = secretariat::document_kinds::registry();
+    std::vector<std::unique_ptr<letter_store>> stores;
+    for (const letter_kind k : kinds)
+        stores.push_back(std::make_unique<letter_store>(s.who, k, store_use::register_screen, letter_edition::secretariat));
+    const qint64 spread = (s.shape.letters - s.shape.quoted_below() - 1) / (3 * rounds);
     return median_ms(3 * rounds, [&](int i) {
-        const letter_kind k = kinds[i % 3];
-        const qint64 n = s.shape.quoted_below() + 1 + qint64(i) * ((s.shape.letters - s.shape.quoted_below() - 1) / (3 * rounds));
-        const QString found = numbering.quoting_row(registry.kind(codes_of(k).kind_name), 1, n, n, QString());
-        s.expect(found.isEmpty(), "a letter of the last hundredth is quoted");
+        const qint64 n = s.shape.quoted_below() + 1 + qint64(i) * spread;
+        s.expect(quoting(s, *stores[size_t(i % 3)], n).isEmpty(), "a letter of the last hundredth is quoted");
     });
 }
 
 // The use check of a quoted letter: the first place names it.
 double use_check_quoted(session& s)
 {
-    secretariat::document_numbering numbering(*s.conn);
-    const auto& registry = secretariat::document_kinds::registry();
+    letter_store store(s.who, letter_kind::incoming, store_use::register_screen, letter_edition::secretariat);
     return median_ms(rounds, [&](int i) {
         // Row 4j of every place names incoming letter 4j + 1 (company 1).
         const qint64 n = 4 * (100 + 97 * i) + 1;
-        const QString found = numbering.quoting_row(registry.kind(codes_of(letter_kind::incoming).kind_name), 1, n, n,
-                                                    QString());
-        s.expect(!found.isEmpty(), "a quoted letter was not found quoted");
+        s.expect(!quoting(s, store, n).isEmpty(), "a quoted letter was not found quoted");
     });
 }
 
@@ -249,17 +280,14 @@ double use_check_quoted(session& s)
 // their rows move down by one.
 double delete_letter(session& s)
 {
-    secretariat::document_numbering numbering(*s.conn);
-    const auto& kind = secretariat::document_kinds::registry().kind(codes_of(letter_kind::incoming).kind_name);
+    letter_store store(s.who, letter_kind::incoming, store_use::register_screen, letter_edition::secretariat);
     const qint64 n = s.shape.letters - 1000;
+    const QString largest = QStringLiteral("SELECT MAX(daftar_num) FROM kavon_sanad WHERE company = 1 AND no_sanad = 1");
     return median_ms(3, [&](int) {
-        const qint64 before = s.conn->scalar(QStringLiteral("SELECT MAX(daftar_num) FROM kavon_sanad WHERE company = 1 "
-                                                            "AND no_sanad = 1")).toLongLong();
-        const secretariat::numbering_outcome done = numbering.delete_document(kind, 1, n, {});
-        s.expect(done.done, qPrintable(QStringLiteral("the delete was refused: ") + done.refusal));
-        const qint64 after = s.conn->scalar(QStringLiteral("SELECT MAX(daftar_num) FROM kavon_sanad WHERE company = 1 "
-                                                           "AND no_sanad = 1")).toLongLong();
-        s.expect(after == before - 1, "the later letters did not move down");
+        const qint64 before = s.conn->scalar(largest).toLongLong();
+        const QString refused = delete_number(s, store, n);
+        s.expect(refused.isEmpty(), qPrintable(QStringLiteral("the delete was refused: ") + refused));
+        s.expect(s.conn->scalar(largest).toLongLong() == before - 1, "the later letters did not move down");
     });
 }
 

@@ -185,7 +185,7 @@ void tst_schema_declarations::column_counts_data()
     QTest::newRow("gharar_sanad") << "gharar_sanad" << 59
                                 << QStringList{"serial(serial)", "number(number)", "date(date)",
                                                "company_final_number(company,final,number)",
-                                               "quoted_letter(company,no_kavon,kavon)"};
+                                               "quoted_letter(kavon,no_kavon,company)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
