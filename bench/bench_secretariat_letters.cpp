@@ -30,6 +30,7 @@
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
 #include "bench/letter_fill.h"
+#include "bench/letter_screen.h"
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/kinds/document_kinds.h"
@@ -291,21 +292,6 @@ double delete_letter(session& s)
     });
 }
 
-// The open incoming screen searched over the whole register and stepped
-// through its result: the process's resident memory afterwards.
-double screen_memory(session& s, secretariat::letter_form& form)
-{
-    form.search_panel()->clear();
-    form.tabs()->setCurrentIndex(form.search_tab());
-    s.expect(form.search(), "the search over the whole register found nothing");
-    form.tabs()->setCurrentIndex(form.list_tab());
-    QApplication::processEvents();
-    for (int i = 0; i < 20; ++i)
-        form.go(record::step::next);
-    QApplication::processEvents();
-    return bench::resident_mb();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -355,7 +341,9 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             step(s, form);
             search_subject(s, form);
-            memory = screen_memory(s, form);
+            bool found = true;
+            memory = bench::memory_after_whole_search(form, found);
+            s.expect(found, "the search over the whole register found nothing");
         }
 
         const bool sound = s.sound;
