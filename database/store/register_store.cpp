@@ -180,13 +180,23 @@ bool register_store::same_lines(const declared_record& a, const declared_record&
 }
 
 void register_store::write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
-                                 const std::vector<declared_row>* lines)
+                                 const std::vector<declared_row>* lines, bool saving)
 {
     declared_query q(conn(), child.table);
     const QString company = child_company(decl_, q.table());
-    const auto remove_under = [&](const QVariantList& keys) {
-        QStringList where;
-        QVariantList params;
+    // A save leaves the lines that carry another part's data where they are.
+    const bool keeping = saving && !child.kept_if_set.isEmpty();
+    QString kept_condition;
+    if (keeping) {
+        QStringList set;
+        for (const QString& name : child.kept_if_set) {
+            const column_def& c = q.column(name);
+            set << (c.type.is_text() ? QStringLiteral("COALESCE(TRIM(%1), '') <> ''").arg(c.name)
+                                     : QStringLiteral("COALESCE(%1, 0) <> 0").arg(c.name));
+        }
+        kept_condition = QStringLiteral("(") + set.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+    const auto under = [&](const QVariantList& keys, QStringList& where, QVariantList& params) {
         for (int i = 0; i < child.link.size(); ++i) {
             where << q.column(child.link.at(i)).name + QStringLiteral(" = ?");
             params << q.bound(q.column(child.link.at(i)), keys.at(i));
@@ -199,6 +209,31 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
             where << q.column(name).name + QStringLiteral(" = ?");
             params << q.bound(q.column(name), value);
         }
+    };
+    // The kept lines' numbers under the new key, and the largest stored.
+    QList<qint64> kept;
+    qint64 largest = -1;
+    if (keeping && lines && !child.order.isEmpty()) {
+        QStringList where;
+        QVariantList params;
+        under(new_keys, where, params);
+        const QString order = q.column(child.order).name;
+        for (const QVariantList& r :
+             conn().rows(QStringLiteral("SELECT %1, CASE WHEN %2 THEN 1 ELSE 0 END FROM %3 WHERE %4")
+                             .arg(order, kept_condition, q.table().name, where.join(QStringLiteral(" AND "))),
+                         params)) {
+            const qint64 n = r.value(0).toLongLong();
+            largest = std::max(largest, n);
+            if (r.value(1).toInt() == 1)
+                kept << n;
+        }
+    }
+    const auto remove_under = [&](const QVariantList& keys) {
+        QStringList where;
+        QVariantList params;
+        under(keys, where, params);
+        if (keeping)
+            where << QStringLiteral("NOT ") + kept_condition;
         conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q.table().name, where.join(QStringLiteral(" AND "))),
                     params);
     };
@@ -211,7 +246,28 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
     declared_store writer(conn(), child.table, child.link);
     writer.set_trim(decl_.trim);
     qint64 number = 0;
+    qint64 position = -1;
     for (const declared_row& given : *lines) {
+        ++position;
+        bool by_position = child.order_by_position && !child.order.isEmpty();
+        qint64 order_given = -1;
+        if (by_position && !kept.isEmpty()) {
+            // Beside kept lines: a kept line stays as stored, a line keeps
+            // its number, a new one follows the largest.
+            bool numbered = false;
+            const QVariant v = given.value(child.order);
+            order_given = is_null(v) || v.toString().trimmed().isEmpty() ? -1 : v.toString().trimmed().toLongLong(&numbered);
+            if (!numbered)
+                order_given = -1;
+            if (order_given >= 0 && kept.contains(order_given))
+                continue;
+            by_position = false;
+        }
+        bool any_needed = child.needed_any.isEmpty();
+        for (const QString& c : child.needed_any)
+            any_needed = any_needed || (!is_null(given.value(c)) && !given.value(c).toString().trimmed().isEmpty());
+        if (!any_needed)
+            continue;
         bool blank = true;
         for (const QString& c : child.columns) {
             if (child.link.contains(c, Qt::CaseInsensitive) || c.compare(child.order, Qt::CaseInsensitive) == 0)
@@ -230,9 +286,12 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
         for (const QString& c : child.columns)
             if (given.contains(c))
                 line.set(c, given.value(c));
+        QStringList as_declared;   // blank columns stored as declared, untrimmed
         for (auto it = child.blank_as.cbegin(); it != child.blank_as.cend(); ++it)
-            if (is_null(line.value(it.key())) || line.value(it.key()).toString().trimmed().isEmpty())
+            if (is_null(line.value(it.key())) || line.value(it.key()).toString().trimmed().isEmpty()) {
                 line.set(it.key(), it.value());
+                as_declared << it.key();
+            }
         for (int i = 0; i < child.link.size(); ++i)
             line.set(child.link.at(i), new_keys.at(i));
         if (!company.isEmpty())
@@ -241,6 +300,10 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
             line.set(name, value);
         if (child.number_lines && !child.order.isEmpty())
             line.set(child.order, ++number);
+        if (by_position)
+            line.set(child.order, position);
+        else if (child.order_by_position && !child.order.isEmpty() && !kept.isEmpty())
+            line.set(child.order, order_given >= 0 ? order_given : ++largest);
         QStringList columns, marks;
         QVariantList values;
         for (int i = 0; i < line.size(); ++i) {
@@ -249,8 +312,12 @@ void register_store::write_lines(const child_decl& child, const QVariantList& ol
             marks << QStringLiteral("?");
             QVariant v = line.values().at(i);
             if (c.type.is_text() && v.isValid()) {
-                const QString s = v.isNull() ? QString(QLatin1String("")) : v.toString();
-                v = decl_.trim ? s.trimmed() : s;
+                QString s = v.isNull() ? QString(QLatin1String("")) : v.toString();
+                if (decl_.trim && !as_declared.contains(line.columns().at(i), Qt::CaseInsensitive))
+                    s = s.trimmed();
+                if (child.fit_widths && c.type.width > 0 && s.size() > c.type.width)
+                    s.truncate(c.type.width);
+                v = s;
             } else if (v.isValid() && !v.isNull()) {
                 v = q.bound(c, v);
             }
@@ -426,7 +493,7 @@ save_outcome register_store::save(declared_record record, const declared_record*
                 new_keys[i] = old_keys.at(i);
         for (const child_decl& child : decl_.children) {
             const auto it = record.lines.constFind(child.travel_name());
-            write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it);
+            write_lines(child, old_keys, new_keys, it == record.lines.cend() ? nullptr : &*it, true);
         }
         stamp();
         if (!loaded && decl_.hooks.created)
@@ -473,8 +540,11 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
     if (decl_.hooks.erase)
         steps.erase = [&](const declared_row& stored) { return decl_.hooks.erase(*this, stored); };
     steps.after = [&](const declared_row& row) {
-        for (const child_decl& child : decl_.children)
-            write_lines(child, keys, keys, nullptr);
+        // An erase that removes the record takes its lines along (and may
+        // have moved another record's lines under its key).
+        if (!decl_.hooks.erase)
+            for (const child_decl& child : decl_.children)
+                write_lines(child, keys, keys, nullptr, false);
         stamp();
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, true);

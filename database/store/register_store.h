@@ -102,6 +102,22 @@ struct child_decl {
         QString column;
     };
     std::vector<shown_column> shown;
+    // A line is stored only when one of these columns is not blank (a
+    // referral with a date or a place); empty: no such rule.
+    QStringList needed_any;
+    // Stored lines holding a value (not blank, not 0) in any of these
+    // columns carry another part of the system's data (an answer, a
+    // cartable item): a save neither removes nor rewrites them and passes
+    // by a given line whose `order` is such a line's. A delete of the
+    // record removes them with it.
+    QStringList kept_if_set;
+    // `order` is the line's position among the lines given, from 0, blank
+    // lines counted (a skipped line leaves a gap), while no line is kept;
+    // once one is, a given line keeps the `order` it carries and a line
+    // without one takes the largest stored plus one.
+    bool order_by_position = false;
+    // A text longer than its column is cut to the column's width.
+    bool fit_widths = false;
 
     QString travel_name() const { return name.isEmpty() ? table : name; }
 };
@@ -272,8 +288,9 @@ private:
     number_scope full_scope() const;
     QVariant shown_value(const child_decl::shown_column& shown, const QVariant& from) const;
     std::vector<declared_row> read_lines(const child_decl& child, const QVariantList& keys) const;
+    // `saving`: a save (kept lines stay); else a delete.
     void write_lines(const child_decl& child, const QVariantList& old_keys, const QVariantList& new_keys,
-                     const std::vector<declared_row>* lines);
+                     const std::vector<declared_row>* lines, bool saving);
     bool same_lines(const declared_record& a, const declared_record& b) const;
     std::optional<save_outcome> unique_refusal(const declared_row& row, const declared_row* stored,
                                                const QVariantList& own_keys) const;

@@ -163,8 +163,10 @@ line_grid::line_grid(const QString& name, std::vector<column> columns, QWidget* 
     for (const column& c : columns_)
         captions << c.caption;
     setHorizontalHeaderLabels(captions);
-    for (int i = 0; i < int(columns_.size()); ++i)
+    for (int i = 0; i < int(columns_.size()); ++i) {
         horizontalHeaderItem(i)->setData(Qt::UserRole, columns_[size_t(i)].field);
+        setColumnHidden(i, columns_[size_t(i)].hidden);
+    }
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setItemDelegate(new line_delegate(columns_, this));

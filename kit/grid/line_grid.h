@@ -58,6 +58,9 @@ public:
         // A number typed: keys other than digits, comma and period are
         // refused with a beep (Persian digits become ASCII digits).
         bool number_keys = false;
+        // Kept out of sight: a value that travels with the line (its
+        // stored number) and is never typed.
+        bool hidden = false;
     };
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);

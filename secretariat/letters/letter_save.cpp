@@ -74,7 +74,8 @@ const QStringList& identity_columns()
 }
 
 // The register's values of a letter: the row the save writes, per kind.
-store::declared_row written_row(const letter& shown, letter_kind kind, qint64 number, const QString& user)
+store::declared_row written_row(const letter& shown, letter_kind kind, qint64 number, const QString& user,
+                                bool void_mark)
 {
     store::declared_row row;
     row.set(QStringLiteral("daftar_num"), number);
@@ -108,7 +109,10 @@ store::declared_row written_row(const letter& shown, letter_kind kind, qint64 nu
         break;
     }
     const auto flag = [&](const QString& c) { row.set(c, number_value(shown.text(c)) != 0 ? 1 : 0); };
-    flag(QStringLiteral("batel"));
+    // The void mark is written with a new letter of an edition that has it;
+    // a stored letter's is its box's own write.
+    if (void_mark)
+        flag(QStringLiteral("batel"));
     flag(QStringLiteral("baygan"));
     row.set(QStringLiteral("view_sanad"), 0);
     row.set(QStringLiteral("person_ok"), QString());
@@ -125,6 +129,44 @@ const QStringList& mark_columns()
                                      QStringLiteral("baygan_date"),  QStringLiteral("baygan_place"),
                                      QStringLiteral("view_sanad"),   QStringLiteral("person_ok")};
     return columns;
+}
+
+// The lines an edition writes with the letter: the referral lines (date,
+// place, return date, action) and the copy lines (place), numbered by their
+// place in the grid; a line with neither date nor place, or without a place,
+// is not stored; lines the automation sent stay as they are.
+std::vector<store::child_decl> plain_lines(letter_kind kind, const edition_codes& edition)
+{
+    if (!edition.plain_lines)
+        return {};
+    const auto line = [&](const QString& table, bool referral) {
+        store::child_decl c;
+        c.table = table;
+        c.link = {QStringLiteral("daftar_num")};
+        c.order = QStringLiteral("radif");
+        c.order_by_position = true;
+        c.kept_if_set = {QStringLiteral("inbox"), QStringLiteral("pasokh"), QStringLiteral("status")};
+        c.fit_widths = true;
+        if (referral) {
+            c.columns = {QStringLiteral("radif"), QStringLiteral("arja_date"), QStringLiteral("mahal"),
+                         QStringLiteral("return_date"), QStringLiteral("aghdam")};
+            c.needed_any = {QStringLiteral("arja_date"), QStringLiteral("mahal")};
+            c.blank_as = {{QStringLiteral("arja_date"), blank_date}, {QStringLiteral("return_date"), blank_date}};
+        } else {
+            c.columns = {QStringLiteral("radif"), QStringLiteral("mahal")};
+            c.needed_any = {QStringLiteral("mahal")};
+        }
+        if (kind == letter_kind::internal)
+            c.blank_as.insert(QStringLiteral("no"), 1);
+        return c;
+    };
+    switch (kind) {
+    case letter_kind::incoming: return {line(QStringLiteral("kavon_arja"), true)};
+    case letter_kind::outgoing: return {line(QStringLiteral("kavon_copy"), false)};
+    case letter_kind::internal:
+        return {line(QStringLiteral("kavon_arja_int"), true), line(QStringLiteral("kavon_copy_int"), false)};
+    }
+    return {};
 }
 
 } // namespace
@@ -193,7 +235,6 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
                                                                const store::answers& agreed) const
 {
     const bool out = kind_ == letter_kind::outgoing;
-    const bool in = kind_ == letter_kind::incoming;
     const bool internal = kind_ == letter_kind::internal;
     const short company = who_.company;
     const int k = codes().code;
@@ -202,130 +243,192 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
     // A read-only register-number field holds no number of the user's.
     const QString typed = typed_field || !adding ? shown.text(QStringLiteral("daftar_num")).trimmed() : QString();
     const qint64 typed_number = typed_field ? number_value(typed) : shown_number;
-    const bool number_changed = !adding && typed_number != shown_number;
+    const bool number_changed = !adding && typed_number != shown_number && (typed_number != 0 || !edition().plain_lines);
     const auto text = [&](const char* c) { return shown.text(QString::fromLatin1(c)); };
+    const bool typed_anew = !typed.isEmpty() && typed_field && (adding || number_changed);
 
-    // 1. A stored letter finalised meanwhile.
-    if (!adding && final_flag(shown_number) == QStringLiteral("1"))
-        return refusal(out ? letter_texts::final_save_out : letter_texts::final_save);
-    // 2-4. Dates and the letter number.
-    if (is_blank_date(text("daftar_date")))
-        return refusal(out  ? letter_texts::no_daftar_date_out
-                       : in ? letter_texts::no_daftar_date_in
-                            : letter_texts::no_daftar_date_int,
-                       QStringLiteral("mdaftar_date"));
-    if (is_blank_date(text("nameh_date")))
-        return refusal(out ? letter_texts::no_nameh_date_out : letter_texts::no_nameh_date, QStringLiteral("mnameh_date"));
-    if (out ? (!settings_.check_radif_nameh && text("nameh_num").isEmpty()) : text("nameh_num").trimmed().isEmpty())
-        return refusal(out ? letter_texts::no_nameh_num_out : letter_texts::no_nameh_num, QStringLiteral("mnameh_num"));
-    // 5-6. Both sides of an internal letter.
-    if (internal && text("name_faras").trimmed().isEmpty() && text("vahead_faras").trimmed().isEmpty())
-        return refusal(letter_texts::no_sender, QStringLiteral("mvahead_faras"));
-    if (internal && text("name_gir").trimmed().isEmpty() && text("vahead_gir").trimmed().isEmpty())
-        return refusal(letter_texts::no_recipient, QStringLiteral("mvahead_gir"));
-    // 7. Subject.
-    if (text("mozoh").trimmed().isEmpty())
-        return refusal(out ? letter_texts::no_subject_out : letter_texts::no_subject, QStringLiteral("mmozoh"));
-    // 8. Contract.
-    const QString contract = text("gharar").trimmed();
-    if (!contract.isEmpty()
-        && !conn_.scalar(QStringLiteral("SELECT 1 FROM gharar_sanad WHERE company = ? AND number = ? LIMIT 1"),
-                         {company, contract})
-                .isValid())
-        return refusal(letter_texts::no_contract, QStringLiteral("mgharar"));
-    // 9. Archive data.
-    if (number_value(text("baygan")) != 0 && (is_blank_date(text("baygan_date")) || text("baygan_place").trimmed().isEmpty()))
-        return refusal(out ? letter_texts::archive_incomplete_out : letter_texts::archive_incomplete,
-                       QStringLiteral("mbaygan_place"));
-    // 10. A letter number the kind already holds (a question).
-    if (!in && (adding || text("nameh_num") != request.loaded.nameh_num) && !agreed.contains(letter_number_answer)) {
-        const QVariant holder = conn_.scalar(
-            QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND nameh_num = ?"
-                           " ORDER BY daftar_num LIMIT 1"),
-            {company, k, text("nameh_num").trimmed()});
-        if (holder.isValid()) {
-            store::save_outcome ask = store::save_outcome::confirm(
-                letter_texts::nameh_num_used_head + holder.toString() + letter_texts::nameh_num_used_tail,
-                letter_number_answer);
-            ask.focus = QStringLiteral("mnameh_num");
-            return ask;
+    for (const save_check& c : edition().checks) {
+        switch (c.what) {
+        case letter_check::finalised:
+            // The stored letter finalised meanwhile, read under the lock.
+            if (!adding && final_flag(shown_number) == QStringLiteral("1"))
+                return refusal(c.text);
+            break;
+        case letter_check::register_date:
+            if (is_blank_date(text("daftar_date")))
+                return refusal(c.text, QStringLiteral("mdaftar_date"));
+            break;
+        case letter_check::letter_date:
+            if (is_blank_date(text("nameh_date")))
+                return refusal(c.text, QStringLiteral("mnameh_date"));
+            break;
+        case letter_check::letter_number:
+            if (out ? (!settings_.check_radif_nameh && text("nameh_num").trimmed().isEmpty())
+                    : text("nameh_num").trimmed().isEmpty())
+                return refusal(c.text, QStringLiteral("mnameh_num"));
+            break;
+        case letter_check::sender_side:
+            if (internal && text("name_faras").trimmed().isEmpty() && text("vahead_faras").trimmed().isEmpty())
+                return refusal(c.text, QStringLiteral("mvahead_faras"));
+            break;
+        case letter_check::recipient_side:
+            if (internal && text("name_gir").trimmed().isEmpty() && text("vahead_gir").trimmed().isEmpty())
+                return refusal(c.text, QStringLiteral("mvahead_gir"));
+            break;
+        case letter_check::subject:
+            if (text("mozoh").trimmed().isEmpty())
+                return refusal(c.text, QStringLiteral("mmozoh"));
+            break;
+        case letter_check::contract: {
+            const QString contract = text("gharar").trimmed();
+            if (!contract.isEmpty()
+                && !conn_.scalar(QStringLiteral("SELECT 1 FROM gharar_sanad WHERE company = ? AND number = ? LIMIT 1"),
+                                 {company, contract})
+                        .isValid())
+                return refusal(c.text, QStringLiteral("mgharar"));
+            break;
         }
-    }
-    // 11. A stored letter's number emptied.
-    if (number_changed && typed_number == 0)
-        return refusal(letter_texts::no_daftar_num, QStringLiteral("mdaftar_num"));
-    // 12. A typed number: not between finalised letters, not taken.
-    if (!typed.isEmpty() && typed_field && (adding || number_changed)) {
-        const auto above = conn_.rows(
-            QStringLiteral("SELECT final FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num > ?"
-                           " ORDER BY daftar_num LIMIT 1"),
-            {company, k, typed_number});
-        if (!above.empty() && above.front().at(0).toInt() == 1)
-            return refusal(letter_texts::between_final, QStringLiteral("mdaftar_num"));
-        const auto holder = conn_.rows(
-            QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
-            {company, k, typed_number});
-        if (!holder.empty())
-            return refusal(letter_texts::daftar_num_taken_head + holder.front().at(0).toString().trimmed()
-                               + letter_texts::daftar_num_taken_tail,
-                           QStringLiteral("mdaftar_num"));
-    }
-    // 13. A letter with lines keeps its number: referral and copy lines
-    // alike, those on screen and those stored.
-    if (number_changed
-        && (request.referral_lines > 0 || !request.copy_lines.empty() || has_stored_lines(shown_number)))
-        return refusal(letter_texts::referred_renumber);
-    // 14. The copy lines of an internal letter.
-    if (internal) {
-        for (size_t i = 0; i < request.copy_lines.size(); ++i)
-            if (!request.copy_lines[i].answer.trimmed().isEmpty())
-                return refusal(letter_texts::copy_answered, copy_line_focus(int(i)));
-        for (size_t i = 0; i < request.copy_lines.size(); ++i) {
-            const grid_line& l = request.copy_lines[i];
-            const QString at = letter_texts::line_error + QString::number(i + 1) + cr;
-            if (l.status.trimmed() == letter_texts::sent_status) {
-                if (l.recipient.trimmed() != l.recipient_old.trimmed())
-                    return refusal(at + letter_texts::copy_recipient_changed, copy_line_focus(int(i)));
-                if (l.action.trimmed() != l.action_old.trimmed())
-                    return refusal(at + letter_texts::copy_action_changed, copy_line_focus(int(i)));
-                if (l.priority.trimmed() != l.priority_old.trimmed())
-                    return refusal(at + letter_texts::copy_priority_changed, copy_line_focus(int(i)));
-            } else {
-                if (l.recipient.trimmed().isEmpty())
-                    return refusal(at + letter_texts::copy_no_recipient, copy_line_focus(int(i)));
-                if (l.action.trimmed().isEmpty())
-                    return refusal(at + letter_texts::copy_no_action, copy_line_focus(int(i)));
+        case letter_check::archive:
+            if (number_value(text("baygan")) != 0
+                && (is_blank_date(text("baygan_date")) || text("baygan_place").trimmed().isEmpty()))
+                return refusal(c.text, QStringLiteral("mbaygan_place"));
+            break;
+        case letter_check::letter_number_used: {
+            if ((!adding && text("nameh_num") == request.loaded.nameh_num) || agreed.contains(letter_number_answer))
+                break;
+            const QVariant holder = conn_.scalar(
+                QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND nameh_num = ?"
+                               " AND daftar_num <> ? ORDER BY daftar_num LIMIT 1"),
+                {company, k, text("nameh_num").trimmed(), shown_number});
+            if (holder.isValid()) {
+                store::save_outcome ask =
+                    store::save_outcome::confirm(c.text + holder.toString() + c.tail, letter_number_answer);
+                ask.focus = QStringLiteral("mnameh_num");
+                return ask;
             }
+            break;
+        }
+        case letter_check::referral_place: {
+            // The first referral line with a date and no place.
+            const auto lines = shown.lines.value(codes().line_tables.value(0));
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (!is_blank_date(lines[i].text(QStringLiteral("arja_date")))
+                    && lines[i].text(QStringLiteral("mahal")).trimmed().isEmpty())
+                    return refusal(letter_texts::line_error + QString::number(i + 1) + cr + c.text,
+                                   QStringLiteral("SSDBGrid1"));
+            break;
+        }
+        case letter_check::number_emptied:
+            if (!adding && typed_number != shown_number && typed_number == 0)
+                return refusal(c.text, QStringLiteral("mdaftar_num"));
+            break;
+        case letter_check::between_final: {
+            if (!typed_anew)
+                break;
+            const auto above = conn_.rows(
+                QStringLiteral("SELECT final FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num > ?"
+                               " ORDER BY daftar_num LIMIT 1"),
+                {company, k, typed_number});
+            if (!above.empty() && above.front().at(0).toInt() == 1)
+                return refusal(c.text, QStringLiteral("mdaftar_num"));
+            break;
+        }
+        case letter_check::number_taken: {
+            // Under the scope's lock, so that no other station takes it
+            // before the row is written.
+            if (!typed_anew)
+                break;
+            const auto holder = conn_.rows(
+                QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND daftar_num = ?"),
+                {company, k, typed_number});
+            if (!holder.empty())
+                return refusal(c.text + holder.front().at(0).toString().trimmed() + c.tail, QStringLiteral("mdaftar_num"));
+            break;
+        }
+        case letter_check::renumber_with_lines:
+            // Plain lines move with the letter; lines the automation sent
+            // stay with their number.
+            if (!number_changed)
+                break;
+            if (edition().plain_lines) {
+                for (const QString& t : codes().line_tables)
+                    if (!carrying_lines(shown_number, t).isEmpty())
+                        return refusal(c.text);
+            } else if (request.referral_lines > 0 || !request.copy_lines.empty() || has_stored_lines(shown_number)) {
+                return refusal(c.text);
+            }
+            break;
+        case letter_check::copy_lines:
+            if (internal)
+                if (auto stop = copy_line_refusal(request))
+                    return stop;
+            break;
+        case letter_check::mode:
+            if (numbering_scope(settings_.check_no_daftar, kind_).empty())
+                return refusal(c.text);
+            break;
+        case letter_check::date_order:
+            if (auto stop = date_order_refusal(text("daftar_date"), adding, typed_number))
+                return stop;
+            break;
         }
     }
-    // The register mode.
-    if (numbering_scope(settings_.check_no_daftar, kind_).empty())
-        return refusal(letter_texts::no_mode);
-    // The date order.
-    if (settings_.control_date) {
-        const QString date = text("daftar_date");
-        const auto date_of = [&](const QString& where, const QVariantList& params) {
-            QVariantList all{company, k};
-            all += params;
-            const auto rows = conn_.rows(
-                QStringLiteral("SELECT daftar_date FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND ") + where, all);
-            return rows.empty() ? std::optional<QString>() : std::optional<QString>(rows.front().at(0).toString());
-        };
-        if (adding) {
-            const auto last_date = date_of(QStringLiteral("daftar_num = (SELECT MAX(daftar_num) FROM kavon_sanad"
-                                                          " WHERE company = ? AND no_sanad = ?)"),
-                                           {company, k});
-            if (last_date && *last_date > date)
-                return refusal(letter_texts::date_before_last, QStringLiteral("mdaftar_date"));
+    return std::nullopt;
+}
+
+std::optional<store::save_outcome> letter_store::copy_line_refusal(const save_request& request) const
+{
+    for (size_t i = 0; i < request.copy_lines.size(); ++i)
+        if (!request.copy_lines[i].answer.trimmed().isEmpty())
+            return refusal(letter_texts::copy_answered, copy_line_focus(int(i)));
+    for (size_t i = 0; i < request.copy_lines.size(); ++i) {
+        const grid_line& l = request.copy_lines[i];
+        const QString at = letter_texts::line_error + QString::number(i + 1) + cr;
+        if (l.status.trimmed() == letter_texts::sent_status) {
+            if (l.recipient.trimmed() != l.recipient_old.trimmed())
+                return refusal(at + letter_texts::copy_recipient_changed, copy_line_focus(int(i)));
+            if (l.action.trimmed() != l.action_old.trimmed())
+                return refusal(at + letter_texts::copy_action_changed, copy_line_focus(int(i)));
+            if (l.priority.trimmed() != l.priority_old.trimmed())
+                return refusal(at + letter_texts::copy_priority_changed, copy_line_focus(int(i)));
         } else {
-            const auto before = date_of(QStringLiteral("daftar_num = ?"), {typed_number - 1});
-            if (before && *before > date)
-                return refusal(letter_texts::earlier_date_before, QStringLiteral("mdaftar_date"));
-            const auto after = date_of(QStringLiteral("daftar_num = ?"), {typed_number + 1});
-            if (after && *after < date)
-                return refusal(letter_texts::later_date_after, QStringLiteral("mdaftar_date"));
+            if (l.recipient.trimmed().isEmpty())
+                return refusal(at + letter_texts::copy_no_recipient, copy_line_focus(int(i)));
+            if (l.action.trimmed().isEmpty())
+                return refusal(at + letter_texts::copy_no_action, copy_line_focus(int(i)));
         }
     }
+    return std::nullopt;
+}
+
+std::optional<store::save_outcome> letter_store::date_order_refusal(const QString& date, bool adding,
+                                                                     qint64 number) const
+{
+    if (!settings_.control_date)
+        return std::nullopt;
+    const short company = who_.company;
+    const int k = codes().code;
+    const auto date_of = [&](const QString& where, const QVariantList& params) {
+        QVariantList all{company, k};
+        all += params;
+        const auto rows = conn_.rows(
+            QStringLiteral("SELECT daftar_date FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND ") + where, all);
+        return rows.empty() ? std::optional<QString>() : std::optional<QString>(rows.front().at(0).toString());
+    };
+    if (adding) {
+        const auto last_date = date_of(QStringLiteral("daftar_num = (SELECT MAX(daftar_num) FROM kavon_sanad"
+                                                      " WHERE company = ? AND no_sanad = ?)"),
+                                       {company, k});
+        if (last_date && *last_date > date)
+            return refusal(letter_texts::date_before_last, QStringLiteral("mdaftar_date"));
+        return std::nullopt;
+    }
+    const auto before = date_of(QStringLiteral("daftar_num = ?"), {number - 1});
+    if (before && *before > date)
+        return refusal(letter_texts::earlier_date_before, QStringLiteral("mdaftar_date"));
+    const auto after = date_of(QStringLiteral("daftar_num = ?"), {number + 1});
+    if (after && *after < date)
+        return refusal(letter_texts::later_date_after, QStringLiteral("mdaftar_date"));
     return std::nullopt;
 }
 
@@ -339,6 +442,7 @@ std::shared_ptr<store::register_decl> letter_store::declare()
              << QStringLiteral("baygan") << QStringLiteral("view_sanad") << QStringLiteral("person_ok")
              << QStringLiteral("person_save");
     d->uncompared = mark_columns();
+    d->children = plain_lines(kind_, edition());
     d->identity = identity_columns();
     // Dates are kept as the mask shows them; the written row trims the texts.
     d->trim = false;
@@ -367,12 +471,13 @@ std::shared_ptr<store::register_decl> letter_store::declare()
         const qint64 shown_number = adding ? 0 : request.loaded.number;
         qint64 number =
             number_typed(settings_, kind_, edition_) ? number_value(shown.text(QStringLiteral("daftar_num"))) : shown_number;
+        // A stored letter's emptied number is its own again.
         if (number == 0)
-            number = next_free_number();
+            number = adding ? next_free_number() : shown_number;
         shown.set(QStringLiteral("daftar_num"), QString::number(number));
         if (kind_ == letter_kind::outgoing && settings_.check_radif_nameh)
             shown.set(QStringLiteral("nameh_num"), QString::number(number));
-        const store::declared_row written = written_row(shown, kind_, number, who_.actor.name);
+        const store::declared_row written = written_row(shown, kind_, number, who_.actor.name, adding && edition().void_mark);
         for (int i = 0; i < written.size(); ++i)
             row.set(written.columns().at(i), written.values().at(i));
         pending_.moved_from = !adding && number != shown_number ? shown_number : 0;
@@ -421,12 +526,30 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
     pending_ = pending{&shown, &request, &agreed, request.adding || request.loaded.empty()};
     const auto done = qScopeGuard([this] { pending_ = {}; });
     store::register_store rows(*decl_, who_);
+    // Plain lines go with the letter; the row is the check hook's.
+    store::declared_record typed;
+    for (const store::child_decl& c : decl_->children) {
+        // An empty date cell reads as empty text, whatever mask it shows.
+        std::vector<store::declared_row> lines = shown.lines.value(c.travel_name());
+        for (store::declared_row& line : lines)
+            for (const QString d : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
+                if (line.contains(d) && is_blank_date(line.text(d)))
+                    line.set(d, QString());
+        typed.lines.insert(c.travel_name(), lines);
+    }
     if (pending_.adding)
-        return rows.save({}, nullptr, agreed);
+        return rows.save(typed, nullptr, agreed);
     store::declared_record loaded;
     loaded.row = request.loaded.stored;
     loaded.row.set(QStringLiteral("daftar_num"), request.loaded.number);
-    store::save_outcome out = rows.save({}, &loaded, agreed);
+    for (const store::child_decl& c : decl_->children)
+        loaded.lines.insert(c.travel_name(), request.loaded.lines.value(c.travel_name()));
+    store::save_outcome out = rows.save(typed, &loaded, agreed);
+    // A letter that another station's delete moved to another number while
+    // its own now holds another letter is not stored again as new: the
+    // screen says so and shows the register again.
+    if (out.what == store::save_outcome::kind::vanished && find(request.loaded.number))
+        out = store::save_outcome::changed();
     if (out.what == store::save_outcome::kind::vanished)
         out.message = kind_ == letter_kind::outgoing ? letter_texts::vanished_question_out
                                                      : letter_texts::vanished_question;

@@ -16,10 +16,81 @@ const register_codes registers[3] = {
      {QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_arja_int")}},
 };
 
+using check = letter_check;
+
+// The automation's checks: its texts differ a little on the outgoing
+// register; only the outgoing and internal registers ask about a letter
+// number already used; the internal copy grid is checked line by line.
+std::vector<save_check> automation_checks(letter_kind kind)
+{
+    namespace t = letter_texts;
+    const bool out = kind == letter_kind::outgoing, in = kind == letter_kind::incoming;
+    std::vector<save_check> c{
+        {check::finalised, out ? t::final_save_out : t::final_save, {}},
+        {check::register_date, out ? t::no_daftar_date_out : in ? t::no_daftar_date_in : t::no_daftar_date_int, {}},
+        {check::letter_date, out ? t::no_nameh_date_out : t::no_nameh_date, {}},
+        {check::letter_number, out ? t::no_nameh_num_out : t::no_nameh_num, {}},
+    };
+    if (kind == letter_kind::internal)
+        c.insert(c.end(), {{check::sender_side, t::no_sender, {}}, {check::recipient_side, t::no_recipient, {}}});
+    c.insert(c.end(), {{check::subject, out ? t::no_subject_out : t::no_subject, {}},
+                       {check::contract, t::no_contract, {}},
+                       {check::archive, out ? t::archive_incomplete_out : t::archive_incomplete, {}}});
+    if (!in)
+        c.push_back({check::letter_number_used, t::nameh_num_used_head, t::nameh_num_used_tail});
+    c.insert(c.end(), {{check::number_emptied, t::no_daftar_num, {}},
+                       {check::between_final, t::between_final, {}},
+                       {check::number_taken, t::daftar_num_taken_head, t::daftar_num_taken_tail},
+                       {check::renumber_with_lines, t::referred_renumber, {}}});
+    if (kind == letter_kind::internal)
+        c.push_back({check::copy_lines, {}, {}});
+    c.insert(c.end(), {{check::mode, t::no_mode, {}}, {check::date_order, {}, {}}});
+    return c;
+}
+
+// The plain secretariat's checks: its own wording per register; every
+// register asks about a letter number already used and refuses a typed
+// register number its kind holds; the incoming register checks its
+// referral lines.
+std::vector<save_check> secretariat_checks(letter_kind kind)
+{
+    namespace t = letter_texts;
+    const bool out = kind == letter_kind::outgoing, in = kind == letter_kind::incoming;
+    const bool internal = kind == letter_kind::internal;
+    std::vector<save_check> c{
+        {check::finalised, t::final_save_out, {}},
+        {check::register_date,
+         internal ? QStringLiteral(" تاريخ ثبت وارد نشده است .... ثبت امكان پذير نيست ") : t::no_daftar_date_out, {}},
+        {check::letter_date,
+         out  ? t::no_nameh_date_out
+         : in ? QStringLiteral(" تاريخ نامه وارد نشده است ....  ثبت امكان پذير نيست")
+              : QStringLiteral(" تاريخ نامه وارد نشده است .... ثبت امكان پذير نيست"),
+         {}},
+        {check::letter_number,
+         out  ? t::no_nameh_num_out
+         : in ? QStringLiteral(" شماره نامه وارد نشده است ....  ثبت امكان پذير نيست")
+              : QStringLiteral(" شماره نامه وارد نشده است .... ثبت امكان پذير نيست"),
+         {}},
+    };
+    if (internal)
+        c.insert(c.end(),
+                 {{check::sender_side, QStringLiteral(" فرستنده و يا واحد فرستنده بايد مشخص گردد .... ثبت امكان پذير نيست"), {}},
+                  {check::recipient_side, QStringLiteral("ثبت امكان پذير نيست  .... گيرنده و يا واحد گيرنده بايد مشخص گردد "), {}}});
+    c.insert(c.end(), {{check::contract, t::no_contract, {}},
+                       {check::letter_number_used, t::nameh_num_used_head, t::nameh_num_used_tail}});
+    if (in)
+        c.push_back({check::referral_place, QStringLiteral(" تاريخ  ارجاع وارد شده ولي محل ارجاع مشخص نشده است  . "), {}});
+    c.insert(c.end(), {{check::number_taken, t::out_number_taken, {}},
+                       {check::renumber_with_lines, t::referred_renumber, {}},
+                       {check::mode, t::no_mode, {}},
+                       {check::date_order, {}, {}}});
+    return c;
+}
+
 edition_codes automation_edition(letter_kind kind, const char* screen, const QString& audit)
 {
     return {letter_edition::automation, kind, QLatin1String(screen), audit, audit, letter_rights::update,
-            letter_rights::remove, false};
+            letter_rights::remove, false, automation_checks(kind), true, false};
 }
 
 // The secretariat's internal register logs its saves without the leading
@@ -28,10 +99,15 @@ edition_codes secretariat_edition(letter_kind kind, const char* screen, const QS
                                   const QString& audit_remove)
 {
     return {letter_edition::secretariat, kind, QLatin1String(screen), audit_save, audit_remove,
-            letter_rights::secretariat_update, letter_rights::secretariat_update, true};
+            letter_rights::secretariat_update, letter_rights::secretariat_update, true, secretariat_checks(kind), false,
+            true};
 }
 
-const edition_codes editions[2][3] = {
+using edition_table = edition_codes[2][3];
+
+const edition_table& editions()
+{
+    static const edition_table all = {
     {automation_edition(letter_kind::incoming, "kavon_auto_nameh_in",
                         QStringLiteral(" اتوماسيون اداري نامه وارده به شماره دفتر ")),
      automation_edition(letter_kind::outgoing, "kavon_auto_nameh_out",
@@ -45,7 +121,9 @@ const edition_codes editions[2][3] = {
      secretariat_edition(letter_kind::internal, "kavon_nameh_internal",
                          QStringLiteral("کاونخانه نامه داخلي به شماره دفتر "),
                          QStringLiteral(" کاونخانه نامه داخلي به شماره دفتر "))},
-};
+    };
+    return all;
+}
 
 // "family name laghab" with one blank between the parts that exist.
 QString person_title(const QVariant& family, const QVariant& name, const QVariant& laghab)
@@ -68,7 +146,7 @@ const register_codes& codes_of(letter_kind kind)
 
 const edition_codes& edition_of(letter_edition edition, letter_kind kind)
 {
-    return editions[edition == letter_edition::secretariat ? 1 : 0][int(kind) - 1];
+    return editions()[edition == letter_edition::secretariat ? 1 : 0][int(kind) - 1];
 }
 
 register_settings load_register_settings(connection& conn, short company)
@@ -195,7 +273,26 @@ std::optional<letter> letter_store::read_one(const QString& condition, const QVa
 
 std::optional<letter> letter_store::find(qint64 number) const
 {
-    return read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num"));
+    std::optional<letter> out = read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num"));
+    // Plain lines travel with the letter.
+    if (out && !decl_->children.empty())
+        if (const auto record = store::register_store(*decl_, who_).load(number))
+            out->lines = record->lines;
+    return out;
+}
+
+QList<int> letter_store::carrying_lines(qint64 number, const QString& table) const
+{
+    QList<int> out;
+    if (!codes().line_tables.contains(table, Qt::CaseInsensitive))
+        return out;
+    for (const QVariantList& r : conn_.rows(
+             QStringLiteral("SELECT radif FROM %1 WHERE company = ? AND daftar_num = ? AND (COALESCE(inbox, 0) <> 0"
+                            " OR COALESCE(TRIM(pasokh), '') <> '' OR COALESCE(TRIM(status), '') <> '') ORDER BY radif")
+                 .arg(table),
+             {who_.company, number}))
+        out << r.value(0).toInt();
+    return out;
 }
 
 std::optional<letter> letter_store::find_by_letter_number(const QString& nameh_num) const
@@ -217,6 +314,7 @@ loaded_letter letter_store::loaded(const letter& shown) const
     if (out.final_flag.isEmpty())
         out.final_flag = QStringLiteral("0");
     out.stored = shown.fields;
+    out.lines = shown.lines;
     return out;
 }
 

@@ -55,6 +55,35 @@ inline const QString secretariat_update = QStringLiteral("menu_kavon_updateable"
 // here once per edition and kind.
 enum class letter_edition { automation, secretariat };
 
+// The checks a save runs before it numbers and writes a letter; an edition
+// lists the ones it runs, in its order, each with its texts.
+enum class letter_check {
+    finalised,           // the stored letter is final (read inside the save)
+    register_date,       // the register date is blank
+    letter_date,         // the letter date is blank
+    letter_number,       // the letter number is blank (outgoing: unless the register number gives it)
+    sender_side,         // internal: neither the sender nor the sender's unit
+    recipient_side,      // internal: neither the recipient nor the recipient's unit
+    subject,             // the subject is blank
+    contract,            // the contract number names no contract of the company
+    archive,             // archived without a date or a place
+    letter_number_used,  // the kind holds the letter number: a question (text, holder's number, tail)
+    referral_place,      // a referral line with a date and no place ("خطا در خط " n, CR, text)
+    number_emptied,      // a stored letter's register number emptied
+    between_final,       // a typed register number below a finalised letter
+    number_taken,        // a typed register number the kind holds (text, holder's letter number, tail)
+    renumber_with_lines, // a stored letter given another number while its lines may not move
+    copy_lines,          // the internal copy grid's sent lines unchanged, the others complete
+    mode,                // no register mode chosen
+    date_order,          // register dates in the order of the numbers (when the settings ask)
+};
+
+struct save_check {
+    letter_check what;
+    QString text;
+    QString tail;    // what follows a number in the text, or the second text
+};
+
 struct edition_codes {
     letter_edition edition = letter_edition::automation;
     letter_kind kind = letter_kind::incoming;
@@ -67,6 +96,15 @@ struct edition_codes {
     // (mode 5 everywhere, mode 4 on the outgoing register); the automation
     // also opens it by its per-kind settings boxes.
     bool typed_by_mode_only = false;
+    // The checks of a save in their order.
+    std::vector<save_check> checks;
+    // The void mark is the edition's: written with a new letter (and by its
+    // box). Without it a save never writes `batel`.
+    bool void_mark = true;
+    // The referral and copy lines are plain and go with the save (`radif`
+    // the grid position; lines carrying the automation's data stay as they
+    // are); else they are sent by the referral service alone.
+    bool plain_lines = false;
 };
 const edition_codes& edition_of(letter_edition edition, letter_kind kind);
 
@@ -199,6 +237,9 @@ bool number_typed(const register_settings& settings, letter_kind kind,
 // the computed columns `faras_name`, `no_faras`, `gir_name`, `no_gir`.
 struct letter {
     store::declared_row fields;
+    // Plain lines (an edition whose save writes them): the grid's lines
+    // under their table's name, `radif` blank on a line typed since.
+    QMap<QString, std::vector<store::declared_row>> lines;
 
     QString text(const QString& column) const { return fields.text(column); }
     void set(const QString& column, const QVariant& value) { fields.set(column, value); }
@@ -219,6 +260,7 @@ struct loaded_letter {
     QString nameh_date;
     QString final_flag = QStringLiteral("0");
     store::declared_row stored;  // the stored columns as read
+    QMap<QString, std::vector<store::declared_row>> lines;  // its plain lines as read
 
     bool empty() const { return number == 0; }
 };
@@ -318,6 +360,10 @@ public:
     std::optional<letter> find_by_letter_number(const QString& nameh_num) const;
     // What the screen keeps of a shown letter.
     loaded_letter loaded(const letter& shown) const;
+    // The line numbers of the stored lines of letter `number` in `table`
+    // that carry the automation's data (an item, an answer, a status):
+    // shown, never changed by this save.
+    QList<int> carrying_lines(qint64 number, const QString& table) const;
 
     // --- new, check, save -----------------------------------------------
     // The number a new letter is offered (the scope's largest plus one, or
@@ -420,6 +466,8 @@ private:
     void lock_register() const;
     std::optional<store::save_outcome> front_checks(letter& shown, const save_request& request, bool adding,
                                                      const store::answers& agreed) const;
+    std::optional<store::save_outcome> copy_line_refusal(const save_request& request) const;
+    std::optional<store::save_outcome> date_order_refusal(const QString& date, bool adding, qint64 number) const;
     // Writes marks of the shown letter (void, archive) through the store,
     // with `amal` as the log row's action.
     store::save_outcome mark(const loaded_letter& loaded, const store::declared_row& marks, const QString& amal);

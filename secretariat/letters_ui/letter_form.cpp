@@ -18,6 +18,7 @@
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "kit/attach/file_grid.h"
+#include "kit/grid/line_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -58,7 +59,14 @@ public:
         last_ = form_.store().find(key.toLongLong());
         if (!last_)
             return std::nullopt;
-        return record::to_fields(store::declared_record{last_->fields, {}});
+        // Plain lines show an empty date as an empty cell.
+        auto lines = last_->lines;
+        for (auto it = lines.begin(); it != lines.end(); ++it)
+            for (store::declared_row& line : *it)
+                for (const QString c : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
+                    if (line.contains(c) && line.text(c) == letters::blank_date)
+                        line.set(c, QString());
+        return record::to_fields(store::declared_record{last_->fields, lines});
     }
 
     // The letter as typed, with the letter shown and its grids, through the
@@ -79,7 +87,8 @@ private:
 };
 
 letter_form::letter_form(const letter_variant& v, login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(letter_declaration(v), access, parent), variant_(v), state_(state)
+    : record_screen(letter_declaration(v, [this](int code) { return pick_lists().line_list(code); }), access, parent),
+      variant_(v), state_(state)
 {
     setObjectName(v.form_name);
     build_pages();
@@ -145,22 +154,19 @@ void letter_form::build_pages()
         return grid;
     };
     const bool internal = variant_.kind == 3;
-    lines_ = line_page(1, variant_.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"), "L_carbar",
-                       "arja_again", variant_.refer_button_text, refer_);
-    connect(refer_, &QPushButton::clicked, this, [this] { refer(false); });
-    if (internal) {
-        copies_ = line_page(2, QStringLiteral("copy"), "L_carbar1", "arja_again1", QStringLiteral("ارسال رونوشت"),
-                            refer_copies_);
-        connect(refer_copies_, &QPushButton::clicked, this, [this] { refer(true); });
+    // The secretariat's lines are plain grids of the declaration, written
+    // with the letter: nothing is sent to a cartable, so there are neither
+    // refer buttons nor a recipients list.
+    if (variant_.edition == letters::letter_edition::automation) {
+        lines_ = line_page(1, variant_.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"), "L_carbar",
+                           "arja_again", variant_.refer_button_text, refer_);
+        connect(refer_, &QPushButton::clicked, this, [this] { refer(false); });
+        if (internal) {
+            copies_ = line_page(2, QStringLiteral("copy"), "L_carbar1", "arja_again1", QStringLiteral("ارسال رونوشت"),
+                                refer_copies_);
+            connect(refer_copies_, &QPushButton::clicked, this, [this] { refer(true); });
+        }
     }
-
-    // The secretariat's lines are plain: nothing is sent to a cartable, so
-    // neither the refer buttons nor the recipients list are offered.
-    if (variant_.edition == letters::letter_edition::secretariat)
-        for (QPushButton* b : {refer_, refer_copies_, lines_->picker_button(),
-                               copies_ ? copies_->picker_button() : static_cast<QPushButton*>(nullptr)})
-            if (b)
-                b->setVisible(false);
 
     // The scanned pages on a page of their own.
     pages_ = new letter_pages(*this);
@@ -213,7 +219,12 @@ void letter_form::build_pages()
     }
     if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
         connect(box, &QCheckBox::clicked, this, [this](bool on) { set_void_mark(on); });
-    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")))
+    // The plain line grids tell the main window their current row and count.
+    for (const char* name : {"SSDBGrid1", "SSDBGrid3"})
+        if (auto* grid = fields()->box_as<kit::line_grid>(QLatin1String(name)))
+            grid->report_position(true);
+    // The secretariat saves the archive box with the letter.
+    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")); box && variant_.void_box)
         connect(box, &QCheckBox::clicked, this, [this](bool on) { set_archive_mark(on); });
     inner_tabs()->setCurrentIndex(variant_.inner_start_page);
 }
@@ -257,9 +268,11 @@ void letter_form::after_show(const field_row&)
     pages_->forget();
     if (pages_->isVisible())
         pages_->open();
-    lines_->load(shown_.number);
+    if (lines_)
+        lines_->load(shown_.number);
     if (copies_)
         copies_->load(shown_.number);
+    lock_carrying_lines();
     show_files();
     fields()->set_changed(false);
     showing_ = false;
@@ -289,7 +302,8 @@ void letter_form::clear_fields()
         pages_->forget();
         show_files();
         final_->setChecked(false);
-        lines_->load(0);
+        if (lines_)
+            lines_->load(0);
         if (copies_)
             copies_->load(0);
         return;
@@ -309,6 +323,7 @@ void letter_form::clear_fields()
         put("mdaftar_num", QVariant());
         put("mnameh_num", QVariant());
         put("mbatel", 0);
+        put("SSDBGrid1", QVariantList());
     } else {
         record_screen::clear_fields();
         forget_party();
@@ -316,7 +331,8 @@ void letter_form::clear_fields()
     }
     final_->setChecked(false);
     // Lines wait for the letter's number: the grids are empty, files too.
-    lines_->load(0);
+    if (lines_)
+        lines_->load(0);
     if (copies_)
         copies_->load(0);
     fields()->set_changed(true);
@@ -337,9 +353,14 @@ void letter_form::set_fields_enabled(bool on)
     for (const char* name : {"mbatel", "mbaygan"})
         if (QWidget* box = fields()->box(QLatin1String(name)))
             box->setEnabled(on);
-    lines_->setEnabled(on);
+    if (lines_)
+        lines_->setEnabled(on);
     if (copies_)
         copies_->setEnabled(on);
+    // Plain lines stay enabled in every state, as the record screen left them.
+    for (const char* name : {"SSDBGrid1", "SSDBGrid3"})
+        if (QWidget* grid = variant_.edition == letters::letter_edition::secretariat ? fields()->box(QLatin1String(name)) : nullptr)
+            grid->setEnabled(true);
 }
 
 void letter_form::prepare_new()
@@ -351,13 +372,35 @@ void letter_form::prepare_new()
 void letter_form::state_changed()
 {
     const bool adding = edit_machine().adding();
-    // Lines are sent for a stored letter only.
-    refer_->setEnabled(!adding && shown_.number != 0);
+    // Lines are sent for a stored letter only (the automation's).
+    if (refer_)
+        refer_->setEnabled(!adding && shown_.number != 0);
     if (refer_copies_)
         refer_copies_->setEnabled(!adding && shown_.number != 0);
-    lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
+    if (lines_)
+        lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
     if (copies_)
         copies_->picker_button()->setEnabled(!adding && shown_.number != 0);
+}
+
+std::vector<letter_form::line_place> letter_form::line_places(bool copies) const
+{
+    std::vector<line_place> out;
+    if (variant_.edition == letters::letter_edition::automation) {
+        const referral_lines_grid* grid = copies ? copies_ : lines_;
+        if (!grid)
+            return out;
+        for (const QStringList& row : grid->grid()->rows())
+            out.push_back({row.value(referral_lines_grid::recipient), row.value(referral_lines_grid::action)});
+        return out;
+    }
+    auto* grid = fields()->box_as<kit::line_grid>(copies ? QStringLiteral("SSDBGrid3") : QStringLiteral("SSDBGrid1"));
+    if (!grid || (copies && variant_.kind != 3))
+        return out;
+    const int place = grid->column_of(QStringLiteral("mahal")), action = grid->column_of(QStringLiteral("aghdam"));
+    for (const QStringList& row : grid->lines())
+        out.push_back({row.value(place), action >= 0 ? row.value(action) : QString()});
+    return out;
 }
 
 record::record_rights letter_form::rights_now()
@@ -425,9 +468,11 @@ bool letter_form::before_save(field_row& row, bool)
 save_outcome letter_rules::save(const field_row& row, const std::optional<field_row>& loaded,
                                 const store::answers& agreed)
 {
+    // The fields, and the plain lines under their tables' names.
+    const store::declared_record record = record::to_record(row, form_.store().declaration());
     letters::letter typed;
-    for (auto it = row.begin(); it != row.end(); ++it)
-        typed.fields.set(it.key(), it.value());
+    typed.fields = record.row;
+    typed.lines = record.lines;
     letters::save_request request;
     request.kind = form_.kind();
     request.adding = !loaded;
@@ -453,6 +498,33 @@ save_outcome letter_form::delete_record(const QVariant&)
     if (shown_.empty())
         return save_outcome::vanished();
     return store().remove(shown_, line_count(lines_), copies_ ? line_count(copies_) : 0);
+}
+
+// The plain lines the automation sent (an item, an answer) are shown and
+// never typed over: the store keeps them as they are.
+void letter_form::lock_carrying_lines()
+{
+    if (variant_.edition != letters::letter_edition::secretariat || shown_.number <= 0)
+        return;
+    for (const kit::field_decl& d : declaration().fields) {
+        auto* grid = d.kind == kit::field_kind::lines ? fields()->box_as<kit::line_grid>(d.box) : nullptr;
+        if (!grid)
+            continue;
+        QList<int> carrying;
+        try {
+            carrying = store().carrying_lines(shown_.number, d.column);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        const int number = grid->column_of(QStringLiteral("radif"));
+        for (int r = 0; r < grid->rowCount() && number >= 0 && !carrying.isEmpty(); ++r) {
+            if (grid->cell(r, number).isEmpty() || !carrying.contains(grid->cell(r, number).toInt()))
+                continue;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (QTableWidgetItem* item = grid->item(r, c))
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- marks

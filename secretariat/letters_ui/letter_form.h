@@ -52,6 +52,16 @@ public:
     referral_lines_grid* line_grid() const { return lines_; }
     referral_lines_grid* copy_grid() const { return copies_; }
     QPushButton* refer_button(bool copies = false) const { return copies ? refer_copies_ : refer_; }
+    // The lines on the screen, place and action, in grid order (blank rows
+    // too): the referral lines (outgoing: the copies), or with `copies` the
+    // internal screen's copy lines. Both editions; the secretariat's lines
+    // are plain grids of the declaration (`SSDBGrid1`, `SSDBGrid3`) and its
+    // line_grid() / copy_grid() are null.
+    struct line_place {
+        QString place;
+        QString action;
+    };
+    std::vector<line_place> line_places(bool copies = false) const;
     QPushButton* final_button() const { return final_; }
     QTabWidget* inner_pages() const { return inner_tabs(); }
     letter_pages* pages() const { return pages_; }
@@ -123,6 +133,8 @@ private:
     bool show_found(const std::function<std::optional<letters::letter>()>& read, const QString& none);
     bool eventFilter(QObject* watched, QEvent* event) override;
     QPushButton* add_link(const QString& box, const QString& name, const QString& tip);
+    // The subject list's button beside `mmozoh`.
+    QString subject_button() const;
     // Shows the letter of `kind` numbered `letter_number` here or on its own
     // screen; the kind's notice when there is none.
     bool open_by_letter_number(int kind, const QString& letter_number);
@@ -134,6 +146,7 @@ private:
     // The list tab shown again: the ticked groups stay as they were unless
     // a search ran since.
     void list_tab_shown(int index);
+    void lock_carrying_lines();
     void set_void_mark(bool on);
     void set_archive_mark(bool on);
     int line_count(const referral_lines_grid* grid) const;

@@ -74,10 +74,20 @@ void letter_form::build_links()
         if (QPushButton* b = add_link(variant_.outside_box, card, QStringLiteral("مشخصات شخص")))
             connect(b, &QPushButton::clicked, this, [this] { open_party_card(); });
     }
-    const QString subject = k == 1 ? QStringLiteral("SSCommand2") : k == 2 ? QStringLiteral("SSCommand3")
-                                                                          : QStringLiteral("SSCommand1");
-    if (QPushButton* b = add_link(QStringLiteral("mmozoh"), subject, QStringLiteral("ليست موضوعات")))
+    if (QPushButton* b = add_link(QStringLiteral("mmozoh"), subject_button(), QStringLiteral("ليست موضوعات")))
         connect(b, &QPushButton::clicked, this, [this] { open_subject_list(); });
+    if (variant_.edition == letters::letter_edition::secretariat) {
+        // The secretariat's reference and follow-up numbers lead nowhere; its
+        // internal screen opens the archive places' list beside the place.
+        if (k == 3)
+            if (QPushButton* b = add_link(QStringLiteral("mbaygan_place"), QStringLiteral("SSCommand2"),
+                                          QStringLiteral("ليست محلهاي بايگاني")))
+                connect(b, &QPushButton::clicked, this, [this] {
+                    masterdata::open_list_from(variant_.form_name, QStringLiteral("SSCommand2"),
+                                               QStringLiteral("list_baygan_place"));
+                });
+        return;
+    }
     const QString reference = k == 2 ? QStringLiteral("SSCommand5") : QStringLiteral("SSCommand13");
     if (QPushButton* b = add_link(QStringLiteral("mataf_num"), reference, QStringLiteral("شماره عطف")))
         connect(b, &QPushButton::clicked, this, [this] { follow_reference(); });
@@ -105,12 +115,18 @@ bool letter_form::open_party_card()
     return open_form(card, args);
 }
 
+QString letter_form::subject_button() const
+{
+    if (variant_.edition == letters::letter_edition::secretariat)
+        return QStringLiteral("SSCommand4");
+    return variant_.kind == 1   ? QStringLiteral("SSCommand2")
+           : variant_.kind == 2 ? QStringLiteral("SSCommand3")
+                                : QStringLiteral("SSCommand1");
+}
+
 bool letter_form::open_subject_list()
 {
-    const QString button = variant_.kind == 1   ? QStringLiteral("SSCommand2")
-                           : variant_.kind == 2 ? QStringLiteral("SSCommand3")
-                                                : QStringLiteral("SSCommand1");
-    return masterdata::open_list_from(variant_.form_name, button, QStringLiteral("list_mozoh_nameh"));
+    return masterdata::open_list_from(variant_.form_name, subject_button(), QStringLiteral("list_mozoh_nameh"));
 }
 
 bool letter_form::open_by_letter_number(int kind, const QString& letter_number)

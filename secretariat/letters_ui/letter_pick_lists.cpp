@@ -184,7 +184,8 @@ void letter_pick_lists::attach(kit::pick_box* box)
     } else {
         box->before_popup = [this, box] { fill(box); };
     }
-    if (name == QLatin1String("mmozoh") || name == variant_.outside_box) {
+    const bool secretariat = variant_.edition == letters::letter_edition::secretariat;
+    if ((name == QLatin1String("mmozoh") && !secretariat) || name == variant_.outside_box) {
         // F9 filters the box's own view; closing the list shows it whole again.
         box->installEventFilter(this);
         box->after_popup = [this, box] {
@@ -225,12 +226,24 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
         box->refill();
         return;
     }
+    const bool secretariat = variant_.edition == letters::letter_edition::secretariat;
     if (name == QLatin1String("mvahead_faras") || name == QLatin1String("mvahead_gir")) {
-        // Units of outside companies on the side of the outside party.
+        // Units of outside companies on the side of the outside party; the
+        // secretariat keeps its own units only, the internal sender's in
+        // text order.
         const bool outside_side = (in && name == QLatin1String("mvahead_faras")) || (out && name == QLatin1String("mvahead_gir"));
+        QStringList units;
         for (const masterdata::list_entry& e :
-             lists_->use(conn_, list_store::list_group, outside_side ? 108 : 27, state_.current_company)->entries)
-            add(e.name.trimmed());
+             lists_->use(conn_, list_store::list_group, outside_side && !secretariat ? 108 : 27, state_.current_company)->entries)
+            units << e.name.trimmed();
+        if (secretariat && variant_.kind == 3 && name == QLatin1String("mvahead_faras"))
+            units = in_text_order(units);
+        for (const QString& u : units)
+            add(u);
+    } else if (name == QLatin1String("mmozoh") && secretariat) {
+        // The secretariat's subjects: list 2 in text order, no F9 filter.
+        for (const QString& subject : line_list(2))
+            add(subject);
     } else if (name == QLatin1String("mmozoh")) {
         pick_list_view view(session_lists(conn_, state_), lookup_list::mozoh);
         view.refresh(conn_);
@@ -338,26 +351,35 @@ bool letter_pick_lists::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QStringList letter_pick_lists::file_descriptions()
+QStringList letter_pick_lists::in_text_order(const QStringList& texts)
+{
+    const persian_keys keys(size_t(texts.size()), [&texts](size_t i) -> const QString& { return texts[qsizetype(i)]; });
+    std::vector<size_t> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys.compare(a, b) < 0; });
+    QStringList sorted;
+    for (size_t i : order)
+        sorted << texts[qsizetype(i)];
+    return sorted;
+}
+
+QStringList letter_pick_lists::line_list(int code)
 {
     QStringList out;
     try {
         for (const masterdata::list_entry& e :
-             lists_->use(conn_, masterdata::list_store::list_desc, 9, state_.current_company)->entries)
+             lists_->use(conn_, masterdata::list_store::list_desc, code, state_.current_company)->entries)
             if (const QString name = e.name.trimmed(); !name.isEmpty())
                 out << name;
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    // In Persian order.
-    const persian_keys keys(size_t(out.size()), [&out](size_t i) -> const QString& { return out[qsizetype(i)]; });
-    std::vector<size_t> order(size_t(out.size()));
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys.compare(a, b) < 0; });
-    QStringList sorted;
-    for (size_t i : order)
-        sorted << out[qsizetype(i)];
-    return sorted;
+    return in_text_order(out);
+}
+
+QStringList letter_pick_lists::file_descriptions()
+{
+    return line_list(9);
 }
 
 QString letter_pick_lists::lookup_name(lookup_list list, const QString& code, const QString& name_column,

@@ -77,6 +77,11 @@ public:
     // The descriptions of attached files (base list 9), read afresh, in
     // text order.
     QStringList file_descriptions();
+    // The entries of base list `code` (`list_desc`), read afresh, trimmed,
+    // in text order: the line grids' places and actions, the secretariat's
+    // subjects.
+    QStringList line_list(int code);
+    static QStringList in_text_order(const QStringList& texts);
     // The outside party a box stands for, by its serial: the row picked
     // from the list (two parties of one name told apart by their row), else
     // the party the shown letter carries while its name stays in the box,

@@ -1,5 +1,6 @@
 #include "secretariat/letters_ui/letter_variant.h"
 
+#include <QComboBox>
 #include <array>
 
 #include "kit/search/search_panel.h"
@@ -158,7 +159,62 @@ const letter_variant* letter_variant_named(const QString& form_name)
     return nullptr;
 }
 
-record::record_screen_declaration letter_declaration(const letter_variant& v)
+namespace {
+
+// An editable drop-down that offers its suggestions, read each time it
+// opens, and takes any text.
+class suggestion_box : public QComboBox {
+public:
+    explicit suggestion_box(QWidget* parent) : QComboBox(parent)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setLayoutDirection(Qt::RightToLeft);
+    }
+    std::function<QStringList()> suggestions;
+
+    void showPopup() override
+    {
+        if (suggestions) {
+            const QString typed = currentText();
+            clear();
+            addItems(suggestions());
+            setCurrentIndex(-1);
+            setEditText(typed);
+        }
+        QComboBox::showPopup();
+    }
+};
+
+// The plain lines of the secretariat's registers: the referral grid (date,
+// place, return date, action) and the copy grid (place); each line's number
+// travels hidden with it.
+field_decl plain_lines(const char* box, const QString& table, bool referral, int tab, const line_list_source& lists)
+{
+    const auto list = [lists](int code) -> std::function<QStringList()> {
+        if (!lists)
+            return {};
+        return [lists, code] { return lists(code); };
+    };
+    kit::line_grid::column number{QStringLiteral("radif"), QStringLiteral("رديف")};
+    number.hidden = true;
+    std::vector<kit::line_grid::column> columns{number};
+    if (referral) {
+        columns.push_back({QStringLiteral("arja_date"), QStringLiteral("تاريخ ارجاع"), 10});
+        columns.push_back({QStringLiteral("mahal"), QStringLiteral("محل ارجاع"), 40, list(3)});
+        columns.push_back({QStringLiteral("return_date"), QStringLiteral("تاريخ برگشت"), 10});
+        columns.push_back({QStringLiteral("aghdam"), QStringLiteral("اقدام"), 40, list(5)});
+    } else {
+        columns.push_back({QStringLiteral("mahal"), QStringLiteral("محل رونوشت"), 40, list(4)});
+    }
+    field_decl d = kit::lines_field(QLatin1String(box), QString(), table, std::move(columns));
+    d.tab = tab;
+    return d;
+}
+
+} // namespace
+
+record::record_screen_declaration letter_declaration(const letter_variant& v, line_list_source lists)
 {
     record::record_screen_declaration d;
     d.form_name = v.form_name;
@@ -217,16 +273,20 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     const field_decl unit_faras = pick("mvahead_faras", out ? QStringLiteral("واحدفرستنده") : QStringLiteral("واحد فرستنده"),
                                        "vahead_faras", 50, "Frame1");
     const field_decl unit_gir = pick("mvahead_gir", QStringLiteral("واحد گيرنده"), "vahead_gir", 50, "Frame1");
+    // The secretariat keeps the unit of the own side only.
+    const bool outside_unit = v.edition == letters::letter_edition::automation;
     if (in) {
         outside("faras_list", QStringLiteral("فرستنده"));
         f.push_back(peavast);
-        f.push_back(unit_faras);
+        if (outside_unit)
+            f.push_back(unit_faras);
         own("gir_list", QStringLiteral(" نام گيرنده"), "name_gir");
         f.push_back(unit_gir);
     } else if (out) {
         outside("gir_list", QStringLiteral("گيرنده"));
         f.push_back(peavast);
-        f.push_back(unit_gir);
+        if (outside_unit)
+            f.push_back(unit_gir);
         own("faras_list", QStringLiteral(" نام فرستنده"), "name_faras");
         f.push_back(unit_faras);
     } else {
@@ -250,14 +310,32 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     // Archive: beside the header on the internal screen, on the
     // supplementary page of the others.
     const auto archive = [&](int tab, const char* group) {
-        field_decl box = kit::field(QStringLiteral("mbaygan"), QStringLiteral("بايگاني شده"), QStringLiteral("baygan"), 0,
-                                    field_kind::check, tab);
-        box.owned = false;   // set by its own mark, not by the save
+        const bool secretariat = v.edition == letters::letter_edition::secretariat;
+        const QString archived = !secretariat ? QStringLiteral("بايگاني شده")
+                                  : out       ? QStringLiteral("رونوشت نامه بايگاني شده")
+                                              : QStringLiteral("نامه بايگاني شده");
+        field_decl box = kit::field(QStringLiteral("mbaygan"), archived, QStringLiteral("baygan"), 0, field_kind::check, tab);
+        // The automation sets it by its own mark; the secretariat saves it
+        // with the letter.
+        box.owned = !v.void_box;
         box.group = QLatin1String(group);
         f.push_back(box);
         f.push_back(date("mbaygan_date", out ? QStringLiteral("تاريخ بايگاني") : QStringLiteral("تاريخ"), "baygan_date",
                          tab, group));
+        // The secretariat's incoming and outgoing places are typed freely;
+        // its internal place is offered from list 8 and takes any text.
         field_decl place = pick("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, group);
+        if (secretariat) {
+            place.kind = internal ? field_kind::combo : field_kind::line;
+            place.caption = out ? QStringLiteral("محل بايگاني") : QStringLiteral("محل");
+        }
+        if (place.kind == field_kind::combo)
+            place.make = [lists](QWidget* parent) {
+                auto* combo = new suggestion_box(parent);
+                if (lists)
+                    combo->suggestions = [lists] { return lists(8); };
+                return static_cast<QComboBox*>(combo);
+            };
         place.tab = tab;
         f.push_back(place);
     };
@@ -304,6 +382,19 @@ record::record_screen_declaration letter_declaration(const letter_variant& v)
     field_decl remarks = kit::field(QStringLiteral("mattach"), QString(), QStringLiteral("attach"), 1000,
                                     field_kind::notes, notes);
     f.push_back(remarks);
+
+    if (v.edition == letters::letter_edition::secretariat) {
+        // Plain lines on the line pages, written with the letter; Esc does
+        // not close the screen.
+        const QStringList& tables = letters::codes_of(kind).line_tables;
+        if (internal) {
+            f.push_back(plain_lines("SSDBGrid1", tables.value(1), true, 1, lists));
+            f.push_back(plain_lines("SSDBGrid3", tables.value(0), false, 2, lists));
+        } else {
+            f.push_back(plain_lines("SSDBGrid1", tables.value(0), in, 1, lists));
+        }
+        d.escape_closes = false;
+    }
     return d;
 }
 

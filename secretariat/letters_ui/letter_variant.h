@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "kit/record/record_screen.h"
 #include "secretariat/letters/letter_store.h"
@@ -50,8 +51,12 @@ const letter_variant& letter_variant_of(int kind,
 // The variant of a screen name; null when it names no letter screen.
 const letter_variant* letter_variant_named(const QString& form_name);
 
-// The record-screen declaration of one register's screen.
-record::record_screen_declaration letter_declaration(const letter_variant& v);
+// The entries of base list `code` a line grid's column offers.
+using line_list_source = std::function<QStringList(int code)>;
+
+// The record-screen declaration of one register's screen; the plain lines'
+// drop-downs read their lists from `lists`.
+record::record_screen_declaration letter_declaration(const letter_variant& v, line_list_source lists = {});
 
 // Texts of the letter screens.
 namespace letter_texts {

@@ -88,7 +88,7 @@ private slots:
         QStringList tables{QStringLiteral("stock_stock"), QStringLiteral("file_person_tel"), QStringLiteral("file_person"),
                            QStringLiteral("person_pos"), QStringLiteral("carbar_control"),
                            QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status"),
-                           QStringLiteral("fax_carbar_control")};
+                           QStringLiteral("fax_carbar_control"), QStringLiteral("kavon_sanad"), QStringLiteral("kavon_arja")};
         for (const usage_place& p : usage_registry::domain(QStringLiteral("warehouse")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
@@ -615,6 +615,87 @@ private slots:
         const save_outcome refused = s.remove(*s.load(QStringLiteral("02")));
         QCOMPARE(refused.message, QStringLiteral("kept"));
         QCOMPARE(log(u("حذف")), 1);
+    }
+
+
+    // Lines that carry another part's data (an answer, a cartable item)
+    // stay as stored; the others are numbered by their place in the grid,
+    // skipped ones leaving gaps, or after the largest beside kept lines;
+    // a line needs one of its columns, texts are cut to their columns and a
+    // blank date is stored as the empty mask.
+    void kept_lines_and_positions_data()
+    {
+        QTest::addColumn<QString>("stored");   // radif:mahal[:answer] ...
+        QTest::addColumn<QStringList>("given"); // radif|date|mahal|return|action
+        QTest::addColumn<QString>("expected"); // radif:mahal:answer:date, by radif
+        const QString blank = QStringLiteral("    /  /  ");
+        QTest::newRow("positions with gaps")
+            << "" << QStringList{QStringLiteral("|1403/01/02|الف||"), QStringLiteral("||||"), QStringLiteral("|||1403/01/05|اقدام"), QStringLiteral("|1403/01/03|||")}
+            << QStringLiteral("0:الف::1403/01/02 3:::1403/01/03");
+        QTest::newRow("stored plain lines numbered again")
+            << QStringLiteral("2:الف 5:ب") << QStringList{QStringLiteral("2||الف||"), QStringLiteral("5||ب||")} << QStringLiteral("0:الف::") + blank + QStringLiteral(" 1:ب::") + blank;
+        QTest::newRow("a kept line stays, the rest keep theirs, a new one follows")
+            << QStringLiteral("0:الف:پاسخ 3:ب") << QStringList{QStringLiteral("0||تغيير||"), QStringLiteral("3||ب2||"), QStringLiteral("||ج||")}
+            << QStringLiteral("0:الف:پاسخ:") + blank + QStringLiteral(" 3:ب2::") + blank + QStringLiteral(" 4:ج::") + blank;
+        QTest::newRow("a place cut to its column")
+            << "" << QStringList{QStringLiteral("||") + QString(50, u'ض') + QStringLiteral("||")}
+            << QStringLiteral("0:") + QString(40, u'ض') + QStringLiteral("::") + blank;
+    }
+
+    void kept_lines_and_positions()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, given);
+        QFETCH(QString, expected);
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_arja"));
+        register_decl d;
+        d.table = QStringLiteral("kavon_sanad");
+        d.key_columns = {QStringLiteral("daftar_num")};
+        d.scope = {{QStringLiteral("no_sanad"), 1}};
+        d.columns = {QStringLiteral("daftar_num"), QStringLiteral("mozoh")};
+        child_decl lines;
+        lines.table = QStringLiteral("kavon_arja");
+        lines.link = {QStringLiteral("daftar_num")};
+        lines.columns = {QStringLiteral("radif"), QStringLiteral("arja_date"), QStringLiteral("mahal"),
+                         QStringLiteral("return_date"), QStringLiteral("aghdam")};
+        lines.order = QStringLiteral("radif");
+        lines.order_by_position = true;
+        lines.needed_any = {QStringLiteral("arja_date"), QStringLiteral("mahal")};
+        lines.kept_if_set = {QStringLiteral("inbox"), QStringLiteral("pasokh"), QStringLiteral("status")};
+        lines.fit_widths = true;
+        lines.blank_as = {{QStringLiteral("arja_date"), QStringLiteral("    /  /  ")},
+                          {QStringLiteral("return_date"), QStringLiteral("    /  /  ")}};
+        d.children = {lines};
+        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, mozoh) VALUES (1, 1, 1, 'a')"));
+        for (const QString& line : stored.split(u' ', Qt::SkipEmptyParts)) {
+            const QStringList p = line.split(u':');
+            conn_->exec(QStringLiteral("INSERT INTO kavon_arja (daftar_num, company, radif, mahal, pasokh, inbox)"
+                                       " VALUES (1, 1, ?, ?, ?, ?)"),
+                        {p[0].toInt(), p[1], p.value(2), p.value(2).isEmpty() ? 0 : 9});
+        }
+        register_store s(d, who(*conn_));
+        const std::optional<declared_record> loaded = s.load(1);
+        QVERIFY(loaded);
+        declared_record record = *loaded;
+        record.row.set(QStringLiteral("mozoh"), QStringLiteral("b"));
+        std::vector<declared_row> typed;
+        for (const QString& g : given) {
+            const QStringList c = g.split(u'|');
+            declared_row line;
+            int i = 0;
+            for (const char* column : {"radif", "arja_date", "mahal", "return_date", "aghdam"})
+                line.set(QString::fromLatin1(column), c.value(i++));
+            typed.push_back(line);
+        }
+        record.lines.insert(QStringLiteral("kavon_arja"), typed);
+        const save_outcome saved = s.save(record, &*loaded);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QStringList now;
+        for (const QVariantList& r : conn_->rows(
+                 QStringLiteral("SELECT radif, mahal, pasokh, arja_date FROM kavon_arja ORDER BY radif")))
+            now << QStringLiteral("%1:%2:%3:%4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        QCOMPARE(now.join(u' '), expected);
     }
 
 private:

@@ -162,8 +162,8 @@ private slots:
             QCOMPARE(screen->field(QStringLiteral("mbatel")) != nullptr, void_box);
             // The automation refers lines to cartables; the secretariat's
             // lines are plain.
-            QCOMPARE(!screen->refer_button()->isHidden(), void_box);
-            QCOMPARE(!screen->line_grid()->picker_button()->isHidden(), void_box);
+            QCOMPARE(screen->refer_button() && !screen->refer_button()->isHidden(), void_box);
+            QCOMPARE(screen->line_grid() && !screen->line_grid()->picker_button()->isHidden(), void_box);
             auto* files = screen->findChild<kit::file_grid*>(QStringLiteral("SSDBGrid10"));
             QVERIFY(files);
             QCOMPARE(files->rowCount(), file_rows);

@@ -549,9 +549,9 @@ private slots:
         for (qint64 n = 1; n <= 3; ++n)
             test::put_letter(*conn_, 1, n);
         letter_store mine(test::letter_login(*conn_, session_), letter_kind::incoming);
-        letter shown = *mine.find(2);
+        letter shown = *mine.find(3);
         const save_request r = stored_request(mine, shown);
-        // Another station deletes letter 1: letter 2 is now 1, number 2 holds the former 3.
+        // Another station deletes letter 1: letter 3 is now 2, number 3 holds none.
         letter_store theirs(test::letter_login(*conn_, session_), letter_kind::incoming);
         QVERIFY(theirs.remove(theirs.loaded(*theirs.find(1))).ok());
         shown.set(QStringLiteral("mozoh"), QStringLiteral("تغيير"));
