@@ -1,4 +1,5 @@
 #include "database/store/declared_query.h"
+#include "database/store/like_pattern.h"
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -159,16 +160,23 @@ declared_query& declared_query::contains_text(const QString& name, const QString
     // a column of a contains-search index is then looked up through it.
     if (!text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\'))
         return like(name, u'%' + text + u'%', false);
+    conditions_ << conn_->sql().plain_like_sql(c.name);
+    values_ << QVariant(plain_contains_pattern(text));
+    return *this;
+}
+
+QString plain_contains_pattern(const QString& text)
+{
     QString escaped;
     escaped.reserve(text.size() + 8);
+    escaped += u'%';
     for (const QChar ch : text) {
         if (ch == u'\\' || ch == u'%' || ch == u'_')
             escaped += u'\\';
         escaped += ch;
     }
-    conditions_ << conn_->sql().plain_like_sql(c.name);
-    values_ << QVariant(u'%' + escaped + u'%');
-    return *this;
+    escaped += u'%';
+    return escaped;
 }
 
 declared_query& declared_query::matches(const QString& name, const QString& pattern)

@@ -33,6 +33,8 @@ QLineEdit* filter_box(QWidget* parent, const QString& name, const filter_decl& f
         return box;
     }
     QLineEdit* box = f.number ? number_box(parent, name, 0) : text_box(parent, name, 0);
+    if (f.number && f.digits_only)
+        attach_digits_filter(box);
     return box;
 }
 
@@ -150,7 +152,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
         case k::contains:
         case k::begins_with:
         case k::custom:
-            row = filter_box(this, f.box, f, false);
+            row = filter_box(this, f.box, f, f.what == k::equal && f.date);
             break;
         case k::choice: {
             auto* combo = new QComboBox(this);
@@ -253,7 +255,7 @@ std::vector<search_condition> search_panel::conditions() const
         case k::equal:
         case k::contains:
         case k::begins_with: {
-            const QVariant v = typed(box_as<QLineEdit>(f.box), f, false);
+            const QVariant v = typed(box_as<QLineEdit>(f.box), f, f.what == k::equal && f.date);
             const search_condition::kind what = f.what == k::equal      ? search_condition::kind::equal
                                                 : f.what == k::contains ? search_condition::kind::contains
                                                                         : search_condition::kind::begins_with;

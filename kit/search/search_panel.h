@@ -75,6 +75,12 @@ struct filter_decl {
     // custom: a text of blanks only counts as filled (its condition gets the
     // trimmed, empty, text); unset, such a box adds no condition.
     bool blanks_filled = false;
+    // equal: the box is a masked Persian date box; its empty mask adds no
+    // condition.
+    bool date = false;
+    // number, range: the boxes take the digits 0-9 only (no comma or
+    // point).
+    bool digits_only = false;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).

@@ -48,6 +48,10 @@ store::save_outcome letter_store::save_page(const loaded_letter& loaded, const Q
 {
     if (loaded.empty() || image.isEmpty())
         return store::save_outcome::refused({});
+    // The secretariat puts an image over a shown page only: with none shown
+    // there is no page to replace.
+    if (edition_ == letter_edition::secretariat && !as_new && shown_page <= 0)
+        return store::save_outcome::refused({});
     const QString why = attachment_refusal(loaded, false);
     if (!why.isEmpty())
         return store::save_outcome::refused(why);
@@ -76,7 +80,9 @@ store::save_outcome letter_store::save_file(const loaded_letter& loaded, int rad
     if (!why.isEmpty())
         return store::save_outcome::refused(why);
     const QString where = path.trimmed();
-    if (description.trimmed().isEmpty())
+    // The automation asks for a description; the secretariat takes a file
+    // without one.
+    if (edition_ == letter_edition::automation && description.trimmed().isEmpty())
         return store::save_outcome::refused(letter_texts::file_no_description);
     QByteArray bytes;
     QString error;

@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/schema.h"
+#include "database/store/like_pattern.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_rows.h"
 
@@ -75,25 +76,39 @@ const QStringList& searchable_columns()
 }
 
 // The bound columns of the result list.
-QStringList result_names(letter_kind kind)
+QStringList result_names(letter_kind kind, letter_edition edition)
 {
     QStringList names;
-    for (const result_column& c : letter_store::result_columns(kind))
+    for (const result_column& c : letter_store::result_columns(kind, edition))
         names << c.column;
     return names;
 }
 
 } // namespace
 
-std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind)
+std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, letter_edition edition)
 {
     const bool in = kind == letter_kind::incoming;
     const bool out = kind == letter_kind::outgoing;
+    const bool internal = kind == letter_kind::internal;
+    // The plain secretariat searches a subset: its unit boxes follow the
+    // kind, its two archive boxes each add their condition, its dates of
+    // reference and follow-up are date boxes, its register bounds take
+    // digits only; it has no file number, final or void boxes.
+    const bool sec = edition == letter_edition::secretariat;
+    const auto button = [sec](const char* automation, const char* secretariat) {
+        return sec ? secretariat : automation;
+    };
+    kit::filter_decl number = range(fk::range, "mdaftar_num1", "mdaftar_num2", QStringLiteral("رديف دفتر"), "daftar_num",
+                                    button("ta_daftar_num", "SSCommand15"));
+    number.zero_open = number.digits_only = sec;
     std::vector<kit::filter_decl> f{
-        range(fk::range, "mdaftar_num1", "mdaftar_num2", QStringLiteral("رديف دفتر"), "daftar_num", "ta_daftar_num"),
-        range(fk::date_range, "mdaftar_date1", "mdaftar_date2", QStringLiteral("از تاريخ ثبت"), "daftar_date", "ta_daftar_date"),
+        number,
+        range(fk::date_range, "mdaftar_date1", "mdaftar_date2", QStringLiteral("از تاريخ ثبت"), "daftar_date",
+              button("ta_daftar_date", "SSCommand14")),
         contains("mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
-        range(fk::date_range, "mnameh_date1", "mnameh_date2", QStringLiteral("از تاريخ نامه"), "nameh_date", "ta_nameh_date"),
+        range(fk::date_range, "mnameh_date1", "mnameh_date2", QStringLiteral("از تاريخ نامه"), "nameh_date",
+              button("ta_nameh_date", "SSCommand10")),
         equal("mpeavast1", QStringLiteral("پيوست"), "peavast"),
     };
     // The own persons' lists compare the stored names; the outside party
@@ -102,41 +117,61 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind)
         f.push_back(equal("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
     if (!in)
         f.push_back(equal("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
-    if (kind == letter_kind::internal)
+    if (internal)
         f.push_back(equal("gir_list1", QStringLiteral(" نام گيرنده"), "name_gir"));
-    f.push_back(equal("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
-    f.push_back(equal("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
+    if (!sec || !out)
+        f.push_back(equal("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
+    if (!sec || !in)
+        f.push_back(equal("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
     f.push_back(equal("mmozoh1", QStringLiteral("موضوع"), "mozoh"));
     f.push_back(equal("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"));
     f.push_back(equal("mnameh1", QStringLiteral("نوع"), "nameh"));
     f.push_back(equal("mtabag1", QStringLiteral("طبقه بندي "), "tabag"));
     f.push_back(equal("molaviat1", QStringLiteral("الويت"), "olaviat"));
+    const auto one_date = [sec](const char* box, const QString& caption, const char* column) {
+        kit::filter_decl d = equal(box, sec ? caption : QStringLiteral("تاريخ "), column);
+        d.date = sec;
+        return d;
+    };
     f.push_back(equal("mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"));
-    f.push_back(equal("mataf_date1", QStringLiteral("تاريخ "), "ataf_date"));
+    f.push_back(one_date("mataf_date1", QStringLiteral("تاريخ عطف"), "ataf_date"));
     f.push_back(equal("mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"));
-    f.push_back(equal("mpayro_date1", QStringLiteral("تاريخ "), "payro_date"));
+    f.push_back(one_date("mpayro_date1", QStringLiteral("تاريخ پيرو"), "payro_date"));
     f.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", QStringLiteral("از تاريخ بايگاني"), "baygan_date",
-                      "ta_baygan_date"));
+                      button("ta_baygan_date", "SSCommand11")));
     f.push_back(equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
-    f.push_back(equal("mparvandeh1", QStringLiteral("شماره پرونده"), "parvandeh"));
+    if (!sec)
+        f.push_back(equal("mparvandeh1", QStringLiteral("شماره پرونده"), "parvandeh"));
     f.push_back(contains("mattach1", QStringLiteral("ملاحظات"), "attach"));
+    if (sec) {
+        kit::filter_decl archived = pair("only_baygan", QStringLiteral("فقط بايگاني شده"), "not_only_baygan",
+                                         QStringLiteral("فقط بايگاني نشده"), "baygan");
+        archived.pairing = kit::filter_decl::pair_kind::independent;   // both ticked: nothing
+        f.push_back(archived);
+        return f;
+    }
     f.push_back(pair("only_baygan", QStringLiteral("بايگاني شده"), "not_only_baygan", QStringLiteral("بايگاني نشده"), "baygan"));
     f.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"), "final"));
     f.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"), "batel"));
-    (void)out;
     return f;
 }
 
-std::vector<screen_filter> letter_store::screen_filters(letter_kind kind)
+std::vector<screen_filter> letter_store::screen_filters(letter_kind kind, letter_edition edition)
 {
+    const bool sec = edition == letter_edition::secretariat;
     std::vector<screen_filter> out;
     if (kind == letter_kind::incoming)
         out.push_back({QStringLiteral("faras_list1"), QStringLiteral("فرستنده")});
     if (kind == letter_kind::outgoing)
-        out.push_back({QStringLiteral("gir_list1"), QStringLiteral("نام گيرنده")});
+        out.push_back({QStringLiteral("gir_list1"), sec ? QStringLiteral("گيرنده") : QStringLiteral("نام گيرنده")});
     if (kind != letter_kind::internal) {
         out.push_back({QStringLiteral("center_list1"), QStringLiteral("مركز")});
         out.push_back({QStringLiteral("projeh_list1"), QStringLiteral("پروژه")});
+    }
+    // The secretariat's lines are plain: no line or answer filters.
+    if (sec)
+        return out;
+    if (kind != letter_kind::internal) {
         out.push_back({QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع")});
         out.push_back({QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع")});
     }
@@ -144,11 +179,57 @@ std::vector<screen_filter> letter_store::screen_filters(letter_kind kind)
     return out;
 }
 
-std::vector<result_column> letter_store::result_columns(letter_kind kind)
+std::vector<result_column> letter_store::result_columns(letter_kind kind, letter_edition edition)
 {
     const auto c = [](const char* name, const char* column, const QString& caption, int twips, int group) {
         return result_column{QString::fromLatin1(name), QString::fromLatin1(column), caption, twips, false, group};
     };
+    if (edition == letter_edition::secretariat) {
+        // The register's numbers and dates first; the parties and units in
+        // the kind's order; then the columns hidden at first.
+        const QString to = QStringLiteral("گيرنده"), from = QStringLiteral("فرستنده");
+        const QString to_unit = QStringLiteral("واحد گيرنده"), from_unit = QStringLiteral("واحد فرستنده");
+        std::vector<result_column> out{
+            c("daftar_num", "daftar_num", QStringLiteral("رديف دفتر"), 1085, 0),
+            c("nameh_num", "nameh_num", QStringLiteral("شماره نامه"), 1773, 0),
+            c("nameh_date", "nameh_date", QStringLiteral("تاريخ نامه"), 1773, 0),
+            c("peavast", "peavast", QStringLiteral("پيوست"), 2117, 1),
+        };
+        switch (kind) {
+        case letter_kind::incoming:
+            out.push_back(c("faras", "faras_name", from, 2646, 1));
+            out.push_back(c("gir", "name_gir", to, 2646, 1));
+            out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
+            break;
+        case letter_kind::outgoing:
+            out.push_back(c("gir", "gir_name", to, 2646, 1));
+            out.push_back(c("faras", "name_faras", from, 2646, 1));
+            out.push_back(c("vahead_gir", "vahead_faras", from_unit, 2117, 1));
+            break;
+        case letter_kind::internal:
+            out.push_back(c("vahead_faras", "vahead_faras", from_unit, 2117, 1));
+            out.push_back(c("faras", "name_faras", from, 2117, 1));
+            out.push_back(c("vahead_gir", "vahead_gir", to_unit, 2117, 1));
+            out.push_back(c("gir", "name_gir", to, 2117, 1));
+            break;
+        }
+        out.push_back(c("mozoh", "mozoh", QStringLiteral("موضوع نامه"), 3200, 1));
+        const size_t first_hidden = out.size();
+        for (const result_column& h :
+             {c("payro_num", "payro_num", QStringLiteral("شماره پيرو"), 1773, 0),
+              c("payro_date", "payro_date", QStringLiteral("تاريخ پيرو"), 1773, 0),
+              c("ataf_num", "ataf_num", QStringLiteral("شماره عطف"), 1773, 0),
+              c("ataf_date", "ataf_date", QStringLiteral("تاريخ عطف"), 1773, 0),
+              c("olaviat", "olaviat", QStringLiteral("الويت"), 1773, 2), c("tabag", "tabag", QStringLiteral("طبقه"), 1773, 2),
+              c("nameh", "nameh", QStringLiteral("نوع"), 1773, 2), c("morsal", "morsal", QStringLiteral("مرسله"), 1773, 2),
+              c("baygan_date", "baygan_date", QStringLiteral("تاريخ بايگاني"), 1773, 3),
+              c("baygan_place", "baygan_place", QStringLiteral("محل بايگاني"), 2646, 3),
+              c("attach", "attach", QStringLiteral("توضيحات"), 3200, 3)})
+            out.push_back(h);
+        for (size_t i = first_hidden; i < out.size(); ++i)
+            out[i].hidden = true;
+        return out;
+    }
     std::vector<result_column> out{
         c("attach", "attach", QStringLiteral("توضيحات"), 3200, 3),
         c("baygan_place", "baygan_place", QStringLiteral("محل بايگاني"), 3200, 3),
@@ -200,12 +281,16 @@ std::vector<result_column> letter_store::result_columns(letter_kind kind)
     return out;
 }
 
-std::vector<column_change> letter_store::column_group_change(letter_kind kind, int box, bool ticked)
+std::vector<column_change> letter_store::column_group_change(letter_kind kind, int box, bool ticked,
+                                                             letter_edition edition)
 {
     std::vector<column_change> out;
-    for (const result_column& c : result_columns(kind))
+    for (const result_column& c : result_columns(kind, edition))
         if (c.group == box)
             out.push_back({c.name, ticked});
+    // The secretariat's boxes only show and hide their groups.
+    if (edition == letter_edition::secretariat)
+        return out;
     if (box == 3 && ticked)
         for (column_change& c : out) {
             if (c.name == QLatin1String("baygan_date")) {
@@ -253,6 +338,13 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
             const QString text = c.value.toString().trimmed();
             if (text.isEmpty())
                 break;
+            // The secretariat's contains boxes take `%` and `_` as the
+            // characters themselves.
+            if (edition_ == letter_edition::secretariat
+                && (text.contains(u'%') || text.contains(u'_') || text.contains(u'\\'))) {
+                add(conn_.sql().plain_like_sql(column), {QVariant(store::plain_contains_pattern(text))});
+                break;
+            }
             // A column of a contains-search index is looked up through it.
             const table_def& letters = schema::year().table(QStringLiteral("kavon_sanad"));
             const auto index = std::find_if(letters.indexes.begin(), letters.indexes.end(), [&](const index_def& i) {
@@ -331,7 +423,7 @@ routines::record_set letter_store::search(const letter_search& filter) const
 {
     QVariantList params;
     const QString condition = search_condition(filter, params);
-    return result_set(condition, params, result_names(kind_));
+    return result_set(condition, params, result_names(kind_, edition_));
 }
 
 std::vector<qint64> letter_store::search_numbers(const letter_search& filter) const
@@ -349,7 +441,7 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter) co
 
 routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const
 {
-    return letter_rows(numbers, result_names(kind_));
+    return letter_rows(numbers, result_names(kind_, edition_));
 }
 
 routines::record_set letter_store::letter_rows(const std::vector<qint64>& numbers, const QStringList& columns) const

@@ -394,19 +394,26 @@ public:
 
     // --- search ------------------------------------------------------------
     // The search panel of the screen's kind: plain filters compiled by the
-    // panel, and the boxes the screen fills itself (37 boxes in all; 33 on
-    // the internal screen).
-    static std::vector<kit::filter_decl> search_filters(letter_kind kind);
-    static std::vector<screen_filter> screen_filters(letter_kind kind);
+    // panel, and the boxes the screen fills itself (the automation: 37
+    // boxes in all, 33 on the internal screen; the secretariat's subset: 28,
+    // 27 on the internal screen).
+    static std::vector<kit::filter_decl> search_filters(letter_kind kind,
+                                                        letter_edition edition = letter_edition::automation);
+    static std::vector<screen_filter> screen_filters(letter_kind kind,
+                                                     letter_edition edition = letter_edition::automation);
     // A register-number bound holds digits only (blank: no bound).
     static bool number_bound_valid(const QString& text);
-    // The result list's 21 columns in the screen's order.
-    static std::vector<result_column> result_columns(letter_kind kind);
+    // The result list's columns in the screen's order (the automation: 21;
+    // the secretariat: 19, 20 on the internal screen).
+    static std::vector<result_column> result_columns(letter_kind kind,
+                                                     letter_edition edition = letter_edition::automation);
     // Ticking (or clearing) column-group box 1, 2 or 3 under the result
-    // list: the columns of its group shown (hidden); ticking the third also
-    // widens the remarks and centres a narrower archive date; on the
-    // internal screen the first box shows the sender's unit either way.
-    static std::vector<column_change> column_group_change(letter_kind kind, int box, bool ticked);
+    // list: the columns of its group shown (hidden); on the automation's
+    // screens ticking the third also widens the remarks and centres a
+    // narrower archive date, and on its internal screen the first box shows
+    // the sender's unit either way.
+    static std::vector<column_change> column_group_change(letter_kind kind, int box, bool ticked,
+                                                          letter_edition edition = letter_edition::automation);
     // The letters of the kind meeting every condition, ascending register
     // number, with the result columns' bound columns.
     routines::record_set search(const letter_search& filter) const;

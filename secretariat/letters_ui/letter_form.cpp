@@ -184,6 +184,12 @@ void letter_form::build_pages()
     // worded for what was asked.
     files_->set_blank_rows(variant_.file_blank_rows);
     files_->set_rows_after_delete(variant_.file_rows_after_delete);
+    // The secretariat's grid takes Enter as Tab; its incoming screen shows
+    // the row's position in the main window.
+    if (variant_.edition == letters::letter_edition::secretariat) {
+        files_->set_enter_as_tab(true);
+        files_->report_position(variant_.kind == 1);
+    }
     files_->set_store_hook([this](int row, const QString& path, const QString& desc) {
         return store().save_file(shown_, row, path, desc);
     });
@@ -335,6 +341,11 @@ void letter_form::clear_fields()
         lines_->load(0);
     if (copies_)
         copies_->load(0);
+    try {
+        files_->set_owner(&kit::session_connection(state_), {state_.current_company, store().codes().code, 0, {}});
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
     fields()->set_changed(true);
 }
 
@@ -381,6 +392,9 @@ void letter_form::state_changed()
         lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
     if (copies_)
         copies_->picker_button()->setEnabled(!adding && shown_.number != 0);
+    // Files belong to a stored letter: none while a new one is typed or
+    // the register is empty.
+    files_->setEnabled(!adding && shown_.number != 0);
 }
 
 std::vector<letter_form::line_place> letter_form::line_places(bool copies) const

@@ -102,6 +102,9 @@ bool letter_form::find_by_number(const QString& typed)
     const QString shown = fields()->box_as<QLineEdit>(QStringLiteral("mdaftar_num"))->text();
     if (wanted.isEmpty())
         return false;
+    // The secretariat's incoming screen looks nothing up for 0.
+    if (variant_.edition == letters::letter_edition::secretariat && variant_.kind == 1 && wanted.toLongLong() == 0)
+        return false;
     // The incoming screen compares the numbers, the outgoing screen the
     // trimmed texts, the internal screen the texts as typed.
     const bool same = variant_.kind == 1   ? wanted.toLongLong() == shown.trimmed().toLongLong()
@@ -128,7 +131,7 @@ void letter_form::reset_search()
     search_panel()->clear();
     // The screen's own filters: the picked parties, centre, project and
     // line places, and the unanswered box.
-    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind())) {
+    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind(), variant_.edition)) {
         QWidget* box = search_box(f.box);
         if (auto* check = qobject_cast<QCheckBox*>(box)) {
             check->setChecked(false);

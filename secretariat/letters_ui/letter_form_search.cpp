@@ -96,7 +96,7 @@ void letter_form::build_search()
     auto* page = search_panel()->parentWidget();
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind())) {
+    for (const letters::screen_filter& f : letters::letter_store::screen_filters(kind(), variant_.edition)) {
         QWidget* box = nullptr;
         if (f.box == QLatin1String("mun_pasokh1")) {
             box = new QCheckBox(f.caption, page);
@@ -153,7 +153,7 @@ void letter_form::build_result_groups()
         return;
     // The list holds the register numbers found and reads the letters'
     // result columns a page at a time, trimmed.
-    const std::vector<letters::result_column> shown = letters::letter_store::result_columns(kind());
+    const std::vector<letters::result_column> shown = letters::letter_store::result_columns(kind(), variant_.edition);
     QStringList column_names, column_captions;
     for (const letters::result_column& c : shown) {
         column_names << c.name;
@@ -190,7 +190,7 @@ void letter_form::build_result_groups()
     set_list_source(result_, [this](int row) { return result_->key(row); });
     // The design layout, which the layout file keeps once written: the
     // first eleven columns hidden.
-    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind());
+    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind(), variant_.edition);
     for (int c = 0; c < int(columns.size()); ++c) {
         grid->setColumnWidth(c, twips(columns[size_t(c)].twips));
         grid->setColumnHidden(c, columns[size_t(c)].hidden);
@@ -220,8 +220,8 @@ QCheckBox* letter_form::column_group_box(int n) const
 void letter_form::set_column_group(int box, bool on)
 {
     auto* grid = findChild<kit::data_grid*>(declaration().list_grid_name);
-    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind());
-    for (const letters::column_change& change : letters::letter_store::column_group_change(kind(), box, on)) {
+    const std::vector<letters::result_column> columns = letters::letter_store::result_columns(kind(), variant_.edition);
+    for (const letters::column_change& change : letters::letter_store::column_group_change(kind(), box, on, variant_.edition)) {
         const auto at = std::find_if(columns.begin(), columns.end(),
                                      [&](const letters::result_column& c) { return c.name == change.name; });
         const int c = int(at - columns.begin());
@@ -268,6 +268,11 @@ QWidget* letter_form::search_box(const QString& name) const
 
 std::optional<std::vector<QVariant>> letter_form::search_keys()
 {
+    // The secretariat's empty register bounds show 0 once searched.
+    if (variant_.edition == letters::letter_edition::secretariat)
+        for (const char* name : {"mdaftar_num1", "mdaftar_num2"})
+            if (auto* bound = search_panel()->box_as<QLineEdit>(QLatin1String(name)); bound && bound->text().trimmed().isEmpty())
+                bound->setText(QStringLiteral("0"));
     letters::letter_search filter;
     filter.conditions = search_panel()->conditions();
     const auto picked = [this](const char* name) {

@@ -2,7 +2,9 @@
 
 #include <QBoxLayout>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,6 +14,7 @@
 #include "kit/attach/image_print.h"
 #include "kit/record/record_prompts.h"
 #include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/letters_ui/letter_variant.h"
 #include "services/scan/scanner.h"
 
 namespace kavon::secretariat {
@@ -23,6 +26,7 @@ const QString save_as_new = QStringLiteral(" در صورت تمايل به ذخ�
 const QString save_over = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
 const QString delete_question = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
 const QString no_pages_left = QStringLiteral(" 0 , 0 ");
+const QString no_image_file = QStringLiteral(" مسير و يا فايل قابل دسترس نميباشد ");
 } // namespace texts
 
 letter_pages::letter_pages(letter_form& form, QWidget* parent) : QWidget(parent), form_(form)
@@ -46,15 +50,33 @@ letter_pages::letter_pages(letter_form& form, QWidget* parent) : QWidget(parent)
         connect(b, &QPushButton::clicked, this, act);
         row->addWidget(b);
     };
-    add("mscanner", QStringLiteral("اسكن"), [this] { scan(); });
-    add("mfind", QStringLiteral("انتخاب"), [this] {
-        choose_file(QFileDialog::getOpenFileName(this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(),
-                                                 QStringLiteral("Image (*.bmp *.gif *.jpg *.jpeg *.jpe *.png *.tif *.tiff)")));
-    });
-    add("picture_save", QStringLiteral("ذخيره"), [this] { save(); });
-    add("picture_delete", QStringLiteral("حذف"), [this] { remove(); });
-    add("picture_pre", QStringLiteral("قبلي"), [this] { previous(); });
-    add("picture_next", QStringLiteral("بعدي"), [this] { next(); });
+    const bool sec = secretariat();
+    const auto pick_image = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(),
+                                            QStringLiteral("Image (*.bmp *.gif *.jpg *.jpeg *.jpe *.png *.tif *.tiff)"));
+    };
+    add("mscanner", sec ? QStringLiteral("اسكنر") : QStringLiteral("اسكن"), [this] { scan(); });
+    if (sec) {
+        // The chosen file's path stands in its box until `mview` shows it.
+        file_path_ = new QLineEdit(this);
+        file_path_->setObjectName(QStringLiteral("file_path"));
+        add("mfind", QStringLiteral("انتخاب"), [this, pick_image] {
+            const QString chosen = pick_image();
+            if (!chosen.isEmpty())
+                file_path_->setText(chosen);
+        });
+        add("mview", QStringLiteral("نمايش"), [this] { view_file(); });
+        add("picture_save", QStringLiteral("ذخيره تصوير"), [this] { save(); });
+        add("picture_pre", QStringLiteral("تصوير قبلي"), [this] { previous(); });
+        add("picture_next", QStringLiteral("تصوير بعدي"), [this] { next(); });
+        add("mclear", QStringLiteral("پاك كن"), [this] { clear_viewer(); });
+    } else {
+        add("mfind", QStringLiteral("انتخاب"), [this, pick_image] { choose_file(pick_image()); });
+        add("picture_save", QStringLiteral("ذخيره"), [this] { save(); });
+        add("picture_delete", QStringLiteral("حذف"), [this] { remove(); });
+        add("picture_pre", QStringLiteral("قبلي"), [this] { previous(); });
+        add("picture_next", QStringLiteral("بعدي"), [this] { next(); });
+    }
     add("mzoom", QStringLiteral("بزرگ نمايي"), [this] {
         if (!image_.isNull())
             view_->setPixmap(QPixmap::fromImage(image_).scaled(area_->viewport()->size(), Qt::KeepAspectRatio,
@@ -62,6 +84,8 @@ letter_pages::letter_pages(letter_form& form, QWidget* parent) : QWidget(parent)
     });
     add("mprint", QStringLiteral("چاپ"), [this] { print(); });
     button(QStringLiteral("mprint"))->setToolTip(QStringLiteral("چاپ"));
+    if (file_path_)
+        row->addWidget(file_path_, 1);
     row->addWidget(status_);
     row->addStretch(1);
     auto* column = new QVBoxLayout(this);
@@ -108,6 +132,9 @@ void letter_pages::forget()
 
 void letter_pages::open()
 {
+    // The secretariat's save button follows its update right.
+    if (secretariat())
+        button(QStringLiteral("picture_save"))->setEnabled(form_.store().who().allowed(form_.store().edition().update_right));
     const qint64 number = form_.shown().number;
     if (number == loaded_ && cursor_)
         return;
@@ -169,6 +196,11 @@ bool letter_pages::choose_file(const QString& path)
     return true;
 }
 
+bool letter_pages::secretariat() const
+{
+    return form_.variant().edition == letters::letter_edition::secretariat;
+}
+
 bool letter_pages::save()
 {
     open();
@@ -178,27 +210,86 @@ bool letter_pages::save()
         record::show_message(refusal);
         return false;
     }
+    if (secretariat())
+        return save_one_button();
     if (image_.isNull())
         return false;
     bool as_new = record::ask_question(texts::save_as_new);
     if (!as_new && !record::ask_question(texts::save_over))
         return false;
-    store::save_outcome outcome;
+    return store_page(as_new);
+}
+
+bool letter_pages::save_one_button()
+{
+    const bool as_new = record::ask_question(texts::save_as_new);
+    // A new page needs an image; the shown page is replaced or deleted only
+    // while a page is shown.
+    if (as_new ? image_.isNull() : shown_page() == 0)
+        return false;
+    if (as_new || !image_.isNull())
+        return store_page(as_new);
+    // The viewer cleared: the shown page goes, the page that took its
+    // number (or the new last page) is shown, and nothing is said.
+    if (!delete_shown())
+        return false;
+    show_current();
+    return true;
+}
+
+bool letter_pages::applied(const std::function<store::save_outcome()>& change, store::save_outcome& outcome)
+{
     try {
-        outcome = form_.store().save_page(form_.shown(), page_bytes(image_), as_new, shown_page());
+        outcome = change();
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    if (!outcome.ok()) {
+    if (!outcome.ok())
         record::show_message(outcome.message);
+    return outcome.ok();
+}
+
+bool letter_pages::delete_shown()
+{
+    const int page = shown_page();
+    store::save_outcome outcome;
+    if (!applied([&] { return form_.store().delete_page(form_.shown(), page); }, outcome))
         return false;
-    }
+    cursor_->reload();
+    if (cursor_->count() > 0)
+        cursor_->go_to(std::min(page, cursor_->count()));
+    return true;
+}
+
+bool letter_pages::store_page(bool as_new)
+{
+    store::save_outcome outcome;
+    if (!applied([&] { return form_.store().save_page(form_.shown(), page_bytes(image_), as_new, shown_page()); },
+                 outcome))
+        return false;
     cursor_->reload();
     cursor_->go_to(outcome.key.toInt());
     show_current();
     record::show_notice_text(record::texts::saved);
     return true;
+}
+
+bool letter_pages::view_file()
+{
+    const QString path = file_path_ ? file_path_->text().trimmed() : QString();
+    const QImage image = path.isEmpty() || !QFileInfo(path).isFile() ? QImage() : QImage(path);
+    if (image.isNull()) {
+        record::show_notice_text(texts::no_image_file);
+        return false;
+    }
+    show_image(image);
+    return true;
+}
+
+void letter_pages::clear_viewer()
+{
+    show_image({});
 }
 
 bool letter_pages::remove()
@@ -212,25 +303,13 @@ bool letter_pages::remove()
     }
     if (image_.isNull() || shown_page() == 0 || !record::ask_question(texts::delete_question))
         return false;
-    const int page = shown_page();
-    store::save_outcome outcome;
-    try {
-        outcome = form_.store().delete_page(form_.shown(), page);
-    } catch (const db_error& e) {
-        report_db_error(e);
-        return false;
-    }
-    if (!outcome.ok()) {
-        record::show_message(outcome.message);
-        return false;
-    }
     // The page that took the deleted one's number, or the new last page.
-    cursor_->reload();
+    if (!delete_shown())
+        return false;
     if (cursor_->count() == 0) {
         show_image({});
         status_->setText(texts::no_pages_left);
     } else {
-        cursor_->go_to(std::min(page, cursor_->count()));
         show_current();
     }
     record::show_notice_text(record::texts::deleted);

@@ -235,9 +235,11 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     d.delete_question = letters::letter_texts::delete_warning + QStringLiteral("\r\r") + letters::letter_texts::delete_tail;
     // The list holds the search result, its columns as the store gives them.
     const auto kind = static_cast<letters::letter_kind>(v.kind);
-    for (const letters::result_column& c : letters::letter_store::result_columns(kind))
+    for (const letters::result_column& c : letters::letter_store::result_columns(kind, v.edition))
         d.list_headers << c.caption;
-    d.search_filters = letters::letter_store::search_filters(kind);
+    d.search_filters = letters::letter_store::search_filters(kind, v.edition);
+    if (v.edition == letters::letter_edition::secretariat)
+        d.search_button_caption = QStringLiteral("محاسبه");
 
     const bool in = v.kind == 1, out = v.kind == 2, internal = v.kind == 3;
     // Inner pages: the line pages, then supplementary, notes and files.

@@ -8,6 +8,7 @@
 #include "database/connection.h"
 #include "database/store/declared_query.h"
 #include "kit/search/search_panel.h"
+#include "services/data/persian_date_edit.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -244,6 +245,34 @@ private slots:
         QCOMPARE(found(panel), codes);
         panel.clear();
         QVERIFY(panel.conditions().empty());
+    }
+
+    // An equal filter over a date box adds nothing for the empty mask and
+    // compares the date text; a number range of digits only drops every
+    // other key, where a plain number range keeps commas and points.
+    void date_box_and_digit_bounds()
+    {
+        kit::filter_decl day = filter(fk::equal, "mday1", "projeh_date");
+        day.date = true;
+        kit::filter_decl digits = filter(fk::range, "mfrom1", "projeh_debit");
+        digits.to_box = QStringLiteral("mfrom2");
+        digits.number = digits.digits_only = true;
+        kit::filter_decl plain = filter(fk::range, "mplain1", "projeh_credit");
+        plain.to_box = QStringLiteral("mplain2");
+        plain.number = true;
+        kit::search_panel panel({day, digits, plain});
+        auto* date = panel.box_as<persian_date_edit>(QStringLiteral("mday1"));
+        QVERIFY(date);
+        QVERIFY(panel.conditions().empty());
+        date->set_date_text(QStringLiteral("1403/01/05"));
+        const std::vector<kit::search_condition> got = panel.conditions();
+        QCOMPARE(int(got.size()), 1);
+        QCOMPARE(got[0].what, kit::search_condition::kind::equal);
+        QCOMPARE(got[0].value.toString(), QStringLiteral("1403/01/05"));
+        QTest::keyClicks(panel.box_as<QLineEdit>(QStringLiteral("mfrom1")), QStringLiteral("1,2a.3"));
+        QCOMPARE(panel.box_as<QLineEdit>(QStringLiteral("mfrom1"))->text(), QStringLiteral("123"));
+        QTest::keyClicks(panel.box_as<QLineEdit>(QStringLiteral("mplain1")), QStringLiteral("1,2a.3"));
+        QCOMPARE(panel.box_as<QLineEdit>(QStringLiteral("mplain1"))->text(), QStringLiteral("1,2.3"));
     }
 
 private:
