@@ -522,6 +522,79 @@ usage_registry work_file_domain()
     return usage_registry(QStringLiteral("work_file"), {letters});
 }
 
+// A secretariat letter is quoted by its register number (`kavon`) beside
+// the word of its register (`no_kavon`) in five places, looked at in this
+// order within the company; the message is the place's text (by the using
+// row's kind where the kinds read differently) followed by the number of
+// the quoting document. A kind without a text of its own gets its
+// module's general text, with no number after it. The same places name a
+// quoted number when a renumbering of the register would move it.
+usage_registry letter_domain(const char* name, const char* word)
+{
+    const number_scope quoted{{QStringLiteral("no_kavon"), QString::fromUtf8(word)}};
+    const QString head = QStringLiteral(" شماره رديف انديکاتور در ");
+    const auto quoting = [&](const char* table, const char* label, const char* label_column) {
+        usage_place p{QString::fromLatin1(table), QStringLiteral("kavon"), quoted, {}, QStringLiteral("company"), {},
+                      {}, {}, {}, {}, {}, {}};
+        p.label = QString::fromUtf8(label);
+        p.label_column = QString::fromLatin1(label_column);
+        return p;
+    };
+    std::vector<usage_place> out;
+    usage_place vouchers = quoting("hasab_sanad_radif", "سند حسابداري", "serial");
+    vouchers.message = head + QStringLiteral("حسابداري مالي داراي گردش ميباشد ... سند شماره ");
+    vouchers.detail_column = QStringLiteral("serial");
+    out.push_back(vouchers);
+
+    usage_place treasury = quoting("nagad_sanad", "سند خزانه", "serial");
+    treasury.detail_column = QStringLiteral("serial");
+    treasury.kind_column = QStringLiteral("no_sanad");
+    const QString cash = head + QStringLiteral("اسناد نقدينگي .. ");
+    treasury.kinds = {{1, cash + QStringLiteral("دريافت نقدي  داراي گردش ميباشد ... سند شماره ")},
+                      {2, cash + QStringLiteral("پرداخت نقدي  داراي گردش ميباشد ... سند شماره ")},
+                      {3, cash + QStringLiteral("دريافت چك  داراي گردش ميباشد ... سند شماره ")},
+                      {4, cash + QStringLiteral("پرداخت چك داراي گردش ميباشد ... سند شماره ")}};
+    treasury.other_kinds = head + QStringLiteral("اسناد نقدينگي داراي گردش ميباشد ... ");
+    out.push_back(treasury);
+
+    usage_place stock = quoting("stock_book_radif", "سند انبار", "serial");
+    stock.detail_column = QStringLiteral("serial");
+    stock.kind_column = QStringLiteral("no_sanad");
+    stock.kinds = {{1, head + QStringLiteral("اسناد وارده انبار داراي گردش ميباشد ... سند شماره ")},
+                   {2, head + QStringLiteral("اسناد صادره انبار داراي گردش ميباشد ... سند شماره ")}};
+    stock.other_kinds = head + QStringLiteral("اسناد انبار داراي گردش ميباشد ... ");
+    out.push_back(stock);
+
+    // Invoice lines read their header: the invoice number of a sale or a
+    // purchase, the serial of a pro-forma; the other kinds (returns) read
+    // the trade module's general text.
+    const std::vector<std::tuple<qint64, const char*, const char*>> invoices{
+        {1, "اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ", "factor"},
+        {2, "اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره ", "factor"},
+        {3, "اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره ", "serial"},
+    };
+    for (const auto& [kind, words, detail] : invoices) {
+        usage_place p = quoting("sale_book_radif", "", "serial");
+        p.label.clear();   // the place of every kind below names a range
+        p.conditions.push_back({QStringLiteral("no_sanad"), kind});
+        p.message = head + QString::fromUtf8(words);
+        p.detail_column = QString::fromLatin1(detail);
+        p.detail_table = QStringLiteral("sale_book");
+        p.detail_keys = {QStringLiteral("serial"), QStringLiteral("no_sanad")};
+        out.push_back(p);
+    }
+    usage_place other_invoices = quoting("sale_book_radif", "فاکتور", "serial");
+    other_invoices.kind_column = QStringLiteral("no_sanad");
+    other_invoices.other_kinds = head + QStringLiteral("اسناد خريد و فروش داراي گردش ميباشد ... ");
+    out.push_back(other_invoices);
+
+    usage_place contracts = quoting("gharar_sanad", "قرارداد", "number");
+    contracts.message = head + QStringLiteral("قراردادها داراي گردش ميباشد ... شماره قرارداد ");
+    contracts.detail_column = QStringLiteral("number");
+    out.push_back(contracts);
+    return usage_registry(QString::fromLatin1(name), std::move(out));
+}
+
 } // namespace
 
 const std::vector<usage_registry>& usage_domains()
@@ -533,7 +606,10 @@ const std::vector<usage_registry>& usage_domains()
                                                      person_domain(true), item_domain(),
                                                      warehouse_domain(),
                                                      usage_registry(QStringLiteral("cartable_name"), cartable_name_places()),
-                                                     user_name_domain(), work_file_domain()};
+                                                     user_name_domain(), work_file_domain(),
+                                                     letter_domain("letter_in", "وارده"),
+                                                     letter_domain("letter_out", "صادره"),
+                                                     letter_domain("letter_int", "داخلي")};
     return domains;
 }
 

@@ -8,11 +8,18 @@ namespace kavon::store {
 
 const std::vector<usage_registry>& usage_domains();   // usage_domains.cpp
 
-const usage_registry& usage_registry::domain(const QString& name)
+const usage_registry* usage_registry::find(const QString& name)
 {
     for (const usage_registry& d : usage_domains())
         if (d.name().compare(name, Qt::CaseInsensitive) == 0)
-            return d;
+            return &d;
+    return nullptr;
+}
+
+const usage_registry& usage_registry::domain(const QString& name)
+{
+    if (const usage_registry* d = find(name))
+        return *d;
     throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(name));
 }
 
@@ -43,7 +50,7 @@ QString kind_message(const usage_place& place, qint64 kind, const QString& detai
     for (const usage_kind_text& k : place.kinds)
         if (k.kind == kind)
             return k.message + detail;
-    return QString();
+    return place.other_kinds;
 }
 
 // A place whose text column holds the code as a number: the rows whose
@@ -161,6 +168,35 @@ std::optional<QString> usage_registry::first_use(connection& conn, const QVarian
             if (!place.kind_column.isEmpty())
                 return kind_message(place, row.back().toLongLong(), detail);
             return place.message + detail;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<usage_quote> usage_registry::first_quote(connection& conn, qint64 low, std::optional<qint64> high,
+                                                      std::optional<qint64> company) const
+{
+    for (const usage_place& place : places_) {
+        if (place.label.isEmpty())
+            continue;
+        QStringList columns{place.column};
+        columns += place.more_columns;
+        for (const QString& column : columns) {
+            declared_query q(conn, place.table);
+            q.range(column, low, high ? QVariant(*high) : QVariant());
+            for (const auto& [c, v] : place.conditions)
+                q.equal(c, v);
+            if (company && !place.company_column.isEmpty() && q.table().column(place.company_column))
+                q.equal(place.company_column, *company);
+            const routines::record_set rows =
+                q.select({column, place.label_column.isEmpty() ? column : place.label_column})
+                    .order_by(column)
+                    .limit(1)
+                    .rows();
+            if (rows.empty())
+                continue;
+            const QVariantList& row = rows.rows().front();
+            return usage_quote{row.value(0).toLongLong(), place.label, row.value(1).toString().trimmed()};
         }
     }
     return std::nullopt;

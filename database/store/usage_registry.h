@@ -50,6 +50,23 @@ struct usage_place {
     // code when its text, blanks aside, reads as that same number ("012"
     // quotes 12); a text that is no whole number quotes nothing.
     bool number_text = false;
+    // With `kind_column`: the message of a using row whose kind has no text
+    // of its own (nothing follows it); empty: such a row uses the code
+    // silently.
+    QString other_kinds;
+    // A place that quotes a whole range of numbers (a register's numbers
+    // before a renumbering) is named by `label` and the using row's
+    // `label_column`; a place without a label is not looked at for a range.
+    QString label;
+    QString label_column;
+};
+
+// The first row of a place that quotes a number of a range, as a
+// renumbering's refusal names it.
+struct usage_quote {
+    qint64 number = 0;   // the number quoted
+    QString label;       // the place's label
+    QString key;         // the using row's label column, trimmed
 };
 
 // Every place that uses the codes of one domain (company, user, person,
@@ -72,6 +89,13 @@ public:
     // with a company column.
     std::optional<QString> first_use(connection& conn, const QVariant& value,
                                      std::optional<qint64> company = std::nullopt) const;
+    // The first labelled place, in order, with a row that quotes a number
+    // in [low, high] (no upper bound without `high`), and its smallest such
+    // number; nullopt when none does.
+    std::optional<usage_quote> first_quote(connection& conn, qint64 low, std::optional<qint64> high,
+                                           std::optional<qint64> company = std::nullopt) const;
+    // The domain of that name, or null when none is declared.
+    static const usage_registry* find(const QString& name);
 
     usage_registry(QString name, std::vector<usage_place> places)
         : name_(std::move(name)), places_(std::move(places)) {}

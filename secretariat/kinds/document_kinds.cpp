@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "database/schema.h"
+#include "database/store/usage_registry.h"
 
 static void init_kinds_resource() { Q_INIT_RESOURCE(kinds); }
 
@@ -317,15 +318,11 @@ document_kinds document_kinds::parse(const QString& text)
             h.column = declared_column(line, h.table, f[2]);
             h.filter = read_filter(line, h.table, f, 3);
             current->hanging.push_back(h);
-        } else if (what == QLatin1String("quote")) {
-            need(5);
-            quote_place q;
-            q.table = declared_table(line, f[1]);
-            q.number_column = declared_column(line, q.table, f[2]);
-            q.key_column = declared_column(line, q.table, f[3]);
-            q.label = f[4];
-            q.filter = read_filter(line, q.table, f, 5);
-            current->quotes.push_back(q);
+        } else if (what == QLatin1String("quoted")) {
+            need(2);
+            if (!store::usage_registry::find(f[1]))
+                malformed(line, QStringLiteral("no usage domain %1").arg(f[1]));
+            current->quoted_by = f[1];
         } else {
             malformed(line, QStringLiteral("unknown item %1").arg(what));
         }

@@ -34,15 +34,6 @@ struct referral_lines {
     QString answer_word;     // log word of an answer
 };
 
-// A place where another module quotes a kind's numbers.
-struct quote_place {
-    QString table;
-    QString number_column;
-    QString key_column;      // names the quoting row in the refusal
-    QString label;
-    number_scope filter;
-};
-
 // The sentences an item view writes for one line table, byte for byte, as
 // templates. Slots: {number} the document's number after one blank (none
 // before a negative one); {digits} the number as plain digits; {sender}
@@ -100,7 +91,8 @@ struct document_kind {
     // (a kind without line tables).
     std::map<QString, item_sentences> sentences;
     std::vector<numbered_rows> hanging;   // further rows declared with `hang` (company added)
-    std::vector<quote_place> quotes;
+    // The usage domain whose places quote the kind's numbers; empty: none.
+    QString quoted_by;
 
     // The kind's code in a store (the first when it has several), empty when none.
     QString code_in(const QString& store) const;

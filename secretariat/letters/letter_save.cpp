@@ -1,5 +1,5 @@
-// Checks before a letter is saved, its numbering, the save itself, the
-// delete and the void and archive marks.
+// Checks before a letter is saved, its numbering, the save itself and the
+// void and archive marks (the delete is in letter_remove.cpp).
 #include "secretariat/letters/letter_store.h"
 
 #include "database/store/logged_write.h"
@@ -492,30 +492,7 @@ std::shared_ptr<store::register_decl> letter_store::declare()
         store::move_attachments(conn_, QStringLiteral("pictures"), {who_.company, codes().picture_code, from}, number);
         store::move_attachments(conn_, QStringLiteral("data_public"), {who_.company, codes().code, from}, number);
     };
-    d->hooks.before_remove = [this](store::register_store&,
-                                    const store::declared_row& stored) -> std::optional<store::save_outcome> {
-        lock_register();
-        loaded_letter shown;
-        shown.number = stored.value(QStringLiteral("daftar_num")).toLongLong();
-        if (const QString why = delete_refusal(shown, pending_.referral_lines, pending_.copy_lines); !why.isEmpty())
-            return refusal(why);
-        return std::nullopt;
-    };
-    // The numbering deletes the letter with every row hanging on it and
-    // moves the later letters of the kind down by one.
-    d->hooks.erase = [this](store::register_store&,
-                            const store::declared_row& stored) -> std::optional<store::save_outcome> {
-        std::vector<std::pair<QString, QVariant>> as_loaded;
-        for (const QString& c : identity_columns())
-            as_loaded.push_back({c, stored.value(c)});
-        const numbering_outcome done = document_numbering(conn_).delete_document(
-            document(), who_.company, stored.value(QStringLiteral("daftar_num")).toLongLong(), as_loaded);
-        if (done.done)
-            return std::nullopt;
-        if (done.refusal == numbering_texts::changed)
-            return store::save_outcome::vanished();
-        return refusal(done.refusal);
-    };
+    declare_use_and_removal(*d);
     return d;
 }
 
@@ -556,46 +533,6 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
     else if (out.what == store::save_outcome::kind::changed)
         out.message = letter_texts::changed_meanwhile;
     return out;
-}
-
-QString letter_store::delete_refusal(const loaded_letter& loaded, int referral_lines, int copy_lines) const
-{
-    const qint64 n = loaded.number;
-    switch (kind_) {
-    case letter_kind::incoming:
-        if (referral_lines > 0 || has_stored_lines(n, QStringLiteral("kavon_arja")))
-            return letter_texts::referred_no_delete;
-        break;
-    case letter_kind::outgoing:
-        if (referral_lines > 0 || copy_lines > 0 || has_stored_lines(n, QStringLiteral("kavon_copy")))
-            return letter_texts::copied_no_delete_out;
-        break;
-    case letter_kind::internal:
-        if (referral_lines > 0 || has_stored_lines(n, QStringLiteral("kavon_arja_int")))
-            return letter_texts::referred_no_delete;
-        if (copy_lines > 0 || has_stored_lines(n, QStringLiteral("kavon_copy_int")))
-            return letter_texts::copied_no_delete_int;
-        break;
-    }
-    if (final_flag(n) == QStringLiteral("1"))
-        return letter_texts::final_no_delete;
-    return {};
-}
-
-store::save_outcome letter_store::remove(const loaded_letter& loaded, int referral_lines, int copy_lines)
-{
-    if (!may_delete())
-        return refusal(letter_texts::no_right);
-    if (loaded.empty())
-        return store::save_outcome::vanished();
-    pending_ = pending{};
-    pending_.referral_lines = referral_lines;
-    pending_.copy_lines = copy_lines;
-    const auto done = qScopeGuard([this] { pending_ = {}; });
-    store::declared_record record;
-    record.row = loaded.stored;
-    record.row.set(QStringLiteral("daftar_num"), loaded.number);
-    return store::register_store(*decl_, who_).remove(record);
 }
 
 store::save_outcome letter_store::mark(const loaded_letter& loaded, const store::declared_row& marks,

@@ -135,6 +135,17 @@ inline const QString referred_no_delete = QStringLiteral(" نامه داراي �
 inline const QString copied_no_delete_out = QStringLiteral(" سند داراي رونوشت ميباشد .... حذف امكان پذير نيست ");
 inline const QString copied_no_delete_int = QStringLiteral(" نامه داراي رونوشت ميباشد .... حذف امكان پذير نيست ");
 inline const QString final_no_delete = QStringLiteral(" نامه قطعي شده ميباشد .... حذف امكان پذير نيست ");
+// The plain secretariat's delete: a final letter, a letter another module
+// quotes (after the use check's own message).
+inline const QString final_no_delete_secretariat = QStringLiteral(" سند قطعي شده ميباشد .... حذف امكان پذير نيست ");
+inline const QString quoted_no_delete = QStringLiteral(" امكان حذف نامه وجود ندارد .....");
+// Asked when a stored letter that another module quotes is saved again
+// (after the use check's own message): its register number and date and
+// its letter number and date stay as stored.
+inline const QString quoted_keeps_numbers =
+    QStringLiteral(" شماره رديف انديکاتور داراي سابقه  ثبت ميباشد امكان تغيير شماره و تاريخ نامه و تاريخ ثبت  وجود ندارد. ");
+inline const QString quoted_keeps_numbers_tail =
+    QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
 inline const QString archive_needs_place =
     QStringLiteral("براي بايگاني نمودن نامه ... بايد محل بايگاني و  تاريخ بايگاني وارد گردد ");
 inline const QString archived_notice = QStringLiteral(" وضعيت بايگاني نمودن ذخيره گرديد ");
@@ -378,11 +389,20 @@ public:
     // The letter's fields are left as the save numbered them.
     store::save_outcome save(letter& shown, const save_request& request, const store::answers& agreed = {});
 
-    // --- delete and marks -------------------------------------------------
-    // Why the shown letter may not be deleted (its grids, final); empty: it may.
+    // --- use check, delete and marks (letter_remove.cpp) ----------------------
+    // The use check: the message of the first document of another module
+    // that quotes letter `number` of the kind (its register number beside
+    // the register's word), in the kind's usage domain; nullopt when none.
+    std::optional<QString> quoted_by(qint64 number) const;
+    // Why the shown letter may not be deleted; empty: it may. The
+    // automation refuses a letter with lines (those on its grids too), then
+    // a final one; the plain secretariat a final letter, then a quoted one,
+    // then one whose lines carry a cartable item (plain lines go with it).
     QString delete_refusal(const loaded_letter& loaded, int referral_lines, int copy_lines) const;
     // Deletes the shown letter with every row that hangs on it and moves the
-    // later letters of the kind down by one, one transaction with its log row.
+    // later letters of the kind down by one, one transaction with its log
+    // row; refused, nothing changed, for the reasons above (read inside the
+    // transaction) and when another module quotes a later letter.
     store::save_outcome remove(const loaded_letter& loaded, int referral_lines = 0, int copy_lines = 0);
     // The void mark of the shown letter, with its log row.
     store::save_outcome set_void(const loaded_letter& loaded, bool void_mark);
@@ -479,6 +499,10 @@ private:
     // with `amal` as the log row's action.
     store::save_outcome mark(const loaded_letter& loaded, const store::declared_row& marks, const QString& amal);
     std::shared_ptr<store::register_decl> declare();
+    // The use check of a save and the delete's hooks (letter_remove.cpp).
+    void declare_use_and_removal(store::register_decl& d);
+    // A stored line of the letter carries a cartable item.
+    bool line_carries_item(qint64 number) const;
 
     // The save or delete under way, read by the register's hooks.
     struct pending {

@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/next_number.h"
 #include "database/renumber.h"
+#include "database/store/usage_registry.h"
 
 namespace kavon::secretariat {
 
@@ -87,25 +88,14 @@ void document_numbering::lock_scope(const document_kind& kind, short company)
 QString document_numbering::quoting_row(const document_kind& kind, short company, qint64 low, qint64 high,
                                         const QString& tail)
 {
-    for (const auto& q : kind.quotes) {
-        QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE company = ? AND %2 >= ?")
-                          .arg(q.key_column, q.number_column, q.table);
-        QVariantList params{company, low};
-        if (high != std::numeric_limits<qint64>::max()) {
-            sql += QStringLiteral(" AND %1 <= ?").arg(q.number_column);
-            params << high;
-        }
-        for (const auto& [c, v] : q.filter) {
-            sql += QStringLiteral(" AND ") + c + QStringLiteral(" = ?");
-            params << v;
-        }
-        sql += QStringLiteral(" ORDER BY %1 LIMIT 1").arg(q.number_column);
-        const auto rows = conn_.rows(sql, params);
-        if (!rows.empty())
-            return numbering_texts::quoted_head + rows.front().at(1).toString() + numbering_texts::quoted_in + q.label
-                + numbering_texts::quoted_key + rows.front().at(0).toString().trimmed() + tail;
-    }
-    return {};
+    if (kind.quoted_by.isEmpty())
+        return {};
+    const std::optional<store::usage_quote> q = store::usage_registry::domain(kind.quoted_by).first_quote(
+        conn_, low, high == std::numeric_limits<qint64>::max() ? std::nullopt : std::optional<qint64>(high), company);
+    if (!q)
+        return {};
+    return numbering_texts::quoted_head + QString::number(q->number) + numbering_texts::quoted_in + q->label
+        + numbering_texts::quoted_key + q->key + tail;
 }
 
 numbering_outcome document_numbering::delete_document(const document_kind& kind, short company, qint64 number,

@@ -76,7 +76,8 @@ public:
     numbering_outcome move_document(const document_kind& kind, short company, qint64 from, qint64 to);
 
     // The first row of another module that quotes a number of the kind in
-    // [low, high], as the refusal names it; empty when none.
+    // [low, high] (the places of the kind's usage domain, in their order),
+    // as the refusal names it; empty when none.
     QString quoting_row(const document_kind& kind, short company, qint64 low, qint64 high, const QString& tail);
 
 private:

@@ -102,4 +102,20 @@ inline void set_setting(connection& conn, const QString& column, const QVariant&
     conn.exec(QStringLiteral("UPDATE Kavon_setup SET %1 = ? WHERE company = ?").arg(column), {value, company});
 }
 
+// The plain secretariat's one right (update and delete) and the
+// automation's two, each edition's or neither.
+inline void grant_edition_rights(bool secretariat, bool automation)
+{
+    rights_result r;
+    r.flags.right_kavon_updateable = secretariat;
+    if (secretariat)
+        r.held.insert(secretariat::letters::letter_rights::secretariat_update.toUpper());
+    r.flags.right_kavon_auto_updateable = r.flags.right_kavon_auto_deleteable = automation;
+    if (automation) {
+        r.held.insert(secretariat::letters::letter_rights::update.toUpper());
+        r.held.insert(secretariat::letters::letter_rights::remove.toUpper());
+    }
+    current_rights().set(r);
+}
+
 } // namespace kavon::test
