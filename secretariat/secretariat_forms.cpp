@@ -28,6 +28,7 @@
 #include "secretariat/admin/unfinal_form.h"
 #include "secretariat/admin/action_log_form.h"
 #include "secretariat/admin/receipt_list_form.h"
+#include "secretariat/misc_docs/misc_docs_form.h"
 
 namespace kavon {
 
@@ -107,6 +108,8 @@ void register_secretariat_forms()
     secretariat::register_action_log_form();
     // The receipt lists of finalised letters, from the report tree.
     secretariat::register_receipt_list_forms();
+    // The miscellaneous documents, by their menu item.
+    kit::add_record_screen<secretariat::misc_docs_form>(QStringLiteral("kavon_sanad"), true);
 }
 
 } // namespace kavon

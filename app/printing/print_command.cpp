@@ -29,6 +29,8 @@
 #include "kit/grid/grid_proxy.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "secretariat/misc_docs/misc_docs_form.h"
+#include "secretariat/misc_docs/misc_docs_print.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_print.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -446,6 +448,12 @@ void register_print_forms()
             auto* screen = qobject_cast<secretariat::receipt_list_form*>(view.widget());
             return screen ? secretariat::show_receipt_print(*screen, context) : nullptr;
         });
+    // The miscellaneous documents print their found list.
+    print_form_registry::instance().add(QStringLiteral("kavon_sanad_rep"),
+                                        [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+                                            auto* screen = qobject_cast<secretariat::misc_docs_form*>(view.widget());
+                                            return screen ? secretariat::show_misc_docs_print(*screen, context) : nullptr;
+                                        });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

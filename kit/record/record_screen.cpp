@@ -282,11 +282,19 @@ void record_screen::set_search_result(std::vector<QVariant> keys)
     navigator().set_result(std::move(keys));
     if (machine_.loaded_key().isValid())
         navigator().select_in_result(machine_.loaded_key());
+    follow_result();
 }
 
 void record_screen::clear_search_result()
 {
     navigator().clear_result();
+    follow_result();
+}
+
+void record_screen::follow_result()
+{
+    if (declaration_.list_shows_result && list_grid_)
+        guarded([&] { reload_list(); });
 }
 
 bool record_screen::search()
@@ -608,7 +616,21 @@ void record_screen::reload_list_query(connection& conn)
     QStringList captions =
         declaration_.list_headers.isEmpty() ? fields_->listed_captions() : declaration_.list_headers;
     list_key_column_ = int(columns.indexOf(declaration_.key_column));
-    if (list_key_column_ < 0) {
+    // Listed by the result's keys, the key leads: with its caption when it
+    // is listed, else hidden.
+    bool hidden_key = false;
+    if (declaration_.list_shows_result) {
+        QString caption;
+        if (list_key_column_ >= 0) {
+            columns.removeAt(list_key_column_);
+            if (list_key_column_ < captions.size())
+                caption = captions.takeAt(list_key_column_);
+        }
+        hidden_key = caption.isEmpty();
+        columns.prepend(declaration_.key_column);
+        captions.prepend(caption);
+        list_key_column_ = 0;
+    } else if (list_key_column_ < 0) {
         list_key_column_ = int(columns.size());
         columns << declaration_.key_column;
     }
@@ -627,8 +649,10 @@ void record_screen::reload_list_query(connection& conn)
     } else {
         list_query_model_->set_query(query);
     }
+    if (declaration_.list_shows_result)
+        list_query_model_->set_keys(navigator().result());
     for (int c = 0; c < int(columns.size()); ++c)
-        list_grid_->setColumnHidden(c, c >= int(captions.size()));
+        list_grid_->setColumnHidden(c, c >= int(captions.size()) || (hidden_key && c == 0));
 }
 
 QVariant record_screen::list_key(int view_row) const
@@ -639,7 +663,8 @@ QVariant record_screen::list_key(int view_row) const
     if (own_list_)
         return own_list_key_(row);
     if (list_grid_->source() == list_query_model_)
-        return list_query_model_->value(row, list_key_column_);
+        return list_query_model_->keyed() ? list_query_model_->key(row)
+                                          : list_query_model_->value(row, list_key_column_);
     return list_model_->item(row, 0)->data(Qt::UserRole);
 }
 

@@ -105,6 +105,9 @@ struct record_screen_declaration {
     // Widths of the list tab's columns in twips, in order (missing or 0:
     // the grid's own); a grid layout the user saved still wins.
     std::vector<int> list_twips;
+    // The list tab lists the search result only, in its order: no row
+    // before a search or once the result is cleared. Off: every record.
+    bool list_shows_result = false;
 };
 
 // The record (card) screen every register shares: the entry tab holding the
@@ -284,6 +287,8 @@ private:
     QVariant list_key(int view_row) const;
     // The list tab over the register's table, read a page at a time.
     void reload_list_query(connection& conn);
+    // A list of the search result follows the result at once.
+    void follow_result();
     void open_now();
     void show_saved(const QVariant& key);
 

@@ -162,4 +162,19 @@ numbering_outcome document_numbering::move_document(const document_kind& kind, s
     return out;
 }
 
+std::optional<store::save_outcome> erase_document(store::register_store& rs, const document_kind& kind,
+                                                  const store::declared_row& stored)
+{
+    std::vector<std::pair<QString, QVariant>> as_loaded;
+    for (const QString& c : rs.decl().identity)
+        as_loaded.push_back({c, stored.value(c)});
+    const numbering_outcome done = document_numbering(rs.conn()).delete_document(
+        kind, rs.who().company, stored.value(kind.number_column).toLongLong(), as_loaded);
+    if (done.done)
+        return std::nullopt;
+    if (done.refusal == numbering_texts::changed)
+        return store::save_outcome::vanished();
+    return store::save_outcome::refused(done.refusal);
+}
+
 } // namespace kavon::secretariat

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
+#include <optional>
 #include <QVariant>
 #include <utility>
 #include <vector>
 
+#include "database/store/register_store.h"
 #include "secretariat/kinds/document_kinds.h"
 
 namespace kavon {
@@ -84,5 +86,11 @@ private:
     connection& conn_;
     const document_kinds& kinds_;
 };
+
+// The delete step (`record_hooks::erase`) of a register of a kind's
+// documents: delete_document of the stored document, its identity columns
+// as loaded; a document changed meanwhile is vanished, a refusal refused.
+std::optional<store::save_outcome> erase_document(store::register_store& rs, const document_kind& kind,
+                                                  const store::declared_row& stored);
 
 } // namespace kavon::secretariat

@@ -169,18 +169,8 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
     };
     // The numbering deletes the document with every row hanging on it and
     // moves the later documents of the kind down by one.
-    d->hooks.erase = [this](store::register_store& rs,
-                            const store::declared_row& stored) -> std::optional<store::save_outcome> {
-        std::vector<std::pair<QString, QVariant>> as_loaded;
-        for (const QString& c : rs.decl().identity)
-            as_loaded.push_back({c, stored.value(c)});
-        const numbering_outcome done = document_numbering(rs.conn()).delete_document(
-            document(), who_.company, stored.value(traits().number_column).toLongLong(), as_loaded);
-        if (done.done)
-            return std::nullopt;
-        if (done.refusal == numbering_texts::changed)
-            return store::save_outcome::vanished();
-        return store::save_outcome::refused(done.refusal);
+    d->hooks.erase = [this](store::register_store& rs, const store::declared_row& stored) {
+        return erase_document(rs, document(), stored);
     };
     return d;
 }

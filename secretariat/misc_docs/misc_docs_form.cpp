@@ -1,0 +1,260 @@
+#include "secretariat/misc_docs/misc_docs_form.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "database/db_error.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/page_set_panel.h"
+#include "kit/search/search_panel.h"
+#include "kit/session.h"
+#include "masterdata/lists/base_list_field.h"
+#include "secretariat/misc_docs/misc_docs_register.h"
+#include "secretariat/workflow/sender_store.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/ui/show_form.h"
+#include "services/ui/messages.h"
+
+namespace kavon::secretariat {
+
+using kit::field_kind;
+
+namespace {
+
+const QString number_box = QStringLiteral("mdaftar_num");
+
+kit::field_decl listed(const char* box, const QString& caption, const char* column, int longest,
+                       masterdata::list_store store, int code, const char* button)
+{
+    return masterdata::base_list_field_with_editor(QLatin1String(box), caption, QLatin1String(column), longest, store,
+                                                   code, QStringLiteral("kavon_sanad"), QLatin1String(button));
+}
+
+} // namespace
+
+record::record_screen_declaration misc_docs_form::declaration()
+{
+    record::record_screen_declaration d;
+    d.form_name = QStringLiteral("kavon_sanad");
+    d.caption = QStringLiteral(" اسناد متفرقه & کاونخانه");
+    d.entry_tab_caption = QStringLiteral("ورود اطلاعات ");
+    d.list_tab_caption = QStringLiteral("ليست اطلاعات ");
+    d.search_tab_caption = QStringLiteral(" جستجو ");
+    d.search_button_caption = QStringLiteral("محاسبه");
+    d.search_before_list = true;
+    d.search_stays_on_tab = true;
+    d.list_shows_result = true;
+    d.exit_button = true;
+    d.escape_closes = false;
+    d.deleted_notice = false;
+    d.delete_question = sender_texts::delete_question;
+    d.reg = misc_docs_register();
+    d.key_box = number_box;
+    d.right_key = QStringLiteral("MENU_KAVON_UPDATEABLE");
+    d.list_columns = {QStringLiteral("daftar_num"),   QStringLiteral("daftar_date"), QStringLiteral("mozoh"),
+                      QStringLiteral("tabag"),        QStringLiteral("olaviat"),     QStringLiteral("baygan_place"),
+                      QStringLiteral("baygan_date"), QStringLiteral("attach")};
+    d.list_headers = {QStringLiteral("رديف دفتر"),     QStringLiteral("تاريخ"),     QStringLiteral("موضوع نامه"),
+                      QStringLiteral("طبقه بندي"),     QStringLiteral("گروه بندي"), QStringLiteral("محل بايگاني"),
+                      QStringLiteral("تاريخ بايگاني"), QStringLiteral("توضيحات")};
+
+    using masterdata::list_store;
+    d.fields = {
+        kit::field(number_box, QStringLiteral("رديف سند"), QStringLiteral("daftar_num"), 10, field_kind::code),
+        kit::field(QStringLiteral("mdaftar_date"), QStringLiteral("تاريخ ثبت"), QStringLiteral("daftar_date"), 10,
+                   field_kind::date),
+        listed("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, list_store::list_desc, 2, "SSCommand4"),
+        listed("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, list_store::list_group, 35, "SSCommand8"),
+        listed("molaviat", QStringLiteral("گروه بندي"), "olaviat", 20, list_store::list_group, 36, "SSCommand9"),
+        kit::field(QStringLiteral("mbaygan_date"), QStringLiteral("تاريخ بايگاني"), QStringLiteral("baygan_date"), 10,
+                   field_kind::date),
+        kit::field(QStringLiteral("mbaygan_place"), QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 30),
+        kit::field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach"), 500,
+                   field_kind::notes),
+    };
+
+    using filter = kit::filter_decl;
+    filter numbers{filter::kind::range, QStringLiteral("mdaftar_num1"), QStringLiteral("رديف دفتر"),
+                   QStringLiteral("daftar_num")};
+    numbers.number = true;
+    numbers.zero_open = true;
+    numbers.to_box = QStringLiteral("mdaftar_num2");
+    numbers.copy_button = QStringLiteral("SSCommand15");
+    const auto dates = [](const char* box, const char* to, const char* button, const QString& caption,
+                          const char* column) {
+        filter f{filter::kind::date_range, QLatin1String(box), caption, QLatin1String(column)};
+        f.to_box = QLatin1String(to);
+        f.copy_button = QLatin1String(button);
+        return f;
+    };
+    const auto equal = [](const char* box, const QString& caption, const char* column) {
+        return filter{filter::kind::equal, QLatin1String(box), caption, QLatin1String(column)};
+    };
+    d.search_filters = {numbers,
+                        dates("mdaftar_date1", "mdaftar_date2", "SSCommand2", QStringLiteral("از تاريخ ثبت"),
+                              "daftar_date"),
+                        equal("mmozoh1", QStringLiteral("موضوع"), "mozoh"),
+                        equal("mtabag1", QStringLiteral("طبقه بندي "), "tabag"),
+                        equal("molaviat1", QStringLiteral("گروه بندي"), "olaviat"),
+                        dates("mbaygan_date1", "mbaygan_date2", "SSCommand1", QStringLiteral("از تاريخ بايگاني"),
+                              "baygan_date"),
+                        equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"),
+                        filter{filter::kind::contains, QStringLiteral("mattach1"), QStringLiteral("ملاحظات"),
+                               QStringLiteral("attach")}};
+    return d;
+}
+
+misc_docs_form::misc_docs_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : record_screen(declaration(), access, parent), state_(state)
+{
+    set_child_form(this);
+    set_login(state);
+    if (QPushButton* undo = add_search_button(QStringLiteral("m_undo"), QStringLiteral("پاك كن")))
+        connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    for (const char* name : {"mdaftar_num1", "mdaftar_num2"})
+        if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)))
+            box->setMaxLength(5);
+
+    // The pages and files of the document shown; neither takes anything
+    // while no stored document is shown.
+    auto* pages_page = new QWidget;
+    auto* pages_column = new QVBoxLayout(pages_page);
+    pages_ = new kit::page_set_panel(pages_page, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::editing);
+    pages_->set_change_right([this] { return may_change_attachments(); });
+    pages_column->addWidget(pages_, 1);
+    pages_tab_ = add_tab(pages_page, QStringLiteral("تصوير "));
+
+    auto* files_page = new QWidget;
+    auto* files_column = new QVBoxLayout(files_page);
+    files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), files_page);
+    files_->set_enter_as_tab(true);
+    files_->set_rows_after_delete(10);
+    files_->set_change_right([this] { return may_change_attachments(); });
+    files_column->addWidget(files_, 1);
+    files_tab_ = add_tab(files_page, QStringLiteral("ضمائم"));
+
+    // The pages are read when their tab opens on another document.
+    pages_page->installEventFilter(this);
+}
+
+bool misc_docs_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && pages_ && watched == pages_->parentWidget())
+        load_pages();
+    return record_screen::eventFilter(watched, event);
+}
+
+misc_docs_form::~misc_docs_form() = default;
+
+qint64 misc_docs_form::shown_number() const
+{
+    return machine().state() == record::record_state::showing ? machine().loaded_key().toLongLong() : 0;
+}
+
+QString misc_docs_form::search_text(const QString& box) const
+{
+    QWidget* w = search_panel() ? search_panel()->box(box) : nullptr;
+    if (auto* date = qobject_cast<persian_date_edit*>(w))
+        return date->date_text();
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->text();
+    return {};
+}
+
+bool misc_docs_form::search()
+{
+    for (const char* name : {"mdaftar_num1", "mdaftar_num2"})
+        if (auto* box = search_panel()->box_as<QLineEdit>(QLatin1String(name)); box && box->text().trimmed().isEmpty())
+            box->setText(QStringLiteral("0"));
+    return record_screen::search();
+}
+
+void misc_docs_form::clear_search()
+{
+    search_panel()->clear();
+    clear_search_result();
+}
+
+void misc_docs_form::after_show(const kit::field_row& row)
+{
+    const qint64 number = row.value(QStringLiteral("daftar_num")).toLongLong();
+    try {
+        connection& conn = kit::session_connection(state_);
+        files_->set_owner(&conn, misc_doc_files(state_.current_company, number));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    // Read again at the next opening of the pages (at once when open).
+    pages_for_ = -1;
+    if (pages_->isVisible())
+        load_pages();
+}
+
+void misc_docs_form::load_pages()
+{
+    const qint64 number = shown_number();
+    if (number == pages_for_)
+        return;
+    try {
+        pages_->set_owner(&kit::session_connection(state_), misc_doc_pages(state_.current_company, number));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    pages_for_ = number;
+}
+
+void misc_docs_form::state_changed()
+{
+    if (!pages_ || !files_)
+        return;
+    const bool showing = machine().state() == record::record_state::showing;
+    pages_->parentWidget()->setEnabled(showing);
+    files_->parentWidget()->setEnabled(showing);
+    if (machine().state() != record::record_state::empty)
+        return;
+    // The empty register: "0" in the number box, no pages or files.
+    if (auto* number = field_as<QLineEdit>(number_box)) {
+        const QSignalBlocker quiet(number);
+        number->setText(QStringLiteral("0"));
+    }
+    try {
+        connection& conn = kit::session_connection(state_);
+        files_->set_owner(&conn, misc_doc_files(state_.current_company, 0));
+        pages_->set_owner(&conn, misc_doc_pages(state_.current_company, 0));
+        pages_for_ = 0;
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+QString misc_docs_form::delete_refusal(const QVariant& key)
+{
+    // Said before the question; the delete reads it again inside its
+    // transaction.
+    return misc_doc_delete_refusal(kit::session_connection(state_), state_.current_company, key.toLongLong());
+}
+
+bool misc_docs_form::may_change_attachments()
+{
+    const qint64 number = shown_number();
+    if (number <= 0)
+        return false;
+    QString refusal;
+    try {
+        refusal = misc_doc_change_refusal(kit::store_login(state_, access()), number);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (refusal.isEmpty())
+        return true;
+    show_message(refusal);
+    return false;
+}
+
+} // namespace kavon::secretariat
