@@ -198,11 +198,12 @@ double save_new(session& s, letter_store& store)
     });
 }
 
-// A stored letter of the middle of the register with its subject changed.
+// A stored letter quoted nowhere with its subject changed (a quoted one
+// would first ask whether to save it keeping its numbers).
 double save_stored(session& s, letter_store& store)
 {
     return median_ms(rounds, [&](int i) {
-        const qint64 n = s.shape.letters / 2 + 101 * i;
+        const qint64 n = s.shape.quoted_below() + 11 + 13 * i;
         std::optional<letter> shown = store.find(n);
         s.expect(shown.has_value(), "the letter to change is missing");
         if (!shown)
@@ -244,7 +245,9 @@ QString delete_number(session& s, Store& store, qint64 n)
         if (!shown)
             return QStringLiteral("no letter %1").arg(n);
         const store::save_outcome out = store.remove(store.loaded(*shown));
-        return out.ok() ? QString() : out.message;
+        if (out.ok())
+            return {};
+        return out.message.isEmpty() ? QStringLiteral("not done (outcome %1)").arg(int(out.what)) : out.message;
     } else {
         const auto& kind = secretariat::document_kinds::registry().kind(store.codes().kind_name);
         const secretariat::numbering_outcome done = secretariat::document_numbering(*s.conn).delete_document(kind, 1, n, {});
