@@ -109,7 +109,8 @@ struct child_decl {
     // columns carry another part of the system's data (an answer, a
     // cartable item): a save neither removes nor rewrites them and passes
     // by a given line whose `order` is such a line's. A delete of the
-    // record removes them with it.
+    // record removes them with it; a record given another key leaves them
+    // under the old one (a register that renumbers refuses that itself).
     QStringList kept_if_set;
     // `order` is the line's position among the lines given, from 0, blank
     // lines counted (a skipped line leaves a gap), while no line is kept;

@@ -5,6 +5,7 @@
 #include "database/store/logged_write.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "database/module_log.h"
@@ -243,11 +244,17 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
     // A read-only register-number field holds no number of the user's.
     const QString typed = typed_field || !adding ? shown.text(QStringLiteral("daftar_num")).trimmed() : QString();
     const qint64 typed_number = typed_field ? number_value(typed) : shown_number;
-    const bool number_changed = !adding && typed_number != shown_number && (typed_number != 0 || !edition().plain_lines);
+    // Where an emptied register number is not refused, the stored letter
+    // keeps its own.
+    const auto& checks = edition().checks;
+    const bool emptied_keeps = std::none_of(checks.begin(), checks.end(), [](const save_check& c) {
+        return c.what == letter_check::number_emptied;
+    });
+    const bool number_changed = !adding && typed_number != shown_number && (typed_number != 0 || !emptied_keeps);
     const auto text = [&](const char* c) { return shown.text(QString::fromLatin1(c)); };
     const bool typed_anew = !typed.isEmpty() && typed_field && (adding || number_changed);
 
-    for (const save_check& c : edition().checks) {
+    for (const save_check& c : checks) {
         switch (c.what) {
         case letter_check::finalised:
             // The stored letter finalised meanwhile, read under the lock.
@@ -294,7 +301,10 @@ std::optional<store::save_outcome> letter_store::front_checks(letter& shown, con
                 return refusal(c.text, QStringLiteral("mbaygan_place"));
             break;
         case letter_check::letter_number_used: {
-            if ((!adding && text("nameh_num") == request.loaded.nameh_num) || agreed.contains(letter_number_answer))
+            // A blank number (the outgoing register's number to come) is
+            // no number already used.
+            if ((!adding && text("nameh_num") == request.loaded.nameh_num) || agreed.contains(letter_number_answer)
+                || text("nameh_num").trimmed().isEmpty())
                 break;
             const QVariant holder = conn_.scalar(
                 QStringLiteral("SELECT daftar_num FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND nameh_num = ?"
@@ -516,11 +526,7 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
     }
     if (pending_.adding)
         return rows.save(typed, nullptr, agreed);
-    store::declared_record loaded;
-    loaded.row = request.loaded.stored;
-    loaded.row.set(QStringLiteral("daftar_num"), request.loaded.number);
-    for (const store::child_decl& c : decl_->children)
-        loaded.lines.insert(c.travel_name(), request.loaded.lines.value(c.travel_name()));
+    const store::declared_record loaded = record_of(request.loaded);
     store::save_outcome out = rows.save(typed, &loaded, agreed);
     // A letter that another station's delete moved to another number while
     // its own now holds another letter is not stored again as new: the

@@ -281,6 +281,16 @@ std::optional<letter> letter_store::find(qint64 number) const
     return out;
 }
 
+store::declared_record letter_store::record_of(const loaded_letter& loaded) const
+{
+    store::declared_record record;
+    record.row = loaded.stored;
+    record.row.set(QStringLiteral("daftar_num"), loaded.number);
+    for (const store::child_decl& c : decl_->children)
+        record.lines.insert(c.travel_name(), loaded.lines.value(c.travel_name()));
+    return record;
+}
+
 QList<int> letter_store::carrying_lines(qint64 number, const QString& table) const
 {
     QList<int> out;

@@ -371,6 +371,9 @@ public:
     std::optional<letter> find_by_letter_number(const QString& nameh_num) const;
     // What the screen keeps of a shown letter.
     loaded_letter loaded(const letter& shown) const;
+    // The shown letter as the register store compares it with the stored
+    // one: its row as read, under its number, and its plain lines as read.
+    store::declared_record record_of(const loaded_letter& loaded) const;
     // The line numbers of the stored lines of letter `number` in `table`
     // that carry the automation's data (an item, an answer, a status):
     // shown, never changed by this save.

@@ -240,10 +240,11 @@ void letter_pick_lists::fill_now(kit::pick_box* box)
             units = in_text_order(units);
         for (const QString& u : units)
             add(u);
-    } else if (name == QLatin1String("mmozoh") && secretariat) {
-        // The secretariat's subjects: list 2 in text order, no F9 filter.
-        for (const QString& subject : line_list(2))
-            add(subject);
+    } else if ((name == QLatin1String("mmozoh") || name == QLatin1String("maghdam")) && secretariat) {
+        // The secretariat's subjects and actioners: lists 2 and 10 in text
+        // order, no F9 filter.
+        for (const QString& entry : line_list(name == QLatin1String("mmozoh") ? 2 : 10))
+            add(entry);
     } else if (name == QLatin1String("mmozoh")) {
         pick_list_view view(session_lists(conn_, state_), lookup_list::mozoh);
         view.refresh(conn_);
@@ -365,6 +366,12 @@ QStringList letter_pick_lists::in_text_order(const QStringList& texts)
 
 QStringList letter_pick_lists::line_list(int code)
 {
+    // The archive places are offered as the list holds them.
+    return code == 8 ? base_list(code) : in_text_order(base_list(code));
+}
+
+QStringList letter_pick_lists::base_list(int code)
+{
     QStringList out;
     try {
         for (const masterdata::list_entry& e :
@@ -374,7 +381,7 @@ QStringList letter_pick_lists::line_list(int code)
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    return in_text_order(out);
+    return out;
 }
 
 QStringList letter_pick_lists::file_descriptions()

@@ -78,9 +78,12 @@ public:
     // text order.
     QStringList file_descriptions();
     // The entries of base list `code` (`list_desc`), read afresh, trimmed,
-    // in text order: the line grids' places and actions, the secretariat's
-    // subjects.
+    // in text order (the archive places, list 8, as read): the line grids'
+    // places and actions, the secretariat's subjects, actioners and archive
+    // places.
     QStringList line_list(int code);
+    // The same as the list holds them.
+    QStringList base_list(int code);
     static QStringList in_text_order(const QStringList& texts);
     // The outside party a box stands for, by its serial: the row picked
     // from the list (two parties of one name told apart by their row), else

@@ -247,8 +247,10 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     if (!v.copy_caption.isEmpty())
         pages << v.copy_caption;
     const int supplementary = int(pages.size()) + 1;
+    const bool plain = v.edition == letters::letter_edition::secretariat;
     pages << (in ? QStringLiteral("اطلاعات تكميلي ") : QStringLiteral("اطلاعات تكميلي"))
-          << (in ? QStringLiteral(" توضيحات") : QStringLiteral("توضيحات")) << QStringLiteral("فايلهاي ضمائم");
+          << (plain ? QStringLiteral("توضيحات ") : in ? QStringLiteral(" توضيحات") : QStringLiteral("توضيحات"))
+          << (plain ? QStringLiteral("ضمائم") : QStringLiteral("فايلهاي ضمائم"));
     d.own_tabs = pages;
     const int notes = supplementary + 1;
 

@@ -193,6 +193,36 @@ private slots:
         }
     }
 
+    // A stored letter's typed register number emptied: the automation
+    // refuses it, the secretariat keeps the letter's own number.
+    void emptied_number_of_a_stored_letter_data()
+    {
+        QTest::addColumn<letter_edition>("edition");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("automation") << letter_edition::automation << letter_texts::no_daftar_num;
+        QTest::newRow("secretariat") << letter_edition::secretariat << QString();
+    }
+
+    void emptied_number_of_a_stored_letter()
+    {
+        QFETCH(letter_edition, edition);
+        QFETCH(QString, message);
+        test::set_setting(*conn_, QStringLiteral("check_no_daftar"), 5);
+        test::put_letter(*conn_, 1, 4);
+        test::put_letter(*conn_, 1, 6);
+        const auto store = test::edition_store(*conn_, edition, letter_kind::incoming);
+        letter shown = *store->find(4);
+        const save_request r = test::shown_request(*store, shown);
+        shown.set(QStringLiteral("daftar_num"), QStringLiteral(" "));
+        shown.set(QStringLiteral("mozoh"), QStringLiteral("تازه"));
+        const store::save_outcome saved = store->save(shown, r);
+        QCOMPARE(saved.message, message);
+        QCOMPARE(saved.ok(), message.isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE daftar_num = 4 AND mozoh = 'تازه'")),
+                 message.isEmpty() ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 2);
+    }
+
     // Two stations saving new letters at once get two numbers: the second
     // waits for the first one's scope lock and reads after it. A number
     // typed by both is taken by the first and refused to the second.

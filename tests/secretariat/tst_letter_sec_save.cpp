@@ -180,6 +180,23 @@ private slots:
         }
     }
 
+    // An outgoing letter typed without a letter number takes its register
+    // number as one, without asking about letters stored with a blank one.
+    void blank_outgoing_letter_number()
+    {
+        for (const letter_edition edition : {secretariat_edition, automation}) {
+            test::clear_letter_tables(*conn_);
+            test::put_letter(*conn_, 2, 4);
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET nameh_num = ''"));
+            letter l = test::new_letter(letter_kind::outgoing);
+            l.set(QStringLiteral("nameh_num"), QString());
+            const store::save_outcome saved =
+                test::save_new_letter(*test::edition_store(*conn_, edition, letter_kind::outgoing), l);
+            QVERIFY2(saved.ok(), qPrintable(test::edition_name(edition) + saved.message));
+            QCOMPARE(text(QStringLiteral("SELECT nameh_num FROM kavon_sanad WHERE daftar_num = 5")), QStringLiteral("5"));
+        }
+    }
+
     // The secretariat's incoming register refuses the first referral line
     // with a date and no place, naming it from 1; a place without a date
     // passes.
@@ -329,6 +346,10 @@ private slots:
         QVERIFY(typed_store->save(again, r2).ok());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE daftar_num = 8").arg(table)), referral_grid ? 2 : 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE daftar_num = 1").arg(table)), 0);
+        // A delete compares the lines as shown with the stored ones: the
+        // letter is not taken for one changed meanwhile.
+        const store::save_outcome removed = typed_store->remove(typed_store->loaded(*typed_store->find(8)));
+        QVERIFY(removed.what != store::save_outcome::kind::changed);
     }
 
     // Cells are cut to their columns (a place of 50 characters into

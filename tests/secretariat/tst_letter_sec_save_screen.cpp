@@ -183,10 +183,16 @@ private slots:
         conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (8, 'قفسه 1', 1, 0)"));
         conn_->exec(QStringLiteral("INSERT INTO list_group (code, explain, company, radif, number) VALUES (27, 'مالي', 1, '1', '1')"));
         conn_->exec(QStringLiteral("INSERT INTO list_group (code, explain, company, radif, number) VALUES (108, 'بيروني', 1, '1', '1')"));
+        for (const char* actioner : {"مدير", "حسابدار"})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (10, ?, 1, 0)"),
+                        {QString::fromUtf8(actioner)});
         auto in = open(1);
         auto* subject = in->field_as<kit::pick_box>(QStringLiteral("mmozoh"));
         in->pick_lists().fill(subject);
         QCOMPARE(entries(subject), (QStringList{QStringLiteral("اداري"), QStringLiteral("خريد"), QStringLiteral("فروش")}));
+        auto* actioner = in->field_as<kit::pick_box>(QStringLiteral("maghdam"));
+        in->pick_lists().fill(actioner);
+        QCOMPARE(entries(actioner), (QStringList{QStringLiteral("حسابدار"), QStringLiteral("مدير")}));
         QVERIFY(!in->field(QStringLiteral("mvahead_faras")));
         auto* unit = in->field_as<kit::pick_box>(QStringLiteral("mvahead_gir"));
         in->pick_lists().fill(unit);
