@@ -124,6 +124,9 @@ store::save_outcome letter_store::remove(const loaded_letter& loaded, int referr
     store::declared_record record;
     record.row = loaded.stored;
     record.row.set(QStringLiteral("daftar_num"), loaded.number);
+    // Lines the register declares are compared as loaded, like the row.
+    for (const store::child_decl& c : decl_->children)
+        record.lines.insert(c.travel_name(), loaded.lines.value(c.travel_name()));
     return store::register_store(*decl_, who_).remove(record);
 }
 

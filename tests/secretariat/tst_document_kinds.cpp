@@ -151,6 +151,8 @@ void tst_document_kinds::sentence_refused_data()
     QTest::newRow("unknown sentence") << kind + "says\tarja\tfarewell\tx\n" << "unknown sentence";
     QTest::newRow("document column of a kind without documents")
         << "kind\tb\nsays\t-\treply\t{doc:attach}\n" << "without documents";
+    // Not a sentence, refused alike: quotes read from a usage domain nobody declared.
+    QTest::newRow("undeclared usage domain") << kind + "quoted\tnothing\n" << "no usage domain nothing";
 }
 
 void tst_document_kinds::sentence_refused()

@@ -222,6 +222,7 @@ private slots:
             out = store.save(again, request, {out.answer});
         }
         QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.key.toLongLong(), quoted ? 25 : 30);
         const auto rows = conn_->rows(QStringLiteral("SELECT daftar_num, daftar_date, nameh_num, nameh_date, mozoh FROM kavon_sanad"));
         QCOMPARE(int(rows.size()), 1);
         const QVariantList& row = rows.front();
