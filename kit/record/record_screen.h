@@ -107,6 +107,8 @@ struct record_screen_declaration {
     std::vector<int> list_twips;
     // The list tab lists the search result only, in its order: no row
     // before a search or once the result is cleared. Off: every record.
+    // The key column then leads the list (hidden when it is not listed),
+    // and `list_twips` counts the columns in that order.
     bool list_shows_result = false;
 };
 

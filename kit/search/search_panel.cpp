@@ -1,6 +1,7 @@
 #include "kit/search/search_panel.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QFocusEvent>
@@ -117,6 +118,29 @@ private:
     QString box_;
 };
 
+// A choice box whose entries are read as its list drops down; the text
+// shown stays.
+class reread_combo : public QComboBox {
+public:
+    reread_combo(std::function<QStringList()> read, QWidget* parent) : QComboBox(parent), read_(std::move(read)) {}
+
+    void showPopup() override
+    {
+        const QString shown = currentText();
+        clear();
+        addItem(QString());
+        addItems(read_());
+        if (isEditable())
+            setEditText(shown);
+        else
+            setCurrentIndex(std::max(0, findText(shown)));
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<QStringList()> read_;
+};
+
 const filter_decl* choice_filter(const std::vector<filter_decl>& filters, const QString& name)
 {
     for (const filter_decl& f : filters)
@@ -155,7 +179,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             row = filter_box(this, f.box, f, f.what == k::equal && f.date);
             break;
         case k::choice: {
-            auto* combo = new QComboBox(this);
+            auto* combo = f.read_choices ? new reread_combo(f.read_choices, this) : new QComboBox(this);
             combo->setObjectName(f.box);
             combo->addItem(QString());
             combo->addItems(f.choices);
@@ -345,7 +369,7 @@ bool search_panel::check_listed(const QString& name)
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty())
         return true;
-    for (const QString& c : f->choices)
+    for (const QString& c : f->read_choices ? f->read_choices() : f->choices)
         if (c.trimmed() == text)
             return true;
     msg_box(f->not_listed, this);

@@ -72,6 +72,10 @@ struct filter_decl {
     QStringList choices;
     bool typed = false;
     QString not_listed;
+    // choice: the entries read afresh each time the list drops down and
+    // each time a typed text is checked (a base list other users edit),
+    // instead of `choices`.
+    std::function<QStringList()> read_choices;
     // custom: a text of blanks only counts as filled (its condition gets the
     // trimmed, empty, text); unset, such a box adds no condition.
     bool blanks_filled = false;

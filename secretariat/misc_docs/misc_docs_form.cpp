@@ -16,6 +16,7 @@
 #include "secretariat/misc_docs/misc_docs_register.h"
 #include "secretariat/workflow/sender_store.h"
 #include "services/data/persian_date_edit.h"
+#include "services/files/path_utils.h"
 #include "services/login_state.h"
 #include "services/ui/show_form.h"
 #include "services/ui/messages.h"
@@ -27,6 +28,8 @@ using kit::field_kind;
 namespace {
 
 const QString number_box = QStringLiteral("mdaftar_num");
+// The largest file a row takes in.
+constexpr qint64 largest_file = qint64(512) * 1024 * 1024;
 
 kit::field_decl listed(const char* box, const QString& caption, const char* column, int longest,
                        masterdata::list_store store, int code, const char* button)
@@ -95,12 +98,31 @@ record::record_screen_declaration misc_docs_form::declaration()
     const auto equal = [](const char* box, const QString& caption, const char* column) {
         return filter{filter::kind::equal, QLatin1String(box), caption, QLatin1String(column)};
     };
+    // The subject, class and group searched are taken from their lists,
+    // read as each list drops down.
+    const auto from_list = [](const char* box, const QString& caption, const char* column, list_store store, int code) {
+        filter f{filter::kind::choice, QLatin1String(box), caption, QLatin1String(column)};
+        f.typed = true;
+        f.not_listed = current_login().invalid_value_message;
+        f.read_choices = [rows = masterdata::base_list_rows(store, code)] {
+            QStringList names;
+            try {
+                for (const QStringList& row : rows())
+                    if (!row.value(0).isEmpty())
+                        names << row.value(0);
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return names;
+        };
+        return f;
+    };
     d.search_filters = {numbers,
                         dates("mdaftar_date1", "mdaftar_date2", "SSCommand2", QStringLiteral("از تاريخ ثبت"),
                               "daftar_date"),
-                        equal("mmozoh1", QStringLiteral("موضوع"), "mozoh"),
-                        equal("mtabag1", QStringLiteral("طبقه بندي "), "tabag"),
-                        equal("molaviat1", QStringLiteral("گروه بندي"), "olaviat"),
+                        from_list("mmozoh1", QStringLiteral("موضوع"), "mozoh", list_store::list_desc, 2),
+                        from_list("mtabag1", QStringLiteral("طبقه بندي "), "tabag", list_store::list_group, 35),
+                        from_list("molaviat1", QStringLiteral("گروه بندي"), "olaviat", list_store::list_group, 36),
                         dates("mbaygan_date1", "mbaygan_date2", "SSCommand1", QStringLiteral("از تاريخ بايگاني"),
                               "baygan_date"),
                         equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"),
@@ -135,6 +157,10 @@ misc_docs_form::misc_docs_form(login_state& state, kit::screen_access access, QW
     files_->set_enter_as_tab(true);
     files_->set_rows_after_delete(10);
     files_->set_change_right([this] { return may_change_attachments(); });
+    // A file is stored and deleted only while, inside its transaction, the
+    // document is still the one shown and not final.
+    files_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_file(row, path, desc); });
+    files_->set_delete_hooks([this] { return may_change_attachments(); }, [this](int row) { return remove_file(row); });
     files_column->addWidget(files_, 1);
     files_tab_ = add_tab(files_page, QStringLiteral("ضمائم"));
 
@@ -215,6 +241,11 @@ void misc_docs_form::state_changed()
     const bool showing = machine().state() == record::record_state::showing;
     pages_->parentWidget()->setEnabled(showing);
     files_->parentWidget()->setEnabled(showing);
+    // Without the update right no page is stored or deleted.
+    const bool may_change = rights_now().may_change;
+    for (const char* name : {"picture_save", "picture_delete"})
+        if (auto* button = pages_->findChild<QPushButton*>(QLatin1String(name)))
+            button->setEnabled(may_change);
     if (machine().state() != record::record_state::empty)
         return;
     // The empty register: "0" in the number box, no pages or files.
@@ -237,6 +268,42 @@ QString misc_docs_form::delete_refusal(const QVariant& key)
     // Said before the question; the delete reads it again inside its
     // transaction.
     return misc_doc_delete_refusal(kit::session_connection(state_), state_.current_company, key.toLongLong());
+}
+
+store::write_check misc_docs_form::still_changeable() const
+{
+    return [who = kit::store_login(state_, access()), number = shown_number()] {
+        return misc_doc_change_refusal(who, number, true);
+    };
+}
+
+store::save_outcome misc_docs_form::store_file(int row, const QString& path, const QString& desc)
+{
+    if (!may_change_attachments())
+        return store::save_outcome::refused({});
+    const QString file = path.trimmed();
+    QByteArray bytes;
+    QString error;
+    switch (read_attachment_file(file, largest_file, bytes, &error)) {
+    case attachment_read::read: break;
+    case attachment_read::no_path: return store::save_outcome::refused(kit::file_grid::path_missing);
+    case attachment_read::not_found: return store::save_outcome::refused(kit::file_grid::path_wrong);
+    case attachment_read::folder: return store::save_outcome::refused(kit::file_grid::not_a_file);
+    case attachment_read::unreadable:
+        return store::save_outcome::refused(kit::file_grid::path_wrong + QStringLiteral("\r") + error);
+    }
+    store::file_store files(kit::session_connection(state_), misc_doc_files(state_.current_company, shown_number()));
+    if (const QString refusal = files.put(row, file, desc.trimmed(), bytes, still_changeable()); !refusal.isEmpty())
+        return store::save_outcome::refused(refusal);
+    return store::save_outcome::done(row);
+}
+
+store::save_outcome misc_docs_form::remove_file(int row)
+{
+    store::file_store files(kit::session_connection(state_), misc_doc_files(state_.current_company, shown_number()));
+    if (const QString refusal = files.remove(row, still_changeable()); !refusal.isEmpty())
+        return store::save_outcome::refused(refusal);
+    return store::save_outcome::done(row);
 }
 
 bool misc_docs_form::may_change_attachments()

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/store/attachment_store.h"
 #include "kit/record/record_screen.h"
 
 namespace kavon {
@@ -50,6 +51,11 @@ private:
     // refusal is shown.
     bool may_change_attachments();
     void load_pages();
+    // The files grid's store and delete of row `row` of the shown document.
+    store::save_outcome store_file(int row, const QString& path, const QString& desc);
+    store::save_outcome remove_file(int row);
+    // What a file write checks inside its transaction.
+    store::write_check still_changeable() const;
 
     login_state& state_;
     kit::page_set_panel* pages_ = nullptr;

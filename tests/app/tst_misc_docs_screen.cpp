@@ -4,6 +4,7 @@
 // document 1; a search fills the list, which prints to PDF with row
 // numbers; a final or referred document is not deleted.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -140,6 +141,7 @@ private slots:
         QVERIFY(form->files()->parentWidget()->isEnabled());
         QVERIFY(form->button(record_button::append)->isEnabled());
         QVERIFY(form->button(record_button::remove)->isEnabled());
+        QVERIFY(form->pages()->findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
         QCOMPARE(form->files()->row_desc(0), QStringLiteral("فايل"));
         QCOMPARE(form->files()->rowCount(), 20);
         form->tabs()->setCurrentIndex(form->pages_tab());
@@ -153,6 +155,7 @@ private slots:
         QApplication::sendEvent(form, &activate);
         QVERIFY(!form->button(record_button::append)->isEnabled());
         QVERIFY(!form->button(record_button::remove)->isEnabled());
+        QVERIFY(!form->pages()->findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
         QVERIFY(form->button(record_button::previous)->isEnabled());
         area->closeAllSubWindows();
     }
@@ -224,6 +227,74 @@ private slots:
         form.clear_search();
         QCOMPARE(form.list_grid()->model()->rowCount(), 0);
         QVERIFY(!misc_docs_print_form(form, context));
+
+        // The class searched comes from its list, read as it drops down.
+        conn_->exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) "
+                                   "VALUES ('0', 'طبقه', 35, 1, ''), ('1', 'گروه', 36, 1, '')"));
+        auto* classes = form.search_panel()->box_as<QComboBox>(QStringLiteral("mtabag1"));
+        QVERIFY(classes);
+        classes->showPopup();
+        QCOMPARE(classes->count(), 2);
+        QCOMPARE(classes->itemText(1), QStringLiteral("طبقه"));
+        classes->hidePopup();
+        classes->setCurrentIndex(1);
+        QVERIFY(form.search());
+        QCOMPARE(form.list_grid()->model()->rowCount(), 3);
+        conn_->exec(QStringLiteral("DELETE FROM list_group"));
+    }
+
+    // The last document deleted at another station while shown: its save
+    // asks, and stores it anew under the next number, logged as new.
+    void saved_anew_after_another_station_deleted_it()
+    {
+        put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"));
+        put_document(2, QStringLiteral("دوم"), QStringLiteral("1403/01/02"));
+        misc_docs_form form(current_login());
+        form.show();
+        QCOMPARE(number_of(form), QStringLiteral("2"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad WHERE no_sanad = 4 AND daftar_num = 2"));
+        form.field_as<QLineEdit>(QStringLiteral("mbaygan_place"))->setText(QStringLiteral("قفسه تازه"));
+        QVERIFY(form.save());
+        QCOMPARE(dialogues_.shown.value(0), sender_texts::vanished_question);
+        QCOMPARE(number_of(form), QStringLiteral("2"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT baygan_place FROM kavon_sanad WHERE no_sanad = 4 AND daftar_num = 2"))
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("قفسه تازه"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT amal FROM kavon_carbar_control")).toString(), QStringLiteral("درج"));
+    }
+
+    // A file stored on the shown document goes under kind 4 at its row; a
+    // folder is refused; a document finalised meanwhile takes none, and
+    // its files are not deleted.
+    void files_follow_the_shown_document()
+    {
+        put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"));
+        QFile file(dir_.filePath(QStringLiteral("letter.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 body");
+        file.close();
+        misc_docs_form form(current_login());
+        form.show();
+        kit::file_grid* files = form.files();
+        files->set_row_path(0, file.fileName());
+        files->set_row_desc(0, QStringLiteral("نامه"));
+        QVERIFY(files->store_row(0));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT data FROM data_public WHERE no_sanad = 4 AND sanad = 1 AND radif = 0"))
+                     .toByteArray(),
+                 QByteArray("%PDF-1.4 body"));
+        files->set_row_path(1, dir_.path());
+        dialogues_.clear();
+        QVERIFY(!files->store_row(1));
+        QCOMPARE(dialogues_.shown.value(0), kit::file_grid::not_a_file);
+
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE no_sanad = 4 AND daftar_num = 1"));
+        files->set_row_path(1, file.fileName());
+        dialogues_.clear();
+        QVERIFY(!files->store_row(1));
+        QVERIFY(!files->delete_row(0));
+        QCOMPARE(dialogues_.shown.value(0), sender_texts::final_save);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 1);
     }
 
     // A referred or final document is refused before the question; a
