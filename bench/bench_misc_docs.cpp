@@ -101,7 +101,9 @@ int main(int argc, char** argv)
                              sound && open < 100);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
+        bench::drop_made_databases();
         return 1;
     }
+    bench::drop_made_databases();
     return 0;
 }

@@ -374,7 +374,9 @@ int main(int argc, char** argv)
         bench::engine_figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
+        bench::drop_made_databases();
         return 1;
     }
+    bench::drop_made_databases();
     return 0;
 }
