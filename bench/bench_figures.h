@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "database/connection.h"
@@ -112,6 +113,22 @@ inline void drop_made_databases()
         }
     }
     made_databases().clear();
+}
+
+// Runs a benchmark's body: an exception is printed as an error and ends the
+// benchmark with 1; either way the databases it filled are dropped.
+template <typename F>
+int run_benchmark(F&& body)
+{
+    int code = 0;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        code = 1;
+    }
+    drop_made_databases();
+    return code;
 }
 
 // A new database on the engine under test holding `tables`, filled by

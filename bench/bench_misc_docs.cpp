@@ -84,7 +84,7 @@ double open_register(std::unique_ptr<connection> conn, qint64 documents, bool& s
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    try {
+    return bench::run_benchmark([&] {
         bench::archive_shape shape;
         shape.documents = shape.letters = shape.pages = shape.misc_pages = 100000;
         if (argc > 1)
@@ -99,11 +99,5 @@ int main(int argc, char** argv)
             std::puts("unexpected: the register opened on another document or its rows");
         bench::engine_figure("open the miscellaneous documents register of 100,000", open, "ms", "<", 100,
                              sound && open < 100);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        bench::drop_made_databases();
-        return 1;
-    }
-    bench::drop_made_databases();
-    return 0;
+    });
 }

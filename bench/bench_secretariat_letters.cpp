@@ -300,7 +300,7 @@ double delete_letter(session& s)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    try {
+    return bench::run_benchmark([&] {
         session s;
         if (argc > 1)
             s.shape.letters = s.shape.quotes = std::max(10000, QByteArray(argv[1]).toInt());
@@ -372,11 +372,5 @@ int main(int argc, char** argv)
                                        .toUtf8();
         bench::engine_figure(deleted.constData(), remove, "ms", "<", 2000, sound && remove < 2000);
         bench::engine_figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        bench::drop_made_databases();
-        return 1;
-    }
-    bench::drop_made_databases();
-    return 0;
+    });
 }
