@@ -15,12 +15,14 @@ namespace kavon::bench {
 // (kind 1, their addressees in the same title column), `files` stored
 // files spread evenly over the archive documents (data_public kind 4, a
 // description, no bytes) and `pages` scanned pages likewise (pictures 55,
-// no bytes).
+// no bytes). `misc_pages` more scanned pages spread likewise are kept as
+// the miscellaneous documents screen keeps its own (pictures 23).
 struct archive_shape {
     int documents = 1000000;
     int letters = 1000000;
     int files = 2000000;
     int pages = 1000000;
+    int misc_pages = 0;
 };
 
 inline void fill_archive(connection& conn, const archive_shape& s)
@@ -53,6 +55,11 @@ inline void fill_archive(connection& conn, const archive_shape& s)
     fill_unindexed(conn, QStringLiteral("pictures"), [&] {
         fill_generated(conn, QStringLiteral("pictures"), QStringLiteral("company, sanad, no_sanad, radif"),
                        QStringLiteral("1, (i - 1) / %1 + 1, 55, (i - 1) % %1 + 1").arg(pages_each), s.pages);
+        if (s.misc_pages > 0)
+            fill_generated(conn, QStringLiteral("pictures"), QStringLiteral("company, sanad, no_sanad, radif"),
+                           QStringLiteral("1, (i - 1) / %1 + 1, 23, (i - 1) % %1 + 1")
+                               .arg(std::max(1, s.misc_pages / s.documents)),
+                           s.misc_pages);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "database/connection.h"
@@ -83,14 +84,63 @@ inline void fill_generated(connection& conn, const QString& table, const QString
     std::printf("%s filled with %d rows in %lld ms\n", qPrintable(table), rows, t.elapsed());
 }
 
+// The databases filled_database made in this process.
+inline std::vector<connection_params>& made_databases()
+{
+    static std::vector<connection_params> made;
+    return made;
+}
+
+// Drops every database filled_database made (the PostgreSQL database, even
+// while a connection still holds it; the SQLite file with its journal), so
+// that runs do not pile up on the disk. Called at the end of a benchmark,
+// also when it failed.
+inline void drop_made_databases()
+{
+    for (const connection_params& made : made_databases()) {
+        try {
+            if (made.engine == engine_kind::postgres) {
+                connection_params admin = made;
+                admin.database = QStringLiteral("postgres");
+                connection::open(admin)->exec(
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(made.database));
+            } else {
+                for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                    QFile::remove(made.database + QString::fromLatin1(suffix));
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "database %s not dropped: %s\n", qPrintable(made.database), e.what());
+        }
+    }
+    made_databases().clear();
+}
+
+// Runs a benchmark's body: an exception is printed as an error and ends the
+// benchmark with 1; either way the databases it filled are dropped.
+template <typename F>
+int run_benchmark(F&& body)
+{
+    int code = 0;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        code = 1;
+    }
+    drop_made_databases();
+    return code;
+}
+
 // A new database on the engine under test holding `tables`, filled by
-// fill(conn); the planner's statistics are brought current, and
+// fill(conn) (dropped by drop_made_databases); the planner's statistics are
+// brought current, and
 // the time the filling took is printed with the number of rows.
 template <typename F>
 std::unique_ptr<connection> filled_database(const QStringList& tables, F&& fill, const char* table, int rows,
                                             const char* what)
 {
     auto conn = test::fresh_database();
+    made_databases().push_back(conn->params());
     test::create_tables(*conn, tables);
     QElapsedTimer t;
     t.start();

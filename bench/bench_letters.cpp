@@ -21,6 +21,7 @@
 
 #include "access/user_rights.h"
 #include "bench/bench_figures.h"
+#include "bench/letter_screen.h"
 #include "database/connection.h"
 #include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
@@ -93,15 +94,7 @@ double screen_memory(std::shared_ptr<connection> conn, login_state state, bool& 
     form.tabs()->setCurrentIndex(form.list_tab());
     QCoreApplication::processEvents();
     sound = sound && form.list_grid()->model()->rowCount() == letters / subjects;
-    form.search_panel()->clear();
-    form.tabs()->setCurrentIndex(form.search_tab());
-    sound = sound && form.search();
-    form.tabs()->setCurrentIndex(form.list_tab());
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 20; ++i)
-        form.go(record::step::next);
-    QCoreApplication::processEvents();
-    return bench::resident_mb();
+    return bench::memory_after_whole_search(form, sound);
 }
 
 } // namespace

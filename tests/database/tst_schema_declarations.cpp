@@ -41,7 +41,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 340);
     QCOMPARE(columns, 5321);
-    QCOMPARE(indexes, 450);   // the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index
+    QCOMPARE(indexes, 456);   // the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the finalised-contracts index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -93,7 +93,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 469);
+    QCOMPARE(seen.size(), 475);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -182,7 +182,10 @@ void tst_schema_declarations::column_counts_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<QStringList>("indexes");   // "name(col,...)"
 
-    QTest::newRow("gharar_sanad") << "gharar_sanad" << 59 << QStringList{"serial(serial)", "number(number)", "date(date)"};
+    QTest::newRow("gharar_sanad") << "gharar_sanad" << 59
+                                << QStringList{"serial(serial)", "number(number)", "date(date)",
+                                               "company_final_number(company,final,number)",
+                                               "quoted_letter(kavon,no_kavon,company)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
