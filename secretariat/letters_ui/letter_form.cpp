@@ -158,11 +158,11 @@ void letter_form::build_pages()
     // with the letter: nothing is sent to a cartable, so there are neither
     // refer buttons nor a recipients list.
     if (variant_.edition == letters::letter_edition::automation) {
-        lines_ = line_page(1, variant_.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"), "L_carbar",
+        lines_ = line_page(letter_page_of(variant_, letter_part::lines), variant_.kind == 2 ? QStringLiteral("copy") : QStringLiteral("arja"), "L_carbar",
                            "arja_again", variant_.refer_button_text, refer_);
         connect(refer_, &QPushButton::clicked, this, [this] { refer(false); });
         if (internal) {
-            copies_ = line_page(2, QStringLiteral("copy"), "L_carbar1", "arja_again1", QStringLiteral("ارسال رونوشت"),
+            copies_ = line_page(letter_page_of(variant_, letter_part::copies), QStringLiteral("copy"), "L_carbar1", "arja_again1", QStringLiteral("ارسال رونوشت"),
                                 refer_copies_);
             connect(refer_copies_, &QPushButton::clicked, this, [this] { refer(true); });
         }
@@ -172,10 +172,10 @@ void letter_form::build_pages()
     pages_ = new letter_pages(*this);
     add_tab(pages_, variant_.kind == 1 ? QStringLiteral("تصوير ") : QStringLiteral(" تصوير "));
 
-    // The attached files on the last inner page, changed only as the
-    // shown letter allows (the update right, no answered line, not final).
+    // The attached files on their inner page, changed only as the shown
+    // letter allows (the update right, no answered line, not final).
     files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"));
-    if (QWidget* page = own_tab_page(int(declaration().own_tabs.size()))) {
+    if (QWidget* page = own_tab_page(letter_page_of(variant_, letter_part::files))) {
         auto* layout = page->layout() ? page->layout() : new QVBoxLayout(page);
         layout->addWidget(files_);
     }
@@ -496,7 +496,7 @@ save_outcome letter_rules::save(const field_row& row, const std::optional<field_
     request.copy_lines = form_.copy_lines();
     const save_outcome outcome = form_.store().save(typed, request, agreed);
     if (const int line = letters::copy_line_of(outcome); line >= 0 && form_.copies_) {
-        form_.inner_tabs()->setCurrentWidget(form_.own_tab_page(2));
+        form_.inner_tabs()->setCurrentWidget(form_.own_tab_page(letter_page_of(form_.variant_, letter_part::copies)));
         form_.copies_->grid()->setCurrentCell(line, 0);
     }
     return outcome;

@@ -1,6 +1,7 @@
 #include "secretariat/letters_ui/letter_variant.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <array>
 
 #include "kit/search/search_panel.h"
@@ -22,7 +23,10 @@ letter_variant make_incoming()
     v.caption = QStringLiteral("نامه هاي وارده &  اتوماسيون اداري");
     v.kind_text = QStringLiteral("نامه وارده");
     v.document_kind = QStringLiteral("letter_in");
-    v.lines_caption = QStringLiteral("ارجاع نامه");
+    v.pages = {{QStringLiteral("ارجاع نامه"), {letter_part::lines}},
+               {QStringLiteral("اطلاعات تكميلي "), {letter_part::supplementary, letter_part::registration, letter_part::archive}},
+               {QStringLiteral(" توضيحات"), {letter_part::remarks}},
+               {QStringLiteral("فايلهاي ضمائم"), {letter_part::files}}};
     v.refer_button_text = QStringLiteral("ارجاع نامه");
     v.recipients_button_text = QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات");
     v.outside_box = QStringLiteral("faras_list");
@@ -46,7 +50,10 @@ letter_variant make_outgoing()
     v.caption = QStringLiteral("نامه هاي صادره & اتوماسيون اداري");
     v.kind_text = QStringLiteral("نامه صادره");
     v.document_kind = QStringLiteral("letter_out");
-    v.lines_caption = QStringLiteral("رونوشت نامه");
+    v.pages = {{QStringLiteral("رونوشت نامه"), {letter_part::lines}},
+               {QStringLiteral("اطلاعات تكميلي"), {letter_part::supplementary, letter_part::registration, letter_part::archive}},
+               {QStringLiteral("توضيحات"), {letter_part::remarks}},
+               {QStringLiteral("فايلهاي ضمائم"), {letter_part::files}}};
     v.refer_button_text = QStringLiteral("رونوشت نامه");
     v.recipients_button_text = QStringLiteral("انتقال ليست گيرندگان به رديف رونوشتها");
     v.outside_box = QStringLiteral("gir_list");
@@ -70,8 +77,12 @@ letter_variant make_internal()
     v.caption = QStringLiteral("نامه هاي داخلي & اتوماسيون");
     v.kind_text = QStringLiteral("نامه داخلي");
     v.document_kind = QStringLiteral("letter_int");
-    v.lines_caption = QStringLiteral("ارجاع نامه");
-    v.copy_caption = QStringLiteral("رونوشت نامه");
+    // The archive stands beside the header.
+    v.pages = {{QStringLiteral("ارجاع نامه"), {letter_part::lines}},
+               {QStringLiteral("رونوشت نامه"), {letter_part::copies}},
+               {QStringLiteral("اطلاعات تكميلي"), {letter_part::supplementary, letter_part::registration}},
+               {QStringLiteral("توضيحات"), {letter_part::remarks}},
+               {QStringLiteral("فايلهاي ضمائم"), {letter_part::files}}};
     v.refer_button_text = QStringLiteral("ارجاع نامه");
     v.recipients_button_text = QStringLiteral("انتقال ليست گيرندگان به رديف رونوشتها");
     v.has_centre = false;
@@ -86,12 +97,37 @@ letter_variant make_internal()
     return v;
 }
 
+// The plain secretariat's lower tabs. Its archive fields stand on the entry
+// tab on every screen; the incoming screen keeps its remarks there too, the
+// outgoing screen its copy lines; the internal screen shows its copy lines
+// beside the registration fields and its referral lines after them.
+std::vector<letter_page> secretariat_pages(int kind)
+{
+    const letter_page supplementary{kind == 1 ? QStringLiteral("اطلاعات تكميلي ") : QStringLiteral("اطلاعات تكميلي"),
+                                    {letter_part::supplementary}};
+    const letter_page registration{QStringLiteral("اطلاعات ثبت "), {letter_part::registration}};
+    const letter_page remarks{QStringLiteral("توضيحات "), {letter_part::remarks}};
+    const letter_page files{QStringLiteral("ضمائم"), {letter_part::files}};
+    if (kind == 1)
+        return {{QStringLiteral("ارجاع نامه"), {letter_part::lines}}, supplementary, registration, files};
+    if (kind == 2)
+        return {remarks, supplementary, registration, files};
+    return {remarks,
+            supplementary,
+            {QStringLiteral("اطلاعات ثبت  / رونوشت نامه"), {letter_part::registration, letter_part::copies}},
+            {QStringLiteral("ارجاعات نامه"), {letter_part::lines}},
+            files};
+}
+
 // The plain secretariat's twin of an automation register: its own names,
-// captions, layouts, menu item and finalise dialog; no void mark, no letter
-// print, files padded to twenty rows.
+// captions, layouts, menu item, finalise dialog and lower tabs (the first
+// shown at opening); no void mark, no letter print, files padded to twenty
+// rows.
 letter_variant secretariat_twin(letter_variant v, const char* form, const QString& caption, const char* list_layout,
                                 const char* finalise)
 {
+    v.pages = secretariat_pages(v.kind);
+    v.inner_start_page = 0;
     v.edition = letters::letter_edition::secretariat;
     v.form_name = QLatin1String(form);
     v.caption = caption;
@@ -149,6 +185,14 @@ const letter_variant& letter_variant_of(int kind, letters::letter_edition editio
 {
     const size_t first = edition == letters::letter_edition::secretariat ? 3 : 0;
     return variants()[first + size_t(kind >= 1 && kind <= 3 ? kind - 1 : 0)];
+}
+
+int letter_page_of(const letter_variant& v, letter_part part)
+{
+    for (size_t n = 0; n < v.pages.size(); ++n)
+        if (std::find(v.pages[n].parts.begin(), v.pages[n].parts.end(), part) != v.pages[n].parts.end())
+            return int(n) + 1;
+    return 0;
 }
 
 const letter_variant* letter_variant_named(const QString& form_name)
@@ -242,17 +286,13 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
         d.search_button_caption = QStringLiteral("محاسبه");
 
     const bool in = v.kind == 1, out = v.kind == 2, internal = v.kind == 3;
-    // Inner pages: the line pages, then supplementary, notes and files.
-    QStringList pages{v.lines_caption};
-    if (!v.copy_caption.isEmpty())
-        pages << v.copy_caption;
-    const int supplementary = int(pages.size()) + 1;
-    const bool plain = v.edition == letters::letter_edition::secretariat;
-    pages << (in ? QStringLiteral("اطلاعات تكميلي ") : QStringLiteral("اطلاعات تكميلي"))
-          << (plain ? QStringLiteral("توضيحات ") : in ? QStringLiteral(" توضيحات") : QStringLiteral("توضيحات"))
-          << (plain ? QStringLiteral("ضمائم") : QStringLiteral("فايلهاي ضمائم"));
-    d.own_tabs = pages;
-    const int notes = supplementary + 1;
+    // The lower tabs as the variant orders them; each part goes to its page.
+    for (const letter_page& page : v.pages)
+        d.own_tabs << page.caption;
+    const int supplementary = letter_page_of(v, letter_part::supplementary);
+    const int registration = letter_page_of(v, letter_part::registration);
+    const int notes = letter_page_of(v, letter_part::remarks);
+    const int archive_page = letter_page_of(v, letter_part::archive);
 
     std::vector<field_decl>& f = d.fields;
     // The header group: register number and date, letter number and date,
@@ -314,8 +354,7 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     f.push_back(pick("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, "Frame2"));
     f.push_back(pick("molaviat", QStringLiteral("الويت"), "olaviat", 20, "Frame2"));
 
-    // Archive: beside the header on the internal screen, on the
-    // supplementary page of the others.
+    // Archive: on the entry tab in the group given, or on its page.
     const auto archive = [&](int tab, const char* group) {
         const bool secretariat = v.edition == letters::letter_edition::secretariat;
         const QString archived = !secretariat ? QStringLiteral("بايگاني شده")
@@ -349,9 +388,12 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     if (v.has_centre) {
         f.push_back(pick("center_list", QStringLiteral("مركز"), "", 100, "Frame4"));
         f.push_back(pick("projeh_list", QStringLiteral("پروژه"), "", 100, "Frame4"));
-    } else {
-        archive(0, "Frame3");
     }
+    // On the entry tab the archive has a frame of its own where there is no
+    // centre; otherwise it stands under the centre and project (incoming)
+    // or under the header (outgoing).
+    if (archive_page == 0)
+        archive(0, !v.has_centre ? "Frame3" : out ? "Frame1" : "Frame4");
     if (v.void_box) {
         field_decl void_box = kit::field(QStringLiteral("mbatel"), letter_texts::void_box, QStringLiteral("batel"), 0,
                                          field_kind::check);
@@ -360,45 +402,58 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
         f.push_back(void_box);
     }
 
-    // The supplementary page: reference and follow-up, file and contract,
-    // saved-by and approved-by, the archive of incoming and outgoing letters.
-    const auto line = [&](const char* box, const QString& caption, const char* column, int longest, const char* group) {
-        field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), longest, field_kind::line, supplementary);
+    // The supplementary fields: reference and follow-up, file and contract;
+    // the registration fields: saved-by and approved-by; then the archive
+    // where it has a page.
+    const auto line = [&](const char* box, const QString& caption, const char* column, int longest, const char* group,
+                          int tab) {
+        field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), longest, field_kind::line, tab);
         d.group = QLatin1String(group);
         return d;
     };
-    f.push_back(line("mataf_num", QStringLiteral("شماره عطف"), "ataf_num", 20, "ataf"));
+    f.push_back(line("mataf_num", QStringLiteral("شماره عطف"), "ataf_num", 20, "ataf", supplementary));
     f.push_back(date("mataf_date", QStringLiteral("تاريخ عطف"), "ataf_date", supplementary, "ataf"));
-    f.push_back(line("mpayro_num", QStringLiteral("شماره پيرو"), "payro_num", 20, "ataf"));
+    f.push_back(line("mpayro_num", QStringLiteral("شماره پيرو"), "payro_num", 20, "ataf", supplementary));
     f.push_back(date("mpayro_date", QStringLiteral("تاريخ پيرو"), "payro_date", supplementary, "ataf"));
     const char* file_group = internal ? "parvandeh" : "ataf";
     f.push_back(line("mparvandeh", out ? QStringLiteral("ش پرونده") : QStringLiteral("شماره پرونده"), "parvandeh",
-                     secretariat_widths ? 20 : 10, file_group));
+                     secretariat_widths ? 20 : 10, file_group, supplementary));
     field_decl contract = pick("mgharar", out ? QStringLiteral("ش قرارداد") : QStringLiteral("شماره قرارداد"), "gharar", 20,
                                file_group);
     contract.tab = supplementary;
     f.push_back(contract);
-    field_decl saved_by = line("mperson_save", QStringLiteral("ثبت كننده"), "person_save", 40, "person");
-    field_decl approved_by = line("mperson_ok", QStringLiteral("تاييد كننده"), "person_ok", 40, "person");
+    field_decl saved_by = line("mperson_save", QStringLiteral("ثبت كننده"), "person_save", 40, "person", registration);
+    field_decl approved_by = line("mperson_ok", QStringLiteral("تاييد كننده"), "person_ok", 40, "person", registration);
     saved_by.owned = approved_by.owned = false;
     f.push_back(saved_by);
     f.push_back(approved_by);
-    if (!internal)
-        archive(supplementary, "archive");
+    if (archive_page != 0)
+        archive(archive_page, "archive");
 
-    field_decl remarks = kit::field(QStringLiteral("mattach"), QString(), QStringLiteral("attach"), 1000,
-                                    field_kind::notes, notes);
+    // The remarks fill their page; on the entry tab they stand under the
+    // header, captioned.
+    field_decl remarks = kit::field(QStringLiteral("mattach"), notes == 0 ? QStringLiteral("ملاحظات") : QString(),
+                                    QStringLiteral("attach"), 1000, field_kind::notes, notes);
+    if (notes == 0)
+        remarks.group = QStringLiteral("Frame1");
     f.push_back(remarks);
 
     if (v.edition == letters::letter_edition::secretariat) {
         // Plain lines on the line pages, written with the letter; Esc does
         // not close the screen.
+        // Lines on the entry tab stand under the centre and project.
         const QStringList& tables = letters::codes_of(kind).line_tables;
+        const auto grid = [&](const char* box, const QString& table, bool referral, letter_part part) {
+            field_decl d = plain_lines(box, table, referral, letter_page_of(v, part), lists);
+            if (d.tab == 0)
+                d.group = QStringLiteral("Frame4");
+            f.push_back(d);
+        };
         if (internal) {
-            f.push_back(plain_lines("SSDBGrid1", tables.value(1), true, 1, lists));
-            f.push_back(plain_lines("SSDBGrid3", tables.value(0), false, 2, lists));
+            grid("SSDBGrid1", tables.value(1), true, letter_part::lines);
+            grid("SSDBGrid3", tables.value(0), false, letter_part::copies);
         } else {
-            f.push_back(plain_lines("SSDBGrid1", tables.value(0), in, 1, lists));
+            grid("SSDBGrid1", tables.value(0), in, letter_part::lines);
         }
         d.escape_closes = false;
     }

@@ -2,11 +2,26 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "kit/record/record_screen.h"
 #include "secretariat/letters/letter_store.h"
 
 namespace kavon::secretariat {
+
+// What stands on a page of a letter screen's lower tabs (`SSTab2`): the
+// referral (outgoing: copy) lines, the internal screen's copy lines, the
+// supplementary fields (reference, follow-up, dossier, contract), the
+// registration fields (saved and approved by), the archive fields, the
+// remarks and the attached files. A part no page holds stands on the entry
+// tab itself.
+enum class letter_part { lines, copies, supplementary, registration, archive, remarks, files };
+
+// One page of the lower tabs: its caption and the parts it holds, in order.
+struct letter_page {
+    QString caption;
+    std::vector<letter_part> parts;
+};
 
 // The three letter registers differ in a handful of names and texts; the
 // rest of their screen is one declaration.
@@ -19,10 +34,9 @@ struct letter_variant {
     QString finalise_form;        // the kind's finalise dialog
     QString kind_text;            // the kind's name in posts' kind lists
     QString document_kind;        // its name in the document-kind registry
-    // The line pages of the inner tabs: the referral (or copy) lines, and on
-    // the internal screen the copy lines as well.
-    QString lines_caption;
-    QString copy_caption;         // empty: no copy page
+    // The lower tabs in order; the internal screen keeps copy lines besides
+    // its referral lines.
+    std::vector<letter_page> pages;
     QString refer_button_text;    // `arja_again`
     QString recipients_button_text; // `L_carbar`
     QString outside_box;          // the outside party's box; empty: none
@@ -48,6 +62,9 @@ struct letter_variant {
 // edition.
 const letter_variant& letter_variant_of(int kind,
                                         letters::letter_edition edition = letters::letter_edition::automation);
+// The lower-tab page (from 1, as the record screen counts its own tabs)
+// holding `part`; 0: the entry tab itself.
+int letter_page_of(const letter_variant& v, letter_part part);
 // The variant of a screen name; null when it names no letter screen.
 const letter_variant* letter_variant_named(const QString& form_name);
 

@@ -1,0 +1,231 @@
+// The lower tabs of the letter screens in both editions, on the engine under
+// test: each screen's tab captions in order, the page each grid and field
+// stands on (or the entry tab itself), the page shown at opening; and the
+// secretariat's lines and remarks where they stand are shown and saved.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "kit/attach/file_grid.h"
+#include "kit/grid/line_grid.h"
+#include "secretariat/letters_ui/letter_form.h"
+#include "secretariat/letters_ui/letter_variant.h"
+#include "secretariat/referral/referral_lines_grid.h"
+#include "tests/secretariat/letter_fixture.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::secretariat;
+using letters::letter_edition;
+
+Q_DECLARE_METATYPE(kavon::secretariat::letters::letter_edition)
+
+namespace {
+
+// The parts looked for, in the order of the `where` column.
+const QStringList parts{QStringLiteral("lines"),    QStringLiteral("copies"),       QStringLiteral("mattach"),
+                        QStringLiteral("mataf_num"), QStringLiteral("mgharar"),     QStringLiteral("mperson_save"),
+                        QStringLiteral("mperson_ok"), QStringLiteral("mbaygan"),    QStringLiteral("SSDBGrid10")};
+
+} // namespace
+
+class tst_letter_sec_tabs : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    std::unique_ptr<letter_form> open(int kind, letter_edition edition)
+    {
+        auto form = std::make_unique<letter_form>(letter_variant_of(kind, edition), state_);
+        form->machine();   // the opening load
+        return form;
+    }
+
+    // The widget standing for a part: the referral (outgoing: copy) lines,
+    // the internal screen's copy lines, or a box by its name.
+    static QWidget* part_widget(letter_form& form, const QString& part)
+    {
+        if (part == QLatin1String("lines"))
+            return form.line_grid() ? static_cast<QWidget*>(form.line_grid())
+                                    : form.findChild<kit::line_grid*>(QStringLiteral("SSDBGrid1"));
+        if (part == QLatin1String("copies"))
+            return form.copy_grid() ? static_cast<QWidget*>(form.copy_grid())
+                                    : form.findChild<kit::line_grid*>(QStringLiteral("SSDBGrid3"));
+        return form.findChild<QWidget*>(part);
+    }
+
+    // Where a widget stands: the lower tab (from 1) holding it, 0 for the
+    // entry tab outside the lower tabs, -1 when the screen has none.
+    static int page_of(letter_form& form, QWidget* w)
+    {
+        if (!w)
+            return -1;
+        QTabWidget* inner = form.inner_pages();
+        for (int i = 0; i < inner->count(); ++i)
+            if (inner->widget(i)->isAncestorOf(w))
+                return i + 1;
+        return form.tabs()->widget(form.entry_tab())->isAncestorOf(w) ? 0 : -2;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
+        fixture_.create(*conn_, test::letter_tables + test::letter_screen_tables);
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        state_ = test::admin_session(conn_, 5, 1);
+        state_.today_persian = QStringLiteral("1403/02/01");
+        rights_result r;
+        r.flags.right_kavon_updateable = true;
+        r.held.insert(QStringLiteral("MENU_KAVON_UPDATEABLE"));
+        current_rights().set(r);
+        dialogues_.start();
+    }
+
+    void cleanup()
+    {
+        dialogues_.stop();
+        current_rights().clear();
+    }
+
+    // Each screen's lower tabs in order, the page each part stands on
+    // (0: the entry tab itself, -1: none), and the page shown at opening.
+    void lower_tabs_data()
+    {
+        QTest::addColumn<letter_edition>("edition");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("where");
+        QTest::addColumn<int>("start");
+        const letter_edition automation = letter_edition::automation, plain = letter_edition::secretariat;
+        //                                            lines copies mattach ataf gharar saved approved archive files
+        QTest::newRow("automation incoming")
+            << automation << 1
+            << QStringList{"ارجاع نامه", "اطلاعات تكميلي ", " توضيحات", "فايلهاي ضمائم"}
+            << QList<int>{1, -1, 3, 2, 2, 2, 2, 2, 4} << 3;
+        QTest::newRow("automation outgoing")
+            << automation << 2
+            << QStringList{"رونوشت نامه", "اطلاعات تكميلي", "توضيحات", "فايلهاي ضمائم"}
+            << QList<int>{1, -1, 3, 2, 2, 2, 2, 2, 4} << 0;
+        QTest::newRow("automation internal")
+            << automation << 3
+            << QStringList{"ارجاع نامه", "رونوشت نامه", "اطلاعات تكميلي", "توضيحات", "فايلهاي ضمائم"}
+            << QList<int>{1, 2, 4, 3, 3, 3, 3, 0, 5} << 1;
+        QTest::newRow("secretariat incoming: remarks on the entry tab")
+            << plain << 1
+            << QStringList{"ارجاع نامه", "اطلاعات تكميلي ", "اطلاعات ثبت ", "ضمائم"}
+            << QList<int>{1, -1, 0, 2, 2, 3, 3, 0, 4} << 0;
+        QTest::newRow("secretariat outgoing: copy lines on the entry tab")
+            << plain << 2
+            << QStringList{"توضيحات ", "اطلاعات تكميلي", "اطلاعات ثبت ", "ضمائم"}
+            << QList<int>{0, -1, 1, 2, 2, 3, 3, 0, 4} << 0;
+        QTest::newRow("secretariat internal: copies beside the registration")
+            << plain << 3
+            << QStringList{"توضيحات ", "اطلاعات تكميلي", "اطلاعات ثبت  / رونوشت نامه", "ارجاعات نامه", "ضمائم"}
+            << QList<int>{4, 3, 1, 2, 2, 3, 3, 0, 5} << 0;
+    }
+
+    void lower_tabs()
+    {
+        QFETCH(letter_edition, edition);
+        QFETCH(int, kind);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, where);
+        QFETCH(int, start);
+        auto form = open(kind, edition);
+        QTabWidget* inner = form->inner_pages();
+        QCOMPARE(inner->objectName(), QStringLiteral("SSTab2"));
+        QStringList shown;
+        for (int i = 0; i < inner->count(); ++i)
+            shown << inner->tabText(i);
+        QCOMPARE(shown, captions);
+        QList<int> found;
+        for (const QString& part : parts)
+            found << page_of(*form, part_widget(*form, part));
+        QCOMPARE(found, where);
+        QCOMPARE(inner->currentIndex(), start);
+    }
+
+    // The incoming secretariat screen captions its remarks on the entry tab;
+    // on their own page they need no caption.
+    void remarks_caption_data()
+    {
+        QTest::addColumn<letter_edition>("edition");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("secretariat incoming") << letter_edition::secretariat << 1 << "ملاحظات";
+        QTest::newRow("secretariat outgoing") << letter_edition::secretariat << 2 << "";
+        QTest::newRow("automation incoming") << letter_edition::automation << 1 << "";
+    }
+
+    void remarks_caption()
+    {
+        QFETCH(letter_edition, edition);
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        auto form = open(kind, edition);
+        auto* label = form->findChild<QLabel*>(QStringLiteral("caption_mattach"));
+        QCOMPARE(label ? label->text() : QString(), caption);
+    }
+
+    // The secretariat's lines and remarks, wherever they stand, show the
+    // stored letter and are saved with it.
+    void lines_shown_and_saved_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("incoming referral lines") << 1 << "SSDBGrid1" << "kavon_arja";
+        QTest::newRow("outgoing copy lines on the entry tab") << 2 << "SSDBGrid1" << "kavon_copy";
+        QTest::newRow("internal copy lines") << 3 << "SSDBGrid3" << "kavon_copy_int";
+        QTest::newRow("internal referral lines") << 3 << "SSDBGrid1" << "kavon_arja_int";
+    }
+
+    void lines_shown_and_saved()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, grid);
+        QFETCH(QString, table);
+        test::put_letter(*conn_, kind, 1);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET attach = ? WHERE daftar_num = 1"), {QStringLiteral("قبلي")});
+        conn_->exec(QStringLiteral("INSERT INTO %1 (company, daftar_num, radif, mahal) VALUES (1, 1, 1, ?)").arg(table),
+                    {QStringLiteral("دفتر")});
+        auto form = open(kind, letter_edition::secretariat);
+        QCOMPARE(form->shown().number, qint64(1));
+        auto* lines = form->findChild<kit::line_grid*>(grid);
+        QVERIFY(lines);
+        const int place = lines->column_of(QStringLiteral("mahal"));
+        QVERIFY(place >= 0);
+        QCOMPARE(lines->lines().size(), size_t(1));
+        QCOMPARE(lines->lines().front().value(place), QStringLiteral("دفتر"));
+        auto* remarks = form->findChild<QPlainTextEdit*>(QStringLiteral("mattach"));
+        QVERIFY(remarks);
+        QCOMPARE(remarks->toPlainText(), QStringLiteral("قبلي"));
+
+        lines->set_cell(1, place, QStringLiteral("بايگاني"));
+        remarks->setPlainText(QStringLiteral("تازه"));
+        QVERIFY(form->save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM kavon_sanad WHERE daftar_num = 1")).toString(),
+                 QStringLiteral("تازه"));
+        QStringList stored;
+        for (const auto& row : conn_->rows(QStringLiteral("SELECT mahal FROM %1 WHERE daftar_num = 1 ORDER BY radif").arg(table)))
+            stored << row.at(0).toString().trimmed();
+        QCOMPARE(stored, (QStringList{QStringLiteral("دفتر"), QStringLiteral("بايگاني")}));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_letter_sec_tabs)
+#include "tst_letter_sec_tabs.moc"
