@@ -274,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_letter_editions)
+KAVON_DB_TEST_MAIN(tst_letter_editions)
 #include "tst_letter_editions.moc"

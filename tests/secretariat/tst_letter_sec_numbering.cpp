@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_letter_sec_numbering)
+KAVON_DB_TEST_MAIN(tst_letter_sec_numbering)
 #include "tst_letter_sec_numbering.moc"

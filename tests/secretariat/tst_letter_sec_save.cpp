@@ -417,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_letter_sec_save)
+KAVON_DB_TEST_MAIN(tst_letter_sec_save)
 #include "tst_letter_sec_save.moc"

@@ -300,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_letter_sec_save_screen)
+KAVON_DB_TEST_MAIN(tst_letter_sec_save_screen)
 #include "tst_letter_sec_save_screen.moc"
