@@ -49,6 +49,11 @@ function(kavon_tests folder)
           LABELS "db;${_engine}" TIMEOUT 600)
       endforeach()
     else()
+      # A test that opens a test database runs on both engines.
+      file(STRINGS ${_file} _uses_db REGEX "tests/support/test_database.h")
+      if(_uses_db)
+        message(FATAL_ERROR "${_file} opens a test database: end it with KAVON_DB_TEST_MAIN so it runs on SQLite and PostgreSQL")
+      endif()
       add_test(NAME ${_target} COMMAND ${_target})
       set_tests_properties(${_target} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
