@@ -176,6 +176,7 @@ bool page_set_panel::save_page()
             return false;
         if (!refusal.isEmpty()) {
             show_message(refusal);
+            emit write_refused(refusal);
             return false;
         }
         cursor_->reload();
@@ -200,6 +201,7 @@ bool page_set_panel::delete_page()
     try {
         if (const QString refusal = store_->remove(gone, delete_check_ ? delete_check_ : write_check_); !refusal.isEmpty()) {
             show_message(refusal);
+            emit write_refused(refusal);
             return false;
         }
         cursor_->reload();

@@ -91,6 +91,11 @@ public:
     // Page images held now besides what the viewer shows (at most one).
     int held_pages() const;
 
+signals:
+    // A page change the write check refused, once its refusal is shown.
+    void write_refused(const QString& refusal);
+
+public:
     static const QString new_page_question;
     static const QString replace_question;
     static const QString delete_question;
