@@ -5,7 +5,6 @@
 // numbers; a final or referred document is not deleted; a page is neither
 // stored nor deleted on a document finalised or deleted meanwhile.
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QComboBox>
 #include <QFile>
@@ -331,10 +330,7 @@ private slots:
         QCOMPARE(pages->page_count(), 1);
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        QVERIFY(pages->panel()->viewer()->set_bytes(buffer.data()));
+        pages->panel()->viewer()->set_image(image);
 
         // The other station acts while the first question is open.
         std::unique_ptr<connection> other = connection::open(conn_->params());

@@ -2,8 +2,6 @@
 // page change's transaction on the store's connection; a refusal is shown
 // and nothing is written, a pass writes as without a check; a deletion
 // runs its own check when one is given.
-#include <QBuffer>
-#include <QImage>
 #include <QtTest>
 
 #include "database/connection.h"
@@ -20,17 +18,6 @@ namespace {
 const store::attachment_owner owner{1, 23, 5, {}};
 const QString refusal = QStringLiteral("سند نهايي شده است");
 
-QByteArray png_of(const QColor& colour)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 class tst_page_set_check : public QObject {
@@ -38,6 +25,7 @@ class tst_page_set_check : public QObject {
 
     std::unique_ptr<connection> conn_;
     test::dialogue_recorder talk_;
+    fake_scanner scanner_;
 
     // Each page's bytes, page 1 first.
     QList<QByteArray> stored()
@@ -86,7 +74,8 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, check);
         QFETCH(bool, written);
-        const QByteArray first = png_of(Qt::red), second = png_of(Qt::green), shown = png_of(Qt::blue);
+        const QByteArray first = page_bytes(*scanner_.scan()), second = page_bytes(*scanner_.scan()),
+                         shown = page_bytes(*scanner_.scan());
         store::page_store(*conn_, owner).put(1, first);
         store::page_store(*conn_, owner).put(2, second);
 
