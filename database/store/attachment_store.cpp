@@ -128,10 +128,14 @@ std::optional<QByteArray> page_store::page(int radif) const
     return q.value(0).toByteArray();
 }
 
-int page_store::add(const QByteArray& image)
+QString page_store::checked(const page_check& check)
 {
-    transaction tx(conn_);
     lock();
+    return check ? check(conn_) : QString();
+}
+
+int page_store::add_locked(const QByteArray& image)
+{
     const int radif = conn_.scalar(QStringLiteral("SELECT MAX(radif) FROM pictures WHERE %1").arg(owner_where_of(owner_)),
                                    owner_params(owner_))
                           .toInt()
@@ -140,38 +144,66 @@ int page_store::add(const QByteArray& image)
     p << radif << image;
     conn_.exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, %1, radif, picture) VALUES (?, ?, ?, ?, ?)").arg(key_column(owner_)),
                p);
-    tx.commit();
     return radif;
+}
+
+int page_store::add(const QByteArray& image)
+{
+    int page = 0;
+    add(image, {}, &page);
+    return page;
+}
+
+QString page_store::add(const QByteArray& image, const page_check& check, int* page)
+{
+    transaction tx(conn_);
+    if (const QString refusal = checked(check); !refusal.isEmpty())
+        return refusal;
+    const int radif = add_locked(image);
+    tx.commit();
+    if (page)
+        *page = radif;
+    return {};
 }
 
 int page_store::replace(int radif, const QByteArray& image)
 {
+    int page = 0;
+    replace(radif, image, {}, &page);
+    return page;
+}
+
+QString page_store::replace(int radif, const QByteArray& image, const page_check& check, int* page)
+{
     transaction tx(conn_);
-    lock();
+    if (const QString refusal = checked(check); !refusal.isEmpty())
+        return refusal;
     QVariantList p{image};
     p += owner_params(owner_);
     p << radif;
     const int changed =
         conn_.exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p)
             .numRowsAffected();
-    if (changed > 0) {
-        tx.commit();
-        return radif;
-    }
-    const int next = add(image);
+    const int stored = changed > 0 ? radif : add_locked(image);
     tx.commit();
-    return next;
+    if (page)
+        *page = stored;
+    return {};
 }
 
-void page_store::remove(int radif)
+void page_store::remove(int radif) { remove(radif, {}); }
+
+QString page_store::remove(int radif, const page_check& check)
 {
     transaction tx(conn_);
-    lock();
+    if (const QString refusal = checked(check); !refusal.isEmpty())
+        return refusal;
     QVariantList p = owner_params(owner_);
     p << radif;
     conn_.exec(QStringLiteral("DELETE FROM pictures WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
     close_gap(conn_, pictures, owner_, radif);
     tx.commit();
+    return {};
 }
 
 void page_store::put(int radif, const QByteArray& image)

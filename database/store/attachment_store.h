@@ -43,6 +43,11 @@ void move_attachments(connection& conn, const QString& table, const attachment_o
 void move_attachments(connection& conn, const QString& table, const attachment_owner& from, const QString& to);
 void remove_attachments(connection& conn, const QString& table, const attachment_owner& owner);
 
+// A check a page change runs inside its transaction once the owner is
+// locked, on the store's connection (the document still there and not
+// final ...); a non-empty text refuses the change and nothing is written.
+using page_check = std::function<QString(connection&)>;
+
 // The pages of one owner in `pictures`, numbered 1 to n without gaps. Each
 // change is one transaction; a new page takes the largest number plus one
 // under a lock on the owner.
@@ -63,6 +68,13 @@ public:
     int replace(int radif, const QByteArray& image);
     // Deletes page `radif` and moves every later page one number down.
     void remove(int radif);
+    // The same three changes, each refused (the text returned, nothing
+    // written) when `check` refuses inside the transaction; empty: done, and
+    // `page` (when given) holds the number of the page stored. An unset
+    // check refuses nothing.
+    QString add(const QByteArray& image, const page_check& check, int* page = nullptr);
+    QString replace(int radif, const QByteArray& image, const page_check& check, int* page = nullptr);
+    QString remove(int radif, const page_check& check);
     // Writes page `radif` whether or not it exists (signature samples);
     // an empty image removes it. Inside the caller's transaction or its own.
     void put(int radif, const QByteArray& image);
@@ -71,6 +83,8 @@ public:
 
 private:
     void lock();
+    QString checked(const page_check& check);
+    int add_locked(const QByteArray& image);
     connection& conn_;
     attachment_owner owner_;
 };

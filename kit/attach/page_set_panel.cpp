@@ -167,12 +167,18 @@ bool page_set_panel::save_page()
     const QByteArray bytes = page_bytes(panel_->viewer()->image());
     try {
         int stored = 0;
+        QString refusal;
         if (ask_question(new_page_question))
-            stored = store_->add(bytes);
+            refusal = store_->add(bytes, write_check_, &stored);
         else if (ask_question(replace_question))
-            stored = store_->replace(current_page(), bytes);
+            refusal = store_->replace(current_page(), bytes, write_check_, &stored);
         else
             return false;
+        if (!refusal.isEmpty()) {
+            show_message(refusal);
+            emit write_refused(refusal);
+            return false;
+        }
         cursor_->reload();
         cursor_->go_to(stored);
     } catch (const db_error& e) {
@@ -193,7 +199,11 @@ bool page_set_panel::delete_page()
         return false;
     const int gone = current_page();
     try {
-        store_->remove(gone);
+        if (const QString refusal = store_->remove(gone, delete_check_ ? delete_check_ : write_check_); !refusal.isEmpty()) {
+            show_message(refusal);
+            emit write_refused(refusal);
+            return false;
+        }
         cursor_->reload();
         // The page that now holds the deleted page's number, else the new last.
         if (cursor_->count() > 0)

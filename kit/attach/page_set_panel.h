@@ -22,7 +22,8 @@ enum class page_set_use { editing, reading };
 // "تصوير بعدي", "ذخيره تصوير" (a new last page, or over the shown page)
 // and "حذف تصوير" (later pages move down, no gap is left). Only the shown
 // page's bytes are held. Each page change is one transaction of the page
-// store; it needs the right that guards the document's save.
+// store; it needs the right that guards the document's save, and it may
+// run a write check of its owner inside that transaction.
 // Read only, the viewer keeps "بزرگ نمايي" and the print button, and
 // "كپي تصوير روي كامپيوتر" (`picture_save`) writes the shown page as a
 // bitmap (or a TIFF) into a chosen folder; nothing is scanned, stored or
@@ -60,6 +61,13 @@ public:
     // Asked before a page is deleted instead of the change right (a
     // refusal worded for a removal); unset: the change right.
     void set_delete_right(std::function<bool()> may_delete) { may_delete_ = std::move(may_delete); }
+    // Run inside each page change's transaction on the store's connection,
+    // once the owner is locked (the document still there and not final):
+    // a refusal text is shown and nothing is written. Unset: none.
+    void set_write_check(store::page_check check) { write_check_ = std::move(check); }
+    // Run inside a page deletion instead of the write check (a refusal
+    // worded for a removal); unset: the write check.
+    void set_delete_check(store::page_check check) { delete_check_ = std::move(check); }
 
     void next();
     void previous();
@@ -83,6 +91,11 @@ public:
     // Page images held now besides what the viewer shows (at most one).
     int held_pages() const;
 
+signals:
+    // A page change the write check refused, once its refusal is shown.
+    void write_refused(const QString& refusal);
+
+public:
     static const QString new_page_question;
     static const QString replace_question;
     static const QString delete_question;
@@ -102,6 +115,8 @@ private:
     std::unique_ptr<store::page_cursor> cursor_;
     std::function<bool()> may_change_;
     std::function<bool()> may_delete_;
+    store::page_check write_check_;
+    store::page_check delete_check_;
 };
 
 } // namespace kavon::kit

@@ -43,6 +43,16 @@ QString letter_store::attachment_refusal(const loaded_letter& loaded, bool delet
     return {};
 }
 
+store::page_check letter_store::still_changeable(const loaded_letter& loaded, bool deleting) const
+{
+    // Read inside the page change's transaction, under the lock the
+    // letters' saves and deletes hold.
+    return [this, &loaded, deleting](connection&) {
+        lock_register();
+        return attachment_refusal(loaded, deleting);
+    };
+}
+
 store::save_outcome letter_store::save_page(const loaded_letter& loaded, const QByteArray& image, bool as_new,
                                             int shown_page)
 {
@@ -52,11 +62,12 @@ store::save_outcome letter_store::save_page(const loaded_letter& loaded, const Q
     // there is no page to replace.
     if (edition_ == letter_edition::secretariat && !as_new && shown_page <= 0)
         return store::save_outcome::refused({});
-    const QString why = attachment_refusal(loaded, false);
-    if (!why.isEmpty())
-        return store::save_outcome::refused(why);
     store::page_store store = pages(loaded.number);
-    const int page = as_new ? store.add(image) : store.replace(shown_page, image);
+    const store::page_check check = still_changeable(loaded, false);
+    int page = 0;
+    if (const QString why = as_new ? store.add(image, check, &page) : store.replace(shown_page, image, check, &page);
+        !why.isEmpty())
+        return store::save_outcome::refused(why);
     return store::save_outcome::done(page);
 }
 
@@ -64,10 +75,8 @@ store::save_outcome letter_store::delete_page(const loaded_letter& loaded, int p
 {
     if (loaded.empty() || page <= 0)
         return store::save_outcome::refused({});
-    const QString why = attachment_refusal(loaded, true);
-    if (!why.isEmpty())
+    if (const QString why = pages(loaded.number).remove(page, still_changeable(loaded, true)); !why.isEmpty())
         return store::save_outcome::refused(why);
-    pages(loaded.number).remove(page);
     return store::save_outcome::done(page);
 }
 

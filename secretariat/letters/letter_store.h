@@ -494,6 +494,8 @@ private:
     qint64 next_free_number() const;
     // Takes the lock every write of the company's letters holds.
     void lock_register() const;
+    // attachment_refusal as a page change checks it inside its transaction.
+    store::page_check still_changeable(const loaded_letter& loaded, bool deleting) const;
     std::optional<store::save_outcome> front_checks(letter& shown, const save_request& request, bool adding,
                                                      const store::answers& agreed) const;
     std::optional<store::save_outcome> copy_line_refusal(const save_request& request) const;

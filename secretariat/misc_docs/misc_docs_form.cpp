@@ -148,6 +148,13 @@ misc_docs_form::misc_docs_form(login_state& state, kit::screen_access access, QW
     auto* pages_column = new QVBoxLayout(pages_page);
     pages_ = new kit::page_set_panel(pages_page, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::editing);
     pages_->set_change_right([this] { return may_change_attachments(); });
+    // A page is stored and deleted only while, inside its transaction, the
+    // document is still there and not final.
+    pages_->set_write_check([this](connection& conn) {
+        store::login who = kit::store_login(state_, this->access());
+        who.conn = &conn;
+        return misc_doc_change_refusal(who, pages_->owner().number, true);
+    });
     pages_column->addWidget(pages_, 1);
     pages_tab_ = add_tab(pages_page, QStringLiteral("تصوير "));
 

@@ -16,6 +16,17 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
     panel_->panel()->set_scan_failed_notice(kit::image_panel::scan_failed);
     panel_->set_change_right([this] { return sender_part_may_change(host_, false, sender_part_texts::answered_page); });
     panel_->set_delete_right([this] { return sender_part_may_change(host_, true); });
+    // Asked again inside the page change's transaction; a request gone
+    // meanwhile is shown anew.
+    panel_->set_write_check([this](connection&) {
+        const QString why = sender_part_refusal(host_, panel_->owner().number);
+        return why == sender_texts::answered_save ? sender_part_texts::answered_page : why;
+    });
+    panel_->set_delete_check([this](connection&) { return sender_part_refusal(host_, panel_->owner().number, true); });
+    connect(panel_, &kit::page_set_panel::write_refused, this, [this](const QString& why) {
+        if (why == sender_texts::changed_meanwhile)
+            host_.reload_shown();
+    });
     column->addWidget(panel_, 1);
 }
 

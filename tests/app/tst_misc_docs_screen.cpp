@@ -2,8 +2,10 @@
 // it opens from its menu item at the last document; the empty register
 // shows "0" with its pages and files closed and numbers its first
 // document 1; a search fills the list, which prints to PDF with row
-// numbers; a final or referred document is not deleted.
+// numbers; a final or referred document is not deleted; a page is neither
+// stored nor deleted on a document finalised or deleted meanwhile.
 #include <QAction>
+#include <QImage>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -295,6 +297,61 @@ private slots:
         QVERIFY(!files->delete_row(0));
         QCOMPARE(dialogues_.shown.value(0), sender_texts::final_save);
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM data_public")).toInt(), 1);
+    }
+
+    // A document finalised, or deleted, at another station after the page
+    // buttons' own check (while their question is open) takes no page and
+    // loses none: the write reads it again inside its transaction.
+    void pages_refused_when_changed_meanwhile_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("said");
+        const QString finalised = QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE no_sanad = 4 AND daftar_num = 1");
+        const QString deleted = QStringLiteral("DELETE FROM kavon_sanad WHERE no_sanad = 4 AND daftar_num = 1");
+        QTest::newRow("store, finalised") << false << finalised << sender_texts::final_save;
+        QTest::newRow("delete, finalised") << true << finalised << sender_texts::final_save;
+        QTest::newRow("store, deleted") << false << deleted << sender_texts::changed_meanwhile;
+        QTest::newRow("delete, deleted") << true << deleted << sender_texts::changed_meanwhile;
+    }
+    void pages_refused_when_changed_meanwhile()
+    {
+        QFETCH(bool, deleting);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, said);
+        put_document(1, QStringLiteral("اول"), QStringLiteral("1403/01/01"));
+        conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, 23, 1, 1, ?)"),
+                    {QByteArray("page one")});
+        misc_docs_form form(current_login());
+        form.show();
+        form.tabs()->setCurrentIndex(form.pages_tab());
+        kit::page_set_panel* pages = form.pages();
+        QCOMPARE(pages->owner().number, qint64(1));
+        QCOMPARE(pages->page_count(), 1);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        pages->panel()->viewer()->set_image(image);
+
+        // The other station acts while the first question is open.
+        std::unique_ptr<connection> other = connection::open(conn_->params());
+        QStringList shown;
+        set_dialogue_hook([&](message_kind kind, const QString& text) -> short {
+            shown << text;
+            if ((kind == message_kind::yesno || kind == message_kind::yesno_big) && other) {
+                other->exec(meanwhile);
+                other.reset();
+            }
+            return 1;
+        });
+        const bool done = deleting ? pages->delete_page() : pages->save_page();
+        dialogues_.start();
+        QVERIFY(!done);
+        QVERIFY(!other);
+        QCOMPARE(shown.value(1), said);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM pictures")).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 23 AND sanad = 1 AND radif = 1"))
+                     .toByteArray(),
+                 QByteArray("page one"));
     }
 
     // A referred or final document is refused before the question; a

@@ -1,6 +1,7 @@
 // The scanned pages of a workflow request and the voice and note of the
 // three sender documents on the engine under test: pages from the fake
 // scanner walked over gaps, deleted without one, stored over none; pages
+// refused on a request finalised or deleted while their question is open;
 // read again after every showing; a recording and a drawing that wait for
 // the save, play and show from bytes, and are dropped with the document.
 #include <QBuffer>
@@ -52,6 +53,17 @@ class tst_sender_parts_media : public QObject {
     {
         conn_->exec_binary(QStringLiteral("INSERT INTO %1 (company, no_sanad, sanad, no, radif, data) VALUES (1, ?, ?, ?, 0, ?)").arg(table),
                            {code, number, no, bytes});
+    }
+
+    // A row per state of the request, storing and deleting.
+    static void state_rows(std::initializer_list<const char*> states)
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("removing");
+        for (const char* state : states)
+            for (bool removing : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
+                    << QString::fromLatin1(state) << removing;
     }
 
     struct pages_shown {
@@ -202,12 +214,7 @@ private slots:
     // update right neither store nor delete a page; paging stays.
     void pages_locked_data()
     {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("removing");
-        for (const char* state : {"final", "answered", "final, answered", "no right", "gone", "open"})
-            for (bool removing : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
-                    << QString::fromLatin1(state) << removing;
+        state_rows({"final", "answered", "final, answered", "no right", "gone", "open"});
     }
 
     void pages_locked()
@@ -239,6 +246,42 @@ private slots:
             QCOMPARE(tab.panel()->current_page(), 2);
         }
         QCOMPARE(host.reloads, state == QLatin1String("gone") ? 1 : 0);
+    }
+
+    // A request finalised or deleted after the page buttons' own check
+    // (while their question is open) is read again inside the page
+    // change: nothing is written, the refusal is shown, and a request gone
+    // is shown anew.
+    void pages_refused_when_changed_meanwhile_data()
+    {
+        state_rows({"final", "gone"});
+    }
+
+    void pages_refused_when_changed_meanwhile()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, removing);
+        pages_shown s(*conn_, 4);
+        pages().put(1, page_bytes(*scanner_.scan()));
+        s.tab.show_document(4);
+        QCOMPARE(s.panel()->current_page(), 1);
+        if (!removing)
+            s.panel()->panel()->viewer()->set_image(*scanner_.scan());
+        const QString meanwhile = state == QLatin1String("final") ? QStringLiteral("UPDATE kavon_auto_car SET final = 1")
+                                                                  : QStringLiteral("DELETE FROM kavon_auto_car");
+        QStringList shown;
+        set_dialogue_hook([&](message_kind kind, const QString& text) -> short {
+            shown << text;
+            if (kind == message_kind::yesno || kind == message_kind::yesno_big)
+                conn_->exec(meanwhile);
+            return 1;
+        });
+        const bool done = removing ? s.panel()->delete_page() : s.panel()->save_page();
+        talk_.start();
+        QVERIFY(!done);
+        QCOMPARE(shown.value(1), test::lock_refusal(state, removing));
+        QCOMPARE(pages().count(), 1);
+        QCOMPARE(s.host.reloads, state == QLatin1String("gone") ? 1 : 0);
     }
 
     // Recording and drawing on a locked request: the recorder does not
