@@ -257,7 +257,13 @@ private slots:
             return;
         }
         const server_entry server = server_entry::parse(test::test_server_text());
-        const QString earlier = test::private_year(server, true);
+        // The views look two years back: the year before `earlier` must
+        // not be another test program's private year.
+        QString earlier = test::private_year(server, true);
+        for (int attempt = 0; attempt < 20 && year_store::exists(server, QString::number(earlier.toInt() - 1)); ++attempt) {
+            year_store::drop(server, earlier);
+            earlier = test::private_year(server, true);
+        }
         const QString year = QString::number(earlier.toInt() + 1);
         {
             auto old = year_store::open(server, earlier);
