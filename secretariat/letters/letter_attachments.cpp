@@ -107,7 +107,14 @@ store::save_outcome letter_store::save_file(const loaded_letter& loaded, int rad
     // A row past the blank last row is stored as that row: no gaps.
     const int count = int(store.files().size());
     const int row = std::clamp(radif, 0, count);
-    store.put(row, where, description.trimmed(), bytes);
+    // Checked again inside the write, under the letters' lock: a letter
+    // finalised or answered since the check above takes no file.
+    const store::write_check inside = [this, &loaded] {
+        lock_register();
+        return attachment_refusal(loaded, false);
+    };
+    if (const QString refused = store.put(row, where, description.trimmed(), bytes, inside); !refused.isEmpty())
+        return store::save_outcome::refused(refused);
     return store::save_outcome::done(row);
 }
 
@@ -118,7 +125,12 @@ store::save_outcome letter_store::delete_file(const loaded_letter& loaded, int r
     const QString why = attachment_refusal(loaded, true);
     if (!why.isEmpty())
         return store::save_outcome::refused(why);
-    files(loaded.number).remove(radif);
+    const store::write_check inside = [this, &loaded] {
+        lock_register();
+        return attachment_refusal(loaded, true);
+    };
+    if (const QString refused = files(loaded.number).remove(radif, inside); !refused.isEmpty())
+        return store::save_outcome::refused(refused);
     return store::save_outcome::done(radif);
 }
 
