@@ -113,6 +113,10 @@ void register_secretariat_forms()
     kit::add_record_screen<secretariat::misc_docs_form>(QStringLiteral("kavon_sanad"), true);
     // The secretariat's letter screens send notices to their lines' places.
     secretariat::add_letter_notice_buttons();
+    // The secretariat's settings, by its menu item.
+    r.add(QStringLiteral("kavon_setup"), [](const form_args&) -> QWidget* {
+        return new secretariat::setup_form(current_login(), secretariat::settings_edition::secretariat);
+    });
 }
 
 } // namespace kavon

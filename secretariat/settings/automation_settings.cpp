@@ -4,6 +4,7 @@
 #include "database/system_log.h"
 #include "secretariat/log/action_log.h"
 #include "database/store/settings_row.h"
+#include "services/login_state.h"
 
 namespace kavon::secretariat {
 
@@ -15,32 +16,53 @@ const QStringList read_columns{QStringLiteral("check_no_daftar"), QStringLiteral
                                QStringLiteral("check_date_report"), QStringLiteral("check_clear_screen"),
                                QStringLiteral("check_radif_nameh"), QStringLiteral("delete_arja"), QStringLiteral("tablo")};
 
-// The page writes every column of the row but `delete_arja`, which it
-// shows and keeps; the edit flags and `check_base_copy` go back to 0.
-store::settings_decl declaration()
+// A first number below 1 would number a letter 0, which no screen can
+// show again: refused, naming its box.
+std::optional<store::save_outcome> refuse_first_numbers(const store::declared_row& row)
 {
+    for (const char* column : {"first_in", "first_out", "first_int"})
+        if (row.contains(QLatin1String(column)) && row.value(QLatin1String(column)).toLongLong() < 1)
+            return store::save_outcome::refused(current_login().invalid_value_message, QLatin1String(column));
+    return std::nullopt;
+}
+
+// The automation's page writes every column of the row but `delete_arja`,
+// which it shows and keeps; the secretariat's keeps `delete_arja` and the
+// typed number switches besides. Both write the edit flags and
+// `check_base_copy` back to 0.
+store::settings_decl declaration(settings_edition edition)
+{
+    const bool automation = edition == settings_edition::automation;
     store::settings_decl d;
     d.table = QStringLiteral("Kavon_setup");
     d.columns = read_columns;
     d.owned = read_columns;
     d.owned.removeAll(QStringLiteral("delete_arja"));
+    if (!automation)
+        for (const char* kept : {"in_nameh_in", "in_nameh_out", "in_nameh_int"})
+            d.owned.removeAll(QLatin1String(kept));
     d.owned << QStringLiteral("check_base_copy") << QStringLiteral("edit_nameh_in") << QStringLiteral("edit_nameh_out")
             << QStringLiteral("edit_nameh_int");
     d.log = {QStringLiteral("kavon_carbar_control"), settings_texts::log_attach};
-    d.check = [](const store::declared_row& stored, store::declared_row& row) -> std::optional<store::save_outcome> {
+    d.check = [automation](const store::declared_row& stored,
+                           store::declared_row& row) -> std::optional<store::save_outcome> {
         if (row.text(QStringLiteral("tablo")).trimmed().size() > 100)
             return store::save_outcome::refused(settings_texts::tablo_too_long, QStringLiteral("mTABLO"));
+        if (std::optional<store::save_outcome> stop = refuse_first_numbers(row))
+            return stop;
+        const int ticked = row.value(QStringLiteral("check_no_daftar")).toInt();
         row.set(QStringLiteral("check_no_daftar"),
-                register_mode_to_store(row.value(QStringLiteral("check_no_daftar")).toInt(),
-                                       stored.value(QStringLiteral("check_no_daftar")).toInt()));
+                automation ? register_mode_to_store(ticked, stored.value(QStringLiteral("check_no_daftar")).toInt())
+                           : secretariat_mode_to_store(ticked));
+        if (row.contains(QStringLiteral("check_date_report")))
+            row.set(QStringLiteral("check_date_report"),
+                    row.value(QStringLiteral("check_date_report")).toInt() == 1 ? 1 : 2);
         for (const char* flag : {"check_base_copy", "edit_nameh_in", "edit_nameh_out", "edit_nameh_int"})
             row.set(QLatin1String(flag), 0);
         return std::nullopt;
     };
     return d;
 }
-
-const store::settings_decl& decl() { return automation_settings_row(); }
 
 store::login login_of(connection& conn, short company, const companies::log_actor& actor = {})
 {
@@ -55,8 +77,19 @@ store::login login_of(connection& conn, short company, const companies::log_acto
 
 const store::settings_decl& automation_settings_row()
 {
-    static const store::settings_decl d = declaration();
+    static const store::settings_decl d = declaration(settings_edition::automation);
     return d;
+}
+
+const store::settings_decl& secretariat_settings_row()
+{
+    static const store::settings_decl d = declaration(settings_edition::secretariat);
+    return d;
+}
+
+const store::settings_decl& settings_row_of(settings_edition edition)
+{
+    return edition == settings_edition::automation ? automation_settings_row() : secretariat_settings_row();
 }
 
 int register_mode_to_store(int ticked, int stored)
@@ -65,6 +98,8 @@ int register_mode_to_store(int ticked, int stored)
         return ticked;
     return stored == 4 || stored == 5 ? stored : 1;
 }
+
+int secretariat_mode_to_store(int ticked) { return ticked >= 1 && ticked <= 5 ? ticked : 0; }
 
 namespace {
 
@@ -92,12 +127,12 @@ automation_settings settings_from(const store::declared_row& r)
 
 automation_settings automation_settings_store::load()
 {
-    return settings_from(store::settings_row(decl(), login_of(conn_, company_)).load());
+    return settings_from(store::settings_row(settings_row_of(edition_), login_of(conn_, company_)).load());
 }
 
 automation_settings automation_settings_store::peek() const
 {
-    return settings_from(store::settings_row(decl(), login_of(conn_, company_)).peek());
+    return settings_from(store::settings_row(settings_row_of(edition_), login_of(conn_, company_)).peek());
 }
 
 QString automation_settings_store::save(const automation_settings& s, const companies::log_actor& actor)
@@ -117,7 +152,7 @@ QString automation_settings_store::save(const automation_settings& s, const comp
                             {QStringLiteral("check_clear_screen"), int(s.check_clear_screen)},
                             {QStringLiteral("check_radif_nameh"), int(s.check_radif_nameh)},
                             {QStringLiteral("tablo"), tablo}};
-    const store::save_outcome out = store::settings_row(decl(), login_of(conn_, company_, actor)).save(row);
+    const store::save_outcome out = store::settings_row(settings_row_of(edition_), login_of(conn_, company_, actor)).save(row);
     return out.ok() ? QString() : out.message;
 }
 

@@ -19,18 +19,20 @@ kit::field_decl check_field(const char* box, const QString& caption, const char*
     return d;
 }
 
-kit::field_decl number_field(const char* box, const QString& caption)
+kit::field_decl number_field(const char* box, const QString& caption, int longest)
 {
-    kit::field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(box), 18, kit::field_kind::number);
+    kit::field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(box), longest, kit::field_kind::number);
     d.group = QStringLiteral("numbering");
     return d;
 }
 
-kit::settings_page_decl declaration()
+kit::settings_page_decl declaration(settings_edition edition)
 {
+    const bool automation = edition == settings_edition::automation;
+    const int digits = automation ? 18 : 5;
     kit::settings_page_decl d;
-    d.form_name = QStringLiteral("kavon_auto_setup");
-    d.caption = QStringLiteral("تنظيمات اتوماسيون اداري");
+    d.form_name = automation ? QStringLiteral("kavon_auto_setup") : QStringLiteral("kavon_setup");
+    d.caption = automation ? QStringLiteral("تنظيمات اتوماسيون اداري") : QStringLiteral("تنظيمات کاونخانه");
     d.tabs = {QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم")};
 
     // First page: numbering of the registers, reports, outgoing letters.
@@ -38,6 +40,10 @@ kit::settings_page_decl declaration()
                                        kit::field_kind::checks);
     modes.choices = {QStringLiteral("كليه دفاتر از هم جدا ميباشند"), QStringLiteral("فقط دفتر نامه هاي داخلي جدا ميباشد"),
                      QStringLiteral("دفاتر از هم جدا نميباشند")};
+    if (!automation)
+        modes.choices << QStringLiteral(
+            "دفاتر از هم جدا نميباشند و امكان وارد نمودن شماره رديف نامه صادره به دلخواه وجود دارد")
+                      << QStringLiteral("دفاتر از هم جدا ميباشند و امكان وارد نمودن شماره رديف نامه به دلخواه وجود دارد");
     modes.group = QStringLiteral("modes");
     kit::field_decl reports = kit::field(QStringLiteral("date_report"), {}, QStringLiteral("check_date_report"), 0,
                                          kit::field_kind::checks);
@@ -61,19 +67,25 @@ kit::settings_page_decl declaration()
                             QStringLiteral("شماره رديف دفتر با شماره نامه در نامه هاي صادره برابر ميباشد"),
                             "check_radif_nameh", "modes"),
                 check_field("CONTROL_DATE", QStringLiteral("كنترل ترتيب تاريخ"), "control_date", "modes"),
-                number_field("first_in", QStringLiteral("شماره رديف اولين نامه وارده")),
-                number_field("first_out", QStringLiteral("شماره رديف اولين نامه صادره")),
-                number_field("first_int", QStringLiteral("شماره رديف اولين نامه داخلي")),
-                check_field("in_nameh_in", QStringLiteral(" امكان وارد نمودن شماره رديف نامه وارده وجود داشته باشد"),
-                            "in_nameh_in", "numbering"),
-                check_field("in_nameh_out", QStringLiteral(" امكان وارد نمودن شماره رديف نامه صادره وجود داشته باشد"),
-                            "in_nameh_out", "numbering"),
-                check_field("in_nameh_int", QStringLiteral(" امكان وارد نمودن شماره رديف نامه داخلي وجود داشته باشد"),
-                            "in_nameh_int", "numbering"),
-                arja,
+                number_field("first_in", QStringLiteral("شماره رديف اولين نامه وارده"), digits),
+                number_field("first_out", QStringLiteral("شماره رديف اولين نامه صادره"), digits),
+                number_field("first_int", QStringLiteral("شماره رديف اولين نامه داخلي"), digits),
                 tablo};
-    d.row = automation_settings_row();
-    d.right = automation_setup_right;
+    // The typed number switches and the referral lock are the automation's.
+    if (automation)
+        d.fields.insert(d.fields.end() - 1,
+                        {check_field("in_nameh_in",
+                                     QStringLiteral(" امكان وارد نمودن شماره رديف نامه وارده وجود داشته باشد"),
+                                     "in_nameh_in", "numbering"),
+                         check_field("in_nameh_out",
+                                     QStringLiteral(" امكان وارد نمودن شماره رديف نامه صادره وجود داشته باشد"),
+                                     "in_nameh_out", "numbering"),
+                         check_field("in_nameh_int",
+                                     QStringLiteral(" امكان وارد نمودن شماره رديف نامه داخلي وجود داشته باشد"),
+                                     "in_nameh_int", "numbering"),
+                         arja});
+    d.row = settings_row_of(edition);
+    d.right = automation ? automation_setup_right : secretariat_setup_right;
 
     const auto door = [](const char* button, const QString& caption, const char* form, int tab) {
         kit::page_action a;
@@ -84,11 +96,12 @@ kit::settings_page_decl declaration()
         a.tab = tab;
         return a;
     };
-    d.actions = {door("SSCommand1", QStringLiteral("چارت سازماني"), "kavon_auto_chart", 0),
-                 door("SSCommand3", QStringLiteral("ليست کاربران اتوماسيون"), "kavon_auto_adari", 0),
-                 door("SSCommand4", QStringLiteral("انتقال اسناد"), "kavon_sanad_export", 0),
-                 door("SSCommand5", QStringLiteral("دريافت اسناد"), "kavon_sanad_import", 0),
-                 door("SSCommand6", QStringLiteral("قطعي نهايي"), "kavon_final_final", 1)};
+    if (automation)
+        d.actions = {door("SSCommand1", QStringLiteral("چارت سازماني"), "kavon_auto_chart", 0),
+                     door("SSCommand3", QStringLiteral("ليست کاربران اتوماسيون"), "kavon_auto_adari", 0)};
+    d.actions.push_back(door("SSCommand4", QStringLiteral("انتقال اسناد"), "kavon_sanad_export", 0));
+    d.actions.push_back(door("SSCommand5", QStringLiteral("دريافت اسناد"), "kavon_sanad_import", 0));
+    d.actions.push_back(door("SSCommand6", QStringLiteral("قطعي نهايي"), "kavon_final_final", automation ? 1 : 0));
     d.ok_button = QStringLiteral("Command1");
     d.cancel_button = QStringLiteral("Command2");
     d.cancel_caption = QStringLiteral("خروج");
@@ -97,17 +110,18 @@ kit::settings_page_decl declaration()
 
 } // namespace
 
-automation_setup_form::automation_setup_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : kit::settings_page(declaration(), state, access, parent)
+setup_form::setup_form(login_state& state, settings_edition edition, kit::screen_access access, QWidget* parent)
+    : kit::settings_page(declaration(edition), state, access, parent)
 {
     set_child_form(this);
     // The referral lock is shown, never changed here.
-    check(QStringLiteral("delete_arja"))->setEnabled(false);
+    if (QCheckBox* arja = check(QStringLiteral("delete_arja")))
+        arja->setEnabled(false);
     kit::install_enter_as_tab(this);
 }
 
-QCheckBox* automation_setup_form::check(const QString& name) const { return findChild<QCheckBox*>(name); }
+QCheckBox* setup_form::check(const QString& name) const { return findChild<QCheckBox*>(name); }
 
-QLineEdit* automation_setup_form::box(const QString& name) const { return findChild<QLineEdit*>(name); }
+QLineEdit* setup_form::box(const QString& name) const { return findChild<QLineEdit*>(name); }
 
 } // namespace kavon::secretariat
