@@ -30,6 +30,7 @@
 #include "secretariat/admin/action_log_form.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
+#include "secretariat/exchange/exchange_forms.h"
 
 namespace kavon {
 
@@ -113,6 +114,9 @@ void register_secretariat_forms()
     kit::add_record_screen<secretariat::misc_docs_form>(QStringLiteral("kavon_sanad"), true);
     // The secretariat's letter screens send notices to their lines' places.
     secretariat::add_letter_notice_buttons();
+    // Letters carried to another company or year as XML files, opened from
+    // the settings screens.
+    secretariat::exchange::register_exchange_forms();
 }
 
 } // namespace kavon
