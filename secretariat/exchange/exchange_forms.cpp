@@ -273,7 +273,7 @@ bool letter_import_form::save()
         if (!r.message.isEmpty()) {
             show_message(r.message);
             if (r.failing_letter >= 0)
-                grid_->selectRow(r.failing_letter);
+                grid_->setCurrentIndex(model_->index(r.failing_letter, 0));
             return false;
         }
         if (!ask_question(texts::confirm))
@@ -282,7 +282,7 @@ bool letter_import_form::save()
         if (!r.done) {
             show_message(r.message);
             if (r.failing_letter >= 0)
-                grid_->selectRow(r.failing_letter);
+                grid_->setCurrentIndex(model_->index(r.failing_letter, 0));
             return false;
         }
         show_notice_text(r.message);

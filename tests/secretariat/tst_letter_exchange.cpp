@@ -6,11 +6,22 @@
 // changes nothing; an export that fails midway leaves the old set.
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "database/connection.h"
 #include "database/whole_file.h"
+#include "kit/opener.h"
+#include "secretariat/exchange/exchange_forms.h"
+#include "secretariat/secretariat_forms.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "secretariat/exchange/letter_exchange.h"
 #include "services/files/recordset_xml.h"
 #include "tests/secretariat/letter_fixture.h"
@@ -122,6 +133,7 @@ class tst_letter_exchange : public QObject {
     Q_OBJECT
 
     std::shared_ptr<connection> conn_;
+    test::dialogue_recorder dialogues_;
 
     store::login who(short company)
     {
@@ -146,9 +158,14 @@ private slots:
         fill(*conn_);
         conn_->exec(QStringLiteral("DELETE FROM center"));
         conn_->exec(QStringLiteral("DELETE FROM projeh"));
+        dialogues_.start();
     }
 
-    void cleanup() { set_file_fault({}); }
+    void cleanup()
+    {
+        set_file_fault({});
+        dialogues_.stop();
+    }
 
     // Company 1's final letters into company 2 (incoming up to 40) and into
     // another year's database (no letters): each kind numbered on from its
@@ -372,6 +389,65 @@ private slots:
         QCOMPARE(letters_of(*conn_, 2), before);
         QCOMPARE(lines_of(*conn_, 2), QStringList());
         QCOMPARE(log_rows(), 0);
+    }
+
+    // Both screens as the settings screens open them: the export proposes
+    // the last registration day, computes into its grid and writes the set
+    // after its question; the import shows the letter file, refuses a
+    // missing code with the letter selected, and imports after its question.
+    void screens_through_their_names()
+    {
+        current_login() = test::admin_session(conn_, 7, 1);
+        register_secretariat_forms();
+        std::unique_ptr<QWidget> opened(form_registry::instance().create(QStringLiteral("kavon_sanad_export")));
+        auto* out = qobject_cast<ex::letter_export_form*>(opened.get());
+        QVERIFY(out);
+        QCOMPARE(out->windowTitle(), ex::texts::export_caption);
+        QCOMPARE(out->from_box()->date_text(), QStringLiteral("1403/02/03"));
+        QCOMPARE(out->to_box()->date_text(), QStringLiteral("1403/02/03"));
+        QVERIFY(out->kind_box(1)->isChecked() && out->kind_box(2)->isChecked() && out->kind_box(3)->isChecked());
+        out->show();
+        QVERIFY(out->compute());
+        QCOMPARE(out->grid()->model()->rowCount(), 1);
+        out->from_box()->set_date_text(QStringLiteral("    /  /  "));
+        QVERIFY(out->compute());
+        QCOMPARE(out->grid()->model()->rowCount(), 4);
+        QCOMPARE(out->grid()->model()->index(0, 6).data().toString(), QStringLiteral("3"));
+        QTemporaryDir dir;
+        out->set_folder_choice([&](QWidget*) { return dir.path(); });
+        dialogues_.answer = 0;
+        QVERIFY(!out->save());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        dialogues_.answer = 1;
+        dialogues_.clear();
+        QVERIFY(out->save());
+        QCOMPARE(dialogues_.shown.size(), 2);
+        QVERIFY(dialogues_.shown[1].startsWith(ex::texts::saved_head));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+
+        current_login() = test::admin_session(conn_, 7, 2);
+        opened.reset(form_registry::instance().create(QStringLiteral("kavon_sanad_import")));
+        auto* in = qobject_cast<ex::letter_import_form*>(opened.get());
+        QVERIFY(in);
+        QCOMPARE(in->windowTitle(), ex::texts::import_caption);
+        in->show();
+        dialogues_.clear();
+        QVERIFY(!in->compute());
+        QCOMPARE(dialogues_.shown, QStringList{ex::texts::no_folder});
+        in->path_box()->setText(dir.path());
+        QVERIFY(in->compute());
+        QCOMPARE(in->grid()->model()->rowCount(), 4);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET faras = '55' WHERE company = 1 AND daftar_num = 5"));
+        QVERIFY(ex::export_letters(test::letter_login(*conn_, test::letter_session(1)), {}, dir.path()).done);
+        dialogues_.clear();
+        QVERIFY(!in->save());
+        QCOMPARE(dialogues_.shown, QStringList{ex::texts::sender_missing + QStringLiteral("55")});
+        QCOMPARE(in->grid()->currentIndex().row(), 2);
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, company) VALUES ('55', 2)"));
+        dialogues_.clear();
+        QVERIFY(in->save());
+        QCOMPARE(dialogues_.shown, (QStringList{ex::texts::confirm, ex::texts::log_text + ex::texts::done_tail}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 2")).toInt(), 5);
     }
 };
 
