@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
 #include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/whole_file.h"
@@ -279,17 +280,6 @@ QVariant stored_value(const QVariant& v, const column_def& c)
     return 0;
 }
 
-// An INSERT of `columns` into `table`.
-QString insert_sql(const QString& table, const std::vector<QString>& columns)
-{
-    QStringList names, marks;
-    for (const QString& c : columns) {
-        names << c;
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
-}
-
 // A file found unfit while writing: the transaction is rolled back.
 struct refusal {
     QString message;
@@ -396,7 +386,7 @@ import_result import_letters(const store::login& who, const QString& folder)
         std::map<int, QHash<qint64, qint64>> renumbered;
         for (const kind_files& k : kinds_of_files())
             next[k.code] = numbering.next_number(document_kinds::registry().kind(QLatin1String(k.kind)), who.company);
-        statement insert = db.prepare(insert_sql(letters_table, letters.columns));
+        bulk_inserter insert(db, letters_table, QStringList(letters.columns.begin(), letters.columns.end()));
         for (const QVariantList& row : letters.rows) {
             QVariantList values;
             const qint64 old_number = row.value(number_at).toLongLong();
@@ -421,9 +411,10 @@ import_result import_letters(const store::login& who, const QString& folder)
                     v = texts::attach_prefix + u' ' + QString::number(old_number) + QStringLiteral("  ") + text_of(v);
                 values << stored_value(v, def);
             }
-            insert.exec(values);
+            insert.add(values);
             ++done.letters;
         }
+        insert.finish();
         // The lines, each file read once, straight into its table.
         for (const kind_files& k : kinds_of_files())
             for (int f : k.files) {
@@ -436,7 +427,7 @@ import_result import_letters(const store::login& who, const QString& folder)
                 const table_def& def = schema::year().table(table);
                 const QHash<qint64, qint64>& map = renumbered[k.code];
                 std::vector<QString> columns;
-                std::unique_ptr<statement> lines;
+                std::unique_ptr<bulk_inserter> lines;
                 int number_col = -1, company_col = -1, inbox_col = -1;
                 const recordset_read_result read = read_recordset(in, column_names(table), [&](const QVariantList& v) {
                     (void)v;
@@ -459,7 +450,7 @@ import_result import_letters(const store::login& who, const QString& folder)
                 }
                 if (number_col < 0)
                     throw refusal{texts::unreadable + file_names[f] + QStringLiteral(" daftar_num")};
-                lines = std::make_unique<statement>(db.prepare(insert_sql(table, columns)));
+                lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
                 in.seek(0);
                 const recordset_read_result whole = read_recordset(in, column_names(table), [&](const QVariantList& v) {
                     const auto target = map.find(v.value(number_col).toLongLong());
@@ -476,11 +467,12 @@ import_result import_letters(const store::login& who, const QString& folder)
                             x = 0;
                         values << stored_value(x, *def.column(columns[size_t(c)]));
                     }
-                    lines->exec(values);
+                    lines->add(values);
                     return true;
                 });
                 if (!whole.ok())
                     throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
+                lines->finish();
             }
         done.done = true;
         return done;
