@@ -210,7 +210,7 @@ bool whole_file::commit()
         discard();
         return false;
     };
-    if (!device_->sync_and_close() || device_->failure() != 0)
+    if (!synced_ && (!device_->sync_and_close() || device_->failure() != 0))
         return fail(device_->failure() ? device_->failure() : EIO);
     if (const int fault = injected(file_step::rename, path_))
         return fail(fault);
@@ -236,8 +236,27 @@ bool whole_file::commit()
     return true;
 }
 
+bool whole_file::sync()
+{
+    if (synced_)
+        return true;
+    if (!device_) {
+        if (error_.isEmpty())
+            error_ = system_reason(EBADF) + QStringLiteral(" (%1)").arg(path_);
+        return false;
+    }
+    if (!device_->sync_and_close() || device_->failure() != 0) {
+        error_ = system_reason(device_->failure() ? device_->failure() : EIO) + QStringLiteral(" (%1)").arg(path_);
+        discard();
+        return false;
+    }
+    synced_ = true;
+    return true;
+}
+
 void whole_file::discard()
 {
+    synced_ = false;
     device_.reset();
     if (!temp_path_.isEmpty()) {
         ::unlink(QFile::encodeName(temp_path_).constData());

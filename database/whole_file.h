@@ -30,6 +30,11 @@ public:
     // The device to write into (seekable); valid after a successful open().
     QIODevice* device();
     bool commit();
+    // The first half of commit(): writes out what is buffered and syncs the
+    // temporary file to the disk, the target untouched. A writer of a set
+    // of files syncs every one before it renames any; commit() then only
+    // renames. False (the temporary file removed) on failure.
+    bool sync();
     void discard();
 
     // The reason of the first failure: the system's text (strerror), with
@@ -44,6 +49,7 @@ private:
     std::unique_ptr<device_impl> device_;
     QString temp_path_;
     QString error_;
+    bool synced_ = false;
 };
 
 // Writes `bytes` as the whole content of `path` through whole_file.

@@ -30,6 +30,7 @@
 #include "secretariat/admin/action_log_form.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
+#include "secretariat/exchange/exchange_forms.h"
 
 namespace kavon {
 
@@ -117,6 +118,9 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_setup"), [](const form_args&) -> QWidget* {
         return new secretariat::setup_form(current_login(), secretariat::settings_edition::secretariat);
     });
+    // Letters carried to another company or year as XML files, opened from
+    // the settings screens.
+    secretariat::exchange::register_exchange_forms();
 }
 
 } // namespace kavon

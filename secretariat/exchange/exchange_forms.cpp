@@ -1,0 +1,305 @@
+#include "secretariat/exchange/exchange_forms.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "secretariat/exchange/letter_exchange.h"
+#include "services/data/persian_date_edit.h"
+#include "services/files/file_dialogs.h"
+#include "services/files/path_utils.h"
+#include "services/login_state.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+
+namespace kavon::secretariat::exchange {
+
+namespace {
+
+const QString folder_title = QStringLiteral("لطفا محل را مشخص نماييد");
+const QString question = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+
+// The grid's columns: caption, field, shown, alignment.
+struct grid_column {
+    QString caption;
+    QString field;
+    bool shown;
+    Qt::Alignment align;
+};
+const std::vector<grid_column>& grid_columns()
+{
+    static const std::vector<grid_column> c{
+        {QStringLiteral("توضيحات"), QStringLiteral("attach"), true, Qt::AlignRight},
+        {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras"), false, Qt::AlignRight},
+        {QStringLiteral("پيوست"), QStringLiteral("peavast"), true, Qt::AlignRight},
+        {QStringLiteral("تاريخ نامه"), QStringLiteral("nameh_date"), true, Qt::AlignCenter},
+        {QStringLiteral("شماره نامه"), QStringLiteral("nameh_num"), true, Qt::AlignCenter},
+        {QStringLiteral("تاريخ ثبت"), QStringLiteral("daftar_date"), true, Qt::AlignCenter},
+        {QStringLiteral("رديف دفتر"), QStringLiteral("daftar_num"), true, Qt::AlignCenter},
+    };
+    return c;
+}
+
+QTableView* make_grid(QWidget* owner, QStandardItemModel*& model)
+{
+    model = new QStandardItemModel(0, int(grid_columns().size()), owner);
+    auto* grid = new QTableView(owner);
+    grid->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int i = 0; i < int(grid_columns().size()); ++i) {
+        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].caption);
+        grid->setColumnHidden(i, !grid_columns()[size_t(i)].shown);
+    }
+    return grid;
+}
+
+// Fills the grid from rows whose columns are named by `columns`.
+void fill_grid(QStandardItemModel* model, const std::vector<QString>& columns, const std::vector<QVariantList>& rows)
+{
+    model->removeRows(0, model->rowCount());
+    std::vector<int> at;
+    for (const grid_column& g : grid_columns())
+        at.push_back(int(std::find(columns.begin(), columns.end(), g.field) - columns.begin()));
+    for (const QVariantList& row : rows) {
+        QList<QStandardItem*> items;
+        for (size_t i = 0; i < at.size(); ++i) {
+            auto* item = new QStandardItem(row.value(at[i]).toString());
+            item->setTextAlignment(grid_columns()[i].align | Qt::AlignVCenter);
+            items << item;
+        }
+        model->appendRow(items);
+    }
+}
+
+QPushButton* command(QWidget* owner, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, owner);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QString chosen_folder(QWidget* owner, const folder_choice& choose)
+{
+    QString path = choose ? choose(owner) : browse_for_folder(owner, file_memory().last_browse_folder, folder_title);
+    if (path.trimmed().isEmpty())
+        return {};
+    path = fix_yeh_in_path(path.trimmed());
+    file_memory().last_browse_folder = path;
+    return path;
+}
+
+} // namespace
+
+letter_export_form::letter_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("kavon_sanad_export"));
+    setWindowTitle(texts::export_caption);
+    setLayoutDirection(Qt::RightToLeft);
+    apply_form_look(this);
+
+    from_ = new persian_date_edit(this);
+    from_->setObjectName(QStringLiteral("mdate1"));
+    to_ = new persian_date_edit(this);
+    to_->setObjectName(QStringLiteral("mdate2"));
+    auto* same = command(this, "SSCommand1", QStringLiteral("<<"));
+    connect(same, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->date_text()); });
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
+    dates->addWidget(from_);
+    dates->addWidget(same);
+    dates->addWidget(to_);
+
+    const char* names[3] = {"nameh_in", "nameh_out", "nameh_int"};
+    const QString captions[3] = {QStringLiteral("نامه هاي وارده"), QStringLiteral("نامه هاي صادره"),
+                                 QStringLiteral("نامه هاي داخلي")};
+    auto* kinds = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        kinds_[i] = new QCheckBox(captions[i], this);
+        kinds_[i]->setObjectName(QLatin1String(names[i]));
+        kinds_[i]->setChecked(true);
+        kinds->addWidget(kinds_[i]);
+    }
+    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت XML"));
+    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(calc);
+    buttons->addWidget(update);
+    buttons->addStretch();
+
+    grid_ = make_grid(this, model_);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(dates);
+    column->addLayout(kinds);
+    column->addLayout(buttons);
+    column->addWidget(grid_);
+
+    // The default range is the last registration day.
+    try {
+        const QString latest = latest_registration(kit::store_login(state_));
+        from_->set_date_text(latest);
+        to_->set_date_text(latest);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    resize(760, 480);
+}
+
+QCheckBox* letter_export_form::kind_box(int code) const
+{
+    return code >= 1 && code <= 3 ? kinds_[code - 1] : nullptr;
+}
+
+bool letter_export_form::compute()
+{
+    export_choice c;
+    c.incoming = kinds_[0]->isChecked();
+    c.outgoing = kinds_[1]->isChecked();
+    c.internal = kinds_[2]->isChecked();
+    c.from = from_->date_text();
+    c.to = to_->date_text();
+    try {
+        const store::login who = kit::store_login(state_);
+        const selection s = export_selection(who, c);
+        const QStringList names = letter_columns();
+        fill_grid(model_, std::vector<QString>(names.begin(), names.end()), who.db().rows(s.sql, s.params));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        computed_[i] = kinds_[i]->isChecked();
+    computed_from_ = c.from;
+    computed_to_ = c.to;
+    return true;
+}
+
+bool letter_export_form::save()
+{
+    if (model_->rowCount() == 0) {
+        show_notice_text(texts::no_letters);
+        return false;
+    }
+    const QString folder = chosen_folder(this, choose_);
+    if (folder.isEmpty())
+        return false;
+    if (!ask_question(question))
+        return false;
+    export_choice c;
+    c.incoming = computed_[0];
+    c.outgoing = computed_[1];
+    c.internal = computed_[2];
+    c.from = computed_from_;
+    c.to = computed_to_;
+    try {
+        const export_result r = export_letters(kit::store_login(state_), c, folder);
+        show_notice_text(r.message);
+        return r.done;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("kavon_sanad_import"));
+    setWindowTitle(texts::import_caption);
+    setLayoutDirection(Qt::RightToLeft);
+    apply_form_look(this);
+
+    path_ = new QLineEdit(this);
+    path_->setObjectName(QStringLiteral("file_path"));
+    path_->setLayoutDirection(Qt::LeftToRight);
+    auto* find = command(this, "mfind12", QStringLiteral("انتخاب"));
+    connect(find, &QPushButton::clicked, this, [this] {
+        const QString folder = chosen_folder(this, choose_);
+        if (!folder.isEmpty())
+            path_->setText(folder);
+    });
+    auto* calc = command(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* update = command(this, "update", QStringLiteral("ذخيره بصورت سند"));
+    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(path_, 1);
+    top->addWidget(find);
+    top->addWidget(calc);
+    top->addWidget(update);
+    grid_ = make_grid(this, model_);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(grid_);
+    resize(760, 480);
+}
+
+bool letter_import_form::compute()
+{
+    const letter_file file = read_letter_file(path_->text());
+    if (!file.refusal.isEmpty()) {
+        show_message(file.refusal);
+        path_->setFocus();
+        return false;
+    }
+    fill_grid(model_, file.columns, file.rows);
+    return true;
+}
+
+bool letter_import_form::save()
+{
+    if (model_->rowCount() == 0) {
+        show_message(texts::no_letters_import);
+        return false;
+    }
+    try {
+        import_result r;
+        const store::login who = kit::store_login(state_);
+        // The codes are checked before the question; the import checks
+        // them again inside.
+        r = check_letters(who, path_->text());
+        if (!r.message.isEmpty()) {
+            show_message(r.message);
+            if (r.failing_letter >= 0)
+                grid_->setCurrentIndex(model_->index(r.failing_letter, 0));
+            return false;
+        }
+        if (!ask_question(texts::confirm))
+            return false;
+        r = import_letters(who, path_->text());
+        if (!r.done) {
+            show_message(r.message);
+            if (r.failing_letter >= 0)
+                grid_->setCurrentIndex(model_->index(r.failing_letter, 0));
+            return false;
+        }
+        show_notice_text(r.message);
+        return true;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+void register_exchange_forms()
+{
+    form_registry& r = form_registry::instance();
+    r.add(QStringLiteral("kavon_sanad_export"),
+          [](const form_args&) -> QWidget* { return new letter_export_form(current_login()); });
+    r.add(QStringLiteral("kavon_sanad_import"),
+          [](const form_args&) -> QWidget* { return new letter_import_form(current_login()); });
+}
+
+} // namespace kavon::secretariat::exchange

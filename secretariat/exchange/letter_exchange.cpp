@@ -1,0 +1,494 @@
+#include "secretariat/exchange/letter_exchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/schema.h"
+#include "database/store/logged_write.h"
+#include "database/whole_file.h"
+#include "secretariat/kinds/document_kinds.h"
+#include "secretariat/numbering/document_numbering.h"
+#include "services/files/recordset_xml.h"
+
+namespace kavon::secretariat::exchange {
+
+namespace {
+
+const QString empty_date = QStringLiteral("    /  /  ");
+const QString letters_table = QStringLiteral("kavon_sanad");
+constexpr int attach_width = 1000;
+
+// The letter kinds by their code, with the line files each takes.
+struct kind_files {
+    int code;
+    const char* kind;
+    std::vector<int> files;   // positions in file_names
+};
+const std::vector<kind_files>& kinds_of_files()
+{
+    static const std::vector<kind_files> k{{1, "letter_in", {1}}, {2, "letter_out", {2}}, {3, "letter_int", {3, 4}}};
+    return k;
+}
+
+// A table's declared columns in ascending name order, without a
+// replication row id.
+std::vector<const column_def*> sorted_columns(const QString& table)
+{
+    std::vector<const column_def*> out;
+    for (const column_def& c : schema::year().table(table).columns)
+        if (c.name.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) != 0)
+            out.push_back(&c);
+    std::sort(out.begin(), out.end(), [](const column_def* a, const column_def* b) {
+        return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+QStringList column_names(const QString& table)
+{
+    QStringList out;
+    for (const column_def* c : sorted_columns(table))
+        out << c->name;
+    return out;
+}
+
+recordset_field field_of(const column_def& c)
+{
+    recordset_field f;
+    f.name = c.name;
+    f.nullable = !c.not_null;
+    using b = column_type::base;
+    switch (c.type.kind) {
+    case b::bit: f.type = field_type::boolean; break;
+    case b::tinyint: f.type = field_type::byte; break;
+    case b::smallint: f.type = field_type::small_integer; break;
+    case b::int_: f.type = field_type::integer; break;
+    case b::bigint: f.type = field_type::big_integer; break;
+    case b::numeric:
+    case b::money:
+        f.type = field_type::number;
+        f.precision = c.type.kind == b::money ? 19 : c.type.width;
+        f.scale = c.type.kind == b::money ? 4 : c.type.scale;
+        break;
+    case b::real:
+    case b::float_: f.type = field_type::real; break;
+    case b::datetime: f.type = field_type::date_time; break;
+    case b::image: f.type = field_type::binary; break;
+    default:
+        f.type = field_type::text;
+        f.max_length = c.type.width;
+        break;
+    }
+    return f;
+}
+
+bool blank_date(const QString& d)
+{
+    return d.trimmed().isEmpty() || d == empty_date || d.trimmed() == QLatin1String("/  /");
+}
+
+// The condition of the exported letters (over the letter table) and its
+// values; `codes` the ticked kinds.
+QString letter_condition(const store::login& who, const export_choice& c, const std::vector<int>& codes,
+                         QVariantList& params)
+{
+    QString where = QStringLiteral("company = ? AND final = 1");
+    params << who.company;
+    if (!blank_date(c.from)) {
+        where += QStringLiteral(" AND daftar_date >= ?");
+        params << c.from;
+    }
+    if (!blank_date(c.to)) {
+        where += QStringLiteral(" AND daftar_date <= ?");
+        params << c.to;
+    }
+    if (codes.empty())
+        return where + QStringLiteral(" AND 1 = 0");
+    QStringList marks;
+    for (int code : codes) {
+        marks << QStringLiteral("?");
+        params << code;
+    }
+    return where + QStringLiteral(" AND no_sanad IN (%1)").arg(marks.join(u','));
+}
+
+std::vector<int> ticked(const export_choice& c)
+{
+    std::vector<int> codes;
+    if (c.incoming)
+        codes.push_back(1);
+    if (c.outgoing)
+        codes.push_back(2);
+    if (c.internal)
+        codes.push_back(3);
+    return codes;
+}
+
+QString folder_path(const QString& folder, const QString& name)
+{
+    return QDir(folder.trimmed()).filePath(name);
+}
+
+QString text_of(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+} // namespace
+
+selection export_selection(const store::login& who, const export_choice& choice)
+{
+    selection s;
+    const QString where = letter_condition(who, choice, ticked(choice), s.params);
+    s.sql = QStringLiteral("SELECT %1 FROM kavon_sanad WHERE %2 ORDER BY daftar_num")
+                .arg(column_names(letters_table).join(u','), where);
+    return s;
+}
+
+QString latest_registration(const store::login& who)
+{
+    const QVariant v = who.db().scalar(QStringLiteral("SELECT MAX(daftar_date) FROM kavon_sanad WHERE company = ?"),
+                                       {who.company});
+    const QString d = text_of(v);
+    return d.isEmpty() ? empty_date : d;
+}
+
+export_result export_letters(const store::login& who, const export_choice& choice, const QString& folder)
+{
+    export_result out;
+    const std::vector<int> codes = ticked(choice);
+    std::vector<std::unique_ptr<whole_file>> files;
+    auto failed = [&out](const QString& message) {
+        out.done = false;
+        out.message = message;
+        return out;
+    };
+    for (int i = 0; i < file_names.size(); ++i) {
+        const QString table = file_tables[i];
+        std::vector<recordset_field> fields;
+        for (const column_def* c : sorted_columns(table))
+            fields.push_back(field_of(*c));
+        QString sql;
+        QVariantList params;
+        if (i == 0) {
+            const selection s = export_selection(who, choice);
+            sql = s.sql;
+            params = s.params;
+        } else {
+            // The lines of the exported letters of the kind that owns the file.
+            int owner = 0;
+            for (const kind_files& k : kinds_of_files())
+                if (std::find(k.files.begin(), k.files.end(), i) != k.files.end())
+                    owner = k.code;
+            const bool chosen = std::find(codes.begin(), codes.end(), owner) != codes.end();
+            QVariantList inner;
+            const QString where = letter_condition(who, choice, chosen ? std::vector<int>{owner} : std::vector<int>{},
+                                                   inner);
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND daftar_num IN "
+                                 "(SELECT daftar_num FROM kavon_sanad WHERE %3) ORDER BY daftar_num")
+                      .arg(column_names(table).join(u','), table, where);
+            params << who.company;
+            params += inner;
+        }
+        auto file = std::make_unique<whole_file>(folder_path(folder, file_names[i]));
+        if (!file->open())
+            return failed(texts::copy_failed);
+        {
+            recordset_writer writer(*file->device(), fields);
+            QSqlQuery rows = who.db().exec(sql, params);
+            const int width = int(fields.size());
+            qint64 count = 0;
+            while (rows.next()) {
+                QVariantList values;
+                values.reserve(width);
+                for (int c = 0; c < width; ++c)
+                    values << rows.value(c);
+                if (!writer.write_row(values))
+                    break;
+                ++count;
+            }
+            if (!writer.finish())
+                return failed(texts::copy_failed);
+            if (i == 0) {
+                if (count == 0)
+                    return failed(texts::no_letters);
+                out.letters = count;
+            }
+        }
+        if (!file->sync())
+            return failed(texts::copy_failed);
+        files.push_back(std::move(file));
+    }
+    for (const auto& file : files)
+        if (!file->commit())
+            return failed(texts::copy_failed);
+    out.done = true;
+    QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
+    if (!shown.endsWith(QDir::separator()))
+        shown += QDir::separator();
+    out.message = texts::saved_head + (shown + QStringLiteral("kavon*.xml ")).toUpper() + texts::saved_tail;
+    return out;
+}
+
+letter_file read_letter_file(const QString& folder)
+{
+    letter_file out;
+    if (folder.trimmed().isEmpty()) {
+        out.refusal = texts::no_folder;
+        return out;
+    }
+    QFile in(folder_path(folder, file_names[0]));
+    if (!in.exists() || !in.open(QIODevice::ReadOnly)) {
+        out.refusal = texts::no_file_head + texts::no_file_name + texts::no_file_tail;
+        return out;
+    }
+    recordset_read_result read = read_recordset(in, column_names(letters_table));
+    if (!read.ok()) {
+        out.refusal = texts::unreadable + read.error;
+        return out;
+    }
+    for (const recordset_field& f : read.fields)
+        out.columns.push_back(f.name);
+    for (const char* needed : {"daftar_num", "no_sanad", "attach", "faras", "gir", "center", "projeh", "gharar"})
+        if (std::find(out.columns.begin(), out.columns.end(), QLatin1String(needed)) == out.columns.end()) {
+            out.refusal = texts::unreadable + QLatin1String(needed);
+            out.columns.clear();
+            return out;
+        }
+    out.rows = std::move(read.rows);
+    return out;
+}
+
+namespace {
+
+// The value a field without one is stored as: 0 in a number column, else
+// the empty text.
+QVariant stored_value(const QVariant& v, const column_def& c)
+{
+    if (v.isValid() && !v.isNull())
+        return v;
+    if (c.type.is_text())
+        return QString();
+    if (c.type.kind == column_type::base::image)
+        return QByteArray();
+    return 0;
+}
+
+// A file found unfit while writing: the transaction is rolled back.
+struct refusal {
+    QString message;
+};
+
+struct code_check {
+    const char* field;
+    const char* table;
+    const char* column;
+    bool zero_is_blank;
+    const QString* message;
+};
+
+
+int column_at(const letter_file& letters, const char* name)
+{
+    return int(std::find(letters.columns.begin(), letters.columns.end(), QLatin1String(name)) - letters.columns.begin());
+}
+
+// The first refusal of the letters' codes and descriptions, empty when
+// every letter passes.
+import_result check_rows(const store::login& who, const letter_file& letters)
+{
+    import_result out;
+    if (!letters.refusal.isEmpty()) {
+        out.message = letters.refusal;
+        return out;
+    }
+    if (letters.rows.empty()) {
+        out.message = texts::no_letters_import;
+        return out;
+    }
+    auto at = [&](const char* name) { return column_at(letters, name); };
+    const int number_at = at("daftar_num"), attach_at = at("attach");
+
+    // Every code a letter quotes must be the company's, checked letter by
+    // letter in the order of the fields.
+    static const std::vector<code_check> checks{
+        {"faras", "file_person", "serial", true, &texts::sender_missing},
+        {"gir", "file_person", "serial", true, &texts::recipient_missing},
+        {"center", "center", "center_code", true, &texts::centre_missing},
+        {"projeh", "projeh", "projeh_code", true, &texts::project_missing},
+        {"gharar", "gharar_sanad", "number", false, &texts::contract_missing},
+    };
+    connection& conn = who.db();
+    for (size_t r = 0; r < letters.rows.size(); ++r) {
+        const QVariantList& row = letters.rows[r];
+        for (const code_check& check : checks) {
+            const QString code = text_of(row.value(at(check.field))).trimmed();
+            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")))
+                continue;
+            const QVariant found = conn.scalar(
+                QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?").arg(QLatin1String(check.table),
+                                                                                  QLatin1String(check.column)),
+                {who.company, code});
+            if (!found.isValid()) {
+                out.message = *check.message + code;
+                out.failing_letter = int(r);
+                return out;
+            }
+        }
+        const QString old_number = text_of(row.value(number_at)).trimmed();
+        const QString attach = texts::attach_prefix + u' ' + old_number + QStringLiteral("  ")
+            + text_of(row.value(attach_at));
+        if (attach.size() > attach_width) {
+            out.message = texts::attach_long_head + old_number + texts::attach_long_tail;
+            out.failing_letter = int(r);
+            return out;
+        }
+    }
+
+    return out;
+}
+
+} // namespace
+
+QStringList letter_columns()
+{
+    return column_names(letters_table);
+}
+
+import_result check_letters(const store::login& who, const QString& folder)
+{
+    return check_rows(who, read_letter_file(folder));
+}
+
+import_result import_letters(const store::login& who, const QString& folder)
+{
+    letter_file letters = read_letter_file(folder);
+    import_result out = check_rows(who, letters);
+    if (!out.message.isEmpty())
+        return out;
+    const int number_at = column_at(letters, "daftar_num"), kind_at = column_at(letters, "no_sanad");
+    const table_def& letter_table = schema::year().table(letters_table);
+    for (const char* set : {"company", "final", "final_final"})
+        if (std::find(letters.columns.begin(), letters.columns.end(), QLatin1String(set)) == letters.columns.end())
+            letters.columns.push_back(QLatin1String(set));
+    auto write = [&](connection& db) -> import_result {
+        import_result done;
+        document_numbering numbering(db);
+        // Per kind: the next number, and the letters' old numbers onto their
+        // new ones (the first letter of a number takes its lines).
+        std::map<int, qint64> next;
+        std::map<int, QHash<qint64, qint64>> renumbered;
+        for (const kind_files& k : kinds_of_files())
+            next[k.code] = numbering.next_number(document_kinds::registry().kind(QLatin1String(k.kind)), who.company);
+        bulk_inserter insert(db, letters_table, QStringList(letters.columns.begin(), letters.columns.end()));
+        for (const QVariantList& row : letters.rows) {
+            QVariantList values;
+            const qint64 old_number = row.value(number_at).toLongLong();
+            const int kind = row.value(kind_at).toInt();
+            qint64 number = old_number;
+            if (auto n = next.find(kind); n != next.end()) {
+                number = n->second++;
+                if (!renumbered[kind].contains(old_number))
+                    renumbered[kind].insert(old_number, number);
+            }
+            for (size_t c = 0; c < letters.columns.size(); ++c) {
+                const QString& name = letters.columns[c];
+                const column_def& def = *letter_table.column(name);
+                QVariant v = row.value(int(c));
+                if (name == QLatin1String("daftar_num"))
+                    v = number;
+                else if (name == QLatin1String("final") || name == QLatin1String("final_final"))
+                    v = 0;
+                else if (name == QLatin1String("company"))
+                    v = who.company;
+                else if (name == QLatin1String("attach"))
+                    v = texts::attach_prefix + u' ' + QString::number(old_number) + QStringLiteral("  ") + text_of(v);
+                values << stored_value(v, def);
+            }
+            insert.add(values);
+            ++done.letters;
+        }
+        insert.finish();
+        // The lines, each file read once, straight into its table.
+        for (const kind_files& k : kinds_of_files())
+            for (int f : k.files) {
+                const QString table = file_tables[f];
+                QFile in(folder_path(folder, file_names[f]));
+                if (!in.exists())
+                    continue;
+                if (!in.open(QIODevice::ReadOnly))
+                    throw std::runtime_error(("cannot read " + file_names[f]).toStdString());
+                const table_def& def = schema::year().table(table);
+                const QHash<qint64, qint64>& map = renumbered[k.code];
+                std::vector<QString> columns;
+                std::unique_ptr<bulk_inserter> lines;
+                int number_col = -1, company_col = -1, inbox_col = -1;
+                const recordset_read_result read = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                    (void)v;
+                    return false;
+                });
+                if (!read.ok())
+                    throw refusal{texts::unreadable + file_names[f] + u' ' + read.error};
+                for (const recordset_field& field : read.fields)
+                    columns.push_back(field.name);
+                for (const char* needed : {"company", "inbox"})
+                    if (std::find(columns.begin(), columns.end(), QLatin1String(needed)) == columns.end())
+                        columns.push_back(QLatin1String(needed));
+                for (int c = 0; c < int(columns.size()); ++c) {
+                    if (columns[size_t(c)] == QLatin1String("daftar_num"))
+                        number_col = c;
+                    else if (columns[size_t(c)] == QLatin1String("company"))
+                        company_col = c;
+                    else if (columns[size_t(c)] == QLatin1String("inbox"))
+                        inbox_col = c;
+                }
+                if (number_col < 0)
+                    throw refusal{texts::unreadable + file_names[f] + QStringLiteral(" daftar_num")};
+                lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
+                in.seek(0);
+                const recordset_read_result whole = read_recordset(in, column_names(table), [&](const QVariantList& v) {
+                    const auto target = map.find(v.value(number_col).toLongLong());
+                    if (target == map.end())
+                        return true;   // a line of no letter in the set
+                    QVariantList values;
+                    for (int c = 0; c < int(columns.size()); ++c) {
+                        QVariant x = c < v.size() ? v.value(c) : QVariant();
+                        if (c == number_col)
+                            x = target.value();
+                        else if (c == company_col)
+                            x = who.company;
+                        else if (c == inbox_col)
+                            x = 0;
+                        values << stored_value(x, *def.column(columns[size_t(c)]));
+                    }
+                    lines->add(values);
+                    return true;
+                });
+                if (!whole.ok())
+                    throw refusal{texts::unreadable + file_names[f] + u' ' + whole.error};
+                lines->finish();
+            }
+        done.done = true;
+        return done;
+    };
+    try {
+        out = store::logged_write<import_result>(
+            who, QString(), write,
+            store::write_log{texts::log_amal, texts::log_text, std::nullopt, QStringLiteral("kavon_carbar_control")});
+    } catch (const refusal& r) {
+        import_result refused;
+        refused.message = r.message;
+        return refused;
+    }
+    if (out.done)
+        out.message = texts::log_text + texts::done_tail;
+    return out;
+}
+
+} // namespace kavon::secretariat::exchange
