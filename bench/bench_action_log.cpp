@@ -2,7 +2,9 @@
 // users, two companies):
 //   list a day of the log for one user (the query and its first page, as
 //   "محاسبه" shows it), goal < 100 ms;
-//   list a day of every user of the company, goal < 100 ms.
+//   list a day of every user of the company, goal < 100 ms;
+//   purge a month of the company's rows with the purge's row in the log
+//   and the system log, as the secretariat's "حذف اطلاعات" does, goal < 5 s.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); the row
 // count can be lowered with the first argument.
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include "database/store/query_model.h"
 #include "kit/log/log_screen.h"
 #include "secretariat/admin/action_log_form.h"
+#include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -59,7 +62,7 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000000;
     try {
         std::shared_ptr<connection> conn = bench::filled_database(
-            {QStringLiteral("kavon_carbar_control")}, [rows](connection& c) { fill(c, rows); }, "kavon_carbar_control",
+            {QStringLiteral("kavon_carbar_control"), QStringLiteral("carbar_control")}, [rows](connection& c) { fill(c, rows); }, "kavon_carbar_control",
             rows, "action-log rows");
         const kit::log_screen_decl& decl = secretariat::action_log_screen();
         // A day's rows of one user of company 1: a 20th of the day's rows,
@@ -82,9 +85,24 @@ int main(int argc, char** argv)
         const double every_user = median_ms(rounds, [&](int r) { list(r, std::nullopt); });
         if (!sound)
             std::puts("unexpected: a listing did not give the day's rows");
+        // A month of company 1 purged, three months in turn; the month's
+        // rows of company 2 and the next month stay.
+        const auto count = [&](const QString& where) {
+            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE ") + where).toLongLong();
+        };
+        const store::login who = test::store_login(*conn, 1);
+        const double month = median_ms(3, [&](int r) {
+            const QString m = QStringLiteral("1403/%1/").arg(7 + r, 2, 10, QLatin1Char('0'));
+            kit::purge_log(who, secretariat::secretariat_log_screen(), m + QStringLiteral("01"), m + QStringLiteral("30"));
+        });
+        sound = sound && count(QStringLiteral("company = 1 AND datetime >= '1403/07/' AND datetime < '1403/10/'")) == 0 &&
+                count(QStringLiteral("company = 2 AND datetime >= '1403/07/' AND datetime < '1403/10/'")) > 0 &&
+                count(QStringLiteral("company = 1 AND datetime >= '1403/10/' AND datetime < '1403/11/'")) > 0 &&
+                conn->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt() == 3;
         std::printf("engine %s: %d rows, about %d a day\n", qPrintable(test::engine_label()), rows, per_day);
         figure("a day of the action log for one user", one_user, "ms", "<", 100, sound && one_user < 100);
         figure("a day of the action log for every user", every_user, "ms", "<", 100, sound && every_user < 100);
+        figure("purging a month of the action log", month, "ms", "<", 5000, sound && month < 5000);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

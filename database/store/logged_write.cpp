@@ -35,6 +35,8 @@ void write_frame::finish(const std::optional<write_log>& log, const std::vector<
                                         log->text);
         else
             companies::write_log_row(conn, state_->who.actor, log->amal, log->text);
+        if (log->system_log_too && (log->module || !log->table.isEmpty()))
+            companies::write_log_row(conn, state_->who.actor, log->amal, log->text);
     }
     state_->tx.commit();
 }

@@ -18,6 +18,9 @@ struct write_log {
     QString text;
     std::optional<companies::module_log> module;
     QString table;
+    // The same row written to the system log as well, in the same
+    // transaction (a purge of a module's log leaves its trace there).
+    bool system_log_too = false;
 };
 
 // One write that is no record of a register (a code moved through every

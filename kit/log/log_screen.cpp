@@ -49,27 +49,42 @@ store::declared_query log_query(connection& conn, const log_screen_decl& decl, c
 
 namespace {
 
-// Deletes the company's rows of the days a listing of `from` .. `to` shows
-// (an empty date leaves its side open), every user's.
+// Deletes the company's rows of the days `from` .. `to`, every user's: an
+// empty first date reaches back to the oldest row, an empty last date
+// deletes nothing.
 void delete_days(connection& conn, const log_screen_decl& decl, const QString& from, const QString& to, short company)
 {
+    if (to.isEmpty())
+        return;
     QString sql = QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(decl.table);
     QVariantList params{company};
     if (!from.isEmpty()) {
         sql += QStringLiteral(" AND %1 >= ?").arg(decl.stamp_column);
         params << from;
     }
-    if (!to.isEmpty()) {
-        const QString after = persian_day_after(to);
-        if (after.isEmpty())
-            return;
-        sql += QStringLiteral(" AND %1 < ?").arg(decl.stamp_column);
-        params << after;
-    }
+    const QString after = persian_day_after(to);
+    if (after.isEmpty())
+        return;
+    sql += QStringLiteral(" AND %1 < ?").arg(decl.stamp_column);
+    params << after;
     conn.exec(sql, params);
 }
 
+// A date box's text as a bound: empty for the blank mask.
+QString bound_of(const QString& shown) { return is_empty_date_text(shown) || shown.trimmed().isEmpty() ? QString() : shown; }
+
 } // namespace
+
+void purge_log(const store::login& who, const log_screen_decl& decl, const QString& from, const QString& to)
+{
+    store::write_log row;
+    row.amal = QStringLiteral("حذف");
+    row.text = decl.purge_text + from + QStringLiteral(" تا ") + to;
+    row.table = decl.table;
+    row.system_log_too = decl.purge_in_system_log;
+    store::logged_write(who, decl.table,
+                        [&](connection& conn) { delete_days(conn, decl, bound_of(from), bound_of(to), who.company); }, row);
+}
 
 log_screen::log_screen(log_screen_decl decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(std::move(decl)), state_(state)
@@ -130,15 +145,8 @@ bool log_screen::purge()
     }
     if (msg_yesno(log_texts::purge_question) == 0)
         return false;
-    const QString from = bar_->from(), to = bar_->to();
     try {
-        const store::login who = store_login(state_);
-        store::write_log row;
-        row.amal = QStringLiteral("حذف");
-        row.text = decl_.purge_text + bar_->from_box()->date_text() + QStringLiteral(" تا ") + bar_->to_box()->date_text();
-        row.table = decl_.table;
-        store::logged_write(who, decl_.table, [&](connection& conn) { delete_days(conn, decl_, from, to, who.company); },
-                            row);
+        purge_log(store_login(state_), decl_, bar_->from_box()->date_text(), bar_->to_box()->date_text());
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

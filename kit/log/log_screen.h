@@ -17,6 +17,7 @@ class persian_date_edit;
 struct login_state;
 namespace store {
 class query_model;
+struct login;
 }
 }
 
@@ -69,9 +70,13 @@ struct log_screen_decl {
     bool company_confined = false;
     log_purge purge = log_purge::none;
     // A range purge's log row: `purge_text`, the first date, " تا ", the
-    // last date; `purge_right` is checked when it runs (empty: none).
+    // last date; `purge_right` is checked when it runs (empty: none). A
+    // blank first date purges from the oldest row, a blank last date
+    // purges nothing (the row is written all the same).
     QString purge_text;
     QString purge_right;
+    // The purge's row written to the system log as well, in its transaction.
+    bool purge_in_system_log = false;
     int width = 860, height = 480;
 
     QStringList fields() const;
@@ -83,6 +88,12 @@ struct log_screen_decl {
 // index on the stamp serves; every value is bound.
 store::declared_query log_query(connection& conn, const log_screen_decl& decl, const log_filter& filter,
                                 short company);
+
+// A range purge of the log: the login's company's rows of the days from
+// `from` to `to` (dates as their boxes show them, "    /  /  " when
+// blank), every user's, deleted and the purge's row written, in one
+// transaction under the log's lock. Throws db_error, keeping nothing.
+void purge_log(const store::login& who, const log_screen_decl& decl, const QString& from, const QString& to);
 
 // The log screen of a declaration: the filter bar (`mdate1`, "تا"
 // `SSCommand1`, `mdate2`, `list_carbar`), "محاسبه" `m_calc` and the grid

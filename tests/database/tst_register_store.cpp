@@ -517,6 +517,33 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 0);
     }
 
+    // A declared log's row may be written to the system log as well: both
+    // rows or neither.
+    void a_logged_write_may_log_into_the_system_log_too()
+    {
+        const login w = who(*conn_, 3);
+        write_log log;
+        log.amal = u("حذف");
+        log.text = u(" كليه اطلاعات ");
+        log.table = QStringLiteral("fax_carbar_control");
+        log.system_log_too = true;
+        const auto count = [this](const char* t) {
+            return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt();
+        };
+        QVERIFY_THROWS_EXCEPTION(db_error, logged_write(w, QString(), [](connection&) {
+                                     throw db_error(-1, QStringLiteral("test"), QStringLiteral("failed"));
+                                 }, log));
+        QCOMPARE(count("fax_carbar_control"), 0);
+        QCOMPARE(count("carbar_control"), 0);
+        logged_write(w, QString(), [](connection&) {}, log);
+        QCOMPARE(count("fax_carbar_control"), 1);
+        const auto rows = conn_->rows(QStringLiteral("SELECT amal, attach, serial FROM carbar_control"));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0].at(0).toString().trimmed(), log.amal);
+        QCOMPARE(rows[0].at(1).toString(), log.text);
+        QCOMPARE(rows[0].at(2).toInt(), w.actor.serial);
+    }
+
     // A logged write whose log row hangs on its result: a refusal writes no
     // log row, a done work keeps its work and its row, a failure neither.
     void a_logged_write_logs_as_its_result_says()

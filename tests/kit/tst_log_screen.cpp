@@ -99,6 +99,8 @@ private slots:
         QTest::addColumn<QStringList>("kept");   // company 1, the purge row as "حذف"
         QTest::newRow("today") << "1403/05/31" << "1403/05/31" << short(1) << true << QStringList{"a", "d", "حذف"};
         QTest::newRow("blank first date") << "    /  /  " << "1403/05/31" << short(1) << true << QStringList{"d", "حذف"};
+        QTest::newRow("blank last date") << "1403/05/31" << "    /  /  " << short(1) << true
+                                         << QStringList{"a", "b", "c", "d", "حذف"};
         QTest::newRow("first date after the last")
             << "1403/06/01" << "1403/05/30" << short(1) << true << QStringList{"a", "b", "c", "d", "حذف"};
         QTest::newRow("answered no") << "1403/05/31" << "1403/05/31" << short(0) << true << QStringList{"a", "b", "c", "d"};
