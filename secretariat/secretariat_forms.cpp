@@ -113,6 +113,10 @@ void register_secretariat_forms()
     kit::add_record_screen<secretariat::misc_docs_form>(QStringLiteral("kavon_sanad"), true);
     // The secretariat's letter screens send notices to their lines' places.
     secretariat::add_letter_notice_buttons();
+    // The secretariat's letter move, modal, from the secretariat menu.
+    r.add(secretariat::secretariat_move().form, [](const form_args&) -> QWidget* {
+        return new secretariat::sanad_move_form(secretariat::secretariat_move(), current_login());
+    });
 }
 
 } // namespace kavon
