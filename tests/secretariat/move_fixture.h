@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/secretariat/renumbered_rows.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_database.h"
 
 namespace kavon::test::move {
 
@@ -120,17 +124,32 @@ inline QStringList expected(connection& conn, int kind, const std::function<qint
     return test::marked_numbers(conn, marked(), QStringLiteral("1/%1/").arg(kind), map);
 }
 
+// Where a move from `from` to `to` puts each number.
 inline std::function<qint64(qint64)> moving(qint64 from, qint64 to)
 {
-    return [from, to](qint64 n) {
-        if (n == from)
-            return to;
-        if (from < to && n > from && n <= to)
-            return n - 1;
-        if (to < from && n >= to && n < from)
-            return n + 1;
-        return n;
-    };
+    return test::moved_number(from, to);
 }
+
+// The database, the session of user 7 of company 1 and the recorded
+// dialogues a move test runs with: open() once, start() before each case.
+struct move_session {
+    std::shared_ptr<connection> conn;
+    login_state state;
+    test::dialogue_recorder dialogues;
+
+    void open()
+    {
+        conn = std::shared_ptr<connection>(test::fresh_database().release());
+        test::create_tables(*conn, test::letter_tables);
+    }
+    void start()
+    {
+        fill(*conn);
+        state = test::admin_session(conn, 7, 1);
+        state.current_user_name = QStringLiteral("مهدي");
+        dialogues.start();
+    }
+    void stop() { dialogues.stop(); }
+};
 
 } // namespace kavon::test::move

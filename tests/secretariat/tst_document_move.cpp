@@ -35,9 +35,10 @@ using namespace kavon::test::move;
 class tst_document_move : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<connection> conn_;
-    login_state state_;
-    test::dialogue_recorder dialogues_;
+    move_session s_;
+    std::shared_ptr<connection>& conn_ = s_.conn;
+    login_state& state_ = s_.state;
+    test::dialogue_recorder& dialogues_ = s_.dialogues;
 
     store::login who(bool right = true)
     {
@@ -55,21 +56,9 @@ class tst_document_move : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        test::create_tables(*conn_, test::letter_tables);
-    }
-
-    void init()
-    {
-        fill(*conn_);
-        state_ = test::admin_session(conn_, 7, 1);
-        state_.current_user_name = QStringLiteral("مهدي");
-        dialogues_.start();
-    }
-
-    void cleanup() { dialogues_.stop(); }
+    void initTestCase() { s_.open(); }
+    void init() { s_.start(); }
+    void cleanup() { s_.stop(); }
 
     // The letter takes the target number and the letters between move by
     // one toward the source, each with its lines, pages, files, cartable

@@ -41,9 +41,10 @@ const std::vector<std::pair<QByteArray, const move_declaration*>> editions()
 class tst_secretariat_move : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<connection> conn_;
-    login_state state_;
-    test::dialogue_recorder dialogues_;
+    move_session s_;
+    std::shared_ptr<connection>& conn_ = s_.conn;
+    login_state& state_ = s_.state;
+    test::dialogue_recorder& dialogues_ = s_.dialogues;
 
     store::login who(const QString& right)
     {
@@ -62,21 +63,9 @@ class tst_secretariat_move : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        test::create_tables(*conn_, test::letter_tables);
-    }
-
-    void init()
-    {
-        fill(*conn_);
-        state_ = test::admin_session(conn_, 7, 1);
-        state_.current_user_name = QStringLiteral("مهدي");
-        dialogues_.start();
-    }
-
-    void cleanup() { dialogues_.stop(); }
+    void initTestCase() { s_.open(); }
+    void init() { s_.start(); }
+    void cleanup() { s_.stop(); }
 
     // 5 to 2 and 2 to 5 in each kind and edition: every dependent row
     // (lines, pages, files, cartable rows, recordings and notes) follows
