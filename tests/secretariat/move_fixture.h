@@ -130,6 +130,24 @@ inline std::function<qint64(qint64)> moving(qint64 from, qint64 to)
     return test::moved_number(from, to);
 }
 
+// The action log as "<amal>|<attach>|<serial>|<name>|<company>" lines.
+inline QStringList log_lines(connection& conn)
+{
+    QStringList out;
+    for (const QVariantList& r :
+         conn.rows(QStringLiteral("SELECT amal, attach, serial, name, company FROM kavon_carbar_control")))
+        out << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()}.join(u'|');
+    return out;
+}
+
+// The log line of a move of the letter kind `kind_text` by user 7
+// "مهدي" of company 1, with both numbers as typed.
+inline QString move_log_line(const QString& kind_text, qint64 from, qint64 to)
+{
+    return QStringLiteral("جابجايي| جابجايي ") + kind_text
+        + QStringLiteral(" از شماره %1 به شماره %2|7|مهدي|1").arg(from).arg(to);
+}
+
 // The database, the session of user 7 of company 1 and the recorded
 // dialogues a move test runs with: open() once, start() before each case.
 struct move_session {

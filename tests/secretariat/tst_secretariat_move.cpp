@@ -108,15 +108,7 @@ private slots:
                      .toInt(),
                  2);
         QCOMPARE(parked(), 0);
-        const auto log =
-            conn_->rows(QStringLiteral("SELECT amal, attach, serial, name, company FROM kavon_carbar_control"));
-        QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0][0].toString(), QStringLiteral("جابجايي"));
-        QCOMPARE(log[0][1].toString(), QStringLiteral(" جابجايي ") + move_kinds()[kind - 1].text
-                                           + QStringLiteral(" از شماره %1 به شماره %2").arg(from).arg(to));
-        QCOMPARE(log[0][2].toInt(), 7);
-        QCOMPARE(log[0][3].toString(), QStringLiteral("مهدي"));
-        QCOMPARE(log[0][4].toInt(), 1);
+        QCOMPARE(log_lines(*conn_), QStringList{move_log_line(move_kinds()[kind - 1].text, from, to)});
     }
 
     // Refused before anything moves, each with its text and focus, in both
