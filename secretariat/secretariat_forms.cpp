@@ -121,6 +121,10 @@ void register_secretariat_forms()
     // Letters carried to another company or year as XML files, opened from
     // the settings screens.
     secretariat::exchange::register_exchange_forms();
+    // The secretariat's letter move, modal, from the secretariat menu.
+    r.add(secretariat::secretariat_move().form, [](const form_args&) -> QWidget* {
+        return new secretariat::sanad_move_form(secretariat::secretariat_move(), current_login());
+    });
 }
 
 } // namespace kavon

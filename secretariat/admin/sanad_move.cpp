@@ -53,20 +53,46 @@ const std::vector<move_kind>& move_kinds()
     return kinds;
 }
 
+const move_declaration& automation_move()
+{
+    static const move_declaration d{QStringLiteral("kavon_auto_sanad_move"), move_texts::caption,
+                                    move_texts::help_caption, move_right, false};
+    return d;
+}
+
+const move_declaration& secretariat_move()
+{
+    static const move_declaration d{QStringLiteral("kavon_sanad_move"),
+                                    QStringLiteral("فرم جابجايي اسناد کاونخانه & کاونخانه"),
+                                    QStringLiteral("فرم جابجايي اسناد کاونخانه & کاونخانه"),
+                                    QStringLiteral("MENU_KAVON_MOVE_SANAD"), true};
+    return d;
+}
+
 move_result move_letter(const store::login& who, int kind_index, const QString& from, const QString& to)
 {
-    if (!who.allowed(move_right))
+    return move_letter(automation_move(), who, kind_index, from, to);
+}
+
+move_result move_letter(const move_declaration& edition, const store::login& who, int kind_index,
+                        const QString& from, const QString& to)
+{
+    if (!who.allowed(edition.right))
         return refused(move_texts::no_right);
     if (blank_or_zero(from))
         return refused(move_texts::no_number, move_box::from);
     if (blank_or_zero(to))
         return refused(move_texts::no_number, move_box::to);
+    const auto not_a_number = [&](const QString& typed, move_box box) {
+        return refused(edition.other_text_as_blank ? move_texts::no_number : numbering_texts::missing(typed.trimmed()),
+                       box);
+    };
     const std::optional<qint64> source = register_number(from);
     if (!source)
-        return refused(numbering_texts::missing(from.trimmed()), move_box::from);
+        return not_a_number(from, move_box::from);
     const std::optional<qint64> target = register_number(to);
     if (!target)
-        return refused(numbering_texts::missing(to.trimmed()), move_box::to);
+        return not_a_number(to, move_box::to);
 
     const move_kind& chosen = move_kinds().at(size_t(kind_index));
     const document_kind& kind = document_kinds::registry().kind(chosen.kind);

@@ -26,7 +26,7 @@ inline const QString help_caption = QStringLiteral("فرم جابجايي اسن
 inline const QString help_key = QStringLiteral("kavon_sanad_move");
 } // namespace move_texts
 
-// The menu right the move runs under.
+// The automation's menu right the move runs under.
 inline const QString move_right = QStringLiteral("MENU_KAVON_AUTO_MOVE_SANAD");
 // The action log the move writes into.
 inline const QString move_log_table = QStringLiteral("kavon_carbar_control");
@@ -49,13 +49,31 @@ struct move_result {
     move_box focus = move_box::none;
 };
 
+// One edition of the move: the form name its menu item opens, the
+// captions, the menu right checked when it runs, and how a number that is
+// not digits alone ("12,5") is refused: as a register number that does not
+// exist, or as no number entered.
+struct move_declaration {
+    QString form;
+    QString caption;
+    QString help_caption;
+    QString right;
+    bool other_text_as_blank = false;
+};
+// The automation's move and the secretariat's.
+const move_declaration& automation_move();
+const move_declaration& secretariat_move();
+
 // Moves the letter of register number `from` (as typed) of the kind at
 // `kind_index` of move_kinds() to number `to`, with every row that carries
 // its number, in one transaction under the kind's numbering lock with its
-// log row. Refused, nothing changed, without the menu right, for a blank or
-// zero number, for a number that is no register number (digits alone: "12,5"
-// is none) and as the numbering refuses (a missing or final end, a quoted
-// number).
+// log row. Refused, nothing changed, without the edition's menu right, for
+// a blank or zero number, for a number that is no register number (digits
+// alone: "12,5" is none) and as the numbering refuses (a missing or final
+// end, a quoted number).
+move_result move_letter(const move_declaration& edition, const store::login& who, int kind_index,
+                        const QString& from, const QString& to);
+// The automation's move.
 move_result move_letter(const store::login& who, int kind_index, const QString& from, const QString& to);
 
 } // namespace kavon::secretariat

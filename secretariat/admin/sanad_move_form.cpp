@@ -31,10 +31,16 @@ const QString help_text = QStringLiteral("راهنماي نرم افزار");
 
 } // namespace
 
-sanad_move_form::sanad_move_form(login_state& state, QWidget* parent) : QDialog(parent), state_(state)
+sanad_move_form::sanad_move_form(login_state& state, QWidget* parent)
+    : sanad_move_form(automation_move(), state, parent)
 {
-    setObjectName(QStringLiteral("kavon_auto_sanad_move"));
-    setWindowTitle(move_texts::caption);
+}
+
+sanad_move_form::sanad_move_form(const move_declaration& edition, login_state& state, QWidget* parent)
+    : QDialog(parent), edition_(edition), state_(state)
+{
+    setObjectName(edition.form);
+    setWindowTitle(edition.caption);
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
     set_background(this, Qt::white);
@@ -68,7 +74,7 @@ sanad_move_form::sanad_move_form(login_state& state, QWidget* parent) : QDialog(
     grid->addWidget(new QLabel(move_texts::to_tail, this), 2, 2);
 
     const kit::dialog_buttons buttons =
-        kit::ok_cancel_help(this, ok_text, cancel_text, help_text, move_texts::help_caption, move_texts::help_key);
+        kit::ok_cancel_help(this, ok_text, cancel_text, help_text, edition.help_caption, move_texts::help_key);
     connect(buttons.ok, &QPushButton::clicked, this, [this] { move(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
@@ -119,7 +125,7 @@ bool sanad_move_form::move()
         return false;
     try {
         const move_result r =
-            move_letter(kit::store_login(state_), kind_->currentIndex(), from_->text(), to_->text());
+            move_letter(edition_, kit::store_login(state_), kind_->currentIndex(), from_->text(), to_->text());
         if (!r.done) {
             show_message(r.message);
             if (r.focus == move_box::from)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "secretariat/admin/sanad_move.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,9 @@ namespace kavon::secretariat {
 class sanad_move_form : public QDialog {
     Q_OBJECT
 public:
+    // The automation's move.
     explicit sanad_move_form(login_state& state, QWidget* parent = nullptr);
+    sanad_move_form(const move_declaration& edition, login_state& state, QWidget* parent = nullptr);
 
     // `ok`: asks, checks and moves; true when the letter moved.
     bool move();
@@ -34,6 +38,7 @@ protected:
 private:
     QLineEdit* number_box(const char* name);
 
+    const move_declaration& edition_;
     login_state& state_;
     QComboBox* kind_ = nullptr;
     QLineEdit* from_ = nullptr;

@@ -41,4 +41,19 @@ inline QStringList marked_numbers(connection& conn, const std::vector<marked_row
     return out;
 }
 
+// Where moving the document numbered `from` to number `to` puts each
+// number: `from` at `to`, those between shifted by one toward `from`.
+inline std::function<qint64(qint64)> moved_number(qint64 from, qint64 to)
+{
+    return [from, to](qint64 n) {
+        if (n == from)
+            return to;
+        if (from < to && n > from && n <= to)
+            return n - 1;
+        if (to < from && n >= to && n < from)
+            return n + 1;
+        return n;
+    };
+}
+
 } // namespace kavon::test

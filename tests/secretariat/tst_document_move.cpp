@@ -21,7 +21,7 @@
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
-#include "tests/secretariat/renumbered_rows.h"
+#include "tests/secretariat/move_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/second_station.h"
@@ -30,137 +30,15 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 
-namespace {
-
-// A table a letter's number reaches: the number column, the kind column and
-// the kind's value there per letter kind 1..3 ("" where the kind has no
-// rows; a table without a kind column holds the one kind marked "x"), and a
-// text column marking the letter a row was made for.
-struct place {
-    QString table;
-    QString number;
-    QString kind_column;
-    QStringList codes;
-    QString mark;
-};
-
-const std::vector<place> places = {
-    {QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), QStringLiteral("no_sanad"), {"1", "2", "3"}, QStringLiteral("nameh_num")},
-    {QStringLiteral("kavon_arja"), QStringLiteral("daftar_num"), {}, {"x", "", ""}, QStringLiteral("mahal")},
-    {QStringLiteral("kavon_copy"), QStringLiteral("daftar_num"), {}, {"", "x", ""}, QStringLiteral("mahal")},
-    {QStringLiteral("kavon_copy_int"), QStringLiteral("daftar_num"), {}, {"", "", "x"}, QStringLiteral("mahal")},
-    {QStringLiteral("kavon_arja_int"), QStringLiteral("daftar_num"), {}, {"", "", "x"}, QStringLiteral("mahal")},
-    {QStringLiteral("pictures"), QStringLiteral("sanad"), QStringLiteral("no_sanad"), {"21", "22", "24"}, QStringLiteral("number")},
-    {QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"), {"1", "2", "3"}, QStringLiteral("attach")},
-    {QStringLiteral("Kavon_inbox"), QStringLiteral("sanad"), QStringLiteral("no"), {"1", "2", "3"}, QStringLiteral("mozoh")},
-    {QStringLiteral("Data_wav"), QStringLiteral("sanad"), QStringLiteral("no_sanad"), {"1", "2", "3"}, QStringLiteral("attach")},
-    {QStringLiteral("Data_sign"), QStringLiteral("sanad"), QStringLiteral("no_sanad"), {"1", "2", "3"}, QStringLiteral("attach")},
-};
-
-// "<company>/<kind>/<number>" and what tells two rows of one letter apart.
-QString mark_of(int company, int kind, qint64 number, const QString& tail = {})
-{
-    return QStringLiteral("%1/%2/%3").arg(company).arg(kind).arg(number) + tail;
-}
-
-qint64 inbox_serial = 0;
-
-void insert(connection& conn, const place& p, int company, const QString& code, qint64 number, const QString& mark,
-            int no = 2, int radif = 0)
-{
-    const QString t = p.table;
-    if (t == QLatin1String("kavon_sanad"))
-        conn.exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, nameh_num) VALUES (?, ?, ?, ?)"),
-                  {number, code.toInt(), company, mark});
-    else if (p.kind_column.isEmpty())
-        conn.exec(QStringLiteral("INSERT INTO %1 (daftar_num, radif, mahal, company) VALUES (?, 0, ?, ?)").arg(t),
-                  {number, mark, company});
-    else if (t == QLatin1String("Kavon_inbox"))
-        conn.exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, sanad, radif, company, no, mozoh) VALUES (?, ?, 0, ?, ?, ?)"),
-                  {++inbox_serial, number, company, code, mark});
-    else if (t == QLatin1String("pictures"))
-        conn.exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, number) VALUES (?, ?, ?, 1, ?)"),
-                  {company, number, code.toInt(), mark});
-    else if (t == QLatin1String("data_public"))
-        conn.exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, attach) VALUES (?, ?, ?, 0, ?)"),
-                  {company, number, code.toInt(), mark});
-    else
-        conn.exec(QStringLiteral("INSERT INTO %1 (company, sanad, no_sanad, no, radif, attach) VALUES (?, ?, ?, ?, ?, ?)").arg(t),
-                  {company, number, code.toInt(), no, radif, mark});
-}
-
-// Letters 0..10 of every kind in companies 1 and 2, each with its rows in
-// every table of its kind (a recording and a note both for the letter and
-// for a referral line); reply messages (cartable kind '0') and archive
-// pages (55) under the same numbers. Rows numbered 0 stand for whatever
-// sits there: they must stay.
-void fill(connection& conn)
-{
-    for (const QString& t : test::letter_tables)
-        conn.exec(QStringLiteral("DELETE FROM %1").arg(t));
-    transaction tx(conn);
-    for (int company : {1, 2})
-        for (qint64 n = 0; n <= 10; ++n) {
-            for (int kind = 1; kind <= 3; ++kind)
-                for (const place& p : places) {
-                    const QString code = p.codes[kind - 1];
-                    if (code.isEmpty())
-                        continue;
-                    if (p.table.startsWith(QLatin1String("Data_"))) {
-                        insert(conn, p, company, code, n, mark_of(company, kind, n, QStringLiteral("/own")), 1, 0);
-                        insert(conn, p, company, code, n, mark_of(company, kind, n, QStringLiteral("/line")), 2, 3);
-                    } else {
-                        insert(conn, p, company, code, n, mark_of(company, kind, n));
-                    }
-                }
-            insert(conn, places[7], company, QStringLiteral("0"), n, mark_of(company, 0, n));
-            insert(conn, places[5], company, QStringLiteral("55"), n, mark_of(company, 4, n));
-        }
-    tx.commit();
-}
-
-std::vector<test::marked_rows> marked()
-{
-    std::vector<test::marked_rows> out;
-    for (const place& p : places)
-        out.push_back({p.table, p.number, p.mark});
-    return out;
-}
-
-// Every row as "<table>: <mark> -> <number>", sorted.
-QStringList numbers(connection& conn)
-{
-    return test::marked_numbers(conn, marked());
-}
-
-// What numbers() shows once the letters of `kind` in company 1 were
-// renumbered by `map` and every other row kept its number.
-QStringList expected(connection& conn, int kind, const std::function<qint64(qint64)>& map)
-{
-    return test::marked_numbers(conn, marked(), QStringLiteral("1/%1/").arg(kind), map);
-}
-
-std::function<qint64(qint64)> moving(qint64 from, qint64 to)
-{
-    return [from, to](qint64 n) {
-        if (n == from)
-            return to;
-        if (from < to && n > from && n <= to)
-            return n - 1;
-        if (to < from && n >= to && n < from)
-            return n + 1;
-        return n;
-    };
-}
-
-} // namespace
+using namespace kavon::test::move;
 
 class tst_document_move : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<connection> conn_;
-    login_state state_;
-    test::dialogue_recorder dialogues_;
+    move_session s_;
+    std::shared_ptr<connection>& conn_ = s_.conn;
+    login_state& state_ = s_.state;
+    test::dialogue_recorder& dialogues_ = s_.dialogues;
 
     store::login who(bool right = true)
     {
@@ -178,21 +56,9 @@ class tst_document_move : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        test::create_tables(*conn_, test::letter_tables);
-    }
-
-    void init()
-    {
-        fill(*conn_);
-        state_ = test::admin_session(conn_, 7, 1);
-        state_.current_user_name = QStringLiteral("مهدي");
-        dialogues_.start();
-    }
-
-    void cleanup() { dialogues_.stop(); }
+    void initTestCase() { s_.open(); }
+    void init() { s_.start(); }
+    void cleanup() { s_.stop(); }
 
     // The letter takes the target number and the letters between move by
     // one toward the source, each with its lines, pages, files, cartable

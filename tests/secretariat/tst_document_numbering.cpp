@@ -171,15 +171,7 @@ private slots:
         QFETCH(qint64, from);
         QFETCH(qint64, to);
         fill(*conn_, 10);
-        const QStringList want = expected(*conn_, [&](qint64 n) {
-            if (n == from)
-                return to;
-            if (from < to && n > from && n <= to)
-                return n - 1;
-            if (to < from && n >= to && n < from)
-                return n + 1;
-            return n;
-        });
+        const QStringList want = expected(*conn_, test::moved_number(from, to));
         const numbering_outcome out = document_numbering(*conn_).move_document(letter_in(), 1, from, to);
         QVERIFY2(out.done, qPrintable(out.refusal));
         QCOMPARE(numbers(*conn_), want);
