@@ -113,6 +113,15 @@ void register_secretariat_forms()
     kit::add_record_screen<secretariat::misc_docs_form>(QStringLiteral("kavon_sanad"), true);
     // The secretariat's letter screens send notices to their lines' places.
     secretariat::add_letter_notice_buttons();
+    // The secretariat's work dossiers and correspondent lists, by their menu
+    // items: the automation's screens under the secretariat's names.
+    kit::add_record_screen<secretariat::work_file_form>(QStringLiteral("kavon_file"), true,
+                                                        secretariat::letters::letter_edition::secretariat);
+    for (const masterdata::list_definition* list :
+         {&secretariat::business_correspondents_list(secretariat::letters::letter_edition::secretariat),
+          &secretariat::internal_correspondents_list(secretariat::letters::letter_edition::secretariat)})
+        r.add(QString::fromLatin1(list->form),
+              [list](const form_args&) -> QWidget* { return new masterdata::list_form(*list, current_login()); });
 }
 
 } // namespace kavon
