@@ -37,6 +37,8 @@
 #include "secretariat/workflow/sender_print.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/admin/receipt_list_print.h"
+#include "secretariat/admin/work_file_form.h"
+#include "secretariat/admin/work_file_print.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -453,6 +455,12 @@ void register_print_forms()
                                         [](const kit::screen_view& view, const report_context& context) -> QWidget* {
                                             auto* screen = qobject_cast<secretariat::misc_docs_form*>(view.widget());
                                             return screen ? secretariat::show_misc_docs_print(*screen, context) : nullptr;
+                                        });
+    // The secretariat's work dossiers print their search result.
+    print_form_registry::instance().add(QStringLiteral("kavon_file_rep"),
+                                        [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+                                            auto* screen = qobject_cast<secretariat::work_file_form*>(view.widget());
+                                            return screen ? secretariat::show_work_file_print(*screen, context) : nullptr;
                                         });
 }
 

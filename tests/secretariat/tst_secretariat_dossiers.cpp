@@ -5,6 +5,7 @@
 // number and a name of blanks are refused; each edition logs its own text,
 // and only the automation's delete ends with a notice.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -16,9 +17,13 @@
 #include "database/connection.h"
 #include "kit/opener.h"
 #include "secretariat/admin/work_file_form.h"
+#include "secretariat/admin/work_file_print.h"
 #include "secretariat/admin/work_file_register.h"
+#include "kit/search/search_panel.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_export.h"
 #include "services/ui/form_host.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -303,6 +308,36 @@ private slots:
                                           QStringLiteral("حذف|") + text + QStringLiteral("4"),
                                           QStringLiteral("درج|") + text + QStringLiteral("2"),
                                           QStringLiteral("درج|") + text + QStringLiteral("3")}));
+    }
+
+    // The list tab's search result prints as the dossier list; an empty
+    // list prints nothing.
+    void the_search_result_prints_as_the_dossier_list()
+    {
+        for (const auto& [code, name] : {std::pair{3, "قرارداد فروش"}, {7, "پرسنلي"}, {9, "قرارداد اجاره"}})
+            QVERIFY(dossiers(letter_edition::secretariat).save(dossier(code, QString::fromUtf8(name)), nullptr).ok());
+        work_file_form form(current_login(), {true}, nullptr, letter_edition::secretariat);
+        form.show();
+        report_context context;
+        context.company = 1;
+        context.show_print_time = false;
+        QVERIFY(!work_file_print_form(form, context));
+        form.search_panel()->findChild<QLineEdit*>(QStringLiteral("m_name"))->setText(QStringLiteral("قرارداد"));
+        QVERIFY(form.search());
+        const std::unique_ptr<print_form> sheet = work_file_print_form(form, context);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->name(), QStringLiteral("kavon_file_rep"));
+        QTemporaryDir dir;
+        const QString txt = dir.filePath(QStringLiteral("dossiers.txt"));
+        QVERIFY(export_text(*sheet->run(), txt));
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QString& part : {QStringLiteral("ليست پرونده ها"), QStringLiteral("كد پرونده"),
+                                    QStringLiteral("شماره زونكن"), QStringLiteral("قرارداد فروش"),
+                                    QStringLiteral("قرارداد اجاره"), QStringLiteral("1403/01/05")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + text));
+        QVERIFY(!text.contains(QStringLiteral("پرسنلي")));
     }
 };
 
