@@ -177,6 +177,16 @@ list_source internal_source(login_state& state)
     return s;
 }
 
+// The secretariat's edition of a list: its own name and caption, and a
+// name may stand twice.
+masterdata::list_definition secretariat_edition(masterdata::list_definition d, const char* form, const char* caption)
+{
+    d.form = form;
+    d.caption = caption;
+    d.duplicates = masterdata::duplicate_rule::kept;
+    return d;
+}
+
 } // namespace
 
 const masterdata::list_definition& business_correspondents_list(letters::letter_edition edition)
@@ -187,13 +197,8 @@ const masterdata::list_definition& business_correspondents_list(letters::letter_
         window_kind::child, "نام شخص", "سريال", false, false, 4000, 1300, 100,
         load_order::explain, radif_policy::none, duplicate_rule::same_text, save_notice::after_commit,
         placement::top, list_extra::none, nullptr, true, false, "نوع شخص", 900, true, true};
-    static const list_definition secretariat = [] {
-        list_definition d = automation;
-        d.form = "kavon_file_person";
-        d.caption = "ليست طرف مكاتبات تجاري & کاونخانه ";
-        d.duplicates = duplicate_rule::kept;
-        return d;
-    }();
+    static const list_definition secretariat =
+        secretariat_edition(automation, "kavon_file_person", "ليست طرف مكاتبات تجاري & کاونخانه ");
     return edition == letters::letter_edition::secretariat ? secretariat : automation;
 }
 
@@ -205,13 +210,8 @@ const masterdata::list_definition& internal_correspondents_list(letters::letter_
         window_kind::child, "نام پرسنل", nullptr, false, false, 4000, 0, 100,
         load_order::explain, radif_policy::none, duplicate_rule::same_text, save_notice::after_commit,
         placement::top, list_extra::personnel_drop_down, nullptr, true, false, nullptr, 0, true, true};
-    static const list_definition secretariat = [] {
-        list_definition d = automation;
-        d.form = "kavon_person_internal";
-        d.caption = "ليست طرف مكاتبات داخلي & کاونخانه ";
-        d.duplicates = duplicate_rule::kept;
-        return d;
-    }();
+    static const list_definition secretariat =
+        secretariat_edition(automation, "kavon_person_internal", "ليست طرف مكاتبات داخلي & کاونخانه ");
     return edition == letters::letter_edition::secretariat ? secretariat : automation;
 }
 
