@@ -125,6 +125,15 @@ void register_secretariat_forms()
     r.add(secretariat::secretariat_move().form, [](const form_args&) -> QWidget* {
         return new secretariat::sanad_move_form(secretariat::secretariat_move(), current_login());
     });
+    // The secretariat's work dossiers and correspondent lists, by their menu
+    // items: the automation's screens under the secretariat's names.
+    kit::add_record_screen<secretariat::work_file_form>(QStringLiteral("kavon_file"), true,
+                                                        secretariat::letters::letter_edition::secretariat);
+    for (const masterdata::list_definition* list :
+         {&secretariat::business_correspondents_list(secretariat::letters::letter_edition::secretariat),
+          &secretariat::internal_correspondents_list(secretariat::letters::letter_edition::secretariat)})
+        r.add(QString::fromLatin1(list->form),
+              [list](const form_args&) -> QWidget* { return new masterdata::list_form(*list, current_login()); });
 }
 
 } // namespace kavon

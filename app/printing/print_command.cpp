@@ -39,6 +39,8 @@
 #include "secretariat/admin/receipt_list_print.h"
 #include "secretariat/admin/action_log_print.h"
 #include "kit/log/log_screen.h"
+#include "secretariat/admin/work_file_form.h"
+#include "secretariat/admin/work_file_print.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -461,6 +463,12 @@ void register_print_forms()
                                         [](const kit::screen_view& view, const report_context& context) -> QWidget* {
                                             auto* screen = qobject_cast<kit::log_screen*>(view.widget());
                                             return screen ? secretariat::show_action_log_print(*screen, context) : nullptr;
+                                        });
+    // The secretariat's work dossiers print their search result.
+    print_form_registry::instance().add(QStringLiteral("kavon_file_rep"),
+                                        [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+                                            auto* screen = qobject_cast<secretariat::work_file_form*>(view.widget());
+                                            return screen ? secretariat::show_work_file_print(*screen, context) : nullptr;
                                         });
 }
 

@@ -36,7 +36,8 @@ enum class duplicate_rule {
     code_then_name,    // row by row, the code before the name (item classes)
     names_then_codes,  // all names of a row first, then its code; the repeated text is quoted
     none,              // nothing is saved from this list
-    same_text          // names only, compared as same_text does (blanks, case, the forms of kaf and yeh)
+    same_text,         // names only, compared as same_text does (blanks, case, the forms of kaf and yeh)
+    kept               // saved as typed: a name or code may stand twice
 };
 
 enum class window_kind { child, dialog };

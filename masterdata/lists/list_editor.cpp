@@ -50,7 +50,7 @@ private:
 
 QString duplicate_refusal(const list_definition& list, const std::vector<list_entry>& rows)
 {
-    if (list.duplicates == duplicate_rule::none)
+    if (list.duplicates == duplicate_rule::none || list.duplicates == duplicate_rule::kept)
         return {};
     const bool codes = list.duplicates != duplicate_rule::names && list.duplicates != duplicate_rule::same_text;
     // Under same_text a name stands for its folded key: "a" and " A " repeat.
@@ -93,6 +93,7 @@ QString duplicate_refusal(const list_definition& list, const std::vector<list_en
                 return refusal("کد", "ميباشد");
             return refusal("نام", "ميباشد");
         case duplicate_rule::none:
+        case duplicate_rule::kept:
             break;
         }
     }

@@ -177,34 +177,53 @@ list_source internal_source(login_state& state)
     return s;
 }
 
+// The secretariat's edition of a list: its own name and caption, and a
+// name may stand twice.
+masterdata::list_definition secretariat_edition(masterdata::list_definition d, const char* form, const char* caption)
+{
+    d.form = form;
+    d.caption = caption;
+    d.duplicates = masterdata::duplicate_rule::kept;
+    return d;
+}
+
 } // namespace
 
-const masterdata::list_definition& business_correspondents_list()
+const masterdata::list_definition& business_correspondents_list(letters::letter_edition edition)
 {
     using namespace masterdata;
-    static const list_definition list = {
+    static const list_definition automation = {
         "kavon_auto_file_person", list_store::outside, business, "ليست طرف مكاتبات تجاري & اتوماسيون اداري ",
         window_kind::child, "نام شخص", "سريال", false, false, 4000, 1300, 100,
         load_order::explain, radif_policy::none, duplicate_rule::same_text, save_notice::after_commit,
         placement::top, list_extra::none, nullptr, true, false, "نوع شخص", 900, true, true};
-    return list;
+    static const list_definition secretariat =
+        secretariat_edition(automation, "kavon_file_person", "ليست طرف مكاتبات تجاري & کاونخانه ");
+    return edition == letters::letter_edition::secretariat ? secretariat : automation;
 }
 
-const masterdata::list_definition& internal_correspondents_list()
+const masterdata::list_definition& internal_correspondents_list(letters::letter_edition edition)
 {
     using namespace masterdata;
-    static const list_definition list = {
+    static const list_definition automation = {
         "kavon_auto_person_internal", list_store::outside, internal, "ليست طرف مكاتبات داخلي & اتوماسيون اداري ",
         window_kind::child, "نام پرسنل", nullptr, false, false, 4000, 0, 100,
         load_order::explain, radif_policy::none, duplicate_rule::same_text, save_notice::after_commit,
         placement::top, list_extra::personnel_drop_down, nullptr, true, false, nullptr, 0, true, true};
-    return list;
+    static const list_definition secretariat =
+        secretariat_edition(automation, "kavon_person_internal", "ليست طرف مكاتبات داخلي & کاونخانه ");
+    return edition == letters::letter_edition::secretariat ? secretariat : automation;
 }
 
 void register_correspondent_sources(login_state& state)
 {
-    masterdata::set_list_source(QString::fromLatin1(business_correspondents_list().form), business_source(state));
-    masterdata::set_list_source(QString::fromLatin1(internal_correspondents_list().form), internal_source(state));
+    for (const letters::letter_edition edition :
+         {letters::letter_edition::automation, letters::letter_edition::secretariat}) {
+        masterdata::set_list_source(QString::fromLatin1(business_correspondents_list(edition).form),
+                                    business_source(state));
+        masterdata::set_list_source(QString::fromLatin1(internal_correspondents_list(edition).form),
+                                    internal_source(state));
+    }
 }
 
 } // namespace kavon::secretariat

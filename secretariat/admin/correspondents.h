@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "secretariat/letters/letter_store.h"
+
 namespace kavon {
 struct login_state;
 namespace masterdata {
@@ -29,10 +31,16 @@ inline const QString internal_log = QStringLiteral(" ليست طرف مکاتب�
 // Enter goes on to the next cell. Names repeat when same_text says so. Each save is one transaction with
 // its action-log row; the internal save also turns every letter's internal
 // party code into that party's full name (kinds 1 to 3), all or nothing.
-const masterdata::list_definition& business_correspondents_list();
-const masterdata::list_definition& internal_correspondents_list();
+// The secretariat's edition (`kavon_file_person`, `kavon_person_internal`)
+// edits the same rows under its own names and captions and keeps a name
+// typed twice.
+const masterdata::list_definition&
+business_correspondents_list(letters::letter_edition edition = letters::letter_edition::automation);
+const masterdata::list_definition&
+internal_correspondents_list(letters::letter_edition edition = letters::letter_edition::automation);
 
-// Registers the rows sources of both lists for the session `state`.
+// Registers the rows sources of both lists of both editions for the session
+// `state`.
 void register_correspondent_sources(login_state& state);
 
 } // namespace kavon::secretariat

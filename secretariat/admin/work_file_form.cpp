@@ -17,17 +17,20 @@ namespace kavon::secretariat {
 
 using kit::field_kind;
 
-record::record_screen_declaration work_file_form::declaration()
+record::record_screen_declaration work_file_form::declaration(letters::letter_edition edition)
 {
+    const bool secretariat = edition == letters::letter_edition::secretariat;
     record::record_screen_declaration d;
-    d.form_name = QStringLiteral("kavon_auto_file");
-    d.caption = QStringLiteral("تعريف پرونده هاي كاري & اتوماسيون اداري");
+    d.form_name = secretariat ? QStringLiteral("kavon_file") : QStringLiteral("kavon_auto_file");
+    d.caption = secretariat ? QStringLiteral("تعريف پرونده هاي كاري & کاونخانه")
+                            : QStringLiteral("تعريف پرونده هاي كاري & اتوماسيون اداري");
+    d.deleted_notice = !secretariat;
     d.search_tab_caption = QStringLiteral(" جستجو ");
     d.search_before_list = true;
     d.search_stays_on_tab = true;
     d.search_button_caption = QStringLiteral("محاسبه");
     d.delete_question = work_file_texts::delete_question;
-    d.reg = work_file_register();
+    d.reg = work_file_register(edition);
     d.table = QStringLiteral("kavon_file");
     d.key_column = QStringLiteral("serial");
     d.key_box = QStringLiteral("Mserial");
@@ -37,6 +40,10 @@ record::record_screen_declaration work_file_form::declaration()
     d.list_columns = {QStringLiteral("zonkan"), QStringLiteral("name"), QStringLiteral("mozoh"), QStringLiteral("date"),
                       QStringLiteral("serial")};
     d.list_twips = {1746, 4815, 3149, 1773, 1270};
+    // The secretariat lists what its search found, the code leading.
+    d.list_shows_result = secretariat;
+    if (secretariat)
+        d.list_twips = {1270, 1746, 4815, 3149, 1773};
 
     d.fields = {
         kit::field(QStringLiteral("Mserial"), QStringLiteral("كد پرونده"), QStringLiteral("serial"), 5,
@@ -74,8 +81,9 @@ record::record_screen_declaration work_file_form::declaration()
     return d;
 }
 
-work_file_form::work_file_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(declaration(), access, parent), state_(state)
+work_file_form::work_file_form(login_state& state, kit::screen_access access, QWidget* parent,
+                               letters::letter_edition edition)
+    : record_screen(declaration(edition), access, parent), state_(state)
 {
     set_child_form(this);
     set_login(state);

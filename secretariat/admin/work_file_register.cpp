@@ -31,7 +31,7 @@ std::optional<store::save_outcome> check(store::declared_row& row)
     return std::nullopt;
 }
 
-store::register_decl declare()
+store::register_decl declare(letters::letter_edition edition)
 {
     store::register_decl d;
     d.table = QStringLiteral("kavon_file");
@@ -52,7 +52,8 @@ store::register_decl declare()
     usage.refuse_change = true;
     usage.change_focus = code_box;
     d.usage = usage;
-    d.log_save = work_file_texts::log_text;
+    d.log_save = edition == letters::letter_edition::secretariat ? work_file_texts::secretariat_log_text
+                                                                : work_file_texts::log_text;
     d.log_module = companies::module_log::automation;
     d.hooks.check = [](store::register_store&, const store::declared_row*, store::declared_row& row,
                        const store::answers&) { return check(row); };
@@ -61,10 +62,12 @@ store::register_decl declare()
 
 } // namespace
 
-std::shared_ptr<const store::register_decl> work_file_register()
+std::shared_ptr<const store::register_decl> work_file_register(letters::letter_edition edition)
 {
-    static const auto decl = std::make_shared<const store::register_decl>(declare());
-    return decl;
+    static const auto automation = std::make_shared<const store::register_decl>(declare(letters::letter_edition::automation));
+    static const auto secretariat =
+        std::make_shared<const store::register_decl>(declare(letters::letter_edition::secretariat));
+    return edition == letters::letter_edition::secretariat ? secretariat : automation;
 }
 
 qint64 proposed_work_file_code(const store::login& who)
