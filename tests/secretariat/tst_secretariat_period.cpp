@@ -81,6 +81,16 @@ const char* action_name(period_action a)
     return a == period_action::finalise ? "finalise" : a == period_action::unfinalise ? "unfinalise" : "final-finalise";
 }
 
+// A row of a table over editions, actions and kinds.
+QTestData& new_row(const edition_row& e, period_action a, int kind, const char* what)
+{
+    return QTest::newRow(qPrintable(QStringLiteral("%1 %2 kind %3: %4")
+                                        .arg(QLatin1String(e.name), QLatin1String(action_name(a)))
+                                        .arg(kind)
+                                        .arg(QLatin1String(what))))
+           << QString::fromLatin1(e.name) << int(a) << kind;
+}
+
 const edition_row& edition_named(const QString& name)
 {
     return QLatin1String(editions[0].name) == name ? editions[0] : editions[1];
@@ -245,13 +255,7 @@ private slots:
             for (int kind = 1; kind <= 3; ++kind)
                 for (const period_action a :
                      {period_action::finalise, period_action::unfinalise, period_action::final_finalise}) {
-                    const auto row = [&](const char* what) -> QTestData& {
-                        return QTest::newRow(qPrintable(QStringLiteral("%1 %2 kind %3: %4")
-                                                            .arg(QLatin1String(e.name), QLatin1String(action_name(a)))
-                                                            .arg(kind)
-                                                            .arg(QLatin1String(what))))
-                               << QString::fromLatin1(e.name) << int(a) << kind;
-                    };
+                    const auto row = [&](const char* what) -> QTestData& { return new_row(e, a, kind, what); };
                     switch (a) {
                     case period_action::finalise:
                         row("none") << "" << blank << blank << blank;
@@ -316,13 +320,7 @@ private slots:
             for (int kind = 1; kind <= 3; ++kind)
                 for (const period_action a :
                      {period_action::finalise, period_action::unfinalise, period_action::final_finalise}) {
-                    const auto row = [&](const char* what) -> QTestData& {
-                        return QTest::newRow(qPrintable(QStringLiteral("%1 %2 kind %3: %4")
-                                                            .arg(QLatin1String(e.name), QLatin1String(action_name(a)))
-                                                            .arg(kind)
-                                                            .arg(QLatin1String(what))))
-                               << QString::fromLatin1(e.name) << int(a) << kind;
-                    };
+                    const auto row = [&](const char* what) -> QTestData& { return new_row(e, a, kind, what); };
                     const char* after = a == period_action::finalise
                                             ? "1:1:0:مهدي 2:1:0:مهدي 3:1:1:مهدي 4:1:0:مهدي 5:1:0:علي 6:0:0:"
                                         : a == period_action::unfinalise
