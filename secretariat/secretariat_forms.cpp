@@ -6,6 +6,7 @@
 #include "secretariat/cartable/payam_form.h"
 #include "secretariat/chart/chart_form.h"
 #include "kit/finalise/finalise_dialog.h"
+#include "kit/settings/settings_page.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "secretariat/item_views/item_view.h"
 #include "secretariat/item_views/message_view.h"
@@ -134,6 +135,16 @@ void register_secretariat_forms()
           &secretariat::internal_correspondents_list(secretariat::letters::letter_edition::secretariat)})
         r.add(QString::fromLatin1(list->form),
               [list](const form_args&) -> QWidget* { return new masterdata::list_form(*list, current_login()); });
+    // The plain secretariat's period dialogs: finalising from each letter
+    // screen's `final` button (modal), un-finalising from its menu, and
+    // final-finalising from either edition's settings screen.
+    for (const secretariat::finalise_member& m : secretariat::secretariat_finalise_members())
+        r.add(m.form_name, [&m](const form_args&) -> QWidget* { return new kit::finalise_dialog(m, current_login()); });
+    r.add(QStringLiteral("kavon_unfinal"),
+          [](const form_args&) -> QWidget* { return secretariat::open_secretariat_unfinal_screen(current_login()); });
+    r.add(QStringLiteral("kavon_final_final"), [](const form_args& a) -> QWidget* {
+        return secretariat::open_final_final_screen(current_login(), a.value(kit::opener_right_arg).toString());
+    });
 }
 
 } // namespace kavon

@@ -78,7 +78,8 @@ bool finalise_dialog::finalise()
         report_db_error(e);
         return false;
     }
-    accept();
+    if (member_.close_when_done)
+        accept();
     return true;
 }
 

@@ -63,19 +63,45 @@ finalise_range period_finalise::proposal() const
     if (range.isEmpty())
         throw db_error(-43, QStringLiteral("period_finalise"),
                        QStringLiteral("no declared column %1.%2").arg(table.name, member_.range_column));
-    const QString final_column = table.column(member_.final_column)->name;
-    const auto read = [&](const char* what, int final) {
+    const auto name_of = [&](const QString& name) {
+        const column_def* c = table.column(name);
+        if (!c)
+            throw db_error(-43, QStringLiteral("period_finalise"),
+                           QStringLiteral("no declared column %1.%2").arg(table.name, name));
+        return c->name;
+    };
+    const QString final_column = name_of(member_.final_column);
+    const auto read_over = [&](const char* what, const QString& of, const QString& flag, int value) {
         QVariantList p = params;
-        p << final;
-        const QStringList conditions = QStringList(where) << final_column + QStringLiteral(" = ?");
+        p << value;
+        const QStringList conditions = QStringList(where) << flag + QStringLiteral(" = ?");
         const QVariant v = who_.db().scalar(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
-                                                .arg(QLatin1String(what), range, table.name,
+                                                .arg(QLatin1String(what), of, table.name,
                                                      conditions.join(QStringLiteral(" AND "))),
                                             p);
         return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
     };
+    const auto read = [&](const char* what, int final) { return read_over(what, range, final_column, final); };
     const QString none = empty_value();
     finalise_range r;
+    if (action_ == period_action::final_finalise) {
+        // From the last record final for good (the first final one before
+        // any is) to the last final one; the highest number of the records
+        // final for good is shown.
+        const QString ultimate = name_of(member_.ultimate_column);
+        const std::optional<QString> last_ultimate = read_over("MAX", range, ultimate, 1);
+        r.last_final = member_.ultimate_number.isEmpty()
+                           ? last_ultimate.value_or(none)
+                           : read_over("MAX", name_of(member_.ultimate_number), ultimate, 1).value_or(QString());
+        if (last_ultimate) {
+            r.from = *last_ultimate;
+            r.to = read("MAX", 1).value_or(*last_ultimate);
+        } else {
+            r.from = read("MIN", 1).value_or(none);
+            r.to = read("MAX", 1).value_or(none);
+        }
+        return r;
+    }
     const std::optional<QString> last = read("MAX", 1);
     r.last_final = last.value_or(none);
     if (action_ == period_action::unfinalise) {
@@ -106,7 +132,11 @@ finalise_range period_finalise::proposal() const
 
 QString period_finalise::refusal(const QString& from, const QString& to) const
 {
-    const QString& right = action_ == period_action::finalise ? member_.right : member_.unfinalise_right;
+    const QString& right = has_right_                              ? right_
+                           : action_ == period_action::finalise ? member_.right
+                                                                : member_.unfinalise_right;
+    if (action_ == period_action::final_finalise && member_.ultimate_set.empty())
+        return finalise_texts::no_right;
     if (!right.isEmpty() && !who_.allowed(right))
         return finalise_texts::no_right;
     if (member_.range == finalise_range_kind::code) {
@@ -150,10 +180,11 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
         return *c;
     };
     const bool finalising = action_ == period_action::finalise;
+    const bool ultimate = action_ == period_action::final_finalise;
     const QString user = who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name;
     QStringList sets, where;
     QVariantList values;
-    for (const auto& [name, value] : finalising ? member_.set : member_.unfinalise_set) {
+    for (const auto& [name, value] : finalising ? member_.set : ultimate ? member_.ultimate_set : member_.unfinalise_set) {
         sets << column(name).name + QStringLiteral(" = ?");
         values << value;
     }
@@ -161,9 +192,8 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
         sets << column(member_.user_column).name + QStringLiteral(" = ?");
         values << user;
     }
-    if (!finalising)
-        for (const auto& s : member_.unfinalise_only)
-            scope.push_back(s);
+    for (const auto& s : finalising ? number_scope{} : ultimate ? member_.ultimate_only : member_.unfinalise_only)
+        scope.push_back(s);
     for (const auto& [name, value] : scope) {
         where << column(name).name + QStringLiteral(" = ?");
         values << value;
@@ -176,9 +206,14 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
                                  values);
     const int touched = update.numRowsAffected();
     companies::write_log_row_to(conn, member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table,
-                                who_.actor, who_.company, finalising ? finalise_texts::amal : finalise_texts::reopen_amal,
-                                (finalising ? member_.log_prefix : member_.unfinalise_log_prefix) + from +
-                                    finalise_texts::range_between + to);
+                                who_.actor, who_.company,
+                                finalising ? finalise_texts::amal
+                                : ultimate ? finalise_texts::ultimate_amal
+                                           : finalise_texts::reopen_amal,
+                                (finalising ? member_.log_prefix
+                                 : ultimate ? member_.ultimate_log_prefix
+                                            : member_.unfinalise_log_prefix) +
+                                    from + finalise_texts::range_between + to);
     tx.commit();
     return store::save_outcome::done(touched);
 }

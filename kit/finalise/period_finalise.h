@@ -27,11 +27,16 @@ inline const QString cancel_button = QStringLiteral("انصراف");
 inline const QString reopen_done = QStringLiteral(" غير قطعي نمودن انجام گرديد ");
 inline const QString reopen_amal = QStringLiteral("غير قطعي نمودن");
 inline const QString reopen_to_tail = QStringLiteral("غير قطعي ميگردند");
+// Final-finalising.
+inline const QString ultimate_amal = QStringLiteral("قطعي نهايي نمودن");
+inline const QString ultimate_to_tail = QStringLiteral("قطعي نهايي گردند");
 } // namespace finalise_texts
 
 // What a period run does to the records of its range: makes them final, or
 // changeable again.
-enum class period_action { finalise, unfinalise };
+// What a period run does to the records of its range: makes them final,
+// changeable again, or final for good (final-finalising).
+enum class period_action { finalise, unfinalise, final_finalise };
 
 // What a range runs over: Persian dates "yyyy/mm/dd" or whole-number codes.
 enum class finalise_range_kind { date, code };
@@ -88,6 +93,20 @@ struct finalise_member {
     number_scope unfinalise_set = {{QStringLiteral("final"), 0}};
     number_scope unfinalise_only;
     QString unfinalise_log_prefix;
+
+    // Final-finalising the kind (empty `ultimate_set`: it cannot be): the
+    // update, the equalities a record must meet besides (only final
+    // records), the flag whose set records count as final for good (the
+    // proposal's start), the number column whose highest value among them
+    // is shown for information, and the text of its log row before the
+    // range. The start is fixed, the end typed.
+    number_scope ultimate_set;
+    number_scope ultimate_only;
+    QString ultimate_column;
+    QString ultimate_number;
+    QString ultimate_log_prefix;
+    // The finalise dialog closes once it has run (else it stays open).
+    bool close_when_done = true;
 };
 
 // The values a dialog proposes when it opens; the empty mask (dates) or an
@@ -117,6 +136,10 @@ public:
     // The same, as the finalise dialogs call it.
     store::save_outcome finalise(const QString& from, const QString& to) { return run(from, to); }
 
+    // The right the action needs instead of the member's (a screen that
+    // takes the right of the window that opened it).
+    void require_right(const QString& right) { right_ = right; has_right_ = true; }
+
     const finalise_member& member() const { return member_; }
     period_action action() const { return action_; }
 
@@ -127,6 +150,8 @@ private:
     const finalise_member& member_;
     store::login who_;
     period_action action_;
+    QString right_;
+    bool has_right_ = false;
 };
 
 } // namespace kavon::kit

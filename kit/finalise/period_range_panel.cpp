@@ -103,7 +103,9 @@ bool period_range_panel::ask_and_run(period_finalise& rules)
         report_db_error(e);
         return false;
     }
-    show_notice_text(rules.action() == period_action::finalise ? finalise_texts::done : finalise_texts::reopen_done);
+    // Final-finalising says nothing when done.
+    if (rules.action() != period_action::final_finalise)
+        show_notice_text(rules.action() == period_action::finalise ? finalise_texts::done : finalise_texts::reopen_done);
     return true;
 }
 

@@ -42,7 +42,9 @@ unfinalise_screen::unfinalise_screen(const unfinalise_screen_decl& decl, login_s
 
     // Every kind of one list runs over the same kind of range.
     const finalise_range_kind range = decl.members.empty() ? finalise_range_kind::date : decl.members.front()->range;
-    range_ = new period_range_panel(range, false, true, decl.last_label, finalise_texts::reopen_to_tail, this);
+    const bool ultimate = decl.action == period_action::final_finalise;
+    range_ = new period_range_panel(range, ultimate, !ultimate, decl.last_label,
+                                    ultimate ? finalise_texts::ultimate_to_tail : finalise_texts::reopen_to_tail, this);
     column->addWidget(range_);
 
     auto* note = new QLabel(decl.note, this);
@@ -50,6 +52,13 @@ unfinalise_screen::unfinalise_screen(const unfinalise_screen_decl& decl, login_s
     note->setWordWrap(true);
     set_background(note, note_background);
     column->addWidget(note);
+    if (!decl.note2.isEmpty()) {
+        auto* second = new QLabel(decl.note2, this);
+        second->setObjectName(QStringLiteral("Label6"));
+        second->setWordWrap(true);
+        set_background(second, note_background);
+        column->addWidget(second);
+    }
 
     QPushButton* ok = named_button(this, QStringLiteral("ok"), finalise_texts::ok_button);
     QPushButton* cancel = named_button(this, QStringLiteral("ansaraf"), finalise_texts::cancel_button);
@@ -98,7 +107,7 @@ void unfinalise_screen::propose()
     if (decl_.members.empty())
         return;
     try {
-        range_->show_range(period_finalise(chosen(), store_login(state_), period_action::unfinalise).proposal());
+        range_->show_range(period_finalise(chosen(), store_login(state_), decl_.action).proposal());
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -109,7 +118,9 @@ bool unfinalise_screen::unfinalise()
     if (decl_.members.empty() || !range_->typed_ends_valid())
         return false;
     try {
-        period_finalise rules(chosen(), store_login(state_), period_action::unfinalise);
+        period_finalise rules(chosen(), store_login(state_), decl_.action);
+        if (!right_.isEmpty())
+            rules.require_right(right_);
         return range_->ask_and_run(rules);
     } catch (const db_error& e) {
         // No connection to run on.

@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "kit/finalise/period_finalise.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -12,7 +14,6 @@ struct login_state;
 
 namespace kavon::kit {
 
-struct finalise_member;
 class period_range_panel;
 
 // The un-finalise window: a list of finalise members, named by their
@@ -23,6 +24,10 @@ struct unfinalise_screen_decl {
     QString last_label;   // the label of the last finalised value
     QString note;         // shown under the range
     std::vector<const finalise_member*> members;   // the list, in order
+    // Final-finalising instead: the start fixed at the proposal, the end
+    // typed, a second note (`Label6`) and no notice when done.
+    period_action action = period_action::unfinalise;
+    QString note2;
 };
 
 // A child window of the main window over one declaration: the kinds'
@@ -44,6 +49,9 @@ public:
     void choose(int index);
     // `ok`: checks, asks, un-finalises; true when the range was run.
     bool unfinalise();
+    // The right `ok` needs instead of the members' own (the right of the
+    // window that opened this one).
+    void require_right(const QString& right) { right_ = right; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +63,7 @@ private:
     login_state& state_;
     QComboBox* kinds_ = nullptr;
     period_range_panel* range_ = nullptr;
+    QString right_;
 };
 
 } // namespace kavon::kit

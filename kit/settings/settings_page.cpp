@@ -85,7 +85,9 @@ settings_page::settings_page(settings_page_decl decl, login_state& state, screen
         b->setAutoDefault(false);
         if (!a.form.isEmpty()) {
             b->setEnabled(form_registry::instance().contains(a.form));
-            connect(b, &QPushButton::clicked, this, [form = a.form] { open_form(form); });
+            // The screen opened learns the right of the page that opened it.
+            connect(b, &QPushButton::clicked, this,
+                    [form = a.form, right = decl_.right] { open_form(form, {{opener_right_arg, right}}); });
         } else {
             connect(b, &QPushButton::clicked, this, [this, run = a.run] {
                 if (run)

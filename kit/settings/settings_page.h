@@ -23,6 +23,10 @@ namespace kavon::kit {
 class declared_fields;
 class settings_page;
 
+// The argument a door of a settings page hands the screen it opens: the
+// page's own right.
+inline const QString opener_right_arg = QStringLiteral("opener_right");
+
 // A button of a settings page besides save and close: a door to another
 // screen or a tool's run.
 struct page_action {

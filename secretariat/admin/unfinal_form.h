@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 class QWidget;
 
@@ -17,5 +18,19 @@ namespace kavon::secretariat {
 // last finalised one.
 const kit::unfinalise_screen_decl& unfinal_screen();
 QWidget* open_unfinal_screen(login_state& state);
+
+// The plain secretariat's un-finalise window over its three letter kinds,
+// under its own menu right.
+const kit::unfinalise_screen_decl& secretariat_unfinal_screen();
+QWidget* open_secretariat_unfinal_screen(login_state& state);
+
+// The final-finalise window of both editions' settings screens: a letter
+// kind's finalised letters made final for good over a range of
+// registration dates starting at its last such letter, under the right of
+// the settings screen that opens it (`opener_right`; empty: the plain
+// secretariat's settings right).
+const kit::unfinalise_screen_decl& final_final_screen();
+QWidget* open_final_final_screen(login_state& state, const QString& opener_right);
+inline const QString secretariat_setup_right = QStringLiteral("menu_kavon_setup");
 
 } // namespace kavon::secretariat

@@ -180,3 +180,68 @@ const std::vector<const finalise_member*>& unfinalise_members()
 }
 
 } // namespace kavon::secretariat
+
+namespace kavon::secretariat {
+
+namespace {
+
+struct secretariat_decl {
+    int kind;
+    const char* form_name;
+    const char* caption;
+    const char* entry;
+    const char* log_prefix;
+};
+
+const secretariat_decl secretariat_list[] = {
+    {1, "kavon_nameh_in_final", "فرم قطعي نمودن نامه هاي وارده & کاونخانه", "نامه هاي وارده",
+     " اسناد کاونخانه نامه هاي وارده از تاريخ "},
+    {2, "kavon_nameh_out_final", "فرم قطعي نمودن نامه هاي صادره & کاونخانه", "نامه هاي صادره",
+     " اسناد کاونخانه نامه هاي صادره از تاريخ "},
+    {3, "kavon_nameh_int_final", "فرم قطعي نمودن نامه هاي داخلي & کاونخانه", "نامه هاي داخلي",
+     " اسناد کاونخانه نامه هاي داخلي از تاريخ "},
+};
+
+finalise_member secretariat_member(const secretariat_decl& d)
+{
+    finalise_member m = member(letters(d.kind, d.form_name, d.caption, d.log_prefix, d.caption, d.form_name));
+    m.right = secretariat_update_right;
+    m.close_when_done = false;
+    m.unfinalise_entry = QString::fromUtf8(d.entry);
+    m.unfinalise_right = secretariat_unfinalise_right;
+    m.unfinalise_log_prefix = m.log_prefix;
+    // Final letters are made final for good; the highest register number
+    // among those is shown.
+    m.ultimate_set = {{QStringLiteral("final_final"), 1}};
+    m.ultimate_only = {{QStringLiteral("final"), 1}};
+    m.ultimate_column = QStringLiteral("final_final");
+    m.ultimate_number = QStringLiteral("daftar_num");
+    m.ultimate_log_prefix = m.log_prefix;
+    return m;
+}
+
+} // namespace
+
+const std::vector<finalise_member>& secretariat_finalise_members()
+{
+    static const std::vector<finalise_member> members = [] {
+        std::vector<finalise_member> out;
+        for (const secretariat_decl& d : secretariat_list)
+            out.push_back(secretariat_member(d));
+        return out;
+    }();
+    return members;
+}
+
+const std::vector<const finalise_member*>& secretariat_period_members()
+{
+    static const std::vector<const finalise_member*> members = [] {
+        std::vector<const finalise_member*> out;
+        for (const finalise_member& m : secretariat_finalise_members())
+            out.push_back(&m);
+        return out;
+    }();
+    return members;
+}
+
+} // namespace kavon::secretariat

@@ -26,4 +26,15 @@ const finalise_member* finalise_member_of_kind(int kind);
 const std::vector<const finalise_member*>& unfinalise_members();
 inline const QString unfinalise_right = QStringLiteral("menu_kavon_auto_unfinal");
 
+// The plain secretariat's members: its incoming, outgoing and internal
+// letters by registration date, finalised under its update right by the
+// dialogs of its letter screens (which stay open once run), un-finalised
+// under its own menu right, and final-finalised (finalised letters made
+// final for good) under the right of the settings screen that opens that
+// window. In the order of both windows' lists.
+const std::vector<finalise_member>& secretariat_finalise_members();
+const std::vector<const finalise_member*>& secretariat_period_members();
+inline const QString secretariat_update_right = QStringLiteral("right_kavon_updateable");
+inline const QString secretariat_unfinalise_right = QStringLiteral("menu_kavon_unfinal");
+
 } // namespace kavon::secretariat

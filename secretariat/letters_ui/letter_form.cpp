@@ -575,14 +575,9 @@ bool letter_form::open_finalise()
     // The button shows the shown letter's state; a click does not change it,
     // and the letter is not read again when the dialog closes.
     final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
-    if (variant_.edition == letters::letter_edition::secretariat) {
-        // The secretariat's finalise dialogs come with its administration.
-        if (!form_registry::instance().contains(variant_.finalise_form)) {
-            kit::say_not_built(final_);
-            return false;
-        }
+    // The plain secretariat's screens open their own kind's dialog.
+    if (variant_.edition == letters::letter_edition::secretariat)
         return open_form(variant_.finalise_form);
-    }
     const finalise_member* member = finalise_member_of_kind(variant_.kind);
     return member && open_form(member->form_name);
 }

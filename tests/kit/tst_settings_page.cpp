@@ -9,6 +9,7 @@
 
 #include "database/connection.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/opener.h"
 #include "kit/settings/settings_page.h"
 #include "services/login_state.h"
 #include "tests/support/dialogue_recorder.h"
@@ -101,6 +102,27 @@ private slots:
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT tablo FROM Kavon_setup")).toString(), QStringLiteral("جلسه"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE serial = 7")), 1);
         QVERIFY(page.box_as<QCheckBox>(QStringLiteral("delete_arja"))->isChecked());
+    }
+
+    // A door opens its screen handing it the page's own right, so that the
+    // screen can ask for the right of whichever page opened it.
+    void a_door_hands_its_page_right()
+    {
+        QVariantMap handed;
+        form_registry::instance().add(QStringLiteral("probe_door"), [&handed](const form_args& args) -> QWidget* {
+            handed = args;
+            return nullptr;
+        });
+        settings_page_decl d = automation_page();
+        d.right = QStringLiteral("menu_probe_setup");
+        page_action door;
+        door.button = QStringLiteral("SSCommand6");
+        door.caption = QStringLiteral("در");
+        door.form = QStringLiteral("probe_door");
+        d.actions = {door};
+        settings_page page(d, state_);
+        page.button(QStringLiteral("SSCommand6"))->click();
+        QCOMPARE(handed.value(opener_right_arg).toString(), QStringLiteral("menu_probe_setup"));
     }
 
     // The validation pass refuses with its message and nothing is written.

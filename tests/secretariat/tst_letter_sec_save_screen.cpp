@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -279,9 +280,9 @@ private slots:
         QCOMPARE(form->isVisible(), !closes);
     }
 
-    // Until the secretariat's finalise dialogs exist, the button says so in
-    // the status bar and opens nothing.
-    void finalise_not_built_yet()
+    // The finalise button opens the register's own finalise dialog (once
+    // it said in the status bar that the dialog was not built yet).
+    void finalise_opens_its_dialog()
     {
         register_secretariat_forms();
         current_login() = state_;
@@ -292,8 +293,16 @@ private slots:
         QVERIFY(area->currentSubWindow());
         auto* form = qobject_cast<letter_form*>(area->currentSubWindow()->widget());
         QVERIFY(form);
-        QVERIFY(!form->open_finalise());
-        QCOMPARE(main.statusBar()->currentMessage(), kit::not_built_text());
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        form->open_finalise();
+        QCOMPARE(opened, QStringLiteral("kavon_nameh_out_final"));
+        QVERIFY(main.statusBar()->currentMessage() != kit::not_built_text());
         area->closeAllSubWindows();
         QApplication::processEvents();
         set_form_host(nullptr);
