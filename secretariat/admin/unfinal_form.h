@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "secretariat/settings/automation_settings.h"
+
 class QWidget;
 
 namespace kavon {
@@ -31,6 +33,5 @@ QWidget* open_secretariat_unfinal_screen(login_state& state);
 // secretariat's settings right).
 const kit::unfinalise_screen_decl& final_final_screen();
 QWidget* open_final_final_screen(login_state& state, const QString& opener_right);
-inline const QString secretariat_setup_right = QStringLiteral("menu_kavon_setup");
 
 } // namespace kavon::secretariat
