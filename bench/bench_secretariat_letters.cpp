@@ -349,13 +349,15 @@ int main(int argc, char** argv)
             s.expect(found, "the search over the whole register found nothing");
         }
 
+        // Each figure's goal, printed on its line.
+        constexpr double screen_goal_ms = 100, use_check_goal_ms = 20, delete_goal_ms = 2000, memory_goal_mb = 200;
         const bool sound = s.sound;
         for (int i = 0; i < 3; ++i) {
             const kind_figures& f = by_kind[i];
             const QString k = QString::fromLatin1(kind_name(kinds[i]));
             auto line = [&](const QString& what, double value) {
                 const QByteArray name = what.arg(k).toUtf8();
-                bench::engine_figure(name.constData(), value, "ms", "<", 100, sound && value < 100);
+                bench::engine_figure(name.constData(), value, "ms", "<", screen_goal_ms, sound && value < screen_goal_ms);
             };
             line(QStringLiteral("open the %1 letter screen"), f.open);
             line(QStringLiteral("step to the next or previous %1 letter"), f.step);
@@ -365,12 +367,15 @@ int main(int argc, char** argv)
             line(QStringLiteral("save a new %1 letter"), f.save_new);
             line(QStringLiteral("save a stored %1 letter's change"), f.save_stored);
         }
-        bench::engine_figure("use check of a letter quoted nowhere", check, "ms", "<", 20, sound && check < 20);
-        bench::engine_figure("use check of a quoted letter", check_quoted, "ms", "<", 20, sound && check_quoted < 20);
+        bench::engine_figure("use check of a letter quoted nowhere", check, "ms", "<", use_check_goal_ms,
+                             sound && check < use_check_goal_ms);
+        bench::engine_figure("use check of a quoted letter", check_quoted, "ms", "<", use_check_goal_ms,
+                             sound && check_quoted < use_check_goal_ms);
         const QByteArray deleted = QStringLiteral("delete letter %1 with its rows, 1,000 later letters moved")
                                        .arg(QLocale(QLocale::English).toString(s.shape.letters - 1000))
                                        .toUtf8();
-        bench::engine_figure(deleted.constData(), remove, "ms", "<", 2000, sound && remove < 2000);
-        bench::engine_figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
+        bench::engine_figure(deleted.constData(), remove, "ms", "<", delete_goal_ms, sound && remove < delete_goal_ms);
+        bench::engine_figure("memory of the open letter screen", memory, "MB", "<", memory_goal_mb,
+                             sound && memory < memory_goal_mb);
     });
 }

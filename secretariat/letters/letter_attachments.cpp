@@ -45,7 +45,7 @@ QString letter_store::attachment_refusal(const loaded_letter& loaded, bool delet
 
 store::page_check letter_store::still_changeable(const loaded_letter& loaded, bool deleting) const
 {
-    // Read inside the page change's transaction, under the lock the
+    // Read inside the page store's write, under the lock the
     // letters' saves and deletes hold.
     return [this, &loaded, deleting](connection&) {
         lock_register();
