@@ -88,6 +88,8 @@ struct list_definition {
     // Enter commits the cell and goes on to the next one, as Tab does (else
     // it is dropped; the item class editors always take it for Tab).
     bool enter_moves = false;
+    // The third column is kept in the rows but not shown.
+    bool kind_hidden = false;
 
     bool has_code() const { return code_caption != nullptr; }
     bool has_kind() const { return kind_caption != nullptr; }

@@ -306,8 +306,10 @@ list_form::list_form(const list_definition& list, login_state& state, QWidget* p
                                         new names_delegate([names](const QString&) { return names; }, list.name_max, list.enter_moves, this));
     }
     const int kind_width = list.has_kind() ? twips(list.kind_width) : 0;
-    if (model_->kind_column() >= 0)
+    if (model_->kind_column() >= 0) {
         grid_->setColumnWidth(model_->kind_column(), kind_width);
+        grid_->setColumnHidden(model_->kind_column(), list.kind_hidden);
+    }
     const QStringList offered_captions = list.store == list_store::outside
                                              ? list_source_of(QString::fromLatin1(list.form)).offered_captions
                                              : QStringList();

@@ -177,13 +177,14 @@ list_source internal_source(login_state& state)
     return s;
 }
 
-// The secretariat's edition of a list: its own name and caption, and a
-// name may stand twice.
+// The secretariat's edition of a list: its own name and caption, a name
+// may stand twice, and a party's kind is kept out of sight.
 masterdata::list_definition secretariat_edition(masterdata::list_definition d, const char* form, const char* caption)
 {
     d.form = form;
     d.caption = caption;
     d.duplicates = masterdata::duplicate_rule::kept;
+    d.kind_hidden = true;
     return d;
 }
 

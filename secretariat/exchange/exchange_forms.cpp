@@ -12,6 +12,8 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "secretariat/exchange/letter_exchange.h"
@@ -52,14 +54,16 @@ const std::vector<grid_column>& grid_columns()
 
 QTableView* make_grid(QWidget* owner, QStandardItemModel*& model)
 {
+    // The kit's grid: its layout file, and the row boxes of the main window
+    // following the current row.
     model = new QStandardItemModel(0, int(grid_columns().size()), owner);
-    auto* grid = new QTableView(owner);
-    grid->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid->setModel(model);
+    auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid1"), owner);
+    grid->set_source(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < int(grid_columns().size()); ++i) {
         model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].caption);
+        model->setHeaderData(i, Qt::Horizontal, grid_columns()[size_t(i)].field, Qt::UserRole);
         grid->setColumnHidden(i, !grid_columns()[size_t(i)].shown);
     }
     return grid;
@@ -105,6 +109,7 @@ QString chosen_folder(QWidget* owner, const folder_choice& choose)
 letter_export_form::letter_export_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName(QStringLiteral("kavon_sanad_export"));
+    kit::mark_child_screen(this);
     setWindowTitle(texts::export_caption);
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
@@ -217,6 +222,7 @@ bool letter_export_form::save()
 letter_import_form::letter_import_form(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
 {
     setObjectName(QStringLiteral("kavon_sanad_import"));
+    kit::mark_child_screen(this);
     setWindowTitle(texts::import_caption);
     setLayoutDirection(Qt::RightToLeft);
     apply_form_look(this);
@@ -273,7 +279,8 @@ bool letter_import_form::save()
         if (!r.message.isEmpty()) {
             show_message(r.message);
             if (r.failing_letter >= 0)
-                grid_->setCurrentIndex(model_->index(r.failing_letter, 0));
+                grid_->setCurrentIndex(static_cast<kit::data_grid*>(grid_)->proxy()->mapFromSource(
+                    model_->index(r.failing_letter, 0)));
             return false;
         }
         if (!ask_question(texts::confirm))
@@ -282,7 +289,8 @@ bool letter_import_form::save()
         if (!r.done) {
             show_message(r.message);
             if (r.failing_letter >= 0)
-                grid_->setCurrentIndex(model_->index(r.failing_letter, 0));
+                grid_->setCurrentIndex(static_cast<kit::data_grid*>(grid_)->proxy()->mapFromSource(
+                    model_->index(r.failing_letter, 0)));
             return false;
         }
         show_notice_text(r.message);

@@ -283,6 +283,10 @@ private slots:
         QCOMPARE(form->grid()->model()->index(0, 0).data().toString(),
                  business ? QStringLiteral("رضايي علي") : QStringLiteral("مريم"));
         QCOMPARE(form->card_button() != nullptr, business);
+        // The business list keeps each party's kind; only the automation's
+        // screen shows it.
+        if (business)
+            QCOMPARE(form->grid()->isColumnHidden(2), edition == letter_edition::secretariat);
         area->closeAllSubWindows();
         QApplication::processEvents();
         set_form_host(nullptr);
