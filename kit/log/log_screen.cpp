@@ -92,6 +92,8 @@ log_screen::log_screen(log_screen_decl decl, login_state& state, QWidget* parent
     setObjectName(decl_.form_name);
     setWindowTitle(decl_.caption);
     set_child_form(this);
+    // Enlarged past the main area, it shrinks into it and its grid scrolls.
+    mark_fits_area(this);
 
     auto* outer = new QVBoxLayout(this);
     SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
