@@ -93,42 +93,55 @@ book_print_decl book_layout(const QString& form, const QString& title_key, const
     return d;
 }
 
-std::vector<book_print_decl> make_book_prints()
+// One book: its title key and built-in title, its three layout files
+// (basic, classification, archive), the party columns of its basic group
+// and the heights and places of each layout.
+struct book_family {
+    QString title_key, title;
+    std::array<QString, 3> files;
+    print_column party1, party2, unit;
+    std::array<group_sizes, 3> sizes;
+};
+
+std::vector<book_print_decl> make_book_prints(const std::vector<book_family>& books)
+{
+    std::vector<book_print_decl> out;
+    for (const book_family& b : books) {
+        out.push_back(book_layout(b.files[0], b.title_key, b.title, basic(b.party1, b.party2, b.unit), basic_places,
+                                  b.sizes[0]));
+        out.push_back(book_layout(b.files[1], b.title_key, b.title, classification(), classification_places,
+                                  b.sizes[1]));
+        out.push_back(book_layout(b.files[2], b.title_key, b.title, archive(), archive_places, b.sizes[2]));
+    }
+    return out;
+}
+
+std::vector<book_family> automation_books()
 {
     const QString sender = QStringLiteral("فرستنده"), receiver = QStringLiteral("گيرنده");
-    const QString in_key = QStringLiteral("kavon_AUTO_book_in"), out_key = QStringLiteral("kavon_AUTO_book_out"),
-                  internal_key = QStringLiteral("kavon_AUTO_book_internal");
-    const QString in_title = QStringLiteral("فرم دفتر نامه هاي وارده "),
-                  out_title = QStringLiteral("فرم دفتر نامه هاي صادره "),
-                  internal_title = QStringLiteral("فرم دفتر نامه هاي داخلي ");
+    const group_sizes plain{2715, 315, 0};
     return {
-        book_layout(QStringLiteral("kavon_AUTO_book_IN_REP"), in_key, in_title,
-                    basic({sender, QStringLiteral("faras_name")}, {receiver, QStringLiteral("name_gir")},
-                          {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_gir")}),
-                    basic_places, {2715, 480, 135}),
-        book_layout(QStringLiteral("kavon_AUTO_book_IN1_REP"), in_key, in_title, classification(),
-                    classification_places, {2715, 315, 0}),
-        book_layout(QStringLiteral("kavon_AUTO_book_IN2_REP"), in_key, in_title, archive(), archive_places,
-                    {2700, 510, 135}),
+        {QStringLiteral("kavon_AUTO_book_in"), QStringLiteral("فرم دفتر نامه هاي وارده "),
+         {QStringLiteral("kavon_AUTO_book_IN_REP"), QStringLiteral("kavon_AUTO_book_IN1_REP"),
+          QStringLiteral("kavon_AUTO_book_IN2_REP")},
+         {sender, QStringLiteral("faras_name")}, {receiver, QStringLiteral("name_gir")},
+         {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_gir")},
+         {group_sizes{2715, 480, 135}, plain, group_sizes{2700, 510, 135}}},
         // Outgoing: the outside party is the receiver, the sender is inside.
-        book_layout(QStringLiteral("kavon_AUTO_book_OUT_REP"), out_key, out_title,
-                    basic({receiver, QStringLiteral("gir_name")}, {sender, QStringLiteral("name_faras")},
-                          {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras")}),
-                    basic_places, {2715, 315, 0}),
-        book_layout(QStringLiteral("kavon_AUTO_book_OUT1_REP"), out_key, out_title, classification(),
-                    classification_places, {2715, 315, 0}),
-        book_layout(QStringLiteral("kavon_AUTO_book_OUT2_REP"), out_key, out_title, archive(), archive_places,
-                    {2715, 315, 0, 3840}),
+        {QStringLiteral("kavon_AUTO_book_out"), QStringLiteral("فرم دفتر نامه هاي صادره "),
+         {QStringLiteral("kavon_AUTO_book_OUT_REP"), QStringLiteral("kavon_AUTO_book_OUT1_REP"),
+          QStringLiteral("kavon_AUTO_book_OUT2_REP")},
+         {receiver, QStringLiteral("gir_name")}, {sender, QStringLiteral("name_faras")},
+         {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras")},
+         {plain, plain, group_sizes{2715, 315, 0, 3840}}},
         // Internal: both parties by name; the basic layout prints the
         // receiving unit, not the sending one.
-        book_layout(QStringLiteral("kavon_AUTO_book_internal_REP"), internal_key, internal_title,
-                    basic({sender, QStringLiteral("name_faras")}, {receiver, QStringLiteral("name_gir")},
-                          {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_GIR")}),
-                    basic_places, {2715, 315, 0}),
-        book_layout(QStringLiteral("kavon_AUTO_book_internal1_REP"), internal_key, internal_title, classification(),
-                    classification_places, {2715, 315, 0}),
-        book_layout(QStringLiteral("kavon_AUTO_book_INTERNAL2_REP"), internal_key, internal_title, archive(),
-                    archive_places, {2715, 420, 135, 3840, {7067, 6642, 6358, 5933}}),
+        {QStringLiteral("kavon_AUTO_book_internal"), QStringLiteral("فرم دفتر نامه هاي داخلي "),
+         {QStringLiteral("kavon_AUTO_book_internal_REP"), QStringLiteral("kavon_AUTO_book_internal1_REP"),
+          QStringLiteral("kavon_AUTO_book_INTERNAL2_REP")},
+         {sender, QStringLiteral("name_faras")}, {receiver, QStringLiteral("name_gir")},
+         {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_GIR")},
+         {plain, plain, group_sizes{2715, 420, 135, 3840, {7067, 6642, 6358, 5933}}}},
     };
 }
 
@@ -136,7 +149,7 @@ std::vector<book_print_decl> make_book_prints()
 
 const std::vector<book_print_decl>& automation_book_prints()
 {
-    static const std::vector<book_print_decl> prints = make_book_prints();
+    static const std::vector<book_print_decl> prints = make_book_prints(automation_books());
     return prints;
 }
 
