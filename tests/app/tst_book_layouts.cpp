@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -277,6 +278,32 @@ private slots:
         // The layout file of the form is written under its own name.
         QVERIFY(QFileInfo(preview->form().layout_path()).fileName().compare(form + QStringLiteral(".rpx"),
                                                                             Qt::CaseInsensitive) == 0);
+        delete s.widget;
+    }
+
+    // A user's title for the book's key titles its three layouts at once.
+    void user_title_titles_the_three_layouts()
+    {
+        std::vector<report_title_row> titles = title_catalogue();
+        for (report_title_row& row : titles)
+            if (row.key.compare(QLatin1String("kavon_auto_book_in"), Qt::CaseInsensitive) == 0)
+                row.user_title = QStringLiteral("دفتر وارده شعبه");
+        save_report_titles(*conn_, 1, titles);
+        fake_screen s(QStringLiteral("kavon_auto_book_in"), 2);
+        QStringList seen;
+        for (const QString& box : {QStringLiteral("code1"), QStringLiteral("code2"), QStringLiteral("code3")}) {
+            s.tick(QStringLiteral("code1"), false);
+            s.tick(QStringLiteral("code2"), false);
+            s.tick(QStringLiteral("code3"), false);
+            s.tick(box, true);
+            report_preview* preview = press(s);
+            QVERIFY(preview);
+            seen << preview->form().name();
+            QCOMPARE(preview->form().title(), QStringLiteral("گزارش دفتر وارده شعبه"));
+        }
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), 3);
+        save_report_titles(*conn_, 1, title_catalogue());
         delete s.widget;
     }
 
