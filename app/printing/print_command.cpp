@@ -41,6 +41,7 @@
 #include "kit/log/log_screen.h"
 #include "secretariat/admin/work_file_form.h"
 #include "secretariat/admin/work_file_print.h"
+#include "secretariat/book_print/book_print.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -470,6 +471,12 @@ void register_print_forms()
                                             auto* screen = qobject_cast<secretariat::work_file_form*>(view.widget());
                                             return screen ? secretariat::show_work_file_print(*screen, context) : nullptr;
                                         });
+    // The automation's letter books and cardex reports print their letter
+    // grid in one of their column tables.
+    for (const secretariat::book_print_decl* d : secretariat::automation_book_and_cardex_prints())
+        print_form_registry::instance().add(d->form, [d](const kit::screen_view& view, const report_context& context) {
+            return secretariat::show_book_print(*d, view, context);
+        });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)
