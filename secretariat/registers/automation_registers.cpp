@@ -165,9 +165,12 @@ kit::filter_decl pair(const QString& box, const QString& caption, const QString&
 using narrowing = std::function<void(store::declared_query& rows, const QString& value)>;
 
 // The document has a row in a store of the registry, of the member's own
-// code there, in the company, that `narrow` picks.
+// code there, in the company, that `narrow` picks. `as_set`: the rows are
+// read once as a set of numbers (a post's lines, few among many documents)
+// instead of looked for document by document (a text inside the answers,
+// which no index finds).
 kit::condition_builder in_store(const register_member& m, const QString& store_name, int code,
-                                const narrowing& narrow)
+                                const narrowing& narrow, bool as_set = false)
 {
     const kind_store* s = document_kinds::registry().store(store_name);
     const QString table = s->table, number = s->number_column, code_column = s->code_column;
@@ -176,8 +179,12 @@ kit::condition_builder in_store(const register_member& m, const QString& store_n
         store::declared_query rows(q.conn(), table);
         rows.equal(code_column, code);
         narrow(rows, value.toString().trimmed());
-        q.has_line(rows, std::vector<std::pair<QString, QString>>{{QStringLiteral("company"), QStringLiteral("company")},
-                                                                   {own, number}});
+        const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
+                                                            {own, number}};
+        if (as_set)
+            q.among_lines(rows, link);
+        else
+            q.has_line(rows, link);
     };
 }
 
@@ -260,7 +267,9 @@ std::vector<kit::filter_decl> register_filters(const register_member& m, const r
     const int lines = m.code(referral);
     const QString number = m.number_column();
     const bool own = m.serial_boxes;
-    const auto line_with = [&](const narrowing& narrow) { return in_store(m, referral, lines, narrow); };
+    const auto line_with = [&](const narrowing& narrow, bool as_set = false) {
+        return in_store(m, referral, lines, narrow, as_set);
+    };
     const auto file_with = [&](int code) {
         return in_store(m, QStringLiteral("data_public"), code, holding(QStringLiteral("attach")));
     };
@@ -311,11 +320,11 @@ std::vector<kit::filter_decl> register_filters(const register_member& m, const r
             break;
         case rb::recipient:
             out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number, lists.posts,
-                                  lists.not_listed, line_with(equal_to(QStringLiteral("mahal")))));
+                                  lists.not_listed, line_with(equal_to(QStringLiteral("mahal")), true)));
             break;
         case rb::sender:
             out.push_back(look_up(QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع"), number, lists.posts,
-                                  lists.not_listed, line_with(equal_to(QStringLiteral("faras")))));
+                                  lists.not_listed, line_with(equal_to(QStringLiteral("faras")), true)));
             break;
         case rb::sent_files:
             out.push_back(text_filter(QStringLiteral("mattach_public1"), QStringLiteral("فايل ارسالي"), number,
