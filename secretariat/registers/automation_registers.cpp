@@ -208,15 +208,14 @@ kit::filter_decl text_filter(const QString& box, const QString& caption, const Q
     return f;
 }
 
-// A look-up box over a list; `build` (unset: the column equals the text).
+// A look-up box over a list, taking only a text of it; `build` (unset:
+// the column equals the text).
 kit::filter_decl look_up(const QString& box, const QString& caption, const QString& column,
-                         const std::function<QStringList()>& read, const QString& not_listed,
                          kit::condition_builder build = {})
 {
     kit::filter_decl f = decl(fk::choice, box, caption, column);
     f.typed = true;
-    f.read_choices = read;
-    f.not_listed = read ? not_listed : QString();
+    f.listed_only = true;
     f.condition = std::move(build);
     return f;
 }
@@ -261,7 +260,7 @@ const register_member* register_named(const QString& form)
     return nullptr;
 }
 
-std::vector<kit::filter_decl> register_filters(const register_member& m, const register_lists& lists)
+std::vector<kit::filter_decl> register_filters(const register_member& m)
 {
     const QString referral = QStringLiteral("referral");
     const int lines = m.code(referral);
@@ -287,20 +286,17 @@ std::vector<kit::filter_decl> register_filters(const register_member& m, const r
                                QStringLiteral("SSCommand2"), QStringLiteral("از تاريخ"), m.date_column));
             break;
         case rb::subject:
-            out.push_back(look_up(QStringLiteral("mmozoh1"), QStringLiteral("موضوع"), QStringLiteral("mozoh"),
-                                  lists.subjects, lists.not_listed));
+            out.push_back(look_up(QStringLiteral("mmozoh1"), QStringLiteral("موضوع"), QStringLiteral("mozoh")));
             break;
         case rb::klass:
-            out.push_back(look_up(QStringLiteral("mtabag1"), QStringLiteral("طبقه بندي "), QStringLiteral("tabag"),
-                                  lists.classes, lists.not_listed));
+            out.push_back(look_up(QStringLiteral("mtabag1"), QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
             break;
         case rb::group:
-            out.push_back(look_up(QStringLiteral("molaviat1"), QStringLiteral("گروه بندي"), QStringLiteral("olaviat"),
-                                  lists.groups, lists.not_listed));
+            out.push_back(look_up(QStringLiteral("molaviat1"), QStringLiteral("گروه بندي"), QStringLiteral("olaviat")));
             break;
         case rb::archive_place:
             out.push_back(look_up(QStringLiteral("mbaygan_place1"), QStringLiteral("محل بايگاني"),
-                                  QStringLiteral("baygan_place"), lists.archive_places, lists.not_listed));
+                                  QStringLiteral("baygan_place")));
             break;
         case rb::archive_date:
             out.push_back(span(fk::date_range, QStringLiteral("mbaygan_date1"), QStringLiteral("mbaygan_date2"),
@@ -319,12 +315,12 @@ std::vector<kit::filter_decl> register_filters(const register_member& m, const r
                                       line_with(holding(QStringLiteral("pasokh")))));
             break;
         case rb::recipient:
-            out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number, lists.posts,
-                                  lists.not_listed, line_with(equal_to(QStringLiteral("mahal")), true)));
+            out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number,
+                                  line_with(equal_to(QStringLiteral("mahal")), true)));
             break;
         case rb::sender:
-            out.push_back(look_up(QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع"), number, lists.posts,
-                                  lists.not_listed, line_with(equal_to(QStringLiteral("faras")), true)));
+            out.push_back(look_up(QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع"), number,
+                                  line_with(equal_to(QStringLiteral("faras")), true)));
             break;
         case rb::sent_files:
             out.push_back(text_filter(QStringLiteral("mattach_public1"), QStringLiteral("فايل ارسالي"), number,
@@ -360,23 +356,29 @@ std::vector<kit::filter_decl> register_filters(const register_member& m, const r
     return out;
 }
 
-store::declared_query register_query(const store::login& who, const register_member& m,
-                                     const std::vector<kit::search_condition>& conditions)
+store::declared_query register_scope(const store::login& who, const register_member& m)
 {
     const document_kind& doc = m.document();
     store::declared_query q(who.db(), doc.document_table);
-    QStringList columns{doc.number_column};
-    for (const register_column& c : m.columns)
-        if (!columns.contains(c.column))
-            columns << c.column;
-    q.select(columns);
-    q.equal(QStringLiteral("company"), who.company);
+    q.select({doc.number_column}).equal(QStringLiteral("company"), who.company);
     if (!doc.kind_column.isEmpty())
         q.equal(doc.kind_column, doc.kind_value);
     if (m.own_only)
         q.equal(QStringLiteral("faras"), who.actor.name.trimmed());
+    return q;
+}
+
+store::declared_query register_query(const store::login& who, const register_member& m,
+                                     const std::vector<kit::search_condition>& conditions)
+{
+    store::declared_query q = register_scope(who, m);
+    QStringList columns{m.number_column()};
+    for (const register_column& c : m.columns)
+        if (!columns.contains(c.column))
+            columns << c.column;
+    q.select(columns);
     kit::apply_conditions(q, conditions);
-    q.order_by(doc.number_column);
+    q.order_by(m.number_column());
     return q;
 }
 

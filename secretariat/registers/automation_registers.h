@@ -83,25 +83,18 @@ const std::vector<register_member>& automation_registers();
 // The member of a screen name (compared without case); null when none.
 const register_member* register_named(const QString& form);
 
-// The lists the look-up boxes offer, read afresh each time they drop down
-// or a typed text is checked; an unset reader offers nothing. A typed text
-// that is not listed is refused with `not_listed` when the box is left.
-struct register_lists {
-    std::function<QStringList()> subjects;
-    std::function<QStringList()> classes;
-    std::function<QStringList()> groups;
-    std::function<QStringList()> archive_places;
-    std::function<QStringList()> posts;
-    QString not_listed;
-};
-
 // The member's filters for its search panel. Texts are trimmed; a box of
 // blanks adds no condition; a contained text keeps `%` and `_` as
 // wildcards; the filters over referral lines, per-file lines and files are
 // each met on their own, possibly by different lines, and only by rows of
-// the member's own kind and company.
-std::vector<kit::filter_decl> register_filters(const register_member& member, const register_lists& lists = {});
+// the member's own kind and company. The look-up boxes take only a text of
+// their lists, which the screen gives them (their entries, read on its
+// login).
+std::vector<kit::filter_decl> register_filters(const register_member& member);
 
+// The rows a member may list: the company's documents of its kind (the
+// user's own where the member says so), with the number column only.
+store::declared_query register_scope(const store::login& who, const register_member& member);
 // The member's rows meeting `conditions` (compiled by its panel): the
 // company's documents of its kind (the user's own where the member says
 // so), by ascending number, with the number and the grid's columns.
