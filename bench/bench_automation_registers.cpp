@@ -1,8 +1,9 @@
 // The automation's registers on 1,000,000 workflow requests (two referral
 // lines each, from 2,000 senders) and 1,000,000 faxes (two referral lines
-// each, a stored file and a per-file referral row each): the first page of
-// a register searched with two filters over its lines, as the grid shows
-// it. The goal of each figure: under 300 ms.
+// each, a stored file and a per-file referral row each): a register
+// searched with two filters over its lines as its screen runs it (the
+// numbers found, then the first page of the list read by them). The goal
+// of each figure: under 300 ms.
 //
 //   build/bench/bench_automation_registers [requests]          (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_automation_registers
@@ -14,9 +15,8 @@
 #include "bench/faxmail_fill.h"
 #include "bench/sender_fill.h"
 #include "database/connection.h"
-#include "database/store/query_model.h"
 #include "kit/search/search_panel.h"
-#include "secretariat/registers/automation_registers.h"
+#include "secretariat/registers/register_books.h"
 
 using namespace kavon;
 using namespace kavon::secretariat::registers;
@@ -51,17 +51,24 @@ kit::search_condition condition(const register_member& m, const QString& box, co
 
 struct timed {
     double ms = 0;
-    int rows = 0;
+    size_t found = 0;
 };
 
-// The first page of the member's rows under the conditions, as the result
-// grid's model reads it.
-timed first_page(const store::login& who, const register_member& m, const std::vector<kit::search_condition>& c)
+// A search as the register's screen runs it: the numbers found, then the
+// first page of the list read by them.
+timed search(const store::login& who, const register_member& m, const std::vector<kit::search_condition>& c)
 {
     timed out;
+    register_source source(who, m);
+    QStringList fields;
+    for (const register_column& column : m.columns)
+        fields << column.column;
     out.ms = bench::median_ms(7, [&](int) {
-        store::query_model model(register_query(who, m, c));
-        out.rows = model.rowCount();
+        const std::vector<QVariant> keys = source.find(c);
+        const std::vector<QVariant> page(keys.begin(), keys.begin() + std::min<ptrdiff_t>(200, ptrdiff_t(keys.size())));
+        if (source.rows(page, fields).size() != page.size())
+            throw std::runtime_error("a page lost rows");
+        out.found = keys.size();
     });
     return out;
 }
@@ -97,24 +104,28 @@ int main(int argc, char** argv)
         const register_member& book = *register_named(QStringLiteral("kavon_auto_book_car"));
         const register_member& fax = *register_named(QStringLiteral("kavon_auto_book_fax"));
         const QString tick = QStringLiteral("tick");
-        const timed own = first_page(who, book,
-                                     {condition(book, QStringLiteral("mgir_arja"), QStringLiteral("کاربر 33")),
-                                      condition(book, QStringLiteral("mpasokh1"), QStringLiteral("انجام"))});
-        const timed dense = first_page(who, fax,
-                                       {condition(fax, QStringLiteral("mpasokh1"), QStringLiteral("انجام")),
-                                        condition(fax, QStringLiteral("mun_pasokh1"), tick)});
-        const timed sparse = first_page(who, fax,
-                                        {condition(fax, QStringLiteral("mgir_arja"), QStringLiteral("کاربر 1239")),
-                                         condition(fax, QStringLiteral("mpasokh_public"), QStringLiteral("تاييد"))});
-        if (own.rows == 0 || dense.rows == 0 || sparse.rows == 0)
+        const timed own = search(who, book,
+                                 {condition(book, QStringLiteral("mgir_arja"), QStringLiteral("کاربر 33")),
+                                  condition(book, QStringLiteral("mpasokh1"), QStringLiteral("انجام"))});
+        const timed waiting = search(who, fax,
+                                     {condition(fax, QStringLiteral("mgir_arja"), QStringLiteral("کاربر 1240")),
+                                      condition(fax, QStringLiteral("mun_pasokh1"), tick)});
+        const timed per_file = search(who, fax,
+                                      {condition(fax, QStringLiteral("mgir_arja"), QStringLiteral("کاربر 1239")),
+                                       condition(fax, QStringLiteral("mpasokh_public"), QStringLiteral("تاييد"))});
+        const timed words = search(who, fax,
+                                   {condition(fax, QStringLiteral("mpasokh1"), QStringLiteral("انجام شد 17")),
+                                    condition(fax, QStringLiteral("mun_pasokh1"), tick)});
+        if (own.found == 0 || waiting.found == 0 || per_file.found == 0 || words.found == 0)
             throw std::runtime_error("a search found nothing");
-        std::printf("engine %s: first pages of %d, %d and %d rows\n", qPrintable(test::engine_label()), own.rows,
-                    dense.rows, sparse.rows);
-        bench::engine_figure("workflow book, recipient and answer text, first page", own.ms, "ms", "<", 300,
-                             own.ms < 300);
-        bench::engine_figure("fax register, answer text and not answered, first page", dense.ms, "ms", "<", 300,
-                             dense.ms < 300);
-        bench::engine_figure("fax register, recipient and per-file answer, first page", sparse.ms, "ms", "<", 300,
-                             sparse.ms < 300);
+        std::printf("engine %s: %zu, %zu, %zu and %zu documents found\n", qPrintable(test::engine_label()), own.found,
+                    waiting.found, per_file.found, words.found);
+        const auto line = [](const char* name, const timed& t) {
+            bench::engine_figure(name, t.ms, "ms", "<", 300, t.ms < 300);
+        };
+        line("workflow book, recipient and answer text, to the first page", own);
+        line("fax register, recipient and not answered, to the first page", waiting);
+        line("fax register, recipient and per-file answer, to the first page", per_file);
+        line("fax register, answer text and not answered, to the first page", words);
     });
 }
