@@ -207,6 +207,31 @@ class tst_automation_registers : public QObject {
         return QList<qint64>(numbers.begin(), numbers.end());
     }
 
+    // Over each member's own seeded rows, the boxes `filled` fills (false:
+    // the member lacks one) find the expected numbers; the own books leave
+    // out 5, sent by another user. False when no member offered the boxes.
+    bool every_member_finds(const QList<qint64>& expected,
+                            const std::function<bool(const register_member&, kit::search_panel&)>& filled)
+    {
+        int ran = 0;
+        for (const register_member& m : automation_registers()) {
+            seed(m);
+            kit::search_panel panel(register_filters(m));
+            if (!filled(m, panel))
+                continue;
+            QList<qint64> want = expected;
+            if (m.own_only)
+                want.removeAll(5);
+            const QList<qint64> got = found(m, panel);
+            if (got != want) {
+                qWarning("%s found another list", qPrintable(m.form));
+                return false;
+            }
+            ++ran;
+        }
+        return ran > 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -261,24 +286,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, to);
         QFETCH(QList<qint64>, expected);
-        int ran = 0;
-        for (const register_member& m : automation_registers()) {
-            seed(m);
-            kit::search_panel panel(register_filters(m));
+        QVERIFY(every_member_finds(expected, [&](const register_member& m, kit::search_panel& panel) {
             QString name = box;
             if (box == QLatin1String("serial"))
                 name = m.serial_boxes ? QStringLiteral("mserial1") : QStringLiteral("mdaftar_num1");
             if (box == QLatin1String("date"))
                 name = m.serial_boxes ? QStringLiteral("mdate1") : QStringLiteral("mdaftar_date1");
-            if (!name.isEmpty() && !fill(panel, name, typed, to))
-                continue;
-            QList<qint64> want = expected;
-            if (m.own_only)
-                want.removeAll(5);
-            QVERIFY2(found(m, panel) == want, qPrintable(m.form));
-            ++ran;
-        }
-        QVERIFY(ran > 0);
+            return name.isEmpty() || fill(panel, name, typed, to);
+        }));
     }
 
     // The archive register's own boxes over the letter table: class, group,
@@ -344,22 +359,12 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QStringList, typed);
         QFETCH(QList<qint64>, expected);
-        int ran = 0;
-        for (const register_member& m : automation_registers()) {
-            seed(m);
-            kit::search_panel panel(register_filters(m));
+        QVERIFY(every_member_finds(expected, [&](const register_member&, kit::search_panel& panel) {
             bool offered = true;
             for (int i = 0; i < boxes.size(); ++i)
                 offered = offered && fill(panel, boxes.at(i), typed.at(i), {});
-            if (!offered)
-                continue;
-            QList<qint64> want = expected;
-            if (m.own_only)
-                want.removeAll(5);
-            QVERIFY2(found(m, panel) == want, qPrintable(m.form));
-            ++ran;
-        }
-        QVERIFY(ran > 0);
+            return offered;
+        }));
     }
 
     // The workflow and notice books list the user's own documents: another
