@@ -30,6 +30,8 @@
 #include "secretariat/admin/unfinal_form.h"
 #include "secretariat/admin/action_log_form.h"
 #include "secretariat/admin/receipt_list_form.h"
+#include "secretariat/books/letter_books.h"
+#include "secretariat/registers/register_books.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
 #include "secretariat/exchange/exchange_forms.h"
 
@@ -145,6 +147,11 @@ void register_secretariat_forms()
     r.add(QStringLiteral("kavon_final_final"), [](const form_args& a) -> QWidget* {
         return secretariat::open_final_final_screen(current_login(), a.value(kit::opener_right_arg).toString());
     });
+    // The automation's books of finalised letters, from its report tree.
+    secretariat::books::register_letter_books();
+    // The automation's registers of workflow requests, notices, faxes,
+    // e-mails, archive documents and e-mail referrals, from its report tree.
+    secretariat::registers::register_automation_books();
 }
 
 } // namespace kavon

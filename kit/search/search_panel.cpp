@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "database/connection.h"
+#include "kit/opener.h"
 #include "kit/widgets/boxes.h"
+#include "services/login_state.h"
 #include "services/data/persian_date_edit.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
@@ -108,7 +111,7 @@ protected:
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                panel_->check_listed(box_);
+                panel_->check_listed(box_) && panel_->check_party(box_);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -141,13 +144,108 @@ private:
     std::function<QStringList()> read_;
 };
 
-const filter_decl* choice_filter(const std::vector<filter_decl>& filters, const QString& name)
+const filter_decl* filter_of(const std::vector<filter_decl>& filters, const QString& name, filter_decl::kind what)
 {
     for (const filter_decl& f : filters)
-        if (f.what == filter_decl::kind::choice && f.box == name)
+        if (f.what == what && f.box == name)
             return &f;
     return nullptr;
 }
+
+const filter_decl* choice_filter(const std::vector<filter_decl>& filters, const QString& name)
+{
+    return filter_of(filters, name, filter_decl::kind::choice);
+}
+
+// A party box: the names of its rows, each row's code kept beside it; the
+// row last chosen is what the box stands for.
+class party_combo : public QComboBox {
+public:
+    party_combo(std::function<std::vector<filter_decl::named_code>(const QString&)> read, QWidget* parent)
+        : QComboBox(parent), read_(std::move(read))
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int at) {
+            if (filling_ || at < 0)
+                return;
+            chosen_code = itemData(at).toString();
+            chosen_name = itemText(at);
+        });
+        read_rows();
+    }
+
+    void read_rows()
+    {
+        if (read_)
+            rows_ = read_(currentText().trimmed());
+        fill(rows_);
+    }
+    // The rows whose name holds `text`, every character as typed.
+    void narrow(const QString& text)
+    {
+        const QString t = text.trimmed();
+        if (t.isEmpty()) {
+            narrowed_ = false;
+            fill(rows_);
+            return;
+        }
+        std::vector<filter_decl::named_code> kept;
+        for (const filter_decl::named_code& r : rows_)
+            if (r.name.contains(t, Qt::CaseInsensitive))
+                kept.push_back(r);
+        narrowed_ = true;
+        fill(kept);
+    }
+    void forget()
+    {
+        chosen_code.clear();
+        chosen_name.clear();
+        narrowed_ = false;
+        fill(rows_);
+    }
+    void showPopup() override
+    {
+        // A narrowed list drops down as narrowed once; then the rows are
+        // read afresh.
+        if (!narrowed_)
+            read_rows();
+        narrowed_ = false;
+        QComboBox::showPopup();
+    }
+
+    QString chosen_code;
+    QString chosen_name;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_F9) {
+            narrow(currentText());
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    void fill(const std::vector<filter_decl::named_code>& rows)
+    {
+        const QString shown = currentText();
+        filling_ = true;
+        clear();
+        for (const filter_decl::named_code& r : rows)
+            addItem(r.name, r.code);
+        setCurrentIndex(-1);
+        setEditText(shown);
+        filling_ = false;
+    }
+
+    std::function<std::vector<filter_decl::named_code>(const QString&)> read_;
+    std::vector<filter_decl::named_code> rows_;
+    bool narrowed_ = false;
+    bool filling_ = false;
+};
 
 } // namespace
 
@@ -187,7 +285,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             if (f.typed) {
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 combo->setCurrentIndex(0);
-                if (!f.not_listed.isEmpty())
+                if (!f.not_listed.isEmpty() || f.listed_only)
                     combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
             } else {
                 combo->installEventFilter(new typing_dropped(combo));
@@ -195,9 +293,17 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             row = combo;
             break;
         }
+        case k::party: {
+            auto* combo = new party_combo(f.read_parties, this);
+            combo->setObjectName(f.box);
+            combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
+            row = combo;
+            break;
+        }
         case k::ticked:
         case k::blank:
-        case k::columns: {
+        case k::columns:
+        case k::lines: {
             auto* check = new QCheckBox(f.caption, this);
             check->setObjectName(f.box);
             form->addRow(check);
@@ -293,6 +399,20 @@ std::vector<search_condition> search_panel::conditions() const
             if (box_as<QCheckBox>(f.box)->isChecked())
                 out.push_back(ticked_condition(f));
             break;
+        case k::lines:
+            if (box_as<QCheckBox>(f.box)->isChecked()) {
+                search_condition c{search_condition::kind::lines, f.column, {}, {}};
+                c.line_table = f.line_table;
+                c.line_key = f.line_key.isEmpty() ? f.column : f.line_key;
+                c.line_shared = f.line_shared;
+                c.line_blank = f.line_blank;
+                out.push_back(c);
+            }
+            break;
+        case k::party:
+            if (const QString code = party_code(f.box); !code.isEmpty())
+                out.push_back({search_condition::kind::equal, f.column, code, {}});
+            break;
         case k::choice:
             if (const QString v = choice_text(f.box); !v.isEmpty()) {
                 if (f.condition)
@@ -348,6 +468,11 @@ void search_panel::clear()
     for (QCheckBox* check : findChildren<QCheckBox*>())
         check->setChecked(false);
     for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (auto* party = dynamic_cast<party_combo*>(combo)) {
+            party->setEditText(QString());
+            party->forget();
+            continue;
+        }
         combo->setCurrentIndex(0);
         if (combo->isEditable())
             combo->setEditText(QString());
@@ -364,7 +489,7 @@ bool search_panel::check_listed(const QString& name)
 {
     const filter_decl* f = choice_filter(filters_, name);
     auto* combo = box_as<QComboBox>(name);
-    if (!f || !combo || f->not_listed.isEmpty())
+    if (!f || !combo || (f->not_listed.isEmpty() && !f->listed_only))
         return true;
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty())
@@ -372,9 +497,95 @@ bool search_panel::check_listed(const QString& name)
     for (const QString& c : f->read_choices ? f->read_choices() : f->choices)
         if (c.trimmed() == text)
             return true;
-    msg_box(f->not_listed, this);
+    msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
     QTimer::singleShot(0, combo, [combo] { combo->setFocus(Qt::OtherFocusReason); });
     return false;
+}
+
+QString search_panel::party_code(const QString& name) const
+{
+    const auto* party = dynamic_cast<const party_combo*>(box(name));
+    if (!party || party->currentText().trimmed().isEmpty())
+        return {};
+    return party->currentText().trimmed() == party->chosen_name.trimmed() ? party->chosen_code.trimmed() : QString();
+}
+
+bool search_panel::check_party(const QString& name)
+{
+    const filter_decl* f = filter_of(filters_, name, filter_decl::kind::party);
+    auto* party = dynamic_cast<party_combo*>(box(name));
+    if (!f || !party)
+        return true;
+    const QString text = party->currentText().trimmed();
+    if (text.isEmpty() || text == party->chosen_name.trimmed())
+        return true;
+    msg_box(f->not_listed.isEmpty() ? current_login().invalid_value_message : f->not_listed, this);
+    QTimer::singleShot(0, party, [party] { party->setFocus(Qt::OtherFocusReason); });
+    return false;
+}
+
+void search_panel::narrow_party(const QString& name, const QString& text)
+{
+    if (auto* party = dynamic_cast<party_combo*>(box(name)))
+        party->narrow(text);
+}
+
+bool search_panel::check_boxes()
+{
+    using k = filter_decl::kind;
+    const auto refuse = [this](QWidget* w) {
+        msg_box(current_login().invalid_value_message, this);
+        w->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    for (const filter_decl& f : filters_) {
+        QStringList names{f.box};
+        if (!f.to_box.isEmpty())
+            names << f.to_box;
+        for (const QString& n : names) {
+            QWidget* w = box(n);
+            if (auto* date = qobject_cast<persian_date_edit*>(w)) {
+                if (!date->validate()) {
+                    date->setFocus(Qt::OtherFocusReason);
+                    return false;
+                }
+            } else if (auto* line = qobject_cast<QLineEdit*>(w); line && f.number && f.digits_only) {
+                for (const QChar ch : line->text().trimmed())
+                    if (ch < u'0' || ch > u'9')
+                        return refuse(line);
+            }
+        }
+        if (f.what == k::choice && !check_listed(f.box))
+            return false;
+        if (f.what == k::party && !check_party(f.box))
+            return false;
+    }
+    return true;
+}
+
+void search_panel::show_open_bounds()
+{
+    for (const filter_decl& f : filters_)
+        if (f.what == filter_decl::kind::range && f.number && f.zero_open)
+            for (const QString& n : {f.box, f.to_box})
+                if (auto* line = box_as<QLineEdit>(n); line && line->text().trimmed().isEmpty())
+                    line->setText(QStringLiteral("0"));
+}
+
+store::declared_query line_query(connection& conn, const search_condition& c)
+{
+    store::declared_query lines(conn, c.line_table);
+    if (!c.line_blank.isEmpty())
+        lines.blank(c.line_blank);
+    return lines;
+}
+
+std::vector<std::pair<QString, QString>> line_link(const search_condition& c)
+{
+    std::vector<std::pair<QString, QString>> link{{c.column, c.line_key.isEmpty() ? c.column : c.line_key}};
+    for (const QString& shared : c.line_shared)
+        link.emplace_back(shared, shared);
+    return link;
 }
 
 } // namespace kavon::kit

@@ -12,8 +12,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace kavon::store {
-class declared_query;
+namespace kavon {
+class connection;
 }
 
 namespace kavon::kit {
@@ -37,7 +37,10 @@ struct filter_decl {
         date_range, // the same over Persian dates "yyyy/mm/dd" in masked boxes
         check_pair, // two check boxes, each picking its value; see `pairing`
         custom,     // a box whose text (blank: no condition) `condition` turns into conditions
-        choice      // a drop-down of `choices` after a blank entry (no condition); see `typed`
+        choice,     // a drop-down of `choices` after a blank entry (no condition); see `typed`
+        party,      // a drop-down of named codes (`read_parties`): the column holds the chosen
+                    // row's code, so two rows of one name stay apart; see party_code
+        lines       // one check box: ticked, the row has a line in `line_table` (see there)
     };
     // How the boxes of a check pair go together: `either`, one ticked picks
     // its value, both or none no condition; `exclusive`, the same, and
@@ -72,6 +75,10 @@ struct filter_decl {
     QStringList choices;
     bool typed = false;
     QString not_listed;
+    // choice, typed: refuses a text that is none of the entries as
+    // `not_listed` does, with the session's invalid-value message when
+    // `not_listed` is empty.
+    bool listed_only = false;
     // choice: the entries read afresh each time the list drops down and
     // each time a typed text is checked (a base list other users edit),
     // instead of `choices`.
@@ -85,11 +92,31 @@ struct filter_decl {
     // number, range: the boxes take the digits 0-9 only (no comma or
     // point).
     bool digits_only = false;
+    // party: the rows offered, read each time the list drops down with the
+    // text typed (a long register answers the rows that hold it). The box
+    // shows the name; a text that is not the name of the row last chosen
+    // is refused with `not_listed` (empty: the session's invalid-value
+    // message) when the user leaves the box. F9 narrows the list to the
+    // rows whose name holds the typed text, every character as typed; F9
+    // on a blank box shows every row again.
+    struct named_code {
+        QString code;
+        QString name;
+    };
+    std::function<std::vector<named_code>(const QString& typed)> read_parties;
+    // lines: the table of the lines, the line's column holding the row's
+    // `column` (empty: the same name), the columns both hold the same value
+    // of (the company), and the line's column that must be blank (empty:
+    // any line will do).
+    QString line_table;
+    QString line_key;
+    QStringList line_shared = {QStringLiteral("company")};
+    QString line_blank;
 };
 
 // A condition a filter compiles to, the values as typed (bound by the query).
 struct search_condition {
-    enum class kind { equal, range, contains, begins_with, blank, compare, custom };
+    enum class kind { equal, range, contains, begins_with, blank, compare, custom, lines };
     kind what = kind::equal;
     QString column;
     QVariant value;   // equal, contains, begins_with, custom; range: from (invalid: open)
@@ -97,7 +124,20 @@ struct search_condition {
     condition_builder build;   // custom
     QString other;    // compare: the column compared against
     store::declared_query::comparison how = store::declared_query::comparison::less;
+    // lines: the row's `column` is held by a line of `line_table` in
+    // `line_key`, the `line_shared` columns alike, `line_blank` blank (when
+    // named).
+    QString line_table;
+    QString line_key;
+    QStringList line_shared;
+    QString line_blank;
 };
+
+// The lines a `lines` condition asks for, as a declared query over the line
+// table on the searched query's connection.
+store::declared_query line_query(connection& conn, const search_condition& c);
+// The pairs (row's column, line's column) a `lines` condition links by.
+std::vector<std::pair<QString, QString>> line_link(const search_condition& c);
 
 // Puts the conditions on a query of the declared-query kind (equal, range,
 // contains, begins_with and blank taking a column and bound values;
@@ -114,6 +154,7 @@ Query& apply_conditions(Query& query, const std::vector<search_condition>& condi
         case search_condition::kind::blank: query.blank(c.column); break;
         case search_condition::kind::compare: query.compare(c.column, c.how, c.other); break;
         case search_condition::kind::custom: c.build(query, c.value); break;
+        case search_condition::kind::lines: query.has_line(line_query(query.conn(), c), line_link(c)); break;
         }
     }
     return query;
@@ -144,6 +185,19 @@ public:
     // Checks a choice box that takes only its entries, as leaving it does:
     // false after the refusal (the focus goes back to the box).
     bool check_listed(const QString& name);
+    // The code of the row chosen in a party box ("" when none is).
+    QString party_code(const QString& name) const;
+    // Checks a party box as leaving it does: false after the refusal.
+    bool check_party(const QString& name);
+    // F9 in a party box: its list narrowed to the names holding `text`
+    // literally; a blank text shows every row.
+    void narrow_party(const QString& name, const QString& text);
+    // Checks every box as leaving it does, in the panel's order, before a
+    // search: dates, digits-only numbers, listed choices, chosen parties.
+    // False at the first refusal (its message shown, the focus in the box).
+    bool check_boxes();
+    // The blank boxes of number ranges whose 0 is no bound show "0".
+    void show_open_bounds();
 
 private:
     std::vector<filter_decl> filters_;

@@ -60,19 +60,29 @@ kit::filter_decl pair(const char* box, const QString& caption, const char* secon
     return f;
 }
 
-// The columns a plain filter may name (the panel's conditions reach SQL
-// only through this list).
-const QStringList& searchable_columns()
+// The columns a filter may name: the letter table's own, as the schema
+// declares them (the panel's conditions reach SQL only through this list).
+bool searchable_column(const QString& column)
 {
-    static const QStringList columns = [] {
-        QStringList out;
-        for (letter_kind k : {letter_kind::incoming, letter_kind::outgoing, letter_kind::internal})
-            for (const kit::filter_decl& f : letter_store::search_filters(k))
-                if (!out.contains(f.column))
-                    out << f.column;
-        return out;
-    }();
-    return columns;
+    return schema::year().table(QStringLiteral("kavon_sanad")).column(column) != nullptr;
+}
+
+// A line table a filter may look into: one of the letter kinds' line
+// tables holding the letter's number and the column tested.
+bool searchable_lines(const kit::search_condition& c)
+{
+    bool listed = false;
+    for (letter_kind k : {letter_kind::incoming, letter_kind::outgoing, letter_kind::internal})
+        listed = listed || codes_of(k).line_tables.contains(c.line_table, Qt::CaseInsensitive);
+    if (!listed)
+        return false;
+    const table_def& lines = schema::year().table(c.line_table);
+    if (!lines.column(c.line_key) || (!c.line_blank.isEmpty() && !lines.column(c.line_blank)))
+        return false;
+    for (const QString& shared : c.line_shared)
+        if (shared.compare(QLatin1String("company"), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
 }
 
 // The bound columns of the result list.
@@ -324,7 +334,8 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
         params += values;
     };
     for (const kit::search_condition& c : filter.conditions) {
-        if (!searchable_columns().contains(c.column))
+        if (!searchable_column(c.column)
+            || (c.what == kit::search_condition::kind::lines && !searchable_lines(c)))
             throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no filter on %1").arg(c.column));
         const QString column = QStringLiteral("s.") + c.column;
         const bool number = c.column == QStringLiteral("daftar_num");
@@ -359,6 +370,16 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
                                                                        u'%' + text + u'%', values, lead);
                 add(condition, values);
             }
+            break;
+        }
+        case kit::search_condition::kind::lines: {
+            // The letter has a line of the table (of the company), its
+            // tested column blank when one is named.
+            QString condition = QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE company = ?")
+                                    .arg(column, c.line_key, c.line_table);
+            if (!c.line_blank.isEmpty())
+                condition += QStringLiteral(" AND (%1 IS NULL OR TRIM(%1) = '')").arg(c.line_blank);
+            add(condition + u')', {company});
             break;
         }
         case kit::search_condition::kind::range:

@@ -16,15 +16,20 @@
 
 namespace kavon::secretariat {
 
-namespace {
-
-lookup_lists& session_lists(connection& conn, login_state& state)
+lookup_lists& session_lookup_lists(connection& conn, login_state& state)
 {
     if (!state.lookup)
         state.lookup = std::make_shared<lookup_lists>();
     if (state.lookup->company() != state.current_company)
         state.lookup->load_lookup_lists(conn, state.current_company);
     return *state.lookup;
+}
+
+namespace {
+
+lookup_lists& session_lists(connection& conn, login_state& state)
+{
+    return session_lookup_lists(conn, state);
 }
 
 QString trimmed(const QVariant& v)

@@ -21,6 +21,10 @@ namespace kavon::secretariat {
 
 struct letter_variant;
 
+// The session's shared look-up lists (centres, projects, parties), loaded
+// for the current company.
+lookup_lists& session_lookup_lists(connection& conn, login_state& state);
+
 // A party as the outside-party box offers it.
 struct party_choice {
     QString serial;

@@ -269,8 +269,8 @@ private slots:
         QCOMPARE(area_->subWindowList().size(), 1);
     }
 
-    // The report tree opens collapsed with its four roots and twenty-four
-    // reports; the report list holds every report with its root, in tree
+    // The report tree opens collapsed with its four roots and twenty-five
+    // reports (the referral book last among the books); the report list holds every report with its root, in tree
     // order.
     void report_tree_lists_every_report()
     {
@@ -286,12 +286,14 @@ private slots:
             reports += tree->topLevelItem(i)->childCount();
         }
         QCOMPARE(roots, (QStringList{u("دفاتر"), u("كاردكس"), u("رسيد"), u("آمار")}));
-        QCOMPARE(reports, 24);
+        QCOMPARE(reports, 25);
         QComboBox* list = screen->report_list();
-        QCOMPARE(list->count(), 24);
+        QCOMPARE(list->count(), 25);
         QCOMPARE(list->itemText(0), u("دفتر نامه هاي وارده"));
-        QCOMPARE(list->model()->index(17, 1).data().toString(), u("رسيد"));
-        QCOMPARE(list->itemText(23), u("آمار نوع/طبقه"));
+        QCOMPARE(list->itemText(8), u("دفتر ارجاعات"));
+        QCOMPARE(list->model()->index(8, 1).data().toString(), u("دفاتر"));
+        QCOMPARE(list->model()->index(18, 1).data().toString(), u("رسيد"));
+        QCOMPARE(list->itemText(24), u("آمار نوع/طبقه"));
         // Dropped down, every report's name and root stand whole.
         list->showPopup();
         QAbstractItemView* entries = list->view();
@@ -399,9 +401,9 @@ private slots:
         auto* screen = open_from_menu<report_launcher_form>(QStringLiteral("kavon_auto_report"));
         QVERIFY(screen);
         QCOMPARE(screen->chosen_names(), QStringList{u("آمار مراكز")});
-        screen->choose(18);   // the outgoing receipts
+        screen->choose(19);   // the outgoing receipts
         screen->choose(0);    // the incoming letters' book
-        screen->choose(18);
+        screen->choose(19);
         QCOMPARE(screen->chosen_names().size(), 4);
         test::click(screen, "m_update");
         QCOMPARE(shown_, QStringList{u("ذخيره شد ")});

@@ -1,0 +1,322 @@
+#include "kit/book/book_screen.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "access/user_rights.h"
+#include "database/db_error.h"
+#include "database/store/query_model.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "services/login_state.h"
+#include "services/ui/busy.h"
+#include "services/ui/centred_delegate.h"
+#include "services/ui/grid_layout.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::kit {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void lay_out_columns(data_grid* grid, const std::vector<book_column>& columns)
+{
+    centred_delegate* centred = nullptr;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const book_column& col = columns[size_t(c)];
+        if (col.twips > 0)
+            grid->setColumnWidth(c, twips(col.twips));
+        grid->setColumnHidden(c, col.hidden);
+        if (col.centred) {
+            if (!centred)
+                centred = new centred_delegate(grid);
+            grid->setItemDelegateForColumn(c, centred);
+        }
+    }
+}
+
+} // namespace
+
+book_screen::book_screen(const book_decl& decl, login_state& state, QWidget* parent)
+    : QWidget(parent), decl_(decl), state_(state)
+{
+    setObjectName(decl_.form_name);
+    setWindowTitle(decl_.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    set_child_form(this);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+
+    // The filter tab: the panel and its buttons.
+    auto* filter_page = new QWidget(tabs_);
+    auto* filter_column = new QVBoxLayout(filter_page);
+    std::vector<filter_decl> filters = decl_.filters;
+    try {
+        source_ = decl_.source(store_login(state_));
+        source_->bind_filters(filters);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    panel_ = new search_panel(filters, filter_page);
+    filter_column->addWidget(panel_);
+    auto* buttons = new QHBoxLayout;
+    auto* m_calc = button(filter_page, QStringLiteral("m_calc"), QStringLiteral("محاسبه"));
+    auto* m_undo = button(filter_page, QStringLiteral("m_undo"), QStringLiteral("پاك كن"));
+    buttons->addWidget(m_calc);
+    buttons->addWidget(m_undo);
+    if (!decl_.open.form.isEmpty()) {
+        auto* open = button(filter_page, decl_.open.button, decl_.open.caption);
+        buttons->addWidget(open);
+        connect(open, &QPushButton::clicked, this, [this] { open_current(); });
+    }
+    buttons->addStretch(1);
+    filter_column->addLayout(buttons);
+    filter_column->addStretch(1);
+    tabs_->addTab(filter_page, decl_.filter_tab);
+
+    // The list tab: the group boxes, the result grid, the lines.
+    auto* list_page = new QWidget(tabs_);
+    auto* list_column = new QVBoxLayout(list_page);
+    if (!decl_.groups.empty()) {
+        auto* row = new QHBoxLayout;
+        for (size_t n = 0; n < decl_.groups.size(); ++n) {
+            auto* box = new QCheckBox(decl_.groups[n].caption, list_page);
+            box->setObjectName(decl_.groups[n].box);
+            connect(box, &QCheckBox::toggled, this, [this, n](bool on) { apply_group(int(n) + 1, on); });
+            groups_.push_back(box);
+            row->addWidget(box);
+        }
+        row->addStretch(1);
+        list_column->addLayout(row);
+    }
+    grid_ = new data_grid(decl_.grid, list_page);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_column->addWidget(grid_, 3);
+    if (decl_.lines) {
+        lines_grid_ = new data_grid(decl_.lines->grid, list_page);
+        lines_grid_->set_reports_position(false);
+        lines_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        lines_model_ = new QStandardItemModel(0, int(decl_.lines->columns.size()), lines_grid_);
+        for (int c = 0; c < int(decl_.lines->columns.size()); ++c) {
+            lines_model_->setHeaderData(c, Qt::Horizontal, decl_.lines->columns[size_t(c)].caption);
+            lines_model_->setHeaderData(c, Qt::Horizontal, decl_.lines->columns[size_t(c)].name, Qt::UserRole);
+        }
+        lines_grid_->set_source(lines_model_);
+        lay_out_columns(lines_grid_, decl_.lines->columns);
+        list_column->addWidget(lines_grid_, 1);
+    }
+    tabs_->addTab(list_page, decl_.list_tab);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(tabs_);
+    tabs_->setCurrentIndex(0);
+
+    connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(m_undo, &QPushButton::clicked, this, [this] { clear(); });
+    connect(grid_, &data_grid::position_changed, this, [this] { show_lines(); });
+
+    if (source_) try {
+        // The list holds the keys found; a page's shown columns come from
+        // the source.
+        model_ = new store::query_model(source_->key_query(), this);
+        model_->set_keys({});
+        model_->set_page_size(decl_.page_size);
+        model_->set_trimmed(true);
+        model_->show_query_columns(false);
+        // The model's columns are named by the fields they show: what the
+        // print and the export read rows by.
+        QStringList captions, fields;
+        for (const book_column& c : decl_.columns) {
+            captions << c.caption;
+            fields << c.source_field();
+        }
+        model_->set_headers(captions);
+        const book_source* reader = source_.get();
+        model_->set_computed_columns(fields, [reader, fields](const routines::record_set& page) {
+            std::vector<QVariant> keys;
+            keys.reserve(size_t(page.size()));
+            for (const QVariantList& r : page.rows())
+                keys.push_back(r.value(0));
+            return reader->rows(keys, fields);
+        });
+        grid_->set_source(model_);
+        lay_out_columns(grid_, decl_.columns);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    // The layout file: read when there is one, else written from the
+    // declared layout.
+    if (!load_saved_grid_layout(grid_)) {
+        const QString path = grid_layout_path(grid_);
+        if (!path.isEmpty())
+            save_grid_layout(grid_, path);
+    }
+    if (decl_.opening_group > 0)
+        set_group(decl_.opening_group, true);
+    resize(1100, 560);
+}
+
+book_screen::~book_screen()
+{
+    // The boxes read their lists through the source: they go first.
+    delete tabs_;
+}
+
+QCheckBox* book_screen::group_box(int n) const
+{
+    return n >= 1 && n <= int(groups_.size()) ? groups_[size_t(n - 1)] : nullptr;
+}
+
+int book_screen::column_index(const QString& name) const
+{
+    for (int c = 0; c < int(decl_.columns.size()); ++c)
+        if (decl_.columns[size_t(c)].name.compare(name, Qt::CaseInsensitive) == 0
+            || decl_.columns[size_t(c)].source_field().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void book_screen::set_group(int n, bool ticked)
+{
+    QCheckBox* box = group_box(n);
+    if (!box)
+        return;
+    if (box->isChecked() != ticked)
+        box->setChecked(ticked);   // its toggled signal applies it
+    else
+        apply_group(n, ticked);
+}
+
+void book_screen::apply_group(int n, bool ticked)
+{
+    const book_group& g = decl_.groups[size_t(n - 1)];
+    for (const QString& name : g.columns)
+        if (const int c = column_index(name); c >= 0)
+            grid_->setColumnHidden(c, !ticked);
+    if (!ticked)
+        return;
+    for (const book_group::widened& w : g.when_shown) {
+        const int c = column_index(w.column);
+        if (c < 0)
+            continue;
+        if (w.twips > 0)
+            grid_->setColumnWidth(c, twips(w.twips));
+        if (w.centred)
+            grid_->setItemDelegateForColumn(c, new centred_delegate(grid_));
+    }
+    for (int other = 1; other <= int(groups_.size()); ++other)
+        if (other != n && groups_[size_t(other - 1)]->isChecked())
+            groups_[size_t(other - 1)]->setChecked(false);
+}
+
+bool book_screen::calculate()
+{
+    if (!model_ || !source_)
+        return false;
+    if (!panel_->check_boxes())
+        return false;
+    panel_->show_open_bounds();
+    busy_guard busy;
+    try {
+        std::vector<search_condition> conditions = decl_.fixed;
+        for (search_condition& c : panel_->conditions())
+            conditions.push_back(std::move(c));
+        model_->set_keys(source_->find(conditions));
+        go_to_first_row();
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    show_lines();
+    return true;
+}
+
+void book_screen::go_to_first_row()
+{
+    if (grid_->row_count() == 0)
+        return;
+    for (int c = 0; c < grid_->model()->columnCount(); ++c)
+        if (!grid_->isColumnHidden(c)) {
+            grid_->setCurrentIndex(grid_->model()->index(0, c));
+            return;
+        }
+}
+
+void book_screen::clear()
+{
+    if (model_)
+        model_->set_keys({});
+    load_saved_grid_layout(grid_);
+    panel_->clear();
+    if (lines_model_)
+        lines_model_->setRowCount(0);
+    if (decl_.opening_group > 0)
+        set_group(decl_.opening_group, true);
+}
+
+bool book_screen::open_current()
+{
+    if (!model_ || grid_->row_count() == 0)
+        return false;
+    if (!decl_.open.right.isEmpty() && !has_right(decl_.open.right))
+        return false;
+    const int row = grid_->source_row(std::max(grid_->current_row(), 0));
+    const int c = model_->column_of(decl_.open.key_column);
+    const QVariant key = c >= 0 ? model_->value(row, c) : model_->key(row);
+    if (!key.isValid() || key.toString().trimmed().isEmpty())
+        return false;
+    return open_form(decl_.open.form, {{QStringLiteral("key"), key}});
+}
+
+void book_screen::show_lines()
+{
+    if (!lines_model_ || !model_ || !source_)
+        return;
+    lines_model_->setRowCount(0);
+    if (grid_->row_count() == 0 || grid_->current_row() < 0)
+        return;
+    const QVariant key = model_->key(grid_->source_row(grid_->current_row()));
+    if (!key.isValid())
+        return;
+    QStringList fields;
+    for (const book_column& c : decl_.lines->columns)
+        fields << c.source_field();
+    try {
+        const std::vector<QVariantList> lines = source_->lines(key, fields);
+        lines_model_->setRowCount(int(lines.size()));
+        for (int r = 0; r < int(lines.size()); ++r)
+            for (int c = 0; c < int(lines[size_t(r)].size()) && c < int(fields.size()); ++c)
+                lines_model_->setData(lines_model_->index(r, c), lines[size_t(r)][c].toString().trimmed());
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void register_book(const book_decl& decl)
+{
+    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
+        auto* screen = new book_screen(decl, current_login());
+        mark_child_screen(screen);
+        return screen;
+    });
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,183 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "database/store/declared_query.h"
+#include "kit/search/search_panel.h"
+
+class QCheckBox;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+
+namespace kavon {
+struct login_state;
+namespace store {
+struct login;
+class query_model;
+}
+}
+
+namespace kavon::kit {
+
+class data_grid;
+
+// Where a book's rows come from. The list holds the keys found and reads
+// the shown columns a page at a time, so a book of a million rows stays
+// small.
+class book_source {
+public:
+    virtual ~book_source() = default;
+    // The query a page of the list is read by: the table with its first
+    // selected column the row's key, narrowed to what the book may show
+    // (the company).
+    virtual store::declared_query key_query() const = 0;
+    // The keys of the rows meeting every condition, in the list's order.
+    virtual std::vector<QVariant> find(const std::vector<search_condition>& conditions) const = 0;
+    // The values of `fields` for each of `keys`, one list per key in order
+    // (a key gone meanwhile: an empty list).
+    virtual std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields) const = 0;
+    // Gives the panel's filters what they read on this login: the entries
+    // of choice boxes, the rows of party boxes.
+    virtual void bind_filters(std::vector<filter_decl>& filters) const { (void)filters; }
+    // The lines of one row for the lower grid, `fields` of each, in order.
+    virtual std::vector<QVariantList> lines(const QVariant& key, const QStringList& fields) const
+    {
+        (void)key;
+        (void)fields;
+        return {};
+    }
+};
+
+// One column of a book's grid.
+struct book_column {
+    QString name;       // the grid column's name (the print reads rows by it)
+    QString field;      // the source's field; empty: `name`
+    QString caption;
+    int twips = 0;
+    bool hidden = false;   // hidden at opening
+    bool centred = false;
+
+    QString source_field() const { return field.isEmpty() ? name : field; }
+};
+
+// A column group box under the list: ticked, its columns are shown (with
+// the widths and alignment given) and the other boxes are unticked;
+// unticked, its columns are hidden. At most one box is ticked; the print
+// button's dispatch reads the boxes by name to choose the layout.
+struct book_group {
+    QString box;        // "code1" ...
+    QString caption;
+    QStringList columns;
+    struct widened {
+        QString column;
+        int twips = 0;
+        bool centred = false;
+    };
+    std::vector<widened> when_shown;
+};
+
+// The lower grid listing the current row's lines, filled on each row
+// change.
+struct book_lines {
+    QString grid = QStringLiteral("SSDBGrid2");
+    std::vector<book_column> columns;   // left to right as the values come
+};
+
+// What the open button opens: the screen `form` at the current row's value
+// of `key_column`, when the user holds `right` (without it nothing happens
+// and nothing is said); the opener's gate then checks the screen's own
+// right.
+struct book_open {
+    QString button = QStringLiteral("sanad");
+    QString caption;
+    QString form;
+    QString key_column;
+    QString right;
+};
+
+// A book: a read-only list of a register's rows narrowed by a search panel,
+// printed through the print button's dispatch by its name, its grid and its
+// group boxes. Declared once per book; the screen is the same for every
+// book.
+struct book_decl {
+    QString form_name;          // the screen, also its grid layout file
+    QString caption;
+    QString filter_tab = QStringLiteral("فيلتر ");
+    QString list_tab = QStringLiteral(" ليست اطلاعات");
+    std::vector<filter_decl> filters;   // in the panel's order
+    std::vector<book_column> columns;   // the result grid, left to right
+    QString grid = QStringLiteral("SSDBGrid1");
+    std::vector<book_group> groups;     // none: no boxes
+    int opening_group = 1;              // the box ticked at opening and clearing (from 1; 0 none)
+    std::optional<book_lines> lines;
+    book_open open;
+    // The rows: made once per screen on the user's login.
+    std::function<std::unique_ptr<book_source>(const store::login&)> source;
+    // Fixed conditions the panel does not show, put before the panel's own.
+    std::vector<search_condition> fixed;
+    int page_size = 200;
+};
+
+// The book screen: a tab of filters with "محاسبه" (m_calc), "پاك كن"
+// (m_undo) and the open button, and a tab with the group boxes, the result
+// grid and the optional lower grid. The main window's row boxes follow the
+// result grid.
+class book_screen : public QWidget {
+    Q_OBJECT
+public:
+    book_screen(const book_decl& decl, login_state& state, QWidget* parent = nullptr);
+    ~book_screen() override;
+
+    const book_decl& declaration() const { return decl_; }
+    search_panel* panel() const { return panel_; }
+    data_grid* grid() const { return grid_; }
+    data_grid* lines_grid() const { return lines_grid_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QCheckBox* group_box(int n) const;   // from 1
+    store::query_model* rows() const { return model_; }
+    const book_source* source() const { return source_.get(); }
+
+    // "محاسبه": every box checked first (a refused box keeps the focus and
+    // nothing is listed); blank bounds that take 0 as none show "0"; the
+    // rows found replace the list. The tab and the groups stay.
+    bool calculate();
+    // "پاك كن": the list emptied, its layout read again, every filter
+    // emptied and the opening group ticked.
+    void clear();
+    // The open button: nothing on an empty list or without the right.
+    bool open_current();
+    // Ticks (or unticks) group box n (from 1) as a click does.
+    void set_group(int n, bool ticked);
+    // The current row's lines read again into the lower grid.
+    void show_lines();
+
+private:
+    void apply_group(int n, bool ticked);
+    // The list's first row becomes the current one, as after a search.
+    void go_to_first_row();
+    int column_index(const QString& name) const;
+
+    const book_decl& decl_;
+    login_state& state_;
+    std::unique_ptr<book_source> source_;
+    QTabWidget* tabs_ = nullptr;
+    search_panel* panel_ = nullptr;
+    data_grid* grid_ = nullptr;
+    data_grid* lines_grid_ = nullptr;
+    QStandardItemModel* lines_model_ = nullptr;
+    store::query_model* model_ = nullptr;
+    std::vector<QCheckBox*> groups_;
+};
+
+// Registers the book with the opener under its form name, as a child
+// window of the main window.
+void register_book(const book_decl& decl);
+
+} // namespace kavon::kit
