@@ -34,6 +34,8 @@
 #include "secretariat/registers/register_books.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
 #include "secretariat/exchange/exchange_forms.h"
+#include "secretariat/reports/report_tree.h"
+#include "secretariat/reports/statistics_screen.h"
 
 namespace kavon {
 
@@ -152,6 +154,10 @@ void register_secretariat_forms()
     // The automation's registers of workflow requests, notices, faxes,
     // e-mails, archive documents and e-mail referrals, from its report tree.
     secretariat::registers::register_automation_books();
+    // The secretariat's report tree, by its menu item, and the letter
+    // statistics it and the automation's report tree open.
+    secretariat::reports::register_report_tree();
+    secretariat::reports::register_statistics_screens();
 }
 
 } // namespace kavon

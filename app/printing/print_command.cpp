@@ -42,6 +42,8 @@
 #include "secretariat/admin/work_file_form.h"
 #include "secretariat/admin/work_file_print.h"
 #include "secretariat/book_print/book_print.h"
+#include "secretariat/reports/statistics_print.h"
+#include "secretariat/reports/statistics_screen.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
@@ -476,6 +478,12 @@ void register_print_forms()
     for (const secretariat::book_print_decl* d : secretariat::automation_book_and_cardex_prints())
         print_form_registry::instance().add(d->form, [d](const kit::screen_view& view, const report_context& context) {
             return secretariat::show_book_print(*d, view, context);
+        });
+    // The letter statistics print their counted rows with page and report sums.
+    for (const secretariat::reports::statistic_decl& d : secretariat::reports::letter_statistics())
+        print_form_registry::instance().add(d.print_form, [](const kit::screen_view& view, const report_context& context) -> QWidget* {
+            auto* screen = qobject_cast<secretariat::reports::statistics_screen*>(view.widget());
+            return screen ? secretariat::reports::show_statistic_print(*screen, context) : nullptr;
         });
 }
 

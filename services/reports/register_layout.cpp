@@ -203,13 +203,20 @@ report_layout register_layout(const QString& name, const register_outline& decl)
             sums.push_back(std::move(c));
         sums_h += 350;
     }
+    const bool running_report = any_total && decl.report_totals && decl.report_totals_every_page;
+    if (running_report) {
+        for (report_control& c : totals_row(QStringLiteral("جمع گزارش"), summary_kind::running,
+                                            QStringLiteral("report_sum"), sums_h))
+            sums.push_back(std::move(c));
+        sums_h += 350;
+    }
     for (report_control& c : footer.controls)
         c.top += sums_h;
     footer.controls.insert(footer.controls.begin(), sums.begin(), sums.end());
     footer.height += sums_h;
     l.bands.push_back(footer);
 
-    if (any_total && decl.report_totals) {
+    if (any_total && decl.report_totals && !running_report) {
         report_band rf;
         rf.kind = band_kind::report_footer;
         rf.name = QStringLiteral("ReportFooter");

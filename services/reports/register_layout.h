@@ -44,6 +44,10 @@ struct register_outline {
     std::vector<header_field> header_fields;
     bool page_totals = true;              // "جمع صفحه" when a column has a total
     bool report_totals = true;            // "جمع گزارش" when a column has a total
+    // Where "جمع گزارش" stands: false, once after the last row; true, at the
+    // foot of every page under "جمع صفحه", what the rows printed so far add
+    // up to (on the last page the total of every row).
+    bool report_totals_every_page = false;
     // The running total of each total column carried from page to page: at
     // the foot of every page what the rows so far add up to, at the head of
     // every page (under the captions) what the pages before carried forward.

@@ -1,0 +1,112 @@
+// The five letter statistics over one year of 1,000,000 finalised letters
+// of the three kinds (3,000,000 referral lines beside them), 2,000
+// subjects, 300 actioners, 200 centres, 100 projects and a handful of
+// dispatch kinds, types, classes and priorities; and the secretariat's
+// report tree opened from its menu's form name. Run by hand, on each engine:
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=sqlite build/bench/bench_letter_statistics
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg     build/bench/bench_letter_statistics
+// Goals: each statistic over the year counted and shown under 2 s; the
+// report tree opens under 50 ms.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <cstdio>
+
+#include "bench/bench_figures.h"
+#include "bench/sender_fill.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "masterdata/masterdata_forms.h"
+#include "secretariat/reports/letter_statistics.h"
+#include "secretariat/reports/statistics_screen.h"
+#include "secretariat/secretariat_forms.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/ui/form_host.h"
+#include "tests/support/admin_session.h"
+
+using namespace kavon;
+
+namespace {
+
+constexpr int letters = 1000000;
+constexpr int lines_per_letter = 3;
+
+void fill(connection& conn)
+{
+    bench::fill_unindexed(conn, QStringLiteral("kavon_sanad"), [&] {
+        bench::fill_generated(
+            conn, QStringLiteral("kavon_sanad"),
+            QStringLiteral("company, no_sanad, daftar_num, daftar_date, nameh_num, nameh_date, mozoh, aghdam, center, "
+                           "projeh, morsal, nameh, tabag, olaviat, final"),
+            QStringLiteral("1, i % 3 + 1, i, %1, 'ن/' || i, %1, 'موضوع ' || (i % 2000), 'اقدام ' || (i % 300), "
+                           "'C' || (i % 201), 'P' || (i % 101), CASE WHEN i % 9 = 0 THEN '' ELSE 'مرسله ' || (i % 8) END, "
+                           "'نوع ' || (i % 10), 'طبقه ' || (i % 6), 'الويت ' || (i % 4), 1")
+                .arg(bench::rising_date_sql()),
+            letters);
+    });
+    bench::fill_unindexed(conn, QStringLiteral("kavon_arja"), [&] {
+        bench::fill_generated(conn, QStringLiteral("kavon_arja"),
+                              QStringLiteral("daftar_num, radif, mahal, aghdam, olaviat, arja_date, company"),
+                              QStringLiteral("(i - 1) / %1 + 1, (i - 1) % %1 + 1, 'محل ' || (i % 200), 'جهت اقدام', "
+                                             "'عادي', '1403/01/01', 1")
+                                  .arg(lines_per_letter),
+                              letters * lines_per_letter);
+    });
+    // Every code but the last of each list names a centre or project.
+    bench::fill_generated(conn, QStringLiteral("center"), QStringLiteral("center_code, center_name, company"),
+                          QStringLiteral("'C' || (i - 1), 'مركز ' || ((i - 1) % 150), 1"), 200);
+    bench::fill_generated(conn, QStringLiteral("projeh"), QStringLiteral("projeh_code, projeh_name, company"),
+                          QStringLiteral("'P' || (i - 1), 'پروژه ' || (i - 1), 1"), 100);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return bench::run_benchmark([] {
+        std::shared_ptr<connection> conn = bench::filled_database(
+            {QStringLiteral("kavon_sanad"), QStringLiteral("kavon_arja"), QStringLiteral("center"),
+             QStringLiteral("projeh"), QStringLiteral("Kavon_setup"), QStringLiteral("carbar_report"),
+             QStringLiteral("carbar_report_select"), QStringLiteral("tables_status")},
+            fill, "kavon_sanad", letters, "letters");
+
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1200, 800);
+        main.show();
+        set_form_host(area);
+        masterdata::register_list_forms();
+        register_secretariat_forms();
+        current_login() = test::admin_session(conn, 1, 1);
+
+        for (const secretariat::reports::statistic_decl& d : secretariat::reports::letter_statistics()) {
+            secretariat::reports::statistics_screen screen(d, current_login());
+            screen.from_date()->set_date_text(QStringLiteral("1403/01/01"));
+            screen.to_date()->set_date_text(QStringLiteral("1403/12/30"));
+            bool sound = true;
+            qint64 counted = 0;
+            const double ms = bench::median_ms(3, [&](int) {
+                sound = screen.calculate() && screen.grid()->row_count() > 0 && sound;
+            });
+            for (const auto& r : screen.rows()->statistic_rows())
+                counted += r.all;
+            std::printf("%s: %d rows, %lld letters counted\n", qPrintable(d.form_name), screen.rows()->rowCount(),
+                        counted);
+            const QByteArray name = QStringLiteral("%1 over a year of 1,000,000 letters").arg(d.form_name).toUtf8();
+            bench::engine_figure(name.constData(), ms / 1000.0, "s", "<", 2, sound && ms < 2000);
+        }
+
+        bool shown = true;
+        const double tree_ms = bench::median_ms(21, [&](int) {
+            shown = open_form(QStringLiteral("kavon_report")) && shown;
+            QCoreApplication::processEvents();
+            shown = !area->subWindowList().isEmpty() && shown;
+            area->closeAllSubWindows();
+            QCoreApplication::processEvents();
+        });
+        bench::engine_figure("secretariat report tree opened", tree_ms, "ms", "<", 50, shown && tree_ms < 50);
+    });
+}

@@ -1,0 +1,188 @@
+#include "secretariat/reports/statistics_screen.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "database/db_error.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "secretariat/letters/letter_store.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/reports/report_rows.h"
+#include "services/ui/busy.h"
+#include "services/ui/grid_layout.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::secretariat::reports {
+
+namespace {
+
+struct grid_column {
+    const char* field;
+    const char* caption;
+};
+
+// The grid's columns left to right; the last is the key.
+const grid_column count_columns[] = {
+    {"sum_nameh", "جمع"},
+    {"int_nameh", "نامه هاي داخلي"},
+    {"out_nameh", "نامه هاي صادره"},
+    {"in_nameh", "نامه هاي وارده"},
+};
+
+qint64 count_of(const statistic_row& row, int column)
+{
+    switch (column) {
+    case 0: return row.all;
+    case 1: return row.internal;
+    case 2: return row.outgoing;
+    default: return row.incoming;
+    }
+}
+
+} // namespace
+
+statistic_model::statistic_model(const statistic_decl& decl, QObject* parent) : QAbstractTableModel(parent), decl_(decl)
+{
+}
+
+void statistic_model::set_rows(std::vector<statistic_row> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int statistic_model::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int statistic_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : key_column + 1; }
+
+QVariant statistic_model::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const statistic_row& row = rows_[size_t(index.row())];
+    if (index.column() == key_column)
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(row.key) : QVariant();
+    const qint64 n = count_of(row, index.column());
+    if (role == Qt::EditRole)
+        return n;
+    if (role == Qt::DisplayRole)
+        return n == 0 ? QString() : QString::number(n);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant statistic_model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > key_column)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const bool key = section == key_column;
+    if (role == Qt::DisplayRole)
+        return key ? decl_.key_caption : QString::fromUtf8(count_columns[section].caption);
+    if (role == Qt::UserRole || role == column_name_role)
+        return key ? decl_.key_field : QString::fromLatin1(count_columns[section].field);
+    return {};
+}
+
+statistics_screen::statistics_screen(const statistic_decl& decl, login_state& state, QWidget* parent)
+    : QWidget(parent), decl_(decl), state_(state)
+{
+    setObjectName(decl_.form_name);
+    setWindowTitle(decl_.caption);
+    set_child_form(this);
+
+    mdate1 = new persian_date_edit(this);
+    mdate1->setObjectName(QStringLiteral("mdate1"));
+    mdate2 = new persian_date_edit(this);
+    mdate2->setObjectName(QStringLiteral("mdate2"));
+    const message_hook show = [](const QString& text) { show_message(text); };
+    mdate1->set_message_hook(show);
+    mdate2->set_message_hook(show);
+    auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    m_calc = new QPushButton(QStringLiteral("محاسبه"), this);
+    m_calc->setObjectName(QStringLiteral("m_calc"));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
+    row->addWidget(mdate1);
+    row->addWidget(SSCommand1);
+    row->addWidget(mdate2);
+    row->addSpacing(12);
+    row->addWidget(m_calc);
+    row->addStretch(1);
+
+    model_ = new statistic_model(decl_, this);
+    SSDBGrid1 = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
+    SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SSDBGrid1->set_source(model_);
+    for (int c = 0; c < statistic_model::key_column; ++c)
+        SSDBGrid1->setColumnWidth(c, 110);
+    SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(row);
+    outer->addWidget(SSDBGrid1, 1);
+
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->set_date_text(mdate1->date_text()); });
+    connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
+
+    // The grid's layout file: read when it exists, else written from the
+    // grid as built.
+    if (!load_saved_grid_layout(SSDBGrid1)) {
+        const QString path = grid_layout_path(SSDBGrid1);
+        if (!path.isEmpty())
+            save_grid_layout(SSDBGrid1, path);
+    }
+    mdate1->set_date_text(letters::blank_date);
+    mdate2->set_date_text(letters::blank_date);
+    try {
+        const statistic_dates first = statistic_defaults(kit::store_login(state_));
+        mdate1->set_date_text(first.from);
+        mdate2->set_date_text(first.to);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    resize(720, 480);
+}
+
+bool statistics_screen::calculate()
+{
+    for (persian_date_edit* box : {mdate1, mdate2})
+        if (!box->validate()) {
+            box->setFocus();
+            return false;
+        }
+    busy_guard busy;
+    const QString from = mdate1->is_empty_date() ? QString() : mdate1->date_text();
+    const QString to = mdate2->is_empty_date() ? QString() : mdate2->date_text();
+    try {
+        model_->set_rows(count_letters(kit::store_login(state_), decl_, from, to));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    load_saved_grid_layout(SSDBGrid1);
+    return true;
+}
+
+void register_statistics_screens()
+{
+    for (const statistic_decl& d : letter_statistics())
+        form_registry::instance().add(d.form_name, [&d](const form_args&) -> QWidget* {
+            auto* screen = new statistics_screen(d, current_login());
+            kit::mark_child_screen(screen);
+            return screen;
+        });
+}
+
+} // namespace kavon::secretariat::reports

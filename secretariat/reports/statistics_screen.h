@@ -1,0 +1,75 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <vector>
+
+#include "secretariat/reports/letter_statistics.h"
+
+class QPushButton;
+
+namespace kavon {
+class persian_date_edit;
+struct login_state;
+namespace kit {
+class data_grid;
+}
+}
+
+namespace kavon::secretariat::reports {
+
+// The rows of a statistic as its grid shows them, left to right:
+// sum_nameh, int_nameh, out_nameh, in_nameh and the key. A count of zero
+// shows as an empty cell; the edit role gives every count as a number (what
+// the print adds up).
+class statistic_model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    statistic_model(const statistic_decl& decl, QObject* parent = nullptr);
+
+    void set_rows(std::vector<statistic_row> rows);
+    const std::vector<statistic_row>& statistic_rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static constexpr int key_column = 4;
+
+private:
+    const statistic_decl& decl_;
+    std::vector<statistic_row> rows_;
+};
+
+// A statistic screen: registration dates `mdate1` .. `mdate2` ("تا" copies
+// the first into the second), "محاسبه" counts the finalised letters into
+// the grid `SSDBGrid1`. Nothing is written.
+class statistics_screen : public QWidget {
+    Q_OBJECT
+public:
+    statistics_screen(const statistic_decl& decl, login_state& state, QWidget* parent = nullptr);
+
+    const statistic_decl& declaration() const { return decl_; }
+    persian_date_edit* from_date() const { return mdate1; }
+    persian_date_edit* to_date() const { return mdate2; }
+    kit::data_grid* grid() const { return SSDBGrid1; }
+    statistic_model* rows() const { return model_; }
+
+    // "محاسبه": a date box refused keeps the focus with its message and
+    // nothing is counted; else the rows replace the grid's.
+    bool calculate();
+
+private:
+    const statistic_decl& decl_;
+    login_state& state_;
+    persian_date_edit* mdate1 = nullptr;
+    persian_date_edit* mdate2 = nullptr;
+    QPushButton* m_calc = nullptr;
+    kit::data_grid* SSDBGrid1 = nullptr;
+    statistic_model* model_ = nullptr;
+};
+
+// Registers the five statistics with the opener under their names.
+void register_statistics_screens();
+
+} // namespace kavon::secretariat::reports
