@@ -438,34 +438,6 @@ QVariant declared_query::scalar() const
     return {};
 }
 
-routines::record_set declared_query::counts_by(const QStringList& groups, const QString& case_column,
-                                               const std::vector<counted_case>& cases, const QString& total) const
-{
-    QStringList group_names;
-    for (const QString& g : groups)
-        group_names << column(g).name;
-    const column_def& compared = column(case_column);
-    QStringList select = group_names;
-    QStringList names = group_names;
-    QVariantList p;
-    for (const counted_case& c : cases) {
-        select << QStringLiteral("SUM(CASE WHEN %1 = ? THEN 1 ELSE 0 END)").arg(compared.name);
-        p << bound(compared, c.value);
-        names << c.name;
-    }
-    select << QStringLiteral("COUNT(*)");
-    names << total;
-    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + from_where(p);
-    if (!group_names.isEmpty())
-        sql += QStringLiteral(" GROUP BY ") + group_names.join(QStringLiteral(", "));
-    std::vector<QVariantList> rows = conn_->rows(sql, p);
-    // A sum over no row is NULL on both engines: counted as none.
-    for (QVariantList& r : rows)
-        for (int i = int(group_names.size()); i < r.size(); ++i)
-            r[i] = r.at(i).isNull() ? qint64(0) : r.at(i).toLongLong();
-    return routines::record_set(names, std::move(rows));
-}
-
 std::optional<QVariant> declared_query::navigated_key() const
 {
     if (nav_ == nav_step::none)

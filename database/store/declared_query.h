@@ -111,18 +111,6 @@ public:
     bool exists() const;
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar() const;
-    // Counts per combination of the `groups` columns among the rows meeting
-    // the conditions, one row per combination as the engine groups them (no
-    // order): the groups' values, then for each case the number of rows whose
-    // `case_column` holds its value, then under `total` the number of all
-    // rows of the combination. The case values are bound.
-    struct counted_case {
-        QString name;     // the result column
-        QVariant value;   // compared with case_column
-    };
-    routines::record_set counts_by(const QStringList& groups, const QString& case_column,
-                                   const std::vector<counted_case>& cases, const QString& total) const;
-
     // The key the navigation steps to, without reading the rows; nullopt
     // when there is none (or no navigation was given).
     std::optional<QVariant> navigated_key() const;

@@ -8,6 +8,7 @@
 #include "database/connection.h"
 #include "database/sqlite_extras.h"
 #include "database/store/declared_query.h"
+#include "database/store/grouped_counts.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/settings/automation_settings.h"
 
@@ -109,7 +110,7 @@ std::vector<statistic_row> count_letters(const store::login& who, const statisti
     letters.equal(QStringLiteral("final"), 1)
         .equal(QStringLiteral("company"), who.company)
         .range(QStringLiteral("daftar_date"), date_bound(from), date_bound(to));
-    const std::vector<store::declared_query::counted_case> kinds = {
+    const std::vector<store::counted_case> kinds = {
         {QStringLiteral("in_nameh"), 1}, {QStringLiteral("out_nameh"), 2}, {QStringLiteral("int_nameh"), 3}};
     const QString total = QStringLiteral("sum_nameh");
 
@@ -117,7 +118,7 @@ std::vector<statistic_row> count_letters(const store::login& who, const statisti
         // One pass over the letters by the four columns together; each block
         // then adds up its own column's values.
         const QStringList& columns = kind_block_columns();
-        const routines::record_set counted = letters.counts_by(columns, QStringLiteral("no_sanad"), kinds, total);
+        const routines::record_set counted = store::grouped_counts(letters, columns, QStringLiteral("no_sanad"), kinds, total);
         std::vector<statistic_row> out;
         for (int block = 0; block < columns.size(); ++block) {
             std::map<QString, statistic_row> by_value;
@@ -140,7 +141,7 @@ std::vector<statistic_row> count_letters(const store::login& who, const statisti
     const QString column = decl.grouping == statistic_grouping::column ? decl.group_column
                            : decl.grouping == statistic_grouping::centre ? QStringLiteral("center")
                                                                           : QStringLiteral("projeh");
-    const routines::record_set counted = letters.counts_by({column}, QStringLiteral("no_sanad"), kinds, total);
+    const routines::record_set counted = store::grouped_counts(letters, {column}, QStringLiteral("no_sanad"), kinds, total);
     std::map<QString, statistic_row> by_key;
     if (decl.grouping == statistic_grouping::column) {
         for (int r = 0; r < counted.size(); ++r) {

@@ -22,6 +22,7 @@
 #include "services/login_state.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "services/reports/report_title.h"
 #include "services/ui/error_report.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -79,7 +80,8 @@ QString pdf_text(const report_document& doc, const QString& pdf)
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // Letters come out in their presentation forms: back to the plain ones.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 // The numbers of a printed line as they stand, thousands commas dropped.
@@ -158,6 +160,8 @@ private slots:
     {
         conn_ = test::fresh_database();
         fixture_.create(*conn_, {"kavon_sanad", "center", "projeh", "Kavon_setup", "printer_driver", "tables_status"});
+        test::create_tables(*conn_, {QStringLiteral("tittle_report")});
+        save_report_titles(*conn_, 1, title_catalogue());
         area_ = test::make_form_host(main_, QSize(1200, 800));
         masterdata::register_list_forms();
         register_secretariat_forms();
@@ -314,11 +318,11 @@ private slots:
         conn_->exec(QStringLiteral(
             "INSERT INTO kavon_sanad (company, no_sanad, daftar_num, daftar_date, final, mozoh) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-            "SELECT 1, i % 5 + 1, i, '1403/01/01', 1, 'موضوع ' || (1000 + i % 130) FROM n"));
+            "SELECT 1, i % 5 + 1, i, '1403/01/01', 1, 'موضوع ' || (1000 + i % 131) FROM n"));
         statistics_screen* screen = open_statistic(QStringLiteral("kavon_amar_mozoh"));
         QVERIFY(screen);
         QVERIFY(screen->calculate());
-        QCOMPARE(screen->rows()->rowCount(), 130);
+        QCOMPARE(screen->rows()->rowCount(), 131);
         qint64 in = 0, out = 0, internal = 0, all = 0;
         for (const statistic_row& r : screen->rows()->statistic_rows()) {
             in += r.incoming;
@@ -328,15 +332,19 @@ private slots:
         }
         QCOMPARE(all, 3000);
         report_context context;
+        context.conn = conn_.get();
+        context.company = 1;
         context.fiscal_year = QStringLiteral("1403");
         std::unique_ptr<print_form> form = statistic_print_form(*screen, context);
         QVERIFY(form);
-        QCOMPARE(form->title(), u(" گزارش آمار موضوع نامه"));
+        QCOMPARE(form->title(), u("گزارش آمار موضوع نامه"));
         const std::shared_ptr<report_document> doc = form->run();
         QVERIFY(doc->page_count() >= 3);
         const QString text = pdf_text(*doc, QDir(dir_.path()).filePath(QStringLiteral("statistic.pdf")));
         QVERIFY(text.contains(QStringLiteral("1403/01/01")));
         QVERIFY(text.contains(QStringLiteral("3,000")));
+        if (qEnvironmentVariableIsSet("KAVON_DUMP_PDF_TEXT"))
+            qInfo().noquote() << text;
         const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QList<qint64> running = {0, 0, 0, 0};
         int checked = 0;

@@ -143,7 +143,7 @@ private slots:
         auto* screen = open_launcher();
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), u("ليست گزارشات کاونخانه و پيگيري مكاتبات"));
-        QCOMPARE(screen->pos(), QPoint(0, 0));
+        QCOMPARE(screen->parentWidget()->pos(), QPoint(0, 0));
         QTreeWidget* tree = screen->report_tree();
         QStringList roots;
         QStringList reports;
@@ -285,9 +285,9 @@ private slots:
         insert_chosen(5, 1, "AUTO", 1, u("آمار مراكز"));   // the automation's own: untouched
         auto* screen = open_launcher();
         QVERIFY(screen);
-        screen->choose(21);   // the centres' statistic
+        screen->choose(20);   // the centres' statistic
         screen->choose(0);    // the incoming book
-        screen->choose(21);
+        screen->choose(20);
         screen->choose(18);   // the subject statistic
         QCOMPARE(screen->chosen_names().size(), 4);
         test::click(screen, "m_update");

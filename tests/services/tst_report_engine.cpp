@@ -119,6 +119,7 @@ private slots:
     void page_and_report_totals();
     void group_totals();
     void carried_totals_on_every_page();
+    void report_totals_under_every_page();
     void row_formats_and_shown_texts_data();
     void row_formats_and_shown_texts();
     void restyle_data();
@@ -538,6 +539,51 @@ void tst_report_engine::carried_totals_on_every_page()
         // The page's own total stands above what it carries forward.
         QVERIFY(item_named_text(page, QStringLiteral("جمع صفحه"))->rect.top()
                 < item_named_text(page, decl.carried_out)->rect.top());
+    }
+    QCOMPARE(rows, 120);
+    QCOMPARE(before, qint64(1000) * 120 * 121 / 2);
+}
+
+// With the report's totals under every page, each page's foot carries its
+// own sums over what the rows so far add up to, and no total follows the
+// last row.
+void tst_report_engine::report_totals_under_every_page()
+{
+    register_outline decl;
+    decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2942},
+                    {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1800, text_align::left,
+                     QStringLiteral("###,###"), true}};
+    decl.report_totals_every_page = true;
+    const report_layout layout = register_layout(QStringLiteral("running_REP"), decl);
+    QVERIFY(!layout.band(band_kind::report_footer));
+    auto model = people(120);
+    report_document doc(layout, std::make_shared<report_rows>(report_rows::snapshot(*model)), page_geometry_for({}));
+    QVERIFY(doc.page_count() >= 3);
+    const auto figure_beside = [](const rendered_page& page, const QString& label) -> QString {
+        const page_item* l = item_named_text(page, label);
+        if (!l)
+            return QStringLiteral("<no label>");
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && &it != l && it.rect.top() == l->rect.top()
+                && it.rect.height() == l->rect.height())
+                return it.text;
+        return QStringLiteral("<no figure>");
+    };
+    qint64 before = 0;
+    int rows = 0;
+    for (int p = 0; p < doc.page_count(); ++p) {
+        const rendered_page page = doc.page(p);
+        qint64 own = 0;
+        for (const auto& it : page.items)
+            if (it.type == page_item::kind::text && it.rect.width() == decl.row_number_width
+                && it.rect.height() == decl.detail_height && it.rect.top() > decl.header_height)
+                own += qint64(1000) * it.text.toInt(), ++rows;
+        before += own;
+        QCOMPARE(figure_beside(page, QStringLiteral("جمع صفحه")), format_value(own, QStringLiteral("###,###")));
+        QCOMPARE(figure_beside(page, QStringLiteral("جمع گزارش")), format_value(before, QStringLiteral("###,###")));
+        QCOMPARE(texts_of(page).count(QStringLiteral("جمع گزارش")), 1);
+        QVERIFY(item_named_text(page, QStringLiteral("جمع صفحه"))->rect.top()
+                < item_named_text(page, QStringLiteral("جمع گزارش"))->rect.top());
     }
     QCOMPARE(rows, 120);
     QCOMPARE(before, qint64(1000) * 120 * 121 / 2);
