@@ -343,8 +343,6 @@ private slots:
         const QString text = pdf_text(*doc, QDir(dir_.path()).filePath(QStringLiteral("statistic.pdf")));
         QVERIFY(text.contains(QStringLiteral("1403/01/01")));
         QVERIFY(text.contains(QStringLiteral("3,000")));
-        if (qEnvironmentVariableIsSet("KAVON_DUMP_PDF_TEXT"))
-            qInfo().noquote() << text;
         const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QList<qint64> running = {0, 0, 0, 0};
         int checked = 0;
