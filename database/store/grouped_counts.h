@@ -17,7 +17,7 @@ struct counted_case {
 };
 
 // Counts per combination of the `groups` columns among the rows `rows`
-// selects (its conditions; its own selection and order are not used), one
+// selects (its conditions and limit; its own column list is replaced), one
 // row per combination as the engine groups them, in no order: the groups'
 // values, then for each case the number of rows whose `case_column` holds
 // its value, then under `total` the number of all rows of the combination.
