@@ -99,6 +99,7 @@ statistics_screen::statistics_screen(const statistic_decl& decl, login_state& st
     setObjectName(decl_.form_name);
     setWindowTitle(decl_.caption);
     set_child_form(this);
+    apply_form_look(this);
 
     mdate1 = new persian_date_edit(this);
     mdate1->setObjectName(QStringLiteral("mdate1"));
