@@ -31,6 +31,7 @@
 #include "secretariat/admin/action_log_form.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/books/letter_books.h"
+#include "secretariat/books/secretariat_books.h"
 #include "secretariat/registers/register_books.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
 #include "secretariat/exchange/exchange_forms.h"
@@ -152,6 +153,8 @@ void register_secretariat_forms()
     // The automation's registers of workflow requests, notices, faxes,
     // e-mails, archive documents and e-mail referrals, from its report tree.
     secretariat::registers::register_automation_books();
+    // The secretariat's books of finalised letters, from its report launcher.
+    secretariat::books::register_secretariat_books();
 }
 
 } // namespace kavon
