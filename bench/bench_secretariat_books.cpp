@@ -1,7 +1,7 @@
 // The secretariat's three letter books over 1,000,000 finalised letters of
 // one year (a third of each kind, register rows rising with the date) and
 // 3,000,000 referral and copy lines (three a letter in its kind's line
-// table). Each book is opened as its launcher opens it and computed with
+// table), settled by the server's upkeep (vacuumed and measured). Each book is opened as its launcher opens it and computed with
 // every box empty, the heaviest search it has: the time from "محاسبه" to
 // its first page shown (goal < 300 ms), and the process's memory once the
 // grid is scrolled to its last row (goal < 150 MB). Then the incoming book
@@ -115,6 +115,10 @@ int main(int argc, char** argv)
         auto conn = bench::filled_database(
             bench::letter_bench_tables, [&](connection& c) { fill_books(c, letters); }, "kavon_sanad", letters,
             "finalised letters of a year with three lines each");
+        // A year's letters have long been settled by the server's own
+        // upkeep; tables filled a moment ago would have it run meanwhile.
+        conn->exec(QStringLiteral("VACUUM"));
+        conn->exec(QStringLiteral("ANALYZE"));
         rights_result rights;
         current_rights().set(rights);
         login_state& state = current_login();
@@ -136,7 +140,12 @@ int main(int argc, char** argv)
             bench::reset_peak();
             page_ms[k] = first_page_ms(screen, rows);
             memory[k] = scrolled_mb(screen);
-            std::printf("%s book: %d letters listed\n", names[k], rows);
+            // Of which the search alone: the keys of every finalised letter.
+            const double find_ms = bench::median_ms(5, [&](int) {
+                if (screen.source()->find(screen.declaration().fixed).empty())
+                    throw std::runtime_error("the search found nothing");
+            });
+            std::printf("%s book: %d letters listed, the search alone %.1f ms\n", names[k], rows, find_ms);
         }
 
         // The incoming book narrowed to its first 10,000 rows, printed.
