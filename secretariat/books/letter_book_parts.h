@@ -1,5 +1,5 @@
 #pragma once
-// The pieces both editions' letter books are declared from: the filters
+// What both editions' letter books are declared from: the filters
 // and columns every book has, the party boxes and columns by kind, the
 // column groups and the source over the letter query.
 #include <QString>
