@@ -31,6 +31,7 @@
 #include "secretariat/admin/action_log_form.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/books/letter_books.h"
+#include "secretariat/books/secretariat_books.h"
 #include "secretariat/registers/register_books.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
 #include "secretariat/exchange/exchange_forms.h"
@@ -158,6 +159,8 @@ void register_secretariat_forms()
     // statistics it and the automation's report tree open.
     secretariat::reports::register_report_tree();
     secretariat::reports::register_statistics_screens();
+    // The secretariat's books of finalised letters, from its report launcher.
+    secretariat::books::register_secretariat_books();
 }
 
 } // namespace kavon

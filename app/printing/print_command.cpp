@@ -485,6 +485,11 @@ void register_print_forms()
             auto* screen = qobject_cast<secretariat::reports::statistics_screen*>(view.widget());
             return screen ? secretariat::reports::show_statistic_print(*screen, context) : nullptr;
         });
+    // The secretariat's letter books print their letter grid the same way.
+    for (const secretariat::book_print_decl& d : secretariat::secretariat_book_prints())
+        print_form_registry::instance().add(d.form, [&d](const kit::screen_view& view, const report_context& context) {
+            return secretariat::show_book_print(d, view, context);
+        });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

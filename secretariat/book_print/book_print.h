@@ -87,6 +87,9 @@ QWidget* show_book_print(const book_print_decl& decl, const kit::screen_view& sc
 const std::vector<book_print_decl>& automation_book_prints();
 // The sixteen layouts of the automation's nine cardex reports.
 const std::vector<book_print_decl>& automation_cardex_prints();
+// The nine layouts of the secretariat's incoming, outgoing and internal
+// letter books, three column groups each.
+const std::vector<book_print_decl>& secretariat_book_prints();
 // Both tables, for the print form registry.
 std::vector<const book_print_decl*> automation_book_and_cardex_prints();
 

@@ -2,7 +2,7 @@
 // outgoing, internal), three column groups each (basic, classification,
 // archive). A layout is its group's columns with the kind's party columns,
 // the kind's title and the places its table gives.
-#include "secretariat/book_print/book_print.h"
+#include "secretariat/book_print/book_tables.h"
 
 namespace kavon::secretariat {
 
@@ -60,15 +60,8 @@ const group_places basic_places{4215, 5415, 1800, 11745, {7607, 7182, 6898, 6473
 const group_places classification_places{3015, 4230, 1800, 9375, {6257, 5832, 5548, 5123}};
 const group_places archive_places{3855, 5055, 1785, 11040, {7202, 6777, 6493, 6068}};
 
-// A kind's own heights and the few places where its layout departs.
-struct group_sizes {
-    int header_height, footer_height, footer_top;
-    int company_left = 0;                  // 0: the group's
-    std::array<int, 4> footer_lefts{};     // zeros: the group's
-};
-
 book_print_decl book_layout(const QString& form, const QString& title_key, const QString& title, cols columns,
-                            const group_places& places, const group_sizes& sizes)
+                            const group_places& places, const book_group_sizes& sizes)
 {
     book_print_decl d;
     d.form = form;
@@ -93,15 +86,7 @@ book_print_decl book_layout(const QString& form, const QString& title_key, const
     return d;
 }
 
-// One book: its title key and built-in title, its three layout files
-// (basic, classification, archive), the party columns of its basic group
-// and the heights and places of each layout.
-struct book_family {
-    QString title_key, title;
-    std::array<QString, 3> files;
-    print_column party1, party2, unit;
-    std::array<group_sizes, 3> sizes;
-};
+} // namespace
 
 std::vector<book_print_decl> make_book_prints(const std::vector<book_family>& books)
 {
@@ -116,24 +101,26 @@ std::vector<book_print_decl> make_book_prints(const std::vector<book_family>& bo
     return out;
 }
 
+namespace {
+
 std::vector<book_family> automation_books()
 {
     const QString sender = QStringLiteral("فرستنده"), receiver = QStringLiteral("گيرنده");
-    const group_sizes plain{2715, 315, 0};
+    const book_group_sizes plain{2715, 315, 0};
     return {
         {QStringLiteral("kavon_AUTO_book_in"), QStringLiteral("فرم دفتر نامه هاي وارده "),
          {QStringLiteral("kavon_AUTO_book_IN_REP"), QStringLiteral("kavon_AUTO_book_IN1_REP"),
           QStringLiteral("kavon_AUTO_book_IN2_REP")},
          {sender, QStringLiteral("faras_name")}, {receiver, QStringLiteral("name_gir")},
          {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_gir")},
-         {group_sizes{2715, 480, 135}, plain, group_sizes{2700, 510, 135}}},
+         {book_group_sizes{2715, 480, 135}, plain, book_group_sizes{2700, 510, 135}}},
         // Outgoing: the outside party is the receiver, the sender is inside.
         {QStringLiteral("kavon_AUTO_book_out"), QStringLiteral("فرم دفتر نامه هاي صادره "),
          {QStringLiteral("kavon_AUTO_book_OUT_REP"), QStringLiteral("kavon_AUTO_book_OUT1_REP"),
           QStringLiteral("kavon_AUTO_book_OUT2_REP")},
          {receiver, QStringLiteral("gir_name")}, {sender, QStringLiteral("name_faras")},
          {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras")},
-         {plain, plain, group_sizes{2715, 315, 0, 3840}}},
+         {plain, plain, book_group_sizes{2715, 315, 0, 3840}}},
         // Internal: both parties by name; the basic layout prints the
         // receiving unit, not the sending one.
         {QStringLiteral("kavon_AUTO_book_internal"), QStringLiteral("فرم دفتر نامه هاي داخلي "),
@@ -141,7 +128,7 @@ std::vector<book_family> automation_books()
           QStringLiteral("kavon_AUTO_book_INTERNAL2_REP")},
          {sender, QStringLiteral("name_faras")}, {receiver, QStringLiteral("name_gir")},
          {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_GIR")},
-         {plain, plain, group_sizes{2715, 420, 135, 3840, {7067, 6642, 6358, 5933}}}},
+         {plain, plain, book_group_sizes{2715, 420, 135, 3840, {7067, 6642, 6358, 5933}}}},
     };
 }
 

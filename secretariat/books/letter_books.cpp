@@ -1,6 +1,7 @@
 // The automation's three letter books: their filters, columns, groups,
 // lines and open target, and their rows through the letter query.
 #include "secretariat/books/letter_books.h"
+#include "secretariat/books/letter_book_parts.h"
 
 #include <QHash>
 
@@ -15,9 +16,9 @@
 namespace kavon::secretariat::books {
 
 using letters::letter_kind;
-using fk = kit::filter_decl::kind;
+using parts::fk;
 
-namespace {
+namespace parts {
 
 kit::filter_decl filter(fk what, const char* box, const QString& caption, const char* column)
 {
@@ -38,7 +39,6 @@ kit::filter_decl range(fk what, const char* box, const char* to_box, const QStri
     return f;
 }
 
-// A combo over a list: only a text of its list is taken.
 kit::filter_decl listed(const char* box, const QString& caption, const char* column)
 {
     kit::filter_decl f = filter(fk::choice, box, caption, column);
@@ -55,80 +55,76 @@ kit::filter_decl one_date(const char* box, const QString& caption, const char* c
 }
 
 kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
-                      const char* column)
+                      const char* column, kit::filter_decl::pair_kind pairing)
 {
     kit::filter_decl f = filter(fk::check_pair, box, caption, column);
     f.second_box = QString::fromLatin1(second);
     f.second_caption = second_caption;
     f.first_value = 1;
     f.second_value = 0;
-    f.pairing = kit::filter_decl::pair_kind::exclusive;
+    f.pairing = pairing;
     return f;
 }
 
-// The filters of a book in the panel's order: the outgoing book swaps the
-// parties, the internal book names both by text and has no centre,
-// project or answer filter.
-std::vector<kit::filter_decl> book_filters(letter_kind kind)
+std::vector<kit::filter_decl> opening_filters(letter_kind kind)
 {
-    const bool in = kind == letter_kind::incoming, out = kind == letter_kind::outgoing;
     kit::filter_decl rows = range(fk::range, "mdaftar_num1", "mdaftar_num2",
-                                  in ? QStringLiteral("از رديف دفتر") : QStringLiteral("رديف دفتر"), "daftar_num",
-                                  "SSCommand15");
+                                  kind == letter_kind::incoming ? QStringLiteral("از رديف دفتر") : QStringLiteral("رديف دفتر"),
+                                  "daftar_num", "SSCommand15");
     rows.number = rows.zero_open = rows.digits_only = true;
-    std::vector<kit::filter_decl> f{
+    return {
         rows,
         range(fk::date_range, "mdaftar_date1", "mdaftar_date2", QStringLiteral("از تاريخ ثبت"), "daftar_date", "SSCommand14"),
         filter(fk::contains, "mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
         range(fk::date_range, "mnameh_date1", "mnameh_date2", QStringLiteral("از تاريخ نامه"), "nameh_date", "SSCommand10"),
         filter(fk::equal, "mpeavast1", QStringLiteral("پيوست"), "peavast"),
     };
-    if (in) {
-        f.push_back(filter(fk::party, "faras_list1", QStringLiteral("فرستنده"), "faras"));
-        f.push_back(listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"));
-        f.push_back(listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
-    } else if (out) {
-        f.push_back(filter(fk::party, "gir_list1", QStringLiteral("گيرنده"), "gir"));
-        f.push_back(listed("faras_list1", QStringLiteral("نام فرستنده"), "name_faras"));
-        f.push_back(listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
-    } else {
-        f.push_back(listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"));
-        f.push_back(listed("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
-        f.push_back(listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
-        f.push_back(listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
-    }
-    f.push_back(listed("mmozoh1", QStringLiteral("موضوع"), "mozoh"));
-    f.push_back(filter(fk::equal, "mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"));
-    f.push_back(one_date("mataf_date1", QStringLiteral("تاريخ عطف"), "ataf_date"));
-    f.push_back(filter(fk::equal, "mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"));
-    f.push_back(one_date("mpayro_date1", QStringLiteral("تاريخ پيرو"), "payro_date"));
-    f.push_back(listed("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"));
-    f.push_back(listed("mnameh1", QStringLiteral("نوع"), "nameh"));
-    f.push_back(listed("mtabag1", QStringLiteral("طبقه بندي "), "tabag"));
-    f.push_back(listed("molaviat1", QStringLiteral("الويت"), "olaviat"));
-    if (in || out) {
-        f.push_back(filter(fk::party, "center_list1", QStringLiteral("مركز"), "center"));
-        f.push_back(filter(fk::party, "projeh_list1", QStringLiteral("پروژه"), "projeh"));
-    }
-    f.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", QStringLiteral("از تاريخ بايگاني"), "baygan_date",
-                      "SSCommand11"));
-    f.push_back(listed("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
-    f.push_back(filter(fk::contains, "mattach1", QStringLiteral("ملاحظات"), "attach"));
-    f.push_back(pair("only_baygan", in ? QStringLiteral(" بايگاني شده") : QStringLiteral("بايگاني شده"), "not_only_baygan",
-                     in ? QStringLiteral(" بايگاني نشده") : QStringLiteral("بايگاني نشده"), "baygan"));
-    f.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"), "batel"));
-    if (in || out) {
-        // Not answered: a line of the letter whose answer is still blank.
-        kit::filter_decl open_line = filter(fk::lines, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"), "daftar_num");
-        open_line.line_table = letters::codes_of(kind).line_tables.front();
-        open_line.line_blank = QStringLiteral("pasokh");
-        f.push_back(open_line);
-    }
-    return f;
 }
 
-kit::book_column col(const char* name, const QString& caption, int twips, bool centred = false, bool hidden = false,
-                     const char* field = nullptr)
+std::vector<kit::filter_decl> party_filters(letter_kind kind)
+{
+    if (kind == letter_kind::incoming)
+        return {filter(fk::party, "faras_list1", QStringLiteral("فرستنده"), "faras"),
+                listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"),
+                listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir")};
+    if (kind == letter_kind::outgoing)
+        return {filter(fk::party, "gir_list1", QStringLiteral("گيرنده"), "gir"),
+                listed("faras_list1", QStringLiteral("نام فرستنده"), "name_faras"),
+                listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras")};
+    return {listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"),
+            listed("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"),
+            listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"),
+            listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras")};
+}
+
+std::vector<kit::filter_decl> list_filters()
+{
+    return {
+        listed("mmozoh1", QStringLiteral("موضوع"), "mozoh"),
+        filter(fk::equal, "mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"),
+        one_date("mataf_date1", QStringLiteral("تاريخ عطف"), "ataf_date"),
+        filter(fk::equal, "mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"),
+        one_date("mpayro_date1", QStringLiteral("تاريخ پيرو"), "payro_date"),
+        listed("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"),
+        listed("mnameh1", QStringLiteral("نوع"), "nameh"),
+        listed("mtabag1", QStringLiteral("طبقه بندي "), "tabag"),
+        listed("molaviat1", QStringLiteral("الويت"), "olaviat"),
+    };
+}
+
+std::vector<kit::filter_decl> place_filters()
+{
+    return {filter(fk::party, "center_list1", QStringLiteral("مركز"), "center"),
+            filter(fk::party, "projeh_list1", QStringLiteral("پروژه"), "projeh")};
+}
+
+kit::filter_decl archive_dates()
+{
+    return range(fk::date_range, "mbaygan_date1", "mbaygan_date2", QStringLiteral("از تاريخ بايگاني"), "baygan_date",
+                 "SSCommand11");
+}
+
+kit::book_column col(const char* name, const QString& caption, int twips, bool centred, bool hidden, const char* field)
 {
     kit::book_column c;
     c.name = QString::fromLatin1(name);
@@ -140,7 +136,6 @@ kit::book_column col(const char* name, const QString& caption, int twips, bool c
     return c;
 }
 
-// The result grid in reading order from the right edge.
 std::vector<kit::book_column> book_columns(letter_kind kind)
 {
     const bool in = kind == letter_kind::incoming, internal = kind == letter_kind::internal;
@@ -179,7 +174,7 @@ std::vector<kit::book_column> book_columns(letter_kind kind)
     return c;
 }
 
-std::vector<kit::book_group> book_groups(letter_kind kind)
+std::vector<kit::book_group> book_groups(letter_kind kind, bool widened_archive)
 {
     QStringList basic{QStringLiteral("peavast")};
     switch (kind) {
@@ -192,13 +187,53 @@ std::vector<kit::book_group> book_groups(letter_kind kind)
     basic << QStringLiteral("mozoh");
     kit::book_group archive{QStringLiteral("code3"), QStringLiteral("بايگاني ...."),
                             {QStringLiteral("attach"), QStringLiteral("baygan_place"), QStringLiteral("baygan_date")},
-                            {{QStringLiteral("baygan_date"), 1200, true}, {QStringLiteral("attach"), 5800, false}}};
+                            {}};
+    if (widened_archive)
+        archive.when_shown = {{QStringLiteral("baygan_date"), 1200, true}, {QStringLiteral("attach"), 5800, false}};
     return {
         {QStringLiteral("code1"), QStringLiteral("اطلاعات پايه"), basic, {}},
         {QStringLiteral("code2"), QStringLiteral("طبقه بندي ...."),
          {QStringLiteral("morsal"), QStringLiteral("nameh"), QStringLiteral("tabag"), QStringLiteral("olaviat")}, {}},
         archive,
     };
+}
+
+} // namespace parts
+
+namespace {
+
+using namespace parts;
+
+// The filters of a book in the panel's order: the outgoing book swaps the
+// parties, the internal book names both by text and has no centre,
+// project or answer filter.
+std::vector<kit::filter_decl> book_filters(letter_kind kind)
+{
+    const bool in = kind == letter_kind::incoming, out = kind == letter_kind::outgoing;
+    std::vector<kit::filter_decl> f = opening_filters(kind);
+    for (kit::filter_decl& p : party_filters(kind))
+        f.push_back(std::move(p));
+    for (kit::filter_decl& l : list_filters())
+        f.push_back(std::move(l));
+    if (in || out)
+        for (kit::filter_decl& p : place_filters())
+            f.push_back(std::move(p));
+    f.push_back(archive_dates());
+    f.push_back(listed("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
+    f.push_back(filter(fk::contains, "mattach1", QStringLiteral("ملاحظات"), "attach"));
+    f.push_back(pair("only_baygan", in ? QStringLiteral(" بايگاني شده") : QStringLiteral("بايگاني شده"), "not_only_baygan",
+                     in ? QStringLiteral(" بايگاني نشده") : QStringLiteral("بايگاني نشده"), "baygan",
+                     kit::filter_decl::pair_kind::exclusive));
+    f.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"), "batel",
+                     kit::filter_decl::pair_kind::exclusive));
+    if (in || out) {
+        // Not answered: a line of the letter whose answer is still blank.
+        kit::filter_decl open_line = filter(fk::lines, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"), "daftar_num");
+        open_line.line_table = letters::codes_of(kind).line_tables.front();
+        open_line.line_blank = QStringLiteral("pasokh");
+        f.push_back(open_line);
+    }
+    return f;
 }
 
 // The referral (incoming) or copy (outgoing) lines, in reading order from
@@ -247,7 +282,7 @@ kit::book_decl make_book(letter_kind kind)
     }
     d.filters = book_filters(kind);
     d.columns = book_columns(kind);
-    d.groups = book_groups(kind);
+    d.groups = book_groups(kind, true);
     if (in || out)
         d.lines = book_line_grid();
     d.fixed = {{kit::search_condition::kind::equal, QStringLiteral("final"), 1, {}}};
@@ -398,7 +433,7 @@ void letter_book_source::bind_filters(std::vector<kit::filter_decl>& filters) co
             f.read_choices = base(list_store::list_group, 25);
         else if (b == QLatin1String("molaviat1"))
             f.read_choices = base(list_store::list_group, 26);
-        else if (b == QLatin1String("mbaygan_place1"))
+        else if (b == QLatin1String("mbaygan_place1") && f.what == fk::choice)   // else a plain text
             f.read_choices = base(list_store::list_desc, 8);
         else if (f.what == fk::choice)   // the internal correspondents' names
             f.choices = l->own_persons;
