@@ -272,7 +272,7 @@ std::vector<QVariantList> exception_page(const letters::letter_store& letters, c
                            incoming ? v("faras_name") : v("name_faras"), v("peavast"), v("nameh_date"), v("nameh_num"),
                            v("daftar_num"), v("faras_name"), v("name_gir"), v("name_faras"), v("gir_name")});
         else
-            out.push_back({page.value(r, QStringLiteral("mahal")), v("peavast"), v("nameh_date"), v("nameh_num"),
+            out.push_back({page.value(r, QStringLiteral("mahal")).toString().trimmed(), v("peavast"), v("nameh_date"), v("nameh_num"),
                            v("daftar_num")});
     }
     return out;
