@@ -80,10 +80,14 @@ int main(int argc, char** argv)
 
         bool sound = true;
         const auto show = [&](const secretariat::exception_list_decl& decl) {
+            QElapsedTimer t;
+            t.start();
             secretariat::exception_list_form screen(decl, current_login());
             screen.resize(1200, 700);
+            const qint64 opened = t.elapsed();
             const bool whole_year = screen.from_date()->date_text() == QStringLiteral("1403/01/01");
             sound = sound && whole_year && screen.calculate();
+            const qint64 listed = t.elapsed();
             kit::data_grid* grid = screen.grid();
             const int place = screen.rows()->column_of(QStringLiteral("arja"));
             const int number = screen.rows()->column_of(QStringLiteral("nameh_num"));
@@ -95,6 +99,9 @@ int main(int argc, char** argv)
                 std::printf("%s: from %s, %d rows shown\n", qPrintable(decl.form_name),
                             qPrintable(screen.from_date()->date_text()), grid->model()->rowCount());
             sound = sound && shown;
+            std::printf("%s: opened in %lld ms, listed in %lld ms, first page shown in %lld ms, %d rows held\n",
+                        qPrintable(decl.form_name), opened, listed - opened, t.elapsed() - listed,
+                        grid->held_row_count());
         };
         const double receipt = median_ms(rounds, [&](int) { show(secretariat::referral_receipts()); });
         const double open = median_ms(rounds, [&](int) { show(secretariat::open_referrals()); });

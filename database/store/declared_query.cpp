@@ -223,9 +223,10 @@ declared_query& declared_query::greatest_in_group(const QString& name, const QSt
         const column_def& key = column(g);
         link << QStringLiteral("peer.%1 = %2.%1").arg(key.name, table_->name);
     }
-    conditions_ << QStringLiteral("%1 = (SELECT MAX(peer.%1) FROM %2 peer%3)")
-                       .arg(c.name, table_->name,
-                            link.isEmpty() ? QString() : QStringLiteral(" WHERE ") + link.join(and_word));
+    // No row of the group holds a greater value: an anti-join the engines
+    // plan better over many groups than a greatest value sought per row.
+    link << QStringLiteral("peer.%1 > %2.%1").arg(c.name, table_->name);
+    conditions_ << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 peer WHERE %2)").arg(table_->name, link.join(and_word));
     return *this;
 }
 
