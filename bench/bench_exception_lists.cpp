@@ -15,6 +15,7 @@
 #include "database/connection.h"
 #include "database/store/query_model.h"
 #include "kit/grid/data_grid.h"
+#include "kit/session.h"
 #include "services/data/persian_date_edit.h"
 #include "secretariat/exceptions/exception_list_form.h"
 #include "services/login_state.h"
@@ -103,6 +104,23 @@ int main(int argc, char** argv)
                         qPrintable(decl.form_name), opened, listed - opened, t.elapsed() - listed,
                         grid->held_row_count());
         };
+        // Where a listing's time goes: its first page alone, and the count
+        // of every row the grid's row boxes ask for.
+        for (const secretariat::exception_list_decl* decl :
+             {&secretariat::referral_receipts(), &secretariat::open_referrals()}) {
+            secretariat::exception_filter whole;
+            whole.from_date = QStringLiteral("1403/01/01");
+            whole.to_date = QStringLiteral("1403/12/29");
+            store::declared_query q = secretariat::exception_query(kit::store_login(current_login()), *decl, whole);
+            QElapsedTimer t;
+            t.start();
+            q.limit(200);
+            const int page = q.rows().size();
+            const qint64 paged = t.elapsed();
+            const qint64 count = q.count();
+            std::printf("%s: first page of %d rows read in %lld ms, %lld rows counted in %lld ms\n",
+                        qPrintable(decl->form_name), page, paged, count, t.elapsed() - paged);
+        }
         const double receipt = median_ms(rounds, [&](int) { show(secretariat::referral_receipts()); });
         const double open = median_ms(rounds, [&](int) { show(secretariat::open_referrals()); });
         if (!sound)
