@@ -37,6 +37,7 @@
 #include "secretariat/exchange/exchange_forms.h"
 #include "secretariat/reports/report_tree.h"
 #include "secretariat/reports/statistics_screen.h"
+#include "secretariat/exceptions/exception_list_form.h"
 
 namespace kavon {
 
@@ -116,6 +117,8 @@ void register_secretariat_forms()
     secretariat::register_action_log_form();
     // The receipt lists of finalised letters, from the report tree.
     secretariat::register_receipt_list_forms();
+    // The secretariat's receipt lists and its exception lists, from its report launcher.
+    secretariat::register_exception_list_forms();
     // The miscellaneous documents, by their menu item.
     kit::add_record_screen<secretariat::misc_docs_form>(QStringLiteral("kavon_sanad"), true);
     // The secretariat's letter screens send notices to their lines' places.

@@ -37,6 +37,7 @@
 #include "secretariat/workflow/sender_print.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/admin/receipt_list_print.h"
+#include "secretariat/exceptions/exception_prints.h"
 #include "secretariat/admin/action_log_print.h"
 #include "kit/log/log_screen.h"
 #include "secretariat/admin/work_file_form.h"
@@ -473,6 +474,13 @@ void register_print_forms()
                                             auto* screen = qobject_cast<secretariat::work_file_form*>(view.widget());
                                             return screen ? secretariat::show_work_file_print(*screen, context) : nullptr;
                                         });
+    // The secretariat's referral receipt and exception lists print their
+    // listed rows in the layout of the kind they listed.
+    for (const secretariat::exception_print& p : secretariat::exception_prints())
+        print_form_registry::instance().add(p.layout.form, [form = p.layout.form](const kit::screen_view& view,
+                                                                                   const report_context& context) {
+            return secretariat::show_exception_print(form, view, context);
+        });
     // The automation's letter books and cardex reports print their letter
     // grid in one of their column tables.
     for (const secretariat::book_print_decl* d : secretariat::automation_book_and_cardex_prints())

@@ -197,6 +197,39 @@ declared_query& declared_query::blank(const QString& name)
     return *this;
 }
 
+declared_query& declared_query::filled(const QString& name)
+{
+    const column_def& c = column(name);
+    conditions_ << (c.type.is_text() ? QStringLiteral("(%1 IS NOT NULL AND TRIM(%1) <> '')").arg(c.name)
+                                     : c.name + QStringLiteral(" IS NOT NULL"));
+    return *this;
+}
+
+declared_query& declared_query::no_date(const QString& name)
+{
+    const column_def& c = column(name);
+    if (!c.type.is_text())
+        refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+    // The mask's blanks trimmed leave its two slashes.
+    conditions_ << QStringLiteral("(%1 IS NULL OR TRIM(%1) = '' OR TRIM(%1) = '/  /')").arg(c.name);
+    return *this;
+}
+
+declared_query& declared_query::greatest_in_group(const QString& name, const QStringList& group)
+{
+    const column_def& c = column(name);
+    QStringList link;
+    for (const QString& g : group) {
+        const column_def& key = column(g);
+        link << QStringLiteral("peer.%1 = %2.%1").arg(key.name, table_->name);
+    }
+    // No row of the group holds a greater value: an anti-join the engines
+    // plan better over many groups than a greatest value sought per row.
+    link << QStringLiteral("peer.%1 > %2.%1").arg(c.name, table_->name);
+    conditions_ << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 peer WHERE %2)").arg(table_->name, link.join(and_word));
+    return *this;
+}
+
 declared_query& declared_query::compare(const QString& name, comparison how, const QString& other)
 {
     static const char* const signs[] = {"<", "<=", "=", "<>", ">=", ">"};

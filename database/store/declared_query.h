@@ -59,6 +59,15 @@ public:
     declared_query& begins_with(const QString& column, const QString& text);
     // The column is blank: NULL, or (a text column) nothing but spaces.
     declared_query& blank(const QString& column);
+    // The text column holds something besides blanks (NULL and blanks
+    // alone do not).
+    declared_query& filled(const QString& column);
+    // The date column holds no date: NULL, blanks, or the empty mask of the
+    // date boxes ("    /  /  ").
+    declared_query& no_date(const QString& column);
+    // The row holds the greatest `column` among the rows of its table that
+    // share its `group` columns (a document's last line).
+    declared_query& greatest_in_group(const QString& column, const QStringList& group);
     // One column against another of the same row (paid < amount); a row
     // with either side NULL does not meet it.
     enum class comparison { less, less_equal, equal, not_equal, greater_equal, greater };

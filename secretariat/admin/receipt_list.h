@@ -29,8 +29,13 @@ struct receipt_list_decl {
     std::vector<receipt_column> columns; // the grid's columns, in order
     QString register_form;               // the register screen "سند" opens
     QString register_right;              // the right that button needs
-    QString print_form;                  // the print form of the print button
+    QString print_form;                  // the print form of the print button; empty: none
     QString title_key;                   // its managed title
+    // The edition whose letters are read.
+    letters::letter_edition edition = letters::letter_edition::automation;
+    // The grid takes its saved layout again at each listing (else it keeps
+    // what the user made of it meanwhile).
+    bool layout_each_listing = true;
 
     QStringList fields() const;
 };

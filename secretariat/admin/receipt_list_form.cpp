@@ -96,7 +96,8 @@ receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state&
     mdate1->set_date_text(letters::blank_date);
     mdate2->set_date_text(letters::blank_date);
     try {
-        letters_ = std::make_unique<letters::letter_store>(kit::store_login(state_), decl_.kind, letters::store_use::reading);
+        letters_ = std::make_unique<letters::letter_store>(kit::store_login(state_), decl_.kind, letters::store_use::reading,
+                                                            decl_.edition);
         const receipt_bounds first = receipt_defaults(*letters_);
         mdate1->set_date_text(first.from_date);
         mdate2->set_date_text(first.to_date);
@@ -178,7 +179,8 @@ bool receipt_list_form::calculate()
         report_db_error(e);
         return false;
     }
-    load_saved_grid_layout(SSDBGrid1);
+    if (decl_.layout_each_listing)
+        load_saved_grid_layout(SSDBGrid1);
     return true;
 }
 
