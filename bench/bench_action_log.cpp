@@ -19,7 +19,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using kavon::bench::figure;
+using kavon::bench::engine_figure;
 using kavon::bench::median_ms;
 
 namespace {
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000000;
-    try {
+    return bench::run_benchmark([&] {
         std::shared_ptr<connection> conn = bench::filled_database(
             {QStringLiteral("kavon_carbar_control"), QStringLiteral("carbar_control")}, [rows](connection& c) { fill(c, rows); }, "kavon_carbar_control",
             rows, "action-log rows");
@@ -100,12 +100,8 @@ int main(int argc, char** argv)
                 count(QStringLiteral("company = 1 AND datetime >= '1403/10/' AND datetime < '1403/11/'")) > 0 &&
                 conn->scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt() == 3;
         std::printf("engine %s: %d rows, about %d a day\n", qPrintable(test::engine_label()), rows, per_day);
-        figure("a day of the action log for one user", one_user, "ms", "<", 100, sound && one_user < 100);
-        figure("a day of the action log for every user", every_user, "ms", "<", 100, sound && every_user < 100);
-        figure("purging a month of the action log", month, "ms", "<", 5000, sound && month < 5000);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        engine_figure("a day of the action log for one user", one_user, "ms", "<", 100, sound && one_user < 100);
+        engine_figure("a day of the action log for every user", every_user, "ms", "<", 100, sound && every_user < 100);
+        engine_figure("purging a month of the action log", month, "ms", "<", 5000, sound && month < 5000);
+    });
 }

@@ -2,7 +2,9 @@
 // of the three kinds with 300,000 referral and copy lines,
 //   export them with their lines, goal < 10 s;
 //   import them into another company, goal < 20 s;
-//   memory (the process's peak) through both, goal < 200 MB.
+//   memory flat through each: the most the process held during the export,
+//   and during the import, above what it held when that began, goal
+//   < 200 MB each (the filling before is left out).
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +59,7 @@ void fill(connection& conn)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    try {
+    return bench::run_benchmark([] {
         std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", letters, "letters");
         store::login who;
         who.conn = conn.get();
@@ -67,18 +69,31 @@ int main(int argc, char** argv)
         secretariat::exchange::export_choice all;
         all.from = all.to = QStringLiteral("    /  /  ");
 
+        // The peak of one phase above the memory held when it began.
+        double start_mb = 0;
+        const auto begin_phase = [&] {
+            bench::reset_peak();
+            start_mb = bench::resident_mb();
+        };
+        const auto phase_growth = [&] { return bench::peak_mb() - start_mb; };
+
+        begin_phase();
         QElapsedTimer t;
         t.start();
         const secretariat::exchange::export_result sent = secretariat::exchange::export_letters(who, all, dir.path());
         const double export_ms = double(t.nsecsElapsed()) / 1e6;
+        const double export_mb = phase_growth();
+        std::printf("export: %.1f MB at its start, peak %.1f MB\n", start_mb, bench::peak_mb());
 
         store::login into = who;
         into.company = 2;
         into.actor.company = 2;
+        begin_phase();
         t.restart();
         const secretariat::exchange::import_result got = secretariat::exchange::import_letters(into, dir.path());
         const double import_ms = double(t.nsecsElapsed()) / 1e6;
-        const double peak = bench::status_mb("VmHWM");
+        const double import_mb = phase_growth();
+        std::printf("import: %.1f MB at its start, peak %.1f MB\n", start_mb, bench::peak_mb());
 
         const bool sound = sent.done && sent.letters == letters && got.done
             && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 2")).toInt() == letters
@@ -88,10 +103,7 @@ int main(int argc, char** argv)
             std::printf("unexpected: %s %s\n", qPrintable(sent.message), qPrintable(got.message));
         engine_figure("export 100,000 letters with their lines", export_ms, "ms", "<", 10000, sound && export_ms < 10000);
         engine_figure("import 100,000 letters with their lines", import_ms, "ms", "<", 20000, sound && import_ms < 20000);
-        engine_figure("peak memory through export and import", peak, "MB", "<", 200, peak < 200);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        engine_figure("memory growth through the export", export_mb, "MB", "<", 200, export_mb < 200);
+        engine_figure("memory growth through the import", import_mb, "MB", "<", 200, import_mb < 200);
+    });
 }

@@ -14,7 +14,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using kavon::bench::figure;
+using kavon::bench::engine_figure;
 using kavon::bench::median_ms;
 
 namespace {
@@ -62,7 +62,7 @@ void fill(connection& conn)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    try {
+    return bench::run_benchmark([&] {
         std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", 3 * letters, "letters");
         store::login who;
         who.conn = conn.get();
@@ -88,10 +88,6 @@ int main(int argc, char** argv)
             && conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")).toInt() == rounds;
         if (!sound)
             std::puts("unexpected: a move was refused or left a row behind");
-        figure("move letter 1,000 to 1 (999 letters with their rows)", move, "ms", "<", 2000, sound && move < 2000);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        engine_figure("move letter 1,000 to 1 (999 letters with their rows)", move, "ms", "<", 2000, sound && move < 2000);
+    });
 }

@@ -1,10 +1,15 @@
-// Finalising and un-finalising a year of 1,000,000 incoming letters (every
-// day of 1403 holding its share), with letters of another kind and another
-// company beside them:
+// Finalising, un-finalising and final-finalising a year of 1,000,000
+// incoming letters (every day of 1403 holding its share), with letters of
+// another kind and another company beside them, by the automation's
+// dialogs and by the secretariat's:
 //   finalise the whole year of the kind (its proposal, the update and the
 //   log row in one transaction), goal < 10 s;
-//   un-finalise the whole year again, goal < 10 s.
-// Each figure is the median of three runs, the two actions taking turns.
+//   un-finalise the whole year again, goal < 10 s;
+//   final-finalise the finalised year (the secretariat's settings screen's
+//   window), goal < 10 s.
+// Each figure is the median of three runs, the actions taking turns; after
+// a final-finalise the letters are made changeable again by hand, untimed,
+// so that the next round finds the same work.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QCoreApplication>
 #include <cstdio>
@@ -16,7 +21,7 @@
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using kavon::bench::figure;
+using kavon::bench::engine_figure;
 using kavon::kit::period_action;
 
 namespace {
@@ -59,53 +64,77 @@ void fill(connection& conn)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    try {
+    return bench::run_benchmark([] {
         auto conn = bench::filled_database(tables, fill, "kavon_sanad", letters + 2 * others, "letters");
         store::login who;
         who.conn = conn.get();
         who.company = 1;
         who.actor = {1, QStringLiteral("مدير"), 1};
-        const kit::finalise_member& member = *secretariat::finalise_member_of_kind(1);
 
-        const auto count = [&](int final) {
+        const auto count = [&](const char* flag) {
             return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = 1 AND no_sanad = 1 "
-                                               "AND final = ?"),
-                                {final})
+                                               "AND %1 = 1")
+                                    .arg(QLatin1String(flag)))
                 .toInt();
         };
-        const auto neighbours_final = [&] {
-            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1 AND "
-                                               "(company <> 1 OR no_sanad <> 1)"))
+        const auto neighbours_touched = [&] {
+            return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE (final = 1 OR final_final = 1) "
+                                               "AND (company <> 1 OR no_sanad <> 1)"))
                 .toInt();
         };
         bool sound = true;
-        std::vector<double> finalise, unfinalise;
+        // One action over the whole year: its proposal and its run, timed;
+        // what it left checked, untimed.
+        const auto timed = [&](const kit::finalise_member& member, period_action action, const char* name, int round) {
+            QElapsedTimer t;
+            t.start();
+            kit::period_finalise rules(member, who, action);
+            const kit::finalise_range r = rules.proposal();
+            const store::save_outcome out = rules.run(r.from, r.to);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            const int finals = count("final"), ultimates = count("final_final");
+            const bool left = action == period_action::finalise     ? finals == letters && ultimates == 0
+                              : action == period_action::unfinalise ? finals == 0 && ultimates == 0
+                                                                    : finals == letters && ultimates == letters;
+            const bool ok = out.ok() && out.key.toInt() == letters && r.from == QStringLiteral("1403/01/01") &&
+                            r.to == QStringLiteral("1403/12/29") && left && neighbours_touched() == 0;
+            if (!ok)
+                std::printf("unexpected: %s touched %d, proposed %s - %s, %d final, %d final for good (%s)\n", name,
+                            out.key.toInt(), qPrintable(r.from), qPrintable(r.to), finals, ultimates,
+                            qPrintable(out.message));
+            sound = sound && ok;
+            std::printf("round %d: %s %.0f ms\n", round + 1, name, ms);
+            return ms;
+        };
+        const kit::finalise_member& automation = *secretariat::finalise_member_of_kind(1);
+        const kit::finalise_member& plain = secretariat::secretariat_finalise_members().front();
+        std::vector<double> finalise, unfinalise, plain_finalise, plain_unfinalise, ultimate;
         for (int round = 0; round < rounds; ++round) {
-            for (const period_action action : {period_action::finalise, period_action::unfinalise}) {
-                QElapsedTimer t;
-                t.start();
-                kit::period_finalise rules(member, who, action);
-                const kit::finalise_range r = rules.proposal();
-                const store::save_outcome out = rules.run(r.from, r.to);
-                const double ms = double(t.nsecsElapsed()) / 1e6;
-                (action == period_action::finalise ? finalise : unfinalise).push_back(ms);
-                const bool finalised = action == period_action::finalise;
-                sound = sound && out.ok() && out.key.toInt() == letters && r.from == QStringLiteral("1403/01/01") &&
-                        r.to == QStringLiteral("1403/12/29") && count(finalised ? 1 : 0) == letters &&
-                        neighbours_final() == 0;
-                std::printf("round %d: %s %.0f ms\n", round + 1, finalised ? "finalise" : "un-finalise", ms);
-            }
+            finalise.push_back(timed(automation, period_action::finalise, "finalise", round));
+            unfinalise.push_back(timed(automation, period_action::unfinalise, "un-finalise", round));
+            plain_finalise.push_back(timed(plain, period_action::finalise, "secretariat finalise", round));
+            ultimate.push_back(timed(plain, period_action::final_finalise, "secretariat final-finalise", round));
+            // Letters final for good stay final: made changeable by hand.
+            conn->exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 0 WHERE company = 1 AND no_sanad = 1"));
+            plain_unfinalise.push_back(timed(plain, period_action::unfinalise, "secretariat un-finalise", round));
         }
-        std::sort(finalise.begin(), finalise.end());
-        std::sort(unfinalise.begin(), unfinalise.end());
-        const double f = finalise[rounds / 2] / 1000.0, u = unfinalise[rounds / 2] / 1000.0;
+        const auto median_s = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2] / 1000.0;
+        };
         if (!sound)
             std::puts("unexpected: a run did not change the whole year of the kind alone");
-        figure("finalise a year of 1,000,000 letters", f, "s", "<", 10, sound && f < 10);
-        figure("un-finalise a year of 1,000,000 letters", u, "s", "<", 10, sound && u < 10);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        const struct {
+            const char* name;
+            double s;
+        } figures[] = {
+            {"finalise a year of 1,000,000 letters", median_s(finalise)},
+            {"un-finalise a year of 1,000,000 letters", median_s(unfinalise)},
+            {"secretariat: finalise a year of 1,000,000 letters", median_s(plain_finalise)},
+            {"secretariat: un-finalise a year of 1,000,000 letters", median_s(plain_unfinalise)},
+            {"secretariat: final-finalise a year of 1,000,000 letters", median_s(ultimate)},
+        };
+        for (const auto& f : figures)
+            engine_figure(f.name, f.s, "s", "<", 10, sound && f.s < 10);
+    });
 }
