@@ -103,11 +103,12 @@ cardex_variant base(const char* form, const QString& caption, key_list keys)
 
 // Project, centre, contract, dossier: the key compared with one letter
 // column in both states; the units and the name fields follow the state.
-cardex_variant keyed(const char* form, const QString& caption, key_list keys, const char* column,
+cardex_variant keyed(const char* form, const QString& caption, key_list keys, const char* column, const char* index,
                      std::vector<kit::cardex_key_column> key_columns)
 {
     cardex_variant v = base(form, caption, keys);
     v.column_in = v.column_out = QString::fromLatin1(column);
+    v.index_in = v.index_out = QString::fromLatin1(index);
     v.screen.key_columns = std::move(key_columns);
     auto c = keyed_columns();
     only_in(c, "vahead_gir");
@@ -130,6 +131,8 @@ std::vector<cardex_variant> make_variants()
                                 key_list::own_persons);
         v.column_in = QStringLiteral("name_gir");
         v.column_out = QStringLiteral("name_faras");
+        v.index_in = QStringLiteral("company_kind_receiver");
+        v.index_out = QStringLiteral("company_kind_sender");
         v.screen.key_columns = {key_col("name", "person_name", QStringLiteral("نام شخص"))};
         auto c = keyed_columns();
         only_in(c, "faras");
@@ -148,6 +151,7 @@ std::vector<cardex_variant> make_variants()
         cardex_variant v = base("kavon_auto_cardex_mozoh", QStringLiteral("گزارش كاردكس موضوع  & اتوماسيون اداري"),
                                 key_list::subjects);
         v.column_in = v.column_out = QStringLiteral("mozoh");
+        v.index_in = v.index_out = QStringLiteral("company_kind_subject");
         v.screen.key_columns = {key_col("name", "explain", QStringLiteral("موضوع نامه"))};
         std::vector<kit::cardex_column> c{
             col("vahead_gir", QStringLiteral("واحد گيرنده"), nullptr, nullptr, 2160),
@@ -169,6 +173,8 @@ std::vector<cardex_variant> make_variants()
                                 key_list::units);
         v.column_in = QStringLiteral("vahead_gir");
         v.column_out = QStringLiteral("vahead_faras");
+        v.index_in = QStringLiteral("company_kind_receiving_unit");
+        v.index_out = QStringLiteral("company_kind_sending_unit");
         v.screen.key_columns = {key_col("name", "explain", QStringLiteral("واحد اداري"))};
         std::vector<kit::cardex_column> c{
             col("mozoh", QStringLiteral("موضوع نامه"), nullptr, nullptr, 3372),
@@ -186,6 +192,7 @@ std::vector<cardex_variant> make_variants()
         cardex_variant v = base("kavon_auto_cardex_arja", QStringLiteral("گزارش كاردكس محلهاي ارجاع & اتوماسيون اداري "),
                                 key_list::posts);
         v.line_table = QStringLiteral("kavon_arja");
+        v.line_index = QStringLiteral("company_place");
         v.single_kind = letter_kind::incoming;
         v.span_final_only = true;
         v.screen.two_states = false;
@@ -208,6 +215,7 @@ std::vector<cardex_variant> make_variants()
         cardex_variant v = base("kavon_auto_cardex_copy", QStringLiteral("گزارش كاردكس محلهاي رونوشت & اتوماسيون اداري "),
                                 key_list::posts);
         v.line_table = QStringLiteral("kavon_copy");
+        v.line_index = QStringLiteral("company_place");
         v.single_kind = letter_kind::outgoing;
         v.span_final_only = true;
         v.screen.two_states = false;
@@ -227,19 +235,19 @@ std::vector<cardex_variant> make_variants()
         out.push_back(v);
     }
     out.push_back(keyed("kavon_auto_cardex_projeh", QStringLiteral("گزارش كاردكس پروژه & اتوماسيون اداري "),
-                        key_list::projects, "projeh",
+                        key_list::projects, "projeh", "company_kind_project",
                         {key_col("name", "projeh_name", QStringLiteral("نام پروژه")),
                          key_col("serial", "projeh_code", QStringLiteral("كد پروژه"), 1200)}));
     out.back().screen.key_of = [](const QVariantMap& row) { return row.value(QStringLiteral("projeh_code")).toString().trimmed(); };
     out.push_back(keyed("kavon_auto_cardex_center", QStringLiteral("گزارش كاردكس مراكز & اتوماسيون اداري "),
-                        key_list::centres, "center",
+                        key_list::centres, "center", "company_kind_centre",
                         {key_col("name", "center_name", QStringLiteral("نام مركز")),
                          key_col("serial", "center_code", QStringLiteral("كد مركز"), 1200)}));
     out.back().screen.key_of = [](const QVariantMap& row) { return row.value(QStringLiteral("center_code")).toString().trimmed(); };
     out.back().screen.input_caption = QStringLiteral("فقط نامه هاي وارده");
     out.back().screen.output_caption = QStringLiteral("فقط نامه هاي صادره");
     out.push_back(keyed("kavon_auto_cardex_gharar", QStringLiteral("گزارش كاردكس قراردادها & اتوماسيون اداري "),
-                        key_list::contracts, "gharar",
+                        key_list::contracts, "gharar", "company_kind_contract",
                         {key_col("person_name", "person_name", QStringLiteral("نام طرف قرارداد")),
                          key_col("date", "date", QStringLiteral("تاريخ"), 1100),
                          key_col("gharar", "gharar", QStringLiteral("شماره قرارداد"), 1500)}));
@@ -248,7 +256,7 @@ std::vector<cardex_variant> make_variants()
     // digits, no blanks or leading zeros (a letter's "012" is not dossier
     // 12).
     out.push_back(keyed("kavon_auto_cardex_parvandeh", QStringLiteral("گزارش كاردكس پرونده هاي كاري & اتوماسيون اداري "),
-                        key_list::dossiers, "parvandeh",
+                        key_list::dossiers, "parvandeh", "company_kind_dossier",
                         {key_col("name", "name", QStringLiteral("نام پرونده")),
                          key_col("date", "date", QStringLiteral("تاريخ"), 1100),
                          key_col("serial", "serial", QStringLiteral("سريال"), 1000)}));
@@ -348,13 +356,14 @@ std::vector<QVariant> letter_cardex_source::find(const kit::cardex_request& requ
         // A place nobody is named by lists nothing.
         if (request.key.trimmed().isEmpty())
             return {};
-        letters::line_match match{variant_.line_table, {{QStringLiteral("mahal"), request.key}}};
+        letters::line_match match{variant_.line_table, {{QStringLiteral("mahal"), request.key}}, variant_.line_index};
         if (variant_.screen.action_combo)
             match.equal.push_back({QStringLiteral("aghdam"), request.action});
         numbers = store.search_line_numbers(search, match);
     } else {
         const QString& column = request.incoming || !variant_.screen.two_states ? variant_.column_in : variant_.column_out;
         search.conditions.push_back({kind::equal, column, request.key.trimmed()});
+        search.index = request.incoming || !variant_.screen.two_states ? variant_.index_in : variant_.index_out;
         numbers = store.search_numbers(search);
     }
     std::vector<QVariant> keys;

@@ -26,7 +26,9 @@ struct cardex_variant {
     kit::cardex_decl screen;
     key_list keys = key_list::own_persons;
     QString column_in, column_out;   // the letter column compared with the key
+    QString index_in, index_out;     // the letter table's index that looks it up
     QString line_table;              // else: the line table whose `mahal` is the key
+    QString line_index;              // the line table's index that finds the place's lines
     letters::letter_kind single_kind = letters::letter_kind::incoming;   // without states: the kind listed
     // The opening date range: the company's letters of every kind, final
     // or not; else the final letters of `single_kind`.

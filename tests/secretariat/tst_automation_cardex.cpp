@@ -383,6 +383,15 @@ private slots:
         s->findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
         QVERIFY(s->fetch());
         QCOMPARE(listed(*s), QList<qint64>{4});
+        // A date box refuses a month 13 with the date service's message;
+        // the empty mask passes.
+        QStringList said;
+        s->to_box()->set_message_hook([&said](const QString& m) { said << m; });
+        s->to_box()->set_date_text(QStringLiteral("1403/13/01"));
+        QVERIFY(!s->to_box()->validate());
+        QCOMPARE(said.size(), 1);
+        s->to_box()->set_date_text(empty_date);
+        QVERIFY(s->to_box()->validate());
     }
 
     // The action narrows the referral places to the matching lines; the
