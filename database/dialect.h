@@ -202,6 +202,10 @@ public:
     // best while the engine's sampled statistics would rather walk a wider
     // one. An engine whose planner weighs its indexes by full statistics
     // names the table alone.
+    // The join keyword that keeps the tables in the order the statement
+    // names them (the first one found first), for a statement that finds a
+    // few rows of its first table through that table's index.
+    virtual QString ordered_join_sql() const { return QStringLiteral("JOIN"); }
     virtual QString through_index_sql(const QString& table, const QString& alias, const QString& index) const
     {
         (void)index;

@@ -500,9 +500,14 @@ std::vector<qint64> letter_store::search_line_numbers(const letter_search& filte
         params << value.trimmed();
     }
     std::vector<qint64> out;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM %1 JOIN %2 ON a.daftar_num = s.daftar_num"
-                                            " AND a.company = s.company")
-                                     .arg(letter_table(filter), line_table(lines, match))
+    // Through the lines' index the place's lines come first, each letter
+    // then found by its number.
+    const QString from = match.index.isEmpty()
+                             ? QStringLiteral("%1 JOIN %2").arg(letter_table(filter), line_table(lines, match))
+                             : QStringLiteral("%1 %2 %3").arg(line_table(lines, match), conn_.sql().ordered_join_sql(),
+                                                              letter_table(filter));
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM %1 ON a.daftar_num = s.daftar_num AND a.company = s.company")
+                                     .arg(from)
                                  + condition + QStringLiteral(" ORDER BY s.daftar_num, a.radif"),
                              params);
     while (q.next())
