@@ -197,6 +197,20 @@ public:
     virtual QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
                                          const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
+    // The table (under `alias`) named so that its rows are found through
+    // its index `index` (its declared name): for a lookup the index serves
+    // best while the engine's sampled statistics would rather walk a wider
+    // one. An engine whose planner weighs its indexes by full statistics
+    // names the table alone.
+    // The join keyword that keeps the tables in the order the statement
+    // names them (the first one found first), for a statement that finds a
+    // few rows of its first table through that table's index.
+    virtual QString ordered_join_sql() const { return QStringLiteral("JOIN"); }
+    virtual QString through_index_sql(const QString& table, const QString& alias, const QString& index) const
+    {
+        (void)index;
+        return table + u' ' + alias;
+    }
     // A condition that `column` begins with `text`, letter case as typed;
     // its `?`s take the values appended to `params`. A b-tree index of the
     // column serves it where the engine can (a range of the stored order).

@@ -32,6 +32,7 @@
 #include "secretariat/admin/receipt_list_form.h"
 #include "secretariat/books/letter_books.h"
 #include "secretariat/books/secretariat_books.h"
+#include "secretariat/cardex/automation_cardex.h"
 #include "secretariat/registers/register_books.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
 #include "secretariat/exchange/exchange_forms.h"
@@ -155,6 +156,7 @@ void register_secretariat_forms()
     });
     // The automation's books of finalised letters, from its report tree.
     secretariat::books::register_letter_books();
+    secretariat::cardex::register_automation_cardex();
     // The automation's registers of workflow requests, notices, faxes,
     // e-mails, archive documents and e-mail referrals, from its report tree.
     secretariat::registers::register_automation_books();

@@ -452,8 +452,63 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter) co
     QVariantList params;
     const QString condition = search_condition(filter, params);
     std::vector<qint64> out;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM kavon_sanad s") + condition
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM ") + letter_table(filter) + condition
                                  + QStringLiteral(" ORDER BY s.daftar_num"),
+                             params);
+    while (q.next())
+        out.push_back(q.value(0).toLongLong());
+    return out;
+}
+
+QString letter_store::letter_table(const letter_search& filter) const
+{
+    if (filter.index.isEmpty())
+        return QStringLiteral("kavon_sanad s");
+    const table_def& letters = schema::year().table(QStringLiteral("kavon_sanad"));
+    if (std::none_of(letters.indexes.begin(), letters.indexes.end(),
+                     [&](const index_def& i) { return i.name.compare(filter.index, Qt::CaseInsensitive) == 0; }))
+        throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no index %1").arg(filter.index));
+    return conn_.sql().through_index_sql(letters.name, QStringLiteral("s"), filter.index);
+}
+
+QString letter_store::line_table(const table_def& lines, const line_match& match) const
+{
+    if (match.index.isEmpty())
+        return lines.name + QStringLiteral(" a");
+    if (std::none_of(lines.indexes.begin(), lines.indexes.end(),
+                     [&](const index_def& i) { return i.name.compare(match.index, Qt::CaseInsensitive) == 0; }))
+        throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no index %1").arg(match.index));
+    return conn_.sql().through_index_sql(lines.name, QStringLiteral("a"), match.index);
+}
+
+std::vector<qint64> letter_store::search_line_numbers(const letter_search& filter, const line_match& match) const
+{
+    // The table and its columns reach the statement only as the schema
+    // declares them.
+    const register_codes& own = codes();
+    if (!own.line_tables.contains(match.table, Qt::CaseInsensitive))
+        throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no lines in %1").arg(match.table));
+    const table_def& lines = schema::year().table(match.table);
+    QVariantList params;
+    QString condition = search_condition(filter, params);
+    for (const auto& [column, value] : match.equal) {
+        if (!lines.column(column))
+            throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no filter on %1").arg(column));
+        if (value.trimmed().isEmpty())
+            continue;
+        condition += QStringLiteral(" AND a.%1 = ?").arg(column);
+        params << value.trimmed();
+    }
+    std::vector<qint64> out;
+    // Through the lines' index the place's lines come first, each letter
+    // then found by its number.
+    const QString from = match.index.isEmpty()
+                             ? QStringLiteral("%1 JOIN %2").arg(letter_table(filter), line_table(lines, match))
+                             : QStringLiteral("%1 %2 %3").arg(line_table(lines, match), conn_.sql().ordered_join_sql(),
+                                                              letter_table(filter));
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM %1 ON a.daftar_num = s.daftar_num AND a.company = s.company")
+                                     .arg(from)
+                                 + condition + QStringLiteral(" ORDER BY s.daftar_num, a.radif"),
                              params);
     while (q.next())
         out.push_back(q.value(0).toLongLong());

@@ -16,6 +16,7 @@
 
 namespace kavon {
 class connection;
+struct table_def;
 namespace kit {
 struct filter_decl;
 struct search_condition;
@@ -304,6 +305,19 @@ struct letter_search {
     bool unanswered = false;  // only letters with a line not answered yet
     QString line_recipient;   // a line's recipient place (`mahal`; incoming, outgoing)
     QString line_sender;      // a line's sender (`faras`; incoming, outgoing)
+    // The letter table's index the letters are looked up by (its declared
+    // name; its leading columns met by equal conditions); empty: the
+    // engine's choice.
+    QString index;
+};
+
+// The lines a letter is listed by, once per line: the lines of `table` (a
+// line table of the letter's kind) whose columns hold the values given
+// (trimmed; an empty value sets no condition).
+struct line_match {
+    QString table;
+    std::vector<std::pair<QString, QString>> equal;   // column, value
+    QString index;    // the line table's index the lines are found by; empty: the engine's choice
 };
 
 // A search box the screen fills itself (pick lists with a code behind the
@@ -443,6 +457,10 @@ public:
     // The register numbers of those letters, ascending: what a long result
     // is walked and listed by.
     std::vector<qint64> search_numbers(const letter_search& filter) const;
+    // The register numbers of the letters meeting every condition, one for
+    // each of their lines that `match` meets, ascending register number,
+    // then line.
+    std::vector<qint64> search_line_numbers(const letter_search& filter, const line_match& match) const;
     // The result columns of the letters numbered `numbers` (a page of a
     // result), ascending register number.
     routines::record_set result_rows(const std::vector<qint64>& numbers) const;
@@ -481,6 +499,10 @@ private:
     // The search's condition over the letter table `s` (from " WHERE"),
     // its bound values in `params`.
     QString search_condition(const letter_search& filter, QVariantList& params) const;
+    // The letter table (alias `s`) and a line table (alias `a`) as a search
+    // names them, through the index it asks for.
+    QString letter_table(const letter_search& filter) const;
+    QString line_table(const table_def& lines, const line_match& match) const;
     routines::record_set result_set(const QString& condition, const QVariantList& params,
                                     const QStringList& names) const;
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
