@@ -197,6 +197,11 @@ public:
     virtual QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
                                          const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
+    // A text expression read as a whole number (bigint): its digits, blanks
+    // around them aside ("012" and " 12" read 12); NULL for a text that is
+    // no whole number (empty, letters, a sign, more than 18 digits), so a
+    // comparison with it never holds and never fails the statement.
+    virtual QString whole_number_sql(const QString& expression) const = 0;
     // A condition that `column` begins with `text`, letter case as typed;
     // its `?`s take the values appended to `params`. A b-tree index of the
     // column serves it where the engine can (a range of the stored order).
