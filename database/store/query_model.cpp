@@ -193,11 +193,13 @@ const query_model::keyed_page* query_model::page_of(int row) const
         return &*found;
     const int last = std::min(key_count_, first + page_size_);
     QVariantList wanted;
-    QHash<QString, int> at;   // a key's row in the page
+    QHash<QString, QList<int>> at;   // a key's rows in the page (a key listed twice: both)
     for (int r = first; r < last; ++r) {
         const QVariant k = keys_->at(r);
-        wanted << k;
-        at.insert(k.toString(), r - first);
+        QList<int>& places = at[k.toString()];
+        if (places.isEmpty())
+            wanted << k;
+        places << r - first;
     }
     keyed_page p;
     p.first = first;
@@ -210,7 +212,8 @@ const query_model::keyed_page* query_model::page_of(int row) const
         for (QVariantList& r : read_rows_raw(q)) {
             const auto where = at.constFind(r.constFirst().toString());
             if (where != at.constEnd())
-                placed.emplace_back(*where, std::move(r));
+                for (const int place : *where)
+                    placed.emplace_back(place, r);
         }
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<QVariantList> rows;

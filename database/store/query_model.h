@@ -27,7 +27,7 @@ namespace kavon::store {
 // row at once, and a page of rows is read (the query narrowed to the page's
 // keys) when one of its rows is first shown; only the last pages read are
 // kept, so a list of a million keys stays small. A key whose row is gone by
-// then shows a blank row.
+// then shows a blank row; a key listed twice shows its row twice.
 class query_model : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -462,6 +462,35 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter) co
     return out;
 }
 
+std::vector<qint64> letter_store::search_line_numbers(const letter_search& filter, const line_match& match) const
+{
+    // The table and its columns reach the statement only as the schema
+    // declares them.
+    const register_codes& own = codes();
+    if (!own.line_tables.contains(match.table, Qt::CaseInsensitive))
+        throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no lines in %1").arg(match.table));
+    const table_def& lines = schema::year().table(match.table);
+    QVariantList params;
+    QString condition = search_condition(filter, params);
+    for (const auto& [column, value] : match.equal) {
+        if (!lines.column(column))
+            throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no filter on %1").arg(column));
+        if (value.trimmed().isEmpty())
+            continue;
+        condition += QStringLiteral(" AND a.%1 = ?").arg(column);
+        params << value.trimmed();
+    }
+    std::vector<qint64> out;
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM kavon_sanad s JOIN %1 a ON a.daftar_num = s.daftar_num"
+                                            " AND a.company = s.company")
+                                     .arg(lines.name)
+                                 + condition + QStringLiteral(" ORDER BY s.daftar_num, a.radif"),
+                             params);
+    while (q.next())
+        out.push_back(q.value(0).toLongLong());
+    return out;
+}
+
 routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const
 {
     return letter_rows(numbers, result_names(kind_, edition_));

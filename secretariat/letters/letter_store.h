@@ -309,6 +309,14 @@ struct letter_search {
     QString line_sender;      // a line's sender (`faras`; incoming, outgoing)
 };
 
+// The lines a letter is listed by, once per line: the lines of `table` (a
+// line table of the letter's kind) whose columns hold the values given
+// (trimmed; an empty value sets no condition).
+struct line_match {
+    QString table;
+    std::vector<std::pair<QString, QString>> equal;   // column, value
+};
+
 // A search box the screen fills itself (pick lists with a code behind the
 // name, the line filters, the unanswered box) and hands in letter_search.
 struct screen_filter {
@@ -446,6 +454,10 @@ public:
     // The register numbers of those letters, ascending: what a long result
     // is walked and listed by.
     std::vector<qint64> search_numbers(const letter_search& filter) const;
+    // The register numbers of the letters meeting every condition, one for
+    // each of their lines that `match` meets, ascending register number,
+    // then line.
+    std::vector<qint64> search_line_numbers(const letter_search& filter, const line_match& match) const;
     // The result columns of the letters numbered `numbers` (a page of a
     // result), ascending register number.
     routines::record_set result_rows(const std::vector<qint64>& numbers) const;
