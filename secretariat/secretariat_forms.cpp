@@ -34,6 +34,7 @@
 #include "secretariat/registers/register_books.h"
 #include "secretariat/misc_docs/misc_docs_form.h"
 #include "secretariat/exchange/exchange_forms.h"
+#include "secretariat/cardex/secretariat_cardex.h"
 
 namespace kavon {
 
@@ -152,6 +153,8 @@ void register_secretariat_forms()
     // The automation's registers of workflow requests, notices, faxes,
     // e-mails, archive documents and e-mail referrals, from its report tree.
     secretariat::registers::register_automation_books();
+    // The secretariat's nine cardex reports, from its report launcher.
+    secretariat::register_secretariat_cardex();
 }
 
 } // namespace kavon

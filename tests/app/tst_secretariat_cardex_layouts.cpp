@@ -149,6 +149,17 @@ QString pdf_text(const report_document& doc, const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Text as a reader sees it, for comparing with the PDF's: the letters'
+// presentation forms as the letters, the Arabic kaf and yeh as the Persian
+// ones, no direction marks.
+QString plain(const QString& text)
+{
+    QString out = text.normalized(QString::NormalizationForm_KC);
+    out.replace(QChar(0x0643), QChar(0x06A9)).replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0649), QChar(0x06CC));
+    out.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+    return out;
+}
+
 const QString incoming = QStringLiteral("فقط نامه هاي وارده");
 const QString outgoing = QStringLiteral("فقط نامه هاي صادره");
 
@@ -305,11 +316,13 @@ private slots:
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed: the PDF's text cannot be read here");
-        const QString text = pdf_text(*preview->document(), QDir(dir_.path()).filePath(form + QStringLiteral(".pdf")));
+        const QString text =
+            plain(pdf_text(*preview->document(), QDir(dir_.path()).filePath(form + QStringLiteral(".pdf"))));
         QVERIFY2(!text.isEmpty(), qPrintable(form));
         if (!marker.isEmpty())
-            QVERIFY2(text.contains(marker), qPrintable(text));
-        QVERIFY2(text.contains(key), qPrintable(text));
+            QVERIFY2(text.contains(plain(marker)), qPrintable(text));
+        // The PDF's text may space a name's letters apart.
+        QVERIFY2(QString(text).remove(u' ').contains(plain(key).remove(u' ')), qPrintable(text));
         // Every listed row is printed through the columns of its state.
         for (int r = 0; r < rows; ++r)
             QVERIFY2(text.contains(QStringLiteral("%1-%2").arg(fields.first()).arg(101 + r)), qPrintable(text));
