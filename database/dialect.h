@@ -198,9 +198,10 @@ public:
                                          const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
     // A text expression read as a whole number (bigint): its digits, blanks
-    // around them aside ("012" and " 12" read 12); NULL for a text that is
-    // no whole number (empty, letters, a sign, more than 18 digits), so a
-    // comparison with it never holds and never fails the statement.
+    // around them and leading zeros aside ("012" and " 12" read 12); NULL
+    // for a text that is no whole number (empty, letters, a sign, a point,
+    // more than 18 digits after the zeros), so a comparison with it never
+    // holds and never fails the statement.
     virtual QString whole_number_sql(const QString& expression) const = 0;
     // A condition that `column` begins with `text`, letter case as typed;
     // its `?`s take the values appended to `params`. A b-tree index of the

@@ -445,7 +445,9 @@ public:
     {
         // The pattern is tested before the cast is reached, so a text that
         // is no number never fails the statement.
-        return QStringLiteral("(CASE WHEN btrim(%1) ~ '^[0-9]{1,18}$' THEN CAST(btrim(%1) AS bigint) END)").arg(expression);
+        return QStringLiteral("(CASE WHEN btrim(%1) ~ '^[0-9]+$' AND length(ltrim(btrim(%1), '0')) <= 18 "
+                              "THEN CAST(btrim(%1) AS bigint) END)")
+            .arg(expression);
     }
 
     // The text with the Arabic kaf and yeh written as the Persian ones.

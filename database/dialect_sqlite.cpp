@@ -394,8 +394,8 @@ public:
 
     QString whole_number_sql(const QString& expression) const override
     {
-        return QStringLiteral("(CASE WHEN trim(%1) <> '' AND length(trim(%1)) <= 18 AND trim(%1) NOT GLOB '*[^0-9]*' "
-                              "THEN CAST(trim(%1) AS INTEGER) END)")
+        return QStringLiteral("(CASE WHEN trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' "
+                              "AND length(ltrim(trim(%1), '0')) <= 18 THEN CAST(trim(%1) AS INTEGER) END)")
             .arg(expression);
     }
 

@@ -15,6 +15,7 @@
 #include "kit/cardex/cardex_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/search/search_panel.h"
 #include "secretariat/book_print/book_print.h"
 #include "secretariat/cardex/secretariat_cardex.h"
 #include "secretariat/secretariat_forms.h"
@@ -248,6 +249,46 @@ private slots:
         QVERIFY(s->fetch());
         QCOMPARE(listed(*s), expected);
         QVERIFY(dialogues_.shown.isEmpty());
+    }
+
+    // The work file's serial against the texts a letter may hold: digits
+    // with blanks or leading zeros read as the number; any other text
+    // (a sign, a point, letters, more digits than a number holds) never
+    // matches and never fails the statement.
+    void work_file_read_as_number_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qint64>("serial");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("012") << "012" << qint64(12) << true;
+        QTest::newRow("12") << "12" << qint64(12) << true;
+        QTest::newRow("blanks") << " 12 " << qint64(12) << true;
+        QTest::newRow("other number") << "120" << qint64(12) << false;
+        QTest::newRow("abc") << "abc" << qint64(12) << false;
+        QTest::newRow("digits and letters") << "12abc" << qint64(12) << false;
+        QTest::newRow("empty") << "" << qint64(0) << false;
+        QTest::newRow("sign") << "-12" << qint64(-12) << false;
+        QTest::newRow("point") << "12.0" << qint64(12) << false;
+        QTest::newRow("too long") << "99999999999999999999" << qint64(12) << false;
+        QTest::newRow("many zeros") << "0000000000000000012" << qint64(12) << true;
+        QTest::newRow("largest") << "999999999999999999" << qint64(999999999999999999) << true;
+    }
+
+    void work_file_read_as_number()
+    {
+        QFETCH(QString, stored);
+        QFETCH(qint64, serial);
+        QFETCH(bool, listed);
+        exec(QStringLiteral("UPDATE kavon_sanad SET parvandeh = 'abc' WHERE company = 1"));
+        exec(QStringLiteral("UPDATE kavon_sanad SET parvandeh = ? WHERE company = 1 AND no_sanad = 1 AND daftar_num = 2"),
+             {stored});
+        secretariat::letters::letter_store letters(test::letter_login(*conn_, current_login()),
+                                                   secretariat::letters::letter_kind::incoming,
+                                                   secretariat::letters::store_use::reading,
+                                                   secretariat::letters::letter_edition::secretariat);
+        secretariat::letters::letter_search f;
+        f.work_file = serial;
+        QCOMPARE(letters.search_numbers(f), listed ? std::vector<qint64>{2} : std::vector<qint64>{});
     }
 
     // The place reports: the action narrows the lines; the archive boxes
