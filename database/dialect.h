@@ -197,20 +197,26 @@ public:
     virtual QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
                                          const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
+    // The join keyword that keeps the tables in the order the statement
+    // names them (the first one found first), for a statement that finds a
+    // few rows of its first table through that table's index.
+    virtual QString ordered_join_sql() const { return QStringLiteral("JOIN"); }
     // The table (under `alias`) named so that its rows are found through
     // its index `index` (its declared name): for a lookup the index serves
     // best while the engine's sampled statistics would rather walk a wider
     // one. An engine whose planner weighs its indexes by full statistics
     // names the table alone.
-    // The join keyword that keeps the tables in the order the statement
-    // names them (the first one found first), for a statement that finds a
-    // few rows of its first table through that table's index.
-    virtual QString ordered_join_sql() const { return QStringLiteral("JOIN"); }
     virtual QString through_index_sql(const QString& table, const QString& alias, const QString& index) const
     {
         (void)index;
         return table + u' ' + alias;
     }
+    // A text expression read as a whole number (bigint): its digits, blanks
+    // around them and leading zeros aside ("012" and " 12" read 12); NULL
+    // for a text that is no whole number (empty, letters, a sign, a point,
+    // more than 18 digits after the zeros), so a comparison with it never
+    // holds and never fails the statement.
+    virtual QString whole_number_sql(const QString& expression) const = 0;
     // A condition that `column` begins with `text`, letter case as typed;
     // its `?`s take the values appended to `params`. A b-tree index of the
     // column serves it where the engine can (a range of the stored order).

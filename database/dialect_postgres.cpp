@@ -441,6 +441,15 @@ public:
         return QStringLiteral("%1 ILIKE %2 ESCAPE '\\'").arg(fold_letters(column), fold_letters(QStringLiteral("?")));
     }
 
+    QString whole_number_sql(const QString& expression) const override
+    {
+        // The pattern is tested before the cast is reached, so a text that
+        // is no number never fails the statement.
+        return QStringLiteral("(CASE WHEN btrim(%1) ~ '^[0-9]+$' AND length(ltrim(btrim(%1), '0')) <= 18 "
+                              "THEN CAST(btrim(%1) AS bigint) END)")
+            .arg(expression);
+    }
+
     // The text with the Arabic kaf and yeh written as the Persian ones.
     static QString fold_letters(const QString& expression)
     {

@@ -392,6 +392,13 @@ public:
         return QStringLiteral("kavon_fold(%1) LIKE kavon_fold(?) ESCAPE '\\'").arg(column);
     }
 
+    QString whole_number_sql(const QString& expression) const override
+    {
+        return QStringLiteral("(CASE WHEN trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' "
+                              "AND length(ltrim(trim(%1), '0')) <= 18 THEN CAST(trim(%1) AS INTEGER) END)")
+            .arg(expression);
+    }
+
     // The spellings the trigram table may hold for a typed character: the
     // Arabic and Persian kaf and yeh are one letter to a search, but the
     // table holds the text as it was written.

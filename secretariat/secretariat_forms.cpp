@@ -39,6 +39,7 @@
 #include "secretariat/reports/report_tree.h"
 #include "secretariat/reports/statistics_screen.h"
 #include "secretariat/exceptions/exception_list_form.h"
+#include "secretariat/cardex/secretariat_cardex.h"
 
 namespace kavon {
 
@@ -166,6 +167,8 @@ void register_secretariat_forms()
     secretariat::reports::register_statistics_screens();
     // The secretariat's books of finalised letters, from its report launcher.
     secretariat::books::register_secretariat_books();
+    // The secretariat's nine cardex reports, from its report launcher.
+    secretariat::register_secretariat_cardex();
 }
 
 } // namespace kavon

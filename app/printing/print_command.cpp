@@ -498,6 +498,11 @@ void register_print_forms()
         print_form_registry::instance().add(d.form, [&d](const kit::screen_view& view, const report_context& context) {
             return secretariat::show_book_print(d, view, context);
         });
+    // The secretariat's cardex reports print their letter list.
+    for (const secretariat::book_print_decl& d : secretariat::secretariat_cardex_prints())
+        print_form_registry::instance().add(d.form, [&d](const kit::screen_view& view, const report_context& context) {
+            return secretariat::show_book_print(d, view, context);
+        });
 }
 
 void install_print_command(main_toolbar& toolbar, QMdiArea* area, login_state& state)

@@ -127,15 +127,18 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
         not_archived_->setObjectName(QStringLiteral("not_only_baygan"));
         top->addWidget(archived_);
         top->addWidget(not_archived_);
-        // At most one is ticked; the list follows at the next fetch.
-        connect(archived_, &QCheckBox::toggled, this, [this](bool on) {
-            if (on)
-                not_archived_->setChecked(false);
-        });
-        connect(not_archived_, &QCheckBox::toggled, this, [this](bool on) {
-            if (on)
-                archived_->setChecked(false);
-        });
+        // At most one is ticked (unless the two are independent); the list
+        // follows at the next fetch.
+        if (!decl_.independent_archive_boxes) {
+            connect(archived_, &QCheckBox::toggled, this, [this](bool on) {
+                if (on)
+                    not_archived_->setChecked(false);
+            });
+            connect(not_archived_, &QCheckBox::toggled, this, [this](bool on) {
+                if (on)
+                    archived_->setChecked(false);
+            });
+        }
     }
     if (decl_.action_combo) {
         auto* label = new QLabel(QStringLiteral("اقدام"), this);
@@ -217,7 +220,15 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
         for (const cardex_column& c : decl_.columns)
             captions << c.caption;
         model_->set_headers(captions);
+        // The incoming state's fields until a state is chosen (a screen of
+        // one state never chooses one).
+        // The incoming state's fields until a state is chosen (a screen of
+        // one state never chooses one).
         page_->fields = fields_;
+        for (int c = 0; c < int(decl_.columns.size()); ++c)
+            page_->fields[c] = decl_.columns[size_t(c)].field(true);
+        for (int c = 0; c < int(decl_.columns.size()); ++c)
+            page_->fields[c] = decl_.columns[size_t(c)].field(true);
         const cardex_source* reader = source_.get();
         const std::shared_ptr<page_state> state = page_;
         model_->set_computed_columns(fields_, [reader, state](const routines::record_set& page) {
@@ -348,9 +359,13 @@ cardex_request cardex_screen::request() const
     }
     if (action_)
         r.action = action_->currentText().trimmed();
-    if (archived_ && archived_->isChecked())
+    const bool archived = archived_ && archived_->isChecked();
+    const bool not_archived = not_archived_ && not_archived_->isChecked();
+    if (archived && not_archived)
+        r.archived = 2;
+    else if (archived)
         r.archived = 1;
-    else if (not_archived_ && not_archived_->isChecked())
+    else if (not_archived)
         r.archived = 0;
     return r;
 }

@@ -36,7 +36,8 @@ struct cardex_request {
     bool incoming = true;
     QString from_date, to_date;   // as typed; the empty mask sets no bound
     QString action;               // trimmed; empty: any
-    int archived = -1;            // -1 any, 1 archived only, 0 not archived only
+    int archived = -1;            // -1 any, 1 archived only, 0 not archived only,
+                                  // 2 both boxes ticked (no letter is both)
 };
 
 // The opening date range of a cardex: the earliest and latest registration
@@ -124,6 +125,9 @@ struct cardex_decl {
     QString input_caption = QStringLiteral("نامه هاي وارده");
     QString output_caption = QStringLiteral("نامه هاي صادره");
     bool archive_boxes = false;   // `only_baygan`, `not_only_baygan`
+    // Each archive box ticked on its own, both at once listing nothing;
+    // else ticking one unticks the other.
+    bool independent_archive_boxes = false;
     bool action_combo = false;    // `list_aghdam`
     bool calc_button = true;      // `m_calc`: fetches the letters again
     QString date_label = QStringLiteral("از تاريخ ثبت");

@@ -92,5 +92,7 @@ const std::vector<book_print_decl>& automation_cardex_prints();
 const std::vector<book_print_decl>& secretariat_book_prints();
 // Both tables, for the print form registry.
 std::vector<const book_print_decl*> automation_book_and_cardex_prints();
+// The sixteen layouts of the secretariat's nine cardex reports.
+const std::vector<book_print_decl>& secretariat_cardex_prints();
 
 } // namespace kavon::secretariat

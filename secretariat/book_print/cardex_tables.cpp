@@ -1,109 +1,17 @@
 // The column tables of the automation's cardex reports: per layout its title,
 // its marker (incoming or outgoing letters), the key's texts in the header
-// and the columns after the five every cardex layout begins with. The
-// header's places follow from the print width.
-#include "secretariat/book_print/book_print.h"
+// and the columns after the five every cardex layout begins with.
+#include "secretariat/book_print/cardex_rows.h"
 
 namespace kavon::secretariat {
 
 namespace {
 
+using namespace cardex_print;
 using cols = std::vector<print_column>;
 
-// A key text of the header: the field, its label and where the screen
-// holds it (a column of the key list, else the action combo).
-struct key_field {
-    QString field, label;
-    QString column;       // the key list's column; empty with `combo`
-    int position = 0;     // the column's place when the key list does not name it
-    QString combo;
-};
-
-struct cardex_row {
-    QString form, title_key, title, marker;
-    std::vector<key_field> keys;        // from the top: code above name
-    cols columns;                       // after "پيوست"
-    int number_width = 1600, enclosure_width = 1600;
-    bool short_date_labels = false;     // ": از تاريخ" instead of ": از تاريخ ثبت"
-};
-
-const QString incoming_marker = QStringLiteral("فقط نامه هاي وارده");
-const QString outgoing_marker = QStringLiteral("فقط نامه هاي صادره");
-
-constexpr int row_number_width = 436, margin = 140;
-constexpr int first_line = 1800, second_line = 2100;
-
-book_print_decl cardex_layout(const cardex_row& row)
-{
-    book_print_decl d;
-    d.form = row.form;
-    d.title_key = row.title_key;
-    d.title = row.title;
-    d.marker = row.marker;
-    d.columns = {{QStringLiteral("رديف دفتر"), QStringLiteral("daftar_num"), 800},
-                 {QStringLiteral("شماره نامه"), QStringLiteral("nameh_num"), row.number_width},
-                 {QStringLiteral("تاريخ نامه"), QStringLiteral("nameh_date"), 1000},
-                 {QStringLiteral("پيوست"), QStringLiteral("peavast"), row.enclosure_width}};
-    d.columns.insert(d.columns.end(), row.columns.begin(), row.columns.end());
-    int width = margin + row_number_width;   // the register's print width
-    for (const print_column& c : d.columns)
-        width += c.width;
-
-    // The date range at the right, as typed on the screen.
-    const QString from = row.short_date_labels ? QStringLiteral(": از تاريخ") : QStringLiteral(": از تاريخ ثبت");
-    const QString to = row.short_date_labels ? QStringLiteral(": تا تاريخ") : QStringLiteral(": تا تاريخ ثبت");
-    const int label_width = 1100, date_width = 1200;
-    const int date_left = width - label_width - date_width;
-    for (const auto& [field, label, top] : {std::tuple{QStringLiteral("mdate1"), from, first_line},
-                                            std::tuple{QStringLiteral("mdate2"), to, second_line}}) {
-        screen_text t;
-        t.field = field;
-        t.label = label;
-        t.control = field;
-        t.left = date_left;
-        t.top = top;
-        t.width = date_width;
-        t.label_width = label_width;
-        d.texts.push_back(t);
-    }
-    // The key in the middle, its code above its name.
-    const int key_width = 2600, key_label_width = 1300;
-    const int key_left = width / 2 - (key_width + key_label_width) / 2;
-    int top = first_line;
-    for (const key_field& k : row.keys) {
-        screen_text t;
-        t.field = k.field;
-        t.label = k.label;
-        t.from = k.combo.isEmpty() ? screen_text::source::key : screen_text::source::combo;
-        t.control = k.combo.isEmpty() ? k.column : k.combo;
-        t.key_position = k.position;
-        t.left = key_left;
-        t.top = top;
-        t.width = key_width;
-        t.label_width = key_label_width;
-        d.texts.push_back(t);
-        top = second_line;
-    }
-    return d;
-}
-
-// The party columns of the subject cardex and of the project, centre,
-// contract and dossier cardex, by the state they print.
-cols keyed_incoming(int unit_width)
-{
-    return {{QStringLiteral("فرستنده"), QStringLiteral("FARAS_name"), 2345},
-            {QStringLiteral("گيرنده"), QStringLiteral("name_gir"), 2345},
-            {QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_GIR"), unit_width},
-            {QStringLiteral("موضوع نامه"), QStringLiteral("mozoh"), 2662}};
-}
-
-cols keyed_outgoing(const QString& sender_field)
-{
-    return {{QStringLiteral("فرستنده"), sender_field, 2345},
-            {QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_FARAS"), 2345},
-            {QStringLiteral("گيرنده"), QStringLiteral("GIR_NAME"), 2345},
-            {QStringLiteral("موضوع نامه"), QStringLiteral("mozoh"), 2662}};
-}
+const QString incoming_marker = cardex_print::incoming_marker();
+const QString outgoing_marker = cardex_print::outgoing_marker();
 
 std::vector<cardex_row> cardex_rows()
 {

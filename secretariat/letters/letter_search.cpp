@@ -408,6 +408,8 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
             add(QStringLiteral("s.daftar_num IN (SELECT daftar_num FROM %1 WHERE company = ? AND faras = ?)").arg(lines),
                 {company, filter.line_sender.trimmed()});
     }
+    if (filter.work_file)
+        add(conn_.sql().whole_number_sql(QStringLiteral("s.parvandeh")) + QStringLiteral(" = ?"), {*filter.work_file});
     if (filter.unanswered) {
         QStringList any;
         for (const QString& t : codes().line_tables) {

@@ -302,6 +302,9 @@ struct letter_search {
     QString party_code;       // outside party's serial (incoming sender / outgoing recipient)
     QString center_code;      // the picked centre's code (incoming, outgoing)
     QString projeh_code;      // the picked project's code (incoming, outgoing)
+    // The work file's serial: the letters whose `parvandeh` reads as that
+    // whole number ("012" and "12" alike; a text that is no number never).
+    std::optional<qint64> work_file;
     bool unanswered = false;  // only letters with a line not answered yet
     QString line_recipient;   // a line's recipient place (`mahal`; incoming, outgoing)
     QString line_sender;      // a line's sender (`faras`; incoming, outgoing)
