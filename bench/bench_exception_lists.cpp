@@ -8,7 +8,9 @@
 //   open the return-date list, list and show its first page, goal < 1 s.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "bench/bench_figures.h"
 #include "bench/sender_fill.h"
@@ -23,7 +25,6 @@
 
 using namespace kavon;
 using kavon::bench::engine_figure;
-using kavon::bench::median_ms;
 
 namespace {
 
@@ -85,24 +86,37 @@ int main(int argc, char** argv)
             t.start();
             secretariat::exception_list_form screen(decl, current_login());
             screen.resize(1200, 700);
+            screen.show();
             const qint64 opened = t.elapsed();
             const bool whole_year = screen.from_date()->date_text() == QStringLiteral("1403/01/01");
             sound = sound && whole_year && screen.calculate();
             const qint64 listed = t.elapsed();
             kit::data_grid* grid = screen.grid();
+            grid->viewport()->repaint();
             const int place = screen.rows()->column_of(QStringLiteral("arja"));
             const int number = screen.rows()->column_of(QStringLiteral("nameh_num"));
             bool shown = grid->model()->rowCount() >= first_rows;
             for (int r = 0; r < first_rows && shown; ++r)
                 shown = !grid->model()->index(r, place).data().toString().isEmpty()
                         && !grid->model()->index(r, number).data().toString().isEmpty();
+            const qint64 painted = t.elapsed();
             if (!shown || !whole_year)
                 std::printf("%s: from %s, %d rows shown\n", qPrintable(decl.form_name),
                             qPrintable(screen.from_date()->date_text()), grid->model()->rowCount());
             sound = sound && shown;
-            std::printf("%s: opened in %lld ms, listed in %lld ms, first page shown in %lld ms, %d rows held\n",
-                        qPrintable(decl.form_name), opened, listed - opened, t.elapsed() - listed,
-                        grid->held_row_count());
+            // The row boxes take the whole count a moment after the first
+            // page is on the screen.
+            int counted = 0;
+            QObject::connect(grid, &kit::data_grid::position_changed, grid,
+                             [&](int, int count) { counted = std::max(counted, count); });
+            while (counted <= grid->row_count() && t.elapsed() < painted + 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            const qint64 filled = t.elapsed();
+            std::printf("%s: opened in %lld ms, listed in %lld ms, first page shown in %lld ms, "
+                        "row boxes filled %lld ms later with %d rows\n",
+                        qPrintable(decl.form_name), opened, listed - opened, painted - listed, filled - painted,
+                        counted);
+            return painted;
         };
         // Where a listing's time goes: its first page alone, and the count
         // of every row the grid's row boxes ask for.
@@ -121,8 +135,17 @@ int main(int argc, char** argv)
             std::printf("%s: first page of %d rows read in %lld ms, %lld rows counted in %lld ms\n",
                         qPrintable(decl->form_name), page, paged, count, t.elapsed() - paged);
         }
-        const double receipt = median_ms(rounds, [&](int) { show(secretariat::referral_receipts()); });
-        const double open = median_ms(rounds, [&](int) { show(secretariat::open_referrals()); });
+        // The time to the first page shown, median of the rounds (the wait
+        // for the count after it is left out).
+        const auto median_shown = [&](const secretariat::exception_list_decl& decl) {
+            std::vector<qint64> times;
+            for (int i = 0; i < rounds; ++i)
+                times.push_back(show(decl));
+            std::sort(times.begin(), times.end());
+            return double(times[size_t(rounds / 2)]);
+        };
+        const double receipt = median_shown(secretariat::referral_receipts());
+        const double open = median_shown(secretariat::open_referrals());
         if (!sound)
             std::puts("unexpected: a list did not show its first page");
         engine_figure("referral receipt over a year, first page shown", receipt / 1000.0, "s", "<", 1.0,

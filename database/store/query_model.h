@@ -84,6 +84,9 @@ public:
     QVariant value(int row, int column) const;
     // How many rows the query selects in all (one count, kept until reload).
     qint64 total_rows() const;
+    // Whether total_rows() answers without asking the database (the count
+    // was taken since the last reload, or every row is read).
+    bool total_known() const { return at_end_ || total_ >= 0; }
     // True once the last page has been read.
     bool fully_fetched() const { return at_end_; }
     // Reads every remaining page.

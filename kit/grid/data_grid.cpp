@@ -6,9 +6,11 @@
 #include <QItemSelectionModel>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
+#include "database/db_error.h"
 #include "database/store/query_model.h"
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
@@ -202,10 +204,53 @@ void data_grid::showEvent(QShowEvent* event)
     restore_once();
 }
 
+int data_grid::count_at_hand()
+{
+    const auto* paged = qobject_cast<const store::query_model*>(proxy_->sourceModel());
+    if (!paged || paged->fully_fetched() || proxy_->has_row_filter() || paged->total_known() || !isVisible())
+        return held_row_count();
+    // Counting a long query can take seconds: the first page goes on the
+    // screen first.
+    if (!count_waits_) {
+        count_waits_ = true;
+        viewport()->update();
+        // A grid that gets no paint (covered by another window) still
+        // counts.
+        QTimer::singleShot(250, this, [this] { count_after_paint(); });
+    }
+    return row_count();
+}
+
+void data_grid::count_after_paint()
+{
+    if (!count_waits_ || count_posted_)
+        return;
+    count_posted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        count_waits_ = false;
+        count_posted_ = false;
+        try {
+            held_row_count();   // counts once; the model keeps it
+        } catch (const db_error& e) {
+            // The rows read so far stay as the count.
+            report_db_error(e);
+            return;
+        }
+        report_position();
+    });
+}
+
+void data_grid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (count_waits_)
+        count_after_paint();
+}
+
 void data_grid::report_position()
 {
     const int row = current_row();
-    const int count = held_row_count();
+    const int count = count_at_hand();
     if (row == last_row_ && count == last_count_)
         return;
     last_row_ = row;
@@ -254,7 +299,7 @@ void data_grid::focusInEvent(QFocusEvent* event)
     QTableView::focusInEvent(event);
     // The toolbar shows the grid the user works in.
     if (reports_position_)
-        emit grid_positions::instance().changed(this, current_row(), held_row_count());
+        emit grid_positions::instance().changed(this, current_row(), count_at_hand());
 }
 
 } // namespace kavon::kit

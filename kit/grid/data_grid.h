@@ -68,16 +68,25 @@ public:
 
 signals:
     // `row` counts from 0 (-1 without a current row); `count` is
-    // held_row_count().
+    // held_row_count(); while a visible grid's paged source is still
+    // being counted, the rows read so far (see report_position).
     void position_changed(int row, int count);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Reports the current row and the row count when either changed. A
+    // visible grid over a paged source whose rows are not counted yet
+    // reports the rows read so far and counts the rest once its first page
+    // is painted, so a long list shows at once and the count follows.
     void report_position();
+    // The count report_position gives without waiting for the database.
+    int count_at_hand();
+    void count_after_paint();
     // Widens the row numbers' column to the largest number its rows can
     // show in the header's current font.
     void fit_row_numbers();
@@ -89,6 +98,8 @@ private:
     int last_row_ = -2;
     int last_count_ = -1;
     bool reports_position_ = true;
+    bool count_waits_ = false;    // a count is due after the next paint
+    bool count_posted_ = false;   // and is queued
 };
 
 } // namespace kavon::kit

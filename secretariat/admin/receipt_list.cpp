@@ -74,16 +74,18 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
 {
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
     const store::login& who = letters.who();
-    // One pass over the kind's finalised letters (the count keeps a server
-    // from seeking each bound through another index, past every letter
-    // that is not final).
-    const auto rows = who.db().rows(
-        QStringLiteral("SELECT MIN(daftar_num), MAX(daftar_num), MIN(daftar_date), MAX(daftar_date), COUNT(*) "
-                       "FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1"),
-        {who.company, letters.codes().code});
-    if (rows.empty() || rows.front().at(4).toLongLong() == 0)
+    // Each bound is one seek along an index of the kind's finalised letters
+    // (a screen opens without reading them all).
+    const QVariantList kind{who.company, letters.codes().code};
+    const auto bound = [&](const char* of) {
+        return who.db().scalar(QStringLiteral("SELECT %1 FROM kavon_sanad WHERE company = ? AND no_sanad = ? AND final = 1")
+                                   .arg(QLatin1String(of)),
+                               kind);
+    };
+    const QVariant first_row = bound("MIN(daftar_num)");
+    if (!first_row.isValid() || first_row.isNull())
         return out;
-    const QVariantList& r = rows.front();
+    const QVariantList r{first_row, bound("MAX(daftar_num)"), bound("MIN(daftar_date)"), bound("MAX(daftar_date)")};
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
     out.from_row = QString::number(r.at(0).toLongLong());
     out.to_row = QString::number(r.at(1).toLongLong());

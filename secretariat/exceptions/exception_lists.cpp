@@ -149,12 +149,14 @@ receipt_bounds exception_defaults(const store::login& who, const exception_list_
         return receipt_defaults(incoming);
     }
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
-    const auto rows = who.db().rows(
-        QStringLiteral("SELECT MIN(daftar_date), MAX(daftar_date), COUNT(*) FROM kavon_sanad WHERE company = ?"),
-        {who.company});
-    if (rows.empty() || rows.front().at(2).toLongLong() == 0)
+    // Two seeks along the company's letters by date.
+    const QVariant first = who.db().scalar(
+        QStringLiteral("SELECT MIN(daftar_date) FROM kavon_sanad WHERE company = ?"), {who.company});
+    const QVariant last = who.db().scalar(
+        QStringLiteral("SELECT MAX(daftar_date) FROM kavon_sanad WHERE company = ?"), {who.company});
+    if (!last.isValid() || last.isNull())
         return out;
-    const QVariantList& r = rows.front();
+    const QVariantList r{first, last};
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
     out.from_date = rule == 1 ? r.at(0).toString() : r.at(1).toString();
     out.to_date = r.at(1).toString();

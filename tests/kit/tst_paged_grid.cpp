@@ -54,6 +54,56 @@ private slots:
         QCOMPARE(spy.last().at(1).toInt(), rows);
     }
 
+    // A grid on the screen shows its first page before the count: it
+    // reports the rows read, counts once the page is painted, then reports
+    // every row. A hidden grid, or a source already counted, reports the
+    // whole count at once.
+    void shown_grid_counts_after_its_first_page_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("counted_before");
+        QTest::addColumn<int>("first_report");
+        QTest::newRow("shown") << true << false << 100;
+        QTest::newRow("hidden") << false << false << rows;
+        QTest::newRow("shown, counted before") << true << true << rows;
+    }
+
+    void shown_grid_counts_after_its_first_page()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, counted_before);
+        QFETCH(int, first_report);
+        store::declared_query q(*conn_, QStringLiteral("person_pos"));
+        q.select({QStringLiteral("serial"), QStringLiteral("name")}).order_by(QStringLiteral("serial"));
+        store::query_model model(q);
+        model.set_page_size(100);
+        model.reload();
+        if (counted_before)
+            QCOMPARE(model.total_rows(), qint64(rows));
+        kit::data_grid grid;
+        grid.resize(400, 300);
+        if (shown) {
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        }
+        QSignalSpy spy(&grid, &kit::data_grid::position_changed);
+        grid.set_source(&model);
+        QVERIFY(!spy.isEmpty());
+        QCOMPARE(spy.last().at(1).toInt(), first_report);
+        QCOMPARE(model.total_known(), first_report == rows);
+        QTRY_COMPARE(spy.last().at(1).toInt(), rows);
+        QCOMPARE(grid.row_count(), 100);   // counting reads no page
+
+        // A new query is counted again, after its own first page.
+        if (shown && !counted_before) {
+            store::declared_query fewer = q;
+            fewer.after(QStringLiteral("serial"), 150);
+            model.set_query(fewer);
+            QCOMPARE(spy.last().at(1).toInt(), 100);
+            QTRY_COMPARE(spy.last().at(1).toInt(), rows - 150);
+        }
+    }
+
 private:
     static constexpr int rows = 350;
     std::unique_ptr<connection> conn_;
