@@ -258,7 +258,9 @@ declared_query& declared_query::among_lines(const declared_query& lines,
     }
     const QString where = lines.conditions_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + lines.conditions_.join(and_word);
     const QString left = mine.size() == 1 ? mine.front() : u'(' + mine.join(u',') + u')';
-    conditions_ << QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(left, theirs.join(u','), lines.table_->name, where);
+    // The lines are read as their own query names its table: a
+    // contains-search index that must find them first leads.
+    conditions_ << QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(left, theirs.join(u','), lines.from_table(), where);
     values_ << lines.values_;
     return *this;
 }

@@ -166,9 +166,9 @@ using narrowing = std::function<void(store::declared_query& rows, const QString&
 
 // The document has a row in a store of the registry, of the member's own
 // code there, in the company, that `narrow` picks. `as_set`: the rows are
-// read once as a set of numbers (a post's lines, few among many documents)
-// instead of looked for document by document (a text inside the answers,
-// which no index finds).
+// read once as a set of numbers (a post's lines, a text inside the
+// answers, which their contains-search index finds: few lines among many
+// documents) instead of looked for document by document.
 kit::condition_builder in_store(const register_member& m, const QString& store_name, int code,
                                 const narrowing& narrow, bool as_set = false)
 {
@@ -312,7 +312,7 @@ std::vector<kit::filter_decl> register_filters(const register_member& m)
             break;
         case rb::reply_text:
             out.push_back(text_filter(QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"), number,
-                                      line_with(holding(QStringLiteral("pasokh")))));
+                                      line_with(holding(QStringLiteral("pasokh")), true)));
             break;
         case rb::recipient:
             out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number,
