@@ -170,8 +170,9 @@ enum class lines_form {
     as_set,       // read once as a set of numbers (a post's lines: few
                   // among many documents)
     cheaper,      // row by row among the documents a set narrows to, else
-                  // as a set (a text inside the answers, which their
-                  // contains-search index finds)
+                  // as a set read in one pass over the lines (a text
+                  // inside the answers, alone: one pass instead of a look-up
+                  // per document)
 };
 
 // The document has a row in a store of the registry, of the member's own
