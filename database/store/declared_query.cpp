@@ -268,6 +268,39 @@ declared_query& declared_query::has_line(const declared_query& lines, const QStr
 declared_query& declared_query::has_line(const declared_query& lines,
                                          const std::vector<std::pair<QString, QString>>& link)
 {
+    conditions_ << line_exists_sql(lines, link);
+    values_ << lines.values_;
+    return *this;
+}
+
+declared_query& declared_query::among_lines(const declared_query& lines,
+                                            const std::vector<std::pair<QString, QString>>& link)
+{
+    conditions_ << line_set_sql(lines, link);
+    values_ << lines.values_;
+    // The sets read before as the cheaper form are now tested row by row
+    // among the few rows this set leaves; their values stay as they are.
+    narrowed_by_set_ = true;
+    for (const auto& [at, row_by_row] : set_or_row_)
+        conditions_[at] = row_by_row;
+    set_or_row_.clear();
+    return *this;
+}
+
+declared_query& declared_query::has_line_cheaper(const declared_query& lines,
+                                                 const std::vector<std::pair<QString, QString>>& link)
+{
+    if (narrowed_by_set_)
+        return has_line(lines, link);
+    set_or_row_.push_back({int(conditions_.size()), line_exists_sql(lines, link)});
+    conditions_ << line_set_sql(lines, link);
+    values_ << lines.values_;
+    return *this;
+}
+
+QString declared_query::line_exists_sql(const declared_query& lines,
+                                        const std::vector<std::pair<QString, QString>>& link) const
+{
     QStringList parts;
     for (const auto& [mine_name, theirs_name] : link) {
         const column_def& mine = column(mine_name);
@@ -275,14 +308,11 @@ declared_query& declared_query::has_line(const declared_query& lines,
         parts << QStringLiteral("%1.%2 = %3.%4").arg(lines.table_->name, theirs.name, table_->name, mine.name);
     }
     parts << lines.conditions_;
-    conditions_ << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
-                       .arg(lines.table_->name, parts.join(and_word));
-    values_ << lines.values_;
-    return *this;
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(lines.table_->name, parts.join(and_word));
 }
 
-declared_query& declared_query::among_lines(const declared_query& lines,
-                                            const std::vector<std::pair<QString, QString>>& link)
+QString declared_query::line_set_sql(const declared_query& lines,
+                                     const std::vector<std::pair<QString, QString>>& link) const
 {
     QStringList mine, theirs;
     for (const auto& [mine_name, theirs_name] : link) {
@@ -291,9 +321,9 @@ declared_query& declared_query::among_lines(const declared_query& lines,
     }
     const QString where = lines.conditions_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + lines.conditions_.join(and_word);
     const QString left = mine.size() == 1 ? mine.front() : u'(' + mine.join(u',') + u')';
-    conditions_ << QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(left, theirs.join(u','), lines.table_->name, where);
-    values_ << lines.values_;
-    return *this;
+    // The lines are read as their own query names its table: a
+    // contains-search index that must find them first leads.
+    return QStringLiteral("%1 IN (SELECT %2 FROM %3%4)").arg(left, theirs.join(u','), lines.from_table(), where);
 }
 
 declared_query& declared_query::in_list(const QString& name, const QVariantList& values)

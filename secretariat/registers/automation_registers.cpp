@@ -164,13 +164,21 @@ kit::filter_decl pair(const QString& box, const QString& caption, const QString&
 // How a filter narrows the rows of a store to those its value asks for.
 using narrowing = std::function<void(store::declared_query& rows, const QString& value)>;
 
+// How a document's rows in a store are looked for.
+enum class lines_form {
+    row_by_row,   // document by document
+    as_set,       // read once as a set of numbers (a post's lines: few
+                  // among many documents)
+    cheaper,      // row by row among the documents a set narrows to, else
+                  // as a set read in one pass over the lines (a text
+                  // inside the answers, alone: one pass instead of a look-up
+                  // per document)
+};
+
 // The document has a row in a store of the registry, of the member's own
-// code there, in the company, that `narrow` picks. `as_set`: the rows are
-// read once as a set of numbers (a post's lines, few among many documents)
-// instead of looked for document by document (a text inside the answers,
-// which no index finds).
+// code there, in the company, that `narrow` picks, looked for in `form`.
 kit::condition_builder in_store(const register_member& m, const QString& store_name, int code,
-                                const narrowing& narrow, bool as_set = false)
+                                const narrowing& narrow, lines_form form = lines_form::row_by_row)
 {
     const kind_store* s = document_kinds::registry().store(store_name);
     const QString table = s->table, number = s->number_column, code_column = s->code_column;
@@ -181,10 +189,11 @@ kit::condition_builder in_store(const register_member& m, const QString& store_n
         narrow(rows, value.toString().trimmed());
         const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
                                                             {own, number}};
-        if (as_set)
-            q.among_lines(rows, link);
-        else
-            q.has_line(rows, link);
+        switch (form) {
+        case lines_form::as_set: q.among_lines(rows, link); break;
+        case lines_form::cheaper: q.has_line_cheaper(rows, link); break;
+        case lines_form::row_by_row: q.has_line(rows, link); break;
+        }
     };
 }
 
@@ -266,8 +275,8 @@ std::vector<kit::filter_decl> register_filters(const register_member& m)
     const int lines = m.code(referral);
     const QString number = m.number_column();
     const bool own = m.serial_boxes;
-    const auto line_with = [&](const narrowing& narrow, bool as_set = false) {
-        return in_store(m, referral, lines, narrow, as_set);
+    const auto line_with = [&](const narrowing& narrow, lines_form form = lines_form::row_by_row) {
+        return in_store(m, referral, lines, narrow, form);
     };
     const auto file_with = [&](int code) {
         return in_store(m, QStringLiteral("data_public"), code, holding(QStringLiteral("attach")));
@@ -312,15 +321,15 @@ std::vector<kit::filter_decl> register_filters(const register_member& m)
             break;
         case rb::reply_text:
             out.push_back(text_filter(QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"), number,
-                                      line_with(holding(QStringLiteral("pasokh")))));
+                                      line_with(holding(QStringLiteral("pasokh")), lines_form::cheaper)));
             break;
         case rb::recipient:
             out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number,
-                                  line_with(equal_to(QStringLiteral("mahal")), true)));
+                                  line_with(equal_to(QStringLiteral("mahal")), lines_form::as_set)));
             break;
         case rb::sender:
             out.push_back(look_up(QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع"), number,
-                                  line_with(equal_to(QStringLiteral("faras")), true)));
+                                  line_with(equal_to(QStringLiteral("faras")), lines_form::as_set)));
             break;
         case rb::sent_files:
             out.push_back(text_filter(QStringLiteral("mattach_public1"), QStringLiteral("فايل ارسالي"), number,

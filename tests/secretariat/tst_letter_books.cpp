@@ -6,7 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QtTest>
@@ -16,11 +20,13 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "secretariat/books/letter_books.h"
+#include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
 
 using namespace kavon;
@@ -297,16 +303,35 @@ private slots:
         QCOMPARE(count, boxes);
     }
 
-    // Ticking one box of a pair unticks the other; both pairs in turn.
+    // Ticking one box of a pair unticks the other; both pairs in turn, in
+    // each book.
+    void pairs_exclude_each_other_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("incoming") << 1;
+        QTest::newRow("outgoing") << 2;
+        QTest::newRow("internal") << 3;
+    }
+
     void pairs_exclude_each_other()
     {
-        auto screen = open(1);
-        for (const auto& [a, b] : {std::pair{"only_baygan", "not_only_baygan"}, std::pair{"mbatel1", "mun_batel1"}}) {
+        QFETCH(int, kind);
+        auto screen = open(kind);
+        struct pair_case {
+            const char* first;
+            const char* second;
+            QList<qint64> second_lists;
+        };
+        for (const auto& [a, b, listed_by_second] :
+             {pair_case{"only_baygan", "not_only_baygan", {2, 4}}, pair_case{"mbatel1", "mun_batel1", {1, 4}}}) {
             auto* first = screen->panel()->box_as<QCheckBox>(QLatin1String(a));
             auto* second = screen->panel()->box_as<QCheckBox>(QLatin1String(b));
             first->setChecked(true);
             second->setChecked(true);
             QVERIFY(!first->isChecked());
+            // The box ticked last is the one searched by.
+            QVERIFY(screen->calculate());
+            QCOMPARE(listed(*screen), listed_by_second);
             first->setChecked(true);
             QVERIFY(!second->isChecked());
             first->setChecked(false);
@@ -458,6 +483,117 @@ private slots:
         QVERIFY(shown_.isEmpty());
         set_form_gate({});
         form_registry::instance().remove(QStringLiteral("kavon_auto_nameh_in"));
+    }
+
+    // "Open" onto a register already open: it shows the letter asked for,
+    // unless it holds what the user typed (a new letter, a change to a
+    // draft); then it keeps that input and only comes to the front, with
+    // no question and no message.
+    void open_onto_an_open_register_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("input");   // "", "new" or "draft"
+        QTest::addColumn<qint64>("shown");    // the letter shown afterwards (0: the new one)
+        for (int kind : {1, 2}) {
+            const QByteArray k = kind == 1 ? "incoming" : "outgoing";
+            QTest::newRow(k + ", nothing typed") << kind << QString() << qint64(4);
+            QTest::newRow(k + ", a new letter typed") << kind << QStringLiteral("new") << qint64(0);
+            QTest::newRow(k + ", a draft changed") << kind << QStringLiteral("draft") << qint64(3);
+        }
+    }
+
+    void open_onto_an_open_register()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, input);
+        QFETCH(qint64, shown);
+        const QString name = kind == 1 ? QStringLiteral("kavon_auto_nameh_in") : QStringLiteral("kavon_auto_nameh_out");
+        // The register screens as the application registers them (an
+        // earlier case may have put a stand-in under the name).
+        register_secretariat_forms();
+        forget_form_keys();
+        // The secretariat's item of the kind opens the book's letters; the
+        // automation's update right lets the user type a letter there.
+        rights_result r;
+        r.held.insert(kind == 1 ? QStringLiteral("MENU_KAVON_NAMEH_IN") : QStringLiteral("MENU_KAVON_NAMEH_OUT"));
+        r.flags.right_kavon_auto_updateable = true;
+        r.held.insert(letters::letter_rights::update.toUpper());
+        current_rights().set(r);
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1400, 900));
+        const auto cleanup = qScopeGuard([&] {
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (auto* form = qobject_cast<letter_form*>(sub->widget()); form && form->machine().adding())
+                    form->cancel();
+            area->closeAllSubWindows();
+            QApplication::processEvents();
+            set_form_host(nullptr);
+            forget_form_keys();
+        });
+        const auto register_form = [&]() -> letter_form* {
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub->widget() && sub->widget()->objectName() == name)
+                    return qobject_cast<letter_form*>(sub->widget());
+            return nullptr;
+        };
+
+        // The book opens the register at letter 1, then at letter 2: one
+        // window showing each in turn.
+        QVERIFY(open_form(QLatin1String(form_of[kind])));
+        auto* book = qobject_cast<kit::book_screen*>(area->subWindowList().first()->widget());
+        QVERIFY(book);
+        QVERIFY(book->calculate());
+        go_to(*book, 0);
+        QVERIFY(book->open_current());
+        letter_form* form = register_form();
+        QVERIFY(form);
+        QCOMPARE(form->shown().number, qint64(1));
+        go_to(*book, 1);
+        QVERIFY(book->open_current());
+        QCOMPARE(area->subWindowList().size(), 2);
+        QCOMPARE(register_form(), form);
+        QCOMPARE(form->shown().number, qint64(2));
+
+        // The user types into the register, then opens letter 4 from the
+        // book.
+        const QString typed = QStringLiteral("نامه تازه");
+        if (input == QLatin1String("new")) {
+            form->append();
+            QVERIFY(form->machine().adding());
+        } else if (input == QLatin1String("draft")) {
+            QVERIFY(open_form(name, {{QStringLiteral("key"), 3}}));
+            QCOMPARE(form->shown().number, qint64(3));
+        }
+        auto* number = form->field_as<QLineEdit>(QStringLiteral("mnameh_num"));
+        QVERIFY(number);
+        if (!input.isEmpty()) {
+            number->setFocus();
+            number->selectAll();
+            test::type_text(number, typed);
+            QVERIFY(form->has_unsaved_input());
+        }
+        area->setActiveSubWindow(area->subWindowList().first());
+        go_to(*book, 2);
+        shown_.clear();
+        QVERIFY(book->open_current());
+        QCOMPARE(area->subWindowList().size(), 2);
+        QCOMPARE(register_form(), form);
+        QCOMPARE(area->activeSubWindow()->widget(), form);
+        QVERIFY(shown_.isEmpty());
+        if (input.isEmpty()) {
+            QCOMPARE(form->shown().number, shown);
+            QVERIFY(!form->has_unsaved_input());
+        } else {
+            QCOMPARE(number->text(), typed);
+            QVERIFY(form->has_unsaved_input());
+            if (input == QLatin1String("new"))
+                QVERIFY(form->machine().adding());
+            else
+                QCOMPARE(form->shown().number, shown);
+        }
+        // The letter asked for is the register's last key all the same: a
+        // later opening from the menu shows it.
+        QCOMPARE(last_form_key(name).toLongLong(), qint64(4));
     }
 };
 

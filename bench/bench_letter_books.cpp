@@ -1,0 +1,281 @@
+// The automation's incoming letter book over 1,000,000 finalised letters of
+// one year with 3,000,000 referral lines, on its own screen (offscreen) as
+// a user works it:
+//   - the whole year computed: the first page shown, goal < 300 ms;
+//   - the list scrolled to its end: the memory the process holds, goal
+//     < 150 MB, and what scrolling added to it (flat), goal < 20 MB;
+//   - each filter alone, from "محاسبه" to the first page shown, < 300 ms;
+//   - the lower grid of the current letter's lines on a row change, < 30 ms.
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set):
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_letter_books [letters=1000000]
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "bench/bench_figures.h"
+#include "bench/letter_fill.h"
+#include "database/store/query_model.h"
+#include "kit/book/book_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "secretariat/books/letter_books.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+
+using namespace kavon;
+
+namespace {
+
+int letters = 1000000;
+
+// The letters: incoming, all finalised, dated over the year in rising
+// order; every other value repeats with a period of its own, so that each
+// filter below finds a part of the year. Three lines a letter; the last
+// line of one letter in ten is still unanswered.
+void fill(connection& conn)
+{
+    const QString date = bench::rising_date_sql();
+    bench::fill_unindexed(conn, QStringLiteral("kavon_sanad"), [&] {
+        bench::fill_generated(
+            conn, QStringLiteral("kavon_sanad"),
+            QStringLiteral("company, no_sanad, daftar_num, daftar_date, nameh_num, nameh_date, peavast, faras, name_gir, "
+                           "vahead_gir, mozoh, ataf_num, ataf_date, payro_num, payro_date, morsal, nameh, tabag, olaviat, "
+                           "center, projeh, baygan, baygan_date, baygan_place, attach, final, batel, final_final"),
+            QStringLiteral("1, 1, i, %1, 'ن/' || i, %1, CASE i % 4 WHEN 0 THEN 'يك برگ' WHEN 1 THEN 'دو برگ' ELSE '' END, "
+                           "'P' || (i % 5000), 'گيرنده ' || (i % 300), 'واحد ' || (i % 40), 'موضوع ' || (i % 20000), "
+                           "'ع' || (i % 100000), %1, 'پ' || (i % 100000), %1, 'مرسله ' || (i % 5), 'نوع ' || (i % 6), "
+                           "'طبقه ' || (i % 4), 'الويت ' || (i % 3), 'C' || (i % 100), 'J' || (i % 500), "
+                           "CASE WHEN i % 3 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 3 = 0 THEN %1 ELSE '    /  /  ' END, "
+                           "CASE WHEN i % 3 = 0 THEN 'قفسه ' || (i % 50) ELSE '' END, 'ملاحظات نامه ' || i, 1, "
+                           "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, 0")
+                .arg(date),
+            letters);
+    });
+    bench::fill_unindexed(conn, QStringLiteral("kavon_arja"), [&] {
+        bench::fill_generated(
+            conn, QStringLiteral("kavon_arja"),
+            QStringLiteral("daftar_num, radif, company, mahal, faras, aghdam, olaviat, arja_date, return_date, pasokh"),
+            QStringLiteral("(i - 1) / 3 + 1, (i - 1) % 3 + 1, 1, 'محل ' || (i % 200), 'دبيرخانه', 'جهت اقدام', 'عادي', "
+                           "'1403/01/01', '1403/01/02', CASE WHEN (i - 1) % 3 = 2 AND ((i - 1) / 3 + 1) % 10 = 0 "
+                           "THEN '' ELSE 'انجام شد' END"),
+            letters * 3);
+    });
+    // What the boxes offer: the parties (business correspondents), the own
+    // persons, the units and other base lists, the centres and projects.
+    bench::fill_generated(conn, QStringLiteral("file_person"),
+                          QStringLiteral("serial, date, family, name, laghab, no_person, company"),
+                          QStringLiteral("'P' || (i - 1), '1403/01/01', 'خانواده ' || (i - 1), 'نام', '', 1, 1"), 5000);
+    bench::fill_generated(conn, QStringLiteral("kavon_person"), QStringLiteral("person, company, no_person, person_name"),
+                          QStringLiteral("'P' || (i - 1), 1, 1, ''"), 5000);
+    bench::fill_generated(conn, QStringLiteral("kavon_person"), QStringLiteral("person, company, no_person, person_name"),
+                          QStringLiteral("'', 1, 2, 'گيرنده ' || (i - 1)"), 300);
+    const auto group = [&](int code, const QString& word, int count) {
+        bench::fill_generated(conn, QStringLiteral("list_group"), QStringLiteral("radif, explain, code, company, number"),
+                              QStringLiteral("'' || i, '%1 ' || (i - 1), %2, 1, '' || i").arg(word).arg(code), count);
+    };
+    group(27, QStringLiteral("واحد"), 40);
+    group(23, QStringLiteral("مرسله"), 5);
+    group(24, QStringLiteral("نوع"), 6);
+    group(25, QStringLiteral("طبقه"), 4);
+    group(26, QStringLiteral("الويت"), 3);
+    bench::fill_generated(conn, QStringLiteral("list_desc"), QStringLiteral("code, explain, company, radif"),
+                          QStringLiteral("2, 'موضوع ' || (i - 1), 1, i"), 20000);
+    bench::fill_generated(conn, QStringLiteral("list_desc"), QStringLiteral("code, explain, company, radif"),
+                          QStringLiteral("8, 'قفسه ' || (i - 1), 1, i"), 50);
+    bench::fill_generated(conn, QStringLiteral("center"), QStringLiteral("center_code, center_name, company"),
+                          QStringLiteral("'C' || (i - 1), 'مركز ' || (i - 1), 1"), 100);
+    bench::fill_generated(conn, QStringLiteral("projeh"), QStringLiteral("projeh_code, projeh_name, company"),
+                          QStringLiteral("'J' || (i - 1), 'پروژه ' || (i - 1), 1"), 500);
+}
+
+// Puts a value into a box as the user does: a date, a tick ("1"), a text,
+// a party chosen by its code ("code:P1"), a list entry.
+bool put(kit::book_screen& screen, const QString& box, const QString& value)
+{
+    QWidget* w = screen.panel()->box(box);
+    if (auto* date = qobject_cast<persian_date_edit*>(w)) {
+        date->set_date_text(value);
+        return true;
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->setChecked(value == QLatin1String("1"));
+        return true;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(w); line && !qobject_cast<QComboBox*>(w->parentWidget())) {
+        line->setText(value);
+        return true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (value.startsWith(QLatin1String("code:"))) {
+            // "code:P1|name": the name typed narrows the list to read.
+            const QString code = value.mid(5).section(u'|', 0, 0);
+            combo->setEditText(value.section(u'|', 1));
+            combo->showPopup();
+            combo->hidePopup();
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->itemData(i).toString() == code) {
+                    combo->setCurrentIndex(i);
+                    return true;
+                }
+            return false;
+        }
+        combo->setEditText(value);
+        return true;
+    }
+    return false;
+}
+
+// "محاسبه" and the first page painted.
+double compute(kit::book_screen& screen)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!screen.calculate())
+        throw std::runtime_error("the book refused its boxes");
+    QApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct filter_case {
+    const char* name;
+    QStringList boxes;   // box, value; box, value ...
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1)
+        letters = std::max(3000, atoi(argv[1]));
+    return bench::run_benchmark([&] {
+        std::shared_ptr<connection> conn =
+            bench::filled_database(bench::letter_bench_tables, fill, "kavon_sanad", letters,
+                                   "finalised letters of one year with three lines each");
+        current_login() = test::admin_session(conn, 7, 1);
+        secretariat::books::register_letter_books();
+        std::unique_ptr<QWidget> made(form_registry::instance().create(QStringLiteral("kavon_auto_book_in")));
+        auto* screen = qobject_cast<kit::book_screen*>(made.get());
+        if (!screen)
+            throw std::runtime_error("the incoming book did not open");
+        screen->resize(1200, 700);
+        screen->show();
+        screen->tabs()->setCurrentIndex(1);
+        QApplication::processEvents();
+
+        // The whole year, computed on the emptied list as after opening.
+        const double opened_mb = bench::resident_mb();
+        std::vector<double> whole;
+        for (int round = 0; round < 3; ++round) {
+            screen->clear();
+            QApplication::processEvents();
+            whole.push_back(compute(*screen));
+        }
+        std::sort(whole.begin(), whole.end());
+        const int rows = screen->rows()->rowCount();
+        if (rows != letters)
+            throw std::runtime_error("the whole year is not listed");
+        bench::reset_peak();
+        const double first_page_mb = bench::resident_mb();
+        // Scrolled to the end a page at a time in a hundred jumps, then to
+        // the last row.
+        kit::data_grid* grid = screen->grid();
+        for (int step = 1; step <= 100; ++step) {
+            grid->scrollTo(grid->model()->index(int(qint64(rows - 1) * step / 100), 0));
+            QApplication::processEvents();
+        }
+        grid->scrollToBottom();
+        QApplication::processEvents();
+        const double peak = bench::peak_mb(), end_mb = bench::resident_mb();
+        std::printf("engine %s: %d letters listed; %.1f MB before computing, %.1f MB with the first page, %.1f MB "
+                    "at the end\n",
+                    qPrintable(test::engine_label()), rows, opened_mb, first_page_mb, end_mb);
+
+        // Each filter alone.
+        const std::vector<filter_case> cases{
+            {"register rows from", {"mdaftar_num1", QString::number(letters - letters / 100)}},
+            {"register dates", {"mdaftar_date1", "1403/06/01", "mdaftar_date2", "1403/06/28"}},
+            {"letter number", {"mnameh_num1", "ن/77777"}},
+            {"letter dates", {"mnameh_date1", "1403/06/10", "mnameh_date2", "1403/06/12"}},
+            {"enclosures", {"mpeavast1", "دو برگ"}},
+            {"sender", {"faras_list1", "code:P1234|خانواده 1234"}},
+            {"recipient name", {"gir_list1", "گيرنده 123"}},
+            {"receiving unit", {"mvahead_gir1", "واحد 7"}},
+            {"subject", {"mmozoh1", "موضوع 4321"}},
+            {"reference number", {"mataf_num1", "ع4321"}},
+            {"reference date", {"mataf_date1", "1403/07/05"}},
+            {"follow-up number", {"mpayro_num1", "پ4321"}},
+            {"follow-up date", {"mpayro_date1", "1403/08/05"}},
+            {"dispatch kind", {"mmorsal1", "مرسله 2"}},
+            {"letter kind", {"mnameh1", "نوع 3"}},
+            {"class", {"mtabag1", "طبقه 1"}},
+            {"priority", {"molaviat1", "الويت 2"}},
+            {"centre", {"center_list1", "code:C17|مركز 17"}},
+            {"project", {"projeh_list1", "code:J170|پروژه 170"}},
+            {"archive dates", {"mbaygan_date1", "1403/09/01", "mbaygan_date2", "1403/09/28"}},
+            {"archive place", {"mbaygan_place1", "قفسه 9"}},
+            {"remarks", {"mattach1", "نامه 77777"}},
+            {"archived", {"only_baygan", "1"}},
+            {"not archived", {"not_only_baygan", "1"}},
+            {"void", {"mbatel1", "1"}},
+            {"not void", {"mun_batel1", "1"}},
+            {"not answered", {"mun_pasokh1", "1"}},
+        };
+        struct result {
+            const char* name;
+            double ms;
+            int found;
+        };
+        std::vector<result> results;
+        for (const filter_case& c : cases) {
+            std::vector<double> times;
+            int found = 0;
+            for (int round = 0; round < 3; ++round) {
+                screen->clear();
+                for (int i = 0; i + 1 < c.boxes.size(); i += 2)
+                    if (!put(*screen, c.boxes[i], c.boxes[i + 1]))
+                        throw std::runtime_error("a box did not take its value: " + c.boxes[i].toStdString());
+                times.push_back(compute(*screen));
+                found = screen->rows()->rowCount();
+            }
+            std::sort(times.begin(), times.end());
+            if (found == 0)
+                throw std::runtime_error(std::string("a filter found nothing: ") + c.name);
+            results.push_back({c.name, times[1], found});
+        }
+
+        // The lower grid: the whole year listed, a hundred row changes.
+        screen->clear();
+        compute(*screen);
+        auto* lines = qobject_cast<QStandardItemModel*>(screen->lines_grid()->source());
+        QElapsedTimer t;
+        t.start();
+        const int changes = 100;
+        for (int r = 1; r <= changes; ++r) {
+            grid->setCurrentIndex(grid->model()->index(r * 37, 0));
+            QApplication::processEvents();
+            if (lines->rowCount() != 3)
+                throw std::runtime_error("the lower grid lost the lines");
+        }
+        const double per_change = double(t.nsecsElapsed()) / 1e6 / changes;
+
+        bench::engine_figure("whole year, first page shown", whole[1], "ms", "<", 300, whole[1] < 300);
+        bench::engine_figure("whole year scrolled to the end, peak memory", peak, "MB", "<", 150, peak < 150);
+        bench::engine_figure("whole year scrolled to the end, memory added", end_mb - first_page_mb, "MB", "<", 20,
+                             end_mb - first_page_mb < 20);
+        for (const result& r : results) {
+            std::printf("%s: %d letters\n", r.name, r.found);
+            const QByteArray name = QStringLiteral("filter %1 alone, first page shown").arg(QLatin1String(r.name)).toUtf8();
+            bench::engine_figure(name.constData(), r.ms, "ms", "<", 300, r.ms < 300);
+        }
+        bench::engine_figure("lower grid, per row change", per_change, "ms", "<", 30, per_change < 30);
+        made.reset();
+    });
+}
