@@ -20,62 +20,22 @@
 #include "services/data/persian_date_edit.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
 using letters::letter_kind;
+using test::fill;
+using test::go_to;
+using test::listed;
 
 namespace {
 
 const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 const char* const form_of[] = {"", "kavon_auto_book_in", "kavon_auto_book_out", "kavon_auto_book_internal"};
-
-// Makes a row of the list the current one, as a click on it does.
-void go_to(kit::book_screen& screen, int row)
-{
-    screen.grid()->setCurrentIndex(screen.grid()->model()->index(row, 0));
-}
-
-QList<qint64> listed(kit::book_screen& screen)
-{
-    QList<qint64> out;
-    for (int r = 0; r < screen.rows()->rowCount(); ++r)
-        out << screen.rows()->key(r).toLongLong();
-    return out;
-}
-
-// Puts a value into a filter box as the user would: a date, a text, a
-// tick ("1"), a row of a party list chosen by its code ("code:P1"), a
-// list entry.
-bool fill(kit::book_screen& screen, const QString& box, const QString& value)
-{
-    QWidget* w = screen.panel()->box(box);
-    if (auto* date = qobject_cast<persian_date_edit*>(w)) {
-        date->set_date_text(value);
-        return true;
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        check->setChecked(value == QLatin1String("1"));
-        return true;
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(w); line && !qobject_cast<QComboBox*>(w->parentWidget())) {
-        line->setText(value);
-        return true;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        for (int i = 0; i < combo->count(); ++i)
-            if (value.startsWith(QLatin1String("code:")) && combo->itemData(i).toString() == value.mid(5)) {
-                combo->setCurrentIndex(i);
-                return true;
-            }
-        combo->setEditText(value);
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -149,10 +149,7 @@ class tst_letter_statistics : public QObject {
     {
         if (!open_form(form))
             return nullptr;
-        for (QMdiSubWindow* sub : area_->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == form)
-                return qobject_cast<statistics_screen*>(sub->widget());
-        return nullptr;
+        return qobject_cast<statistics_screen*>(test::open_child(area_, form));
     }
 
 private slots:

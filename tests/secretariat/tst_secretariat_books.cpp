@@ -25,6 +25,7 @@
 #include "services/ui/form_host.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
@@ -32,6 +33,9 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 using letters::letter_kind;
+using test::fill;
+using test::go_to;
+using test::listed;
 
 namespace {
 
@@ -39,49 +43,6 @@ const QString invalid = QStringLiteral(" پارامتر وارد شده معتب
 
 const char* const form_of[] = {"", "kavon_book_in", "kavon_book_out", "kavon_book_internal"};
 const char* const register_of[] = {"", "kavon_nameh_in", "kavon_nameh_out", "kavon_nameh_internal"};
-
-void go_to(kit::book_screen& screen, int row)
-{
-    screen.grid()->setCurrentIndex(screen.grid()->model()->index(row, 0));
-}
-
-QList<qint64> listed(kit::book_screen& screen)
-{
-    QList<qint64> out;
-    for (int r = 0; r < screen.rows()->rowCount(); ++r)
-        out << screen.rows()->key(r).toLongLong();
-    return out;
-}
-
-// Puts a value into a filter box as the user would: a date, a text, a
-// tick ("1"), a row of a party list chosen by its code ("code:P1"), a
-// list entry.
-bool fill(kit::book_screen& screen, const QString& box, const QString& value)
-{
-    QWidget* w = screen.panel()->box(box);
-    if (auto* date = qobject_cast<persian_date_edit*>(w)) {
-        date->set_date_text(value);
-        return true;
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        check->setChecked(value == QLatin1String("1"));
-        return true;
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(w); line && !qobject_cast<QComboBox*>(w->parentWidget())) {
-        line->setText(value);
-        return true;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        for (int i = 0; i < combo->count(); ++i)
-            if (value.startsWith(QLatin1String("code:")) && combo->itemData(i).toString() == value.mid(5)) {
-                combo->setCurrentIndex(i);
-                return true;
-            }
-        combo->setEditText(value);
-        return true;
-    }
-    return false;
-}
 
 QStringList codes_offered(QComboBox* combo)
 {
