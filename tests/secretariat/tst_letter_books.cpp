@@ -20,6 +20,7 @@
 #include "services/data/persian_date_edit.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/created_form.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -49,11 +50,7 @@ class tst_letter_books : public QObject {
 
     std::unique_ptr<kit::book_screen> open(int kind)
     {
-        std::unique_ptr<QWidget> w(form_registry::instance().create(QLatin1String(form_of[kind])));
-        auto* screen = qobject_cast<kit::book_screen*>(w.get());
-        if (screen)
-            w.release();
-        return std::unique_ptr<kit::book_screen>(screen);
+        return test::created_form<kit::book_screen>(QLatin1String(form_of[kind]));
     }
 
     // Letters 1, 2 and 4 of each kind are final, 3 is not; company 2 holds

@@ -25,6 +25,7 @@
 #include "services/ui/form_host.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/created_form.h"
 #include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -67,11 +68,7 @@ class tst_secretariat_books : public QObject {
 
     std::unique_ptr<kit::book_screen> open(int kind)
     {
-        std::unique_ptr<QWidget> w(form_registry::instance().create(QLatin1String(form_of[kind])));
-        auto* screen = qobject_cast<kit::book_screen*>(w.get());
-        if (screen)
-            w.release();
-        return std::unique_ptr<kit::book_screen>(screen);
+        return test::created_form<kit::book_screen>(QLatin1String(form_of[kind]));
     }
 
     // Eight letters of each kind in company 1 (3 and 7 not finalised) and
