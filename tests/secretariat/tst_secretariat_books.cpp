@@ -227,23 +227,9 @@ private slots:
         QFETCH(QList<qint64>, expected);
         auto screen = open(kind);
         QVERIFY(screen);
-        const kit::book_decl& decl = screen->declaration();
-        bool any = boxes.isEmpty();
-        for (int i = 0; i + 1 < boxes.size(); i += 2) {
-            // A pair of boxes fits the book whose box kind it meets: the
-            // outside party by its code, the internal ones by their names.
-            const auto f = std::find_if(decl.filters.begin(), decl.filters.end(), [&](const kit::filter_decl& d) {
-                return d.box == boxes[i] || d.to_box == boxes[i] || d.second_box == boxes[i];
-            });
-            if (f == decl.filters.end())
-                continue;
-            const bool party_value = boxes[i + 1].startsWith(QLatin1String("code:"));
-            if ((f->what == kit::filter_decl::kind::party) != party_value && f->box == boxes[i])
-                continue;
-            QVERIFY(fill(*screen, boxes[i], boxes[i + 1]));
-            any = true;
-        }
-        if (!any)
+        const std::optional<bool> any = test::fill_fitting(*screen, boxes);
+        QVERIFY(any);
+        if (!*any)
             QSKIP("the book has no such filter");
         QVERIFY(screen->calculate());
         QCOMPARE(listed(*screen), expected);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "database/store/query_model.h"
 #include "kit/book/book_screen.h"
@@ -50,6 +51,28 @@ bool fill(kit::book_screen& screen, const QString& box, const QString& value)
         return true;
     }
     return false;
+}
+
+std::optional<bool> fill_fitting(kit::book_screen& screen, const QStringList& boxes)
+{
+    const kit::book_decl& decl = screen.declaration();
+    bool any = boxes.isEmpty();
+    for (int i = 0; i + 1 < boxes.size(); i += 2) {
+        // The internal book names both sides by text; the others the
+        // outside party by its code.
+        const auto f = std::find_if(decl.filters.begin(), decl.filters.end(), [&](const kit::filter_decl& d) {
+            return d.box == boxes[i] || d.to_box == boxes[i] || d.second_box == boxes[i];
+        });
+        if (f == decl.filters.end())
+            continue;
+        const bool party_value = boxes[i + 1].startsWith(QLatin1String("code:"));
+        if ((f->what == kit::filter_decl::kind::party) != party_value && f->box == boxes[i])
+            continue;
+        if (!fill(screen, boxes[i], boxes[i + 1]))
+            return std::nullopt;
+        any = true;
+    }
+    return any;
 }
 
 } // namespace kavon::test
