@@ -14,6 +14,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "secretariat/admin/date_range_list.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -25,26 +26,6 @@
 
 namespace kavon::secretariat {
 
-namespace {
-
-QLineEdit* row_box(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(5);
-    box->setFixedWidth(70);
-    return box;
-}
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
-
 receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(decl), state_(state)
 {
@@ -52,49 +33,23 @@ receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state&
     setWindowTitle(decl_.caption);
     set_child_form(this);
 
-    mdate1 = new persian_date_edit(this);
-    mdate1->setObjectName(QStringLiteral("mdate1"));
-    mdate2 = new persian_date_edit(this);
-    mdate2->setObjectName(QStringLiteral("mdate2"));
-    const message_hook show = [](const QString& text) { show_message(text); };
-    mdate1->set_message_hook(show);
-    mdate2->set_message_hook(show);
-    mdaftar_num1 = row_box("mdaftar_num1", this);
-    mdaftar_num2 = row_box("mdaftar_num2", this);
-    auto* SSCommand1 = button("SSCommand1", QStringLiteral("تا"), this);
-    auto* SSCommand15 = button("SSCommand15", QStringLiteral("تا"), this);
-    m_calc = button("m_calc", QStringLiteral("محاسبه"), this);
-    sanad = button("sanad", QStringLiteral("سند"), this);
-
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
-    row->addWidget(mdate1);
-    row->addWidget(SSCommand1);
-    row->addWidget(mdate2);
-    row->addSpacing(12);
-    row->addWidget(new QLabel(QStringLiteral("از رديف دفتر"), this));
-    row->addWidget(mdaftar_num1);
-    row->addWidget(SSCommand15);
-    row->addWidget(mdaftar_num2);
-    row->addSpacing(12);
+    const date_range_boxes dates = add_date_range(this, row);
+    mdate1 = dates.from;
+    mdate2 = dates.to;
+    const row_range_boxes rows = add_row_range(this, row, 5, 70);
+    mdaftar_num1 = rows.from;
+    mdaftar_num2 = rows.to;
+    m_calc = named_button("m_calc", QStringLiteral("محاسبه"), this);
+    sanad = named_button("sanad", QStringLiteral("سند"), this);
     row->addWidget(m_calc);
     row->addWidget(sanad);
     row->addStretch(1);
+    SSDBGrid1 = add_list_grid(this, row);
 
-    SSDBGrid1 = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
-    SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(row);
-    outer->addWidget(SSDBGrid1, 1);
-
-    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->set_date_text(mdate1->date_text()); });
-    connect(SSCommand15, &QPushButton::clicked, this, [this] { mdaftar_num2->setText(mdaftar_num1->text()); });
     connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
     connect(sanad, &QPushButton::clicked, this, [this] { open_letter(); });
 
-    mdate1->set_date_text(letters::blank_date);
-    mdate2->set_date_text(letters::blank_date);
     try {
         letters_ = std::make_unique<letters::letter_store>(kit::store_login(state_), decl_.kind, letters::store_use::reading,
                                                             decl_.edition);
@@ -135,11 +90,7 @@ receipt_list_form::receipt_list_form(const receipt_list_decl& decl, login_state&
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    if (!load_saved_grid_layout(SSDBGrid1)) {
-        const QString path = grid_layout_path(SSDBGrid1);
-        if (!path.isEmpty())
-            save_grid_layout(SSDBGrid1, path);
-    }
+    restore_grid_layout(SSDBGrid1);
     resize(1100, 480);
 }
 
@@ -149,30 +100,17 @@ bool receipt_list_form::calculate()
 {
     if (!letters_ || !model_)
         return false;
-    for (persian_date_edit* box : {mdate1, mdate2})
-        if (!box->validate()) {
-            box->setFocus();
-            return false;
-        }
-    qint64 bounds[2] = {0, 0};
-    QLineEdit* boxes[2] = {mdaftar_num1, mdaftar_num2};
-    for (int i = 0; i < 2; ++i) {
-        if (boxes[i]->text().trimmed().isEmpty())
-            boxes[i]->setText(QStringLiteral("0"));
-        const std::optional<qint64> bound = row_bound(boxes[i]->text());
-        if (!bound) {
-            msg_box(state_.invalid_value_message);
-            boxes[i]->setFocus();
-            return false;
-        }
-        bounds[i] = *bound;
-    }
+    if (!dates_accepted({mdate1, mdate2}))
+        return false;
+    const auto bounds = read_row_range({mdaftar_num1, mdaftar_num2}, state_);
+    if (!bounds)
+        return false;
     busy_guard busy;
-    const QString from = mdate1->is_empty_date() ? QString() : mdate1->date_text();
-    const QString to = mdate2->is_empty_date() ? QString() : mdate2->date_text();
+    const QString from = date_bound(mdate1);
+    const QString to = date_bound(mdate2);
     try {
         std::vector<QVariant> keys;
-        for (qint64 n : letters_->search_numbers(receipt_search(from, to, bounds[0], bounds[1])))
+        for (qint64 n : letters_->search_numbers(receipt_search(from, to, bounds->first, bounds->second)))
             keys.emplace_back(n);
         model_->set_keys(keys);
     } catch (const db_error& e) {

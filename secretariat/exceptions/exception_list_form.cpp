@@ -14,6 +14,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "secretariat/admin/date_range_list.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -28,22 +29,6 @@ namespace kavon::secretariat {
 using letters::letter_kind;
 
 namespace {
-
-QLineEdit* row_box(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(9);
-    box->setFixedWidth(80);
-    return box;
-}
-
-QPushButton* button(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QCheckBox* box(const char* name, const QString& text, QWidget* parent)
 {
@@ -78,33 +63,14 @@ exception_list_form::exception_list_form(const exception_list_decl& decl, login_
     setWindowTitle(decl_.caption);
     set_child_form(this);
 
-    mdate1 = new persian_date_edit(this);
-    mdate1->setObjectName(QStringLiteral("mdate1"));
-    mdate2 = new persian_date_edit(this);
-    mdate2->setObjectName(QStringLiteral("mdate2"));
-    const message_hook show = [](const QString& text) { show_message(text); };
-    mdate1->set_message_hook(show);
-    mdate2->set_message_hook(show);
-    auto* SSCommand1 = button("SSCommand1", QStringLiteral("تا"), this);
-    m_calc = button("m_calc", QStringLiteral("محاسبه"), this);
-    sanad = button("sanad", QStringLiteral("سند"), this);
-
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
-    row->addWidget(mdate1);
-    row->addWidget(SSCommand1);
-    row->addWidget(mdate2);
-    row->addSpacing(12);
+    const date_range_boxes dates = add_date_range(this, row);
+    mdate1 = dates.from;
+    mdate2 = dates.to;
     if (decl_.row_range) {
-        mdaftar_num1 = row_box("mdaftar_num1", this);
-        mdaftar_num2 = row_box("mdaftar_num2", this);
-        auto* SSCommand15 = button("SSCommand15", QStringLiteral("تا"), this);
-        row->addWidget(new QLabel(QStringLiteral("از رديف دفتر"), this));
-        row->addWidget(mdaftar_num1);
-        row->addWidget(SSCommand15);
-        row->addWidget(mdaftar_num2);
-        row->addSpacing(12);
-        connect(SSCommand15, &QPushButton::clicked, this, [this] { mdaftar_num2->setText(mdaftar_num1->text()); });
+        const row_range_boxes rows = add_row_range(this, row, 9, 80);
+        mdaftar_num1 = rows.from;
+        mdaftar_num2 = rows.to;
     }
     if (decl_.kind_pair) {
         only_input = box("only_input", decl_.input_caption, this);
@@ -126,23 +92,16 @@ exception_list_form::exception_list_form(const exception_list_decl& decl, login_
         connect(view1, &QCheckBox::clicked, this, [this] { pair_clicked(view1, view2); });
         connect(view2, &QCheckBox::clicked, this, [this] { pair_clicked(view2, view1); });
     }
+    m_calc = named_button("m_calc", QStringLiteral("محاسبه"), this);
+    sanad = named_button("sanad", QStringLiteral("سند"), this);
     row->addWidget(m_calc);
     row->addWidget(sanad);
     row->addStretch(1);
+    SSDBGrid1 = add_list_grid(this, row);
 
-    SSDBGrid1 = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
-    SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(row);
-    outer->addWidget(SSDBGrid1, 1);
-
-    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->set_date_text(mdate1->date_text()); });
     connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
     connect(sanad, &QPushButton::clicked, this, [this] { open_letter(); });
 
-    mdate1->set_date_text(letters::blank_date);
-    mdate2->set_date_text(letters::blank_date);
     try {
         const store::login who = kit::store_login(state_);
         const auto edition = letters::letter_edition::secretariat;
@@ -180,11 +139,7 @@ exception_list_form::exception_list_form(const exception_list_decl& decl, login_
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    if (!load_saved_grid_layout(SSDBGrid1)) {
-        const QString path = grid_layout_path(SSDBGrid1);
-        if (!path.isEmpty())
-            save_grid_layout(SSDBGrid1, path);
-    }
+    restore_grid_layout(SSDBGrid1);
     resize(1100, 480);
 }
 
@@ -212,31 +167,18 @@ bool exception_list_form::calculate()
 {
     if (!incoming_ || !model_)
         return false;
-    for (persian_date_edit* date : {mdate1, mdate2})
-        if (!date->validate()) {
-            date->setFocus();
-            return false;
-        }
+    if (!dates_accepted({mdate1, mdate2}))
+        return false;
     exception_filter filter;
     if (decl_.row_range) {
-        qint64 bounds[2] = {0, 0};
-        QLineEdit* boxes[2] = {mdaftar_num1, mdaftar_num2};
-        for (int i = 0; i < 2; ++i) {
-            if (boxes[i]->text().trimmed().isEmpty())
-                boxes[i]->setText(QStringLiteral("0"));
-            const std::optional<qint64> bound = row_bound(boxes[i]->text());
-            if (!bound) {
-                msg_box(state_.invalid_value_message);
-                boxes[i]->setFocus();
-                return false;
-            }
-            bounds[i] = *bound;
-        }
-        filter.from_row = bounds[0];
-        filter.to_row = bounds[1];
+        const auto bounds = read_row_range({mdaftar_num1, mdaftar_num2}, state_);
+        if (!bounds)
+            return false;
+        filter.from_row = bounds->first;
+        filter.to_row = bounds->second;
     }
-    filter.from_date = mdate1->is_empty_date() ? QString() : mdate1->date_text();
-    filter.to_date = mdate2->is_empty_date() ? QString() : mdate2->date_text();
+    filter.from_date = date_bound(mdate1);
+    filter.to_date = date_bound(mdate2);
     filter.kind = chosen_kind();
     filter.seen = !view1 || view1->isChecked();
 

@@ -10,6 +10,7 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
+#include "secretariat/admin/date_range_list.h"
 #include "secretariat/letters/letter_store.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -101,51 +102,26 @@ statistics_screen::statistics_screen(const statistic_decl& decl, login_state& st
     set_child_form(this);
     apply_form_look(this);
 
-    mdate1 = new persian_date_edit(this);
-    mdate1->setObjectName(QStringLiteral("mdate1"));
-    mdate2 = new persian_date_edit(this);
-    mdate2->setObjectName(QStringLiteral("mdate2"));
-    const message_hook show = [](const QString& text) { show_message(text); };
-    mdate1->set_message_hook(show);
-    mdate2->set_message_hook(show);
-    auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
-    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    m_calc = new QPushButton(QStringLiteral("محاسبه"), this);
-    m_calc->setObjectName(QStringLiteral("m_calc"));
-
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), this));
-    row->addWidget(mdate1);
-    row->addWidget(SSCommand1);
-    row->addWidget(mdate2);
-    row->addSpacing(12);
+    const date_range_boxes dates = add_date_range(this, row);
+    mdate1 = dates.from;
+    mdate2 = dates.to;
+    m_calc = named_button("m_calc", QStringLiteral("محاسبه"), this);
     row->addWidget(m_calc);
     row->addStretch(1);
 
     model_ = new statistic_model(decl_, this);
-    SSDBGrid1 = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
-    SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SSDBGrid1 = add_list_grid(this, row);
     SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SSDBGrid1->set_source(model_);
     for (int c = 0; c < statistic_model::key_column; ++c)
         SSDBGrid1->setColumnWidth(c, 110);
-    SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(row);
-    outer->addWidget(SSDBGrid1, 1);
 
-    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->set_date_text(mdate1->date_text()); });
     connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
 
     // The grid's layout file: read when it exists, else written from the
     // grid as built.
-    if (!load_saved_grid_layout(SSDBGrid1)) {
-        const QString path = grid_layout_path(SSDBGrid1);
-        if (!path.isEmpty())
-            save_grid_layout(SSDBGrid1, path);
-    }
-    mdate1->set_date_text(letters::blank_date);
-    mdate2->set_date_text(letters::blank_date);
+    restore_grid_layout(SSDBGrid1);
     try {
         const statistic_dates first = statistic_defaults(kit::store_login(state_));
         mdate1->set_date_text(first.from);
@@ -158,14 +134,11 @@ statistics_screen::statistics_screen(const statistic_decl& decl, login_state& st
 
 bool statistics_screen::calculate()
 {
-    for (persian_date_edit* box : {mdate1, mdate2})
-        if (!box->validate()) {
-            box->setFocus();
-            return false;
-        }
+    if (!dates_accepted({mdate1, mdate2}))
+        return false;
     busy_guard busy;
-    const QString from = mdate1->is_empty_date() ? QString() : mdate1->date_text();
-    const QString to = mdate2->is_empty_date() ? QString() : mdate2->date_text();
+    const QString from = date_bound(mdate1);
+    const QString to = date_bound(mdate2);
     try {
         model_->set_rows(count_letters(kit::store_login(state_), decl_, from, to));
     } catch (const db_error& e) {

@@ -38,25 +38,18 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
+using test::pdf_text;
 using namespace kavon::printing;
 
 namespace {
 
 const char* const form_of[] = {"", "kavon_book_in", "kavon_book_out", "kavon_book_internal"};
 
-QString pdf_text(const report_document& doc, const QString& pdf)
-{
-    if (!export_pdf(doc, pdf))
-        return {};
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "secretariat/registers/register_books.h"
 #include "secretariat/secretariat_forms.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/created_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -43,11 +44,7 @@ class tst_automation_registers_screens : public QObject {
 
     std::unique_ptr<kit::book_screen> open(const QString& form)
     {
-        std::unique_ptr<QWidget> w(form_registry::instance().create(form));
-        auto* screen = qobject_cast<kit::book_screen*>(w.get());
-        if (screen)
-            w.release();
-        return std::unique_ptr<kit::book_screen>(screen);
+        return test::created_form<kit::book_screen>(form);
     }
 
     // Documents 1 and 2 of the member in company 1 (the user's own), 3 of

@@ -25,6 +25,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/report_choices.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -58,54 +59,12 @@ class tst_automation_trees : public QObject {
         current_rights().set(r);
     }
 
-    void grant_report(int serial, short company, const QString& word, const QString& name)
-    {
-        conn_->exec(QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, pass_word, name_latin, radif) "
-                                   "VALUES (?, ?, ?, '', ?, 0)"),
-                    {serial, company, name, word});
-    }
-
-    QWidget* open_screen(const QString& form)
-    {
-        for (QMdiSubWindow* sub : area_->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == form)
-                return sub->widget();
-        return nullptr;
-    }
-
     template <typename T>
     T* open_from_menu(const QString& form)
     {
         if (!open_form(form))
             return nullptr;
-        return qobject_cast<T*>(open_screen(form));
-    }
-
-    static QTreeWidgetItem* node(QTreeWidget* tree, const QString& text)
-    {
-        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-
-    // The stored chosen reports: "serial company software radif name".
-    QStringList chosen_rows()
-    {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(QStringLiteral(
-                 "SELECT serial, company, software, radif, name_report FROM carbar_report_select "
-                 "ORDER BY company, serial, software, radif")))
-            out << QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(r[0].toInt())
-                       .arg(r[1].toInt())
-                       .arg(r[2].toString(), r[3].toString(), r[4].toString());
-        return out;
-    }
-
-    void insert_chosen(int serial, short company, const char* software, int radif, const QString& name)
-    {
-        conn_->exec(QStringLiteral("INSERT INTO carbar_report_select (serial, company, name_report, radif, software) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {serial, company, name, radif, QString::fromLatin1(software)});
+        return qobject_cast<T*>(test::open_child(area_, form));
     }
 
 private slots:
@@ -185,17 +144,17 @@ private slots:
         // The right of another leaf does not open this one.
         grant({QStringLiteral("menu_kavon_auto1")});
         auto* view = static_cast<launcher_tree_view*>(screen->tree());
-        QCOMPARE(view->activate(node(view, leaf)), leaf_outcome::refused);
+        QCOMPARE(view->activate(test::tree_node(view, leaf)), leaf_outcome::refused);
         QCOMPARE(shown_, QStringList{u(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ")});
-        QVERIFY(!open_screen(form));
+        QVERIFY(!test::open_child(area_, form));
         // The clicked leaf and its root stay marked.
-        QVERIFY(node(view, leaf)->font(0).bold());
+        QVERIFY(test::tree_node(view, leaf)->font(0).bold());
         QVERIFY(view->topLevelItem(0)->font(0).bold());
         grant({right});
         shown_.clear();
-        QCOMPARE(view->activate(node(view, leaf)), leaf_outcome::opened);
+        QCOMPARE(view->activate(test::tree_node(view, leaf)), leaf_outcome::opened);
         QVERIFY(shown_.isEmpty());
-        QVERIFY(open_screen(form));
+        QVERIFY(test::open_child(area_, form));
     }
 
     // The correspondents' and work files' leaves open their screens by form
@@ -223,8 +182,8 @@ private slots:
         auto* screen = open_from_menu<base_tree_form>(QStringLiteral("kavon_auto_base"));
         QVERIFY(screen);
         auto* view = static_cast<launcher_tree_view*>(screen->tree());
-        QCOMPARE(node(view, leaf)->statusTip(0), kit::not_built_text());
-        QCOMPARE(view->activate(node(view, leaf)), leaf_outcome::not_built);
+        QCOMPARE(test::tree_node(view, leaf)->statusTip(0), kit::not_built_text());
+        QCOMPARE(view->activate(test::tree_node(view, leaf)), leaf_outcome::not_built);
         QCOMPARE(main_.statusBar()->currentMessage(), kit::not_built_text());
         QVERIFY(shown_.isEmpty());
         forms.add(form, [form](const form_args&) -> QWidget* {
@@ -233,8 +192,8 @@ private slots:
             kit::mark_child_screen(w);
             return w;
         });
-        QCOMPARE(view->activate(node(view, leaf)), leaf_outcome::opened);
-        QVERIFY(open_screen(form));
+        QCOMPARE(view->activate(test::tree_node(view, leaf)), leaf_outcome::opened);
+        QVERIFY(test::open_child(area_, form));
         forms.remove(form);
     }
 
@@ -344,7 +303,7 @@ private slots:
         QFETCH(int, serial);
         QFETCH(int, company);
         QFETCH(bool, grants);
-        grant_report(serial, short(company), word, stored);
+        test::grant_report(*conn_, serial, short(company), word, stored);
         const launcher_declaration* tree = find_launcher(QStringLiteral("kavon_auto_report"));
         QVERIFY(tree);
         const launcher_leaf* leaf = find_leaf(*tree, report);
@@ -370,25 +329,25 @@ private slots:
         auto* screen = open_from_menu<report_launcher_form>(QStringLiteral("kavon_auto_report"));
         QVERIFY(screen);
         launcher_tree_view* tree = screen->report_tree();
-        QCOMPARE(node(tree, unbuilt)->statusTip(0), kit::not_built_text());
-        QVERIFY(node(tree, built)->statusTip(0).isEmpty());
+        QCOMPARE(test::tree_node(tree, unbuilt)->statusTip(0), kit::not_built_text());
+        QVERIFY(test::tree_node(tree, built)->statusTip(0).isEmpty());
 
-        QCOMPARE(tree->activate(node(tree, unbuilt)), leaf_outcome::refused);
+        QCOMPARE(tree->activate(test::tree_node(tree, unbuilt)), leaf_outcome::refused);
         QCOMPARE(shown_, QStringList{u(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ")});
         QVERIFY(main_.statusBar()->currentMessage().isEmpty());
 
-        grant_report(5, 1, QStringLiteral("auto"), unbuilt);
-        grant_report(5, 1, QStringLiteral("auto"), built);
+        test::grant_report(*conn_, 5, 1, QStringLiteral("auto"), unbuilt);
+        test::grant_report(*conn_, 5, 1, QStringLiteral("auto"), built);
         shown_.clear();
-        QCOMPARE(tree->activate(node(tree, unbuilt)), leaf_outcome::not_built);
+        QCOMPARE(tree->activate(test::tree_node(tree, unbuilt)), leaf_outcome::not_built);
         QCOMPARE(main_.statusBar()->currentMessage(), kit::not_built_text());
-        QCOMPARE(tree->activate(node(tree, built)), leaf_outcome::opened);
-        QVERIFY(open_screen(QStringLiteral("kavon_amar_mozoh")));
+        QCOMPARE(tree->activate(test::tree_node(tree, built)), leaf_outcome::opened);
+        QVERIFY(test::open_child(area_, QStringLiteral("kavon_amar_mozoh")));
         QVERIFY(shown_.isEmpty());
         // Both clicked reports and their roots stay marked.
-        QVERIFY(node(tree, unbuilt)->font(0).bold());
-        QVERIFY(node(tree, u("آمار"))->font(0).bold());
-        QCOMPARE(node(tree, u("آمار"))->foreground(0).color(), QColor(Qt::blue));
+        QVERIFY(test::tree_node(tree, unbuilt)->font(0).bold());
+        QVERIFY(test::tree_node(tree, u("آمار"))->font(0).bold());
+        QCOMPARE(test::tree_node(tree, u("آمار"))->foreground(0).color(), QColor(Qt::blue));
         form_registry::instance().remove(QStringLiteral("kavon_amar_mozoh"));
     }
 
@@ -397,7 +356,7 @@ private slots:
     // chosen report opens from the chosen tree as from the report tree.
     void chosen_reports_are_stored_distinct_in_order()
     {
-        insert_chosen(5, 1, "AUTO", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 1, u("آمار مراكز"));
         auto* screen = open_from_menu<report_launcher_form>(QStringLiteral("kavon_auto_report"));
         QVERIFY(screen);
         QCOMPARE(screen->chosen_names(), QStringList{u("آمار مراكز")});
@@ -407,7 +366,7 @@ private slots:
         QCOMPARE(screen->chosen_names().size(), 4);
         test::click(screen, "m_update");
         QCOMPARE(shown_, QStringList{u("ذخيره شد ")});
-        QCOMPARE(chosen_rows(), (QStringList{u("5 1 AUTO 1 آمار مراكز"), u("5 1 AUTO 2 گزارش رسيد نامه هاي صادره"),
+        QCOMPARE(test::chosen_reports(*conn_), (QStringList{u("5 1 AUTO 1 آمار مراكز"), u("5 1 AUTO 2 گزارش رسيد نامه هاي صادره"),
                                              u("5 1 AUTO 3 دفتر نامه هاي وارده")}));
         area_->closeAllSubWindows();
         QCoreApplication::processEvents();
@@ -431,23 +390,23 @@ private slots:
     // of this company; the chosen tree keeps only its root.
     void deleting_touches_only_this_users_rows()
     {
-        insert_chosen(5, 1, "AUTO", 1, u("آمار مراكز"));
-        insert_chosen(5, 1, "AUTO", 2, u("آمار پروژه ها"));
-        insert_chosen(6, 1, "AUTO", 1, u("آمار مراكز"));
-        insert_chosen(5, 1, "KAVON", 1, u("آمار مراكز"));
-        insert_chosen(5, 2, "AUTO", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 2, u("آمار پروژه ها"));
+        test::insert_chosen(*conn_, 6, 1, "AUTO", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "KAVON", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 2, "AUTO", 1, u("آمار مراكز"));
         const QStringList others = {u("5 1 KAVON 1 آمار مراكز"), u("6 1 AUTO 1 آمار مراكز"), u("5 2 AUTO 1 آمار مراكز")};
         auto* screen = open_from_menu<report_launcher_form>(QStringLiteral("kavon_auto_report"));
         QVERIFY(screen);
         dialogues_.answer = 0;
         QVERIFY(!screen->delete_chosen());
-        QCOMPARE(chosen_rows().size(), 5);
+        QCOMPARE(test::chosen_reports(*conn_).size(), 5);
         QCOMPARE(screen->chosen_names().size(), 2);
         dialogues_.answer = 1;
         shown_.clear();
         test::click(screen, "m_delete");
         QCOMPARE(shown_, (QStringList{u(" آيا شما مطمئن هستيد ..... ادامه "), u("حذف شد ")}));
-        QCOMPARE(chosen_rows(), others);
+        QCOMPARE(test::chosen_reports(*conn_), others);
         QCOMPARE(screen->chosen_tree()->topLevelItemCount(), 1);
         QCOMPARE(screen->chosen_names(), QStringList{});
     }
@@ -455,15 +414,15 @@ private slots:
     // A store that fails midway keeps the stored list whole.
     void a_failed_store_keeps_the_stored_list()
     {
-        insert_chosen(5, 1, "AUTO", 1, u("آمار مراكز"));
-        insert_chosen(5, 1, "AUTO", 2, u("آمار پروژه ها"));
-        const QStringList before = chosen_rows();
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 2, u("آمار پروژه ها"));
+        const QStringList before = test::chosen_reports(*conn_);
         // The name column holds 100 characters: the second insert fails
         // after the delete and the first insert ran.
         const QStringList names = {u("آمار مراكز"), QString(101, QLatin1Char('x'))};
         QVERIFY_THROWS_EXCEPTION(
             db_error, report_favourites(kit::store_login(current_login()), QStringLiteral("AUTO")).store(names));
-        QCOMPARE(chosen_rows(), before);
+        QCOMPARE(test::chosen_reports(*conn_), before);
     }
 };
 

@@ -25,6 +25,8 @@
 #include "services/data/persian_date_edit.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/created_form.h"
+#include "tests/support/book_steps.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/tables_fixture.h"
@@ -32,56 +34,15 @@
 using namespace kavon;
 using namespace kavon::secretariat;
 using letters::letter_kind;
+using test::fill;
+using test::go_to;
+using test::listed;
 
 namespace {
 
 const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 const char* const form_of[] = {"", "kavon_auto_book_in", "kavon_auto_book_out", "kavon_auto_book_internal"};
-
-// Makes a row of the list the current one, as a click on it does.
-void go_to(kit::book_screen& screen, int row)
-{
-    screen.grid()->setCurrentIndex(screen.grid()->model()->index(row, 0));
-}
-
-QList<qint64> listed(kit::book_screen& screen)
-{
-    QList<qint64> out;
-    for (int r = 0; r < screen.rows()->rowCount(); ++r)
-        out << screen.rows()->key(r).toLongLong();
-    return out;
-}
-
-// Puts a value into a filter box as the user would: a date, a text, a
-// tick ("1"), a row of a party list chosen by its code ("code:P1"), a
-// list entry.
-bool fill(kit::book_screen& screen, const QString& box, const QString& value)
-{
-    QWidget* w = screen.panel()->box(box);
-    if (auto* date = qobject_cast<persian_date_edit*>(w)) {
-        date->set_date_text(value);
-        return true;
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        check->setChecked(value == QLatin1String("1"));
-        return true;
-    }
-    if (auto* line = qobject_cast<QLineEdit*>(w); line && !qobject_cast<QComboBox*>(w->parentWidget())) {
-        line->setText(value);
-        return true;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        for (int i = 0; i < combo->count(); ++i)
-            if (value.startsWith(QLatin1String("code:")) && combo->itemData(i).toString() == value.mid(5)) {
-                combo->setCurrentIndex(i);
-                return true;
-            }
-        combo->setEditText(value);
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -95,11 +56,7 @@ class tst_letter_books : public QObject {
 
     std::unique_ptr<kit::book_screen> open(int kind)
     {
-        std::unique_ptr<QWidget> w(form_registry::instance().create(QLatin1String(form_of[kind])));
-        auto* screen = qobject_cast<kit::book_screen*>(w.get());
-        if (screen)
-            w.release();
-        return std::unique_ptr<kit::book_screen>(screen);
+        return test::created_form<kit::book_screen>(QLatin1String(form_of[kind]));
     }
 
     // Letters 1, 2 and 4 of each kind are final, 3 is not; company 2 holds
@@ -260,23 +217,9 @@ private slots:
         QFETCH(QList<qint64>, expected);
         auto screen = open(kind);
         QVERIFY(screen);
-        const kit::book_decl& decl = screen->declaration();
-        bool any = boxes.isEmpty();
-        for (int i = 0; i + 1 < boxes.size(); i += 2) {
-            // The internal book names both sides by text; the others one by
-            // code: a pair of boxes fits the book whose box kind it meets.
-            const auto f = std::find_if(decl.filters.begin(), decl.filters.end(), [&](const kit::filter_decl& d) {
-                return d.box == boxes[i] || d.to_box == boxes[i] || d.second_box == boxes[i];
-            });
-            if (f == decl.filters.end())
-                continue;
-            const bool party_value = boxes[i + 1].startsWith(QLatin1String("code:"));
-            if ((f->what == kit::filter_decl::kind::party) != party_value && f->box == boxes[i])
-                continue;
-            QVERIFY(fill(*screen, boxes[i], boxes[i + 1]));
-            any = true;
-        }
-        if (!any)
+        const std::optional<bool> any = test::fill_fitting(*screen, boxes);
+        QVERIFY(any);
+        if (!*any)
             QSKIP("the book has no such filter");
         QVERIFY(screen->calculate());
         QCOMPARE(listed(*screen), expected);

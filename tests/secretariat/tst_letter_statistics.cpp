@@ -27,6 +27,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -75,13 +76,8 @@ QStringList texts(const std::vector<statistic_row>& rows)
 
 QString pdf_text(const report_document& doc, const QString& pdf)
 {
-    if (!export_pdf(doc, pdf))
-        return {};
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
     // Letters come out in their presentation forms: back to the plain ones.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return test::pdf_text(doc, pdf).normalized(QString::NormalizationForm_KC);
 }
 
 // The numbers of a printed line as they stand, thousands commas dropped.
@@ -149,10 +145,7 @@ class tst_letter_statistics : public QObject {
     {
         if (!open_form(form))
             return nullptr;
-        for (QMdiSubWindow* sub : area_->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == form)
-                return qobject_cast<statistics_screen*>(sub->widget());
-        return nullptr;
+        return qobject_cast<statistics_screen*>(test::open_child(area_, form));
     }
 
 private slots:

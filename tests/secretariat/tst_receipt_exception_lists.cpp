@@ -24,6 +24,7 @@
 #include "services/reports/report_export.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/created_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 
@@ -91,11 +92,7 @@ class tst_receipt_exception_lists : public QObject {
     template <class Form>
     std::unique_ptr<Form> open(const QString& name)
     {
-        std::unique_ptr<QWidget> w(form_registry::instance().create(name));
-        auto* screen = qobject_cast<Form*>(w.get());
-        if (screen)
-            w.release();
-        return std::unique_ptr<Form>(screen);
+        return test::created_form<Form>(name);
     }
 
     void letter(int kind, qint64 number, bool final, short company = 1, const QString& extra = {},

@@ -22,6 +22,7 @@
 #include "services/reports/report_export.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
+#include "tests/support/created_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 
@@ -62,12 +63,8 @@ class tst_receipt_lists : public QObject {
 
     std::unique_ptr<receipt_list_form> open(letter_kind kind)
     {
-        std::unique_ptr<QWidget> w(form_registry::instance().create(
-            kind == letter_kind::incoming ? QStringLiteral("kavon_auto_rasead_in") : QStringLiteral("kavon_auto_rasead_out")));
-        auto* screen = qobject_cast<receipt_list_form*>(w.get());
-        if (screen)
-            w.release();
-        return std::unique_ptr<receipt_list_form>(screen);
+        return test::created_form<receipt_list_form>(
+            kind == letter_kind::incoming ? QStringLiteral("kavon_auto_rasead_in") : QStringLiteral("kavon_auto_rasead_out"));
     }
 
     void final_letter(int kind, qint64 number, const QString& date, const QString& gir = {}, short company = 1)

@@ -23,6 +23,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/report_choices.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -49,53 +50,11 @@ class tst_secretariat_reports : public QObject {
     test::dialogue_recorder dialogues_;
     QStringList& shown_ = dialogues_.shown;
 
-    void grant_report(int serial, short company, const QString& word, const QString& name)
-    {
-        conn_->exec(QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, pass_word, name_latin, radif) "
-                                   "VALUES (?, ?, ?, '', ?, 0)"),
-                    {serial, company, name, word});
-    }
-
-    QWidget* open_screen(const QString& form)
-    {
-        for (QMdiSubWindow* sub : area_->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == form)
-                return sub->widget();
-        return nullptr;
-    }
-
     report_launcher_form* open_launcher()
     {
         if (!open_form(QStringLiteral("kavon_report")))
             return nullptr;
-        return qobject_cast<report_launcher_form*>(open_screen(QStringLiteral("kavon_report")));
-    }
-
-    static QTreeWidgetItem* node(QTreeWidget* tree, const QString& text)
-    {
-        const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-
-    // The stored chosen reports: "serial company software radif name".
-    QStringList chosen_rows()
-    {
-        QStringList out;
-        for (const QVariantList& r : conn_->rows(QStringLiteral(
-                 "SELECT serial, company, software, radif, name_report FROM carbar_report_select "
-                 "ORDER BY company, serial, software, radif")))
-            out << QStringLiteral("%1 %2 %3 %4 %5")
-                       .arg(r[0].toInt())
-                       .arg(r[1].toInt())
-                       .arg(r[2].toString(), r[3].toString(), r[4].toString());
-        return out;
-    }
-
-    void insert_chosen(int serial, short company, const char* software, int radif, const QString& name)
-    {
-        conn_->exec(QStringLiteral("INSERT INTO carbar_report_select (serial, company, name_report, radif, software) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {serial, company, name, radif, QString::fromLatin1(software)});
+        return qobject_cast<report_launcher_form*>(test::open_child(area_, QStringLiteral("kavon_report")));
     }
 
 private slots:
@@ -228,22 +187,22 @@ private slots:
         QFETCH(int, serial);
         QFETCH(int, company);
         QFETCH(bool, opens);
-        grant_report(serial, short(company), word, stored);
+        test::grant_report(*conn_, serial, short(company), word, stored);
         auto* screen = open_launcher();
         QVERIFY(screen);
         launcher_tree_view* tree = screen->report_tree();
-        QTreeWidgetItem* item = node(tree, report);
+        QTreeWidgetItem* item = test::tree_node(tree, report);
         QVERIFY(item);
         const leaf_outcome outcome = tree->activate(item);
         const QString form = find_leaf(tree->declaration(), report)->form;
         if (opens) {
             QCOMPARE(outcome, leaf_outcome::opened);
             QVERIFY(shown_.isEmpty());
-            QVERIFY(qobject_cast<secretariat::reports::statistics_screen*>(open_screen(form)));
+            QVERIFY(qobject_cast<secretariat::reports::statistics_screen*>(test::open_child(area_, form)));
         } else {
             QCOMPARE(outcome, leaf_outcome::refused);
             QCOMPARE(shown_, QStringList{refusal});
-            QVERIFY(!open_screen(form));
+            QVERIFY(!test::open_child(area_, form));
         }
         // The clicked report and its group are marked either way.
         QVERIFY(item->font(0).bold());
@@ -282,7 +241,7 @@ private slots:
     // and a chosen report opens from the chosen tree under its right.
     void chosen_twice_stored_once_in_its_first_place()
     {
-        insert_chosen(5, 1, "AUTO", 1, u("آمار مراكز"));   // the automation's own: untouched
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 1, u("آمار مراكز"));   // the automation's own: untouched
         auto* screen = open_launcher();
         QVERIFY(screen);
         screen->choose(20);   // the centres' statistic
@@ -292,7 +251,7 @@ private slots:
         QCOMPARE(screen->chosen_names().size(), 4);
         test::click(screen, "m_update");
         QCOMPARE(shown_, QStringList{u("ذخيره شد ")});
-        QCOMPARE(chosen_rows(), (QStringList{u("5 1 AUTO 1 آمار مراكز"), u("5 1 KAVON 1 آمار مراكز"),
+        QCOMPARE(test::chosen_reports(*conn_), (QStringList{u("5 1 AUTO 1 آمار مراكز"), u("5 1 KAVON 1 آمار مراكز"),
                                              u("5 1 KAVON 2 دفتر نامه هاي وارده"), u("5 1 KAVON 3 آمار موضوع نامه")}));
         // The tree keeps what was chosen until the next opening.
         QCOMPARE(screen->chosen_names().size(), 4);
@@ -306,29 +265,29 @@ private slots:
         shown_.clear();
         QCOMPARE(chosen->activate(chosen->topLevelItem(0)->child(2)), leaf_outcome::refused);
         QCOMPARE(shown_, QStringList{refusal});
-        grant_report(5, 1, QStringLiteral("kavon"), u("آمار موضوع نامه"));
+        test::grant_report(*conn_, 5, 1, QStringLiteral("kavon"), u("آمار موضوع نامه"));
         QCOMPARE(chosen->activate(chosen->topLevelItem(0)->child(2)), leaf_outcome::opened);
-        QVERIFY(open_screen(QStringLiteral("kavon_amar_mozoh")));
+        QVERIFY(test::open_child(area_, QStringLiteral("kavon_amar_mozoh")));
     }
 
     // A store that fails midway (a name too long for its column, after
     // the delete and the first insert ran) keeps the stored list whole.
     void a_failed_store_keeps_the_stored_favourites()
     {
-        insert_chosen(5, 1, "KAVON", 1, u("آمار مراكز"));
-        insert_chosen(5, 1, "KAVON", 2, u("آمار پروژه ها"));
-        const QStringList before = chosen_rows();
+        test::insert_chosen(*conn_, 5, 1, "KAVON", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "KAVON", 2, u("آمار پروژه ها"));
+        const QStringList before = test::chosen_reports(*conn_);
         auto* screen = open_launcher();
         QVERIFY(screen);
         screen->choose(0);
         new QTreeWidgetItem(screen->chosen_tree()->topLevelItem(0), {QString(101, QLatin1Char('x'))});
         QVERIFY(!screen->store_chosen());
         QVERIFY(!shown_.contains(u("ذخيره شد ")));
-        QCOMPARE(chosen_rows(), before);
+        QCOMPARE(test::chosen_reports(*conn_), before);
         QVERIFY_THROWS_EXCEPTION(db_error,
                                  report_favourites(kit::store_login(current_login()), QStringLiteral("KAVON"))
                                      .store({u("آمار مراكز"), QString(101, QLatin1Char('y'))}));
-        QCOMPARE(chosen_rows(), before);
+        QCOMPARE(test::chosen_reports(*conn_), before);
     }
 
     // Deleting asks first; confirmed, it removes every chosen report of
@@ -336,11 +295,11 @@ private slots:
     // or company, and leaves the chosen tree its root.
     void deleting_touches_only_this_users_rows()
     {
-        insert_chosen(5, 1, "KAVON", 1, u("آمار مراكز"));
-        insert_chosen(5, 1, "KAVON", 2, u("آمار پروژه ها"));
-        insert_chosen(5, 1, "AUTO", 1, u("آمار مراكز"));
-        insert_chosen(6, 1, "KAVON", 1, u("آمار مراكز"));
-        insert_chosen(5, 2, "KAVON", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "KAVON", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 1, "KAVON", 2, u("آمار پروژه ها"));
+        test::insert_chosen(*conn_, 5, 1, "AUTO", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 6, 1, "KAVON", 1, u("آمار مراكز"));
+        test::insert_chosen(*conn_, 5, 2, "KAVON", 1, u("آمار مراكز"));
         const QStringList others = {u("5 1 AUTO 1 آمار مراكز"), u("6 1 KAVON 1 آمار مراكز"),
                                     u("5 2 KAVON 1 آمار مراكز")};
         auto* screen = open_launcher();
@@ -348,13 +307,13 @@ private slots:
         QCOMPARE(screen->chosen_names().size(), 2);
         dialogues_.answer = 0;
         QVERIFY(!screen->delete_chosen());
-        QCOMPARE(chosen_rows().size(), 5);
+        QCOMPARE(test::chosen_reports(*conn_).size(), 5);
         QCOMPARE(screen->chosen_names().size(), 2);
         dialogues_.answer = 1;
         shown_.clear();
         test::click(screen, "m_delete");
         QCOMPARE(shown_, (QStringList{u(" آيا شما مطمئن هستيد ..... ادامه "), u("حذف شد ")}));
-        QCOMPARE(chosen_rows(), others);
+        QCOMPARE(test::chosen_reports(*conn_), others);
         QCOMPARE(screen->chosen_tree()->topLevelItemCount(), 1);
         QCOMPARE(screen->chosen_tree()->topLevelItem(0)->text(0), u("گزارشات انتخابي"));
         QCOMPARE(screen->chosen_names(), QStringList{});

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSize>
 #include <functional>
 
@@ -39,6 +40,15 @@ inline QMdiArea* make_form_host(QMainWindow& main, const QSize& size)
     main.show();
     set_form_host(area);
     return area;
+}
+
+// The child form of that object name open in the area, or null.
+inline QWidget* open_child(QMdiArea* area, const QString& form)
+{
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == form)
+            return sub->widget();
+    return nullptr;
 }
 
 // Types text into a widget as key presses carrying the characters (QTest's
