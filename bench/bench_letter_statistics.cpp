@@ -5,7 +5,7 @@
 // report tree opened from its menu's form name. Run by hand, on each engine:
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=sqlite build/bench/bench_letter_statistics
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg     build/bench/bench_letter_statistics
-// Goals: each statistic over the year counted and shown under 2 s; the
+// The goal of each statistic: counted over the year and shown under 2 s; the
 // report tree opens under 50 ms.
 #include <QApplication>
 #include <QMainWindow>
