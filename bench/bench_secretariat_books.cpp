@@ -104,8 +104,10 @@ double first_page_ms(kit::book_screen& screen, int& rows)
 double scrolled_mb(kit::book_screen& screen)
 {
     kit::data_grid* grid = screen.grid();
-    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-    QApplication::processEvents();
+    do {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    } while (screen.rows()->canFetchMore());
     grid->scrollToBottom();
     QApplication::processEvents();
     const int last = grid->model()->rowCount() - 1;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -124,7 +125,7 @@ void query_model::reset_storage()
         shown_.push_back(int(own.size()) + i);
     }
     rows_ = keyed_ ? key_count_ : 0;
-    at_end_ = keyed_;
+    at_end_ = keyed_ && keys_done_;
     total_ = -1;
     pages_.clear();
 }
@@ -167,7 +168,8 @@ std::vector<QVariantList> query_model::read_rows(const declared_query& page) con
 
 int query_model::read_page()
 {
-    if (at_end_)
+    // A keyed list reads its pages when their rows are shown.
+    if (at_end_ || keyed_)
         return 0;
     declared_query page = query_;
     page.limit(page_size_, rows_);
@@ -265,8 +267,73 @@ void query_model::show_query_columns(bool shown)
     reload();
 }
 
+key_stream key_stream::of(std::vector<QVariant> keys)
+{
+    auto all = std::make_shared<const std::vector<QVariant>>(std::move(keys));
+    key_stream s;
+    s.read = [all](qint64 offset, qint64 count) {
+        const qint64 size = qint64(all->size());
+        const qint64 from = std::clamp<qint64>(offset, 0, size);
+        const qint64 to = count < 0 ? size : std::min(size, from + count);
+        return std::vector<QVariant>(all->begin() + from, all->begin() + to);
+    };
+    s.count = [all] { return qint64(all->size()); };
+    return s;
+}
+
+void query_model::set_key_stream(key_stream stream)
+{
+    const std::vector<QVariant> first = stream.read(0, page_size_);
+    keys_ = std::make_unique<column_store>();
+    keys_->what = column_store::kind_of(query_.column(query_.columns().constFirst()).type);
+    for (const QVariant& k : first)
+        keys_->add(k);
+    key_count_ = int(first.size());
+    keys_done_ = int(first.size()) < page_size_;
+    stream_ = keys_done_ ? key_stream() : std::move(stream);
+    keyed_ = true;
+    reload();
+}
+
+void query_model::fetch_keys()
+{
+    // Each batch seven times what is read so far: the rest of a long list
+    // comes in a few reads, and a read that starts further in reads more.
+    const qint64 batch = std::max<qint64>(qint64(page_size_) * 8, qint64(key_count_) * 7);
+    std::vector<QVariant> more;
+    try {
+        more = stream_.read(key_count_, batch);
+    } catch (const db_error&) {
+        // The keys read so far stay the list.
+    }
+    const qint64 room = qint64(std::numeric_limits<int>::max()) - key_count_;
+    if (qint64(more.size()) > room)
+        more.resize(size_t(room));
+    const bool done = qint64(more.size()) < batch || qint64(more.size()) == room;
+    if (!more.empty()) {
+        beginInsertRows({}, key_count_, key_count_ + int(more.size()) - 1);
+        for (const QVariant& k : more)
+            keys_->add(k);
+        key_count_ += int(more.size());
+        rows_ = key_count_;
+        endInsertRows();
+        // A page read while the list ended inside it is read again whole.
+        pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
+                                    [this](const keyed_page& p) { return int(p.rows.size()) < page_size_; }),
+                     pages_.end());
+    }
+    if (done) {
+        keys_done_ = true;
+        at_end_ = true;
+        stream_ = key_stream();
+        keys_->shrink();
+    }
+}
+
 void query_model::set_keys(const std::vector<QVariant>& keys)
 {
+    stream_ = key_stream();
+    keys_done_ = true;
     keys_ = std::make_unique<column_store>();
     keys_->what = column_store::kind_of(query_.column(query_.columns().constFirst()).type);
     for (const QVariant& k : keys)
@@ -279,6 +346,8 @@ void query_model::set_keys(const std::vector<QVariant>& keys)
 
 void query_model::clear_keys()
 {
+    stream_ = key_stream();
+    keys_done_ = true;
     keys_.reset();
     key_count_ = 0;
     keyed_ = false;
@@ -293,6 +362,8 @@ QVariant query_model::key(int row) const
 void query_model::set_query(const declared_query& query)
 {
     query_ = query;
+    stream_ = key_stream();
+    keys_done_ = true;
     keys_.reset();
     key_count_ = 0;
     keyed_ = false;
@@ -351,7 +422,7 @@ qint64 query_model::total_rows() const
     if (at_end_)
         return rows_;
     if (total_ < 0)
-        total_ = query_.count();
+        total_ = keyed_ && stream_.count ? stream_.count() : query_.count();
     return total_;
 }
 
@@ -403,6 +474,10 @@ void query_model::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || at_end_)
         return;
+    if (keyed_) {
+        fetch_keys();
+        return;
+    }
     // The rows are read first and announced after: a view never sees a
     // row that is not there yet.
     const int before = rows_;

@@ -28,6 +28,23 @@ namespace kavon::store {
 // keys) when one of its rows is first shown; only the last pages read are
 // kept, so a list of a million keys stays small. A key whose row is gone by
 // then shows a blank row; a key listed twice shows its row twice.
+//
+// A long search need not find every key before its first page shows: a key
+// stream gives the keys a batch at a time, the first page's at once and
+// more as the view asks for rows (each batch larger than the last, so that
+// walking to the end reads about as much as one search), and answers the
+// count apart.
+struct key_stream {
+    // Up to `count` keys from `offset` on, in the list's order (`count` < 0:
+    // all the rest).
+    std::function<std::vector<QVariant>(qint64 offset, qint64 count)> read;
+    // How many keys there are in all.
+    std::function<qint64()> count;
+
+    // The keys of `keys`, known whole.
+    static key_stream of(std::vector<QVariant> keys);
+};
+
 class query_model : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -60,6 +77,10 @@ public:
     // first selected column (the query narrowed to a page's keys reads that
     // page). Reading the query's pages again takes set_query or clear_keys.
     void set_keys(const std::vector<QVariant>& keys);
+    // Lists the rows of the stream's keys as set_keys does, the keys read as
+    // rows are wanted. The first batch is read here: a failure throws and
+    // leaves the list as it was.
+    void set_key_stream(key_stream stream);
     void clear_keys();
     bool keyed() const { return keyed_; }
     // The key of a row listed by keys (an invalid QVariant out of range).
@@ -106,6 +127,7 @@ private:
         std::vector<QVariantList> rows;    // every stored column; empty: gone
     };
     void reset_storage();
+    void fetch_keys();
     int read_page();   // rows appended
     // The page's query rows with their computed values, every stored
     // column in order.
@@ -125,6 +147,8 @@ private:
     bool keyed_ = false;
     std::unique_ptr<column_store> keys_;   // kept as the key column's values are
     int key_count_ = 0;
+    key_stream stream_;      // where more keys come from; unset: every key is read
+    bool keys_done_ = true;  // every key of the list is read
     mutable std::deque<keyed_page> pages_;   // most recently read last
     QStringList captions_;
     std::vector<std::unique_ptr<column_store>> store_;

@@ -239,7 +239,7 @@ bool book_screen::calculate()
         std::vector<search_condition> conditions = decl_.fixed;
         for (search_condition& c : panel_->conditions())
             conditions.push_back(std::move(c));
-        model_->set_keys(source_->find(conditions));
+        model_->set_key_stream(source_->stream(conditions));
         go_to_first_row();
     } catch (const db_error& e) {
         report_db_error(e);

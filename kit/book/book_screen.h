@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/store/declared_query.h"
+#include "database/store/query_model.h"
 #include "kit/search/search_panel.h"
 
 class QCheckBox;
@@ -40,6 +41,13 @@ public:
     virtual store::declared_query key_query() const = 0;
     // The keys of the rows meeting every condition, in the list's order.
     virtual std::vector<QVariant> find(const std::vector<search_condition>& conditions) const = 0;
+    // The same keys as the list reads them, a batch at a time with their
+    // count apart, so that a long result shows its first page without
+    // finding the rest first; by default all found at once.
+    virtual store::key_stream stream(const std::vector<search_condition>& conditions) const
+    {
+        return store::key_stream::of(find(conditions));
+    }
     // The values of `fields` for each of `keys`, one list per key in order
     // (a key gone meanwhile: an empty list).
     virtual std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields) const = 0;

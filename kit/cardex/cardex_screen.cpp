@@ -402,7 +402,7 @@ bool cardex_screen::fetch()
         return false;
     busy_guard busy;
     try {
-        model_->set_keys(source_->find(request()));
+        model_->set_key_stream(source_->stream(request()));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;

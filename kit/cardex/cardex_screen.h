@@ -9,6 +9,7 @@
 
 #include "database/routines/routine.h"
 #include "database/store/declared_query.h"
+#include "database/store/query_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +59,12 @@ public:
     // first selected column the key, narrowed to the state's letters.
     virtual store::declared_query key_query(bool incoming) const = 0;
     virtual std::vector<QVariant> find(const cardex_request& request) const = 0;
+    // The same keys as the list reads them, a batch at a time with their
+    // count apart; by default all found at once.
+    virtual store::key_stream stream(const cardex_request& request) const
+    {
+        return store::key_stream::of(find(request));
+    }
     // The values of `fields` for each of `keys` (letters of the state's
     // kind), one list per key in order.
     virtual std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields,

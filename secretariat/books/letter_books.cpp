@@ -356,6 +356,24 @@ std::vector<QVariant> letter_book_source::find(const std::vector<kit::search_con
     return keys;
 }
 
+store::key_stream letter_book_source::stream(const std::vector<kit::search_condition>& conditions) const
+{
+    letters::letter_search search;
+    search.conditions = conditions;
+    const letters::letter_store* letters = letters_.get();
+    store::key_stream s;
+    s.read = [letters, search](qint64 offset, qint64 count) {
+        std::vector<QVariant> keys;
+        const std::vector<qint64> numbers = letters->search_numbers(search, offset, count);
+        keys.reserve(numbers.size());
+        for (qint64 n : numbers)
+            keys.emplace_back(n);
+        return keys;
+    };
+    s.count = [letters, search] { return letters->search_count(search); };
+    return s;
+}
+
 std::vector<QVariantList> letter_book_source::rows(const std::vector<QVariant>& keys, const QStringList& fields) const
 {
     std::vector<qint64> numbers;

@@ -19,8 +19,6 @@ using letters::letter_kind;
 
 namespace {
 
-const QString blank_date = QStringLiteral("    /  /  ");
-
 kit::cardex_column col(const char* name, const QString& caption, const char* in = nullptr, const char* out = nullptr,
                        int twips = 0)
 {
@@ -339,64 +337,34 @@ store::declared_query letter_cardex_source::key_query(bool incoming) const
     return q;
 }
 
+letter_lookup letter_cardex_source::lookup() const
+{
+    letter_lookup how;
+    how.line_table = variant_.line_table;
+    how.line_index = variant_.line_index;
+    how.with_action = variant_.screen.action_combo;
+    how.column_in = variant_.column_in;
+    how.index_in = variant_.index_in;
+    // Without states every request reads as incoming.
+    how.column_out = variant_.screen.two_states ? variant_.column_out : variant_.column_in;
+    how.index_out = variant_.screen.two_states ? variant_.index_out : variant_.index_in;
+    return how;
+}
+
+store::key_stream letter_cardex_source::stream(const kit::cardex_request& request) const
+{
+    return cardex_letters(letters(request.incoming), lookup(), request);
+}
+
 std::vector<QVariant> letter_cardex_source::find(const kit::cardex_request& request) const
 {
-    using kind = kit::search_condition::kind;
-    const auto date = [](const QString& text) {
-        return text.trimmed().isEmpty() || text == blank_date ? QVariant() : QVariant(text);
-    };
-    letters::letter_search search;
-    search.conditions.push_back({kind::equal, QStringLiteral("final"), 1});
-    search.conditions.push_back({kind::range, QStringLiteral("daftar_date"), date(request.from_date), date(request.to_date)});
-    if (request.archived >= 0)
-        search.conditions.push_back({kind::equal, QStringLiteral("baygan"), request.archived});
-    const letters::letter_store& store = letters(request.incoming);
-    std::vector<qint64> numbers;
-    if (!variant_.line_table.isEmpty()) {
-        // A place nobody is named by lists nothing.
-        if (request.key.trimmed().isEmpty())
-            return {};
-        letters::line_match match{variant_.line_table, {{QStringLiteral("mahal"), request.key}}, variant_.line_index};
-        if (variant_.screen.action_combo)
-            match.equal.push_back({QStringLiteral("aghdam"), request.action});
-        numbers = store.search_line_numbers(search, match);
-    } else {
-        const QString& column = request.incoming || !variant_.screen.two_states ? variant_.column_in : variant_.column_out;
-        search.conditions.push_back({kind::equal, column, request.key.trimmed()});
-        search.index = request.incoming || !variant_.screen.two_states ? variant_.index_in : variant_.index_out;
-        numbers = store.search_numbers(search);
-    }
-    std::vector<QVariant> keys;
-    keys.reserve(numbers.size());
-    for (qint64 n : numbers)
-        keys.emplace_back(n);
-    return keys;
+    return stream(request).read(0, -1);
 }
 
 std::vector<QVariantList> letter_cardex_source::rows(const std::vector<QVariant>& keys, const QStringList& fields,
                                                      bool incoming) const
 {
-    std::vector<qint64> numbers;
-    numbers.reserve(keys.size());
-    for (const QVariant& k : keys)
-        numbers.push_back(k.toLongLong());
-    QStringList columns = fields;
-    if (!columns.contains(QStringLiteral("daftar_num"), Qt::CaseInsensitive))
-        columns << QStringLiteral("daftar_num");
-    const routines::record_set read = letters(incoming).letter_rows(numbers, columns);
-    QHash<qint64, int> at;
-    for (int r = 0; r < read.size(); ++r)
-        at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
-    std::vector<QVariantList> out;
-    out.reserve(numbers.size());
-    for (qint64 n : numbers) {
-        QVariantList values;
-        if (const auto row = at.constFind(n); row != at.constEnd())
-            for (const QString& f : fields)
-                values << read.value(*row, f);
-        out.push_back(values);
-    }
-    return out;
+    return cardex_rows(letters(incoming), keys, fields);
 }
 
 routines::record_set letter_cardex_source::keys() const

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/cardex/cardex_screen.h"
+#include "secretariat/cardex/cardex_letters.h"
 #include "secretariat/letters/letter_store.h"
 
 namespace kavon::secretariat::cardex {
@@ -46,6 +47,7 @@ public:
 
     store::declared_query key_query(bool incoming) const override;
     std::vector<QVariant> find(const kit::cardex_request& request) const override;
+    store::key_stream stream(const kit::cardex_request& request) const override;
     std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields,
                                    bool incoming) const override;
     routines::record_set keys() const override;
@@ -57,6 +59,7 @@ public:
 
 private:
     const letters::letter_store& letters(bool incoming) const;
+    letter_lookup lookup() const;
 
     store::login who_;
     const cardex_variant& variant_;

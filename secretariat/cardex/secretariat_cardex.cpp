@@ -5,7 +5,6 @@
 // each of its lines that matches.
 #include "secretariat/cardex/secretariat_cardex.h"
 
-#include <QHash>
 #include <memory>
 
 #include "database/connection.h"
@@ -13,6 +12,7 @@
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "masterdata/lists/base_list_reader.h"
+#include "secretariat/cardex/cardex_letters.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/data/pick_lists.h"
@@ -23,7 +23,6 @@ namespace kavon::secretariat {
 namespace {
 
 using letters::letter_kind;
-using letters::letter_search;
 using letters::letter_store;
 using masterdata::list_store;
 
@@ -105,10 +104,6 @@ routines::record_set correspondent_keys(const store::login& who)
     return q.rows();
 }
 
-QVariant date_bound(const QString& text)
-{
-    return text.trimmed().isEmpty() || text == letters::blank_date ? QVariant() : QVariant(text);
-}
 
 class letter_cardex_source final : public kit::cardex_source {
 public:
@@ -123,61 +118,25 @@ public:
         return q;
     }
 
-    std::vector<QVariant> find(const kit::cardex_request& r) const override
+    store::key_stream stream(const kit::cardex_request& r) const override
     {
-        using cond = kit::search_condition::kind;
-        letter_search f;
-        f.conditions.push_back({cond::equal, QStringLiteral("final"), 1});
-        f.conditions.push_back({cond::range, QStringLiteral("daftar_date"), date_bound(r.from_date), date_bound(r.to_date)});
-        std::vector<qint64> numbers;
-        if (!v_.line_table.isEmpty()) {
-            if (r.archived == 1 || r.archived == 0)
-                f.conditions.push_back({cond::equal, QStringLiteral("baygan"), r.archived});
-            else if (r.archived == 2)
-                return {};   // both archive boxes ticked: no letter is both
-            // A place that is blank names no line (a blank value would set
-            // no condition on the lines).
-            if (r.key.trimmed().isEmpty())
-                return {};
-            letters::line_match lines{v_.line_table, {{QStringLiteral("mahal"), r.key}}};
-            if (!v_.line_table.compare(QLatin1String("kavon_arja"), Qt::CaseInsensitive))
-                lines.equal.push_back({QStringLiteral("aghdam"), r.action});
-            numbers = letters_of(kind(r.incoming)).search_line_numbers(f, lines);
-        } else if (v_.work_file) {
-            bool ok = false;
-            const qint64 serial = r.key.trimmed().toLongLong(&ok);
-            if (!ok)
-                return {};
-            f.work_file = serial;
-            numbers = letters_of(kind(r.incoming)).search_numbers(f);
-        } else {
-            f.conditions.push_back({cond::equal, r.incoming ? v_.column_in : v_.column_out, r.key.trimmed()});
-            numbers = letters_of(kind(r.incoming)).search_numbers(f);
-        }
-        return std::vector<QVariant>(numbers.begin(), numbers.end());
+        cardex::letter_lookup how;
+        how.line_table = v_.line_table;
+        // The place's lines come first, each letter then found by its number.
+        how.line_index = v_.line_table.isEmpty() ? QString() : QStringLiteral("company_place");
+        how.with_action = !v_.line_table.compare(QLatin1String("kavon_arja"), Qt::CaseInsensitive);
+        how.column_in = v_.column_in;
+        how.column_out = v_.column_out;
+        how.work_file = v_.work_file;
+        return cardex::cardex_letters(letters_of(kind(r.incoming)), how, r);
     }
+
+    std::vector<QVariant> find(const kit::cardex_request& r) const override { return stream(r).read(0, -1); }
 
     std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields,
                                    bool incoming) const override
     {
-        std::vector<qint64> numbers;
-        numbers.reserve(keys.size());
-        for (const QVariant& k : keys)
-            numbers.push_back(k.toLongLong());
-        const routines::record_set read = letters_of(kind(incoming)).letter_rows(numbers, fields);
-        QHash<qint64, int> at;
-        for (int r = 0; r < read.size(); ++r)
-            at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
-        std::vector<QVariantList> out;
-        out.reserve(keys.size());
-        for (qint64 n : numbers) {
-            QVariantList row;
-            const auto found = at.constFind(n);
-            for (const QString& f : fields)
-                row << (found == at.constEnd() ? QVariant() : read.value(*found, f));
-            out.push_back(std::move(row));
-        }
-        return out;
+        return cardex::cardex_rows(letters_of(kind(incoming)), keys, fields);
     }
 
     routines::record_set keys() const override { return v_.keys(who_, lists_); }

@@ -3,6 +3,7 @@
 #include "secretariat/letters/letter_store.h"
 
 #include <QSqlQuery>
+#include <limits>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -375,11 +376,13 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
         case kit::search_condition::kind::lines: {
             // The letter has a line of the table (of the company), its
             // tested column blank when one is named.
-            QString condition = QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE company = ?")
+            // Looked for letter by letter through the line's key, so that a
+            // list read a page at a time stops at its page.
+            QString condition = QStringLiteral("EXISTS (SELECT 1 FROM %3 u WHERE u.company = s.company AND u.%2 = %1")
                                     .arg(column, c.line_key, c.line_table);
             if (!c.line_blank.isEmpty())
-                condition += QStringLiteral(" AND (%1 IS NULL OR TRIM(%1) = '')").arg(c.line_blank);
-            add(condition + u')', {company});
+                condition += QStringLiteral(" AND (u.%1 IS NULL OR TRIM(u.%1) = '')").arg(c.line_blank);
+            add(condition + u')', {});
             break;
         }
         case kit::search_condition::kind::range:
@@ -413,8 +416,11 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
     if (filter.unanswered) {
         QStringList any;
         for (const QString& t : codes().line_tables) {
-            any << QStringLiteral("s.daftar_num IN (SELECT daftar_num FROM %1 WHERE company = ? AND pasokh = '')").arg(t);
-            params << company;
+            // Looked for letter by letter: a list read a page at a time
+            // stops at its page instead of gathering every open line first.
+            any << QStringLiteral("EXISTS (SELECT 1 FROM %1 u WHERE u.company = s.company AND u.daftar_num = s.daftar_num "
+                                  "AND u.pasokh = '')")
+                       .arg(t);
         }
         where << QStringLiteral("(") + any.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
@@ -449,17 +455,29 @@ routines::record_set letter_store::search(const letter_search& filter) const
     return result_set(condition, params, result_names(kind_, edition_));
 }
 
-std::vector<qint64> letter_store::search_numbers(const letter_search& filter) const
+std::vector<qint64> letter_store::search_numbers(const letter_search& filter, qint64 offset, qint64 count) const
 {
     QVariantList params;
     const QString condition = search_condition(filter, params);
+    QString sql = QStringLiteral("SELECT s.daftar_num FROM ") + letter_table(filter) + condition
+                  + QStringLiteral(" ORDER BY s.daftar_num");
+    if (count >= 0 || offset > 0) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        params << (count >= 0 ? count : std::numeric_limits<qint64>::max()) << std::max<qint64>(offset, 0);
+    }
     std::vector<qint64> out;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM ") + letter_table(filter) + condition
-                                 + QStringLiteral(" ORDER BY s.daftar_num"),
-                             params);
+    QSqlQuery q = conn_.exec(sql, params);
     while (q.next())
         out.push_back(q.value(0).toLongLong());
     return out;
+}
+
+qint64 letter_store::search_count(const letter_search& filter) const
+{
+    QVariantList params;
+    const QString condition = search_condition(filter, params);
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT COUNT(*) FROM ") + letter_table(filter) + condition, params);
+    return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 QString letter_store::letter_table(const letter_search& filter) const
@@ -483,7 +501,7 @@ QString letter_store::line_table(const table_def& lines, const line_match& match
     return conn_.sql().through_index_sql(lines.name, QStringLiteral("a"), match.index);
 }
 
-std::vector<qint64> letter_store::search_line_numbers(const letter_search& filter, const line_match& match) const
+QString letter_store::line_search_sql(const letter_search& filter, const line_match& match, QVariantList& params) const
 {
     // The table and its columns reach the statement only as the schema
     // declares them.
@@ -491,7 +509,6 @@ std::vector<qint64> letter_store::search_line_numbers(const letter_search& filte
     if (!own.line_tables.contains(match.table, Qt::CaseInsensitive))
         throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no lines in %1").arg(match.table));
     const table_def& lines = schema::year().table(match.table);
-    QVariantList params;
     QString condition = search_condition(filter, params);
     for (const auto& [column, value] : match.equal) {
         if (!lines.column(column))
@@ -501,20 +518,40 @@ std::vector<qint64> letter_store::search_line_numbers(const letter_search& filte
         condition += QStringLiteral(" AND a.%1 = ?").arg(column);
         params << value.trimmed();
     }
-    std::vector<qint64> out;
     // Through the lines' index the place's lines come first, each letter
     // then found by its number.
     const QString from = match.index.isEmpty()
                              ? QStringLiteral("%1 JOIN %2").arg(letter_table(filter), line_table(lines, match))
                              : QStringLiteral("%1 %2 %3").arg(line_table(lines, match), conn_.sql().ordered_join_sql(),
                                                               letter_table(filter));
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT s.daftar_num FROM %1 ON a.daftar_num = s.daftar_num AND a.company = s.company")
-                                     .arg(from)
-                                 + condition + QStringLiteral(" ORDER BY s.daftar_num, a.radif"),
-                             params);
+    return QStringLiteral(" FROM %1 ON a.daftar_num = s.daftar_num AND a.company = s.company").arg(from) + condition;
+}
+
+std::vector<qint64> letter_store::search_line_numbers(const letter_search& filter, const line_match& match,
+                                                      qint64 offset, qint64 count) const
+{
+    QVariantList params;
+    // Ordered by the line's copy of the number: through the place's index
+    // the lines come in that order already, and the first batch is read
+    // without sorting all the place's lines.
+    QString sql = QStringLiteral("SELECT s.daftar_num") + line_search_sql(filter, match, params)
+                  + QStringLiteral(" ORDER BY a.daftar_num, a.radif");
+    if (count >= 0 || offset > 0) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        params << (count >= 0 ? count : std::numeric_limits<qint64>::max()) << std::max<qint64>(offset, 0);
+    }
+    std::vector<qint64> out;
+    QSqlQuery q = conn_.exec(sql, params);
     while (q.next())
         out.push_back(q.value(0).toLongLong());
     return out;
+}
+
+qint64 letter_store::search_line_count(const letter_search& filter, const line_match& match) const
+{
+    QVariantList params;
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT COUNT(*)") + line_search_sql(filter, match, params), params);
+    return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const

@@ -459,11 +459,19 @@ public:
     routines::record_set search(const letter_search& filter) const;
     // The register numbers of those letters, ascending: what a long result
     // is walked and listed by.
-    std::vector<qint64> search_numbers(const letter_search& filter) const;
+    // `count` of them from the `offset`-th on (`count` < 0: the rest): a
+    // long result read a batch at a time.
+    std::vector<qint64> search_numbers(const letter_search& filter, qint64 offset = 0, qint64 count = -1) const;
+    // How many letters meet every condition.
+    qint64 search_count(const letter_search& filter) const;
     // The register numbers of the letters meeting every condition, one for
     // each of their lines that `match` meets, ascending register number,
     // then line.
-    std::vector<qint64> search_line_numbers(const letter_search& filter, const line_match& match) const;
+    // `count` of them from the `offset`-th on (`count` < 0: the rest).
+    std::vector<qint64> search_line_numbers(const letter_search& filter, const line_match& match, qint64 offset = 0,
+                                            qint64 count = -1) const;
+    // How many numbers search_line_numbers lists in all.
+    qint64 search_line_count(const letter_search& filter, const line_match& match) const;
     // The result columns of the letters numbered `numbers` (a page of a
     // result), ascending register number.
     routines::record_set result_rows(const std::vector<qint64>& numbers) const;
@@ -506,6 +514,8 @@ private:
     // names them, through the index it asks for.
     QString letter_table(const letter_search& filter) const;
     QString line_table(const table_def& lines, const line_match& match) const;
+    // The FROM and WHERE of search_line_numbers, its values added to `params`.
+    QString line_search_sql(const letter_search& filter, const line_match& match, QVariantList& params) const;
     routines::record_set result_set(const QString& condition, const QVariantList& params,
                                     const QStringList& names) const;
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;

@@ -169,10 +169,6 @@ enum class lines_form {
     row_by_row,   // document by document
     as_set,       // read once as a set of numbers (a post's lines: few
                   // among many documents)
-    cheaper,      // row by row among the documents a set narrows to, else
-                  // as a set read in one pass over the lines (a text
-                  // inside the answers, alone: one pass instead of a look-up
-                  // per document)
 };
 
 // The document has a row in a store of the registry, of the member's own
@@ -191,7 +187,6 @@ kit::condition_builder in_store(const register_member& m, const QString& store_n
                                                             {own, number}};
         switch (form) {
         case lines_form::as_set: q.among_lines(rows, link); break;
-        case lines_form::cheaper: q.has_line_cheaper(rows, link); break;
         case lines_form::row_by_row: q.has_line(rows, link); break;
         }
     };
@@ -321,7 +316,7 @@ std::vector<kit::filter_decl> register_filters(const register_member& m)
             break;
         case rb::reply_text:
             out.push_back(text_filter(QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"), number,
-                                      line_with(holding(QStringLiteral("pasokh")), lines_form::cheaper)));
+                                      line_with(holding(QStringLiteral("pasokh")))));
             break;
         case rb::recipient:
             out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number,

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <deque>
+#include <limits>
 
 #include "database/connection.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -76,6 +77,25 @@ std::vector<QVariant> register_source::find(const std::vector<kit::search_condit
     for (qint64 n : register_numbers(who_, member_, conditions))
         keys.emplace_back(n);
     return keys;
+}
+
+store::key_stream register_source::stream(const std::vector<kit::search_condition>& conditions) const
+{
+    store::declared_query numbers = register_query(who_, member_, conditions);
+    numbers.select({member_.number_column()});
+    store::key_stream s;
+    s.read = [numbers](qint64 offset, qint64 count) {
+        store::declared_query batch = numbers;
+        batch.limit(count < 0 ? -1 : int(std::min<qint64>(count, std::numeric_limits<int>::max())), int(offset));
+        std::vector<QVariant> keys;
+        const routines::record_set rows = batch.rows();
+        keys.reserve(size_t(rows.size()));
+        for (const QVariantList& row : rows.rows())
+            keys.emplace_back(row.at(0).toLongLong());
+        return keys;
+    };
+    s.count = [numbers] { return numbers.count(); };
+    return s;
 }
 
 std::vector<QVariantList> register_source::rows(const std::vector<QVariant>& keys, const QStringList& fields) const

@@ -20,6 +20,7 @@ public:
 
     store::declared_query key_query() const override;
     std::vector<QVariant> find(const std::vector<kit::search_condition>& conditions) const override;
+    store::key_stream stream(const std::vector<kit::search_condition>& conditions) const override;
     std::vector<QVariantList> rows(const std::vector<QVariant>& keys, const QStringList& fields) const override;
     void bind_filters(std::vector<kit::filter_decl>& filters) const override;
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/declared_store.h"
 #include "database/store/query_model.h"
@@ -66,6 +67,7 @@ private slots:
     void model_computes_columns_per_page_data();
     void model_computes_columns_per_page();
     void model_lists_keys_by_pages();
+    void model_reads_streamed_keys_as_wanted();
 
 private:
     void fill();
@@ -614,6 +616,76 @@ void tst_store::model_lists_keys_by_pages()
     model.clear_keys();
     QVERIFY(!model.keyed());
     QCOMPARE(model.total_rows(), qint64(1998));
+}
+
+// A streamed list shows the first page's keys at once and reads the rest in
+// growing batches as the view asks for rows, answering the count without
+// reading them; a first read that fails leaves the list as it was, a later
+// one ends the list at the keys read.
+void tst_store::model_reads_streamed_keys_as_wanted()
+{
+    fill_numbered(2000);
+    declared_query q(*conn_, positions);
+    q.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1);
+    query_model model(q);
+    model.set_page_size(20);
+    std::vector<std::pair<qint64, qint64>> reads;
+    int counts = 0;
+    bool fail = false;
+    key_stream stream;
+    stream.read = [&](qint64 offset, qint64 count) {
+        reads.emplace_back(offset, count);
+        if (fail)
+            throw db_error(-1, QStringLiteral("read"), QStringLiteral("connection lost"));
+        declared_query keys(*conn_, positions);
+        keys.select({serial}).equal(QStringLiteral("company"), 1).order_by(serial, true);
+        keys.limit(int(count), int(offset));
+        std::vector<QVariant> out;
+        const routines::record_set read = keys.rows();
+        for (const QVariantList& r : read.rows())
+            out.push_back(r.value(0));
+        return out;
+    };
+    stream.count = [&] {
+        ++counts;
+        return qint64(2000);
+    };
+    model.set_key_stream(stream);
+    QCOMPARE(model.rowCount(), 20);
+    QVERIFY(model.canFetchMore());
+    QCOMPARE(model.value(0, 1).toString(), QStringLiteral("نام 2000"));
+    QCOMPARE(model.total_rows(), qint64(2000));
+    QCOMPARE(counts, 1);
+    QCOMPARE(reads.size(), size_t(1));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore();
+    QCOMPARE(model.rowCount(), 180);
+    QCOMPARE(inserted.size(), 1);
+    model.fetch_all();
+    QCOMPARE(model.rowCount(), 2000);
+    QVERIFY(!model.canFetchMore());
+    QCOMPARE(model.key(1999), QVariant(1));
+    QCOMPARE(model.value(1999, 1).toString(), QStringLiteral("نام 1"));
+    // Each batch starts where the last ended and is larger than the last.
+    for (size_t i = 1; i < reads.size(); ++i) {
+        QVERIFY(reads[i].second > reads[i - 1].second);
+        QCOMPARE(reads[i].first, reads[i - 1].first + reads[i - 1].second);
+    }
+    QVERIFY(reads.size() <= 5);
+    QCOMPARE(model.total_rows(), qint64(2000));
+    QCOMPARE(counts, 1);
+
+    // A first read that fails: the list stays as it was.
+    fail = true;
+    QVERIFY_THROWS_EXCEPTION(db_error, model.set_key_stream(stream));
+    QCOMPARE(model.rowCount(), 2000);
+    // A later read that fails ends the list at what was read.
+    fail = false;
+    model.set_key_stream(stream);
+    fail = true;
+    model.fetchMore();
+    QCOMPARE(model.rowCount(), 20);
+    QVERIFY(!model.canFetchMore());
 }
 
 KAVON_DB_TEST_MAIN(tst_store)
