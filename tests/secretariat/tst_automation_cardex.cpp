@@ -430,6 +430,34 @@ private slots:
         QVERIFY(dialogues_.shown.isEmpty());
     }
 
+    // A place with more lines than a page lists its first page at once and
+    // the rest as the grid is walked: each letter once per line, in
+    // register order, none lost or repeated where the batches meet.
+    void a_long_place_is_read_as_walked()
+    {
+        {
+            transaction tx(*conn_);
+            for (int n = 10; n < 160; ++n) {
+                test::put_letter(*conn_, 1, n, {}, QStringLiteral("1403/02/01"), 1, 1);
+                for (int radif = 1; radif <= 2; ++radif)
+                    exec(QStringLiteral("INSERT INTO kavon_arja (daftar_num, company, radif, mahal, aghdam, pasokh)"
+                                        " VALUES (?, 1, ?, 'منشي', 'بررسي', '')"),
+                         {n, radif});
+            }
+            tx.commit();
+        }
+        auto s = open(QStringLiteral("kavon_auto_cardex_arja"));
+        QVERIFY(choose_key(*s, 0, QStringLiteral("منشي")));
+        s->findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        QVERIFY(s->rows()->rowCount() < 301);
+        QCOMPARE(s->rows()->total_rows(), qint64(301));
+        s->rows()->fetch_all();
+        QList<qint64> expected{2};
+        for (int n = 10; n < 160; ++n)
+            expected << n << n;
+        QCOMPARE(listed(*s), expected);
+    }
+
     void unknown_action_refused()
     {
         auto s = open(QStringLiteral("kavon_auto_cardex_arja"));

@@ -360,6 +360,50 @@ private slots:
         QVERIFY(!internal->lines_grid());
     }
 
+    // A book longer than its first page lists that page at once and the
+    // rest as the grid is walked, in register order without gaps or
+    // repeats; its row count is the whole result's; a line filter holds
+    // letter by letter past the first page.
+    void a_long_book_is_read_as_walked()
+    {
+        const int more = 600;   // letters 5 .. 604, every third one with an open line
+        {
+            transaction tx(*conn_);
+            for (int n = 5; n < 5 + more; ++n) {
+                test::put_letter(*conn_, 1, n, {}, QStringLiteral("1403/04/01"), 1, 1);
+                conn_->exec(QStringLiteral("INSERT INTO kavon_arja (daftar_num, company, radif, pasokh, mahal, aghdam,"
+                                           " faras, olaviat, arja_date, return_date) VALUES (?, 1, 1, ?, 'مالي', 'بررسي',"
+                                           " 'مدير', 'فوري', '1403/04/02', '1403/04/03')"),
+                            {n, n % 3 == 0 ? QString() : QStringLiteral("انجام شد")});
+            }
+            tx.commit();
+        }
+        const auto walk = [](kit::book_screen& screen, qint64 count, qint64 last) {
+            store::query_model* rows = screen.rows();
+            QCOMPARE(rows->rowCount(), 200);
+            QVERIFY(rows->canFetchMore());
+            QCOMPARE(screen.grid()->held_row_count(), int(count));
+            rows->fetch_all();
+            QCOMPARE(rows->rowCount(), int(count));
+            qint64 before = 0;
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                const qint64 key = rows->key(r).toLongLong();
+                QVERIFY2(key > before, qPrintable(QStringLiteral("row %1").arg(r)));
+                before = key;
+            }
+            QCOMPARE(before, last);
+            const int number = rows->column_of(QStringLiteral("daftar_num"));
+            QCOMPARE(rows->value(rows->rowCount() - 1, number).toLongLong(), last);
+        };
+        auto screen = open(1);
+        QVERIFY(screen->calculate());
+        walk(*screen, 3 + more, 4 + more);   // letters 1, 2, 4 and the new ones
+        screen->clear();
+        QVERIFY(fill(*screen, QStringLiteral("mun_pasokh1"), QStringLiteral("1")));
+        QVERIFY(screen->calculate());
+        walk(*screen, 1 + more / 3, 603);    // letter 1 and 6, 9 .. 603
+    }
+
     // The group boxes: one at a time, the opening one ticked; unticking the
     // ticked one leaves no group column shown.
     void column_groups()
