@@ -474,15 +474,19 @@ routines::record_set declared_query::rows() const
     return routines::record_set(columns(), conn_->rows(sql(), params()));
 }
 
+QString declared_query::count_sql(QVariantList& params) const
+{
+    if (distinct_) {
+        const QString rows = QStringLiteral("SELECT DISTINCT ") + columns().join(QStringLiteral(", ")) + from_where(params);
+        return QStringLiteral("SELECT COUNT(*) FROM (") + rows + QStringLiteral(") counted");
+    }
+    return QStringLiteral("SELECT COUNT(*)") + from_where(params);
+}
+
 qint64 declared_query::count() const
 {
     QVariantList p;
-    if (distinct_) {
-        const QString rows = QStringLiteral("SELECT DISTINCT ") + columns().join(QStringLiteral(", ")) + from_where(p);
-        return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM (") + rows + QStringLiteral(") counted"), p)
-            .toLongLong();
-    }
-    const QString sql = QStringLiteral("SELECT COUNT(*)") + from_where(p);
+    const QString sql = count_sql(p);
     return conn_->scalar(sql, p).toLongLong();
 }
 

@@ -122,6 +122,8 @@ public:
     // How many rows meet the conditions (navigation included; order and
     // limit aside).
     qint64 count() const;
+    // The statement count() runs, its values in `params`.
+    QString count_sql(QVariantList& params) const;
     bool exists() const;
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar() const;

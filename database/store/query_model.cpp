@@ -1,10 +1,14 @@
 #include "database/store/query_model.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QThreadPool>
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "database/connection.h"
 #include "database/db_error.h"
@@ -127,6 +131,7 @@ void query_model::reset_storage()
     rows_ = keyed_ ? key_count_ : 0;
     at_end_ = keyed_ && keys_done_;
     total_ = -1;
+    ++generation_;
     pages_.clear();
 }
 
@@ -424,6 +429,49 @@ qint64 query_model::total_rows() const
     if (total_ < 0)
         total_ = keyed_ && stream_.count ? stream_.count() : query_.count();
     return total_;
+}
+
+bool query_model::count_in_background(std::function<void()> done)
+{
+    if (total_known())
+        return false;
+    if (counting_ == generation_)
+        return true;
+    count_statement statement;
+    if (keyed_) {
+        statement = stream_.counted;
+    } else {
+        statement.sql = query_.count_sql(statement.params);
+    }
+    if (statement.sql.isEmpty())
+        return false;
+    counting_ = generation_;
+    const connection_params where = query_.conn().params();
+    const int generation = generation_;
+    QPointer<query_model> self(this);
+    QThreadPool::globalInstance()->start([where, statement, generation, self, done = std::move(done)] {
+        std::optional<qint64> counted;
+        try {
+            const std::unique_ptr<connection> own = connection::open(where);
+            counted = own->scalar(statement.sql, statement.params).toLongLong();
+        } catch (const std::exception&) {
+            // Counted again on the list's own connection, where a failure
+            // is reported.
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, counted, done] {
+                if (!self || self->generation_ != generation)
+                    return;
+                self->counting_ = -1;
+                if (counted && !self->total_known())
+                    self->total_ = *counted;
+                if (done)
+                    done();
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
 }
 
 void query_model::fetch_all()

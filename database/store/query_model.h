@@ -34,12 +34,22 @@ namespace kavon::store {
 // more as the view asks for rows (each batch larger than the last, so that
 // walking to the end reads about as much as one search), and answers the
 // count apart.
+// A statement answering one number, which a connection of its own to the
+// same database can run.
+struct count_statement {
+    QString sql;
+    QVariantList params;
+};
+
 struct key_stream {
     // Up to `count` keys from `offset` on, in the list's order (`count` < 0:
     // all the rest).
     std::function<std::vector<QVariant>(qint64 offset, qint64 count)> read;
     // How many keys there are in all.
     std::function<qint64()> count;
+    // The same count as one statement, so that it can be taken in the
+    // background; empty: only `count` answers it.
+    count_statement counted;
 
     // The keys of `keys`, known whole.
     static key_stream of(std::vector<QVariant> keys);
@@ -108,6 +118,12 @@ public:
     // Whether total_rows() answers without asking the database (the count
     // was taken since the last reload, or every row is read).
     bool total_known() const { return at_end_ || total_ >= 0; }
+    // Counts the rows on a connection of its own while this thread goes
+    // on, and calls `done` here when the count is known (or could not be
+    // taken: total_rows() then asks again here). False, nothing started,
+    // when the count is known already or cannot be taken apart; a count
+    // already under way for the same rows is not started again.
+    bool count_in_background(std::function<void()> done);
     // True once the last page has been read.
     bool fully_fetched() const { return at_end_; }
     // Reads every remaining page.
@@ -157,6 +173,8 @@ private:
     bool at_end_ = false;
     bool trimmed_ = false;
     mutable qint64 total_ = -1;
+    int generation_ = 0;     // moves on with every reload: a count of older rows is dropped
+    int counting_ = -1;      // the generation being counted in the background
 };
 
 } // namespace kavon::store

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -229,15 +230,29 @@ void data_grid::count_after_paint()
     QTimer::singleShot(0, this, [this] {
         count_waits_ = false;
         count_posted_ = false;
-        try {
-            held_row_count();   // counts once; the model keeps it
-        } catch (const db_error& e) {
-            // The rows read so far stay as the count.
-            report_db_error(e);
+        // Counted on a connection of its own while the user works on;
+        // the row boxes follow when the count is in.
+        auto* paged = qobject_cast<store::query_model*>(proxy_->sourceModel());
+        QPointer<data_grid> self(this);
+        if (paged && !proxy_->has_row_filter() && paged->count_in_background([self] {
+                if (self)
+                    self->count_here();
+            }))
             return;
-        }
-        report_position();
+        count_here();
     });
+}
+
+void data_grid::count_here()
+{
+    try {
+        held_row_count();   // counts once; the model keeps it
+    } catch (const db_error& e) {
+        // The rows read so far stay as the count.
+        report_db_error(e);
+        return;
+    }
+    report_position();
 }
 
 void data_grid::paintEvent(QPaintEvent* event)

@@ -86,6 +86,8 @@ private:
     void report_position();
     // The count report_position gives without waiting for the database.
     int count_at_hand();
+    // Takes the count on the grid's own connection and shows it.
+    void count_here();
     void count_after_paint();
     // Widens the row numbers' column to the largest number its rows can
     // show in the header's current font.

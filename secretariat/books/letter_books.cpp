@@ -371,6 +371,7 @@ store::key_stream letter_book_source::stream(const std::vector<kit::search_condi
         return keys;
     };
     s.count = [letters, search] { return letters->search_count(search); };
+    s.counted.sql = letters->search_count_sql(search, s.counted.params);
     return s;
 }
 

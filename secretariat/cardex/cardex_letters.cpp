@@ -51,6 +51,7 @@ store::key_stream cardex_letters(const letters::letter_store& letters, const let
             return as_keys(store->search_line_numbers(search, match, offset, count));
         };
         out.count = [store, search, match] { return store->search_line_count(search, match); };
+        out.counted.sql = store->search_line_count_sql(search, match, out.counted.params);
         return out;
     }
     if (how.work_file) {
@@ -68,6 +69,7 @@ store::key_stream cardex_letters(const letters::letter_store& letters, const let
         return as_keys(store->search_numbers(search, offset, count));
     };
     out.count = [store, search] { return store->search_count(search); };
+    out.counted.sql = store->search_count_sql(search, out.counted.params);
     return out;
 }
 

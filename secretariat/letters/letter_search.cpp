@@ -472,12 +472,17 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter, qi
     return out;
 }
 
+QString letter_store::search_count_sql(const letter_search& filter, QVariantList& params) const
+{
+    const QString condition = search_condition(filter, params);
+    return QStringLiteral("SELECT COUNT(*) FROM ") + letter_table(filter) + condition;
+}
+
 qint64 letter_store::search_count(const letter_search& filter) const
 {
     QVariantList params;
-    const QString condition = search_condition(filter, params);
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT COUNT(*) FROM ") + letter_table(filter) + condition, params);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const QString sql = search_count_sql(filter, params);
+    return conn_.scalar(sql, params).toLongLong();
 }
 
 QString letter_store::letter_table(const letter_search& filter) const
@@ -547,11 +552,17 @@ std::vector<qint64> letter_store::search_line_numbers(const letter_search& filte
     return out;
 }
 
+QString letter_store::search_line_count_sql(const letter_search& filter, const line_match& match,
+                                            QVariantList& params) const
+{
+    return QStringLiteral("SELECT COUNT(*)") + line_search_sql(filter, match, params);
+}
+
 qint64 letter_store::search_line_count(const letter_search& filter, const line_match& match) const
 {
     QVariantList params;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT COUNT(*)") + line_search_sql(filter, match, params), params);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const QString sql = search_line_count_sql(filter, match, params);
+    return conn_.scalar(sql, params).toLongLong();
 }
 
 routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const

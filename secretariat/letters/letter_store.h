@@ -462,16 +462,20 @@ public:
     // `count` of them from the `offset`-th on (`count` < 0: the rest): a
     // long result read a batch at a time.
     std::vector<qint64> search_numbers(const letter_search& filter, qint64 offset = 0, qint64 count = -1) const;
-    // How many letters meet every condition.
+    // How many letters meet every condition; the statement that counts
+    // them, its values in `params`.
     qint64 search_count(const letter_search& filter) const;
+    QString search_count_sql(const letter_search& filter, QVariantList& params) const;
     // The register numbers of the letters meeting every condition, one for
     // each of their lines that `match` meets, ascending register number,
     // then line.
     // `count` of them from the `offset`-th on (`count` < 0: the rest).
     std::vector<qint64> search_line_numbers(const letter_search& filter, const line_match& match, qint64 offset = 0,
                                             qint64 count = -1) const;
-    // How many numbers search_line_numbers lists in all.
+    // How many numbers search_line_numbers lists in all; the statement
+    // that counts them, its values in `params`.
     qint64 search_line_count(const letter_search& filter, const line_match& match) const;
+    QString search_line_count_sql(const letter_search& filter, const line_match& match, QVariantList& params) const;
     // The result columns of the letters numbered `numbers` (a page of a
     // result), ascending register number.
     routines::record_set result_rows(const std::vector<qint64>& numbers) const;

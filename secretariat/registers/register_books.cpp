@@ -95,6 +95,7 @@ store::key_stream register_source::stream(const std::vector<kit::search_conditio
         return keys;
     };
     s.count = [numbers] { return numbers.count(); };
+    s.counted.sql = numbers.count_sql(s.counted.params);
     return s;
 }
 

@@ -68,6 +68,7 @@ private slots:
     void model_computes_columns_per_page();
     void model_lists_keys_by_pages();
     void model_reads_streamed_keys_as_wanted();
+    void model_counts_in_the_background();
 
 private:
     void fill();
@@ -686,6 +687,37 @@ void tst_store::model_reads_streamed_keys_as_wanted()
     model.fetchMore();
     QCOMPARE(model.rowCount(), 20);
     QVERIFY(!model.canFetchMore());
+}
+
+// The count is taken on a connection of its own and arrives later; a count
+// of rows the list no longer shows is dropped, and a list whose count is
+// known starts none.
+void tst_store::model_counts_in_the_background()
+{
+    fill_numbered(500);
+    declared_query q(*conn_, positions);
+    q.select({serial, QStringLiteral("name")}).equal(QStringLiteral("company"), 1).order_by(serial);
+    query_model model(q);
+    model.set_page_size(50);
+    int calls = 0;
+    QVERIFY(model.count_in_background([&] { ++calls; }));
+    QVERIFY(model.count_in_background([&] { ++calls; }));   // the same count, not started again
+    QVERIFY(!model.total_known());
+    QTRY_COMPARE(calls, 1);
+    QVERIFY(model.total_known());
+    QCOMPARE(model.total_rows(), qint64(500));
+    QVERIFY(!model.count_in_background([&] { ++calls; }));
+
+    // Reloaded meanwhile: the older count is dropped, the new one counted.
+    declared_query fewer = q;
+    fewer.after(serial, 100);
+    model.set_query(fewer);
+    QVERIFY(model.count_in_background([&] { ++calls; }));
+    model.set_query(q);
+    QTest::qWait(300);
+    QCOMPARE(calls, 1);
+    QVERIFY(!model.total_known());
+    QCOMPARE(model.total_rows(), qint64(500));
 }
 
 KAVON_DB_TEST_MAIN(tst_store)
