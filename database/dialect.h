@@ -197,10 +197,14 @@ public:
     virtual QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
                                          const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
-    // The join keyword that keeps the tables in the order the statement
-    // names them (the first one found first), for a statement that finds a
-    // few rows of its first table through that table's index.
-    virtual QString ordered_join_sql() const { return QStringLiteral("JOIN"); }
+    // The key a statement is ordered by when another condition narrows its
+    // rows, for the first rows of it (ORDER BY ... LIMIT): the narrowing
+    // condition's index is then walked and its rows sorted, instead of the
+    // key's index walked and each row tested. An engine that weighs the
+    // walk by how the narrowed rows lie along the key orders by the key
+    // itself; one that takes them as spread evenly (and so walks the key's
+    // index to rows that lie at its far end) orders by an expression of it.
+    virtual QString narrowed_key_order_sql(const QString& key) const { return key; }
     // The table (under `alias`) named so that its rows are found through
     // its index `index` (its declared name): for a lookup the index serves
     // best while the engine's sampled statistics would rather walk a wider

@@ -470,6 +470,10 @@ public:
     // The planner weighs the index by its statistics.
     QString lead_table_sql(const QString& table) const override { return table; }
 
+    // The planner takes the rows a range picks as spread evenly along the
+    // key: a range of late dates would walk most of the key's index.
+    QString narrowed_key_order_sql(const QString& key) const override { return key + QStringLiteral(" + 0"); }
+
     // The database's collation orders text otherwise than its bytes, so no
     // range of it holds just the texts beginning with another.
     QString begins_sql(const QString& column, const QString& text, QVariantList& params) const override

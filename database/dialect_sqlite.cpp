@@ -566,7 +566,6 @@ public:
     QString lead_table_sql(const QString& table) const override { return table + QStringLiteral(" NOT INDEXED"); }
     // The sampled statistics (analysis_limit) may see a key column as one
     // value and send the lookup through a wider index.
-    QString ordered_join_sql() const override { return QStringLiteral("CROSS JOIN"); }
     QString through_index_sql(const QString& table, const QString& alias, const QString& index) const override
     {
         return table + u' ' + alias + QStringLiteral(" INDEXED BY ") + index_name(table, index);

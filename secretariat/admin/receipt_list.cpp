@@ -123,20 +123,7 @@ std::vector<QVariantList> receipt_rows(const letters::letter_store& letters, con
     QStringList sources;
     for (const receipt_column& c : decl.columns)
         sources << (c.source.isEmpty() ? c.field : c.source);
-    const routines::record_set read = letters.letter_rows(numbers, sources);
-    QHash<qint64, int> at;
-    for (int r = 0; r < read.size(); ++r)
-        at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
-    std::vector<QVariantList> out;
-    out.reserve(numbers.size());
-    for (qint64 n : numbers) {
-        QVariantList row;
-        if (const auto found = at.constFind(n); found != at.constEnd())
-            for (const QString& s : sources)
-                row << read.value(*found, s);
-        out.push_back(row);
-    }
-    return out;
+    return letters.letter_rows_in_order(numbers, sources);
 }
 
 } // namespace kavon::secretariat

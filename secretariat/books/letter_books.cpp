@@ -381,23 +381,7 @@ std::vector<QVariantList> letter_book_source::rows(const std::vector<QVariant>& 
     numbers.reserve(keys.size());
     for (const QVariant& k : keys)
         numbers.push_back(k.toLongLong());
-    QStringList columns = fields;
-    if (!columns.contains(QStringLiteral("daftar_num")))
-        columns << QStringLiteral("daftar_num");
-    const routines::record_set read = letters_->letter_rows(numbers, columns);
-    QHash<qint64, int> at;
-    for (int r = 0; r < read.size(); ++r)
-        at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
-    std::vector<QVariantList> out;
-    out.reserve(numbers.size());
-    for (qint64 n : numbers) {
-        QVariantList values;
-        if (const auto row = at.constFind(n); row != at.constEnd())
-            for (const QString& f : fields)
-                values << read.value(*row, f);
-        out.push_back(values);
-    }
-    return out;
+    return letters_->letter_rows_in_order(numbers, fields);
 }
 
 std::vector<QVariantList> letter_book_source::lines(const QVariant& key, const QStringList& fields) const

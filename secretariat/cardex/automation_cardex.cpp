@@ -190,7 +190,7 @@ std::vector<cardex_variant> make_variants()
         cardex_variant v = base("kavon_auto_cardex_arja", QStringLiteral("گزارش كاردكس محلهاي ارجاع & اتوماسيون اداري "),
                                 key_list::posts);
         v.line_table = QStringLiteral("kavon_arja");
-        v.line_index = QStringLiteral("company_place");
+        v.line_index = QStringLiteral("company_place_line");
         v.single_kind = letter_kind::incoming;
         v.span_final_only = true;
         v.screen.two_states = false;
@@ -213,7 +213,7 @@ std::vector<cardex_variant> make_variants()
         cardex_variant v = base("kavon_auto_cardex_copy", QStringLiteral("گزارش كاردكس محلهاي رونوشت & اتوماسيون اداري "),
                                 key_list::posts);
         v.line_table = QStringLiteral("kavon_copy");
-        v.line_index = QStringLiteral("company_place");
+        v.line_index = QStringLiteral("company_place_line");
         v.single_kind = letter_kind::outgoing;
         v.span_final_only = true;
         v.screen.two_states = false;

@@ -2,7 +2,6 @@
 // automation's cardex.
 #include "secretariat/cardex/cardex_letters.h"
 
-#include <QHash>
 #include <memory>
 #include <optional>
 
@@ -80,23 +79,7 @@ std::vector<QVariantList> cardex_rows(const letters::letter_store& letters, cons
     numbers.reserve(keys.size());
     for (const QVariant& k : keys)
         numbers.push_back(k.toLongLong());
-    QStringList columns = fields;
-    if (!columns.contains(QStringLiteral("daftar_num"), Qt::CaseInsensitive))
-        columns << QStringLiteral("daftar_num");
-    const routines::record_set read = letters.letter_rows(numbers, columns);
-    QHash<qint64, int> at;
-    for (int r = 0; r < read.size(); ++r)
-        at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
-    std::vector<QVariantList> out;
-    out.reserve(numbers.size());
-    for (qint64 n : numbers) {
-        QVariantList values;
-        if (const auto row = at.constFind(n); row != at.constEnd())
-            for (const QString& f : fields)
-                values << read.value(*row, f);
-        out.push_back(std::move(values));
-    }
-    return out;
+    return letters.letter_rows_in_order(numbers, fields);
 }
 
 } // namespace kavon::secretariat::cardex

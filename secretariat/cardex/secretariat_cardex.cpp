@@ -123,7 +123,7 @@ public:
         cardex::letter_lookup how;
         how.line_table = v_.line_table;
         // The place's lines come first, each letter then found by its number.
-        how.line_index = v_.line_table.isEmpty() ? QString() : QStringLiteral("company_place");
+        how.line_index = v_.line_table.isEmpty() ? QString() : QStringLiteral("company_place_line");
         how.with_action = !v_.line_table.compare(QLatin1String("kavon_arja"), Qt::CaseInsensitive);
         how.column_in = v_.column_in;
         how.column_out = v_.column_out;

@@ -2,6 +2,7 @@
 // columns and the search over the register.
 #include "secretariat/letters/letter_store.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <limits>
 
@@ -459,8 +460,15 @@ std::vector<qint64> letter_store::search_numbers(const letter_search& filter, qi
 {
     QVariantList params;
     const QString condition = search_condition(filter, params);
-    QString sql = QStringLiteral("SELECT s.daftar_num FROM ") + letter_table(filter) + condition
-                  + QStringLiteral(" ORDER BY s.daftar_num");
+    // A range of dates (or other values than the register number) picks
+    // letters that lie together along the register, often at its far end.
+    const bool ranged = std::any_of(filter.conditions.begin(), filter.conditions.end(), [](const kit::search_condition& c) {
+        return c.what == kit::search_condition::kind::range && c.column.compare(QLatin1String("daftar_num"), Qt::CaseInsensitive) != 0
+               && (c.value.isValid() || c.to.isValid());
+    });
+    const QString key = QStringLiteral("s.daftar_num");
+    QString sql = QStringLiteral("SELECT s.daftar_num FROM ") + letter_table(filter) + condition + QStringLiteral(" ORDER BY ")
+                  + (ranged && filter.index.isEmpty() ? conn_.sql().narrowed_key_order_sql(key) : key);
     if (count >= 0 || offset > 0) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         params << (count >= 0 ? count : std::numeric_limits<qint64>::max()) << std::max<qint64>(offset, 0);
@@ -514,32 +522,33 @@ QString letter_store::line_search_sql(const letter_search& filter, const line_ma
     if (!own.line_tables.contains(match.table, Qt::CaseInsensitive))
         throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no lines in %1").arg(match.table));
     const table_def& lines = schema::year().table(match.table);
-    QString condition = search_condition(filter, params);
+    QString where = QStringLiteral(" WHERE a.company = ?");
+    params << who_.company;
     for (const auto& [column, value] : match.equal) {
         if (!lines.column(column))
             throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no filter on %1").arg(column));
         if (value.trimmed().isEmpty())
             continue;
-        condition += QStringLiteral(" AND a.%1 = ?").arg(column);
+        where += QStringLiteral(" AND a.%1 = ?").arg(column);
         params << value.trimmed();
     }
-    // Through the lines' index the place's lines come first, each letter
-    // then found by its number.
-    const QString from = match.index.isEmpty()
-                             ? QStringLiteral("%1 JOIN %2").arg(letter_table(filter), line_table(lines, match))
-                             : QStringLiteral("%1 %2 %3").arg(line_table(lines, match), conn_.sql().ordered_join_sql(),
-                                                              letter_table(filter));
-    return QStringLiteral(" FROM %1 ON a.daftar_num = s.daftar_num AND a.company = s.company").arg(from) + condition;
+    // The lines are walked (through the lines' index: the place's lines,
+    // in their order) and each one's letter looked up by its number, so
+    // that the first lines found are the first listed.
+    QVariantList letter_params;
+    const QString condition = search_condition(filter, letter_params);
+    params += letter_params;
+    return QStringLiteral(" FROM %1%2 AND EXISTS (SELECT 1 FROM %3%4 AND s.company = a.company AND s.daftar_num = a.daftar_num)")
+        .arg(line_table(lines, match), where, letter_table(filter), condition);
 }
 
 std::vector<qint64> letter_store::search_line_numbers(const letter_search& filter, const line_match& match,
                                                       qint64 offset, qint64 count) const
 {
     QVariantList params;
-    // Ordered by the line's copy of the number: through the place's index
-    // the lines come in that order already, and the first batch is read
-    // without sorting all the place's lines.
-    QString sql = QStringLiteral("SELECT s.daftar_num") + line_search_sql(filter, match, params)
+    // Through the place's index the lines come in this order already: the
+    // first batch is read without sorting all the place's lines.
+    QString sql = QStringLiteral("SELECT a.daftar_num") + line_search_sql(filter, match, params)
                   + QStringLiteral(" ORDER BY a.daftar_num, a.radif");
     if (count >= 0 || offset > 0) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
@@ -568,6 +577,28 @@ qint64 letter_store::search_line_count(const letter_search& filter, const line_m
 routines::record_set letter_store::result_rows(const std::vector<qint64>& numbers) const
 {
     return letter_rows(numbers, result_names(kind_, edition_));
+}
+
+std::vector<QVariantList> letter_store::letter_rows_in_order(const std::vector<qint64>& numbers,
+                                                             const QStringList& columns) const
+{
+    QStringList read_columns = columns;
+    if (!read_columns.contains(QStringLiteral("daftar_num"), Qt::CaseInsensitive))
+        read_columns << QStringLiteral("daftar_num");
+    const routines::record_set read = letter_rows(numbers, read_columns);
+    QHash<qint64, int> at;
+    for (int r = 0; r < read.size(); ++r)
+        at.insert(read.value(r, QStringLiteral("daftar_num")).toLongLong(), r);
+    std::vector<QVariantList> out;
+    out.reserve(numbers.size());
+    for (qint64 n : numbers) {
+        QVariantList values;
+        if (const auto row = at.constFind(n); row != at.constEnd())
+            for (const QString& c : columns)
+                values << read.value(*row, c);
+        out.push_back(std::move(values));
+    }
+    return out;
 }
 
 routines::record_set letter_store::letter_rows(const std::vector<qint64>& numbers, const QStringList& columns) const

@@ -484,6 +484,9 @@ public:
     // the outgoing recipient's address, '' for a party not found),
     // ascending register number.
     routines::record_set letter_rows(const std::vector<qint64>& numbers, const QStringList& columns) const;
+    // The same values, one list for each of `numbers` in that order (a
+    // number given twice: twice; a letter gone: an empty list).
+    std::vector<QVariantList> letter_rows_in_order(const std::vector<qint64>& numbers, const QStringList& columns) const;
 
     // --- pages and files -------------------------------------------------
     // The stores of a letter's pages and files, for reading and paging.
