@@ -197,6 +197,10 @@ public:
     virtual QString indexed_like_any_sql(const QString& table, const std::vector<indexed_column>& columns,
                                          const QString& pattern, QVariantList& params, bool& lead, int most = 0) const;
     virtual QString lead_table_sql(const QString& table) const = 0;
+    // What ends a correlated subquery (before its closing parenthesis) so
+    // that it is run for each row of the outer statement, not turned into
+    // a join that reads all of its rows first.
+    virtual QString kept_per_row_sql() const { return {}; }
     // The key a statement is ordered by when another condition narrows its
     // rows, for the first rows of it (ORDER BY ... LIMIT): the narrowing
     // condition's index is then walked and its rows sorted, instead of the

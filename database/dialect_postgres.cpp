@@ -470,6 +470,9 @@ public:
     // The planner weighs the index by its statistics.
     QString lead_table_sql(const QString& table) const override { return table; }
 
+    // A subquery with an OFFSET is never pulled up into a semi-join.
+    QString kept_per_row_sql() const override { return QStringLiteral(" OFFSET 0"); }
+
     // The planner takes the rows a range picks as spread evenly along the
     // key: a range of late dates would walk most of the key's index.
     QString narrowed_key_order_sql(const QString& key) const override { return key + QStringLiteral(" + 0"); }

@@ -273,6 +273,16 @@ declared_query& declared_query::has_line(const declared_query& lines,
     return *this;
 }
 
+declared_query& declared_query::has_line_each_row(const declared_query& lines,
+                                                  const std::vector<std::pair<QString, QString>>& link)
+{
+    QString exists = line_exists_sql(lines, link);
+    exists.insert(exists.size() - 1, conn_->sql().kept_per_row_sql());
+    conditions_ << exists;
+    values_ << lines.values_;
+    return *this;
+}
+
 declared_query& declared_query::among_lines(const declared_query& lines,
                                             const std::vector<std::pair<QString, QString>>& link)
 {

@@ -82,6 +82,10 @@ public:
     // The same where the line's columns are named otherwise than this row's:
     // each pair is (this row's column, the line's column).
     declared_query& has_line(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
+    // The same rows as has_line, looked for row by row on every engine,
+    // also where the planner would rather read every line first to join
+    // them: a list read a page at a time then stops at its page.
+    declared_query& has_line_each_row(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
     // The same rows as has_line, asked the other way round: the row's
     // columns are among the set of the lines' columns, read once. For
     // conditions few lines meet over many rows (a word in the answers of

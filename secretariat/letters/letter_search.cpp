@@ -538,8 +538,8 @@ QString letter_store::line_search_sql(const letter_search& filter, const line_ma
     QVariantList letter_params;
     const QString condition = search_condition(filter, letter_params);
     params += letter_params;
-    return QStringLiteral(" FROM %1%2 AND EXISTS (SELECT 1 FROM %3%4 AND s.company = a.company AND s.daftar_num = a.daftar_num)")
-        .arg(line_table(lines, match), where, letter_table(filter), condition);
+    return QStringLiteral(" FROM %1%2 AND EXISTS (SELECT 1 FROM %3%4 AND s.company = a.company AND s.daftar_num = a.daftar_num%5)")
+        .arg(line_table(lines, match), where, letter_table(filter), condition, conn_.sql().kept_per_row_sql());
 }
 
 std::vector<qint64> letter_store::search_line_numbers(const letter_search& filter, const line_match& match,

@@ -187,7 +187,7 @@ kit::condition_builder in_store(const register_member& m, const QString& store_n
                                                             {own, number}};
         switch (form) {
         case lines_form::as_set: q.among_lines(rows, link); break;
-        case lines_form::row_by_row: q.has_line(rows, link); break;
+        case lines_form::row_by_row: q.has_line_each_row(rows, link); break;
         }
     };
 }

@@ -128,6 +128,39 @@ private slots:
             out << r.at(0).toLongLong();
         QCOMPARE(out, expected);
     }
+
+    // Row by row on every engine: the same rows as the joined forms, each
+    // line lookup kept a subquery of its row (also under a page's limit).
+    void each_row_form_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("a word") << "تاييد" << 0 << QList<qint64>{1};
+        QTest::newRow("any line") << "" << 0 << QList<qint64>{1, 3};
+        QTest::newRow("any line, the first page of one") << "" << 1 << QList<qint64>{1};
+    }
+    void each_row_form()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QList<qint64>, expected);
+        const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
+                                                            {QStringLiteral("serial"), QStringLiteral("daftar_num")}};
+        declared_query q(*conn_, QStringLiteral("kavon_auto_fax"));
+        q.select({QStringLiteral("serial")}).equal(QStringLiteral("company"), 1);
+        declared_query lines(*conn_, QStringLiteral("kavon_auto_arja_radif"));
+        lines.equal(QStringLiteral("no"), 6).contains_text(QStringLiteral("pasokh"), text);
+        q.has_line_each_row(lines, link).order_by(QStringLiteral("serial"));
+        if (limit > 0)
+            q.limit(limit);
+        QList<qint64> out;
+        const routines::record_set rows = q.rows();
+        for (const QVariantList& r : rows.rows())
+            out << r.at(0).toLongLong();
+        QCOMPARE(out, expected);
+        QCOMPARE(q.count(), qint64(limit > 0 ? 2 : expected.size()));
+    }
 };
 
 KAVON_DB_TEST_MAIN(tst_store_lines)
