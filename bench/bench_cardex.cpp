@@ -111,11 +111,17 @@ int main(int argc, char** argv)
                 secretariat::cardex::automation_cardex_named(QString::fromLatin1(m.form));
             kit::cardex_screen screen(v->screen, current_login());
             screen.resize(1200, 700);
+            // On the screen, as a user has it: the grid counts its rows
+            // after showing the first ones, not before.
+            screen.show();
+            QApplication::processEvents();
             const int keys = screen.key_grid()->model()->rowCount();
             bool sound = keys > rounds;
             int listed = 0;
             const double ms = median_ms(rounds, [&](int round) {
                 screen.set_key_row(1 + round);
+                QApplication::sendPostedEvents();
+                screen.grid()->viewport()->repaint();
                 // The first rows as the grid shows them, every column read.
                 QAbstractItemModel* rows = screen.grid()->model();
                 const int number = screen.rows()->column_of(QStringLiteral("daftar_num"));
@@ -126,6 +132,7 @@ int main(int argc, char** argv)
                 }
             });
             // The count the row boxes show, asked after the first rows.
+            QApplication::processEvents();
             listed = int(screen.rows()->total_rows());
             sound = sound && listed > first_rows;
             if (!sound)
