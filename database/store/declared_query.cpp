@@ -288,23 +288,6 @@ declared_query& declared_query::among_lines(const declared_query& lines,
 {
     conditions_ << line_set_sql(lines, link);
     values_ << lines.values_;
-    // The sets read before as the cheaper form are now tested row by row
-    // among the few rows this set leaves; their values stay as they are.
-    narrowed_by_set_ = true;
-    for (const auto& [at, row_by_row] : set_or_row_)
-        conditions_[at] = row_by_row;
-    set_or_row_.clear();
-    return *this;
-}
-
-declared_query& declared_query::has_line_cheaper(const declared_query& lines,
-                                                 const std::vector<std::pair<QString, QString>>& link)
-{
-    if (narrowed_by_set_)
-        return has_line(lines, link);
-    set_or_row_.push_back({int(conditions_.size()), line_exists_sql(lines, link)});
-    conditions_ << line_set_sql(lines, link);
-    values_ << lines.values_;
     return *this;
 }
 

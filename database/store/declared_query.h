@@ -91,11 +91,6 @@ public:
     // conditions few lines meet over many rows (a word in the answers of
     // millions of lines), where looking for lines row by row is slower.
     declared_query& among_lines(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
-    // The same rows again, in the cheaper of the two forms: row by row
-    // (has_line) when the query is also narrowed by a set of lines
-    // (among_lines, before or after this call: few rows remain to test),
-    // else as a set read once (among_lines).
-    declared_query& has_line_cheaper(const declared_query& lines, const std::vector<std::pair<QString, QString>>& link);
     // The column holds `text` anywhere, every character as typed: `%`, `_`
     // and `\` are plain characters here. An empty text adds no condition.
     // A text holding none of them is looked up through the column's
@@ -168,11 +163,6 @@ private:
     QStringList order_;
     bool distinct_ = false;
     bool lead_ = false;   // a contains-search index finds the rows first
-    bool narrowed_by_set_ = false;   // among_lines was applied
-    // has_line_cheaper's conditions written as sets while no other set
-    // narrows the query: their place in conditions_ and their row-by-row
-    // form, which replaces them once one does.
-    std::vector<std::pair<int, QString>> set_or_row_;
     int limit_ = -1;
     int offset_ = 0;
     nav_step nav_ = nav_step::none;

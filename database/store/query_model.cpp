@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QPointer>
-#include <QThreadPool>
 #include <QHash>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -306,10 +306,12 @@ void query_model::fetch_keys()
     // comes in a few reads, and a read that starts further in reads more.
     const qint64 batch = std::max<qint64>(qint64(page_size_) * 8, qint64(key_count_) * 7);
     std::vector<QVariant> more;
+    std::optional<db_error> failed;
     try {
         more = stream_.read(key_count_, batch);
-    } catch (const db_error&) {
-        // The keys read so far stay the list.
+    } catch (const db_error& e) {
+        // The keys read so far stay the list, and the view says why.
+        failed = e;
     }
     const qint64 room = qint64(std::numeric_limits<int>::max()) - key_count_;
     if (qint64(more.size()) > room)
@@ -333,6 +335,8 @@ void query_model::fetch_keys()
         stream_ = key_stream();
         keys_->shrink();
     }
+    if (failed)
+        emit read_failed(*failed);
 }
 
 void query_model::set_keys(const std::vector<QVariant>& keys)

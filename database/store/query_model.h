@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "database/db_error.h"
 #include "database/store/declared_query.h"
 
 namespace kavon::store {
@@ -135,6 +136,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
+
+signals:
+    // More keys of a streamed list could not be read: the list ends at the
+    // rows read.
+    void read_failed(const kavon::db_error& error);
 
 private:
     struct column_store;

@@ -57,6 +57,10 @@ data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent),
 
 void data_grid::set_source(QAbstractItemModel* model)
 {
+    if (auto* before = qobject_cast<store::query_model*>(proxy_->sourceModel()))
+        disconnect(before, &store::query_model::read_failed, this, nullptr);
+    if (auto* paged = qobject_cast<store::query_model*>(model))
+        connect(paged, &store::query_model::read_failed, this, [](const db_error& e) { report_db_error(e); });
     proxy_->setSourceModel(model);
     restore_once();
     report_position();

@@ -622,7 +622,7 @@ void tst_store::model_lists_keys_by_pages()
 // A streamed list shows the first page's keys at once and reads the rest in
 // growing batches as the view asks for rows, answering the count without
 // reading them; a first read that fails leaves the list as it was, a later
-// one ends the list at the keys read.
+// one ends the list at the keys read and says so.
 void tst_store::model_reads_streamed_keys_as_wanted()
 {
     fill_numbered(2000);
@@ -684,9 +684,11 @@ void tst_store::model_reads_streamed_keys_as_wanted()
     fail = false;
     model.set_key_stream(stream);
     fail = true;
+    QSignalSpy failed(&model, &query_model::read_failed);
     model.fetchMore();
     QCOMPARE(model.rowCount(), 20);
     QVERIFY(!model.canFetchMore());
+    QCOMPARE(failed.size(), 1);
 }
 
 // The count is taken on a connection of its own and arrives later; a count

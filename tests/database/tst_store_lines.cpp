@@ -1,8 +1,8 @@
 // Rows that have lines of a side table, asked both ways on the engine under
 // test: looked for row by row (has_line) and read once as a set of keys
 // (among_lines) give the same rows, each once, under the lines' own
-// conditions and the link of several columns; the cheaper of the two
-// chosen by whether a set narrows the query.
+// conditions and the link of several columns; row by row is kept so on
+// every engine when asked for.
 #include <QtTest>
 
 #include "database/connection.h"
@@ -85,48 +85,6 @@ private slots:
     {
         QCOMPARE(found(true, 6, QString(), true), QList<qint64>{1});
         QCOMPARE(found(false, 6, QString(), true), QList<qint64>{1});
-    }
-
-    // The cheaper form: a set read once while no other set narrows the
-    // query; row by row among the rows a set narrows to, whether that set
-    // comes before or after it. The rows are those of either form.
-    void cheaper_form_data()
-    {
-        QTest::addColumn<QString>("narrowed");   // "", "before", "after"
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QList<qint64>>("expected");
-        QTest::newRow("alone, a word") << "" << "تاييد" << QList<qint64>{1};
-        QTest::newRow("alone, any line") << "" << "" << QList<qint64>{1, 3};
-        QTest::newRow("a set before it") << "before" << "" << QList<qint64>{3};
-        QTest::newRow("a set after it") << "after" << "" << QList<qint64>{3};
-        QTest::newRow("a set after it, a word") << "after" << "تاييد" << QList<qint64>{};
-    }
-    void cheaper_form()
-    {
-        QFETCH(QString, narrowed);
-        QFETCH(QString, text);
-        QFETCH(QList<qint64>, expected);
-        const std::vector<std::pair<QString, QString>> link{{QStringLiteral("company"), QStringLiteral("company")},
-                                                            {QStringLiteral("serial"), QStringLiteral("daftar_num")}};
-        declared_query q(*conn_, QStringLiteral("kavon_auto_fax"));
-        q.select({QStringLiteral("serial")}).equal(QStringLiteral("company"), 1);
-        // The narrowing set: documents with an unanswered line of kind 6.
-        declared_query open(*conn_, QStringLiteral("kavon_auto_arja_radif"));
-        open.equal(QStringLiteral("no"), 6).blank(QStringLiteral("pasokh"));
-        declared_query lines(*conn_, QStringLiteral("kavon_auto_arja_radif"));
-        lines.equal(QStringLiteral("no"), 6).contains_text(QStringLiteral("pasokh"), text);
-        if (narrowed == QLatin1String("before"))
-            q.among_lines(open, link);
-        q.has_line_cheaper(lines, link);
-        if (narrowed == QLatin1String("after"))
-            q.among_lines(open, link);
-        QCOMPARE(q.sql().count(QStringLiteral("EXISTS (SELECT")), narrowed.isEmpty() ? 0 : 1);
-        QCOMPARE(q.sql().count(QStringLiteral(" IN (SELECT")), 1);
-        QList<qint64> out;
-        const routines::record_set rows = q.order_by(QStringLiteral("serial")).rows();
-        for (const QVariantList& r : rows.rows())
-            out << r.at(0).toLongLong();
-        QCOMPARE(out, expected);
     }
 
     // Row by row on every engine: the same rows as the joined forms, each
