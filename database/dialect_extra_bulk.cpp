@@ -1,7 +1,10 @@
 #include "database/dialect_extra_bulk.h"
 
 #include <QSqlDriver>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -32,67 +35,103 @@ PGconn* pg_handle(connection& conn, const QString& what)
     return *static_cast<PGconn* const*>(handle.constData());
 }
 
-// One statement prepared on the engine itself, bound and stepped per row:
-// no driver layer between the values and the engine.
+// Rows gathered into one multi-row INSERT prepared on the engine itself,
+// bound and stepped per batch: no driver layer between the values and the
+// engine, and one statement per batch rather than per row, so that what a
+// statement costs at its end (a contains-search index flushes its pending
+// terms at every statement's savepoint) is paid once a batch.
 class sqlite_bulk final : public bulk_inserter::engine {
 public:
-    sqlite_bulk(connection& conn, const QString& table, const QStringList& columns) : table_(table)
+    sqlite_bulk(connection& conn, const QString& table, const QStringList& columns)
+        : table_(table), columns_(columns)
     {
         const QVariant handle = conn.db().driver()->handle();
         if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
             fail(table, QStringLiteral("unexpected SQLite driver handle"));
         db_ = *static_cast<sqlite3* const*>(handle.constData());
-        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table, columns.join(QStringLiteral(", ")),
-                                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))
-                                   .toUtf8();
-        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement_, nullptr) != SQLITE_OK)
-            fail(table, QString::fromUtf8(sqlite3_errmsg(db_)));
+        const int width = std::max(1, int(columns.size()));
+        const int values = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        batch_ = std::clamp(values / width, 1, 200);
+        full_ = prepare(batch_);
+        pending_.reserve(size_t(batch_));
     }
-    ~sqlite_bulk() override { sqlite3_finalize(statement_); }
+    ~sqlite_bulk() override { sqlite3_finalize(full_); }
     void add(const QVariantList& row) override
     {
-        sqlite3_reset(statement_);
-        for (int i = 0; i < int(row.size()); ++i) {
-            const QVariant& v = row[i];
-            int rc;
-            if (!v.isValid() || v.isNull()) {
-                rc = sqlite3_bind_null(statement_, i + 1);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::Bool:
-                    rc = sqlite3_bind_int64(statement_, i + 1, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                    rc = sqlite3_bind_double(statement_, i + 1, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob64(statement_, i + 1, b.constData(), sqlite3_uint64(b.size()),
-                                             SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    const QString t = v.toString();
-                    rc = sqlite3_bind_text16(statement_, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-                }
-                }
-            }
-            if (rc != SQLITE_OK)
-                fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
-        }
-        if (sqlite3_step(statement_) != SQLITE_DONE)
-            fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+        pending_.push_back(row);
+        if (int(pending_.size()) == batch_)
+            flush();
     }
-    void finish() override {}
+    void finish() override { flush(); }
 
 private:
+    sqlite3_stmt* prepare(int rows)
+    {
+        const QString one = QStringLiteral("(%1)").arg(QStringList(columns_.size(), QStringLiteral("?")).join(u','));
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                   .arg(table_, columns_.join(QStringLiteral(", ")),
+                                        QStringList(rows, one).join(u','))
+                                   .toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_finalize(statement);
+            fail(table_, error);
+        }
+        return statement;
+    }
+    int bind(sqlite3_stmt* statement, int at, const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull())
+            return sqlite3_bind_null(statement, at);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            return sqlite3_bind_int64(statement, at, v.toLongLong());
+        case QMetaType::Double:
+            return sqlite3_bind_double(statement, at, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QString t = v.toString();
+            return sqlite3_bind_text16(statement, at, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    void flush()
+    {
+        if (pending_.empty())
+            return;
+        const bool full = int(pending_.size()) == batch_;
+        sqlite3_stmt* statement = full ? full_ : prepare(int(pending_.size()));
+        const auto done = qScopeGuard([&] {
+            if (full)
+                sqlite3_reset(statement);
+            else
+                sqlite3_finalize(statement);
+            pending_.clear();
+        });
+        const int width = int(columns_.size());
+        for (int r = 0; r < int(pending_.size()); ++r) {
+            const QVariantList& row = pending_[size_t(r)];
+            for (int i = 0; i < width; ++i)
+                if (bind(statement, r * width + i + 1, i < row.size() ? row[i] : QVariant()) != SQLITE_OK)
+                    fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE)
+            fail(table_, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+
     QString table_;
+    QStringList columns_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* statement_ = nullptr;
+    sqlite3_stmt* full_ = nullptr;
+    int batch_ = 1;
+    std::vector<QVariantList> pending_;
 };
 
 // COPY ... FROM STDIN in the text format: tab between values, \N for NULL,

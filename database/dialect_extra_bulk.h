@@ -9,7 +9,7 @@ namespace kavon {
 class connection;
 
 // Many rows into one table the fastest way the engine offers: PostgreSQL's
-// COPY stream, SQLite one prepared statement run again and again. Runs in
+// COPY stream, SQLite prepared multi-row statements a batch at a time. Runs in
 // the caller's transaction; table and columns come from the declarations or
 // the catalogue, never from outside input.
 class bulk_inserter {
@@ -19,8 +19,9 @@ public:
     bulk_inserter(const bulk_inserter&) = delete;
     bulk_inserter& operator=(const bulk_inserter&) = delete;
 
-    // One row, a value per column; an invalid or null QVariant is NULL.
-    // Throws db_error.
+    // One row, a value per column; an invalid or null QVariant is NULL. The
+    // row may be kept until its batch is full, so a refusal can come with a
+    // later row or with finish. Throws db_error.
     void add(const QVariantList& row);
     // Ends the stream; throws db_error when the engine refused any row.
     void finish();
