@@ -209,6 +209,15 @@ public:
     // itself; one that takes them as spread evenly (and so walks the key's
     // index to rows that lie at its far end) orders by an expression of it.
     virtual QString narrowed_key_order_sql(const QString& key) const { return key; }
+    // An UPDATE of `table` setting `sets` on the rows `where` picks, for a
+    // large share of the table: an engine that would otherwise visit the
+    // rows in the order of the index it finds them by (each table page
+    // read and written again many times over) visits them in the order
+    // they are stored.
+    virtual QString update_many_sql(const QString& table, const QString& sets, const QString& where) const
+    {
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets, where);
+    }
     // The table (under `alias`) named so that its rows are found through
     // its index `index` (its declared name): for a lookup the index serves
     // best while the engine's sampled statistics would rather walk a wider

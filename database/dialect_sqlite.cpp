@@ -74,6 +74,12 @@ public:
         db.exec(QStringLiteral("PRAGMA optimize"));
     }
 
+    // The rows picked first, then updated in rowid order.
+    QString update_many_sql(const QString& table, const QString& sets, const QString& where) const override
+    {
+        return QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (SELECT rowid FROM %1 WHERE %3)").arg(table, sets, where);
+    }
+
     QString begin_sql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     // Each transaction's own write lock is all SQLite has.

@@ -201,9 +201,8 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
     const QString range = column(member_.range_column).name;
     where << range + QStringLiteral(" >= ?") << range + QStringLiteral(" <= ?");
     values << bound(from) << bound(to);
-    QSqlQuery update = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                     .arg(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-                                 values);
+    QSqlQuery update = conn.exec(
+        conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))), values);
     const int touched = update.numRowsAffected();
     companies::write_log_row_to(conn, member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table,
                                 who_.actor, who_.company,
