@@ -3,9 +3,11 @@
 // lines (three a letter): for each cardex, a change of key row lists the
 // key's letters of the year and shows the first rows, goal < 100 ms.
 // Keys: 300 correspondents, 200 subjects, 50 units, 100 referral and copy
-// places, 100 projects, 1,000 work dossiers.
+// places, 100 projects, 100 centres, 100 final contracts, 1,000 work
+// dossiers. Each screen's opening with its key list is printed beside.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
@@ -44,7 +46,7 @@ void fill(connection& conn)
                                " final, batel, final_final"),
                 QStringLiteral("1, %1, i, %2, 'ن/' || i, %2, 'موضوع ' || (i % 200), 'يك برگ', '0', '0',"
                                " 'شخص ' || (i % 300), 'شخص ' || ((i + 7) % 300), 'واحد ' || (i % 50), 'واحد ' || ((i + 3) % 50),"
-                               " 'P' || (i % 100), 'C' || (i % 100), '', '' || (i % 1000 + 1), i % 2, 1, 0, 0")
+                               " 'P' || (i % 100), 'C' || (i % 100), 'G' || (i % 100), '' || (i % 1000 + 1), i % 2, 1, 0, 0")
                     .arg(kind)
                     .arg(year_date_sql()),
                 per_kind);
@@ -72,6 +74,12 @@ void fill(connection& conn)
     keys(QStringLiteral("INSERT INTO Kavon_adari (name, person_add, active, company)"), QStringLiteral("SELECT 'محل ' || i, '', 0, 1 FROM n"), 100);
     keys(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company, active)"), QStringLiteral("SELECT 'P' || i, 'پروژه ' || i, 1, 1 FROM n"), 100);
     keys(QStringLiteral("INSERT INTO kavon_file (serial, date, name, company)"), QStringLiteral("SELECT i + 1, '1403/01/01', 'پرونده ' || i, 1 FROM n"), 1000);
+    keys(QStringLiteral("INSERT INTO center (center_code, center_name, company, active)"), QStringLiteral("SELECT 'C' || i, 'مركز ' || i, 1, 1 FROM n"), 100);
+    // Final contracts, each with its party, that the letters name.
+    keys(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, no_person, company)"),
+         QStringLiteral("SELECT 'T' || i, '1403/01/01', 'طرف ' || i, 'نام', '', 1, 1 FROM n"), 100);
+    keys(QStringLiteral("INSERT INTO gharar_sanad (serial, number, date, person, final, company)"),
+         QStringLiteral("SELECT i + 1, 'G' || i, '1403/01/01', 'T' || i, '1', 1 FROM n"), 100);
     conn.exec(QStringLiteral("INSERT INTO Kavon_setup (company, check_date_report) VALUES (1, 1)"));
     tx.commit();
 }
@@ -104,17 +112,22 @@ int main(int argc, char** argv)
             {"kavon_auto_cardex_arja", "referral place cardex key change"},
             {"kavon_auto_cardex_copy", "copy place cardex key change"},
             {"kavon_auto_cardex_projeh", "project cardex key change"},
+            {"kavon_auto_cardex_center", "centre cardex key change"},
+            {"kavon_auto_cardex_gharar", "contract cardex key change"},
             {"kavon_auto_cardex_parvandeh", "dossier cardex key change"},
         };
         for (const measured& m : screens) {
             const secretariat::cardex::cardex_variant* v =
                 secretariat::cardex::automation_cardex_named(QString::fromLatin1(m.form));
+            QElapsedTimer opening;
+            opening.start();
             kit::cardex_screen screen(v->screen, current_login());
             screen.resize(1200, 700);
             // On the screen, as a user has it: the grid counts its rows
             // after showing the first ones, not before.
             screen.show();
             QApplication::processEvents();
+            const double opened_ms = double(opening.nsecsElapsed()) / 1e6;
             const int keys = screen.key_grid()->model()->rowCount();
             bool sound = keys > rounds;
             int listed = 0;
@@ -137,7 +150,7 @@ int main(int argc, char** argv)
             sound = sound && listed > first_rows;
             if (!sound)
                 std::printf("unexpected: %s listed %d letters of %d keys\n", m.form, listed, keys);
-            std::printf("%s: %d letters a key\n", m.form, listed);
+            std::printf("%s: %d letters a key, opened with its key list in %.1f ms\n", m.form, listed, opened_ms);
             bench::engine_figure(m.figure, ms, "ms", "<", 100, sound && ms < 100);
         }
     });

@@ -411,14 +411,19 @@ routines::record_set letter_cardex_source::keys() const
     case key_list::contracts: {
         // Final contracts (of either kind) that letters name, with the
         // party's full name; a party missing from the register drops it.
+        // Each contract asks for one letter that names it, rather than every
+        // letter being read for the contract it names: a seek per letter
+        // kind along the index of the kind's contracts.
         const QString name = QStringLiteral("p.family || ' ' || p.name || ' ' || p.laghab");
+        QVariantList params{company, company, QStringLiteral("1"), company};
+        const QString kinds = letters::every_letter_kind_sql(params);
         std::vector<QVariantList> rows =
-            conn.rows(QStringLiteral("SELECT DISTINCT s.gharar, g.date, %1 FROM kavon_sanad s"
-                                     " JOIN gharar_sanad g ON g.number = s.gharar AND g.company = ?"
+            conn.rows(QStringLiteral("SELECT DISTINCT g.number, g.date, %1 FROM gharar_sanad g"
                                      " JOIN file_person p ON p.serial = g.person AND p.company = ?"
-                                     " WHERE s.company = ? AND g.final = ?")
-                          .arg(name),
-                      {company, company, company, QStringLiteral("1")});
+                                     " WHERE g.company = ? AND g.final = ? AND EXISTS (SELECT 1 FROM kavon_sanad s"
+                                     " WHERE s.company = ? AND s.%2 AND s.gharar = g.number)")
+                          .arg(name, kinds),
+                      params);
         return routines::record_set({QStringLiteral("gharar"), QStringLiteral("date"), QStringLiteral("person_name")},
                                     std::move(rows));
     }
@@ -435,19 +440,14 @@ kit::cardex_span letter_cardex_source::span() const
 {
     kit::cardex_span out;
     connection& conn = who_.db();
-    QString sql = QStringLiteral("SELECT MIN(daftar_date), MAX(daftar_date), COUNT(*) FROM kavon_sanad WHERE company = ?");
-    QVariantList params{who_.company};
-    if (variant_.span_final_only) {
-        sql += QStringLiteral(" AND no_sanad = ? AND final = 1");
-        params << int(variant_.single_kind);
-    } else {
-        sql += QStringLiteral(" AND no_sanad IN (1, 2, 3)");
-    }
-    const std::vector<QVariantList> rows = conn.rows(sql, params);
-    if (rows.empty() || rows.front().value(2).toLongLong() == 0)
+    const letters::registration_span dates =
+        variant_.span_final_only
+            ? letters::registration_span_of(who_, QStringLiteral("no_sanad = ? AND final = 1"), {int(variant_.single_kind)})
+            : letters::registration_span_of(who_, QStringLiteral("no_sanad IN (1, 2, 3)"));
+    if (!dates.found)
         return out;
-    out.earliest = rows.front().value(0).toString();
-    out.latest = rows.front().value(1).toString();
+    out.earliest = dates.earliest;
+    out.latest = dates.latest;
     // The settings row is read, never made.
     out.rule = automation_settings_store(conn, who_.company).peek().check_date_report;
     return out;

@@ -66,12 +66,15 @@ routines::record_set cached_keys(const store::login& who, lookup_list list, cons
 // final: its number, its date and its party's name.
 routines::record_set contract_keys(const store::login& who)
 {
+    QVariantList params{who.company};
+    const QString kinds = letters::every_letter_kind_sql(params);
     const std::vector<QVariantList> read = who.db().rows(
         QStringLiteral("SELECT DISTINCT g.number, g.date, p.family, p.name, p.laghab FROM gharar_sanad g "
                        "LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person "
                        "WHERE g.company = ? AND g.final = '1' AND EXISTS (SELECT 1 FROM kavon_sanad s "
-                       "WHERE s.company = g.company AND s.gharar = g.number)"),
-        {who.company});
+                       "WHERE s.company = g.company AND s.%1 AND s.gharar = g.number)")
+            .arg(kinds),
+        params);
     std::vector<QVariantList> rows;
     rows.reserve(read.size());
     for (const QVariantList& r : read) {
@@ -146,18 +149,12 @@ public:
         // The place reports cover their kind's finalised letters; the kind
         // reports every incoming, outgoing and internal letter.
         const bool places = !v_.line_table.isEmpty();
-        const QString scope = places ? QStringLiteral("no_sanad = ? AND final = 1") : QStringLiteral("no_sanad IN (1, 2, 3)");
-        QVariantList params{who_.company};
-        if (places)
-            params << int(v_.place_kind);
-        const std::vector<QVariantList> read = who_.db().rows(
-            QStringLiteral("SELECT MIN(daftar_date), MAX(daftar_date) FROM kavon_sanad WHERE company = ? AND ") + scope,
-            params);
+        const letters::registration_span dates =
+            places ? letters::registration_span_of(who_, QStringLiteral("no_sanad = ? AND final = 1"), {int(v_.place_kind)})
+                   : letters::registration_span_of(who_, QStringLiteral("no_sanad IN (1, 2, 3)"));
         kit::cardex_span out;
-        if (!read.empty()) {
-            out.earliest = read.front().value(0).toString();
-            out.latest = read.front().value(1).toString();
-        }
+        out.earliest = dates.earliest;
+        out.latest = dates.latest;
         // A company without a settings row reads the table's defaults.
         out.rule = automation_settings_store(who_.db(), who_.company, settings_edition::secretariat)
                        .peek()

@@ -149,17 +149,12 @@ receipt_bounds exception_defaults(const store::login& who, const exception_list_
         return receipt_defaults(incoming);
     }
     receipt_bounds out{letters::blank_date, letters::blank_date, {}, {}};
-    // Two seeks along the company's letters by date.
-    const QVariant first = who.db().scalar(
-        QStringLiteral("SELECT MIN(daftar_date) FROM kavon_sanad WHERE company = ?"), {who.company});
-    const QVariant last = who.db().scalar(
-        QStringLiteral("SELECT MAX(daftar_date) FROM kavon_sanad WHERE company = ?"), {who.company});
-    if (!last.isValid() || last.isNull())
+    const letters::registration_span dates = letters::registration_span_of(who);
+    if (!dates.found)
         return out;
-    const QVariantList r{first, last};
     const int rule = automation_settings_store(who.db(), who.company).peek().check_date_report;
-    out.from_date = rule == 1 ? r.at(0).toString() : r.at(1).toString();
-    out.to_date = r.at(1).toString();
+    out.from_date = rule == 1 ? dates.earliest : dates.latest;
+    out.to_date = dates.latest;
     return out;
 }
 

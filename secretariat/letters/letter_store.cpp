@@ -351,4 +351,36 @@ const document_kind& letter_store::document() const
     return document_kinds::registry().kind(codes().kind_name);
 }
 
+registration_span registration_span_of(const store::login& who, const QString& scope, const QVariantList& params)
+{
+    QVariantList values{who.company};
+    values += params;
+    const QString where = scope.isEmpty() ? QString() : QStringLiteral(" AND ") + scope;
+    // One aggregate a statement: the engine finds a lone MIN or MAX by its index.
+    const auto bound = [&](const char* of) {
+        return who.db().scalar(
+            QStringLiteral("SELECT %1(daftar_date) FROM kavon_sanad WHERE company = ?%2").arg(QLatin1String(of), where),
+            values);
+    };
+    registration_span out;
+    const QVariant latest = bound("MAX");
+    if (!latest.isValid() || latest.isNull())
+        return out;
+    out.found = true;
+    out.latest = latest.toString();
+    out.earliest = bound("MIN").toString();
+    return out;
+}
+
+QString every_letter_kind_sql(QVariantList& params)
+{
+    QStringList marks;
+    for (const document_kind& k : document_kinds::registry().kinds())
+        if (k.document_table == QLatin1String("kavon_sanad") && k.kind_value.isValid()) {
+            marks << QStringLiteral("?");
+            params << k.kind_value;
+        }
+    return QStringLiteral("no_sanad IN (%1)").arg(marks.join(u','));
+}
+
 } // namespace kavon::secretariat::letters

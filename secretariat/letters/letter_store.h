@@ -121,6 +121,22 @@ int copy_line_of(const store::save_outcome& outcome);
 // The empty date of the masked date boxes.
 inline const QString blank_date = QStringLiteral("    /  /  ");
 
+// The earliest and the latest registration date among the company's letters
+// that `scope` picks (a condition over the letter table and its values),
+// each read as one seek along a date index rather than a pass over the
+// letters; `found` is false when no letter has a date.
+struct registration_span {
+    QString earliest, latest;
+    bool found = false;
+};
+registration_span registration_span_of(const store::login& who, const QString& scope = QString(),
+                                       const QVariantList& params = {});
+
+// "no_sanad IN (...)" over every kind the letter table holds, its codes
+// appended to `params`: a condition that lets a look-up by a column the
+// letter indexes hold after the kind seek along them kind by kind.
+QString every_letter_kind_sql(QVariantList& params);
+
 // Fixed texts of the letter registers.
 namespace letter_texts {
 inline const QString saved = QStringLiteral(" ذخيره شد ");

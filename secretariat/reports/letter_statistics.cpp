@@ -189,14 +189,13 @@ std::vector<statistic_row> count_letters(const store::login& who, const statisti
 statistic_dates statistic_defaults(const store::login& who)
 {
     statistic_dates out{letters::blank_date, letters::blank_date};
-    const auto rows = who.db().rows(
-        QStringLiteral("SELECT MIN(daftar_date), MAX(daftar_date) FROM kavon_sanad WHERE company = ?"), {who.company});
-    if (rows.empty() || rows.front().at(1).isNull())
+    const letters::registration_span dates = letters::registration_span_of(who);
+    if (!dates.found)
         return out;
     const int rule =
         automation_settings_store(who.db(), who.company, settings_edition::secretariat).peek().check_date_report;
-    out.from = rule == 1 ? rows.front().at(0).toString() : rows.front().at(1).toString();
-    out.to = rows.front().at(1).toString();
+    out.from = rule == 1 ? dates.earliest : dates.latest;
+    out.to = dates.latest;
     return out;
 }
 
