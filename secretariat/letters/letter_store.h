@@ -133,8 +133,8 @@ registration_span registration_span_of(const store::login& who, const QString& s
                                        const QVariantList& params = {});
 
 // "no_sanad IN (...)" over every kind the letter table holds, its codes
-// appended to `params`: a condition that lets a look-up by a column the
-// letter indexes hold after the kind seek along them kind by kind.
+// appended to `params`: with it, a look-up by a column that the letter
+// indexes hold after the kind seeks along them kind by kind.
 QString every_letter_kind_sql(QVariantList& params);
 
 // Fixed texts of the letter registers.
