@@ -45,11 +45,6 @@ inline const QString log_text = QStringLiteral(" تعريف شركت يا موس
 QString name_taken();
 } // namespace company_texts
 
-// Text shown when a record changed at another station between loading and
-// saving; the screen shows the stored record again.
-inline const QString changed_meanwhile_text =
-    QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
-
 // Whether a company is used, and the first reason found.
 struct company_use {
     bool used = false;

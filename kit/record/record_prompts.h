@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/store/store_texts.h"
 #include "services/ui/messages.h"
 
 namespace kavon::record {
@@ -43,8 +44,7 @@ inline const QString save_as_new_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 // A record changed at another station between loading and saving; the
 // screen shows the stored record again.
-inline const QString changed_meanwhile = QStringLiteral(
-    " سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+inline const QString& changed_meanwhile = store::texts::changed_meanwhile;
 // Typed input would be dropped (another record, closing, Esc).
 inline const QString drop_input_question = QStringLiteral(
     " اطلاعات وارد شده ذخيره نشده است . آيا از ثبت آن صرفنظر ميكنيد ..... ادامه ");

@@ -11,6 +11,7 @@
 #include "database/store/declared_store.h"
 #include "database/store/register_store.h"
 #include "database/store/save_outcome.h"
+#include "database/store/store_texts.h"
 #include "secretariat/settings/automation_settings.h"
 #include "services/files/safe_open.h"
 
@@ -212,8 +213,7 @@ inline const QString vanished_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 inline const QString vanished_question_out = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است \r\r  آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
-inline const QString changed_meanwhile = QStringLiteral(
-    " سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+inline const QString& changed_meanwhile = store::texts::changed_meanwhile;
 inline const QString earlier_date_before = QStringLiteral(" تاريخ نامه قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 inline const QString later_date_after = QStringLiteral(" تاريخ نامه بعدي كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 inline const QString date_before_last =

@@ -10,6 +10,7 @@
 #include "database/store/declared_store.h"
 #include "database/store/register_store.h"
 #include "database/store/save_outcome.h"
+#include "database/store/store_texts.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/workflow/sender_kinds.h"
 
@@ -38,8 +39,7 @@ inline const QString archive_before_last =
     QStringLiteral(" تاريخ ثبت از تاريخ آخرين نامه ثبت شده كوچكتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 inline const QString vanished_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
-inline const QString changed_meanwhile =
-    QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+inline const QString& changed_meanwhile = store::texts::changed_meanwhile;
 inline const QString referred_remove = QStringLiteral(" سند داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
 // Fax and e-mail: any line in the grid, referred or not, locks the header.
 inline const QString referred_save =
