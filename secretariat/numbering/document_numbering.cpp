@@ -108,6 +108,7 @@ numbering_outcome document_numbering::delete_document(const document_kind& kind,
     number_scope key = document_scope(kind, company);
     key.push_back({kind.number_column, number});
     if (!row_as_loaded(conn_, kind.document_table, key, loaded)) {
+        out.why = numbering_refusal::changed;
         out.refusal = numbering_texts::changed;
         tx.commit();   // nothing written; an outer transaction stays usable
         return out;
@@ -115,6 +116,7 @@ numbering_outcome document_numbering::delete_document(const document_kind& kind,
     out.refusal = quoting_row(kind, company, number, std::numeric_limits<qint64>::max(),
                               numbering_texts::quoted_delete_tail);
     if (!out.refusal.isEmpty()) {
+        out.why = numbering_refusal::quoted;
         tx.commit();
         return out;
     }
@@ -139,11 +141,14 @@ numbering_outcome document_numbering::move_document(const document_kind& kind, s
                                                   kind.document_table, kind.number_column)
                                          + where,
                                      params);
-        if (rows.empty())
+        if (rows.empty()) {
+            out.why = numbering_refusal::missing;
             out.refusal = numbering_texts::missing(QString::number(end));
-        else if (rows.front().at(0).toInt() == 1)
+        } else if (rows.front().at(0).toInt() == 1) {
+            out.why = numbering_refusal::final_document;
             out.refusal = numbering_texts::final_document(end);
-        if (!out.refusal.isEmpty()) {
+        }
+        if (out.why != numbering_refusal::none) {
             tx.commit();
             return out;
         }
@@ -153,6 +158,7 @@ numbering_outcome document_numbering::move_document(const document_kind& kind, s
         out.refusal =
             quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
     if (!out.refusal.isEmpty()) {
+        out.why = numbering_refusal::quoted;
         tx.commit();
         return out;
     }
@@ -172,7 +178,7 @@ std::optional<store::save_outcome> erase_document(store::register_store& rs, con
         kind, rs.who().company, stored.value(kind.number_column).toLongLong(), as_loaded);
     if (done.done)
         return std::nullopt;
-    if (done.refusal == numbering_texts::changed)
+    if (done.why == numbering_refusal::changed)
         return store::save_outcome::vanished();
     return store::save_outcome::refused(done.refusal);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "secretariat/kinds/document_kinds.h"
 
 namespace kavon {
@@ -14,15 +15,25 @@ class connection;
 
 namespace kavon::secretariat {
 
+// Why a numbering write was refused; callers decide by it, never by the text.
+enum class numbering_refusal {
+    none,             // done
+    changed,          // the document changed or was deleted since it was loaded
+    quoted,           // another module quotes a number that would go or move
+    missing,          // a move's end is no document of the kind
+    final_document,   // a move's end is final
+};
+
 struct numbering_outcome {
     bool done = false;
+    numbering_refusal why = numbering_refusal::none;
     QString refusal;   // the message shown when not done
 };
 
 // Refusal texts of the numbering.
 namespace numbering_texts {
 // The document was changed or deleted by another station since it was loaded.
-inline const QString changed = QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
+inline const QString& changed = store::texts::changed_meanwhile;
 // Quoted by another module: " سند شماره " + number + " در " + label + " شماره " + key + tail.
 inline const QString quoted_head = QStringLiteral(" سند شماره ");
 inline const QString quoted_in = QStringLiteral(" در ");

@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/renumber.h"
+#include "database/store/store_texts.h"
 #include "secretariat/kinds/document_kinds.h"
 #include "secretariat/numbering/document_numbering.h"
 #include "tests/secretariat/renumbered_rows.h"
@@ -217,6 +218,46 @@ private slots:
         QVERIFY(!out.done);
         QCOMPARE(out.refusal, numbering_texts::changed);
         QCOMPARE(numbers(*conn_), before);
+    }
+
+    // Callers tell the refusals apart by their code: a delete of a letter
+    // changed meanwhile is the register's "vanished", every other refusal
+    // is shown as it is worded.
+    void refusal_codes_data()
+    {
+        QTest::addColumn<bool>("moving");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<int>("why");
+        QTest::newRow("delete above the quoted letter") << false << qint64(8) << qint64(8) << int(numbering_refusal::none);
+        QTest::newRow("delete of a letter changed meanwhile") << false << qint64(5) << qint64(6)
+                                                              << int(numbering_refusal::changed);
+        QTest::newRow("delete below a quoted letter") << false << qint64(6) << qint64(6) << int(numbering_refusal::quoted);
+        QTest::newRow("move done") << true << qint64(2) << qint64(4) << int(numbering_refusal::none);
+        QTest::newRow("move across a quoted letter") << true << qint64(8) << qint64(6) << int(numbering_refusal::quoted);
+        QTest::newRow("move from no letter") << true << qint64(20) << qint64(4) << int(numbering_refusal::missing);
+        QTest::newRow("move onto a final letter") << true << qint64(2) << qint64(3)
+                                                  << int(numbering_refusal::final_document);
+    }
+    void refusal_codes()
+    {
+        QFETCH(bool, moving);
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(int, why);
+        fill(*conn_, 9);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE company = 1 AND no_sanad = 1 AND daftar_num = 3"));
+        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company, kavon, no_kavon) VALUES (1, 'G-12', 1, 7, ?)"),
+                    {QStringLiteral("وارده")});
+        document_numbering numbering(*conn_);
+        // `to` names the letter the delete's screen loaded.
+        const numbering_outcome out =
+            moving ? numbering.move_document(letter_in(), 1, from, to) : numbering.delete_document(letter_in(), 1, from, loaded(to));
+        QCOMPARE(int(out.why), why);
+        QCOMPARE(out.done, why == int(numbering_refusal::none));
+        QCOMPARE(out.refusal.isEmpty(), out.done);
+        if (out.why == numbering_refusal::changed)
+            QCOMPARE(out.refusal, store::texts::changed_meanwhile);
     }
 };
 
