@@ -95,19 +95,9 @@ void letter_store::declare_use_and_removal(store::register_decl& d)
     // The numbering deletes the letter with every row hanging on it and
     // moves the later letters of the kind down by one; a later letter that
     // another module quotes stops it.
-    const QStringList identity = d.identity;
-    d.hooks.erase = [this, identity](store::register_store&,
-                                     const store::declared_row& stored) -> std::optional<store::save_outcome> {
-        std::vector<std::pair<QString, QVariant>> as_loaded;
-        for (const QString& c : identity)
-            as_loaded.push_back({c, stored.value(c)});
-        const numbering_outcome done = document_numbering(conn_).delete_document(
-            document(), who_.company, stored.value(QStringLiteral("daftar_num")).toLongLong(), as_loaded);
-        if (done.done)
-            return std::nullopt;
-        if (done.refusal == numbering_texts::changed)
-            return store::save_outcome::vanished();
-        return store::save_outcome::refused(done.refusal);
+    d.hooks.erase = [this](store::register_store& rs,
+                           const store::declared_row& stored) -> std::optional<store::save_outcome> {
+        return erase_document(rs, document(), stored);
     };
 }
 
