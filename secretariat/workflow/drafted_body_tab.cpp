@@ -194,16 +194,18 @@ bool drafted_body_tab::store_body()
     connection* conn = &who.db();
     const short company = who.company;
     const qint64 number = number_;
-    const auto refusal = [this, conn, company, number]() -> QString {
-        if (QString why = sender_part_refusal(host_, number); !why.isEmpty())
+    sender_part_guard refusal([this, conn, company, number]() -> sender_refusal {
+        if (sender_refusal why = sender_part_check(host_, number); why.refused())
             return why;
-        return drafted_body::letter_final(*conn, company, number) ? referral_texts::document_final : QString();
-    };
+        if (drafted_body::letter_final(*conn, company, number))
+            return {sender_refusal_code::final_document, referral_texts::document_final};
+        return {};
+    });
     if (!sender_part_may_change(host_))
         return false;
     try {
-        if (const QString why = refusal(); !why.isEmpty()) {
-            sender_part_refused(host_, why);
+        if (refusal.check().refused()) {
+            sender_part_refused(host_, refusal.last());
             return false;
         }
     } catch (const db_error& e) {
@@ -221,9 +223,10 @@ bool drafted_body_tab::store_body()
     }
     const std::vector<store::file_entry> entries{{0, body_->name(), QString(), body_->bytes()}};
     try {
-        if (const QString why = store::file_store(*conn, {company, drafted_body::body_code(), number}).replace_all(entries, refusal);
+        if (const QString why = store::file_store(*conn, {company, drafted_body::body_code(), number})
+                                    .replace_all(entries, refusal.write_check());
             !why.isEmpty()) {
-            sender_part_refused(host_, why);
+            sender_part_refused(host_, refusal.last());
             return false;
         }
     } catch (const db_error& e) {

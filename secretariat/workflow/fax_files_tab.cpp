@@ -94,17 +94,26 @@ void fax_files_tab::show_document(qint64 number)
 
 int fax_files_tab::line_count() const { return line_count_ ? line_count_() : rows().stored_lines(); }
 
-QString fax_files_tab::change_refusal(bool removing, bool wiping) const
+sender_refusal fax_files_tab::change_refusal(bool removing, bool wiping) const
 {
     if (!wiping && rows().stored_lines() > 0)
-        return fax_files_texts::referred_save;
-    return sender_part_refusal(host_, number_, removing);
+        return {sender_refusal_code::referred, fax_files_texts::referred_save};
+    return sender_part_check(host_, number_, removing);
 }
 
-bool fax_files_tab::refused(const QString& refusal)
+bool fax_files_tab::write_refused(bool removing, bool wiping,
+                                  const std::function<QString(const store::write_check&)>& write)
+{
+    sender_part_guard check([this, removing, wiping] { return change_refusal(removing, wiping); });
+    if (write(check.write_check()).isEmpty())
+        return false;
+    return refused(check.last());
+}
+
+bool fax_files_tab::refused(const sender_refusal& refusal)
 {
     sender_part_refused(host_, refusal);
-    return !refusal.isEmpty();
+    return refusal.refused();
 }
 
 store::save_outcome fax_files_tab::store_row(int row, const QString& path, const QString& desc)
@@ -130,9 +139,9 @@ store::save_outcome fax_files_tab::store_row(int row, const QString& path, const
         }
         number = taken ? largest + 1 : row;
     }
-    const QString refusal =
-        rows().files().put(number, path.trimmed(), desc.trimmed(), bytes, [this] { return change_refusal(false); });
-    if (refused(refusal))
+    if (write_refused(false, false, [&](const store::write_check& check) {
+            return rows().files().put(number, path.trimmed(), desc.trimmed(), bytes, check);
+        }))
         return store::save_outcome::refused({});
     return store::save_outcome::done(number);
 }
@@ -142,20 +151,22 @@ store::save_outcome fax_files_tab::remove_row(int row)
     if (number_ == 0 || host_.adding())
         return store::save_outcome::refused(sender_part_texts::not_saved);
     // A final document keeps its files, content included.
-    if (refused(sender_part_refusal(host_, number_, true)))
+    if (refused(sender_part_check(host_, number_, true)))
         return store::save_outcome::refused({});
     const int number = grid_->file_number(row);
     if (line_count() > 0) {
         if (!ask_question(fax_files_texts::wipe_question))
             return store::save_outcome::refused({});
-        if (number >= 0 && refused(rows().files().clear_data(number, [this] { return change_refusal(true, true); })))
+        if (number >= 0
+            && write_refused(true, true, [&](const store::write_check& check) { return rows().files().clear_data(number, check); }))
             return store::save_outcome::refused({});
         show_notice_text(fax_files_texts::wiped);
         return store::save_outcome::done(number);
     }
     if (!ask_question(kit::file_grid::delete_question))
         return store::save_outcome::refused({});
-    if (number >= 0 && refused(rows().files().remove(number, [this] { return change_refusal(true); })))
+    if (number >= 0
+        && write_refused(true, false, [&](const store::write_check& check) { return rows().files().remove(number, check); }))
         return store::save_outcome::refused({});
     return store::save_outcome::done(number);
 }
@@ -163,17 +174,18 @@ store::save_outcome fax_files_tab::remove_row(int row)
 bool fax_files_tab::store_all()
 {
     if (number_ == 0 || host_.adding())
-        return !refused(sender_part_texts::not_saved);
+        return !refused({sender_refusal_code::not_saved, sender_part_texts::not_saved});
     try {
         if (line_count() > 0)
-            return !refused(fax_files_texts::referred_save);
+            return !refused({sender_refusal_code::referred, fax_files_texts::referred_save});
         if (refused(change_refusal(false)) || !ask_question(sender_part_texts::sure))
             return false;
         // Each row with a path under its position in the grid.
         std::vector<store::file_entry> entries;
         if (!read_grid_files(*grid_, true, entries))
             return false;
-        if (refused(rows().files().replace_all(entries, [this] { return change_refusal(false); })))
+        if (write_refused(false, false,
+                          [&](const store::write_check& check) { return rows().files().replace_all(entries, check); }))
             return false;
         // Shown with the numbers stored; the gaps close when the document
         // is shown again.

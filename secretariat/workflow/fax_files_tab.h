@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "database/store/attachment_store.h"
 #include "database/store/save_outcome.h"
 #include "secretariat/workflow/sender_host.h"
 
@@ -106,10 +107,13 @@ private:
     int line_count() const;
     // Why the files may not change now, read before and inside a write:
     // referral lines (unless `wiping`), then the right and the final flag.
-    QString change_refusal(bool removing, bool wiping = false) const;
+    sender_refusal change_refusal(bool removing, bool wiping = false) const;
+    // `write` given change_refusal(removing, wiping) to ask inside its
+    // transaction; true when it refused (the refusal shown).
+    bool write_refused(bool removing, bool wiping, const std::function<QString(const store::write_check&)>& write);
     store::save_outcome store_row(int row, const QString& path, const QString& desc);
     store::save_outcome remove_row(int row);
-    bool refused(const QString& refusal);
+    bool refused(const sender_refusal& refusal);
 
     sender_host& host_;
     qint64 number_ = 0;

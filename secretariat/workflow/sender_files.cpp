@@ -185,9 +185,9 @@ void sender_files_tab::show_document(qint64 number)
     }
 }
 
-QString sender_files_tab::still_changeable(bool removing) const
+sender_refusal sender_files_tab::still_changeable(bool removing) const
 {
-    return sender_part_refusal(host_, number_, removing);
+    return sender_part_check(host_, number_, removing);
 }
 
 store::save_outcome sender_files_tab::store_row(int row, const QString& path, const QString& desc)
@@ -201,9 +201,9 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
     // A row past the stored ones is stored as the next number, and the two
     // rows trade places, so a row always stands at its stored number.
     const int stored = std::clamp(row, 0, int(files.files().size()));
-    if (const QString refusal = files.put(stored, path.trimmed(), desc.trimmed(), bytes, [this] { return still_changeable(); });
-        !refusal.isEmpty()) {
-        sender_part_refused(host_, refusal);
+    sender_part_guard check([this] { return still_changeable(); });
+    if (!files.put(stored, path.trimmed(), desc.trimmed(), bytes, check.write_check()).isEmpty()) {
+        sender_part_refused(host_, check.last());
         return store::save_outcome::refused({});
     }
     if (stored != row) {
@@ -218,9 +218,11 @@ store::save_outcome sender_files_tab::store_row(int row, const QString& path, co
 
 store::save_outcome sender_files_tab::remove_row(int row)
 {
-    const QString refusal = host_.documents().files(number_).remove(row, [this] { return still_changeable(true); });
-    sender_part_refused(host_, refusal);
-    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused({});
+    sender_part_guard check([this] { return still_changeable(true); });
+    if (host_.documents().files(number_).remove(row, check.write_check()).isEmpty())
+        return store::save_outcome::done(row);
+    sender_part_refused(host_, check.last());
+    return store::save_outcome::refused({});
 }
 
 bool sender_files_tab::open_unstored(int row)
@@ -241,9 +243,9 @@ bool sender_files_tab::store_all()
     if (!read_grid_files(*sent_, false, entries))
         return false;
     try {
-        if (const QString refusal = host_.documents().files(number_).replace_all(entries, [this] { return still_changeable(); });
-            !refusal.isEmpty()) {
-            sender_part_refused(host_, refusal);
+        sender_part_guard check([this] { return still_changeable(); });
+        if (!host_.documents().files(number_).replace_all(entries, check.write_check()).isEmpty()) {
+            sender_part_refused(host_, check.last());
             return false;
         }
     } catch (const db_error& e) {

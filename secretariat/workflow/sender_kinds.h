@@ -19,6 +19,26 @@ inline bool is_register_kind(sender_kind kind) { return kind == sender_kind::fax
 // Drafted letters and archive documents: rows of the letter table.
 inline bool uses_letter_table(sender_kind kind) { return kind == sender_kind::drafted || kind == sender_kind::archive; }
 
+// Why a sender document's files, pages, body or media may not change now;
+// callers decide by the code, never by the text.
+enum class sender_refusal_code {
+    none,             // they may change
+    no_right,         // no update right
+    final_document,   // the document is final
+    answered,         // a referral line of a request or archive document is answered
+    referred,         // a fax or e-mail document has referral lines
+    gone,             // the document is gone from its number meanwhile
+    not_saved,        // the document was never saved
+};
+
+// A refusal: its code and the text shown (empty with `none`).
+struct sender_refusal {
+    sender_refusal_code code = sender_refusal_code::none;
+    QString text;
+
+    bool refused() const { return code != sender_refusal_code::none; }
+};
+
 // What tells the kinds apart where they are stored and shown.
 struct sender_traits {
     sender_kind kind;

@@ -17,14 +17,20 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
     panel_->set_change_right([this] { return sender_part_may_change(host_, false, sender_part_texts::answered_page); });
     panel_->set_delete_right([this] { return sender_part_may_change(host_, true); });
     // Asked again inside the page change's transaction; a request gone
-    // meanwhile is shown anew.
+    // meanwhile is shown anew. The refusal a page write returns is always
+    // the check's last word, kept with its code.
     panel_->set_write_check([this](connection&) {
-        const QString why = sender_part_refusal(host_, panel_->owner().number);
-        return why == sender_texts::answered_save ? sender_part_texts::answered_page : why;
+        said_ = sender_part_check(host_, panel_->owner().number);
+        if (said_.code == sender_refusal_code::answered)
+            said_.text = sender_part_texts::answered_page;
+        return said_.text;
     });
-    panel_->set_delete_check([this](connection&) { return sender_part_refusal(host_, panel_->owner().number, true); });
-    connect(panel_, &kit::page_set_panel::write_refused, this, [this](const QString& why) {
-        if (why == sender_texts::changed_meanwhile)
+    panel_->set_delete_check([this](connection&) {
+        said_ = sender_part_check(host_, panel_->owner().number, true);
+        return said_.text;
+    });
+    connect(panel_, &kit::page_set_panel::write_refused, this, [this] {
+        if (said_.code == sender_refusal_code::gone)
             host_.reload_shown();
     });
     column->addWidget(panel_, 1);

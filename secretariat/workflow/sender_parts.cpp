@@ -11,43 +11,46 @@ namespace kavon::secretariat {
 bool sender_part_may_change(sender_host& host, bool removing, const QString& answered)
 {
     const qint64 number = host.shown_number();
-    QString refusal;
+    sender_refusal refusal;
     if (number <= 0 || host.adding()) {
-        refusal = sender_part_texts::not_saved;
+        refusal = {sender_refusal_code::not_saved, sender_part_texts::not_saved};
     } else {
         try {
-            refusal = sender_part_refusal(host, number, removing);
+            refusal = sender_part_check(host, number, removing);
         } catch (const db_error& e) {
             report_db_error(e);
             return false;
         }
     }
-    if (refusal.isEmpty())
+    if (!refusal.refused())
         return true;
-    if (!answered.isEmpty() && refusal == sender_texts::answered_save)
-        refusal = answered;
+    if (!answered.isEmpty() && !removing && refusal.code == sender_refusal_code::answered)
+        refusal.text = answered;
     sender_part_refused(host, refusal);
     return false;
 }
 
-QString sender_part_refusal(sender_host& host, qint64 number, bool removing)
+sender_refusal sender_part_check(sender_host& host, qint64 number, bool removing)
 {
-    if (QString refusal = host.documents().change_refusal(number, removing); !refusal.isEmpty()) {
+    if (sender_refusal refusal = host.documents().change_check(number, removing); refusal.refused()) {
         // A request's and an archive document's files and pages tell an answered line before the final flag.
-        const bool is_final = refusal == sender_texts::final_save || refusal == sender_texts::final_remove;
-        if (is_final && (host.kind() == sender_kind::request || host.kind() == sender_kind::archive) && host.documents().has_answered_line(number))
-            return removing ? sender_texts::answered_remove : sender_texts::answered_save;
+        if (refusal.code == sender_refusal_code::final_document
+            && (host.kind() == sender_kind::request || host.kind() == sender_kind::archive)
+            && host.documents().has_answered_line(number))
+            return {sender_refusal_code::answered, removing ? sender_texts::answered_remove : sender_texts::answered_save};
         return refusal;
     }
-    return host.documents().find(number) ? QString() : sender_texts::changed_meanwhile;
+    if (host.documents().find(number))
+        return {};
+    return {sender_refusal_code::gone, sender_texts::changed_meanwhile};
 }
 
-void sender_part_refused(sender_host& host, const QString& refusal)
+void sender_part_refused(sender_host& host, const sender_refusal& refusal)
 {
-    if (refusal.isEmpty())
+    if (!refusal.refused())
         return;
-    show_message(refusal);
-    if (refusal == sender_texts::changed_meanwhile)
+    show_message(refusal.text);
+    if (refusal.code == sender_refusal_code::gone)
         host.reload_shown();
 }
 

@@ -60,10 +60,36 @@ inline const QString open_failed = QStringLiteral(" اشکالي در باز ک�
 bool sender_part_may_change(sender_host& host, bool removing = false, const QString& answered = {});
 // Why the document `number` may not change now, read inside a write's
 // transaction as well as before it: the store's refusal, or the document
-// gone from its number meanwhile (sender_texts::changed_meanwhile).
-QString sender_part_refusal(sender_host& host, qint64 number, bool removing = false);
-// Shows a refusal; a document changed meanwhile is shown anew.
-void sender_part_refused(sender_host& host, const QString& refusal);
+// gone from its number meanwhile (`gone`, sender_texts::changed_meanwhile).
+sender_refusal sender_part_check(sender_host& host, qint64 number, bool removing = false);
+// Shows a refusal; a document gone meanwhile is shown anew.
+void sender_part_refused(sender_host& host, const sender_refusal& refusal);
+
+// A part's check as a store's write asks it inside its transaction: it
+// keeps what it said last, so the refusal the write returns (which is
+// always the check's) is shown by its code.
+class sender_part_guard {
+public:
+    explicit sender_part_guard(std::function<sender_refusal()> check) : check_(std::move(check)) {}
+    sender_part_guard(const sender_part_guard&) = delete;
+    sender_part_guard& operator=(const sender_part_guard&) = delete;
+
+    // Asks the check now.
+    const sender_refusal& check()
+    {
+        last_ = check_();
+        return last_;
+    }
+    // The check for a file write or a page write; the guard outlives it.
+    store::write_check write_check() { return [this] { return check().text; }; }
+    store::page_check page_check() { return [this](connection&) { return check().text; }; }
+    const sender_refusal& last() const { return last_; }
+
+private:
+
+    std::function<sender_refusal()> check_;
+    sender_refusal last_;
+};
 
 // The file of an attached-file row read whole, or why it is refused: the
 // path checks in their order (none, no such file, a folder), then the
@@ -123,7 +149,7 @@ private:
     store::save_outcome store_row(int row, const QString& path, const QString& desc);
     store::save_outcome remove_row(int row);
     bool open_unstored(int row);
-    QString still_changeable(bool removing = false) const;
+    sender_refusal still_changeable(bool removing = false) const;
 
     sender_host& host_;
     qint64 number_ = 0;
@@ -221,6 +247,8 @@ private:
     qint64 number_ = 0;
     qint64 loaded_ = -1;
     kit::page_set_panel* panel_ = nullptr;
+    // What the page check said last, inside the page write's transaction.
+    sender_refusal said_;
 };
 
 // The document's own voice and note: the record, play and note buttons of

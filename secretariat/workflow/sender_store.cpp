@@ -173,14 +173,15 @@ bool sender_store::has_answered_line(qint64 number) const
         .isValid();
 }
 
-QString sender_store::change_refusal(qint64 number, bool removing) const
+sender_refusal sender_store::change_check(qint64 number, bool removing) const
 {
+    using code = sender_refusal_code;
     if (!who_.allowed(letters::letter_rights::update))
-        return sender_texts::no_right;
+        return {code::no_right, sender_texts::no_right};
     if (final_of(number) == QStringLiteral("1"))
-        return removing ? sender_texts::final_remove : sender_texts::final_save;
+        return {code::final_document, removing ? sender_texts::final_remove : sender_texts::final_save};
     if ((kind_ == sender_kind::request || kind_ == sender_kind::archive) && has_answered_line(number))
-        return removing ? sender_texts::answered_remove : sender_texts::answered_save;
+        return {code::answered, removing ? sender_texts::answered_remove : sender_texts::answered_save};
     return {};
 }
 

@@ -165,9 +165,11 @@ public:
     // The void box: written and logged at once.
     store::save_outcome set_void(const sender_document& loaded, bool on);
     // Why the document's files, pages, body or media may not change now
-    // (no update right, final, an answered line of a request); empty: they
+    // (no update right, final, an answered line of a request); none: they
     // may. `removing`: the texts of a removal.
-    QString change_refusal(qint64 number, bool removing = false) const;
+    sender_refusal change_check(qint64 number, bool removing = false) const;
+    // The text of change_check (empty: they may).
+    QString change_refusal(qint64 number, bool removing = false) const { return change_check(number, removing).text; }
     // Any referral line of the document carries an answer.
     bool has_answered_line(qint64 number) const;
     // The document has a referral line.

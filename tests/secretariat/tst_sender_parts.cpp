@@ -1,8 +1,8 @@
 // The files tab of a workflow request on the engine under test: a first
 // file stored as number 0, the middle one removed, everything stored at
 // once or nothing, gaps closed when shown, the folder import and the
-// description copy, copies out that ask before they replace, and opening
-// that never runs a program.
+// description copy, copies out that ask before they replace, opening that
+// never runs a program, and the refusal codes the parts decide by.
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -19,6 +19,8 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
+
+Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -482,6 +484,55 @@ private slots:
         tab.show_document(4);
         QTemporaryDir out;
         QVERIFY(!tab.answer_grid()->copy_row_to(0, out.path()).isEmpty());
+    }
+
+    // The parts decide by the check's code: what refuses a request's and an
+    // archive document's parts, and only a document gone meanwhile is
+    // shown anew; the text is the code's own.
+    void refusal_codes_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("removing");
+        QTest::addColumn<int>("code");
+        using c = sender_refusal_code;
+        const std::vector<std::pair<const char*, c>> states = {
+            {"open", c::none}, {"final", c::final_document}, {"answered", c::answered},
+            {"final, answered", c::answered}, {"no right", c::no_right}, {"gone", c::gone}};
+        for (const sender_kind kind : {sender_kind::request, sender_kind::archive})
+            for (const auto& [state, code] : states)
+                for (const bool removing : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2%3")
+                                                 .arg(sender_traits_of(kind).form_name, QLatin1String(state),
+                                                      removing ? QStringLiteral(", removing") : QString())))
+                        << kind << QString::fromLatin1(state) << removing << int(code);
+    }
+    void refusal_codes()
+    {
+        QFETCH(sender_kind, kind);
+        QFETCH(QString, state);
+        QFETCH(bool, removing);
+        QFETCH(int, code);
+        const bool final = state.startsWith(QLatin1String("final")), answered = state.endsWith(QLatin1String("answered"));
+        if (kind == sender_kind::request)
+            test::put_request(*conn_, 4, final, answered);
+        else
+            test::put_archive(*conn_, 4, final, answered);
+        test::sender_stand_in host(*conn_, kind, 1,
+                                   state == QLatin1String("no right") ? test::without_update_right : std::function<bool(const QString&)>());
+        host.number = 4;
+        if (state == QLatin1String("gone"))
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(sender_traits_of(kind).table));
+        const sender_refusal out = sender_part_check(host, 4, removing);
+        QCOMPARE(int(out.code), code);
+        QCOMPARE(out.text, test::lock_refusal(state, removing));
+        sender_part_refused(host, out);
+        QCOMPARE(talk_.shown, out.refused() ? QStringList{out.text} : QStringList());
+        QCOMPARE(host.reloads, out.code == sender_refusal_code::gone ? 1 : 0);
+        // A document never saved is refused before anything is read.
+        host.new_one = true;
+        QVERIFY(!sender_part_may_change(host, removing));
+        QCOMPARE(talk_.shown.last(), sender_part_texts::not_saved);
     }
 
     // Opening hands a private copy to the desktop, never a program: stored
