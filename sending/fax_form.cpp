@@ -156,7 +156,7 @@ bool fax_form::send_rows(const std::vector<recipient>& rows)
             return false;
         }
     }
-    if (outcome.sent || outcome.message == fax_failed_notice)
+    if (outcome.sent || outcome.failed)
         show_notice(outcome.message);
     else
         msg_box(outcome.message, this);

@@ -91,20 +91,20 @@ fax_outcome send_fax(const store::login& who, const fax_job& job, const fax_spoo
     const QStringList arguments = fax_arguments(job);
     for (const QString& a : arguments)
         if (a.startsWith(u'-'))
-            return {false, fax_failed_notice};
+            return {false, fax_failed_notice, true};
     const QString document = job.document.trimmed();
     const QFileInfo file(document);
     if (spool.command.trimmed().isEmpty() || document.isEmpty() || document.size() > document_width
         || !file.isFile() || !file.isReadable())
-        return {false, fax_failed_notice};
+        return {false, fax_failed_notice, true};
     QString stamp;
     try {
         stamp = companies::server_stamp(who.db());
     } catch (const db_error&) {
-        return {false, fax_failed_notice};
+        return {false, fax_failed_notice, true};
     }
     if (!run_spool(spool, arguments))
-        return {false, fax_failed_notice};
+        return {false, fax_failed_notice, true};
     std::vector<log_entry> rows;
     for (const recipient& r : job.rows)
         rows.push_back({document, QStringLiteral(" ارسال بشماره : ") + r.address.trimmed()

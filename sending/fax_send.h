@@ -49,6 +49,9 @@ QString bad_fax_number_message(const QString& number);
 struct fax_outcome {
     bool sent = false;
     QString message;        // the text for the user
+    // Not sent because the fax service did not take the job
+    // (fax_failed_notice), rather than refused by a check.
+    bool failed = false;
 };
 
 // The send: the right (right_fax), every number and the outside-line digits
