@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "access/user_rights.h"
 #include "database/db_error.h"
 #include "items/item_form_parts.h"
 #include "items/item_search.h"
@@ -177,10 +176,8 @@ record::record_rules& item_form::rules() { return *rules_; }
 
 record::record_rights item_form::rights_now()
 {
-    if (access().first_run)
-        return {};
-    const right_flags& flags = current_rights().flags();
-    return {flags.right_stock_updateable, flags.right_stock_deleteable};
+    const store::login who = kit::store_login(state_, access());
+    return {who.allowed(QStringLiteral("right_stock_updateable")), who.allowed(QStringLiteral("right_stock_deleteable"))};
 }
 
 

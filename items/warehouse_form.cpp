@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "items/item_texts.h"
@@ -125,10 +124,8 @@ QString warehouse_form::delete_refusal(const QVariant& key)
 
 record::record_rights warehouse_form::rights_now()
 {
-    if (access().first_run)
-        return {};
-    const right_flags& flags = current_rights().flags();
-    return {flags.right_stock_updateable, flags.right_stock_deleteable};
+    const store::login who = kit::store_login(state_, access());
+    return {who.allowed(QStringLiteral("right_stock_updateable")), who.allowed(QStringLiteral("right_stock_deleteable"))};
 }
 
 bool warehouse_form::eventFilter(QObject* watched, QEvent* event)

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "access/user_rights.h"
 #include "kit/session.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
@@ -72,10 +71,8 @@ bool person_collection_form::open_member_card()
 
 record::record_rights person_collection_form::rights_now()
 {
-    if (access().first_run)
-        return {};
-    const right_flags& f = current_rights().flags();
-    return {f.right_file_updateable, f.right_file_deleteable};
+    const store::login who = kit::store_login(state(), access());
+    return {who.allowed(QStringLiteral("right_file_updateable")), who.allowed(QStringLiteral("right_file_deleteable"))};
 }
 
 } // namespace kavon::parties

@@ -20,7 +20,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/attach/file_grid.h"
@@ -33,6 +32,7 @@
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
+#include "kit/session.h"
 #include "kit/search/search_panel.h"
 #include "masterdata/lists/base_list_field.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -256,15 +256,13 @@ bool person_form::own_input_changed() const
 
 record::record_rights person_form::rights_now()
 {
-    if (access().first_run)
-        return {};
-    const right_flags& f = current_rights().flags();
-    return {f.right_file_updateable, f.right_file_deleteable};
+    const store::login who = kit::store_login(state_, access());
+    return {who.allowed(QStringLiteral("right_file_updateable")), who.allowed(QStringLiteral("right_file_deleteable"))};
 }
 
 bool person_form::may_change_attachments() const
 {
-    return access().first_run || current_rights().flags().right_file_updateable;
+    return kit::store_login(state_, access()).allowed(QStringLiteral("right_file_updateable"));
 }
 
 // ------------------------------------------------------------------- saving

@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/attach/file_grid.h"
@@ -31,6 +30,7 @@
 #include "kit/record/record_prompts.h"
 #include "kit/record/table_record_source.h"
 #include "kit/search/search_panel.h"
+#include "kit/session.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
 #include "database/whole_file.h"
@@ -425,9 +425,9 @@ bool person_form::set_agent_on_list()
 
 void person_form::send_to_list(const QString& what)
 {
-    const right_flags& f = current_rights().flags();
     const bool mail = what == QLatin1String("outlook"), sms = what == QLatin1String("sms");
-    if (!(mail ? f.right_email : sms ? f.right_sms : f.right_fax)) {
+    const QString right = mail ? QStringLiteral("right_email") : sms ? QStringLiteral("right_sms") : QStringLiteral("right_fax");
+    if (!kit::store_login(state_, access()).allowed(right)) {
         record::show_notice_text(QStringLiteral(" امکان دسترسي نداريد "));
         return;
     }
