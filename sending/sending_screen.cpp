@@ -118,7 +118,7 @@ sending_log_tab* sending_screen::add_log_tab(const QString& table, std::vector<l
 
 bool sending_screen::check_right() const
 {
-    if (current_rights().flags().value(kind_.right) || has_right(kind_.right))
+    if (kit::store_login(state_).allowed(kind_.right))
         return true;
     show_notice(no_access_notice);
     return false;

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
@@ -419,14 +418,15 @@ std::vector<letter_form::line_place> letter_form::line_places(bool copies) const
 
 record::record_rights letter_form::rights_now()
 {
-    if (access().first_run)
-        return {};
-    const right_flags& flags = current_rights().flags();
+    const store::login who = kit::store_login(state_, access());
     // The plain secretariat guards new, save, back and delete by its one
     // update right.
-    if (variant_.edition == letters::letter_edition::secretariat)
-        return {flags.right_kavon_updateable, flags.right_kavon_updateable};
-    return {flags.right_kavon_auto_updateable, flags.right_kavon_auto_deleteable};
+    if (variant_.edition == letters::letter_edition::secretariat) {
+        const bool update = who.allowed(QStringLiteral("right_kavon_updateable"));
+        return {update, update};
+    }
+    return {who.allowed(QStringLiteral("right_kavon_auto_updateable")),
+            who.allowed(QStringLiteral("right_kavon_auto_deleteable"))};
 }
 
 // ------------------------------------------------------ save and delete

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "access/user_rights.h"
 #include "database/db_error.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
@@ -423,10 +422,9 @@ void sender_form::state_changed()
 
 record::record_rights sender_form::rights_now()
 {
-    if (access().first_run)
-        return {};
-    const right_flags& flags = current_rights().flags();
-    return {flags.right_kavon_auto_updateable, flags.right_kavon_auto_deleteable};
+    const store::login who = kit::store_login(state_, access());
+    return {who.allowed(QStringLiteral("right_kavon_auto_updateable")),
+            who.allowed(QStringLiteral("right_kavon_auto_deleteable"))};
 }
 
 bool sender_form::event(QEvent* event)
