@@ -6,6 +6,9 @@ namespace kavon {
 // registry: "company", "company_collection", "carbar", "carbar_control",
 // "company_change" and "new_daftar".
 void register_admin_forms();
+// Registers the print forms of the administration's registers (their list
+// grids as registers); called by register_admin_forms().
+void register_admin_prints();
 
 // The first run of a year database, called by the login on the session's
 // connection: with no company yet the company screen, then the user screen,
