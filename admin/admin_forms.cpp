@@ -1,4 +1,5 @@
 #include "admin/admin_forms.h"
+#include "admin/admin_usage.h"
 
 #include <memory>
 
@@ -59,6 +60,7 @@ void register_admin_forms()
         return new admin::personal_settings_form(current_login());
     });
     register_admin_prints();
+    register_admin_usage();
 }
 
 void register_admin_prints()

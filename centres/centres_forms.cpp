@@ -5,6 +5,7 @@
 
 #include "centres/centre_form.h"
 #include "centres/centre_kind.h"
+#include "centres/centres_usage.h"
 #include "centres/code_change_form.h"
 #include "centres/collection_form.h"
 #include "centres/setup_form.h"
@@ -36,6 +37,7 @@ void register_centre_forms()
         r.add(k.code_change, [kind](const form_args&) -> QWidget* { return new code_change_form(*kind, current_login()); });
     }
     register_centre_prints();
+    register_centre_usage();
 }
 
 void register_centre_prints()

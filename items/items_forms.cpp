@@ -5,6 +5,7 @@
 #include "items/item_form.h"
 #include "items/warehouse_form.h"
 #include "items/item_list_layouts.h"
+#include "items/items_usage.h"
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
@@ -21,6 +22,7 @@ void register_item_forms()
         return new warehouse_form(current_login());
     });
     register_item_prints();
+    register_item_usage();
 }
 
 void register_item_prints()

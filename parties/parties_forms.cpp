@@ -6,6 +6,7 @@
 #include "kit/grid/grid_print.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "parties/parties_usage.h"
 #include "parties/person_lists.h"
 #include "parties/party_settings_form.h"
 #include "parties/person_collections.h"
@@ -51,6 +52,7 @@ void register_party_forms()
         return form;
     });
     register_party_prints();
+    register_party_usage();
 }
 
 void register_party_prints()

@@ -1,4 +1,5 @@
 #include "secretariat/secretariat_forms.h"
+#include "secretariat/secretariat_usage.h"
 
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
@@ -183,6 +184,7 @@ void register_secretariat_forms()
     // The secretariat's nine cardex reports, from its report launcher.
     secretariat::register_secretariat_cardex();
     register_secretariat_prints();
+    register_secretariat_usage();
 }
 
 void register_secretariat_prints()
