@@ -8,19 +8,14 @@ void register_admin_usage()
 {
     // A company is used by its users, first of all, and by a company
     // collection, last, named by its code.
-    store::usage_place users;
-    users.table = QStringLiteral("carbar");
-    users.column = QStringLiteral("company");
-    users.message = QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد ");
-    users.position = 5;
-    store::usage_registry::contribute(QStringLiteral("company"), users);
-    store::usage_place collection;
-    collection.table = QStringLiteral("company_collection");
-    collection.column = QStringLiteral("company");
-    collection.message = QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه ");
-    collection.detail_column = QStringLiteral("serial");
-    collection.position = 106;
-    store::usage_registry::contribute(QStringLiteral("company"), collection);
+    store::usage_registry::contribute(QStringLiteral("company"),
+                                      store::usage_at(5, QStringLiteral("carbar"), QStringLiteral("company"),
+                                                      QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد ")));
+    store::usage_registry::contribute(
+        QStringLiteral("company"),
+        store::usage_at(106, QStringLiteral("company_collection"), QStringLiteral("company"),
+                        QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه "), {},
+                        QStringLiteral("serial")));
 }
 
 } // namespace kavon

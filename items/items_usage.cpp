@@ -6,23 +6,20 @@ namespace kavon::items {
 
 void register_item_usage()
 {
-    store::usage_place similar;
-    similar.table = QStringLiteral("stock_part_similar");
-    similar.column = QStringLiteral("part");
+    // After the product definitions' materials, before the production
+    // programme.
+    store::usage_place similar = store::usage_at(
+        375, QStringLiteral("stock_part_similar"), QStringLiteral("part"),
+        QStringLiteral(" كد كالا در اطلاعات كالاي مشابه داراي گردش ميباشد \r\r كد كالا "), QStringLiteral("company"),
+        QStringLiteral("part"));
     similar.more_columns = {QStringLiteral("part_similar")};
-    similar.company_column = QStringLiteral("company");
-    similar.message = QStringLiteral(" كد كالا در اطلاعات كالاي مشابه داراي گردش ميباشد \r\r كد كالا ");
-    similar.detail_column = QStringLiteral("part");
-    similar.position = 375;   // after the product definitions' materials, before the production programme
     store::usage_registry::contribute(QStringLiteral("item"), similar);
-    store::usage_place kept;
-    kept.table = QStringLiteral("stock_part_place");
-    kept.column = QStringLiteral("stock");
-    kept.company_column = QStringLiteral("company");
-    kept.message = QStringLiteral(" كد انبار در اسناد محل قرار گرفتن كالا داراي گردش ميباشد ... كد كالا ");
-    kept.detail_column = QStringLiteral("part");
-    kept.position = 55;   // after the trade documents, before the fixed assets
-    store::usage_registry::contribute(QStringLiteral("warehouse"), kept);
+    // After the trade documents, before the fixed assets.
+    store::usage_registry::contribute(
+        QStringLiteral("warehouse"),
+        store::usage_at(55, QStringLiteral("stock_part_place"), QStringLiteral("stock"),
+                        QStringLiteral(" كد انبار در اسناد محل قرار گرفتن كالا داراي گردش ميباشد ... كد كالا "),
+                        QStringLiteral("company"), QStringLiteral("part")));
 }
 
 } // namespace kavon::items

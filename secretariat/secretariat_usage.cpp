@@ -10,26 +10,19 @@ using store::usage_place;
 
 usage_place at(int position, const QString& table, const QString& column, const QString& message = {})
 {
-    usage_place p;
-    p.table = table;
-    p.column = column;
-    p.message = message;
-    p.company_column = QStringLiteral("company");
-    p.position = position;
-    return p;
+    return store::usage_at(position, table, column, message, QStringLiteral("company"));
 }
 
 // The activity log of the secretariat: the company and the user of each row.
 void log_places()
 {
-    usage_place company = at(105, QStringLiteral("kavon_carbar_control"), QStringLiteral("company"),
-                             QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد "));
-    company.company_column.clear();
-    store::usage_registry::contribute(QStringLiteral("company"), company);
-    usage_place user = at(85, QStringLiteral("kavon_carbar_control"), QStringLiteral("serial"),
-                          QStringLiteral(" كاربر در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد "));
-    user.company_column.clear();
-    store::usage_registry::contribute(QStringLiteral("user"), user);
+    store::usage_registry::contribute(
+        QStringLiteral("company"),
+        store::usage_at(105, QStringLiteral("kavon_carbar_control"), QStringLiteral("company"),
+                        QStringLiteral(" كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")));
+    store::usage_registry::contribute(
+        QStringLiteral("user"), store::usage_at(85, QStringLiteral("kavon_carbar_control"), QStringLiteral("serial"),
+                                                QStringLiteral(" كاربر در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد ")));
 }
 
 // A letter quotes a centre or a project: incoming and outgoing letters by

@@ -22,6 +22,19 @@ usage_registry::usage_registry(QString name, std::vector<usage_place> places)
                      [](const usage_place& a, const usage_place& b) { return a.position < b.position; });
 }
 
+usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
+                     const QString& company_column, const QString& detail_column)
+{
+    usage_place p;
+    p.table = table;
+    p.column = column;
+    p.message = message;
+    p.company_column = company_column;
+    p.detail_column = detail_column;
+    p.position = position;
+    return p;
+}
+
 namespace {
 
 bool same_place(const usage_place& a, const usage_place& b)

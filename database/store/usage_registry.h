@@ -69,6 +69,11 @@ struct usage_place {
     int position = 0;
 };
 
+// A place at `position` whose rows' `column` quotes the code; the other
+// fields are set on the result where a place needs them.
+usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
+                     const QString& company_column = {}, const QString& detail_column = {});
+
 // The first row of a place that quotes a number of a range, as a
 // renumbering's refusal names it.
 struct usage_quote {
