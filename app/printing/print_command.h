@@ -10,7 +10,6 @@ class QWidget;
 namespace kavon {
 struct login_state;
 class main_toolbar;
-struct report_context;
 }
 namespace kavon::kit {
 class screen_view;
