@@ -1,4 +1,5 @@
 #include "admin/admin_forms.h"
+#include "admin/admin_usage.h"
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "admin/company_collection_form.h"
 #include "admin/company_form.h"
 #include "admin/session_forms.h"
+#include "kit/grid/grid_print.h"
 #include "kit/opener.h"
 #include "admin/update_database_form.h"
 #include "admin/personal_settings_form.h"
@@ -57,6 +59,18 @@ void register_admin_forms()
     r.add(QStringLiteral("information_riz"), [](const form_args&) -> QWidget* {
         return new admin::personal_settings_form(current_login());
     });
+    register_admin_prints();
+    register_admin_usage();
+}
+
+void register_admin_prints()
+{
+    // The registers of the administration print their list grids.
+    kit::add_grid_print({QStringLiteral("company"), QStringLiteral("SSDBGrid2"), QStringLiteral("company_REP")});
+    kit::add_grid_print({QStringLiteral("company_collection"), QStringLiteral("SSDBGrid2"),
+                         QStringLiteral("company_collection_REP")});
+    kit::add_grid_print({QStringLiteral("carbar"), QStringLiteral("SSDBGrid2"), QStringLiteral("carbar_REP")});
+    kit::add_grid_print({QStringLiteral("carbar_control"), QStringLiteral("SSDBGrid1"), QStringLiteral("carbar_control_REP")});
 }
 
 void open_first_run_forms(bool company_first)

@@ -1,4 +1,5 @@
 #include "admin/system_info_form.h"
+#include "admin/admin_forms.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -16,10 +16,6 @@ struct login_state;
 
 namespace kavon::admin {
 
-// How the main window enters the service mode (its tools menu shown and
-// the user screen's item enabled); set by the shell at start-up.
-void set_service_mode_entry(std::function<void()> entry);
-
 // `information`: where the user works, the first day of the year, the zoom,
 // the grid layouts, the help database, the year database's update and,
 // behind the service code, the maintenance commands.

@@ -39,7 +39,6 @@
 #include "admin/admin_forms.h"
 #include "admin/base_copy_rules.h"
 #include "admin/session_forms.h"
-#include "admin/system_info_form.h"
 #include "app/mainwindow/toolbar_commands.h"
 #include "database/db_error.h"
 #include "database/maintenance/encryption_status.h"

@@ -60,6 +60,7 @@ void grow(connection& conn, qint64 rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    kavon::test::register_usage_places();   // the places every folder contributes
     auto conn = test::fresh_database();
     QStringList tables{QStringLiteral("center"), QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
                        QStringLiteral("sale_request")};

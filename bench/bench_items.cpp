@@ -49,6 +49,7 @@ qint64 best_of(int rounds, const std::function<void()>& work)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    kavon::test::register_usage_places();   // the places every folder contributes
     auto conn = test::fresh_database();
     QStringList tables{QStringLiteral("stock_part"), QStringLiteral("stock_part_shakhes")};
     for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("item")).places())

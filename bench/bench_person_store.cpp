@@ -214,6 +214,7 @@ qint64 by_hand(connection& conn, int round)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    kavon::test::register_usage_places();   // the places every folder contributes
     try {
         auto conn = bench::filled_database(tables(), fill, "file_person", persons, "persons with ten lines");
         // Alternate the order so neither side always runs on a warmer cache;

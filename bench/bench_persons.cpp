@@ -62,6 +62,7 @@ QString code(int i)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    kavon::test::register_usage_places();   // the places every folder contributes
     try {
         auto conn = bench::filled_database(tables, fill, "file_person", persons, "persons");
         bench::time_contains_index(*conn, QStringLiteral("file_person"), persons);

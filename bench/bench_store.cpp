@@ -110,6 +110,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");   // the grid is painted without a display
     QApplication app(argc, argv);
+    kavon::test::register_usage_places();   // the places every folder contributes
     try {
         auto conn = test::fresh_database();
         test::create_tables(*conn, {table});

@@ -1,12 +1,18 @@
 #include "centres/centres_forms.h"
 
+#include <QTableView>
 #include <functional>
 
 #include "centres/centre_form.h"
 #include "centres/centre_kind.h"
+#include "centres/centres_usage.h"
 #include "centres/code_change_form.h"
 #include "centres/collection_form.h"
 #include "centres/setup_form.h"
+#include "centres/list_report.h"
+#include "services/reports/print_form.h"
+#include "kit/grid/grid_print.h"
+#include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "services/login_state.h"
 
@@ -30,6 +36,20 @@ void register_centre_forms()
         r.add(k.setup, [kind](const form_args&) -> QWidget* { return new setup_form(*kind, current_login()); });
         r.add(k.code_change, [kind](const form_args&) -> QWidget* { return new code_change_form(*kind, current_login()); });
     }
+    register_centre_prints();
+    register_centre_usage();
+}
+
+void register_centre_prints()
+{
+    // The centre and project registers print their lists.
+    for (const centre_kind* kind : {&centre(), &project()})
+        kit::add_view_print(list_report(*kind).name,
+                            [kind](const kit::screen_view& screen, const report_context& context) -> QWidget* {
+                                QTableView* table = screen.table(QStringLiteral("SSDBGrid1"));
+                                return table && table->model() ? show_list_report(*kind, *table->model(), context)
+                                                               : nullptr;
+                            });
 }
 
 } // namespace kavon::centres

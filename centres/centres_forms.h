@@ -6,5 +6,8 @@ namespace kavon::centres {
 // registers "CENTER" and "projeh", their collections, settings and code
 // change screens.
 void register_centre_forms();
+// Registers the print forms of the two registers' lists; called by
+// register_centre_forms().
+void register_centre_prints();
 
 } // namespace kavon::centres

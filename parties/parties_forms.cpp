@@ -1,13 +1,38 @@
 #include "parties/parties_forms.h"
 
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "kit/grid/grid_print.h"
+#include "kit/grid/screen_view.h"
 #include "kit/opener.h"
+#include "parties/parties_usage.h"
+#include "parties/person_lists.h"
 #include "parties/party_settings_form.h"
 #include "parties/person_collections.h"
 #include "parties/person_form.h"
 #include "services/login_state.h"
+#include "services/reports/print_registry.h"
+#include "services/reports/report_rows.h"
+#include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::parties {
+
+namespace {
+
+QWidget* show_with_comment(const print_form_def& def, const kit::screen_view& screen, const report_context& context,
+                           QAbstractItemModel& rows, bool with_comment)
+{
+    std::vector<std::pair<QString, QString>> texts;
+    if (with_comment) {
+        QWidget* comment = screen.widget() ? comment_box(screen.widget()) : nullptr;
+        texts.emplace_back(QStringLiteral("Text1"), comment ? text_of(comment) : QString());
+    }
+    return show_print_form(def, context, rows, texts);
+}
+
+} // namespace
 
 void register_party_forms()
 {
@@ -26,6 +51,47 @@ void register_party_forms()
         set_child_form(form);
         return form;
     });
+    register_party_prints();
+    register_party_usage();
+}
+
+void register_party_prints()
+{
+    const QString grid = QStringLiteral("SSDBGrid3");
+    for (const bool natural : {true, false}) {
+        for (const person_list& list : person_lists(natural))
+            kit::add_view_print(
+                person_list_form_name(natural, list.number),
+                [list, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {
+                    QTableView* table = screen.table(grid);
+                    if (!table || !table->model() || table->model()->rowCount() == 0)
+                        return nullptr;
+                    return show_with_comment(person_list_print_form(list), screen, context, *table->model(), true);
+                });
+        for (const person_sheet sheet : {person_sheet::description, person_sheet::phones, person_sheet::labels})
+            kit::add_view_print(
+                person_sheet_form_name(natural, sheet),
+                [natural, sheet, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {
+                    QTableView* table = screen.table(grid);
+                    if (!table || !table->model() || table->model()->rowCount() == 0)
+                        return nullptr;
+                    const print_form_def def = person_sheet_print_form(natural, sheet);
+                    if (sheet != person_sheet::phones)
+                        return show_with_comment(def, screen, context, *table->model(),
+                                                 sheet == person_sheet::description);
+                    // The phone list's rows are composed for it.
+                    QStandardItemModel phones(0, int(phone_list_columns.size()));
+                    for (int c = 0; c < phone_list_columns.size(); ++c)
+                        phones.setHeaderData(c, Qt::Horizontal, phone_list_columns[c], column_name_role);
+                    for (const QStringList& row : phone_list_rows(*table->model(), context)) {
+                        QList<QStandardItem*> items;
+                        for (const QString& v : row)
+                            items << new QStandardItem(v);
+                        phones.appendRow(items);
+                    }
+                    return show_with_comment(def, screen, context, phones, true);
+                });
+    }
 }
 
 } // namespace kavon::parties

@@ -6,5 +6,8 @@ namespace kavon::parties {
 // handed over opens the screen at that person), the person collections
 // "file_collection" and the party settings "file_setup".
 void register_party_forms();
+// Registers the 38 print forms of the two person cards (person_lists.h);
+// called by register_party_forms().
+void register_party_prints();
 
 } // namespace kavon::parties

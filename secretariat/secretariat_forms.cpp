@@ -1,4 +1,5 @@
 #include "secretariat/secretariat_forms.h"
+#include "secretariat/secretariat_usage.h"
 
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
@@ -40,6 +41,19 @@
 #include "secretariat/reports/statistics_screen.h"
 #include "secretariat/exceptions/exception_list_form.h"
 #include "secretariat/cardex/secretariat_cardex.h"
+#include "kit/grid/grid_print.h"
+#include "kit/grid/screen_view.h"
+#include "kit/log/log_screen.h"
+#include "secretariat/admin/action_log_print.h"
+#include "secretariat/admin/receipt_list_print.h"
+#include "secretariat/admin/work_file_print.h"
+#include "secretariat/book_print/book_print.h"
+#include "secretariat/exceptions/exception_prints.h"
+#include "secretariat/letters_ui/letter_print.h"
+#include "secretariat/misc_docs/misc_docs_print.h"
+#include "secretariat/reports/statistics_print.h"
+#include "secretariat/workflow/sender_print.h"
+#include "services/reports/print_registry.h"
 
 namespace kavon {
 
@@ -169,6 +183,73 @@ void register_secretariat_forms()
     secretariat::books::register_secretariat_books();
     // The secretariat's nine cardex reports, from its report launcher.
     secretariat::register_secretariat_cardex();
+    register_secretariat_prints();
+    register_secretariat_usage();
+}
+
+void register_secretariat_prints()
+{
+    using namespace secretariat;
+    print_form_registry& prints = print_form_registry::instance();
+    // The letter registers print the letter shown.
+    for (int kind = 1; kind <= 3; ++kind)
+        prints.add_for<letter_form>(letter_variant_of(kind).form_name + QStringLiteral("_REP"),
+                                    [](letter_form& letters, const report_context& context) {
+                                        return show_letter_print(letters, context);
+                                    });
+    // The workflow request, notice and archive screens print the document shown.
+    for (const sender_kind kind : {sender_kind::request, sender_kind::notice, sender_kind::archive})
+        prints.add_for<const sender_printable>(sender_sheet_name(kind),
+                                               [](const sender_printable& sender, const report_context& context) {
+                                                   return show_sender_print(sender, context);
+                                               });
+    // The receipt lists of finalised letters print their listed letters.
+    for (const receipt_list_decl* d : receipt_lists())
+        prints.add_for<const receipt_list_form>(d->print_form,
+                                                [](const receipt_list_form& screen, const report_context& context) {
+                                                    return show_receipt_print(screen, context);
+                                                });
+    // The miscellaneous documents print their found list.
+    prints.add_for<const misc_docs_form>(QStringLiteral("kavon_sanad_rep"),
+                                         [](const misc_docs_form& screen, const report_context& context) {
+                                             return show_misc_docs_print(screen, context);
+                                         });
+    // The secretariat's activity log prints its listed rows under its filter.
+    prints.add_for<const kit::log_screen>(action_log_print_name,
+                                          [](const kit::log_screen& screen, const report_context& context) {
+                                              return show_action_log_print(screen, context);
+                                          });
+    // The secretariat's work dossiers print their search result.
+    prints.add_for<const work_file_form>(QStringLiteral("kavon_file_rep"),
+                                         [](const work_file_form& screen, const report_context& context) {
+                                             return show_work_file_print(screen, context);
+                                         });
+    // The referral receipt and exception lists print their listed rows in
+    // the layout of the kind they listed.
+    for (const exception_print& p : exception_prints())
+        kit::add_view_print(p.layout.form, [form = p.layout.form](const kit::screen_view& view,
+                                                                  const report_context& context) {
+            return show_exception_print(form, view, context);
+        });
+    // The automation's letter books and cardex reports print their letter
+    // grid in one of their column tables.
+    for (const book_print_decl* d : automation_book_and_cardex_prints())
+        kit::add_view_print(d->form, [d](const kit::screen_view& view, const report_context& context) {
+            return show_book_print(*d, view, context);
+        });
+    // The letter statistics print their counted rows with page and report sums.
+    for (const reports::statistic_decl& d : reports::letter_statistics())
+        prints.add_for<const reports::statistics_screen>(
+            d.print_form, [](const reports::statistics_screen& screen, const report_context& context) {
+                return reports::show_statistic_print(screen, context);
+            });
+    // The secretariat's letter books and cardex reports print their letter
+    // grid the same way.
+    for (const std::vector<book_print_decl>* decls : {&secretariat_book_prints(), &secretariat_cardex_prints()})
+        for (const book_print_decl& d : *decls)
+            kit::add_view_print(d.form, [&d](const kit::screen_view& view, const report_context& context) {
+                return show_book_print(d, view, context);
+            });
 }
 
 } // namespace kavon

@@ -61,6 +61,10 @@ struct recipient {
 // screen takes it when it opens.
 inline const QString recipients_arg = QStringLiteral("recipients");
 
+// The argument with which the main window's toolbar opens a sending screen:
+// the toolbar does not check the right (the send still does).
+inline const QString opened_by_toolbar_arg = QStringLiteral("opened_by_toolbar");
+
 // The screen's rows of a hand-over: each distinct (text, address, name) with
 // a non-empty address once (a fax neither "," nor empty, without its final
 // comma), ordered by name in Persian order, numbered from 1.

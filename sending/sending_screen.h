@@ -103,10 +103,6 @@ private:
     bool settings_saved_ = false;
 };
 
-// The argument with which the main window's toolbar opens a sending screen:
-// the toolbar does not check the right (the send still does).
-inline const QString opened_by_toolbar_arg = QStringLiteral("opened_by_toolbar");
-
 // Registers a sending screen: made on the current login with the opener's
 // arguments, as a child window of the main window. Without the kind's right (and not opened by
 // the toolbar) it says " امکان دسترسي نداريد " and does not open.

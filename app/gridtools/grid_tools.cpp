@@ -11,7 +11,6 @@
 #include "app/gridtools/grid_search.h"
 #include "kit/opener.h"
 #include "sending/recipient_list.h"
-#include "sending/sending_screen.h"
 #include "app/mainwindow/main_toolbar.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/grid_positions.h"

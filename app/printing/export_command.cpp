@@ -27,7 +27,7 @@
 #include "kit/grid/grid_values.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
-#include "sending/sending_screen.h"
+#include "sending/recipient_list.h"
 #include "secretariat/posts/user_posts.h"
 #include "secretariat/workflow/report_send.h"
 #include "services/files/code_page.h"

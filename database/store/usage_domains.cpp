@@ -1,5 +1,8 @@
-// The places that use each domain's codes, in the order the use checks
-// look at them. A module that starts quoting a code adds its place here.
+// The usage domains, and the places that use their codes in the tables no
+// folder of this program owns (the sibling programs' documents and logs),
+// in the order the use checks look at them. A folder whose own table quotes
+// a code contributes that place from its registration
+// (`register_<folder>_usage()`), with its position among these.
 #include "database/store/usage_registry.h"
 
 #include <tuple>
@@ -23,22 +26,20 @@ std::vector<usage_place> places(const char* column, std::initializer_list<usage_
     return out;
 }
 
-// A company is used by its users, by a row in a module's activity log, by
-// the persons register and by a company collection (named by its code).
+// A company is used by a row in a sibling program's activity log (its
+// users, the persons register, the secretariat's log and the company
+// collections are contributed by their folders).
 const std::initializer_list<usage_line> company_uses{
-    {"carbar", " كاربري با اين كد شركت تعريف شده ميباشد "},
     {"person_carbar_control", " كد شركت در سيستم پرسنلي داراي گردش ميباشد "},
     {"tolid_carbar_control", " كد شركت در سيستم توليد داراي گردش ميباشد "},
     {"hasab_carbar_control", " كد شركت در حسابداري مالي داراي گردش ميباشد "},
     {"nagad_carbar_control", " كد شركت در نقدينگي داراي گردش ميباشد "},
     {"bojeh_carbar_control", " كد شركت در بودجه و اعتبارات داراي گردش ميباشد "},
-    {"file_person", " كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد "},
     {"stock_carbar_control", " كد شركت در اسناد انبارداري داراي گردش ميباشد "},
     {"anbar_carbar_control", " كد شركت در اسناد حسابداري انبار داراي گردش ميباشد "},
     {"sale_carbar_control", " كد شركت در اسناد فروش  داراي گردش ميباشد "},
     {"kharid_carbar_control", " كد شركت در اسناد خريد  داراي گردش ميباشد "},
     {"amval_carbar_control", " كد شركت در اسناد اموال داراي گردش ميباشد "},
-    {"kavon_carbar_control", " كد شركت در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد "},
 };
 
 // A user has history when a module's activity log holds a row of its code;
@@ -52,22 +53,10 @@ const std::initializer_list<usage_line> user_uses{
     {"sale_carbar_control", " كاربر در اسناد فروش  داراي گردش ميباشد "},
     {"kharid_carbar_control", " كاربر در اسناد خريد  داراي گردش ميباشد "},
     {"amval_carbar_control", " كاربر در اسناد اموال داراي گردش ميباشد "},
-    {"kavon_carbar_control", " كاربر در کاونخانه و پيگيري مكاتبات داراي گردش ميباشد "},
     {"tolid_carbar_control", " كاربر در ساخت و توليد داراي گردش ميباشد "},
     {"person_carbar_control", " كاربر در پرسنلي و حقوق دستمزد داراي گردش ميباشد "},
     {"gharar_carbar_control", " كاربر در قراردادها داراي گردش ميباشد "},
 };
-
-usage_registry company_domain()
-{
-    std::vector<usage_place> company = places("company", company_uses);
-    std::vector<usage_place> collection =
-        places("company", {{"company_collection", " كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه "}});
-    collection.front().detail_column = QStringLiteral("serial");
-    company.push_back(collection.front());
-    return usage_registry(QStringLiteral("company"), std::move(company));
-}
-
 
 usage_place place(const char* table, const char* column, const QString& message)
 {
@@ -143,14 +132,8 @@ usage_registry code_domain(bool centre)
         }
     }
     b.add("sale_book_radif", t(QStringLiteral(" در اسناد فروش و خريد داراي گردش ميباشد ... سند شماره ")), "serial");
-    b.kinds("kavon_sanad",
-            {t(QStringLiteral(" در اسناد کاونخانه .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره ")),
-             t(QStringLiteral(" در اسناد کاونخانه .. نامه هاي صادره  داراي گردش ميباشد ... رديف دفتر شماره "))},
-            "daftar_num", t(QStringLiteral(" در اسناد کاونخانه داراي گردش ميباشد ... رديف دفتر شماره ")));
-    if (centre)
-        b.add("center_collection", t(QStringLiteral(" در مجموع مراكز داراي گردش ميباشد ... كد مجموعه ")), "serial");
-    else
-        b.add("projeh_collection", t(QStringLiteral(" در مجموع پروژه داراي گردش ميباشد ... كد مجموعه ")), "serial");
+    // Here the secretariat's letters and the centres' collections follow,
+    // contributed by their folders.
     b.add("gharar_sanad", t(QStringLiteral(" در اسناد قراردادها داراي گردش ميباشد ... شماره قرارداد ")), "number");
     b.add("amval_sanad", t(QStringLiteral(" در اسناد اموال داراي گردش ميباشد ... شماره اموال ")), "label");
     b.add("amval_situation", t(QStringLiteral(" در اسناد سوابق اموال داراي گردش ميباشد ... شماره اموال ")), "label");
@@ -256,21 +239,9 @@ usage_registry person_domain(bool legal_screen)
     for (const auto& [k, text, label] : trade_kinds)
         if (!legal_screen || k <= 6)
             trade.kinds.push_back({k, text + QStringLiteral("\r\r") + label});
-    usage_place letters = person_kind_place("kavon_sanad", "Gir", "daftar_num", QStringLiteral(" رديف دفتر شماره "), {
-        {1, QStringLiteral(" كد شخص در اسناد کاونخانه .. نامه هاي وارده داراي گردش ميباشد ")},
-        {2, QStringLiteral(" كد شخص در اسناد کاونخانه .. نامه هاي صادره  داراي گردش ميباشد ")},
-        {3, QStringLiteral(" كد شخص در اسناد کاونخانه .. نامه هاي داخلي داراي گردش ميباشد ")},
-    });
-    letters.more_columns = {QStringLiteral("faras")};
     usage_place day_book = person_place("monshi_rozaneh", "person",
         QStringLiteral(" كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد "), QStringLiteral(" تاريخ و ساعت "), "date");
     day_book.detail_tail = QStringLiteral("time");
-    usage_place business = person_place("kavon_person", "person",
-        QStringLiteral(" كد شخص در ليست طرف مکاتبات تجاري در کاونخانه  داراي گردش ميباشد "));
-    business.conditions = {{QStringLiteral("no_person"), 1}};
-    usage_place internal = person_place("kavon_person", "person",
-        QStringLiteral(" كد شخص در ليست طرف مکاتبات داخلي در کاونخانه  داراي گردش ميباشد "));
-    internal.conditions = {{QStringLiteral("no_person"), 2}};
 
     std::vector<usage_place> places{
         route,
@@ -288,10 +259,9 @@ usage_registry person_domain(bool legal_screen)
         person_place("stock_movagat", "person", QStringLiteral(" كد شخص در اسناد رسيد موقت انبار داراي گردش ميباشد "),
                      document_label, "serial"),
         trade,
-        letters,
+        // (the secretariat's letters, 115)
         day_book,
-        person_place("file_collection", "person", QStringLiteral(" كد شخص در مجموع اشخاص داراي گردش ميباشد "),
-                     QStringLiteral(" كد مجموعه "), "serial"),
+        // (the parties' person collections, 125)
         person_place("kharid_request_person", "person",
                      QStringLiteral(" كد شخص در ليست نمايندگان خريد کالا  داراي گردش ميباشد ")),
         person_place("sale_visitor", "person", QStringLiteral(" كد شخص در ليست ويزيتورهاي فروش کالا  داراي گردش ميباشد ")),
@@ -305,8 +275,7 @@ usage_registry person_domain(bool legal_screen)
                      code_label, "serial"),
         person_place("sale_agent", "person",
                      QStringLiteral(" كد شخص در ليست نماينده هاي فروش کالا  داراي گردش ميباشد ")),
-        business,
-        internal,
+        // (the secretariat's correspondents, 195 and 196)
         person_place("gharar_sanad", "person", QStringLiteral(" كد شخص در اسناد قراردادها  داراي گردش ميباشد "),
                      QStringLiteral(" شماره قرارداد "), "number"),
         person_place("tolid_program", "person", QStringLiteral(" كد شخص در اسناد برنامه توليد داراي گردش ميباشد "),
@@ -404,9 +373,6 @@ usage_registry item_domain()
     out.push_back(item_place("tolid_generate_mavad", t("برگه هاي توليد")));
     out.push_back(item_place("tolid_product", t("برگه هاي تعريف محصول"), item_code, "part"));
     out.push_back(item_place("tolid_product_mavad", t("برگه هاي تعريف محصول")));
-    usage_place similar = item_place("stock_part_similar", t("اطلاعات كالاي مشابه"), item_code, "part");
-    similar.more_columns = {QStringLiteral("part_similar")};
-    out.push_back(similar);
     out.push_back(item_place("tolid_program", t("اطلاعات برنامه توليد"), item_code, "part"));
     out.push_back(item_place("tolid_program_month", t("اطلاعات برنامه توليد ماهيانه"), item_code, "part"));
     out.push_back(item_place("tolid_product_kayf", t("برگه هاي تعريف محصول كيفي"), item_code, "part"));
@@ -452,7 +418,6 @@ usage_registry warehouse_domain()
     usage_place other_trade = warehouse_place("sale_book", "stock", QString());
     other_trade.kind_column = QStringLiteral("no_sanad");
     out.push_back(other_trade);
-    out.push_back(warehouse_place("stock_part_place", "stock", t("اسناد محل قرار گرفتن كالا داراي گردش ميباشد ... كد كالا "), "part"));
     out.push_back(warehouse_place("amval_sanad", "stock", t("اسناد  اموال داراي گردش ميباشد ... كد اموال "), "label"));
     out.push_back(warehouse_place("amval_situation", "stock", t("اسناد سوابق محل اموال داراي گردش ميباشد ... كد اموال "), "label"));
     usage_place transfer = warehouse_place("stock_to_stock", "stock_s", t("برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه "), "serial");
@@ -469,58 +434,6 @@ usage_registry warehouse_domain()
     return usage_registry(QStringLiteral("warehouse"), std::move(out));
 }
 
-// A user's name keys the rows of the user's cartable and personal data
-// (items received and sent, the post naming the user as substitute, the
-// phone book, the notebook, the personal files): while one of them holds
-// the name, the name is not changed, or they would belong to nobody.
-std::vector<usage_place> cartable_name_places()
-{
-    const auto at = [](const char* table, const char* column, const char* message, number_scope conditions = {}) {
-        return usage_place{QString::fromLatin1(table), QString::fromLatin1(column), std::move(conditions),
-                           QString::fromUtf8(message), QStringLiteral("company"), {}, {}, {}};
-    };
-    std::vector<usage_place> out;
-    usage_place inbox = at("Kavon_inbox", "girandeh", " نام کاربر داراي سابقه ارجاع ميباشد امکان تغيير نام کاربر وجود ندارد ");
-    inbox.more_columns = {QStringLiteral("faras")};
-    out.push_back(inbox);
-    out.push_back(at("Kavon_adari", "person_add",
-                     " نام کاربر به عنوان شخص جايگزين در اتوماسيون ثبت شده است امکان تغيير نام کاربر وجود ندارد "));
-    out.push_back(at("Kavon_auto_tel", "carbar", " نام کاربر داراي دفتر تلفن شخصي ميباشد امکان تغيير نام کاربر وجود ندارد "));
-    out.push_back(at("Kavon_auto_daily", "carbar", " نام کاربر داراي دفتر يادداشت ميباشد امکان تغيير نام کاربر وجود ندارد "));
-    out.push_back(at("data_public", "carbar", " نام کاربر داراي اسناد شخصي ميباشد امکان تغيير نام کاربر وجود ندارد ",
-                     {{QStringLiteral("no_sanad"), 99}}));
-    return out;
-}
-
-// The user screen's rename asks the cartable's places and, first, the
-// automation's post that bears the user's name.
-usage_registry user_name_domain()
-{
-    std::vector<usage_place> out{usage_place{
-        QStringLiteral("Kavon_adari"), QStringLiteral("name"), {},
-        QStringLiteral(" نام کاربر در ليست کاربران اتوماسيون ثبت شده است امکان تغيير نام کاربر وجود ندارد "),
-        QStringLiteral("company"), {}, {}, {}}};
-    for (usage_place& p : cartable_name_places())
-        out.push_back(std::move(p));
-    return usage_registry(QStringLiteral("user_name"), std::move(out));
-}
-
-// A work file is quoted by the letters and documents that name its code in
-// `parvandeh`, a text read as a number; the message names the kind and the
-// register number of the first of them.
-usage_registry work_file_domain()
-{
-    usage_place letters{QStringLiteral("kavon_sanad"), QStringLiteral("parvandeh"), {}, {}, QStringLiteral("company"),
-                        QStringLiteral("daftar_num"), {}, {}, {}, {}, QStringLiteral("no_sanad"), {}};
-    const QString tail = QStringLiteral(" داراي گردش ميباشد ... رديف دفتر شماره ");
-    letters.kinds = {{1, QStringLiteral(" كد پرونده در اسناد کاونخانه .. نامه هاي وارده") + tail},
-                     {2, QStringLiteral(" كد پرونده در اسناد کاونخانه .. نامه هاي صادره ") + tail},
-                     {3, QStringLiteral(" كد پرونده در اسناد کاونخانه .. نامه هاي داخلي") + tail},
-                     {4, QStringLiteral(" كد پرونده در اسناد بايگاني و آرشيو") + tail},
-                     {5, QStringLiteral(" كد پرونده در اسناد کاونخانه .. تحرير نامه") + tail}};
-    letters.number_text = true;
-    return usage_registry(QStringLiteral("work_file"), {letters});
-}
 
 // A secretariat letter is quoted by its register number (`kavon`) beside
 // the word of its register (`no_kavon`) in five places, looked at in this
@@ -597,19 +510,24 @@ usage_registry letter_domain(const char* name, const char* word)
 
 } // namespace
 
-const std::vector<usage_registry>& usage_domains()
+std::vector<usage_registry>& usage_domains()
 {
-    static const std::vector<usage_registry> domains{company_domain(),
-                                                     usage_registry(QStringLiteral("user"), places("serial", user_uses)),
-                                                     code_domain(true),
-                                                     code_domain(false), person_domain(false),
-                                                     person_domain(true), item_domain(),
-                                                     warehouse_domain(),
-                                                     usage_registry(QStringLiteral("cartable_name"), cartable_name_places()),
-                                                     user_name_domain(), work_file_domain(),
-                                                     letter_domain("letter_in", "وارده"),
-                                                     letter_domain("letter_out", "صادره"),
-                                                     letter_domain("letter_int", "داخلي")};
+    // The user's name and the work file are quoted only by the secretariat's
+    // tables, which contribute their places.
+    static std::vector<usage_registry> domains{usage_registry(QStringLiteral("company"), places("company", company_uses)),
+                                               usage_registry(QStringLiteral("user"), places("serial", user_uses)),
+                                               code_domain(true),
+                                               code_domain(false),
+                                               person_domain(false),
+                                               person_domain(true),
+                                               item_domain(),
+                                               warehouse_domain(),
+                                               usage_registry(QStringLiteral("cartable_name"), {}),
+                                               usage_registry(QStringLiteral("user_name"), {}),
+                                               usage_registry(QStringLiteral("work_file"), {}),
+                                               letter_domain("letter_in", "وارده"),
+                                               letter_domain("letter_out", "صادره"),
+                                               letter_domain("letter_int", "داخلي")};
     return domains;
 }
 

@@ -4,9 +4,70 @@
 #include "database/schema.h"
 #include "database/store/declared_query.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace kavon::store {
 
-const std::vector<usage_registry>& usage_domains();   // usage_domains.cpp
+std::vector<usage_registry>& usage_domains();   // usage_domains.cpp
+
+usage_registry::usage_registry(QString name, std::vector<usage_place> places)
+    : name_(std::move(name)), places_(std::move(places))
+{
+    int own = 0;
+    for (usage_place& p : places_)
+        if (p.position == 0)
+            p.position = 10 * ++own;
+    std::stable_sort(places_.begin(), places_.end(),
+                     [](const usage_place& a, const usage_place& b) { return a.position < b.position; });
+}
+
+usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
+                     const QString& company_column, const QString& detail_column)
+{
+    usage_place p;
+    p.table = table;
+    p.column = column;
+    p.message = message;
+    p.company_column = company_column;
+    p.detail_column = detail_column;
+    p.position = position;
+    return p;
+}
+
+namespace {
+
+bool same_place(const usage_place& a, const usage_place& b)
+{
+    return a.table == b.table && a.column == b.column && a.conditions == b.conditions && a.message == b.message &&
+           a.kind_column == b.kind_column && a.detail_column == b.detail_column;
+}
+
+} // namespace
+
+void usage_registry::contribute(const QString& domain, usage_place place)
+{
+    if (place.position <= 0)
+        throw std::logic_error("a contributed usage place needs a position: " + place.table.toStdString());
+    usage_registry* d = nullptr;
+    for (usage_registry& r : usage_domains())
+        if (r.name().compare(domain, Qt::CaseInsensitive) == 0)
+            d = &r;
+    if (!d)
+        throw db_error(-44, QStringLiteral("usage_registry"), QStringLiteral("no usage domain %1").arg(domain));
+    auto at = std::lower_bound(d->places_.begin(), d->places_.end(), place.position,
+                               [](const usage_place& p, int position) { return p.position < position; });
+    if (at != d->places_.end() && at->position == place.position) {
+        if (same_place(*at, place))
+            return;
+        throw std::logic_error(QStringLiteral("usage domain %1: position %2 is held by %3, not %4")
+                                   .arg(domain)
+                                   .arg(place.position)
+                                   .arg(at->table, place.table)
+                                   .toStdString());
+    }
+    d->places_.insert(at, std::move(place));
+}
 
 const usage_registry* usage_registry::find(const QString& name)
 {

@@ -59,7 +59,20 @@ struct usage_place {
     // `label_column`; a place without a label is not looked at for a range.
     QString label;
     QString label_column;
+    // Where the place is looked at among its domain's places (smallest
+    // first). The places database/ declares itself (usage_domains.cpp) are
+    // numbered 10, 20, 30 ... in the order listed there when they give no
+    // number; a place contributed by another folder gives its number,
+    // between those of the places it falls between (55 between the fifth
+    // and the sixth), so the order never depends on which folder registers
+    // first.
+    int position = 0;
 };
+
+// A place at `position` whose rows' `column` quotes the code; the other
+// fields are set on the result where a place needs them.
+usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
+                     const QString& company_column = {}, const QString& detail_column = {});
 
 // The first row of a place that quotes a number of a range, as a
 // renumbering's refusal names it.
@@ -71,8 +84,10 @@ struct usage_quote {
 
 // Every place that uses the codes of one domain (company, user, person,
 // centre, item ...), in the order they are checked; the first place found
-// decides the message. Domains are declared once (usage_domains.cpp) and
-// read by the use checks and by code rewrites.
+// decides the message. Domains are declared once (usage_domains.cpp) with
+// the places of the tables no folder owns; the folder whose table quotes a
+// code contributes that place at start-up, from its registration
+// (`register_<folder>_usage()`). The use checks and code rewrites read them.
 class usage_registry {
 public:
     // The domain of that name; throws db_error for an undeclared domain.
@@ -96,9 +111,14 @@ public:
                                            std::optional<qint64> company = std::nullopt) const;
     // The domain of that name, or null when none is declared.
     static const usage_registry* find(const QString& name);
+    // Adds a place contributed by the folder that quotes the domain's code,
+    // at its declared `position`. Contributing the same place again does
+    // nothing; throws db_error for an undeclared domain, and
+    // std::logic_error for a place without a position or for a position
+    // another place of the domain holds.
+    static void contribute(const QString& domain, usage_place place);
 
-    usage_registry(QString name, std::vector<usage_place> places)
-        : name_(std::move(name)), places_(std::move(places)) {}
+    usage_registry(QString name, std::vector<usage_place> places);
 
 private:
     QString name_;

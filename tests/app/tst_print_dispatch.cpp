@@ -1,10 +1,14 @@
 #include <QHash>
 #include <QtTest>
 
-#include "app/printing/person_lists.h"
+#include "parties/person_lists.h"
 #include "app/printing/print_command.h"
 #include "app/printing/print_dispatch.h"
+#include "services/reports/print_registry.h"
+#include "tests/support/every_print_form.h"
 
+using namespace kavon;
+using namespace kavon::parties;
 using namespace kavon::printing;
 
 namespace {
@@ -206,7 +210,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QStringList, ticked);
         const bool natural = screen == QLatin1String("FILE_real");
-        register_print_forms();
+        test::register_every_print_form();
         const QString state = QStringLiteral("rows=SSDBGrid3") +
                               (ticked.isEmpty() ? QString() : QStringLiteral(";boxes=") + ticked.join(u','));
         const QStringList forms = choose_print_forms(make(screen, state), {});

@@ -17,12 +17,13 @@
 #include <cerrno>
 
 #include "app/printing/export_command.h"
-#include "app/printing/person_lists.h"
+#include "parties/person_lists.h"
 #include "app/printing/print_command.h"
 #include "app/printing/tittle_report_form.h"
 #include "database/data_root.h"
 #include "database/whole_file.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/grid_print.h"
 #include "kit/grid/grid_proxy.h"
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
@@ -30,6 +31,7 @@
 #include "services/login_state.h"
 #include "services/reports/font_policy.h"
 #include "services/reports/print_form.h"
+#include "services/reports/print_registry.h"
 #include "services/reports/page_items.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
@@ -39,12 +41,15 @@
 #include "services/reports/tiff_file.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::printing;
+using kavon::kit::grid_register;
+using kavon::kit::show_grid_register;
 
 namespace {
 
@@ -125,7 +130,7 @@ private slots:
         state().current_user_computer = QStringLiteral("pc/1");
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1200, 800));
-        register_print_forms();
+        test::register_every_print_form();
         dialogues_.start();
     }
 
@@ -205,7 +210,8 @@ private slots:
         QCOMPARE(r.not_built, QStringList{QStringLiteral("gharar_book_REP")});
         QCOMPARE(said_, QStringList{print_form_not_built});
 
-        print_form_registry::instance().add(QStringLiteral("GHARAR_BOOK_rep"), [](const kit::screen_view& view, const report_context& context) {
+        print_form_registry::instance().add(QStringLiteral("GHARAR_BOOK_rep"), [](QWidget* screen, const report_context& context) {
+            const kit::screen_view view(screen);
             return show_grid_register(*view.table(QStringLiteral("SSDBGrid1")), QStringLiteral("gharar_book_REP"), view.caption(), context);
         });
         r = print_active_form(s.widget, state(), {});

@@ -35,6 +35,7 @@
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
 #include "tests/secretariat/letter_fixture.h"
+#include "tests/support/every_print_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -106,7 +107,7 @@ private slots:
         }
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1200, 800));
-        register_print_forms();
+        test::register_every_print_form();
         register_secretariat_forms();
         dialogues_.start();
     }

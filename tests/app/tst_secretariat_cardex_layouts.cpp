@@ -33,6 +33,7 @@
 #include "services/reports/report_title.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
+#include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
@@ -203,7 +204,7 @@ private slots:
         save_report_titles(*conn_, 1, title_catalogue());
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1200, 800));
-        register_print_forms();
+        test::register_every_print_form();
         dialogues_.start();
     }
 

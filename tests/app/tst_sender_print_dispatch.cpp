@@ -23,6 +23,7 @@
 #include "services/ui/show_form.h"
 #include "secretariat/workflow/sender_print.h"
 #include "tests/secretariat/fake_sender.h"
+#include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
@@ -62,7 +63,7 @@ private slots:
         save_report_titles(*conn_, 1, {{QStringLiteral("gharar_book"), QStringLiteral("دفتر قراردادها"), {}, QStringLiteral("قراردادها")}});
         main_ = new QMainWindow;
         area_ = test::make_form_host(*main_, QSize(1200, 800));
-        register_print_forms();
+        test::register_every_print_form();
         register_secretariat_forms();
         dialogues_.start();
     }

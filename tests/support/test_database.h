@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/year_store.h"
+#include "tests/support/usage_places.h"
 
 namespace kavon::test {
 
@@ -48,6 +49,7 @@ QString private_year(const server_entry& server, bool create);
     {                                                                  \
         QApplication app(argc, argv);                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                       \
+        kavon::test::register_usage_places();                          \
         TestClass tc;                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                     \
         return QTest::qExec(&tc, argc, argv);                          \

@@ -1,24 +1,22 @@
-#include "app/printing/person_lists.h"
+#include "parties/person_lists.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
-#include <QStandardItemModel>
-#include <QTableView>
 
-#include "app/printing/print_command.h"
 #include "database/store/declared_query.h"
-#include "kit/grid/screen_view.h"
 #include "services/reports/report_rows.h"
-#include "services/reports/report_windows.h"
 
-namespace kavon::printing {
+namespace kavon::parties {
 
 namespace {
 
 const QString natural_title = QStringLiteral("ليست اشخاص حقيقي");
 const QString legal_title = QStringLiteral("ليست اشخاص حقوقي");
 
-// The optional columns a list may print: caption, alignment of the value.
+// The optional columns a list may print: field, caption, alignment of the
+// value. `e_mial` is the e-mail column under that caption, as some lists
+// head it.
+enum class optional_field { tabag, shoghol, faliat, bakhsh, artabat, city, ostan, post_code, address, e_mail, e_mial, internet };
 struct optional_entry {
     const char* field;
     const char* caption;
@@ -30,100 +28,114 @@ const optional_entry optional_catalogue[] = {
     {"artabat", "ارتباط", text_align::right},   {"city", "شهر", text_align::right},
     {"ostan", "استان", text_align::right},      {"post_code", "كد پستي", text_align::left},
     {"address", "آدرس", text_align::right},     {"e_mail", "e_mail", text_align::left},
-    {"internet", "اينترنت", text_align::left},
+    {"e_mail", "e_mial", text_align::left},     {"internet", "اينترنت", text_align::left},
 };
 
-// One list as written down: print width, cell height, Text1's left and
-// width, base widths (row number first), the optional columns right to left
-// ("e_mial" is the e-mail column under that caption) and the left edge.
+struct optional_width {
+    optional_field field;
+    int width;
+};
+
+// One list as written down: its card and number, print width, cell
+// height, Text1's left and width, base widths (row number first), the
+// optional columns right to left and the left edge.
 struct list_row {
+    bool natural;
     int number;
     int print_width, cell_height, text1_left, text1_width;
-    const char* base;
-    const char* optional;
+    std::vector<int> base;
+    std::vector<optional_width> optional;
     int left_edge = 150;
 };
 
-const list_row natural_rows[] = {
-    {1, 7470, 350, 2565, 4695, "436 945 824 1923 2942", ""},
-    {2, 22380, 500, 2565, 17235, "436 945 824 1923 2942",
-     "tabag 1500 shoghol 1490 artabat 1500 city 1500 ostan 1500 post_code 1500 address 3000 e_mial 1500 internet 1500"},
-    {3, 10350, 500, 2580, 6810, "436 945 824 1923 2942", "e_mail 1500 internet 1515"},
-    {4, 14400, 350, 3795, 6810, "436 945 824 1923 2942", "post_code 1500 address 5578"},
-    {5, 10350, 350, 2580, 6810, "436 945 824 1923 2942", "city 1500 ostan 1515"},
-    {6, 16380, 350, 6555, 9630, "436 945 824 1923 3060", "shoghol 2942 tabag 2942 artabat 2942"},
-    {7, 16350, 500, 2940, 10470, "436 945 824 1923 2942", "post_code 1500 address 4470 e_mail 1500 internet 1515"},
-    {8, 13350, 500, 3120, 7095, "436 945 824 1923 2942", "city 1500 ostan 1515 e_mail 1500 internet 1515"},
-    {9, 16320, 500, 2865, 12390, "436 945 824 1923 2942", "city 1500 ostan 1500 post_code 1500 address 4350"},
-    {10, 15090, 500, 2835, 9420, "436 945 824 1800 3264",
-     "tabag 1500 shoghol 1500 artabat 1515 e_mail 1500 internet 1515"},
-    {11, 16350, 350, 2955, 10440, "436 945 824 1923 2942",
-     "tabag 1500 shoghol 1500 artabat 1500 post_code 1500 address 3000"},
-    {12, 14865, 350, 2895, 9060, "436 945 824 1923 2942", "tabag 1500 shoghol 1500 artabat 1500 city 1500 ostan 1515"},
-    {13, 17865, 500, 3195, 11460, "436 945 824 1923 2942",
-     "city 1500 ostan 1500 post_code 1500 address 3000 e_mial 1500 internet 1500"},
-    {14, 19425, 500, 3135, 13140, "436 945 824 1923 2942",
-     "tabag 1500 shoghol 1500 artabat 1505 post_code 1545 address 3000 e_mial 1500 internet 1500"},
-    {15, 19425, 350, 3495, 12435, "436 945 824 1923 2942",
-     "tabag 1500 shoghol 1490 artabat 1500 city 1500 ostan 1500 post_code 1500 address 3000", 200},
-    {16, 17955, 500, 3105, 11730, "436 945 844 1930 2952",
-     "tabag 1510 shoghol 1520 artabat 1510 city 1510 ostan 1500 e_mial 1500 internet 1500"},
+constexpr bool real = true;     // the natural-person card, FILE_real
+constexpr bool unreal = false;  // the legal-person card, FILE_unreal
+using enum optional_field;
+
+// The 32 column lists of the two cards.
+const list_row list_table[] = {
+    {real, 1, 7470, 350, 2565, 4695, {436, 945, 824, 1923, 2942}, {}},
+    {real, 2, 22380, 500, 2565, 17235, {436, 945, 824, 1923, 2942},
+     {{tabag, 1500}, {shoghol, 1490}, {artabat, 1500}, {city, 1500}, {ostan, 1500}, {post_code, 1500},
+      {address, 3000}, {e_mial, 1500}, {internet, 1500}}},
+    {real, 3, 10350, 500, 2580, 6810, {436, 945, 824, 1923, 2942}, {{e_mail, 1500}, {internet, 1515}}},
+    {real, 4, 14400, 350, 3795, 6810, {436, 945, 824, 1923, 2942}, {{post_code, 1500}, {address, 5578}}},
+    {real, 5, 10350, 350, 2580, 6810, {436, 945, 824, 1923, 2942}, {{city, 1500}, {ostan, 1515}}},
+    {real, 6, 16380, 350, 6555, 9630, {436, 945, 824, 1923, 3060}, {{shoghol, 2942}, {tabag, 2942}, {artabat, 2942}}},
+    {real, 7, 16350, 500, 2940, 10470, {436, 945, 824, 1923, 2942},
+     {{post_code, 1500}, {address, 4470}, {e_mail, 1500}, {internet, 1515}}},
+    {real, 8, 13350, 500, 3120, 7095, {436, 945, 824, 1923, 2942},
+     {{city, 1500}, {ostan, 1515}, {e_mail, 1500}, {internet, 1515}}},
+    {real, 9, 16320, 500, 2865, 12390, {436, 945, 824, 1923, 2942},
+     {{city, 1500}, {ostan, 1500}, {post_code, 1500}, {address, 4350}}},
+    {real, 10, 15090, 500, 2835, 9420, {436, 945, 824, 1800, 3264},
+     {{tabag, 1500}, {shoghol, 1500}, {artabat, 1515}, {e_mail, 1500}, {internet, 1515}}},
+    {real, 11, 16350, 350, 2955, 10440, {436, 945, 824, 1923, 2942},
+     {{tabag, 1500}, {shoghol, 1500}, {artabat, 1500}, {post_code, 1500}, {address, 3000}}},
+    {real, 12, 14865, 350, 2895, 9060, {436, 945, 824, 1923, 2942},
+     {{tabag, 1500}, {shoghol, 1500}, {artabat, 1500}, {city, 1500}, {ostan, 1515}}},
+    {real, 13, 17865, 500, 3195, 11460, {436, 945, 824, 1923, 2942},
+     {{city, 1500}, {ostan, 1500}, {post_code, 1500}, {address, 3000}, {e_mial, 1500}, {internet, 1500}}},
+    {real, 14, 19425, 500, 3135, 13140, {436, 945, 824, 1923, 2942},
+     {{tabag, 1500}, {shoghol, 1500}, {artabat, 1505}, {post_code, 1545}, {address, 3000}, {e_mial, 1500},
+      {internet, 1500}}},
+    {real, 15, 19425, 350, 3495, 12435, {436, 945, 824, 1923, 2942},
+     {{tabag, 1500}, {shoghol, 1490}, {artabat, 1500}, {city, 1500}, {ostan, 1500}, {post_code, 1500}, {address, 3000}}, 200},
+    {real, 16, 17955, 500, 3105, 11730, {436, 945, 844, 1930, 2952},
+     {{tabag, 1510}, {shoghol, 1520}, {artabat, 1510}, {city, 1510}, {ostan, 1500}, {e_mial, 1500}, {internet, 1500}}},
+    {unreal, 1, 7500, 350, 2565, 4695, {436, 945, 824, 5010}, {}},
+    {unreal, 2, 22290, 500, 2520, 17235, {436, 945, 824, 3264},
+     {{tabag, 1500}, {faliat, 1500}, {bakhsh, 1500}, {artabat, 1500}, {city, 1500}, {ostan, 1500}, {post_code, 1500},
+      {address, 2990}, {e_mial, 1500}, {internet, 1500}}},
+    {unreal, 3, 8745, 500, 2460, 5685, {436, 945, 824, 3264}, {{e_mail, 1500}, {internet, 1515}}},
+    {unreal, 4, 13050, 350, 2910, 7215, {436, 945, 824, 3535}, {{post_code, 1500}, {address, 5568}}},
+    {unreal, 5, 8985, 350, 2520, 6105, {436, 945, 824, 3535}, {{city, 1500}, {ostan, 1515}}},
+    {unreal, 6, 15825, 350, 7320, 8361, {436, 945, 824, 3285},
+     {{tabag, 2500}, {faliat, 2500}, {bakhsh, 2500}, {artabat, 2500}}},
+    {unreal, 7, 14730, 500, 3960, 6810, {436, 945, 824, 3254},
+     {{post_code, 1500}, {address, 4503}, {e_mail, 1500}, {internet, 1515}}},
+    {unreal, 8, 11745, 500, 2805, 6810, {436, 945, 824, 3254},
+     {{city, 1500}, {ostan, 1515}, {e_mail, 1500}, {internet, 1515}}},
+    {unreal, 9, 14550, 500, 3870, 6810, {436, 945, 824, 3264},
+     {{city, 1500}, {ostan, 1500}, {post_code, 1500}, {address, 4362}}},
+    {unreal, 10, 14745, 500, 3960, 6810, {436, 945, 824, 3234},
+     {{tabag, 1500}, {faliat, 1500}, {bakhsh, 1500}, {artabat, 1515}, {e_mail, 1500}, {internet, 1515}}},
+    {unreal, 11, 16350, 350, 4770, 6810, {436, 945, 824, 3374},
+     {{tabag, 1500}, {faliat, 1500}, {bakhsh, 1500}, {artabat, 1500}, {post_code, 1500}, {address, 3000}}},
+    {unreal, 12, 14865, 350, 4020, 6810, {436, 945, 824, 3354},
+     {{tabag, 1500}, {faliat, 1500}, {bakhsh, 1500}, {artabat, 1500}, {city, 1500}, {ostan, 1515}}},
+    {unreal, 13, 16245, 500, 2475, 12075, {436, 945, 824, 3264},
+     {{city, 1500}, {ostan, 1500}, {post_code, 1500}, {address, 3000}, {e_mial, 1500}, {internet, 1500}}},
+    {unreal, 14, 19425, 500, 3345, 12720, {436, 945, 824, 3374},
+     {{tabag, 1500}, {faliat, 1500}, {bakhsh, 1500}, {artabat, 1505}, {post_code, 1545}, {address, 2990},
+      {e_mial, 1500}, {internet, 1500}}},
+    {unreal, 15, 19425, 350, 3495, 12435, {436, 945, 824, 3364},
+     {{tabag, 1500}, {faliat, 1500}, {bakhsh, 1500}, {artabat, 1500}, {city, 1500}, {ostan, 1500}, {post_code, 1500},
+      {address, 3000}}, 200},
+    {unreal, 16, 17865, 500, 3105, 11730, {436, 945, 844, 3264},
+     {{tabag, 1510}, {faliat, 1500}, {bakhsh, 1520}, {artabat, 1510}, {city, 1510}, {ostan, 1500}, {e_mial, 1500},
+      {internet, 1500}}},
 };
 
-const list_row legal_rows[] = {
-    {1, 7500, 350, 2565, 4695, "436 945 824 5010", ""},
-    {2, 22290, 500, 2520, 17235, "436 945 824 3264",
-     "tabag 1500 faliat 1500 bakhsh 1500 artabat 1500 city 1500 ostan 1500 post_code 1500 address 2990 e_mial 1500 "
-     "internet 1500"},
-    {3, 8745, 500, 2460, 5685, "436 945 824 3264", "e_mail 1500 internet 1515"},
-    {4, 13050, 350, 2910, 7215, "436 945 824 3535", "post_code 1500 address 5568"},
-    {5, 8985, 350, 2520, 6105, "436 945 824 3535", "city 1500 ostan 1515"},
-    {6, 15825, 350, 7320, 8361, "436 945 824 3285", "tabag 2500 faliat 2500 bakhsh 2500 artabat 2500"},
-    {7, 14730, 500, 3960, 6810, "436 945 824 3254", "post_code 1500 address 4503 e_mail 1500 internet 1515"},
-    {8, 11745, 500, 2805, 6810, "436 945 824 3254", "city 1500 ostan 1515 e_mail 1500 internet 1515"},
-    {9, 14550, 500, 3870, 6810, "436 945 824 3264", "city 1500 ostan 1500 post_code 1500 address 4362"},
-    {10, 14745, 500, 3960, 6810, "436 945 824 3234",
-     "tabag 1500 faliat 1500 bakhsh 1500 artabat 1515 e_mail 1500 internet 1515"},
-    {11, 16350, 350, 4770, 6810, "436 945 824 3374",
-     "tabag 1500 faliat 1500 bakhsh 1500 artabat 1500 post_code 1500 address 3000"},
-    {12, 14865, 350, 4020, 6810, "436 945 824 3354",
-     "tabag 1500 faliat 1500 bakhsh 1500 artabat 1500 city 1500 ostan 1515"},
-    {13, 16245, 500, 2475, 12075, "436 945 824 3264",
-     "city 1500 ostan 1500 post_code 1500 address 3000 e_mial 1500 internet 1500"},
-    {14, 19425, 500, 3345, 12720, "436 945 824 3374",
-     "tabag 1500 faliat 1500 bakhsh 1500 artabat 1505 post_code 1545 address 2990 e_mial 1500 internet 1500"},
-    {15, 19425, 350, 3495, 12435, "436 945 824 3364",
-     "tabag 1500 faliat 1500 bakhsh 1500 artabat 1500 city 1500 ostan 1500 post_code 1500 address 3000", 200},
-    {16, 17865, 500, 3105, 11730, "436 945 844 3264",
-     "tabag 1510 faliat 1500 bakhsh 1520 artabat 1510 city 1510 ostan 1500 e_mial 1500 internet 1500"},
-};
-
-register_column optional_column(const QString& name, int width)
+register_column optional_column(const optional_width& o)
 {
-    const QString field = name == QLatin1String("e_mial") ? QStringLiteral("e_mail") : name;
-    for (const optional_entry& e : optional_catalogue)
-        if (field == QLatin1String(e.field)) {
-            const QString caption = name == QLatin1String("e_mial") ? name : QString::fromUtf8(e.caption);
-            return {caption, field, width, e.align};
-        }
-    return {name, field, width};
+    const optional_entry& e = optional_catalogue[int(o.field)];
+    return {QString::fromUtf8(e.caption), QString::fromLatin1(e.field), o.width, e.align};
 }
 
-person_list make_list(bool natural, const list_row& row)
+person_list make_list(const list_row& row)
 {
     person_list l;
-    l.natural = natural;
+    l.natural = row.natural;
     l.number = row.number;
     l.print_width = row.print_width;
     l.cell_height = row.cell_height;
     l.text1_left = row.text1_left;
     l.text1_width = row.text1_width;
     l.left_edge = row.left_edge;
-    for (const QString& w : QString::fromLatin1(row.base).split(u' ', Qt::SkipEmptyParts))
-        l.base_widths.push_back(w.toInt());
-    const QStringList words = QString::fromLatin1(row.optional).split(u' ', Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i + 1 < words.size(); i += 2)
-        l.optional.push_back(optional_column(words[i], words[i + 1].toInt()));
+    l.base_widths = row.base;
+    for (const optional_width& o : row.optional)
+        l.optional.push_back(optional_column(o));
     return l;
 }
 
@@ -213,33 +225,18 @@ report_layout label_sheet(bool natural)
     return l;
 }
 
-QWidget* show_with_comment(const print_form_def& def, const kit::screen_view& screen, const report_context& context,
-                           QAbstractItemModel& rows, bool with_comment)
-{
-    std::vector<std::pair<QString, QString>> texts;
-    if (with_comment) {
-        QWidget* comment = screen.widget() ? comment_box(screen.widget()) : nullptr;
-        texts.emplace_back(QStringLiteral("Text1"), comment ? text_of(comment) : QString());
-    }
-    return show_print_form(def, context, rows, texts);
-}
-
 } // namespace
 
 const std::vector<person_list>& person_lists(bool natural)
 {
-    static const std::vector<person_list> naturals = [] {
+    static const auto lists_of = [](bool card) {
         std::vector<person_list> v;
-        for (const list_row& r : natural_rows)
-            v.push_back(make_list(true, r));
+        for (const list_row& r : list_table)
+            if (r.natural == card)
+                v.push_back(make_list(r));
         return v;
-    }();
-    static const std::vector<person_list> legals = [] {
-        std::vector<person_list> v;
-        for (const list_row& r : legal_rows)
-            v.push_back(make_list(false, r));
-        return v;
-    }();
+    };
+    static const std::vector<person_list> naturals = lists_of(true), legals = lists_of(false);
     return natural ? naturals : legals;
 }
 
@@ -393,43 +390,4 @@ std::vector<QStringList> phone_list_rows(const QAbstractItemModel& rows, const r
     return out;
 }
 
-void register_person_print_forms()
-{
-    print_form_registry& registry = print_form_registry::instance();
-    const QString grid = QStringLiteral("SSDBGrid3");
-    for (const bool natural : {true, false}) {
-        for (const person_list& list : person_lists(natural))
-            registry.add(person_list_form_name(natural, list.number),
-                         [list, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {
-                             QTableView* table = screen.table(grid);
-                             if (!table || !table->model() || table->model()->rowCount() == 0)
-                                 return nullptr;
-                             return show_with_comment(person_list_print_form(list), screen, context,
-                                                      *table->model(), true);
-                         });
-        for (const person_sheet sheet : {person_sheet::description, person_sheet::phones, person_sheet::labels})
-            registry.add(person_sheet_form_name(natural, sheet),
-                         [natural, sheet, grid](const kit::screen_view& screen, const report_context& context) -> QWidget* {
-                             QTableView* table = screen.table(grid);
-                             if (!table || !table->model() || table->model()->rowCount() == 0)
-                                 return nullptr;
-                             const print_form_def def = person_sheet_print_form(natural, sheet);
-                             if (sheet != person_sheet::phones)
-                                 return show_with_comment(def, screen, context, *table->model(),
-                                                          sheet == person_sheet::description);
-                             // The phone list's rows are composed for it.
-                             QStandardItemModel phones(0, int(phone_list_columns.size()));
-                             for (int c = 0; c < phone_list_columns.size(); ++c)
-                                 phones.setHeaderData(c, Qt::Horizontal, phone_list_columns[c], column_name_role);
-                             for (const QStringList& row : phone_list_rows(*table->model(), context)) {
-                                 QList<QStandardItem*> items;
-                                 for (const QString& v : row)
-                                     items << new QStandardItem(v);
-                                 phones.appendRow(items);
-                             }
-                             return show_with_comment(def, screen, context, phones, true);
-                         });
-    }
-}
-
-} // namespace kavon::printing
+} // namespace kavon::parties

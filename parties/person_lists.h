@@ -9,7 +9,7 @@
 class QAbstractItemModel;
 class QWidget;
 
-namespace kavon::printing {
+namespace kavon::parties {
 
 // The print forms of the two person cards (natural persons `FILE_real`,
 // legal persons `FILE_unreal`): sixteen column lists each, one per choice
@@ -59,7 +59,4 @@ inline const QStringList phone_list_columns{QStringLiteral("serial"), QStringLit
                                             QStringLiteral("mobile"), QStringLiteral("fax"),
                                             QStringLiteral("tel")};
 
-// Registers the 38 print forms with the print button.
-void register_person_print_forms();
-
-} // namespace kavon::printing
+} // namespace kavon::parties

@@ -1,0 +1,23 @@
+#include "centres/centres_usage.h"
+
+#include "database/store/usage_registry.h"
+
+namespace kavon::centres {
+
+void register_centre_usage()
+{
+    // A collection names its code after the message; it comes after the
+    // secretariat's letters.
+    store::usage_registry::contribute(
+        QStringLiteral("centre"),
+        store::usage_at(204, QStringLiteral("center_collection"), QStringLiteral("center"),
+                        QStringLiteral(" كد مركز در مجموع مراكز داراي گردش ميباشد ... كد مجموعه "),
+                        QStringLiteral("company"), QStringLiteral("serial")));
+    store::usage_registry::contribute(
+        QStringLiteral("project"),
+        store::usage_at(214, QStringLiteral("projeh_collection"), QStringLiteral("projeh"),
+                        QStringLiteral(" كد پروژه در مجموع پروژه داراي گردش ميباشد ... كد مجموعه "),
+                        QStringLiteral("company"), QStringLiteral("serial")));
+}
+
+} // namespace kavon::centres
