@@ -22,6 +22,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 class tst_sender_parts : public QObject {
     Q_OBJECT
