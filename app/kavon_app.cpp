@@ -22,8 +22,8 @@
 #include "app/timers/main_timers.h"
 #include "database/connection.h"
 #include "services/data/pick_lists.h"
-#include "secretariat/item_views/answer_media.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/item_views/answer_media.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/secretariat_forms.h"
 #include "sending/sending_forms.h"
 #include "services/login_state.h"
@@ -77,7 +77,7 @@ int run_kavon()
     // The document kinds' codes are stored data: a build whose declarations
     // give one code to two kinds must not touch a database.
     try {
-        secretariat::document_kinds::registry();
+        documents::document_kinds::registry();
     } catch (const std::exception& e) {
         msg_box(QString::fromUtf8(e.what()));
         return 1;
@@ -95,10 +95,10 @@ int run_kavon()
     register_secretariat_forms();
     register_sending_forms();
     // The item views record an answer's voice with the kit's recorder.
-    secretariat::set_voice_recorder([](const QByteArray&, QWidget* owner) {
+    documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {
         const kit::voice_take take = kit::record_voice(owner);
-        using end = secretariat::recording::end;
-        return secretariat::recording{take.how == kit::voice_take::end::saved       ? end::saved
+        using end = documents::recording::end;
+        return documents::recording{take.how == kit::voice_take::end::saved       ? end::saved
                                       : take.how == kit::voice_take::end::cancelled ? end::cancelled
                                                                                     : end::closed,
                                       take.wav};

@@ -19,15 +19,16 @@
 #include "bench/bench_figures.h"
 #include "database/store/query_model.h"
 #include "kit/search/search_panel.h"
-#include "secretariat/cartable/cartable_list_model.h"
+#include "documents/cartable/cartable_list_model.h"
 #include "secretariat/cartable/payam_form.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
-#include "tests/secretariat/cartable_fixture.h"
+#include "tests/documents/cartable_fixture.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "bench/bench_figures.h"
 #include "bench/cartable_fill.h"
 #include "database/connection.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
-using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

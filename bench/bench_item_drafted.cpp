@@ -18,12 +18,13 @@
 #include "database/connection.h"
 #include "database/whole_file.h"
 #include "secretariat/item_views/drafted_body.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "services/files/safe_open.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

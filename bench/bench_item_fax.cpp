@@ -9,10 +9,12 @@
 #include "bench/bench_figures.h"
 #include "bench/cartable_fill.h"
 #include "secretariat/item_views/fax_files_panel.h"
-#include "secretariat/item_views/item_view.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using kavon::bench::figure;
 using kavon::bench::median_ms;
 
@@ -69,6 +71,7 @@ void fill(connection& conn)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    register_item_views();
     try {
         auto conn = bench::filled_database(
             {QStringLiteral("Kavon_inbox"), QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_auto_arja_radif"),

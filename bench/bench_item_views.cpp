@@ -18,13 +18,15 @@
 #include "bench/cartable_fill.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
-#include "secretariat/item_views/item_view.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "tests/secretariat/item_view_fixture.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using kavon::bench::figure;
 using kavon::bench::median_ms;
 
@@ -81,6 +83,7 @@ void add_letter(connection& conn)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    register_item_views();
     try {
         auto conn = bench::filled_database(test::item_view_tables(), fill, "Kavon_inbox", items, "cartable items");
         add_letter(*conn);

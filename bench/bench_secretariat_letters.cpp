@@ -33,11 +33,11 @@
 #include "bench/letter_screen.h"
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/numbering/document_numbering.h"
 #include "services/login_state.h"
 #include "tests/support/test_database.h"
 
@@ -227,8 +227,8 @@ QString quoting(session& s, Store& store, qint64 n)
     if constexpr (requires { store.quoted_by(n); }) {
         return store.quoted_by(n).value_or(QString());
     } else {
-        const auto& kind = secretariat::document_kinds::registry().kind(store.codes().kind_name);
-        return secretariat::document_numbering(*s.conn).quoting_row(kind, 1, n, n, QString());
+        const auto& kind = documents::document_kinds::registry().kind(store.codes().kind_name);
+        return documents::document_numbering(*s.conn).quoting_row(kind, 1, n, n, QString());
     }
 }
 
@@ -249,8 +249,8 @@ QString delete_number(session& s, Store& store, qint64 n)
             return {};
         return out.message.isEmpty() ? QStringLiteral("not done (outcome %1)").arg(int(out.what)) : out.message;
     } else {
-        const auto& kind = secretariat::document_kinds::registry().kind(store.codes().kind_name);
-        const secretariat::numbering_outcome done = secretariat::document_numbering(*s.conn).delete_document(kind, 1, n, {});
+        const auto& kind = documents::document_kinds::registry().kind(store.codes().kind_name);
+        const documents::numbering_outcome done = documents::document_numbering(*s.conn).delete_document(kind, 1, n, {});
         return done.done ? QString() : done.refusal;
     }
 }

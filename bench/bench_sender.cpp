@@ -21,8 +21,8 @@
 #include "bench/bench_figures.h"
 #include "bench/sender_fill.h"
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_service.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_store.h"
@@ -32,6 +32,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include "kit/opener.h"
 #include "services/ui/show_form.h"
 #include "secretariat/cartable/messages/messager_form.h"
+#include "secretariat/cartable/cartable_views.h"
 #include "secretariat/cartable/payam_form.h"
 #include "secretariat/chart/chart_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "kit/settings/settings_page.h"
 #include "secretariat/finalise/period_finalise.h"
-#include "secretariat/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 #include "secretariat/item_views/message_view.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
@@ -68,13 +69,11 @@ void register_secretariat_forms()
     });
     r.add(QStringLiteral("payam"), [](const form_args&) -> QWidget* { return new secretariat::payam_form(current_login()); });
     kit::add_record_screen<secretariat::posts_form>(QStringLiteral("kavon_auto_adari"), true);
-    r.add(QStringLiteral("kavon_auto_sanad_payam"), [](const form_args& a) -> QWidget* { return new secretariat::message_view(a.value(QStringLiteral("text")).toString()); });
-    // The views of referred items, modal over the cartable.
-    for (const secretariat::item_view_decl& d : secretariat::item_view_decls())
-        r.add(d.form, [&d](const form_args& a) -> QWidget* {
-            return new secretariat::item_view(
-                d, current_login(), a.value(secretariat::captured_item_arg).value<secretariat::captured_item>());
-        });
+    r.add(secretariat::cartable_views::message_view, [](const form_args& a) -> QWidget* { return new secretariat::message_view(a.value(QStringLiteral("text")).toString()); });
+    // The views of referred items, modal over the cartable, and the views
+    // the cartable opens each of the automation's kinds in.
+    secretariat::register_item_views();
+    secretariat::register_cartable_views();
     r.add(QStringLiteral("messager"), [](const form_args&) { return secretariat::messager_form::open(current_login()); });
     // The three letter registers of both editions, each opened at the
     // letter of its key.

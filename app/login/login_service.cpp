@@ -18,7 +18,7 @@
 #include "database/maintenance/replication.h"
 #include "database/schema_builder.h"
 #include "database/year_store.h"
-#include "secretariat/posts/user_posts.h"
+#include "documents/posts/user_posts.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 #include "services/ui/error_report.h"
@@ -206,7 +206,7 @@ login_service::stage2_result login_service::stage2(const QString& user_name, con
     const auto company_header = session::read_company(conn, company);
     login_state next = session::session_for_user(state_, company, company_header.value_or(session::company_row{}), user);
     // The alert interval is the user's first post in the company.
-    next.alarm_interval_minutes = short(secretariat::first_post_alarm_time(conn, company, next.current_user_name));
+    next.alarm_interval_minutes = short(documents::first_post_alarm_time(conn, company, next.current_user_name));
     state_ = std::move(next);
 
     const QDir root(data_root::path());

@@ -28,7 +28,7 @@
 #include "kit/grid/screen_view.h"
 #include "kit/opener.h"
 #include "sending/recipient_list.h"
-#include "secretariat/posts/user_posts.h"
+#include "documents/posts/user_posts.h"
 #include "secretariat/workflow/report_send.h"
 #include "services/files/code_page.h"
 #include "services/files/file_dialogs.h"
@@ -486,7 +486,7 @@ export_result send_to_automation(QWidget* screen, login_state& state)
     if (!state.shared_connection)
         return {};
     try {
-        if (!secretariat::holds_active_post(*state.shared_connection, state.current_company, state.current_user_name)) {
+        if (!documents::holds_active_post(*state.shared_connection, state.current_company, state.current_user_name)) {
             msg_box(QStringLiteral(" امکان انتقال وجود ندارد ... کاربر ") + state.current_user_name +
                     QStringLiteral(" عضو اتوماسيون اداري نميباشد "));
             return {};

@@ -6,8 +6,8 @@
 #include "admin/system_info_rules.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
-#include "secretariat/posts/user_posts.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/posts/user_posts.h"
+#include "documents/referral/referral_service.h"
 #include "services/login_state.h"
 
 namespace kavon {
@@ -60,7 +60,7 @@ void main_timers::open_cartable_for_post(const login_state& state, const std::fu
     if (!state.shared_connection || !state.shared_connection->is_open() || !open)
         return;
     try {
-        const auto posts = secretariat::active_post_alarm_times(*state.shared_connection, state.current_company,
+        const auto posts = documents::active_post_alarm_times(*state.shared_connection, state.current_company,
                                                                 state.current_user_name.trimmed());
         if (posts.size() != 1)
             return;
@@ -73,7 +73,7 @@ void main_timers::open_cartable_for_post(const login_state& state, const std::fu
 
 void main_timers::configure_inbox_alert(connection& conn)
 {
-    const auto posts = secretariat::active_post_alarm_times(conn, state_.current_company,
+    const auto posts = documents::active_post_alarm_times(conn, state_.current_company,
                                                             state_.current_user_name.trimmed());
     inbox_minutes_ = 0;
     if (posts.size() != 1) {
@@ -91,12 +91,12 @@ void main_timers::configure_inbox_alert(connection& conn)
 
 void main_timers::check_new_letters()
 {
-    if (!secretariat::alarm_tick(state_.alarm_tick_count, state_.alarm_interval_minutes))
+    if (!documents::alarm_tick(state_.alarm_tick_count, state_.alarm_interval_minutes))
         return;
     if (!connected())
         return;
     try {
-        if (!secretariat::alarm_waiting(*state_.shared_connection, state_.current_company, state_.current_user_name))
+        if (!documents::alarm_waiting(*state_.shared_connection, state_.current_company, state_.current_user_name))
             return;
         if (grid_tool_open && grid_tool_open())
             return;

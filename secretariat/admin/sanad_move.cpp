@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "database/store/logged_write.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/numbering/document_numbering.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

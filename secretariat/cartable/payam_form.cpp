@@ -24,8 +24,8 @@
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
-#include "secretariat/cartable/cartable_list_model.h"
-#include "secretariat/cartable/cartable_opener.h"
+#include "documents/cartable/cartable_list_model.h"
+#include "documents/cartable/cartable_opener.h"
 #include "secretariat/cartable/cartable_pages.h"
 #include "secretariat/cartable/notebook/notebook_focus.h"
 #include "secretariat/settings/automation_settings.h"
@@ -35,6 +35,8 @@
 #include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <QWidget>
 
-#include "secretariat/cartable/captured_item.h"
-#include "secretariat/cartable/cartable_lists.h"
+#include "documents/cartable/captured_item.h"
+#include "documents/cartable/cartable_lists.h"
 
 class QIdentityProxyModel;
 class QPlainTextEdit;
@@ -20,10 +20,12 @@ class search_panel;
 }
 }
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 class cartable_list_model;
 struct cartable_opening;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // The personal cartable `payam`: the user's received items, his answered
 // and sent items on demand, the items of the post he stands in for, and the
@@ -39,9 +41,9 @@ public:
     static QStringList tab_names();
 
     QTabWidget* tabs() const { return tabs_; }
-    kit::data_grid* grid(cartable_list list) const;
-    cartable_list_model* received_model() const { return received_; }
-    cartable_list_model* substitute_model() const { return substitute_; }
+    kit::data_grid* grid(documents::cartable_list list) const;
+    documents::cartable_list_model* received_model() const { return received_; }
+    documents::cartable_list_model* substitute_model() const { return substitute_; }
     store::query_model* history_model(bool sent) const { return sent ? sent_ : answered_; }
     kit::search_panel* history_panel(bool sent) const { return sent ? sent_panel_ : answered_panel_; }
     QPlainTextEdit* notice_board() const { return tablo_; }
@@ -60,17 +62,17 @@ public:
     void fill_history(bool sent);
     // Opens the current row of a list: the row button of the received and
     // the substitute lists, "سند" of the answered and the sent lists.
-    void open_current(cartable_list list);
+    void open_current(documents::cartable_list list);
     // Withdraws the current item of the sent list.
     void withdraw_current();
     // The current row of a list as a view takes it (tab -1 when none).
-    captured_item current_item(cartable_list list) const;
+    documents::captured_item current_item(documents::cartable_list list) const;
 
 private:
     QWidget* build_history_tab(bool sent, const QStringList& posts);
-    void build_item_tab(cartable_list list);
-    void fill_list(cartable_list list);
-    void carry_out(cartable_list list, const cartable_opening& opening);
+    void build_item_tab(documents::cartable_list list);
+    void fill_list(documents::cartable_list list);
+    void carry_out(documents::cartable_list list, const documents::cartable_opening& opening);
     void say_in_status(const QString& text);
     void tab_chosen(int index);
 
@@ -81,8 +83,8 @@ private:
     kit::data_grid* substitute_grid_ = nullptr;
     kit::data_grid* answered_grid_ = nullptr;
     kit::data_grid* sent_grid_ = nullptr;
-    cartable_list_model* received_ = nullptr;
-    cartable_list_model* substitute_ = nullptr;
+    documents::cartable_list_model* received_ = nullptr;
+    documents::cartable_list_model* substitute_ = nullptr;
     store::query_model* answered_ = nullptr;
     store::query_model* sent_ = nullptr;
     kit::search_panel* answered_panel_ = nullptr;

@@ -2,7 +2,7 @@
 #include <QWidget>
 
 #include "kit/session.h"
-#include "secretariat/chart/org_chart.h"
+#include "documents/chart/chart_tree.h"
 
 class QComboBox;
 class QPushButton;
@@ -14,12 +14,6 @@ struct login_state;
 }
 
 namespace kavon::secretariat {
-
-// Fills a tree with a chart: roots and children in the rows' order, the
-// text as the node's key; every node with children expanded.
-void fill_chart_tree(QTreeWidget* tree, const org_chart& chart);
-// The node of the tree holding `text`, or null.
-QTreeWidgetItem* find_chart_node(QTreeWidget* tree, const QString& text);
 
 // The organisation chart `kavon_auto_chart`: the company's units as a tree,
 // edited in memory and stored as a whole by Save.
@@ -33,7 +27,7 @@ public:
     void delete_unit();
     bool save();
 
-    const org_chart& chart() const { return chart_; }
+    const documents::org_chart& chart() const { return chart_; }
     QTreeWidget* tree() const { return tree_; }
     QComboBox* unit_box() const { return unit_; }
     // Selects the node of `text` in the tree.
@@ -45,7 +39,7 @@ private:
 
     login_state& state_;
     kit::screen_access access_;
-    org_chart chart_;
+    documents::org_chart chart_;
     QTreeWidget* tree_ = nullptr;
     QComboBox* unit_ = nullptr;
 };

@@ -12,11 +12,13 @@
 #include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/whole_file.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/numbering/document_numbering.h"
 #include "services/files/recordset_xml.h"
 
 namespace kavon::secretariat::exchange {
+
+using namespace kavon::documents;
 
 namespace {
 

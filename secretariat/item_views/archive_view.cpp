@@ -1,7 +1,9 @@
 #include "secretariat/item_views/fax_header.h"
-#include "secretariat/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include "database/store/attachment_store.h"
 #include "kit/attach/desktop_editor.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "services/files/safe_open.h"
 
 namespace kavon {
@@ -54,7 +54,7 @@ public:
     // The answer stores the body in its transaction, in place of the stored
     // one, only when it changed; it is then refused under the locks when
     // the letter became final meanwhile.
-    void prepare(answer_request& request) const;
+    void prepare(documents::answer_request& request) const;
 
     kit::desktop_editor& editor() const { return *editor_; }
 

@@ -2,10 +2,12 @@
 
 #include "secretariat/item_views/fax_files_panel.h"
 #include "secretariat/item_views/fax_header.h"
-#include "secretariat/item_views/item_view.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "secretariat/item_views/item_view_decls.h"
+#include "documents/referral/referral_lines_grid.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include "database/store/declared_query.h"
 #include "kit/attach/file_grid.h"
 #include "services/files/file_dialogs.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 constexpr int longest_answer = 500;

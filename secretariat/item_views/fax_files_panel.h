@@ -10,9 +10,11 @@ namespace kavon {
 class connection;
 }
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 struct document_kind;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // One file a referral of a fax or an e-mail carried: the document's file
 // (its number in the document's file list, description and recorded path)
@@ -29,7 +31,7 @@ struct carried_file {
 // order: those of document `number` named by a per-file referral row of the
 // item (kind's per-file code, the document, the item's serial), and no other
 // file of the document.
-std::vector<carried_file> carried_files(connection& conn, const document_kind& kind, short company, qint64 number,
+std::vector<carried_file> carried_files(connection& conn, const documents::document_kind& kind, short company, qint64 number,
                                         qint64 inbox);
 
 // The carried files of a fax or e-mail item as its view shows them, one row
@@ -47,7 +49,7 @@ public:
     explicit fax_files_panel(QWidget* parent = nullptr);
 
     // Reads the files carried by cartable item `inbox` of document `number`.
-    void load(connection& conn, const document_kind& kind, short company, qint64 number, qint64 inbox);
+    void load(connection& conn, const documents::document_kind& kind, short company, qint64 number, qint64 inbox);
 
     int file_count() const { return int(files_.size()); }
     int file_at(int row) const;   // the file number of a row; -1 for none

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 
 #include "database/store/declared_query.h"
-#include "secretariat/item_views/item_view.h"
+#include "documents/item_views/item_view.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 const QString void_box = QStringLiteral("mbatel");

@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "secretariat/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 #include "secretariat/letters/letter_store.h"
 #include "services/data/pick_lists.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -2,10 +2,12 @@
 
 #include "database/db_error.h"
 #include "database/store/attachment_store.h"
-#include "secretariat/cartable/captured_item.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/cartable/captured_item.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 const document_kind& pay_slip_kind()

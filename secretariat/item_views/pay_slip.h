@@ -2,15 +2,17 @@
 #include <QByteArray>
 #include <QString>
 
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 
 namespace kavon {
 class connection;
 }
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 struct captured_item;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // Texts of the pay slip view.
 namespace pay_slip_texts {
@@ -32,13 +34,13 @@ struct pay_slip {
 
 // Reads the slip of the item (the pay slip kind's `data_public` row under
 // the item's document and line), held in memory: nothing goes to disk.
-pay_slip read_pay_slip(connection& conn, short company, const captured_item& item);
+pay_slip read_pay_slip(connection& conn, short company, const documents::captured_item& item);
 
 // The confirmation of a pay slip: the item's answer with no reply message.
-answer_request pay_slip_confirmation(const captured_item& item, const QString& answer);
+documents::answer_request pay_slip_confirmation(const documents::captured_item& item, const QString& answer);
 
 // A pay slip is confirmed only from the received list.
-bool pay_slip_confirmable(const captured_item& item);
+bool pay_slip_confirmable(const documents::captured_item& item);
 // Why the answer may not be stored: a blank one (nothing seen), in the
 // kind's own words; empty when it may.
 QString pay_slip_refusal(const QString& answer);

@@ -9,11 +9,13 @@
 #include "database/db_error.h"
 #include "kit/attach/image_copy.h"
 #include "kit/attach/page_set_panel.h"
-#include "secretariat/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 #include "secretariat/item_views/pay_slip.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

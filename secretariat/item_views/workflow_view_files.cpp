@@ -7,11 +7,13 @@
 #include "database/store/attachment_store.h"
 #include "database/whole_file.h"
 #include "kit/attach/file_grid.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "services/files/safe_open.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

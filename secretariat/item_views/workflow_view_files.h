@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 
 namespace kavon {
 class connection;
@@ -44,7 +44,7 @@ struct answer_file_row {
 // file goes after the request's largest stored answer file, numbered under
 // the answer's lock. Returns the refusal (empty when none) and, refused,
 // the failing row in `failed_row`.
-QString answer_files_of(const std::vector<answer_file_row>& rows, std::vector<answer_file>& files,
+QString answer_files_of(const std::vector<answer_file_row>& rows, std::vector<documents::answer_file>& files,
                         int* failed_row = nullptr);
 
 // The answer-file grid of a workflow request's view. From the received and
@@ -67,7 +67,7 @@ public:
     // then stands on the failing row.
     QString check();
     // The files of the rows into the answer (nothing when listed).
-    void prepare(answer_request& request);
+    void prepare(documents::answer_request& request);
 
     bool open_row(int row);
 
@@ -80,7 +80,7 @@ private:
     qint64 number_;
     bool listed_;
     std::vector<int> stored_radifs_;   // listed: the stored numbers, in row order
-    std::vector<answer_file> ready_;   // checked: the files read
+    std::vector<documents::answer_file> ready_;   // checked: the files read
     bool checked_ = false;
 };
 

@@ -13,11 +13,13 @@
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
 #include "secretariat/item_views/drafted_body.h"
-#include "secretariat/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 #include "secretariat/item_views/workflow_view_files.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -6,10 +6,12 @@
 
 #include "database/connection.h"
 #include "database/store/usage_registry.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/numbering/document_numbering.h"
 
 namespace kavon::secretariat::letters {
+
+using namespace kavon::documents;
 
 std::optional<QString> letter_store::quoted_by(qint64 number) const
 {

@@ -9,10 +9,12 @@
 
 #include "database/connection.h"
 #include "database/module_log.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/numbering/document_numbering.h"
 
 namespace kavon::secretariat::letters {
+
+using namespace kavon::documents;
 
 namespace {
 

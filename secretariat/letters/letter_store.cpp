@@ -2,10 +2,12 @@
 
 #include "database/connection.h"
 #include "database/schema.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_rows.h"
 
 namespace kavon::secretariat::letters {
+
+using namespace kavon::documents;
 
 namespace {
 

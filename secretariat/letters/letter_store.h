@@ -24,9 +24,9 @@ struct search_condition;
 }
 }
 
-namespace kavon::secretariat {
+namespace kavon::documents {
 struct document_kind;
-}
+} // namespace kavon::documents
 
 namespace kavon::secretariat::letters {
 
@@ -544,7 +544,7 @@ private:
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
     bool may_update() const;
     bool may_delete() const;
-    const document_kind& document() const;
+    const documents::document_kind& document() const;
     // Stored lines of the letter in its line tables (every table when empty).
     bool has_stored_lines(qint64 number, const QString& table = {}, bool answered_only = false) const;
     // The largest register number of the scope plus one, or the first

@@ -15,20 +15,22 @@
 #include "kit/widgets/boxes.h"
 #include "kit/opener.h"
 #include "secretariat/finalise/period_finalise.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/line_grid.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/referral/referral_service.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/referral/referral_service.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 using kit::field_row;
 using store::save_outcome;

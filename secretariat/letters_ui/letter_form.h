@@ -23,13 +23,16 @@ namespace kavon::store {
 class query_model;
 }
 
+namespace kavon::documents {
+class referral_lines_grid;
+} // namespace kavon::documents
+
 namespace kavon::secretariat {
 
 struct letter_variant;
 class letter_pages;
 class letter_pick_lists;
 class letter_rules;
-class referral_lines_grid;
 
 // One of the three letter registers (incoming, outgoing, internal) on the
 // record screen: the header groups, the inner pages (lines, supplementary,
@@ -49,8 +52,8 @@ public:
     const letters::loaded_letter& shown() const { return shown_; }
 
     // The referral (outgoing: copy) lines, and the internal screen's copies.
-    referral_lines_grid* line_grid() const { return lines_; }
-    referral_lines_grid* copy_grid() const { return copies_; }
+    documents::referral_lines_grid* line_grid() const { return lines_; }
+    documents::referral_lines_grid* copy_grid() const { return copies_; }
     QPushButton* refer_button(bool copies = false) const { return copies ? refer_copies_ : refer_; }
     // The lines on the screen, place and action, in grid order (blank rows
     // too): the referral lines (outgoing: the copies), or with `copies` the
@@ -149,7 +152,7 @@ private:
     void lock_carrying_lines();
     void set_void_mark(bool on);
     void set_archive_mark(bool on);
-    int line_count(const referral_lines_grid* grid) const;
+    int line_count(const documents::referral_lines_grid* grid) const;
     std::vector<letters::grid_line> copy_lines() const;
     letters::letter_kind kind() const;
 
@@ -159,8 +162,8 @@ private:
     std::unique_ptr<letters::letter_store> store_;
     letter_pick_lists* picks_ = nullptr;
     letters::loaded_letter shown_;
-    referral_lines_grid* lines_ = nullptr;
-    referral_lines_grid* copies_ = nullptr;
+    documents::referral_lines_grid* lines_ = nullptr;
+    documents::referral_lines_grid* copies_ = nullptr;
     kit::file_grid* files_ = nullptr;
     QPushButton* refer_ = nullptr;
     QPushButton* refer_copies_ = nullptr;

@@ -9,11 +9,13 @@
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/notices/notice_form.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -20,18 +20,20 @@
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
-#include "secretariat/posts/recipient_rule.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/posts/recipient_rule.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
 #include "services/ui/centred_delegate.h"
 #include "services/ui/look.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

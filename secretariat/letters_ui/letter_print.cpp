@@ -8,7 +8,7 @@
 #include "database/store/declared_query.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/session.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/login_state.h"
@@ -24,6 +24,8 @@ static void init_letter_sheets()
 }
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include "database/store/attachment_store.h"
 #include "database/store/register_store.h"
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 struct document_kind;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // Fixed texts of the miscellaneous documents.
 namespace misc_doc_texts {
@@ -21,7 +23,7 @@ inline const QString audit_remove = QStringLiteral(" کاونخانه اسناد
 // kind (`no_sanad` 4): the automation's archive register keeps the same
 // rows, with pages of its own beside these (kind 55 beside 23) and its
 // referral lines, cartable items, voices and notes.
-const document_kind& misc_doc_kind();
+const documents::document_kind& misc_doc_kind();
 
 // The register of the miscellaneous documents in a company: numbered after
 // the largest of the kind under the kind's lock; a save writes its seven

@@ -8,13 +8,15 @@
 #include "database/db_error.h"
 #include "kit/record/table_record_source.h"
 #include "kit/widgets/boxes.h"
-#include "secretariat/posts/post_store.h"
-#include "secretariat/posts/recipient_picker_rules.h"
+#include "documents/posts/post_store.h"
+#include "documents/posts/recipient_picker_rules.h"
 #include "secretariat/settings/automation_settings.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 using kit::field_kind;
 using kit::field_row;

@@ -9,9 +9,12 @@ namespace kavon {
 struct login_state;
 }
 
+namespace kavon::documents {
+class choice_grid;
+} // namespace kavon::documents
+
 namespace kavon::secretariat {
 
-class choice_grid;
 class post_rules;
 
 // The automation's posts and users `kavon_auto_adari`: one post at a time
@@ -25,13 +28,13 @@ public:
 
     static record::record_screen_declaration declaration();
 
-    choice_grid* unit_list() const { return units_; }
-    choice_grid* kind_list() const { return kinds_; }
+    documents::choice_grid* unit_list() const { return units_; }
+    documents::choice_grid* kind_list() const { return kinds_; }
     QPushButton* all_units_button() const { return all_units_; }
     QPushButton* all_kinds_button() const { return all_kinds_; }
     // The places the user answers for (referral place, copy place), on the
     // third page, saved with the post.
-    choice_grid* place_list() const { return places_; }
+    documents::choice_grid* place_list() const { return places_; }
 
 protected:
     record::record_rules& rules() override;
@@ -46,9 +49,9 @@ private:
 
     login_state& state_;
     std::unique_ptr<post_rules> rules_;
-    choice_grid* units_ = nullptr;
-    choice_grid* kinds_ = nullptr;
-    choice_grid* places_ = nullptr;
+    documents::choice_grid* units_ = nullptr;
+    documents::choice_grid* kinds_ = nullptr;
+    documents::choice_grid* places_ = nullptr;
     QPushButton* all_units_ = nullptr;
     QPushButton* all_kinds_ = nullptr;
     bool lists_typed_ = false;

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat::registers {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "database/store/register_store.h"
 #include "kit/search/search_panel.h"
 
-namespace kavon::secretariat {
+namespace kavon::documents {
 struct document_kind;
-}
+} // namespace kavon::documents
 
 namespace kavon::secretariat::registers {
 
@@ -68,7 +68,7 @@ struct register_member {
     QString list_caption;      // the list tab's caption
     std::vector<register_column> columns;
 
-    const document_kind& document() const;
+    const documents::document_kind& document() const;
     QString number_column() const;
     // The grid's layout file in the user's grid layout folder.
     QString layout_file() const { return form + QStringLiteral("1.grd"); }

@@ -2,11 +2,13 @@
 
 #include "database/connection.h"
 #include "database/system_log.h"
-#include "secretariat/log/action_log.h"
+#include "documents/log/action_log.h"
 #include "database/store/settings_row.h"
 #include "services/login_state.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

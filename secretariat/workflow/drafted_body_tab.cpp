@@ -19,13 +19,15 @@
 #include "kit/attach/docx_convert.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/item_views/drafted_body.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 // The largest Word file taken in as a body.

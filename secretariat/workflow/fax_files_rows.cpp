@@ -1,9 +1,11 @@
 #include "secretariat/workflow/fax_files_rows.h"
 
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 const QString per_file_table = QStringLiteral("kavon_auto_arja_radif");

@@ -8,9 +8,11 @@ namespace kavon {
 class connection;
 }
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 struct document_kind;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // The files of one fax or e-mail document and the rows that name them: its
 // files in `data_public` (the kind's file code), the per-file rows of its
@@ -18,7 +20,7 @@ struct document_kind;
 // move with the files, and its referral lines.
 class fax_file_rows {
 public:
-    fax_file_rows(connection& conn, short company, const document_kind& kind, qint64 number);
+    fax_file_rows(connection& conn, short company, const documents::document_kind& kind, qint64 number);
 
     // The document's files, the per-file rows as their companions.
     store::file_store files() const;
@@ -39,7 +41,7 @@ public:
 private:
     connection& conn_;
     short company_;
-    const document_kind& kind_;
+    const documents::document_kind& kind_;
     qint64 number_;
 };
 

@@ -7,13 +7,15 @@
 #include "database/db_error.h"
 #include "kit/attach/file_grid.h"
 #include "kit/attach/folder_import.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/workflow/fax_files_rows.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/path_utils.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 const fax_files_words& fax_files_words_of(const document_kind& kind)
 {

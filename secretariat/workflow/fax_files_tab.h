@@ -16,9 +16,12 @@ class file_grid;
 class folder_import;
 }
 
+namespace kavon::documents {
+struct document_kind;
+} // namespace kavon::documents
+
 namespace kavon::secretariat {
 
-struct document_kind;
 class fax_file_rows;
 
 // What the files tab of the fax and e-mail registers says; the fax and the
@@ -29,7 +32,7 @@ struct fax_files_words {
     QString nothing_stored;   // the refer button: the document has no file stored
     QString not_all_stored;   // the refer button: rows of the grid not stored
 };
-const fax_files_words& fax_files_words_of(const document_kind& kind);
+const fax_files_words& fax_files_words_of(const documents::document_kind& kind);
 
 namespace fax_files_texts {
 inline const QString no_refer = QStringLiteral(" امکان ارجاع وجود ندارد ");
@@ -102,7 +105,7 @@ signals:
     void current_file_changed(int radif);
 
 private:
-    const document_kind& kind() const;
+    const documents::document_kind& kind() const;
     fax_file_rows rows() const;
     int line_count() const;
     // Why the files may not change now, read before and inside a write:

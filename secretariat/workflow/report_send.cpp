@@ -10,9 +10,11 @@
 
 #include "database/data_root.h"
 #include "database/whole_file.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "secretariat/referral/document_send.h"
+#include "documents/referral/document_send.h"
 
 namespace kavon {
 class connection;
@@ -59,7 +59,7 @@ struct report_send_form {
     QString caption;    // the caption of the report sent
     // The referral grid's rows top to bottom (blank rows left out), each
     // numbered by its row from 0.
-    std::vector<referral_line> lines;
+    std::vector<documents::referral_line> lines;
     QStringList pages;  // the page files, in page order
 };
 
@@ -78,7 +78,7 @@ struct report_send_refusal {
 // log row); nothing is written on a refusal or a failure.
 class report_sender {
 public:
-    report_sender(connection& conn, referral_actor actor);
+    report_sender(connection& conn, documents::referral_actor actor);
 
     // The screen's checks in order: date, subject, text, some line, a
     // recipient on every line.
@@ -89,9 +89,9 @@ public:
     // The checks, every page read whole (one that cannot be read refuses),
     // then the send. The recipients are checked by the unit rule alone:
     // any post in use that the user's units allow, whatever kinds it takes.
-    send_outcome send(const report_send_form& form);
+    documents::send_outcome send(const report_send_form& form);
     // The send_request of a checked form whose pages are read.
-    send_request build(const report_send_form& form, std::vector<sent_file> pages) const;
+    documents::send_request build(const report_send_form& form, std::vector<documents::sent_file> pages) const;
 
     // Test hook: runs inside the send's transaction once every row is
     // written; a throw there must leave nothing.
@@ -99,7 +99,7 @@ public:
 
 private:
     connection& conn_;
-    referral_actor actor_;
+    documents::referral_actor actor_;
 };
 
 } // namespace kavon::secretariat

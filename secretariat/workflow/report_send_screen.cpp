@@ -16,9 +16,9 @@
 #include "kit/fields/field_layout.h"
 #include "kit/session.h"
 #include "masterdata/lists/base_list_field.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/busy.h"
@@ -27,6 +27,8 @@
 #include "services/ui/show_form.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -16,9 +16,11 @@ namespace kavon::kit {
 class declared_fields;
 }
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 class referral_lines_grid;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // The screen on which a previewed report's pages become a new workflow
 // request referred at once: today's date, the subject from the subject
@@ -41,7 +43,7 @@ public:
     bool send();
 
     QWidget* box(const QString& name) const;
-    referral_lines_grid* lines() const { return lines_; }
+    documents::referral_lines_grid* lines() const { return lines_; }
     QListWidget* pages() const { return pages_; }
     QPushButton* ok_button() const { return ok_; }
     QPushButton* leave_button() const { return leave_; }
@@ -61,7 +63,7 @@ private:
     QStringList page_files_;
     report_sender sender_;
     std::unique_ptr<kit::declared_fields> fields_;
-    referral_lines_grid* lines_ = nullptr;
+    documents::referral_lines_grid* lines_ = nullptr;
     QListWidget* pages_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* leave_ = nullptr;

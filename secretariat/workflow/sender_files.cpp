@@ -11,7 +11,7 @@
 #include "kit/attach/file_grid.h"
 #include "kit/attach/folder_import.h"
 #include "masterdata/lists/base_list_reader.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/file_dialogs.h"
 #include "services/files/path_utils.h"
@@ -21,6 +21,8 @@
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

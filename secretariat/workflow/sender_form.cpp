@@ -18,9 +18,9 @@
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_form.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/settings/automation_settings.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/fax_files_tab.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_variant.h"
@@ -30,6 +30,8 @@
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 using kit::field_row;
 using record::ask_question;

@@ -28,11 +28,14 @@ namespace kavon::store {
 class query_model;
 }
 
+namespace kavon::documents {
+class referral_lines_grid;
+} // namespace kavon::documents
+
 namespace kavon::secretariat {
 
 struct sender_variant;
 class sender_rules;
-class referral_lines_grid;
 class sender_files_tab;
 class sender_pages_tab;
 class drafted_body_tab;
@@ -57,7 +60,7 @@ public:
     // The document as last shown (number 0 while none is).
     const sender_document& shown() const { return shown_; }
 
-    referral_lines_grid* line_grid() const { return lines_; }
+    documents::referral_lines_grid* line_grid() const { return lines_; }
     QPushButton* refer_button() const { return refer_; }
     QPushButton* final_button() const { return final_; }
     QLineEdit* active_user_box() const { return active_user_; }
@@ -171,7 +174,7 @@ private:
     std::unique_ptr<masterdata::base_lists> base_lists_;
     std::map<QObject*, std::unique_ptr<pick_list_view>> subject_views_;
     sender_document shown_;
-    referral_lines_grid* lines_ = nullptr;
+    documents::referral_lines_grid* lines_ = nullptr;
     QPushButton* refer_ = nullptr;
     QPushButton* final_ = nullptr;
     QPushButton* subject_editor_ = nullptr;

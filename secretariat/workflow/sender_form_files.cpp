@@ -12,14 +12,16 @@
 #include "database/db_error.h"
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/fax_files_tab.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 void sender_form::build_register_files()
 {

@@ -10,13 +10,15 @@
 #include "kit/attach/file_grid.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/record/record_prompts.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 using record::ask_question;
 using record::show_message;

@@ -24,8 +24,8 @@
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/posts/recipient_rule.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/posts/recipient_rule.h"
 #include "secretariat/workflow/sender_variant.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
@@ -33,6 +33,8 @@
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

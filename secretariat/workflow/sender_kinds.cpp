@@ -1,8 +1,10 @@
 #include "secretariat/workflow/sender_kinds.h"
 
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

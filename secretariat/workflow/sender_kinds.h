@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 struct document_kind;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // The documents a user writes or registers and refers himself: workflow
 // requests (`kavon_auto_car`), notices (`kavon_auto_payam`), drafted letters
@@ -55,6 +57,6 @@ const sender_traits& sender_traits_of(sender_kind kind);
 // The traits of a screen name; null when it names no sender screen.
 const sender_traits* sender_traits_named(const QString& form_name);
 // The registry's kind of the document.
-const document_kind& sender_document_kind(sender_kind kind);
+const documents::document_kind& sender_document_kind(sender_kind kind);
 
 } // namespace kavon::secretariat

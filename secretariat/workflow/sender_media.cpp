@@ -5,11 +5,13 @@
 #include "database/db_error.h"
 #include "kit/media/voice_recorder.h"
 #include "kit/widgets/sign_pad.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 sender_media::sender_media(sender_host& host, QPushButton* record_button, QPushButton* play_button, QPushButton* note_button,
                            QObject* parent)

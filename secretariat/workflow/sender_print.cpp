@@ -11,6 +11,8 @@ static void init_sender_sheets()
 
 namespace kavon::secretariat {
 
+using namespace kavon::documents;
+
 namespace {
 
 // A line's value under a column of the sheet's table.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "secretariat/workflow/sender_kinds.h"
 
 class QWidget;
@@ -33,7 +33,7 @@ struct sender_print_values {
     QString group;
     QString archive_date;
     QString archive_place;
-    std::vector<stored_line> lines;
+    std::vector<documents::stored_line> lines;
 };
 
 // A sender screen the main window's print button can print.

@@ -6,11 +6,13 @@
 
 #include "database/connection.h"
 #include "database/module_log.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/numbering/document_numbering.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

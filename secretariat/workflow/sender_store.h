@@ -115,7 +115,7 @@ public:
 
     sender_kind kind() const { return kind_; }
     const sender_traits& traits() const;
-    const document_kind& document() const;
+    const documents::document_kind& document() const;
     const store::login& who() const { return who_; }
     const store::register_decl& declaration() const;
     std::shared_ptr<const store::register_decl> declaration_ptr() const;

@@ -8,12 +8,14 @@
 #include "database/connection.h"
 #include "database/module_log.h"
 #include "database/schema.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/numbering/document_numbering.h"
 #include "secretariat/settings/automation_settings.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

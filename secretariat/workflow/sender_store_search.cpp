@@ -4,9 +4,11 @@
 
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "tests/secretariat/sender_store_fixture.h"
 
 namespace kavon::test {

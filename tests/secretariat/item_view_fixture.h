@@ -6,10 +6,10 @@
 #include <QStringList>
 
 #include "database/connection.h"
-#include "secretariat/cartable/captured_item.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/cartable/captured_item.h"
+#include "documents/referral/referral_service.h"
 #include "services/scan/scanner.h"
-#include "tests/secretariat/cartable_fixture.h"
+#include "tests/documents/cartable_fixture.h"
 #include "tests/secretariat/letter_fixture.h"
 
 namespace kavon::test {
@@ -26,7 +26,7 @@ inline QStringList item_view_tables()
 inline const QString viewer = QStringLiteral("مهدي");
 inline const QString sender = QStringLiteral("علي");
 
-inline secretariat::referral_actor viewer_actor()
+inline documents::referral_actor viewer_actor()
 {
     return {1, 7, viewer, QStringLiteral("1404/02/01")};
 }
@@ -87,10 +87,10 @@ inline void file_row(connection& conn, int code, qint64 number, int radif, const
 }
 
 // The item as the cartable captures it.
-inline secretariat::captured_item captured(qint64 serial, qint64 sanad, int radif, int tab,
+inline documents::captured_item captured(qint64 serial, qint64 sanad, int radif, int tab,
                                            const QString& pasokh = {}, const QString& status = {})
 {
-    secretariat::captured_item item;
+    documents::captured_item item;
     item.tab = tab;
     item.serial = serial;
     item.sanad = sanad;

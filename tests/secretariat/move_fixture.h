@@ -9,7 +9,7 @@
 #include "database/connection.h"
 #include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
-#include "tests/secretariat/renumbered_rows.h"
+#include "tests/documents/renumbered_rows.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"

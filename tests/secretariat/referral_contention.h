@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_service.h"
 #include "tests/secretariat/letter_fixture.h"
 
 namespace kavon::test {
@@ -63,9 +63,9 @@ inline void station_work(connection& conn, int station, int rounds, std::vector<
     using namespace secretariat;
     login_state session = letter_session();
     letters::letter_store register_(letter_login(conn, session), letters::letter_kind::incoming);
-    referral_service service(conn, {1, session.current_user_serial, session.current_user_name,
+    documents::referral_service service(conn, {1, session.current_user_serial, session.current_user_name,
                                     QStringLiteral("1403/05/10")});
-    const document_kind& in = document_kinds::registry().kind(QStringLiteral("letter_in"));
+    const documents::document_kind& in = documents::document_kinds::registry().kind(QStringLiteral("letter_in"));
     QRandomGenerator random(quint32(station * 7919));
     for (int round = 0; round < rounds; ++round) {
         const int op = int(random.bounded(10));
@@ -93,13 +93,13 @@ inline void station_work(connection& conn, int station, int rounds, std::vector<
                 ++counts.deleted;
             continue;
         }
-        referral_line line;
+        documents::referral_line line;
         line.recipient = station_post(1 + int(random.bounded(quint32(6))));
-        refer_request request{&in, QStringLiteral("arja"), loaded.number, shown->text(QStringLiteral("mozoh")), {line}};
+        documents::refer_request request{&in, QStringLiteral("arja"), loaded.number, shown->text(QStringLiteral("mozoh")), {line}};
         request.document_register = register_.declaration_ptr();
         request.loaded_document.row = loaded.stored;
         request.loaded_document.row.set(QStringLiteral("daftar_num"), loaded.number);
-        const referral_outcome out = service.refer(request);
+        const documents::referral_outcome out = service.refer(request);
         if (out.done) {
             ++counts.referred;
             done.push_back({loaded.nameh_num.trimmed(), line.recipient, out.serials.front()});

@@ -5,9 +5,9 @@
 
 namespace kavon::test {
 
-inline secretariat::referral_line line_to(const QString& name, const QString& action = {}, const QString& priority = {})
+inline documents::referral_line line_to(const QString& name, const QString& action = {}, const QString& priority = {})
 {
-    secretariat::referral_line l;
+    documents::referral_line l;
     l.recipient = name;
     l.action = action;
     l.priority = priority;

@@ -24,8 +24,8 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/media/voice_recorder.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/scan/scanner.h"
@@ -39,6 +39,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

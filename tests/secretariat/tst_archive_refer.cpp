@@ -16,8 +16,8 @@
 
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_variant.h"
@@ -30,6 +30,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

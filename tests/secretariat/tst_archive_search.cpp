@@ -32,7 +32,7 @@ struct stored {
     int voided;
 };
 
-const stored documents[] = {
+const stored stored_documents[] = {
     {1, "1403/01/05", QStringLiteral("الف"), QStringLiteral("قرارداد خريد"), QStringLiteral("محرمانه"),
      QStringLiteral("اداري"), "1404/01/01", QStringLiteral("قفسه يک"), QStringLiteral("متن 50% تخفيف"), 1, 0},
     {2, "1403/01/20", QStringLiteral("ب"), QStringLiteral("نامه 'رضا'"), QStringLiteral("عادي"), QStringLiteral("مالي"),
@@ -80,7 +80,7 @@ class tst_archive_search : public QObject {
 
     void put_all()
     {
-        for (const stored& d : documents)
+        for (const stored& d : stored_documents)
             put_document(1, 4, d);
         // Document 1 answered to رضا; 2 waiting on three lines sent by علي;
         // 3 to nobody, answered; 4 answered by زهرا, waiting on علي.

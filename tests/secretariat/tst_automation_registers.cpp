@@ -13,7 +13,7 @@
 #include "kit/search/search_panel.h"
 #include "masterdata/lists/launcher_tree.h"
 #include "secretariat/admin/automation_trees.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/registers/automation_registers.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/support/store_login.h"
@@ -21,6 +21,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using namespace kavon::secretariat::registers;
 
 namespace {
@@ -45,7 +46,7 @@ struct stored {
 
 // Documents 1..5 of company 1 in the register under test; 5 was sent by
 // another user.
-const stored documents[] = {
+const stored stored_documents[] = {
     {1, "1403/01/05", QStringLiteral("الف"), QStringLiteral("فکس 50 درصد"), 1, 0, me},
     {2, "1403/01/20", QStringLiteral("ب"), QStringLiteral("نامه 'رضا'"), 0, 1, me},
     {3, "1403/02/01", QStringLiteral("الف"), QStringLiteral("بانک"), 0, 0, me},
@@ -132,9 +133,9 @@ class tst_automation_registers : public QObject {
         for (const QString& t : tables)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
         const document_kind& doc = m.document();
-        for (const stored& d : documents)
+        for (const stored& d : stored_documents)
             document(m, d, 1, doc.kind_value);
-        stored other = documents[0];
+        stored other = stored_documents[0];
         other.number = 6;
         document(m, other, 2, doc.kind_value);
         if (!doc.kind_column.isEmpty())

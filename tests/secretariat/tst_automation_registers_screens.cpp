@@ -14,7 +14,7 @@
 #include "kit/book/book_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/registers/register_books.h"
 #include "secretariat/secretariat_forms.h"
 #include "tests/support/admin_session.h"
@@ -25,6 +25,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using namespace kavon::secretariat::registers;
 
 namespace {

@@ -16,12 +16,12 @@
 #include "database/schema.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/chart/chart_form.h"
-#include "secretariat/posts/post_store.h"
+#include "documents/posts/post_store.h"
 #include "secretariat/posts/posts_form.h"
-#include "secretariat/posts/recipient_picker.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/posts/recipient_picker.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/settings/automation_setup_form.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -29,6 +29,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

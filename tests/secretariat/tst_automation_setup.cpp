@@ -6,13 +6,14 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/system_log.h"
-#include "secretariat/chart/org_chart.h"
+#include "documents/chart/org_chart.h"
 #include "secretariat/settings/automation_settings.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 const QStringList tables = {QStringLiteral("Kavon_setup"), QStringLiteral("kavon_carbar_control"),

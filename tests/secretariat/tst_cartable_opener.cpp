@@ -4,16 +4,19 @@
 #include <QtTest>
 
 #include "database/connection.h"
-#include "secretariat/cartable/cartable_lists.h"
-#include "secretariat/cartable/cartable_opener.h"
-#include "secretariat/referral/referral_service.h"
-#include "tests/secretariat/cartable_fixture.h"
+#include "documents/cartable/cartable_lists.h"
+#include "documents/cartable/cartable_opener.h"
+#include "documents/referral/referral_service.h"
+#include "secretariat/cartable/cartable_views.h"
+#include "tests/documents/cartable_fixture.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
+using namespace kavon::secretariat::cartable_views;
 
 namespace {
 
@@ -67,6 +70,7 @@ class tst_cartable_opener : public QObject {
 private slots:
     void initTestCase()
     {
+        register_cartable_views();
         conn_ = test::fresh_database();
         fixture_.create(*conn_, test::cartable_tables);
     }

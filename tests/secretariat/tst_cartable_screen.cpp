@@ -18,13 +18,14 @@
 #include "kit/grid/grid_positions.h"
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
-#include "secretariat/cartable/cartable_list_model.h"
+#include "documents/cartable/cartable_list_model.h"
+#include "secretariat/cartable/cartable_views.h"
 #include "secretariat/cartable/payam_form.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/ui/escape.h"
 #include "services/ui/messages.h"
 #include "services/data/persian_date_edit.h"
-#include "tests/secretariat/cartable_fixture.h"
+#include "tests/documents/cartable_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -33,6 +34,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 
@@ -91,6 +93,8 @@ class tst_cartable_screen : public QObject {
 private slots:
     void initTestCase()
     {
+        // The automation tells the opener which view each of its kinds opens in.
+        register_cartable_views();
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
         // The screen's pages find their tables; the cartable's are emptied between tests.
         QStringList others = test::year_tables();

@@ -16,8 +16,8 @@
 #include "kit/session.h"
 #include "secretariat/admin/sanad_move.h"
 #include "secretariat/admin/sanad_move_form.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/numbering/document_numbering.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
@@ -29,6 +29,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 using namespace kavon::test::move;
 

@@ -14,7 +14,7 @@
 #include "kit/attach/file_grid.h"
 #include "kit/attach/zip_archive.h"
 #include "secretariat/item_views/drafted_body.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "services/files/safe_open.h"
 #include "tests/secretariat/sender_parts_fixture.h"
@@ -24,6 +24,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

@@ -8,13 +8,14 @@
 
 #include "database/connection.h"
 #include "database/store/attachment_store.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "secretariat/workflow/fax_files_rows.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/fax_files_tab.h"
 #include "secretariat/workflow/sender_form.h"
 #include "tests/secretariat/faxmail_fixture.h"
@@ -22,6 +22,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

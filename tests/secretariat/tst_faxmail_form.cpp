@@ -23,9 +23,9 @@
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/fax_files_tab.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_variant.h"
@@ -39,6 +39,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using record::record_button;
 using record::record_state;
 

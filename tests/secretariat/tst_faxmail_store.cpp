@@ -12,7 +12,7 @@
 #include "database/dialect.h"
 #include "database/schema_builder.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "secretariat/settings/automation_settings.h"
 #include "secretariat/workflow/fax_files_rows.h"
 #include "tests/secretariat/faxmail_fixture.h"
@@ -20,6 +20,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

@@ -32,7 +32,7 @@ struct stored {
 // Documents 1..5 of company 1; each register holds them under the same
 // numbers, the other register's rows and another company's matching every
 // filter the other way round.
-const stored documents[] = {
+const stored stored_documents[] = {
     {1, "1403/01/05", QStringLiteral("الف"), QStringLiteral("فکس 50% بانک"), 1, 0},
     {2, "1403/01/20", QStringLiteral("ب"), QStringLiteral("نامه 'رضا'"), 0, 1},
     {3, "1403/02/01", QStringLiteral("الف"), QStringLiteral("بانک"), 0, 0},
@@ -49,7 +49,7 @@ class tst_faxmail_store_search : public QObject {
 
     void put(sender_kind kind, short company)
     {
-        for (const stored& d : documents)
+        for (const stored& d : stored_documents)
             conn_->exec(QStringLiteral("INSERT INTO %1 (company, serial, date, mozoh, attach, final, batel) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)")
                             .arg(sender_traits_of(kind).table),

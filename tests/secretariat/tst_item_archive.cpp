@@ -10,9 +10,10 @@
 #include "kit/attach/file_grid.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
-#include "secretariat/item_views/item_view.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -20,6 +21,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 
@@ -62,6 +64,7 @@ class tst_item_archive : public QObject {
 private slots:
     void initTestCase()
     {
+        register_item_views();
         conn_ = test::fresh_database();
         fixture_.create(*conn_, test::item_view_tables());
     }

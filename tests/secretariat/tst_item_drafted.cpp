@@ -17,11 +17,12 @@
 #include "database/whole_file.h"
 #include "kit/attach/desktop_editor.h"
 #include "secretariat/item_views/drafted_body.h"
-#include "secretariat/item_views/item_view.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/referral/referral_service.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/referral/referral_service.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
 #include "services/ui/grid_layout.h"
 #include "tests/secretariat/item_view_fixture.h"
@@ -31,6 +32,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 
@@ -102,6 +104,7 @@ class tst_item_drafted : public QObject {
 private slots:
     void initTestCase()
     {
+        register_item_views();
         conn_ = test::fresh_database();
         fixture_.create(*conn_, test::item_view_tables());
         set_desktop_open_hook([this](const QString& path) {

@@ -11,9 +11,10 @@
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/item_views/fax_files_panel.h"
-#include "secretariat/item_views/item_view.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -22,6 +23,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 
@@ -132,6 +134,7 @@ class tst_item_fax_email : public QObject {
 private slots:
     void initTestCase()
     {
+        register_item_views();
         conn_ = test::fresh_database();
         fixture_.create(*conn_, tables());
     }

@@ -19,10 +19,11 @@
 #include "kit/attach/image_copy.h"
 #include "kit/attach/image_panel.h"
 #include "kit/attach/image_print.h"
-#include "secretariat/item_views/item_view.h"
-#include "secretariat/cartable/captured_item.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
+#include "documents/cartable/captured_item.h"
 #include "secretariat/item_views/pay_slip.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "services/reports/tiff_file.h"
 #include "services/files/file_dialogs.h"
 #include "services/ui/escape.h"
@@ -34,6 +35,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 
@@ -149,6 +151,7 @@ class tst_item_pay_slip : public QObject {
 private slots:
     void initTestCase()
     {
+        register_item_views();
         conn_ = test::fresh_database();
         fixture_.create(*conn_, test::item_view_tables());
     }

@@ -8,9 +8,9 @@
 
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
-#include "secretariat/cartable/cartable_list_model.h"
+#include "documents/cartable/cartable_list_model.h"
 #include "secretariat/cartable/payam_form.h"
-#include "secretariat/item_views/item_view.h"
+#include "documents/item_views/item_view.h"
 #include "secretariat/secretariat_forms.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/admin_session.h"
@@ -21,6 +21,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 class tst_item_view_cartable : public QObject {
     Q_OBJECT

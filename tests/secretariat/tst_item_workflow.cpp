@@ -15,10 +15,11 @@
 #include "database/connection.h"
 #include "database/whole_file.h"
 #include "kit/attach/file_grid.h"
-#include "secretariat/item_views/item_view.h"
+#include "documents/item_views/item_view.h"
+#include "secretariat/item_views/item_view_decls.h"
 #include "secretariat/item_views/workflow_view_files.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/files/safe_open.h"
 #include "tests/secretariat/item_view_fixture.h"
 #include "tests/support/dialogue_recorder.h"
@@ -27,6 +28,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 
@@ -107,6 +109,7 @@ class tst_item_workflow : public QObject {
 private slots:
     void initTestCase()
     {
+        register_item_views();
         conn_ = test::fresh_database();
         fixture_.create(*conn_, tables());
         QVERIFY(files_.isValid());

@@ -17,7 +17,7 @@
 #include "kit/opener.h"
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/letters_ui/letter_form.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"

@@ -31,8 +31,8 @@
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_print.h"
 #include "secretariat/letters_ui/letter_variant.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/data/pick_lists.h"
 #include "services/reports/print_form.h"
 #include "services/scan/scanner.h"
@@ -48,6 +48,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using record::record_button;
 using record::record_state;
 

@@ -13,7 +13,7 @@
 #include "kit/grid/line_grid.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"

@@ -22,7 +22,7 @@
 #include "secretariat/cartable/messages/messager_form.h"
 #include "services/login_state.h"
 #include "services/ui/escape.h"
-#include "tests/secretariat/document_send_fixture.h"
+#include "tests/documents/document_send_fixture.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/gui_test.h"
@@ -33,6 +33,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "database/system_log.h"
 #include "secretariat/cartable/notebook/cartable_settings_rules.h"
 #include "secretariat/cartable/notebook/notebook_rules.h"
-#include "secretariat/posts/recipient_rule.h"
+#include "documents/posts/recipient_rule.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
 #include "tests/support/store_login.h"
@@ -17,6 +17,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using store::save_outcome;
 
 namespace {

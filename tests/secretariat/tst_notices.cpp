@@ -23,11 +23,11 @@
 #include "kit/grid/line_grid.h"
 #include "secretariat/notices/letter_notices.h"
 #include "secretariat/notices/notice_form.h"
-#include "secretariat/posts/post_store.h"
+#include "documents/posts/post_store.h"
 #include "secretariat/posts/posts_form.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/notice/notice_service.h"
 #include "services/ui/escape.h"
 #include "tests/secretariat/letter_fixture.h"
@@ -39,6 +39,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using namespace kavon::secretariat::notices;
 
 namespace {

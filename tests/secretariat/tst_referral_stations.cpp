@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_service.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/secretariat/referral_contention.h"
 #include "tests/support/second_station.h"
@@ -15,6 +15,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using letters::letter_kind;
 using letters::letter_store;
 

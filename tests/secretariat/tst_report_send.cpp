@@ -18,16 +18,16 @@
 #include "database/db_error.h"
 #include "database/whole_file.h"
 #include "kit/opener.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/report_send.h"
 #include "secretariat/workflow/report_send_screen.h"
 #include "services/data/persian_date_edit.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/show_form.h"
-#include "tests/secretariat/document_send_fixture.h"
+#include "tests/documents/document_send_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -35,6 +35,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

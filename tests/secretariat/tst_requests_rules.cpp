@@ -9,6 +9,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 Q_DECLARE_METATYPE(kavon::secretariat::request_kind)
 

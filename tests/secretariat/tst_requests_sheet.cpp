@@ -15,8 +15,8 @@
 #include "kit/attach/file_grid.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/cartable/requests/request_sheet.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -25,6 +25,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 namespace {
 

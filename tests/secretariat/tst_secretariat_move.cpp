@@ -14,7 +14,7 @@
 #include "kit/session.h"
 #include "secretariat/admin/sanad_move.h"
 #include "secretariat/admin/sanad_move_form.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/numbering/document_numbering.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"

@@ -29,9 +29,9 @@
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/list_definitions.h"
 #include "secretariat/letters/letter_store.h"
-#include "secretariat/referral/referral_lines_grid.h"
+#include "documents/referral/referral_lines_grid.h"
 #include "secretariat/secretariat_forms.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "secretariat/workflow/sender_parts.h"
 #include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_variant.h"
@@ -47,6 +47,7 @@
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 using record::record_button;
 using record::record_state;
 

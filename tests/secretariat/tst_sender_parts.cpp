@@ -24,6 +24,7 @@ Q_DECLARE_METATYPE(kavon::secretariat::sender_kind)
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 class tst_sender_parts : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "secretariat/numbering/document_numbering.h"
+#include "documents/numbering/document_numbering.h"
 #include "secretariat/settings/automation_settings.h"
 #include "tests/secretariat/sender_store_fixture.h"
 #include "tests/support/second_station.h"

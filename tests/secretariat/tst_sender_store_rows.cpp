@@ -4,11 +4,12 @@
 #include <QtTest>
 
 #include "database/connection.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 #include "tests/secretariat/sender_store_fixture.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
+using namespace kavon::documents;
 
 
 namespace {

@@ -29,7 +29,7 @@ struct stored {
 
 // Documents 1..5 of the user; 6 (another user's, or another company's
 // drafted letter) matches every filter and is never found.
-const stored documents[] = {
+const stored stored_documents[] = {
     {1, "1403/01/05", QStringLiteral("الف"), QStringLiteral("متن 50% تخفيف"), 1, 0},
     {2, "1403/01/20", QStringLiteral("ب"), QStringLiteral("نامه آقاي 'رضا'"), 0, 1},
     {3, "1403/02/01", QStringLiteral("الف"), QStringLiteral("50 تخفيف"), 0, 0},
@@ -47,7 +47,7 @@ class tst_sender_store_search : public QObject {
 
     void put(sender_kind kind)
     {
-        for (const stored& d : documents) {
+        for (const stored& d : stored_documents) {
             const bool other = d.number == 6;
             const short company = other && kind == sender_kind::drafted ? 2 : 1;
             if (kind == sender_kind::drafted)

@@ -8,10 +8,12 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/system_log.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/posts/recipient_rule.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/posts/recipient_rule.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

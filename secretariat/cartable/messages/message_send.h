@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/store/register_store.h"
-#include "secretariat/referral/document_send.h"
+#include "documents/referral/document_send.h"
 
 namespace kavon::secretariat {
 
@@ -83,6 +83,6 @@ message_outcome check_message(const message_input& input, QByteArray* bytes = nu
 message_outcome send_message(const store::login& who, const message_input& input);
 
 // The request send_message hands to send_document (the file's bytes given).
-send_request message_request(const store::login& who, const message_input& input, const QByteArray& bytes);
+documents::send_request message_request(const store::login& who, const message_input& input, const QByteArray& bytes);
 
 } // namespace kavon::secretariat

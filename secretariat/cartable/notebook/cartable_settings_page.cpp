@@ -20,6 +20,8 @@
 
 namespace kavon::secretariat {
 
+using namespace kavon::documents;
+
 namespace {
 
 using kit::field;

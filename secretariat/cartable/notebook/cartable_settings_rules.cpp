@@ -1,10 +1,12 @@
 #include "secretariat/cartable/notebook/cartable_settings_rules.h"
 
 #include "database/connection.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 #include "services/ui/key_filters.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/store/register_store.h"
-#include "secretariat/posts/post_store.h"
+#include "documents/posts/post_store.h"
 
 namespace kavon::secretariat {
 
@@ -44,7 +44,7 @@ public:
     QStringList units() const;
     QStringList kinds() const;
     // The users in use of the company, the substitute's list.
-    std::vector<post_user> users() const;
+    std::vector<documents::post_user> users() const;
 
     // One update of the loaded post's alarm and substitute columns; nothing
     // else of the post is written. Refused (nothing written) without a post

@@ -15,6 +15,8 @@
 
 namespace kavon::secretariat {
 
+using namespace kavon::documents;
+
 namespace {
 
 // The boxes of the two pages, by kind.

@@ -2,7 +2,7 @@
 #include <QString>
 #include <vector>
 
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 
 class QWidget;
 
@@ -13,7 +13,7 @@ namespace kavon::secretariat {
 // check of `request_part` / `request_kharid`).
 struct sheet_common {
     QString subject;                    // the subject box as typed
-    std::vector<referral_line> lines;   // the referral grid's lines, in grid order
+    std::vector<documents::referral_line> lines;   // the referral grid's lines, in grid order
 };
 
 // Where the sheet puts the focus after a refused send: the page itself has

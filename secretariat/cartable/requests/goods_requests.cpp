@@ -14,6 +14,8 @@
 
 namespace kavon::secretariat {
 
+using namespace kavon::documents;
+
 namespace {
 
 const QString cr = QStringLiteral("\r");

@@ -8,7 +8,7 @@
 #include "database/module_log.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
-#include "secretariat/referral/document_send.h"
+#include "documents/referral/document_send.h"
 
 namespace kavon {
 class lookup_lists;
@@ -82,7 +82,7 @@ struct goods_request {
     QString description;
     std::vector<goods_line> lines;        // every grid row in order, blank ones too
     QString subject;                      // as typed
-    std::vector<referral_line> referrals; // the referral grid's lines in order
+    std::vector<documents::referral_line> referrals; // the referral grid's lines in order
 };
 
 // Where a refused send puts the focus.
@@ -124,7 +124,7 @@ public:
     ~goods_requests();
 
     const goods_variant& variant() const { return variant_; }
-    const document_kind& kind() const;
+    const documents::document_kind& kind() const;
 
     // The register of the request document and its lines, declared once per kind.
     static std::shared_ptr<const store::register_decl> declaration(bool purchase);
@@ -153,7 +153,7 @@ public:
     // Writes the request, its lines, its history, the referral rows, the
     // cartable items and the log rows in one transaction (the checks passed
     // and the user agreed).
-    send_outcome send(const goods_request& request);
+    documents::send_outcome send(const goods_request& request);
 
 private:
     bool contract_known(const QString& number);

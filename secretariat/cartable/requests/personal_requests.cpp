@@ -9,6 +9,8 @@
 
 namespace kavon::secretariat {
 
+using namespace kavon::documents;
+
 namespace {
 
 const QString cr = QStringLiteral("\r");

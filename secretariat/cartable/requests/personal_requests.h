@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/store/declared_store.h"
-#include "secretariat/referral/referral_service.h"
+#include "documents/referral/referral_service.h"
 
 namespace kavon::secretariat {
 
@@ -61,7 +61,7 @@ inline const QString no_subject_right = QStringLiteral(" دسترسي نداري
 // kind in front (the requester fields as shown).
 struct request_form {
     QString subject;                  // `mmozoh_nameh` as typed
-    std::vector<referral_line> lines; // `SSDBGrid_nameh`, blank rows left out;
+    std::vector<documents::referral_line> lines; // `SSDBGrid_nameh`, blank rows left out;
                                       // `radif` the row (-1: numbered in order)
     QStringList paths;                // `SSDBGrid6` rows' paths as typed
     QString user_name;                // the requester of a money request

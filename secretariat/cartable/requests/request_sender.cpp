@@ -5,9 +5,11 @@
 #include "database/whole_file.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "secretariat/cartable/requests/request_registers.h"
-#include "secretariat/kinds/document_kinds.h"
+#include "documents/kinds/document_kinds.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

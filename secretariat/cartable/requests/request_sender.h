@@ -4,7 +4,7 @@
 
 #include "database/store/register_store.h"
 #include "secretariat/cartable/requests/personal_requests.h"
-#include "secretariat/referral/document_send.h"
+#include "documents/referral/document_send.h"
 
 namespace kavon::secretariat {
 
@@ -48,8 +48,8 @@ public:
                               const std::function<bool(const QString& question)>& confirm);
 
     // The send_request a request travels as, once its files are read.
-    send_request build(request_kind kind, const request_form& form, const QString& person_code,
-                       std::vector<sent_file> files) const;
+    documents::send_request build(request_kind kind, const request_form& form, const QString& person_code,
+                       std::vector<documents::sent_file> files) const;
 
     // Keeps `text` as the template of the user's post; false when the user
     // has no post (nothing written).

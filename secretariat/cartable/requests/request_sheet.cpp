@@ -22,9 +22,9 @@
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_form.h"
 #include "secretariat/cartable/requests/goods_request_page.h"
-#include "secretariat/kinds/document_kinds.h"
-#include "secretariat/referral/referral_lines_grid.h"
-#include "secretariat/widgets/choice_grid.h"
+#include "documents/kinds/document_kinds.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/data/pick_lists.h"
@@ -33,6 +33,8 @@
 #include "services/ui/messages.h"
 
 namespace kavon::secretariat {
+
+using namespace kavon::documents;
 
 namespace {
 

@@ -15,9 +15,11 @@ class file_grid;
 class pick_box;
 }
 
-namespace kavon::secretariat {
-
+namespace kavon::documents {
 class referral_lines_grid;
+} // namespace kavon::documents
+
+namespace kavon::secretariat {
 
 // The request sheet (tab 4 of the personal cartable): the subject over the
 // letter-subject list, the inner tabs of the eight kinds, the referral
@@ -31,7 +33,7 @@ public:
     // The sheet as typed for `kind`.
     request_form form(request_kind kind) const;
     // The referral lines as sent, each numbered by its row in the grid.
-    std::vector<referral_line> referral_lines() const;
+    std::vector<documents::referral_line> referral_lines() const;
     // The send button.
     void send();
     // F9 in the subject box: narrows its list to the subjects holding the
@@ -47,7 +49,7 @@ public:
     void show_file();
 
     QTabWidget* tabs() const { return tabs_; }
-    referral_lines_grid* lines() const { return lines_; }
+    documents::referral_lines_grid* lines() const { return lines_; }
     kit::file_grid* files() const { return files_; }
     kit::pick_box* subject_box() const { return subject_; }
     QWidget* box(const QString& name) const;
@@ -68,7 +70,7 @@ private:
     std::unique_ptr<kit::declared_fields> fields_;
     QTabWidget* tabs_ = nullptr;
     kit::pick_box* subject_ = nullptr;
-    referral_lines_grid* lines_ = nullptr;
+    documents::referral_lines_grid* lines_ = nullptr;
     kit::file_grid* files_ = nullptr;
     QString phrase_;
     std::vector<QStringList> centres_;   // name, code
