@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/store/logged_write.h"
 #include "database/system_log.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
@@ -162,14 +163,13 @@ copy_report run_copy(login_state& state, const copy_input& input)
 
     if (input.kind == copy_kind::company) {
         // One transaction holds the copy and its log row.
-        transaction tx(source);
-        copy_report report = copy_base_data(source, source, request);
-        companies::write_log_row(source, actor, QStringLiteral("انتقال اطلاعات پايه"),
-                                 QStringLiteral(" انتقال اطلاعات پايه كد شركت و سال فعال از ") + company
-                                     + QStringLiteral(" - ") + year + QStringLiteral(" به شركت ")
-                                     + input.company_text.trimmed());
-        tx.commit();
-        return report;
+        const store::login who{.conn = &source, .company = state.current_company, .actor = actor};
+        return store::logged_write<copy_report>(
+            who, QString(), [&](connection& conn) { return copy_base_data(conn, conn, request); },
+            store::write_log{QStringLiteral("انتقال اطلاعات پايه"),
+                             QStringLiteral(" انتقال اطلاعات پايه كد شركت و سال فعال از ") + company + QStringLiteral(" - ")
+                                 + year + QStringLiteral(" به شركت ") + input.company_text.trimmed(),
+                             {}});
     }
     auto target = open_target(state, input);
     const copy_report report = copy_base_data(source, *target, request);

@@ -2,6 +2,7 @@
 
 #include "access/user_repository.h"
 #include "database/connection.h"
+#include "database/store/logged_write.h"
 #include "services/login_state.h"
 
 namespace kavon::personal_settings {
@@ -67,14 +68,15 @@ outcome save(connection& conn, login_state& state, const change& c)
             setting = 1;
         background_set = setting;
     }
-    transaction tx(conn);
-    if (!new_password.trimmed().isEmpty()) {
-        users.set_password(state.current_user_serial, state.current_company, new_password.trimmed());
-        out.password_changed = true;
-    }
-    users.set_message(state.current_user_serial, state.current_company, c.message ? 1 : 0);
-    users.set_background(state.current_user_serial, state.current_company, background, background_set);
-    tx.commit();
+    // The password, the message flag and the background change together.
+    store::logged_write(store::login{.conn = &conn, .company = state.current_company}, QString(), [&](connection&) {
+        if (!new_password.trimmed().isEmpty()) {
+            users.set_password(state.current_user_serial, state.current_company, new_password.trimmed());
+            out.password_changed = true;
+        }
+        users.set_message(state.current_user_serial, state.current_company, c.message ? 1 : 0);
+        users.set_background(state.current_user_serial, state.current_company, background, background_set);
+    });
     state.background_setting = setting;
     return out;
 }

@@ -13,6 +13,7 @@
 #include "database/data_root.h"
 #include "database/dialect.h"
 #include "database/schema_builder.h"
+#include "database/store/logged_write.h"
 #include "database/year_store.h"
 #include "services/login_state.h"
 
@@ -66,6 +67,16 @@ switch_result refusal(switch_result::outcome why, const QString& message)
     r.result = why;
     r.message = message;
     return r;
+}
+
+// The change's row in the system log of the database the new session
+// works in, as its user.
+void log_switch(connection& conn, const login_state& next, const QString& text)
+{
+    const store::login who{.conn = &conn,
+                           .company = next.current_company,
+                           .actor = {next.current_user_serial, next.current_user_name, next.current_company}};
+    store::logged_write(who, QString(), [](connection&) {}, store::write_log{companies::log_words::change, text, {}});
 }
 
 // After every step succeeded: the new session takes over.
@@ -182,14 +193,9 @@ switch_result change_company(login_state& state, short company, const QString& u
         upgrade(hooks, conn, company);
 
         step(hooks, QStringLiteral("log"));
-        {
-            transaction tx(conn);
-            const companies::log_actor actor{next.current_user_serial, next.current_user_name, next.current_company};
-            companies::write_log_row(conn, actor, companies::log_words::change,
-                                     QStringLiteral(" تغيير شركت فعال از ") + state.current_company_name.trimmed()
-                                         + QStringLiteral(" به شركت ") + row->name.trimmed());
-            tx.commit();
-        }
+        log_switch(conn, next,
+                   QStringLiteral(" تغيير شركت فعال از ") + state.current_company_name.trimmed()
+                       + QStringLiteral(" به شركت ") + row->name.trimmed());
         take_over(state, std::move(next), std::move(rights), hooks);
     } catch (const db_error& e) {
         report_db_error(e);
@@ -280,16 +286,10 @@ switch_result change_fiscal_year(login_state& state, const QString& year_text, s
         rights_result rights = compute_rights(next.right_keys, users.menu_keys(check->user->serial, company));
 
         step(hooks, QStringLiteral("log"));
-        {
-            transaction tx(*target);
-            const companies::log_actor actor{next.current_user_serial, next.current_user_name, next.current_company};
-            companies::write_log_row(*target, actor, companies::log_words::change,
-                                     QStringLiteral(" تغيير شركت و سال فعال از ") + state.current_company_name.trimmed()
-                                         + QStringLiteral(" - ") + state.current_fiscal_year.trimmed()
-                                         + QStringLiteral(" به شركت و سال ") + row->name.trimmed()
-                                         + QStringLiteral(" - ") + year);
-            tx.commit();
-        }
+        log_switch(*target, next,
+                   QStringLiteral(" تغيير شركت و سال فعال از ") + state.current_company_name.trimmed()
+                       + QStringLiteral(" - ") + state.current_fiscal_year.trimmed() + QStringLiteral(" به شركت و سال ")
+                       + row->name.trimmed() + QStringLiteral(" - ") + year);
         switch_result done;
         done.retired_connection = state.shared_connection;
         take_over(state, std::move(next), std::move(rights), hooks);

@@ -10,6 +10,7 @@
 #include "database/db_error.h"
 #include "database/dialect.h"
 #include "database/dialect_extra_maintenance.h"
+#include "database/store/logged_write.h"
 #include "database/store/settings_row.h"
 #include "services/login_state.h"
 
@@ -124,10 +125,8 @@ QString run_statement(connection& conn, const companies::log_actor& actor, bool 
     if (text.isEmpty())
         return {};
     try {
-        transaction tx(conn);
-        conn.exec(text);
-        companies::write_log_row(conn, actor, QStringLiteral("دستور"), text);
-        tx.commit();
+        store::logged_write(store::login{.conn = &conn, .company = actor.company, .actor = actor}, QString(),
+                            [&](connection& c) { c.exec(text); }, store::write_log{QStringLiteral("دستور"), text, {}});
     } catch (const db_error& e) {
         return e.description();
     }

@@ -1,13 +1,11 @@
 #include "kit/finalise/period_finalise.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 #include "database/connection.h"
 #include "database/db_error.h"
-#include "database/dialect.h"
 #include "database/schema.h"
-#include "database/module_log.h"
+#include "database/store/period_run.h"
 #include "services/data/persian_date.h"
 
 namespace kavon::kit {
@@ -157,64 +155,25 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
 {
     if (const QString why = refusal(from, to); !why.isEmpty())
         return store::save_outcome::refused(why);
-    connection& conn = who_.db();
-    const table_def& table = schema::year().table(member_.table);
-    number_scope scope;
-    if (!member_.company_column.isEmpty())
-        scope.emplace_back(member_.company_column, who_.company);
-    for (const auto& s : member_.kind)
-        scope.push_back(s);
-
-    transaction tx(conn);
-    // The kind's saves read `final` under this lock.
-    if (!member_.lock_number.isEmpty())
-        next_number(conn, table.name, member_.lock_number, scope);
-    else
-        conn.sql().lock_scope(conn, QStringLiteral("store:") + table.name.toLower());
-
-    const auto column = [&](const QString& name) -> const column_def& {
-        const column_def* c = table.column(name);
-        if (!c)
-            throw db_error(-43, QStringLiteral("period_finalise"),
-                           QStringLiteral("no declared column %1.%2").arg(table.name, name));
-        return *c;
-    };
     const bool finalising = action_ == period_action::finalise;
     const bool ultimate = action_ == period_action::final_finalise;
-    const QString user = who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name;
-    QStringList sets, where;
-    QVariantList values;
-    for (const auto& [name, value] : finalising ? member_.set : ultimate ? member_.ultimate_set : member_.unfinalise_set) {
-        sets << column(name).name + QStringLiteral(" = ?");
-        values << value;
-    }
-    if (finalising && !member_.user_column.isEmpty()) {
-        sets << column(member_.user_column).name + QStringLiteral(" = ?");
-        values << user;
-    }
-    for (const auto& s : finalising ? number_scope{} : ultimate ? member_.ultimate_only : member_.unfinalise_only)
-        scope.push_back(s);
-    for (const auto& [name, value] : scope) {
-        where << column(name).name + QStringLiteral(" = ?");
-        values << value;
-    }
-    const QString range = column(member_.range_column).name;
-    where << range + QStringLiteral(" >= ?") << range + QStringLiteral(" <= ?");
-    values << bound(from) << bound(to);
-    QSqlQuery update = conn.exec(
-        conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))), values);
-    const int touched = update.numRowsAffected();
-    companies::write_log_row_to(conn, member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table,
-                                who_.actor, who_.company,
-                                finalising ? finalise_texts::amal
-                                : ultimate ? finalise_texts::ultimate_amal
-                                           : finalise_texts::reopen_amal,
-                                (finalising ? member_.log_prefix
-                                 : ultimate ? member_.ultimate_log_prefix
-                                            : member_.unfinalise_log_prefix) +
-                                    from + finalise_texts::range_between + to);
-    tx.commit();
-    return store::save_outcome::done(touched);
+    store::period_run run;
+    run.table = member_.table;
+    run.company_column = member_.company_column;
+    run.kind = member_.kind;
+    run.only = finalising ? number_scope{} : ultimate ? member_.ultimate_only : member_.unfinalise_only;
+    run.range_column = member_.range_column;
+    run.from = bound(from);
+    run.to = bound(to);
+    run.set = finalising ? member_.set : ultimate ? member_.ultimate_set : member_.unfinalise_set;
+    if (finalising && !member_.user_column.isEmpty())
+        run.set.emplace_back(member_.user_column, who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name);
+    run.lock_number = member_.lock_number;
+    run.log.table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;
+    run.log.amal = finalising ? finalise_texts::amal : ultimate ? finalise_texts::ultimate_amal : finalise_texts::reopen_amal;
+    run.log.text = (finalising ? member_.log_prefix : ultimate ? member_.ultimate_log_prefix : member_.unfinalise_log_prefix)
+                 + from + finalise_texts::range_between + to;
+    return store::save_outcome::done(store::run_period(who_, run));
 }
 
 } // namespace kavon::kit

@@ -2,11 +2,10 @@
 
 #include <QSqlQuery>
 #include <algorithm>
-#include <optional>
 
 #include "database/connection.h"
-#include "database/dialect.h"
 #include "database/routines/tables_status.h"
+#include "database/store/replace_rows.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_source.h"
 #include "services/data/persian_order.h"
@@ -15,10 +14,6 @@
 namespace kavon::masterdata {
 
 namespace {
-
-// Rows per insert statement: few round trips, well within both engines'
-// limits on bound values.
-constexpr int rows_per_insert = 1000;
 
 QString radif_value(const list_definition& list, int position, const QString& code)
 {
@@ -37,33 +32,6 @@ QString radif_value(const list_definition& list, int position, const QString& co
         break;
     }
     return {};
-}
-
-// The columns one row of the list is written with, in statement order.
-QStringList insert_columns(const list_definition& list)
-{
-    if (list.store == list_store::list_desc)
-        return {QStringLiteral("code"), QStringLiteral("explain"), QStringLiteral("company"), QStringLiteral("radif")};
-    QStringList columns{QStringLiteral("radif"), QStringLiteral("explain"), QStringLiteral("code"), QStringLiteral("company")};
-    if (list.has_code() && list.radif != radif_policy::code_column)
-        columns << QStringLiteral("number");
-    return columns;
-}
-
-QString insert_sql(const list_definition& list, int rows)
-{
-    const QStringList columns = insert_columns(list);
-    QString one = QStringLiteral("(?");
-    for (int i = 1; i < columns.size(); ++i)
-        one += QStringLiteral(", ?");
-    one += QLatin1Char(')');
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(list.store_name(), columns.join(QStringLiteral(", ")));
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            sql += QStringLiteral(", ");
-        sql += one;
-    }
-    return sql;
 }
 
 } // namespace
@@ -137,46 +105,39 @@ void list_repository::replace(const list_definition& list, int company, const st
         return;
     }
     const QString store = list.store_name();
-    const int columns = int(insert_columns(list).size());
+    store::row_set set;
+    set.table = store;
+    set.scope = {{QStringLiteral("code"), list.code}};
+    if (list.store == list_store::list_desc)
+        set.columns = {QStringLiteral("explain"), QStringLiteral("radif")};
+    else if (list.has_code() && list.radif != radif_policy::code_column)
+        set.columns = {QStringLiteral("radif"), QStringLiteral("explain"), QStringLiteral("number")};
+    else
+        set.columns = {QStringLiteral("radif"), QStringLiteral("explain")};
+    // One list saved by two users at once: the later save replaces the
+    // earlier one whole instead of the two mixing.
+    set.lock = routines::base_list_status_name(store, list.code) + QLatin1Char('_') + QString::number(company);
+    set.also = [&](connection& conn) { routines::update_base_list_status(conn, store, list.code, company); };
 
-    // The values of every row that is stored, in grid order.
-    QVariantList values;
-    values.reserve(int(rows.size()) * columns);
-    int stored = 0;
+    // The rows that are stored, in grid order.
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
     for (size_t position = 0; position < rows.size(); ++position) {
         const QString name = trim_blanks(rows[position].name);
         if (name.isEmpty())
             continue;
         const QString code = trim_blanks(rows[position].code);
-        if (list.store == list_store::list_desc) {
-            values << list.code << name << company << int(position);
-        } else {
-            values << radif_value(list, int(position), code) << name << list.code << company;
-            if (columns == 5)
-                values << code;
-        }
-        ++stored;
+        if (list.store == list_store::list_desc)
+            values.push_back({name, int(position)});
+        else if (set.columns.size() == 3)
+            values.push_back({radif_value(list, int(position), code), name, code});
+        else
+            values.push_back({radif_value(list, int(position), code), name});
     }
-
-    transaction tx(conn_);
-    // One list saved by two users at once: the later save replaces the
-    // earlier one whole instead of the two mixing.
-    conn_.sql().lock_scope(conn_, routines::base_list_status_name(store, list.code) + QLatin1Char('_') + QString::number(company));
-    conn_.exec(QStringLiteral("DELETE FROM %1 WHERE code = ? AND company = ?").arg(store), {list.code, company});
-    std::optional<statement> full;
-    for (int first = 0; first < stored; first += rows_per_insert) {
-        const int count = std::min(rows_per_insert, stored - first);
-        const QVariantList chunk = values.mid(first * columns, count * columns);
-        if (count == rows_per_insert) {
-            if (!full)
-                full.emplace(conn_.prepare(insert_sql(list, count)));
-            full->exec(chunk);
-        } else {
-            conn_.exec(insert_sql(list, count), chunk);
-        }
-    }
-    routines::update_base_list_status(conn_, store, list.code, company);
-    tx.commit();
+    store::login who;
+    who.conn = &conn_;
+    who.company = short(company);
+    store::replace_rows(who, set, values);
 }
 
 } // namespace kavon::masterdata

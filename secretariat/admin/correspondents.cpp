@@ -4,7 +4,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
-#include "database/store/logged_write.h"
+#include "database/store/replace_rows.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "masterdata/lists/list_definitions.h"
@@ -53,15 +53,6 @@ std::optional<list_entry> party_by_code(connection& conn, login_state& state, co
     return std::nullopt;
 }
 
-// Rows of one list of the company: its codes and names, as stored.
-void replace_rows(connection& conn, int company, int kind, const std::vector<std::pair<QString, QString>>& rows)
-{
-    conn.exec(QStringLiteral("DELETE FROM kavon_person WHERE company = ? AND no_person = ?"), {company, kind});
-    for (const auto& [code, name] : rows)
-        conn.exec(QStringLiteral("INSERT INTO kavon_person (person, company, no_person, person_name) VALUES (?, ?, ?, ?)"),
-                  {code, company, kind, name});
-}
-
 // The letters' internal parties held by code become names: the code's
 // party's full name (empty for a code no party has) and an empty code.
 // A code "0" is no party.
@@ -89,14 +80,18 @@ void save_list(login_state& state, connection& conn, int company, int kind,
     store::login who = kit::store_login(state);
     who.conn = &conn;
     who.company = short(company);
-    store::logged_write(
-        who, QStringLiteral("kavon_person_%1_%2").arg(kind).arg(company),
-        [&](connection& c) {
-            replace_rows(c, company, kind, rows);
-            if (also)
-                also(c);
-        },
-        store::write_log{companies::log_words::update, log_text, companies::module_log::automation, {}});
+    store::row_set set;
+    set.table = QStringLiteral("kavon_person");
+    set.scope = {{QStringLiteral("no_person"), kind}};
+    set.columns = {QStringLiteral("person"), QStringLiteral("person_name")};
+    set.lock = QStringLiteral("kavon_person_%1_%2").arg(kind).arg(company);
+    set.log = store::write_log{companies::log_words::update, log_text, companies::module_log::automation, {}};
+    set.also = also;
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
+    for (const auto& [code, name] : rows)
+        values.push_back({code, name});
+    store::replace_rows(who, set, values);
 }
 
 list_source business_source(login_state& state)

@@ -1,6 +1,7 @@
 #include "services/data/document_history.h"
 
 #include "database/connection.h"
+#include "database/store/logged_write.h"
 #include "services/data/persian_date.h"
 #include "services/login_state.h"
 
@@ -65,24 +66,26 @@ void log_document_action(connection& conn, const login_state& state, qint64 docu
     if (document_number == 0 && bulk.isEmpty())
         return;
 
-    transaction tx(conn);
-    const QString stamp = server_date_time(conn).trimmed();
-    const QString word = action_word.trimmed();
     const int company = state.current_company;
-    if (document_number != 0) {
-        conn.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)").arg(table),
-                  {document_number, kind, state.current_user_name, word, stamp, company});
-    } else {
-        // The constants are cast so both engines know their types inside the
-        // select list; text is cast without a length, which would cut an
-        // over-long word instead of refusing it.
-        conn.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
-                                 "SELECT serial, CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR), "
-                                 "CAST(? AS VARCHAR), CAST(? AS INTEGER) %2").arg(table, bulk),
-                  {kind, state.current_user_name, word, stamp, company, company});
-    }
-    tx.commit();
+    const store::login who{.conn = &conn, .company = state.current_company};
+    // The stamp is read in the transaction that writes the rows.
+    store::logged_write(who, QString(), [&](connection& c) {
+        const QString stamp = server_date_time(c).trimmed();
+        const QString word = action_word.trimmed();
+        if (document_number != 0) {
+            c.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)").arg(table),
+                   {document_number, kind, state.current_user_name, word, stamp, company});
+        } else {
+            // The constants are cast so both engines know their types inside
+            // the select list; text is cast without a length, which would cut
+            // an over-long word instead of refusing it.
+            c.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
+                                  "SELECT serial, CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR), "
+                                  "CAST(? AS VARCHAR), CAST(? AS INTEGER) %2").arg(table, bulk),
+                   {kind, state.current_user_name, word, stamp, company, company});
+        }
+    });
 }
 
 void move_document_history(connection& conn, short company, int kind, qint64 from, qint64 to)

@@ -6,6 +6,7 @@
 #include "database/data_root.h"
 #include "database/dialect.h"
 #include "database/schema.h"
+#include "database/store/replace_rows.h"
 #include "database/year_store.h"
 
 namespace kavon::help {
@@ -86,11 +87,13 @@ void help_store::save(const help_topic& t)
 {
     const QString name = t.name.trimmed();
     const QString caption = t.caption.trimmed();
-    transaction tx(conn_);
-    conn_.exec(QStringLiteral("DELETE FROM help_system WHERE name = ?"), {name});
-    conn_.exec(QStringLiteral("INSERT INTO help_system (name, caption, attach, no, radif) VALUES (?, ?, ?, ?, ?)"),
-               {name, caption, t.attach.trimmed(), help_group(name, caption), t.radif});
-    tx.commit();
+    // One topic a name: the rows of the name are replaced by this one.
+    store::row_set set;
+    set.table = QStringLiteral("help_system");
+    set.company_column.clear();
+    set.scope = {{QStringLiteral("name"), name}};
+    set.columns = {QStringLiteral("caption"), QStringLiteral("attach"), QStringLiteral("no"), QStringLiteral("radif")};
+    store::replace_rows(store::login{.conn = &conn_}, set, {{caption, t.attach.trimmed(), help_group(name, caption), t.radif}});
 }
 
 std::vector<help_topic> help_store::print_rows(bool only_shown, const QString& shown_name, const QList<int>& groups) const

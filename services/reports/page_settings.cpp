@@ -1,6 +1,7 @@
 #include "services/reports/page_settings.h"
 
 #include "database/connection.h"
+#include "database/store/replace_rows.h"
 
 #include <QRegularExpression>
 #include <QVariant>
@@ -192,18 +193,18 @@ void printer_driver_store::save(short company, const QString& report_name, const
     if (!problem.isEmpty())
         throw std::invalid_argument(problem.toStdString());
     const QString name = report_name.trimmed().isEmpty() ? main_name() : report_name.trimmed();
-    transaction tx(conn_);
-    conn_.exec(QStringLiteral("delete from printer_driver where company = ? and lower(trim(report_name)) = lower(?)"),
-               {QVariant::fromValue<int>(company), name});
-    conn_.exec(QStringLiteral(
-        "insert into printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
-        "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
-        "printer_width, company, report_name, carbar_name, print_date_time) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {s.orientation, s.paper_size, s.top_margin, s.bottom_margin, s.left_margin,
-         s.right_margin, s.paper_height, s.paper_width, QVariant::fromValue<int>(company), name,
-         QStringLiteral(""), s.omit_date_time});   // empty, not null
-    tx.commit();
+    store::row_set set;
+    set.table = QStringLiteral("printer_driver");
+    set.scope = {{QStringLiteral("report_name"), name}};
+    set.scope_folded = {QStringLiteral("report_name")};
+    set.columns = {QStringLiteral("printer_no_form"),     QStringLiteral("printer_no_paper"),
+                   QStringLiteral("printer_topmargin"),   QStringLiteral("printer_bottommargin"),
+                   QStringLiteral("printer_leftmargin"),  QStringLiteral("printer_rightmargin"),
+                   QStringLiteral("printer_height"),      QStringLiteral("printer_width"),
+                   QStringLiteral("carbar_name"),         QStringLiteral("print_date_time")};
+    store::replace_rows(store::login{.conn = &conn_, .company = company}, set,
+                        {{s.orientation, s.paper_size, s.top_margin, s.bottom_margin, s.left_margin, s.right_margin,
+                          s.paper_height, s.paper_width, QStringLiteral(""), s.omit_date_time}});   // empty, not null
 }
 
 } // namespace kavon

@@ -4,6 +4,7 @@
 
 #include "database/connection.h"
 #include "database/data_lines.h"
+#include "database/store/replace_rows.h"
 
 static void init_report_resources()
 {
@@ -59,15 +60,17 @@ std::vector<report_title_row> load_report_titles(connection& conn, short company
 
 void save_report_titles(connection& conn, short company, const std::vector<report_title_row>& rows)
 {
-    transaction tx(conn);
-    conn.exec(QStringLiteral("DELETE FROM tittle_report WHERE company = ?"), {int(company)});
-    statement insert = conn.prepare(QStringLiteral("INSERT INTO tittle_report (name1, name2, name3, company, category, "
-                                                "radif) VALUES (?, ?, ?, ?, ?, ?)"));
+    store::row_set set;
+    set.table = QStringLiteral("tittle_report");
+    set.columns = {QStringLiteral("name1"), QStringLiteral("name2"), QStringLiteral("name3"), QStringLiteral("category"),
+                   QStringLiteral("radif")};
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
     int radif = 0;
     for (const report_title_row& r : rows)
-        insert.exec({r.key.trimmed(), r.default_title.trimmed().left(50), r.user_title.trimmed(), int(company),
-                     r.heading.trimmed(), radif++});
-    tx.commit();
+        values.push_back({r.key.trimmed(), r.default_title.trimmed().left(50), r.user_title.trimmed(), r.heading.trimmed(),
+                          radif++});
+    store::replace_rows(store::login{.conn = &conn, .company = company}, set, values);
 }
 
 } // namespace kavon

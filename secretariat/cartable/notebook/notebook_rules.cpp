@@ -7,6 +7,7 @@
 #include "database/dialect.h"
 #include "database/next_number.h"
 #include "database/store/logged_write.h"
+#include "database/store/replace_rows.h"
 #include "database/system_log.h"
 #include "services/data/persian_date.h"
 
@@ -130,19 +131,27 @@ store::save_outcome phone_book_store::save(const std::vector<phone_entry>& grid,
         if (!t.name.isEmpty() || !t.family.isEmpty())
             kept.push_back(t);
     }
-    const QVariantList mine{who_.company, owner()};
-    return store::logged_write<store::save_outcome>(who_, QStringLiteral("Kavon_auto_tel"), [&](connection& conn) {
+    store::row_set set;
+    set.table = QStringLiteral("Kavon_auto_tel");
+    set.scope = {{QStringLiteral("carbar"), owner()}};
+    set.columns = {QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("tel"), QStringLiteral("mobile"),
+                   QStringLiteral("fax"),  QStringLiteral("attach")};
+    set.lock = QStringLiteral("Kavon_auto_tel");
+    set.check = [&](connection& conn) -> std::optional<store::save_outcome> {
         if (kept.empty() && !agreed.contains(notebook_texts::phone_book_emptied_answer)
-            && conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_auto_tel WHERE company = ? AND carbar = ?"), mine).isValid())
+            && conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_auto_tel WHERE company = ? AND carbar = ?"),
+                           {who_.company, owner()})
+                   .isValid())
             return store::save_outcome::confirm(notebook_texts::phone_book_emptied,
                                                 notebook_texts::phone_book_emptied_answer);
-        conn.exec(QStringLiteral("DELETE FROM Kavon_auto_tel WHERE company = ? AND carbar = ?"), mine);
-        statement insert = conn.prepare(QStringLiteral(
-            "INSERT INTO Kavon_auto_tel (company, name, family, tel, mobile, fax, attach, carbar) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const phone_entry& e : kept)
-            insert.exec({who_.company, e.name, e.family, e.tel, e.mobile, e.fax, e.attach, owner()});
-        return store::save_outcome::done();
-    });
+        return std::nullopt;
+    };
+    std::vector<QVariantList> rows;
+    rows.reserve(kept.size());
+    for (const phone_entry& e : kept)
+        rows.push_back({e.name, e.family, e.tel, e.mobile, e.fax, e.attach});
+    const store::save_outcome out = store::replace_rows(who_, set, rows);
+    return out.ok() ? store::save_outcome::done() : out;
 }
 
 } // namespace kavon::secretariat

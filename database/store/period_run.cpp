@@ -1,0 +1,57 @@
+#include "database/store/period_run.h"
+
+#include <QSqlQuery>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/dialect.h"
+#include "database/schema.h"
+
+namespace kavon::store {
+
+int run_period(const login& who, const period_run& run)
+{
+    const table_def& table = schema::year().table(run.table);
+    const auto column = [&](const QString& name) -> const QString& {
+        const column_def* c = table.column(name);
+        if (!c)
+            throw db_error(-43, QStringLiteral("period_run"),
+                           QStringLiteral("no declared column %1.%2").arg(table.name, name));
+        return c->name;
+    };
+    number_scope scope;
+    if (!run.company_column.isEmpty())
+        scope.emplace_back(run.company_column, who.company);
+    scope.insert(scope.end(), run.kind.begin(), run.kind.end());
+
+    QStringList sets, where;
+    QVariantList values;
+    for (const auto& [name, value] : run.set) {
+        sets << column(name) + QStringLiteral(" = ?");
+        values << value;
+    }
+    number_scope changed = scope;
+    changed.insert(changed.end(), run.only.begin(), run.only.end());
+    for (const auto& [name, value] : changed) {
+        where << column(name) + QStringLiteral(" = ?");
+        values << value;
+    }
+    const QString& range = column(run.range_column);
+    where << range + QStringLiteral(" >= ?") << range + QStringLiteral(" <= ?");
+    values << run.from << run.to;
+    if (sets.isEmpty())
+        throw db_error(-43, QStringLiteral("period_run"), QStringLiteral("a run over %1 changes nothing").arg(table.name));
+
+    const QString lock = run.lock_number.isEmpty() ? QStringLiteral("store:") + table.name.toLower() : QString();
+    return logged_write<int>(who, lock, [&](connection& conn) {
+        // The kind's saves read what the run changes under this lock.
+        if (!run.lock_number.isEmpty())
+            next_number(conn, table.name, run.lock_number, scope);
+        QSqlQuery update = conn.exec(
+            conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+            values);
+        return update.numRowsAffected();
+    }, run.log);
+}
+
+} // namespace kavon::store

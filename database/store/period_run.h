@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+#include "database/next_number.h"   // number_scope
+#include "database/store/logged_write.h"
+
+namespace kavon::store {
+
+// A run over the records of a period (a period's documents made final or
+// open again, a depreciation run, a year-end): the rows of `table` of the
+// login's company and of one kind whose `range_column` lies between `from`
+// and `to`, both included, changed by one update rule.
+struct period_run {
+    QString table;
+    // Empty: the table has no company column.
+    QString company_column = QStringLiteral("company");
+    // The kind's fixed equalities (`no_sanad` = 1): with the company, the
+    // scope of the kind's lock.
+    number_scope kind;
+    // Equalities a record must meet besides to be changed (only final
+    // records); no part of the lock's scope.
+    number_scope only;
+    QString range_column;
+    QVariant from;
+    QVariant to;
+    // The update rule: these columns get these values.
+    number_scope set;
+    // The kind's lock, the one its saves hold while they read what the run
+    // changes: the numbering lock of this number column over the company and
+    // the kind; empty: the table's store lock.
+    QString lock_number;
+    write_log log;
+};
+
+// Runs it in one transaction under the kind's lock, with its log row.
+// Returns the number of records changed. Throws db_error for an undeclared
+// table or column, and when the update fails; nothing is kept then.
+int run_period(const login& who, const period_run& run);
+
+} // namespace kavon::store

@@ -1,0 +1,117 @@
+#include "database/store/replace_rows.h"
+
+#include <algorithm>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/routines/tables_status.h"
+#include "database/schema.h"
+
+namespace kavon::store {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& why)
+{
+    throw db_error(-43, QStringLiteral("replace_rows"), why);
+}
+
+const QString& declared(const table_def& table, const QString& name)
+{
+    const column_def* c = table.column(name);
+    if (!c)
+        refuse(QStringLiteral("no declared column %1.%2").arg(table.name, name));
+    return c->name;
+}
+
+// Bound values per statement on both engines stay well under their limits
+// (SQLite 32766, PostgreSQL 65535); at most 1000 rows a statement.
+int rows_per_statement(int width)
+{
+    return std::clamp(30000 / std::max(width, 1), 1, 1000);
+}
+
+QString insert_sql(const table_def& table, const QStringList& columns, int rows)
+{
+    const QString one = QStringLiteral("(%1)").arg(QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(table.name, columns.join(QStringLiteral(", ")), QStringList(rows, one).join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+save_outcome replace_rows(const login& who, const row_set& set, const std::vector<QVariantList>& rows)
+{
+    const table_def& table = schema::year().table(set.table);
+    QStringList where;
+    QVariantList keys;
+    QStringList written;
+    QVariantList fixed;   // written into every row after its own values
+    QString lock = QStringLiteral("replace:") + table.name.toLower();
+    if (!set.company_column.isEmpty()) {
+        const QString& company = declared(table, set.company_column);
+        where << company + QStringLiteral(" = ?");
+        keys << who.company;
+        written << company;
+        fixed << who.company;
+        lock += u':' + QString::number(who.company);
+    }
+    for (const auto& [name, value] : set.scope) {
+        const QString& column = declared(table, name);
+        const bool folded = set.scope_folded.contains(name, Qt::CaseInsensitive);
+        where << (folded ? QStringLiteral("lower(trim(%1)) = lower(?)") : QStringLiteral("%1 = ?")).arg(column);
+        keys << (folded ? QVariant(value.toString().trimmed()) : value);
+        written << column;
+        fixed << value;
+        lock += u'|' + column.toLower() + u'='
+              + (folded ? value.toString().trimmed().toLower() : value.toString());
+    }
+    QStringList own;
+    for (const QString& name : set.columns) {
+        const QString& column = declared(table, name);
+        if (written.contains(column, Qt::CaseInsensitive) || own.contains(column, Qt::CaseInsensitive))
+            refuse(QStringLiteral("%1.%2 is given twice").arg(table.name, column));
+        own << column;
+    }
+    for (const QVariantList& row : rows)
+        if (row.size() != own.size())
+            refuse(QStringLiteral("a row of %1 values for the %2 columns of %3").arg(row.size()).arg(own.size()).arg(table.name));
+    if (!set.lock.isEmpty())
+        lock = set.lock;
+    const QStringList columns = own + written;
+    const QString remove = QStringLiteral("DELETE FROM %1").arg(table.name)
+                         + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+
+    const std::function<save_outcome(connection&)> work = [&](connection& conn) {
+        if (set.check)
+            if (std::optional<save_outcome> stop = set.check(conn))
+                return *stop;
+        conn.exec(remove, keys);
+        const int per_statement = rows_per_statement(int(columns.size()));
+        std::optional<statement> full;
+        QVariantList values;
+        for (size_t first = 0; first < rows.size(); first += size_t(per_statement)) {
+            const int count = int(std::min(rows.size() - first, size_t(per_statement)));
+            values.clear();
+            for (size_t r = first; r < first + size_t(count); ++r)
+                values << rows[r] << fixed;
+            if (count == per_statement) {
+                if (!full)
+                    full.emplace(conn.prepare(insert_sql(table, columns, count)));
+                full->exec(values);
+            } else {
+                conn.exec(insert_sql(table, columns, count), values);
+            }
+        }
+        if (set.also)
+            set.also(conn);
+        for (const int s : set.stamps)
+            routines::update_tables_status(conn, routines::status_table(s), who.company);
+        return save_outcome::done(int(rows.size()));
+    };
+    return logged_write_if<save_outcome>(who, lock, work, [&](const save_outcome& out) {
+        return out.ok() ? set.log : std::nullopt;
+    });
+}
+
+} // namespace kavon::store
