@@ -8,17 +8,6 @@
 #include "kit/search/search_panel.h"
 
 class QCheckBox;
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
-
-namespace kavon {
-class persian_date_edit;
-struct login_state;
-namespace kit {
-class data_grid;
-}
-}
 
 namespace kavon::kit {
 
