@@ -170,6 +170,30 @@ inline field_decl field(QString box, QString caption, QString column, int longes
     return d;
 }
 
+// The usual boxes, one call each: a line of text, a masked date, a whole
+// number, a pick box (its companion named by `with_companion`) and a check
+// box stored 1 / 0.
+inline field_decl line_field(QString box, QString caption, QString column, int longest)
+{
+    return field(std::move(box), std::move(caption), std::move(column), longest);
+}
+inline field_decl date_field(QString box, QString caption, QString column)
+{
+    return field(std::move(box), std::move(caption), std::move(column), 10, field_kind::date);
+}
+inline field_decl number_field(QString box, QString caption, QString column, int longest)
+{
+    return field(std::move(box), std::move(caption), std::move(column), longest, field_kind::number);
+}
+inline field_decl pick_field(QString box, QString caption, QString column, int longest)
+{
+    return field(std::move(box), std::move(caption), std::move(column), longest, field_kind::pick);
+}
+inline field_decl check_field(QString box, QString caption, QString column)
+{
+    return field(std::move(box), std::move(caption), std::move(column), 0, field_kind::check);
+}
+
 // A code picked from the session's shared list `list`, its name beside it.
 // `columns`: the list's code and name columns and any more shown in its
 // drop-down (empty: "number" and "name").

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
 #include "services/login_state.h"
@@ -249,6 +250,118 @@ private:
 
 } // namespace
 
+filter_decl equal_filter(QString box, QString caption, QString column)
+{
+    filter_decl f;
+    f.box = std::move(box);
+    f.caption = std::move(caption);
+    f.column = std::move(column);
+    return f;
+}
+
+filter_decl contains_filter(QString box, QString caption, QString column)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.what = filter_decl::kind::contains;
+    return f;
+}
+
+filter_decl date_filter(QString box, QString caption, QString column)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.date = true;
+    return f;
+}
+
+filter_decl range_filter(QString box, QString to_box, QString copy_button, QString caption, QString column)
+{
+    filter_decl f = date_range_filter(std::move(box), std::move(to_box), std::move(copy_button), std::move(caption),
+                                      std::move(column));
+    f.what = filter_decl::kind::range;
+    f.number = true;
+    return f;
+}
+
+filter_decl date_range_filter(QString box, QString to_box, QString copy_button, QString caption, QString column)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.what = filter_decl::kind::date_range;
+    f.to_box = std::move(to_box);
+    f.copy_button = std::move(copy_button);
+    return f;
+}
+
+filter_decl pair_filter(QString box, QString caption, QString second_box, QString second_caption, QString column,
+                        filter_decl::pair_kind pairing)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.what = filter_decl::kind::check_pair;
+    f.second_box = std::move(second_box);
+    f.second_caption = std::move(second_caption);
+    f.first_value = 1;
+    f.second_value = 0;
+    f.pairing = pairing;
+    return f;
+}
+
+filter_decl listed_filter(QString box, QString caption, QString column, QStringList choices)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.what = filter_decl::kind::choice;
+    f.choices = std::move(choices);
+    f.typed = true;
+    f.listed_only = true;
+    return f;
+}
+
+filter_decl base_list_filter(QString box, QString caption, QString column,
+                             std::function<std::vector<QStringList>()> rows, QString not_listed)
+{
+    filter_decl f = equal_filter(std::move(box), std::move(caption), std::move(column));
+    f.what = filter_decl::kind::choice;
+    f.typed = true;
+    f.not_listed = std::move(not_listed);
+    f.read_choices = [rows = std::move(rows)] {
+        QStringList names;
+        try {
+            for (const QStringList& row : rows())
+                if (!row.value(0).isEmpty())
+                    names << row.value(0);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        return names;
+    };
+    return f;
+}
+
+check_pair_boxes add_check_pair(const filter_decl& pair, QWidget* parent, QBoxLayout* line)
+{
+    check_pair_boxes boxes;
+    QCheckBox* first = boxes.first = new QCheckBox(pair.caption, parent);
+    first->setObjectName(pair.box);
+    QCheckBox* second = boxes.second = new QCheckBox(pair.second_caption, parent);
+    second->setObjectName(pair.second_box);
+    line->addWidget(first);
+    line->addWidget(second);
+    switch (pair.pairing) {
+    case filter_decl::pair_kind::exclusive:
+        QObject::connect(first, &QCheckBox::toggled, second, [second](bool on) { if (on) second->setChecked(false); });
+        QObject::connect(second, &QCheckBox::toggled, first, [first](bool on) { if (on) first->setChecked(false); });
+        break;
+    case filter_decl::pair_kind::opposite:
+        first->setChecked(true);
+        QObject::connect(first, &QCheckBox::clicked, second,
+                         [first, second] { second->setChecked(!first->isChecked()); });
+        QObject::connect(second, &QCheckBox::clicked, first,
+                         [first, second] { first->setChecked(!second->isChecked()); });
+        break;
+    case filter_decl::pair_kind::either:
+    case filter_decl::pair_kind::independent: break;
+    }
+    return boxes;
+}
+
 search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
     : QWidget(parent), filters_(std::move(filters))
 {
@@ -334,17 +447,8 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            auto* first = new QCheckBox(f.caption, row);
-            first->setObjectName(f.box);
-            auto* second = new QCheckBox(f.second_caption, row);
-            second->setObjectName(f.second_box);
-            line->addWidget(first);
-            line->addWidget(second);
+            add_check_pair(f, row, line);
             line->addStretch(1);
-            if (f.pairing == filter_decl::pair_kind::exclusive) {
-                connect(first, &QCheckBox::toggled, second, [second](bool on) { if (on) second->setChecked(false); });
-                connect(second, &QCheckBox::toggled, first, [first](bool on) { if (on) first->setChecked(false); });
-            }
             form->addRow(row);
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include "database/store/declared_query.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -45,8 +46,10 @@ struct filter_decl {
     // How the boxes of a check pair go together: `either`, one ticked picks
     // its value, both or none no condition; `exclusive`, the same, and
     // ticking one unticks the other; `independent`, each ticked box adds its
-    // condition (both ticked: both), none no condition.
-    enum class pair_kind { either, exclusive, independent };
+    // condition (both ticked: both), none no condition; `opposite`, one
+    // always ticked: the first starts ticked, and clicking either box gives
+    // the other the opposite state.
+    enum class pair_kind { either, exclusive, independent, opposite };
     kind what = kind::equal;
     QString box;            // the (first) box's name
     QString caption;
@@ -112,7 +115,47 @@ struct filter_decl {
     QString line_key;
     QStringList line_shared = {QStringLiteral("company")};
     QString line_blank;
+
+    // The compact form of a declaration line:
+    //   kit::range_filter("mnum1", "mnum2", "SSCommand1", "رديف", "daftar_num").zero_is_open().digits()
+    filter_decl& zero_is_open()
+    {
+        zero_open = true;
+        return *this;
+    }
+    filter_decl& digits()
+    {
+        digits_only = true;
+        return *this;
+    }
+    filter_decl& built_by(condition_builder build)
+    {
+        condition = std::move(build);
+        return *this;
+    }
 };
+
+// Short ways to write the usual filters. The column holds the text typed.
+filter_decl equal_filter(QString box, QString caption, QString column);
+// The column holds the text typed anywhere.
+filter_decl contains_filter(QString box, QString caption, QString column);
+// A masked date box matching one date.
+filter_decl date_filter(QString box, QString caption, QString column);
+// A whole-number range from `box` to `to_box`, `copy_button` ("تا", empty:
+// none) copying the first into the second.
+filter_decl range_filter(QString box, QString to_box, QString copy_button, QString caption, QString column);
+// The same over dates.
+filter_decl date_range_filter(QString box, QString to_box, QString copy_button, QString caption, QString column);
+// Two check boxes over one column, the first picking 1, the second 0.
+filter_decl pair_filter(QString box, QString caption, QString second_box, QString second_caption, QString column,
+                        filter_decl::pair_kind pairing = filter_decl::pair_kind::either);
+// A typed drop-down of `choices` that takes only a text of its list.
+filter_decl listed_filter(QString box, QString caption, QString column, QStringList choices = {});
+// A typed drop-down of the first column of `rows` (a base list's names),
+// read each time it drops down; a text of none of them is refused with
+// `not_listed`. A read that fails is reported and offers nothing.
+filter_decl base_list_filter(QString box, QString caption, QString column,
+                             std::function<std::vector<QStringList>()> rows, QString not_listed);
 
 // A condition a filter compiles to, the values as typed (bound by the query).
 struct search_condition {
@@ -159,6 +202,14 @@ Query& apply_conditions(Query& query, const std::vector<search_condition>& condi
     }
     return query;
 }
+
+// The two boxes of a check pair, made under `parent` side by side on
+// `line` and tied together as the pair's `pairing` says.
+struct check_pair_boxes {
+    QCheckBox* first = nullptr;
+    QCheckBox* second = nullptr;
+};
+check_pair_boxes add_check_pair(const filter_decl& pair, QWidget* parent, QBoxLayout* line);
 
 // The search panel: the declared filters as boxes right to left, each range
 // with its "تا" copy button, each check pair side by side, each single

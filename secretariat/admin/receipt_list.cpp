@@ -94,16 +94,6 @@ receipt_bounds receipt_defaults(const letters::letter_store& letters)
     return out;
 }
 
-std::optional<qint64> row_bound(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    if (!letters::letter_store::number_bound_valid(t) || t.size() > 9)
-        return std::nullopt;
-    return t.toLongLong();
-}
-
 letters::letter_search receipt_search(const QString& from_date, const QString& to_date, qint64 from_row, qint64 to_row)
 {
     using kind = kit::search_condition::kind;

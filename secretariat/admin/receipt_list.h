@@ -60,10 +60,6 @@ struct receipt_bounds {
 // settings row is read, never made.
 receipt_bounds receipt_defaults(const letters::letter_store& letters);
 
-// A register-row bound as typed: digits only; blank is 0 (no bound). None
-// for a text that is no whole number (it never reaches the query).
-std::optional<qint64> row_bound(const QString& text);
-
 // The search of the letter query that lists a receipt list: finalised
 // letters of the kind, registration dates between the bounds (a blank date
 // sets no bound on its side), register rows between the bounds (0: none).

@@ -12,17 +12,6 @@ namespace kavon::secretariat::books::parts {
 
 using fk = kit::filter_decl::kind;
 
-kit::filter_decl filter(fk what, const char* box, const QString& caption, const char* column);
-kit::filter_decl range(fk what, const char* box, const char* to_box, const QString& caption, const char* column,
-                       const char* copy);
-// A combo over a list: only a text of its list is taken.
-kit::filter_decl listed(const char* box, const QString& caption, const char* column);
-// A masked date box matching one date.
-kit::filter_decl one_date(const char* box, const QString& caption, const char* column);
-// Two boxes over one column, the first picking 1, the second 0.
-kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
-                      const char* column, kit::filter_decl::pair_kind pairing);
-
 // The register-row range (digits only, 0 or blank no bound), the register
 // dates, the letter number (contained), the letter dates and the
 // enclosures: what every book's panel begins with.

@@ -20,108 +20,64 @@ using parts::fk;
 
 namespace parts {
 
-kit::filter_decl filter(fk what, const char* box, const QString& caption, const char* column)
-{
-    kit::filter_decl f;
-    f.what = what;
-    f.box = QString::fromLatin1(box);
-    f.caption = caption;
-    f.column = QString::fromLatin1(column);
-    return f;
-}
-
-kit::filter_decl range(fk what, const char* box, const char* to_box, const QString& caption, const char* column,
-                       const char* copy)
-{
-    kit::filter_decl f = filter(what, box, caption, column);
-    f.to_box = QString::fromLatin1(to_box);
-    f.copy_button = QString::fromLatin1(copy);
-    return f;
-}
-
-kit::filter_decl listed(const char* box, const QString& caption, const char* column)
-{
-    kit::filter_decl f = filter(fk::choice, box, caption, column);
-    f.typed = true;
-    f.listed_only = true;
-    return f;
-}
-
-kit::filter_decl one_date(const char* box, const QString& caption, const char* column)
-{
-    kit::filter_decl f = filter(fk::equal, box, caption, column);
-    f.date = true;
-    return f;
-}
-
-kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
-                      const char* column, kit::filter_decl::pair_kind pairing)
-{
-    kit::filter_decl f = filter(fk::check_pair, box, caption, column);
-    f.second_box = QString::fromLatin1(second);
-    f.second_caption = second_caption;
-    f.first_value = 1;
-    f.second_value = 0;
-    f.pairing = pairing;
-    return f;
-}
-
 std::vector<kit::filter_decl> opening_filters(letter_kind kind)
 {
-    kit::filter_decl rows = range(fk::range, "mdaftar_num1", "mdaftar_num2",
-                                  kind == letter_kind::incoming ? QStringLiteral("از رديف دفتر") : QStringLiteral("رديف دفتر"),
-                                  "daftar_num", "SSCommand15");
-    rows.number = rows.zero_open = rows.digits_only = true;
     return {
-        rows,
-        range(fk::date_range, "mdaftar_date1", "mdaftar_date2", QStringLiteral("از تاريخ ثبت"), "daftar_date", "SSCommand14"),
-        filter(fk::contains, "mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
-        range(fk::date_range, "mnameh_date1", "mnameh_date2", QStringLiteral("از تاريخ نامه"), "nameh_date", "SSCommand10"),
-        filter(fk::equal, "mpeavast1", QStringLiteral("پيوست"), "peavast"),
+        kit::range_filter("mdaftar_num1", "mdaftar_num2", "SSCommand15",
+                          kind == letter_kind::incoming ? QStringLiteral("از رديف دفتر") : QStringLiteral("رديف دفتر"),
+                          "daftar_num")
+            .zero_is_open()
+            .digits(),
+        kit::date_range_filter("mdaftar_date1", "mdaftar_date2", "SSCommand14", QStringLiteral("از تاريخ ثبت"),
+                               "daftar_date"),
+        kit::contains_filter("mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
+        kit::date_range_filter("mnameh_date1", "mnameh_date2", "SSCommand10", QStringLiteral("از تاريخ نامه"),
+                               "nameh_date"),
+        kit::equal_filter("mpeavast1", QStringLiteral("پيوست"), "peavast"),
     };
 }
 
 std::vector<kit::filter_decl> party_filters(letter_kind kind)
 {
     if (kind == letter_kind::incoming)
-        return {filter(fk::party, "faras_list1", QStringLiteral("فرستنده"), "faras"),
-                listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"),
-                listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir")};
+        return {kit::filter_decl{fk::party, "faras_list1", QStringLiteral("فرستنده"), "faras"},
+                kit::listed_filter("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"),
+                kit::listed_filter("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir")};
     if (kind == letter_kind::outgoing)
-        return {filter(fk::party, "gir_list1", QStringLiteral("گيرنده"), "gir"),
-                listed("faras_list1", QStringLiteral("نام فرستنده"), "name_faras"),
-                listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras")};
-    return {listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"),
-            listed("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"),
-            listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"),
-            listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras")};
+        return {kit::filter_decl{fk::party, "gir_list1", QStringLiteral("گيرنده"), "gir"},
+                kit::listed_filter("faras_list1", QStringLiteral("نام فرستنده"), "name_faras"),
+                kit::listed_filter("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras")};
+    return {kit::listed_filter("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"),
+            kit::listed_filter("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"),
+            kit::listed_filter("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"),
+            kit::listed_filter("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras")};
 }
 
 std::vector<kit::filter_decl> list_filters()
 {
     return {
-        listed("mmozoh1", QStringLiteral("موضوع"), "mozoh"),
-        filter(fk::equal, "mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"),
-        one_date("mataf_date1", QStringLiteral("تاريخ عطف"), "ataf_date"),
-        filter(fk::equal, "mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"),
-        one_date("mpayro_date1", QStringLiteral("تاريخ پيرو"), "payro_date"),
-        listed("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"),
-        listed("mnameh1", QStringLiteral("نوع"), "nameh"),
-        listed("mtabag1", QStringLiteral("طبقه بندي "), "tabag"),
-        listed("molaviat1", QStringLiteral("الويت"), "olaviat"),
+        kit::listed_filter("mmozoh1", QStringLiteral("موضوع"), "mozoh"),
+        kit::equal_filter("mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"),
+        kit::date_filter("mataf_date1", QStringLiteral("تاريخ عطف"), "ataf_date"),
+        kit::equal_filter("mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"),
+        kit::date_filter("mpayro_date1", QStringLiteral("تاريخ پيرو"), "payro_date"),
+        kit::listed_filter("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"),
+        kit::listed_filter("mnameh1", QStringLiteral("نوع"), "nameh"),
+        kit::listed_filter("mtabag1", QStringLiteral("طبقه بندي "), "tabag"),
+        kit::listed_filter("molaviat1", QStringLiteral("الويت"), "olaviat"),
     };
 }
 
 std::vector<kit::filter_decl> place_filters()
 {
-    return {filter(fk::party, "center_list1", QStringLiteral("مركز"), "center"),
-            filter(fk::party, "projeh_list1", QStringLiteral("پروژه"), "projeh")};
+    return {kit::filter_decl{fk::party, "center_list1", QStringLiteral("مركز"), "center"},
+            kit::filter_decl{fk::party, "projeh_list1", QStringLiteral("پروژه"), "projeh"}};
 }
 
 kit::filter_decl archive_dates()
 {
-    return range(fk::date_range, "mbaygan_date1", "mbaygan_date2", QStringLiteral("از تاريخ بايگاني"), "baygan_date",
-                 "SSCommand11");
+    return kit::date_range_filter("mbaygan_date1", "mbaygan_date2", "SSCommand11", QStringLiteral("از تاريخ بايگاني"),
+                                  "baygan_date");
 }
 
 kit::book_column col(const char* name, const QString& caption, int twips, bool centred, bool hidden, const char* field)
@@ -219,16 +175,16 @@ std::vector<kit::filter_decl> book_filters(letter_kind kind)
         for (kit::filter_decl& p : place_filters())
             f.push_back(std::move(p));
     f.push_back(archive_dates());
-    f.push_back(listed("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
-    f.push_back(filter(fk::contains, "mattach1", QStringLiteral("ملاحظات"), "attach"));
-    f.push_back(pair("only_baygan", in ? QStringLiteral(" بايگاني شده") : QStringLiteral("بايگاني شده"), "not_only_baygan",
-                     in ? QStringLiteral(" بايگاني نشده") : QStringLiteral("بايگاني نشده"), "baygan",
-                     kit::filter_decl::pair_kind::exclusive));
-    f.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"), "batel",
-                     kit::filter_decl::pair_kind::exclusive));
+    f.push_back(kit::listed_filter("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
+    f.push_back(kit::contains_filter("mattach1", QStringLiteral("ملاحظات"), "attach"));
+    f.push_back(kit::pair_filter("only_baygan", in ? QStringLiteral(" بايگاني شده") : QStringLiteral("بايگاني شده"),
+                                 "not_only_baygan", in ? QStringLiteral(" بايگاني نشده") : QStringLiteral("بايگاني نشده"), "baygan", kit::filter_decl::pair_kind::exclusive));
+    f.push_back(kit::pair_filter("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"),
+                                 "batel", kit::filter_decl::pair_kind::exclusive));
     if (in || out) {
         // Not answered: a line of the letter whose answer is still blank.
-        kit::filter_decl open_line = filter(fk::lines, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"), "daftar_num");
+        kit::filter_decl open_line = kit::filter_decl{fk::lines, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"),
+                                                      "daftar_num"};
         open_line.line_table = letters::codes_of(kind).line_tables.front();
         open_line.line_blank = QStringLiteral("pasokh");
         f.push_back(open_line);

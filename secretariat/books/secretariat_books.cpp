@@ -20,10 +20,10 @@ std::vector<kit::filter_decl> book_filters(letter_kind kind)
 {
     std::vector<kit::filter_decl> f = opening_filters(kind);
     if (kind == letter_kind::internal) {
-        f.push_back(listed("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
-        f.push_back(listed("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
-        f.push_back(listed("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
-        f.push_back(listed("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"));
+        f.push_back(kit::listed_filter("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
+        f.push_back(kit::listed_filter("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
+        f.push_back(kit::listed_filter("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
+        f.push_back(kit::listed_filter("gir_list1", QStringLiteral("نام گيرنده"), "name_gir"));
     } else {
         for (kit::filter_decl& p : party_filters(kind))
             f.push_back(std::move(p));
@@ -34,12 +34,12 @@ std::vector<kit::filter_decl> book_filters(letter_kind kind)
         for (kit::filter_decl& p : place_filters())
             f.push_back(std::move(p));
     f.push_back(archive_dates());
-    f.push_back(filter(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
-    f.push_back(filter(fk::contains, "mattach1", QStringLiteral("ملاحظات"), "attach"));
+    f.push_back(kit::equal_filter("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
+    f.push_back(kit::contains_filter("mattach1", QStringLiteral("ملاحظات"), "attach"));
     // Each archive box adds its own condition: both ticked, no letter is
     // both archived and not.
-    f.push_back(pair("only_baygan", QStringLiteral("فقط بايگاني شده"), "not_only_baygan",
-                     QStringLiteral("فقط بايگاني نشده"), "baygan", kit::filter_decl::pair_kind::independent));
+    f.push_back(kit::pair_filter("only_baygan", QStringLiteral("فقط بايگاني شده"), "not_only_baygan",
+                                 QStringLiteral("فقط بايگاني نشده"), "baygan", kit::filter_decl::pair_kind::independent));
     return f;
 }
 

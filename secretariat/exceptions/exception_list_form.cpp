@@ -1,12 +1,7 @@
 #include "secretariat/exceptions/exception_list_form.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "access/user_rights.h"
 #include "database/db_error.h"
@@ -14,7 +9,6 @@
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "secretariat/admin/date_range_list.h"
 #include "secretariat/admin/receipt_list_form.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -30,11 +24,32 @@ using letters::letter_kind;
 
 namespace {
 
-QCheckBox* box(const char* name, const QString& text, QWidget* parent)
+// The tick pair, one box always ticked.
+kit::filter_decl tick_pair(const char* first, const QString& caption, const char* second,
+                           const QString& second_caption)
 {
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    kit::filter_decl f = kit::pair_filter(QLatin1String(first), caption, QLatin1String(second), second_caption, {});
+    f.pairing = kit::filter_decl::pair_kind::opposite;
+    return f;
+}
+
+// The boxes of an exception list: the dates, the register rows, the kind
+// pair and the seen pair as declared.
+kit::range_list_decl boxes_of(const exception_list_decl& decl)
+{
+    kit::range_list_decl d;
+    d.form_name = decl.form_name;
+    d.caption = decl.caption;
+    if (decl.row_range) {
+        d.row_length = 9;
+        d.row_width = 80;
+    }
+    if (decl.kind_pair)
+        d.pairs.push_back(tick_pair("only_input", decl.input_caption, "only_output", decl.output_caption));
+    if (decl.seen_pair)
+        d.pairs.push_back(tick_pair("view1", QStringLiteral("رويت شده"), "view2", QStringLiteral("رويت نشده")));
+    d.open_button = true;
+    return d;
 }
 
 // The grid's widths, in the order of the list's fields.
@@ -57,51 +72,8 @@ QString seen_line(bool seen)
 }
 
 exception_list_form::exception_list_form(const exception_list_decl& decl, login_state& state, QWidget* parent)
-    : QWidget(parent), decl_(decl), state_(state)
+    : range_list_screen(boxes_of(decl), state, parent), decl_(decl)
 {
-    setObjectName(decl_.form_name);
-    setWindowTitle(decl_.caption);
-    set_child_form(this);
-
-    auto* row = new QHBoxLayout;
-    const date_range_boxes dates = add_date_range(this, row);
-    mdate1 = dates.from;
-    mdate2 = dates.to;
-    if (decl_.row_range) {
-        const row_range_boxes rows = add_row_range(this, row, 9, 80);
-        mdaftar_num1 = rows.from;
-        mdaftar_num2 = rows.to;
-    }
-    if (decl_.kind_pair) {
-        only_input = box("only_input", decl_.input_caption, this);
-        only_output = box("only_output", decl_.output_caption, this);
-        row->addWidget(only_input);
-        row->addWidget(only_output);
-        row->addSpacing(12);
-        only_input->setChecked(true);
-        connect(only_input, &QCheckBox::clicked, this, [this] { pair_clicked(only_input, only_output); });
-        connect(only_output, &QCheckBox::clicked, this, [this] { pair_clicked(only_output, only_input); });
-    }
-    if (decl_.seen_pair) {
-        view1 = box("view1", QStringLiteral("رويت شده"), this);
-        view2 = box("view2", QStringLiteral("رويت نشده"), this);
-        row->addWidget(view1);
-        row->addWidget(view2);
-        row->addSpacing(12);
-        view1->setChecked(true);
-        connect(view1, &QCheckBox::clicked, this, [this] { pair_clicked(view1, view2); });
-        connect(view2, &QCheckBox::clicked, this, [this] { pair_clicked(view2, view1); });
-    }
-    m_calc = named_button("m_calc", QStringLiteral("محاسبه"), this);
-    sanad = named_button("sanad", QStringLiteral("سند"), this);
-    row->addWidget(m_calc);
-    row->addWidget(sanad);
-    row->addStretch(1);
-    SSDBGrid1 = add_list_grid(this, row);
-
-    connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
-    connect(sanad, &QPushButton::clicked, this, [this] { open_letter(); });
-
     try {
         const store::login who = kit::store_login(state_);
         const auto edition = letters::letter_edition::secretariat;
@@ -111,11 +83,11 @@ exception_list_form::exception_list_form(const exception_list_decl& decl, login_
             outgoing_ = std::make_unique<letters::letter_store>(who, letter_kind::outgoing,
                                                                 letters::store_use::reading, edition);
         const receipt_bounds first = exception_defaults(who, decl_);
-        mdate1->set_date_text(first.from_date);
-        mdate2->set_date_text(first.to_date);
+        from_date()->set_date_text(first.from_date);
+        to_date()->set_date_text(first.to_date);
         if (decl_.row_range) {
-            mdaftar_num1->setText(first.from_row);
-            mdaftar_num2->setText(first.to_row);
+            from_row()->setText(first.from_row);
+            to_row()->setText(first.to_row);
         }
 
         // Nothing is listed before "محاسبه".
@@ -131,56 +103,43 @@ exception_list_form::exception_list_form(const exception_list_decl& decl, login_
                 listed_kind_ == letter_kind::outgoing && outgoing_ ? outgoing_.get() : incoming_.get();
             return exception_page(*letters, decl_, page);
         });
-        SSDBGrid1->set_source(model_);
+        grid()->set_source(model_);
         const QStringList fields = exception_fields(decl_);
         for (int c = 0; c < fields.size(); ++c)
-            SSDBGrid1->setColumnWidth(c, twips(width_of(fields.at(c))));
+            grid()->setColumnWidth(c, twips(width_of(fields.at(c))));
         arrange_columns();
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    restore_grid_layout(SSDBGrid1);
-    resize(1100, 480);
+    finish();
 }
 
 exception_list_form::~exception_list_form() = default;
 
-void exception_list_form::pair_clicked(QCheckBox* clicked, QCheckBox* other)
-{
-    // The two boxes of a pair always hold opposite states.
-    other->setChecked(!clicked->isChecked());
-}
-
 letter_kind exception_list_form::chosen_kind() const
 {
-    return !only_input || only_input->isChecked() ? letter_kind::incoming : letter_kind::outgoing;
+    const QCheckBox* input = input_box();
+    return !input || input->isChecked() ? letter_kind::incoming : letter_kind::outgoing;
 }
 
 void exception_list_form::arrange_columns()
 {
     const QStringList fields = exception_fields(decl_);
     for (int c = 0; c < fields.size(); ++c)
-        SSDBGrid1->setColumnHidden(c, !exception_column_shown(decl_, fields.at(c), listed_kind_));
+        grid()->setColumnHidden(c, !exception_column_shown(decl_, fields.at(c), listed_kind_));
 }
 
-bool exception_list_form::calculate()
+bool exception_list_form::list(const kit::range_list_bounds& bounds)
 {
-    if (!incoming_ || !model_)
-        return false;
-    if (!dates_accepted({mdate1, mdate2}))
-        return false;
     exception_filter filter;
     if (decl_.row_range) {
-        const auto bounds = read_row_range({mdaftar_num1, mdaftar_num2}, state_);
-        if (!bounds)
-            return false;
-        filter.from_row = bounds->first;
-        filter.to_row = bounds->second;
+        filter.from_row = bounds.from_row;
+        filter.to_row = bounds.to_row;
     }
-    filter.from_date = date_bound(mdate1);
-    filter.to_date = date_bound(mdate2);
+    filter.from_date = bounds.from_date;
+    filter.to_date = bounds.to_date;
     filter.kind = chosen_kind();
-    filter.seen = !view1 || view1->isChecked();
+    filter.seen = !seen_box() || seen_box()->isChecked();
 
     busy_guard busy;
     try {
@@ -192,17 +151,18 @@ bool exception_list_form::calculate()
         report_db_error(e);
         return false;
     }
-    listed_texts_ = {{QStringLiteral("mdate1"), mdate1->date_text()}, {QStringLiteral("mdate2"), mdate2->date_text()}};
+    listed_texts_ = {{QStringLiteral("mdate1"), from_date()->date_text()},
+                     {QStringLiteral("mdate2"), to_date()->date_text()}};
     if (decl_.row_range) {
-        listed_texts_.insert(QStringLiteral("mdaftar_num1"), mdaftar_num1->text());
-        listed_texts_.insert(QStringLiteral("mdaftar_num2"), mdaftar_num2->text());
+        listed_texts_.insert(QStringLiteral("mdaftar_num1"), from_row()->text());
+        listed_texts_.insert(QStringLiteral("mdaftar_num2"), to_row()->text());
     }
     if (decl_.seen_pair)
         listed_texts_.insert(QStringLiteral("view"), seen_line(listed_seen_));
     // The print's header shows what the rows were listed with.
     setProperty("print_header", listed_texts_);
     if (decl_.layout_each_listing)
-        load_saved_grid_layout(SSDBGrid1);
+        load_saved_grid_layout(grid());
     arrange_columns();
     return true;
 }
@@ -214,8 +174,8 @@ bool exception_list_form::open_letter()
     const bool incoming = listed_kind_ == letter_kind::incoming;
     if (!has_right(incoming ? QStringLiteral("menu_kavon_nameh_in") : QStringLiteral("menu_kavon_nameh_out")))
         return false;
-    const int view_row = std::max(SSDBGrid1->current_row(), 0);
-    const int source = SSDBGrid1->source_row(view_row);
+    const int view_row = std::max(grid()->current_row(), 0);
+    const int source = grid()->source_row(view_row);
     const QVariant number = model_->value(source, model_->column_of(QStringLiteral("daftar_num")));
     if (source < 0 || !number.isValid() || number.toString().isEmpty())
         return false;

@@ -22,46 +22,6 @@ namespace {
 
 using fk = kit::filter_decl::kind;
 
-kit::filter_decl equal(const char* box, const QString& caption, const char* column)
-{
-    kit::filter_decl f;
-    f.what = fk::equal;
-    f.box = QString::fromLatin1(box);
-    f.caption = caption;
-    f.column = QString::fromLatin1(column);
-    return f;
-}
-
-kit::filter_decl contains(const char* box, const QString& caption, const char* column)
-{
-    kit::filter_decl f = equal(box, caption, column);
-    f.what = fk::contains;
-    return f;
-}
-
-kit::filter_decl range(fk what, const char* box, const char* to_box, const QString& caption, const char* column,
-                       const char* copy_button)
-{
-    kit::filter_decl f = equal(box, caption, column);
-    f.what = what;
-    f.to_box = QString::fromLatin1(to_box);
-    f.copy_button = QString::fromLatin1(copy_button);
-    f.number = what == fk::range;
-    return f;
-}
-
-kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
-                      const char* column)
-{
-    kit::filter_decl f = equal(box, caption, column);
-    f.what = fk::check_pair;
-    f.second_box = QString::fromLatin1(second);
-    f.second_caption = second_caption;
-    f.first_value = 1;
-    f.second_value = 0;
-    return f;
-}
-
 // The columns a filter may name: the letter table's own, as the schema
 // declares them (the panel's conditions reach SQL only through this list).
 bool searchable_column(const QString& column)
@@ -111,60 +71,63 @@ std::vector<kit::filter_decl> letter_store::search_filters(letter_kind kind, let
     const auto button = [sec](const char* automation, const char* secretariat) {
         return sec ? secretariat : automation;
     };
-    kit::filter_decl number = range(fk::range, "mdaftar_num1", "mdaftar_num2", QStringLiteral("رديف دفتر"), "daftar_num",
-                                    button("ta_daftar_num", "SSCommand15"));
+    kit::filter_decl number = kit::range_filter("mdaftar_num1", "mdaftar_num2", button("ta_daftar_num", "SSCommand15"),
+                                                QStringLiteral("رديف دفتر"), "daftar_num");
     number.zero_open = number.digits_only = sec;
     std::vector<kit::filter_decl> f{
         number,
-        range(fk::date_range, "mdaftar_date1", "mdaftar_date2", QStringLiteral("از تاريخ ثبت"), "daftar_date",
-              button("ta_daftar_date", "SSCommand14")),
-        contains("mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
-        range(fk::date_range, "mnameh_date1", "mnameh_date2", QStringLiteral("از تاريخ نامه"), "nameh_date",
-              button("ta_nameh_date", "SSCommand10")),
-        equal("mpeavast1", QStringLiteral("پيوست"), "peavast"),
+        kit::date_range_filter("mdaftar_date1", "mdaftar_date2", button("ta_daftar_date", "SSCommand14"),
+                               QStringLiteral("از تاريخ ثبت"), "daftar_date"),
+        kit::contains_filter("mnameh_num1", QStringLiteral("شماره نامه"), "nameh_num"),
+        kit::date_range_filter("mnameh_date1", "mnameh_date2", button("ta_nameh_date", "SSCommand10"),
+                               QStringLiteral("از تاريخ نامه"), "nameh_date"),
+        kit::equal_filter("mpeavast1", QStringLiteral("پيوست"), "peavast"),
     };
     // The own persons' lists compare the stored names; the outside party
     // is a filter the screen fills (its code).
     if (in)
-        f.push_back(equal("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
+        f.push_back(kit::equal_filter("gir_list1", QStringLiteral("گيرنده"), "name_gir"));
     if (!in)
-        f.push_back(equal("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
+        f.push_back(kit::equal_filter("faras_list1", QStringLiteral(" نام فرستنده"), "name_faras"));
     if (internal)
-        f.push_back(equal("gir_list1", QStringLiteral(" نام گيرنده"), "name_gir"));
+        f.push_back(kit::equal_filter("gir_list1", QStringLiteral(" نام گيرنده"), "name_gir"));
     if (!sec || !out)
-        f.push_back(equal("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
+        f.push_back(kit::equal_filter("mvahead_gir1", QStringLiteral("واحد گيرنده"), "vahead_gir"));
     if (!sec || !in)
-        f.push_back(equal("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
-    f.push_back(equal("mmozoh1", QStringLiteral("موضوع"), "mozoh"));
-    f.push_back(equal("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"));
-    f.push_back(equal("mnameh1", QStringLiteral("نوع"), "nameh"));
-    f.push_back(equal("mtabag1", QStringLiteral("طبقه بندي "), "tabag"));
-    f.push_back(equal("molaviat1", QStringLiteral("الويت"), "olaviat"));
+        f.push_back(kit::equal_filter("mvahead_faras1", QStringLiteral("واحد فرستنده"), "vahead_faras"));
+    f.push_back(kit::equal_filter("mmozoh1", QStringLiteral("موضوع"), "mozoh"));
+    f.push_back(kit::equal_filter("mmorsal1", QStringLiteral("فرم مرسله"), "morsal"));
+    f.push_back(kit::equal_filter("mnameh1", QStringLiteral("نوع"), "nameh"));
+    f.push_back(kit::equal_filter("mtabag1", QStringLiteral("طبقه بندي "), "tabag"));
+    f.push_back(kit::equal_filter("molaviat1", QStringLiteral("الويت"), "olaviat"));
     const auto one_date = [sec](const char* box, const QString& caption, const char* column) {
-        kit::filter_decl d = equal(box, sec ? caption : QStringLiteral("تاريخ "), column);
+        kit::filter_decl d = kit::equal_filter(box, sec ? caption : QStringLiteral("تاريخ "), column);
         d.date = sec;
         return d;
     };
-    f.push_back(equal("mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"));
+    f.push_back(kit::equal_filter("mataf_num1", QStringLiteral("شماره عطف"), "ataf_num"));
     f.push_back(one_date("mataf_date1", QStringLiteral("تاريخ عطف"), "ataf_date"));
-    f.push_back(equal("mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"));
+    f.push_back(kit::equal_filter("mpayro_num1", QStringLiteral("شماره پيرو"), "payro_num"));
     f.push_back(one_date("mpayro_date1", QStringLiteral("تاريخ پيرو"), "payro_date"));
-    f.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", QStringLiteral("از تاريخ بايگاني"), "baygan_date",
-                      button("ta_baygan_date", "SSCommand11")));
-    f.push_back(equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
+    f.push_back(kit::date_range_filter("mbaygan_date1", "mbaygan_date2", button("ta_baygan_date", "SSCommand11"),
+                                       QStringLiteral("از تاريخ بايگاني"), "baygan_date"));
+    f.push_back(kit::equal_filter("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"));
     if (!sec)
-        f.push_back(equal("mparvandeh1", QStringLiteral("شماره پرونده"), "parvandeh"));
-    f.push_back(contains("mattach1", QStringLiteral("ملاحظات"), "attach"));
+        f.push_back(kit::equal_filter("mparvandeh1", QStringLiteral("شماره پرونده"), "parvandeh"));
+    f.push_back(kit::contains_filter("mattach1", QStringLiteral("ملاحظات"), "attach"));
     if (sec) {
-        kit::filter_decl archived = pair("only_baygan", QStringLiteral("فقط بايگاني شده"), "not_only_baygan",
-                                         QStringLiteral("فقط بايگاني نشده"), "baygan");
+        kit::filter_decl archived = kit::pair_filter("only_baygan", QStringLiteral("فقط بايگاني شده"),
+                                                     "not_only_baygan", QStringLiteral("فقط بايگاني نشده"), "baygan");
         archived.pairing = kit::filter_decl::pair_kind::independent;   // both ticked: nothing
         f.push_back(archived);
         return f;
     }
-    f.push_back(pair("only_baygan", QStringLiteral("بايگاني شده"), "not_only_baygan", QStringLiteral("بايگاني نشده"), "baygan"));
-    f.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"), "final"));
-    f.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"), "batel"));
+    f.push_back(kit::pair_filter("only_baygan", QStringLiteral("بايگاني شده"), "not_only_baygan",
+                                 QStringLiteral("بايگاني نشده"), "baygan"));
+    f.push_back(kit::pair_filter("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"),
+                                 "final"));
+    f.push_back(kit::pair_filter("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"),
+                                 "batel"));
     return f;
 }
 

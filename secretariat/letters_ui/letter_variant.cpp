@@ -159,26 +159,6 @@ const std::array<letter_variant, 6>& variants()
     return all;
 }
 
-field_decl in_group(field_decl d, const char* group)
-{
-    d.group = QLatin1String(group);
-    return d;
-}
-
-field_decl pick(const char* box, const QString& caption, const char* column, int longest, const char* group)
-{
-    field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), longest, field_kind::pick);
-    d.group = QLatin1String(group);
-    return d;
-}
-
-field_decl date(const char* box, const QString& caption, const char* column, int tab = 0, const char* group = "")
-{
-    field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), 10, field_kind::date, tab);
-    d.group = QLatin1String(group);
-    return d;
-}
-
 } // namespace
 
 const letter_variant& letter_variant_of(int kind, letters::letter_edition edition)
@@ -302,24 +282,25 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     const bool secretariat_widths = v.edition == letters::letter_edition::secretariat;
     field_decl number = kit::field(QStringLiteral("mdaftar_num"), QStringLiteral("رديف دفتر"),
                                    QStringLiteral("daftar_num"), secretariat_widths ? 5 : 10, field_kind::number);
-    f.push_back(in_group(number, "Frame1"));
-    f.push_back(date("mdaftar_date", QStringLiteral("تاريخ ثبت"), "daftar_date", 0, "Frame1"));
-    f.push_back(in_group(kit::field(QStringLiteral("mnameh_num"), QStringLiteral("شماره نامه"), QStringLiteral("nameh_num"), 20),
-                         "Frame1"));
-    f.push_back(date("mnameh_date", QStringLiteral("تاريخ نامه"), "nameh_date", 0, "Frame1"));
+    f.push_back(field_decl(number).in_group("Frame1"));
+    f.push_back(kit::date_field("mdaftar_date", QStringLiteral("تاريخ ثبت"), "daftar_date").in_group("Frame1"));
+    f.push_back(kit::field(QStringLiteral("mnameh_num"), QStringLiteral("شماره نامه"), QStringLiteral("nameh_num"),
+                           20).in_group("Frame1"));
+    f.push_back(kit::date_field("mnameh_date", QStringLiteral("تاريخ نامه"), "nameh_date").in_group("Frame1"));
     // The outside party and the centre and project are shown by name and
     // stored by code: the screen reads and writes them itself.
     const auto outside = [&](const char* box, const QString& caption) {
-        f.push_back(pick(box, caption, "", 100, "Frame1"));
+        f.push_back(kit::pick_field(box, caption, QString(), 100).in_group("Frame1"));
     };
     const auto own = [&](const char* box, const QString& caption, const char* column) {
-        f.push_back(pick(box, caption, column, 100, "Frame1"));
+        f.push_back(kit::pick_field(box, caption, column, 100).in_group("Frame1"));
     };
-    const field_decl peavast = in_group(
-        kit::field(QStringLiteral("mpeavast"), QStringLiteral("پيوست"), QStringLiteral("peavast"), 20), "Frame1");
-    const field_decl unit_faras = pick("mvahead_faras", out ? QStringLiteral("واحدفرستنده") : QStringLiteral("واحد فرستنده"),
-                                       "vahead_faras", 50, "Frame1");
-    const field_decl unit_gir = pick("mvahead_gir", QStringLiteral("واحد گيرنده"), "vahead_gir", 50, "Frame1");
+    const field_decl peavast = kit::field(QStringLiteral("mpeavast"), QStringLiteral("پيوست"),
+                                          QStringLiteral("peavast"), 20).in_group("Frame1");
+    const field_decl unit_faras = kit::pick_field("mvahead_faras",
+                                                  out ? QStringLiteral("واحدفرستنده") : QStringLiteral("واحد فرستنده"), "vahead_faras", 50).in_group("Frame1");
+    const field_decl unit_gir = kit::pick_field("mvahead_gir", QStringLiteral("واحد گيرنده"), "vahead_gir",
+                                                50).in_group("Frame1");
     // The secretariat keeps the unit of the own side only.
     const bool outside_unit = v.edition == letters::letter_edition::automation;
     if (in) {
@@ -343,16 +324,17 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
         f.push_back(unit_gir);
         own("gir_list", QStringLiteral(" نام گيرنده"), "name_gir");
     }
-    field_decl subject = pick("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, "Frame1");
+    field_decl subject = kit::pick_field("mmozoh", QStringLiteral("موضوع"), "mozoh", 40).in_group("Frame1");
     f.push_back(subject);
     if (v.has_actioner)
-        f.push_back(pick("maghdam", in ? QStringLiteral("اقدام کننده") : QStringLiteral("اقدام كننده"), "aghdam", 50, "Frame1"));
+        f.push_back(kit::pick_field("maghdam", in ? QStringLiteral("اقدام کننده") : QStringLiteral("اقدام كننده"),
+                                    "aghdam", 50).in_group("Frame1"));
 
     // Classification.
-    f.push_back(pick("mmorsal", QStringLiteral("فرم مرسله"), "morsal", 20, "Frame2"));
-    f.push_back(pick("mnameh", QStringLiteral("نوع"), "nameh", 20, "Frame2"));
-    f.push_back(pick("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, "Frame2"));
-    f.push_back(pick("molaviat", QStringLiteral("الويت"), "olaviat", 20, "Frame2"));
+    f.push_back(kit::pick_field("mmorsal", QStringLiteral("فرم مرسله"), "morsal", 20).in_group("Frame2"));
+    f.push_back(kit::pick_field("mnameh", QStringLiteral("نوع"), "nameh", 20).in_group("Frame2"));
+    f.push_back(kit::pick_field("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20).in_group("Frame2"));
+    f.push_back(kit::pick_field("molaviat", QStringLiteral("الويت"), "olaviat", 20).in_group("Frame2"));
 
     // Archive: on the entry tab in the group given, or on its page.
     const auto archive = [&](int tab, const char* group) {
@@ -366,11 +348,12 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
         box.owned = !v.void_box;
         box.group = QLatin1String(group);
         f.push_back(box);
-        f.push_back(date("mbaygan_date", out ? QStringLiteral("تاريخ بايگاني") : QStringLiteral("تاريخ"), "baygan_date",
-                         tab, group));
+        f.push_back(kit::date_field("mbaygan_date", out ? QStringLiteral("تاريخ بايگاني") : QStringLiteral("تاريخ"),
+                                    "baygan_date").on_tab(tab).in_group(group));
         // The secretariat's incoming and outgoing places are typed freely;
         // its internal place is offered from list 8 and takes any text.
-        field_decl place = pick("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, group);
+        field_decl place = kit::pick_field("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place",
+                                           30).in_group(group);
         if (secretariat) {
             place.kind = internal ? field_kind::combo : field_kind::line;
             place.caption = out ? QStringLiteral("محل بايگاني") : QStringLiteral("محل");
@@ -386,8 +369,8 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
         f.push_back(place);
     };
     if (v.has_centre) {
-        f.push_back(pick("center_list", QStringLiteral("مركز"), "", 100, "Frame4"));
-        f.push_back(pick("projeh_list", QStringLiteral("پروژه"), "", 100, "Frame4"));
+        f.push_back(kit::pick_field("center_list", QStringLiteral("مركز"), QString(), 100).in_group("Frame4"));
+        f.push_back(kit::pick_field("projeh_list", QStringLiteral("پروژه"), QString(), 100).in_group("Frame4"));
     }
     // On the entry tab the archive has a frame of its own where there is no
     // centre; otherwise it stands under the centre and project (incoming)
@@ -405,25 +388,25 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     // The supplementary fields: reference and follow-up, file and contract;
     // the registration fields: saved-by and approved-by; then the archive
     // where it has a page.
-    const auto line = [&](const char* box, const QString& caption, const char* column, int longest, const char* group,
-                          int tab) {
-        field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), longest, field_kind::line, tab);
-        d.group = QLatin1String(group);
-        return d;
-    };
-    f.push_back(line("mataf_num", QStringLiteral("شماره عطف"), "ataf_num", 20, "ataf", supplementary));
-    f.push_back(date("mataf_date", QStringLiteral("تاريخ عطف"), "ataf_date", supplementary, "ataf"));
-    f.push_back(line("mpayro_num", QStringLiteral("شماره پيرو"), "payro_num", 20, "ataf", supplementary));
-    f.push_back(date("mpayro_date", QStringLiteral("تاريخ پيرو"), "payro_date", supplementary, "ataf"));
+    f.push_back(kit::line_field("mataf_num", QStringLiteral("شماره عطف"), "ataf_num",
+                                20).on_tab(supplementary).in_group("ataf"));
+    f.push_back(kit::date_field("mataf_date", QStringLiteral("تاريخ عطف"),
+                                "ataf_date").on_tab(supplementary).in_group("ataf"));
+    f.push_back(kit::line_field("mpayro_num", QStringLiteral("شماره پيرو"), "payro_num",
+                                20).on_tab(supplementary).in_group("ataf"));
+    f.push_back(kit::date_field("mpayro_date", QStringLiteral("تاريخ پيرو"),
+                                "payro_date").on_tab(supplementary).in_group("ataf"));
     const char* file_group = internal ? "parvandeh" : "ataf";
-    f.push_back(line("mparvandeh", out ? QStringLiteral("ش پرونده") : QStringLiteral("شماره پرونده"), "parvandeh",
-                     secretariat_widths ? 20 : 10, file_group, supplementary));
-    field_decl contract = pick("mgharar", out ? QStringLiteral("ش قرارداد") : QStringLiteral("شماره قرارداد"), "gharar", 20,
-                               file_group);
+    f.push_back(kit::line_field("mparvandeh", out ? QStringLiteral("ش پرونده") : QStringLiteral("شماره پرونده"),
+                                "parvandeh", secretariat_widths ? 20 : 10).on_tab(supplementary).in_group(file_group));
+    field_decl contract = kit::pick_field("mgharar",
+                                          out ? QStringLiteral("ش قرارداد") : QStringLiteral("شماره قرارداد"), "gharar", 20).in_group(file_group);
     contract.tab = supplementary;
     f.push_back(contract);
-    field_decl saved_by = line("mperson_save", QStringLiteral("ثبت كننده"), "person_save", 40, "person", registration);
-    field_decl approved_by = line("mperson_ok", QStringLiteral("تاييد كننده"), "person_ok", 40, "person", registration);
+    field_decl saved_by = kit::line_field("mperson_save", QStringLiteral("ثبت كننده"), "person_save",
+                                          40).on_tab(registration).in_group("person");
+    field_decl approved_by = kit::line_field("mperson_ok", QStringLiteral("تاييد كننده"), "person_ok",
+                                             40).on_tab(registration).in_group("person");
     saved_by.owned = approved_by.owned = false;
     f.push_back(saved_by);
     f.push_back(approved_by);

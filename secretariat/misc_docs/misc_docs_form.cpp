@@ -31,13 +31,6 @@ const QString number_box = QStringLiteral("mdaftar_num");
 // The largest file a row takes in.
 constexpr qint64 largest_file = qint64(512) * 1024 * 1024;
 
-kit::field_decl listed(const char* box, const QString& caption, const char* column, int longest,
-                       masterdata::list_store store, int code, const char* button)
-{
-    return masterdata::base_list_field_with_editor(QLatin1String(box), caption, QLatin1String(column), longest, store,
-                                                   code, QStringLiteral("kavon_sanad"), QLatin1String(button));
-}
-
 } // namespace
 
 record::record_screen_declaration misc_docs_form::declaration()
@@ -71,9 +64,12 @@ record::record_screen_declaration misc_docs_form::declaration()
         kit::field(number_box, QStringLiteral("رديف سند"), QStringLiteral("daftar_num"), 10, field_kind::code),
         kit::field(QStringLiteral("mdaftar_date"), QStringLiteral("تاريخ ثبت"), QStringLiteral("daftar_date"), 10,
                    field_kind::date),
-        listed("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, list_store::list_desc, 2, "SSCommand4"),
-        listed("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, list_store::list_group, 35, "SSCommand8"),
-        listed("molaviat", QStringLiteral("گروه بندي"), "olaviat", 20, list_store::list_group, 36, "SSCommand9"),
+        masterdata::base_list_field_with_editor(QStringLiteral("mmozoh"), QStringLiteral("موضوع"),
+                                                QStringLiteral("mozoh"), 40, list_store::list_desc, 2, QStringLiteral("kavon_sanad"), QStringLiteral("SSCommand4")),
+        masterdata::base_list_field_with_editor(QStringLiteral("mtabag"), QStringLiteral("طبقه بندي"),
+                                                QStringLiteral("tabag"), 20, list_store::list_group, 35, QStringLiteral("kavon_sanad"), QStringLiteral("SSCommand8")),
+        masterdata::base_list_field_with_editor(QStringLiteral("molaviat"), QStringLiteral("گروه بندي"),
+                                                QStringLiteral("olaviat"), 20, list_store::list_group, 36, QStringLiteral("kavon_sanad"), QStringLiteral("SSCommand9")),
         kit::field(QStringLiteral("mbaygan_date"), QStringLiteral("تاريخ بايگاني"), QStringLiteral("baygan_date"), 10,
                    field_kind::date),
         kit::field(QStringLiteral("mbaygan_place"), QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place"), 30),
@@ -81,53 +77,27 @@ record::record_screen_declaration misc_docs_form::declaration()
                    field_kind::notes),
     };
 
-    using filter = kit::filter_decl;
-    filter numbers{filter::kind::range, QStringLiteral("mdaftar_num1"), QStringLiteral("رديف دفتر"),
-                   QStringLiteral("daftar_num")};
-    numbers.number = true;
-    numbers.zero_open = true;
-    numbers.to_box = QStringLiteral("mdaftar_num2");
-    numbers.copy_button = QStringLiteral("SSCommand15");
-    const auto dates = [](const char* box, const char* to, const char* button, const QString& caption,
-                          const char* column) {
-        filter f{filter::kind::date_range, QLatin1String(box), caption, QLatin1String(column)};
-        f.to_box = QLatin1String(to);
-        f.copy_button = QLatin1String(button);
-        return f;
-    };
-    const auto equal = [](const char* box, const QString& caption, const char* column) {
-        return filter{filter::kind::equal, QLatin1String(box), caption, QLatin1String(column)};
-    };
     // The subject, class and group searched are taken from their lists,
     // read as each list drops down.
-    const auto from_list = [](const char* box, const QString& caption, const char* column, list_store store, int code) {
-        filter f{filter::kind::choice, QLatin1String(box), caption, QLatin1String(column)};
-        f.typed = true;
-        f.not_listed = current_login().invalid_value_message;
-        f.read_choices = [rows = masterdata::base_list_rows(store, code)] {
-            QStringList names;
-            try {
-                for (const QStringList& row : rows())
-                    if (!row.value(0).isEmpty())
-                        names << row.value(0);
-            } catch (const db_error& e) {
-                report_db_error(e);
-            }
-            return names;
-        };
-        return f;
-    };
-    d.search_filters = {numbers,
-                        dates("mdaftar_date1", "mdaftar_date2", "SSCommand2", QStringLiteral("از تاريخ ثبت"),
-                              "daftar_date"),
-                        from_list("mmozoh1", QStringLiteral("موضوع"), "mozoh", list_store::list_desc, 2),
-                        from_list("mtabag1", QStringLiteral("طبقه بندي "), "tabag", list_store::list_group, 35),
-                        from_list("molaviat1", QStringLiteral("گروه بندي"), "olaviat", list_store::list_group, 36),
-                        dates("mbaygan_date1", "mbaygan_date2", "SSCommand1", QStringLiteral("از تاريخ بايگاني"),
-                              "baygan_date"),
-                        equal("mbaygan_place1", QStringLiteral("محل بايگاني"), "baygan_place"),
-                        filter{filter::kind::contains, QStringLiteral("mattach1"), QStringLiteral("ملاحظات"),
-                               QStringLiteral("attach")}};
+    const QString not_listed = current_login().invalid_value_message;
+    d.search_filters = {
+        kit::range_filter(QStringLiteral("mdaftar_num1"), QStringLiteral("mdaftar_num2"), QStringLiteral("SSCommand15"),
+                          QStringLiteral("رديف دفتر"), QStringLiteral("daftar_num"))
+            .zero_is_open(),
+        kit::date_range_filter(QStringLiteral("mdaftar_date1"), QStringLiteral("mdaftar_date2"),
+                               QStringLiteral("SSCommand2"), QStringLiteral("از تاريخ ثبت"), QStringLiteral("daftar_date")),
+        kit::base_list_filter(QStringLiteral("mmozoh1"), QStringLiteral("موضوع"), QStringLiteral("mozoh"),
+                              masterdata::base_list_rows(list_store::list_desc, 2), not_listed),
+        kit::base_list_filter(QStringLiteral("mtabag1"), QStringLiteral("طبقه بندي "), QStringLiteral("tabag"),
+                              masterdata::base_list_rows(list_store::list_group, 35), not_listed),
+        kit::base_list_filter(QStringLiteral("molaviat1"), QStringLiteral("گروه بندي"), QStringLiteral("olaviat"),
+                              masterdata::base_list_rows(list_store::list_group, 36), not_listed),
+        kit::date_range_filter(QStringLiteral("mbaygan_date1"), QStringLiteral("mbaygan_date2"),
+                               QStringLiteral("SSCommand1"), QStringLiteral("از تاريخ بايگاني"),
+                               QStringLiteral("baygan_date")),
+        kit::equal_filter(QStringLiteral("mbaygan_place1"), QStringLiteral("محل بايگاني"),
+                          QStringLiteral("baygan_place")),
+        kit::contains_filter(QStringLiteral("mattach1"), QStringLiteral("ملاحظات"), QStringLiteral("attach"))};
     return d;
 }
 

@@ -131,38 +131,6 @@ std::vector<register_member> declare_members()
     return out;
 }
 
-kit::filter_decl decl(fk what, const QString& box, const QString& caption, const QString& column = {})
-{
-    kit::filter_decl f;
-    f.what = what;
-    f.box = box;
-    f.caption = caption;
-    f.column = column;
-    return f;
-}
-
-kit::filter_decl span(fk what, const QString& box, const QString& to_box, const QString& button,
-                      const QString& caption, const QString& column)
-{
-    kit::filter_decl f = decl(what, box, caption, column);
-    f.to_box = to_box;
-    f.copy_button = button;
-    f.number = f.zero_open = f.digits_only = what == fk::range;
-    return f;
-}
-
-kit::filter_decl pair(const QString& box, const QString& caption, const QString& second,
-                      const QString& second_caption, const QString& column)
-{
-    kit::filter_decl f = decl(fk::check_pair, box, caption, column);
-    f.second_box = second;
-    f.second_caption = second_caption;
-    f.first_value = 1;
-    f.second_value = 0;
-    f.pairing = kit::filter_decl::pair_kind::exclusive;
-    return f;
-}
-
 // How a filter narrows the rows of a store to those its value asks for.
 using narrowing = std::function<void(store::declared_query& rows, const QString& value)>;
 
@@ -204,27 +172,6 @@ narrowing holding(const QString& column)
     return [column](store::declared_query& rows, const QString& value) { rows.contains(column, value); };
 }
 
-// A text box whose trimmed text, when not blank, `build` turns into a
-// condition.
-kit::filter_decl text_filter(const QString& box, const QString& caption, const QString& column,
-                             kit::condition_builder build)
-{
-    kit::filter_decl f = decl(fk::custom, box, caption, column);
-    f.condition = std::move(build);
-    return f;
-}
-
-// A look-up box over a list, taking only a text of it; `build` (unset:
-// the column equals the text).
-kit::filter_decl look_up(const QString& box, const QString& caption, const QString& column,
-                         kit::condition_builder build = {})
-{
-    kit::filter_decl f = decl(fk::choice, box, caption, column);
-    f.typed = true;
-    f.listed_only = true;
-    f.condition = std::move(build);
-    return f;
-}
 
 } // namespace
 
@@ -282,80 +229,81 @@ std::vector<kit::filter_decl> register_filters(const register_member& m)
     for (const register_box box : m.boxes) {
         switch (box) {
         case rb::serial:
-            out.push_back(span(fk::range, own ? QStringLiteral("mserial1") : QStringLiteral("mdaftar_num1"),
-                               own ? QStringLiteral("mserial2") : QStringLiteral("mdaftar_num2"),
-                               QStringLiteral("SSCommand15"), QStringLiteral("از سريال"), number));
+            out.push_back(kit::range_filter(own ? QStringLiteral("mserial1") : QStringLiteral("mdaftar_num1"),
+                                            own ? QStringLiteral("mserial2") : QStringLiteral("mdaftar_num2"), QStringLiteral("SSCommand15"), QStringLiteral("از سريال"), number).zero_is_open().digits());
             break;
         case rb::date:
-            out.push_back(span(fk::date_range, own ? QStringLiteral("mdate1") : QStringLiteral("mdaftar_date1"),
-                               own ? QStringLiteral("mdate2") : QStringLiteral("mdaftar_date2"),
-                               QStringLiteral("SSCommand2"), QStringLiteral("از تاريخ"), m.date_column));
+            out.push_back(kit::date_range_filter(own ? QStringLiteral("mdate1") : QStringLiteral("mdaftar_date1"),
+                                                 own ? QStringLiteral("mdate2") : QStringLiteral("mdaftar_date2"), QStringLiteral("SSCommand2"), QStringLiteral("از تاريخ"), m.date_column));
             break;
         case rb::subject:
-            out.push_back(look_up(QStringLiteral("mmozoh1"), QStringLiteral("موضوع"), QStringLiteral("mozoh")));
+            out.push_back(kit::listed_filter(QStringLiteral("mmozoh1"), QStringLiteral("موضوع"),
+                                             QStringLiteral("mozoh")));
             break;
         case rb::klass:
-            out.push_back(look_up(QStringLiteral("mtabag1"), QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
+            out.push_back(kit::listed_filter(QStringLiteral("mtabag1"), QStringLiteral("طبقه بندي "),
+                                             QStringLiteral("tabag")));
             break;
         case rb::group:
-            out.push_back(look_up(QStringLiteral("molaviat1"), QStringLiteral("گروه بندي"), QStringLiteral("olaviat")));
+            out.push_back(kit::listed_filter(QStringLiteral("molaviat1"), QStringLiteral("گروه بندي"),
+                                             QStringLiteral("olaviat")));
             break;
         case rb::archive_place:
-            out.push_back(look_up(QStringLiteral("mbaygan_place1"), QStringLiteral("محل بايگاني"),
-                                  QStringLiteral("baygan_place")));
+            out.push_back(kit::listed_filter(QStringLiteral("mbaygan_place1"), QStringLiteral("محل بايگاني"),
+                                             QStringLiteral("baygan_place")));
             break;
         case rb::archive_date:
-            out.push_back(span(fk::date_range, QStringLiteral("mbaygan_date1"), QStringLiteral("mbaygan_date2"),
-                               QStringLiteral("SSCommand1"), QStringLiteral("از تاريخ بايگاني"),
-                               QStringLiteral("baygan_date")));
+            out.push_back(kit::date_range_filter(QStringLiteral("mbaygan_date1"), QStringLiteral("mbaygan_date2"),
+                                                 QStringLiteral("SSCommand1"), QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
             break;
         case rb::text:
-            out.push_back(decl(fk::contains, QStringLiteral("mattach1"), m.text_caption, QStringLiteral("attach")));
+            out.push_back(kit::contains_filter(QStringLiteral("mattach1"), m.text_caption, QStringLiteral("attach")));
             break;
         case rb::title:
-            out.push_back(decl(fk::contains, QStringLiteral("mname_gir1"), QStringLiteral("عنوان"),
-                               QStringLiteral("name_gir")));
+            out.push_back(kit::contains_filter(QStringLiteral("mname_gir1"), QStringLiteral("عنوان"),
+                                               QStringLiteral("name_gir")));
             break;
         case rb::reply_text:
-            out.push_back(text_filter(QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"), number,
-                                      line_with(holding(QStringLiteral("pasokh")))));
+            out.push_back(kit::filter_decl{fk::custom, QStringLiteral("mpasokh1"), QStringLiteral("متن پاسخ"),
+                                           number}.built_by(line_with(holding(QStringLiteral("pasokh")))));
             break;
         case rb::recipient:
-            out.push_back(look_up(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"), number,
-                                  line_with(equal_to(QStringLiteral("mahal")), lines_form::as_set)));
+            out.push_back(kit::listed_filter(QStringLiteral("mgir_arja"), QStringLiteral("گيرنده ارجاع"),
+                                             number).built_by(line_with(equal_to(QStringLiteral("mahal")), lines_form::as_set)));
             break;
         case rb::sender:
-            out.push_back(look_up(QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع"), number,
-                                  line_with(equal_to(QStringLiteral("faras")), lines_form::as_set)));
+            out.push_back(kit::listed_filter(QStringLiteral("mfaras_arja"), QStringLiteral("فرستنده ارجاع"),
+                                             number).built_by(line_with(equal_to(QStringLiteral("faras")), lines_form::as_set)));
             break;
         case rb::sent_files:
-            out.push_back(text_filter(QStringLiteral("mattach_public1"), QStringLiteral("فايل ارسالي"), number,
-                                      file_with(m.code(QStringLiteral("data_public"), 0))));
-            out.push_back(text_filter(QStringLiteral("mattach_public2"), QStringLiteral("فايل پاسخ"), number,
-                                      file_with(m.code(QStringLiteral("data_public"), 1))));
+            out.push_back(kit::filter_decl{fk::custom, QStringLiteral("mattach_public1"),
+                                           QStringLiteral("فايل ارسالي"), number}.built_by(file_with(m.code(QStringLiteral("data_public"), 0))));
+            out.push_back(kit::filter_decl{fk::custom, QStringLiteral("mattach_public2"), QStringLiteral("فايل پاسخ"),
+                                           number}.built_by(file_with(m.code(QStringLiteral("data_public"), 1))));
             break;
         case rb::file_text:
-            out.push_back(text_filter(QStringLiteral("mattach_public"), m.file_text_caption, number,
-                                      file_with(m.code(QStringLiteral("data_public")))));
+            out.push_back(kit::filter_decl{fk::custom, QStringLiteral("mattach_public"), m.file_text_caption,
+                                           number}.built_by(file_with(m.code(QStringLiteral("data_public")))));
             break;
         case rb::file_answer:
-            out.push_back(text_filter(QStringLiteral("mpasokh_public"), m.file_answer_caption, number,
-                                      in_store(m, QStringLiteral("referral_files"), m.code(QStringLiteral("referral_files")),
+            out.push_back(kit::filter_decl{fk::custom, QStringLiteral("mpasokh_public"), m.file_answer_caption,
+                                           number}.built_by(in_store(m, QStringLiteral("referral_files"), m.code(QStringLiteral("referral_files")),
                                                holding(QStringLiteral("pasokh")))));
             break;
         case rb::final_pair:
-            out.push_back(pair(QStringLiteral("mfinal1"), QStringLiteral("قظعي شده"), QStringLiteral("mun_final1"),
-                               QStringLiteral("قطعي نشده"), QStringLiteral("final")));
+            out.push_back(kit::pair_filter(QStringLiteral("mfinal1"), QStringLiteral("قظعي شده"),
+                                           QStringLiteral("mun_final1"), QStringLiteral("قطعي نشده"), QStringLiteral("final"), kit::filter_decl::pair_kind::exclusive));
             break;
         case rb::unanswered: {
-            kit::filter_decl f = decl(fk::ticked, QStringLiteral("mun_pasokh1"), QStringLiteral("پاسخ داده نشده"), number);
+            kit::filter_decl f = kit::filter_decl{fk::ticked, QStringLiteral("mun_pasokh1"),
+                                                  QStringLiteral("پاسخ داده نشده"), number};
             f.condition = line_with([](store::declared_query& rows, const QString&) { rows.blank(QStringLiteral("pasokh")); });
             out.push_back(f);
             break;
         }
         case rb::void_pair:
-            out.push_back(pair(QStringLiteral("mbatel1"), QStringLiteral("باطل شده"), QStringLiteral("mun_batel1"),
-                               QStringLiteral("باطل نشده"), QStringLiteral("batel")));
+            out.push_back(kit::pair_filter(QStringLiteral("mbatel1"), QStringLiteral("باطل شده"),
+                                           QStringLiteral("mun_batel1"), QStringLiteral("باطل نشده"), QStringLiteral("batel"), kit::filter_decl::pair_kind::exclusive));
             break;
         }
     }

@@ -1,16 +1,10 @@
 #include "secretariat/reports/statistics_screen.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/session.h"
-#include "secretariat/admin/date_range_list.h"
 #include "secretariat/letters/letter_store.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -94,58 +88,52 @@ QVariant statistic_model::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-statistics_screen::statistics_screen(const statistic_decl& decl, login_state& state, QWidget* parent)
-    : QWidget(parent), decl_(decl), state_(state)
+namespace {
+
+// The boxes of a statistic: the dates alone.
+kit::range_list_decl boxes_of(const statistic_decl& decl)
 {
-    setObjectName(decl_.form_name);
-    setWindowTitle(decl_.caption);
-    set_child_form(this);
-    apply_form_look(this);
-
-    auto* row = new QHBoxLayout;
-    const date_range_boxes dates = add_date_range(this, row);
-    mdate1 = dates.from;
-    mdate2 = dates.to;
-    m_calc = named_button("m_calc", QStringLiteral("محاسبه"), this);
-    row->addWidget(m_calc);
-    row->addStretch(1);
-
-    model_ = new statistic_model(decl_, this);
-    SSDBGrid1 = add_list_grid(this, row);
-    SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SSDBGrid1->set_source(model_);
-    for (int c = 0; c < statistic_model::key_column; ++c)
-        SSDBGrid1->setColumnWidth(c, 110);
-
-    connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
-
-    // The grid's layout file: read when it exists, else written from the
-    // grid as built.
-    restore_grid_layout(SSDBGrid1);
-    try {
-        const statistic_dates first = statistic_defaults(kit::store_login(state_));
-        mdate1->set_date_text(first.from);
-        mdate2->set_date_text(first.to);
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    resize(720, 480);
+    kit::range_list_decl d;
+    d.form_name = decl.form_name;
+    d.caption = decl.caption;
+    d.form_look = true;
+    d.size = QSize(720, 480);
+    return d;
 }
 
-bool statistics_screen::calculate()
+} // namespace
+
+statistics_screen::statistics_screen(const statistic_decl& decl, login_state& state, QWidget* parent)
+    : range_list_screen(boxes_of(decl), state, parent), decl_(decl)
 {
-    if (!dates_accepted({mdate1, mdate2}))
-        return false;
-    busy_guard busy;
-    const QString from = date_bound(mdate1);
-    const QString to = date_bound(mdate2);
+    model_ = new statistic_model(decl_, this);
+    grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid()->set_source(model_);
+    for (int c = 0; c < statistic_model::key_column; ++c)
+        grid()->setColumnWidth(c, 110);
+
     try {
-        model_->set_rows(count_letters(kit::store_login(state_), decl_, from, to));
+        const statistic_dates first = statistic_defaults(kit::store_login(state_));
+        from_date()->set_date_text(first.from);
+        to_date()->set_date_text(first.to);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    // The grid's layout file: read when it exists, else written from the
+    // grid as built.
+    finish();
+}
+
+bool statistics_screen::list(const kit::range_list_bounds& bounds)
+{
+    busy_guard busy;
+    try {
+        model_->set_rows(count_letters(kit::store_login(state_), decl_, bounds.from_date, bounds.to_date));
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    load_saved_grid_layout(SSDBGrid1);
+    load_saved_grid_layout(grid());
     return true;
 }
 

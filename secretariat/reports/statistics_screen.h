@@ -1,18 +1,12 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QWidget>
 #include <vector>
 
+#include "kit/list/range_list_screen.h"
 #include "secretariat/reports/letter_statistics.h"
 
-class QPushButton;
-
 namespace kavon {
-class persian_date_edit;
 struct login_state;
-namespace kit {
-class data_grid;
-}
 }
 
 namespace kavon::secretariat::reports {
@@ -41,31 +35,23 @@ private:
     std::vector<statistic_row> rows_;
 };
 
-// A statistic screen: registration dates `mdate1` .. `mdate2` ("تا" copies
+// A statistic screen, over the range list: registration dates `mdate1` .. `mdate2` ("تا" copies
 // the first into the second), "محاسبه" counts the finalised letters into
 // the grid `SSDBGrid1`. Nothing is written.
-class statistics_screen : public QWidget {
+class statistics_screen : public kit::range_list_screen {
     Q_OBJECT
 public:
     statistics_screen(const statistic_decl& decl, login_state& state, QWidget* parent = nullptr);
 
     const statistic_decl& declaration() const { return decl_; }
-    persian_date_edit* from_date() const { return mdate1; }
-    persian_date_edit* to_date() const { return mdate2; }
-    kit::data_grid* grid() const { return SSDBGrid1; }
     statistic_model* rows() const { return model_; }
 
-    // "محاسبه": a date box refused keeps the focus with its message and
-    // nothing is counted; else the rows replace the grid's.
-    bool calculate();
+protected:
+    // Counts the letters within the dates into the grid.
+    bool list(const kit::range_list_bounds& bounds) override;
 
 private:
     const statistic_decl& decl_;
-    login_state& state_;
-    persian_date_edit* mdate1 = nullptr;
-    persian_date_edit* mdate2 = nullptr;
-    QPushButton* m_calc = nullptr;
-    kit::data_grid* SSDBGrid1 = nullptr;
     statistic_model* model_ = nullptr;
 };
 

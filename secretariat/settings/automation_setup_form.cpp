@@ -12,20 +12,6 @@ namespace kavon::secretariat {
 
 namespace {
 
-kit::field_decl check_field(const char* box, const QString& caption, const char* column, const char* group, int tab = 0)
-{
-    kit::field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(column), 0, kit::field_kind::check, tab);
-    d.group = QLatin1String(group);
-    return d;
-}
-
-kit::field_decl number_field(const char* box, const QString& caption, int longest)
-{
-    kit::field_decl d = kit::field(QLatin1String(box), caption, QLatin1String(box), longest, kit::field_kind::number);
-    d.group = QStringLiteral("numbering");
-    return d;
-}
-
 kit::settings_page_decl declaration(settings_edition edition)
 {
     const bool automation = edition == settings_edition::automation;
@@ -51,38 +37,34 @@ kit::settings_page_decl declaration(settings_edition edition)
                        QStringLiteral("در گزارشات تاريخ  آخرين سند آورده شود")};
     reports.one_ticked = true;
     reports.group = QStringLiteral("modes");
-    kit::field_decl arja = check_field(
-        "delete_arja",
-        QStringLiteral("بعد از ثبت ارجاع و رونوشت براي اسناد امکان حذف اسناد و تغيير در فايل ضمائم وجود نداشته باشد"),
-        "delete_arja", "", 1);
+    kit::field_decl arja = kit::check_field("delete_arja",
+                                            QStringLiteral("بعد از ثبت ارجاع و رونوشت براي اسناد امکان حذف اسناد و تغيير در فايل ضمائم وجود نداشته باشد"), "delete_arja").on_tab(1);
     arja.owned = false;
     kit::field_decl tablo = kit::field(QStringLiteral("mTABLO"), QStringLiteral(" تابلوي اعلانات "),
                                        QStringLiteral("tablo"), 100, kit::field_kind::line, 1);
     d.fields = {modes,
                 reports,
-                check_field("check_clear_screen",
-                            QStringLiteral("به هنگام ورود اطلاعات جديد در نامه هاي صادره صفحه پاك نگردد"),
-                            "check_clear_screen", "modes"),
-                check_field("check_radif_nameh",
-                            QStringLiteral("شماره رديف دفتر با شماره نامه در نامه هاي صادره برابر ميباشد"),
-                            "check_radif_nameh", "modes"),
-                check_field("CONTROL_DATE", QStringLiteral("كنترل ترتيب تاريخ"), "control_date", "modes"),
-                number_field("first_in", QStringLiteral("شماره رديف اولين نامه وارده"), digits),
-                number_field("first_out", QStringLiteral("شماره رديف اولين نامه صادره"), digits),
-                number_field("first_int", QStringLiteral("شماره رديف اولين نامه داخلي"), digits),
+                kit::check_field("check_clear_screen",
+                                 QStringLiteral("به هنگام ورود اطلاعات جديد در نامه هاي صادره صفحه پاك نگردد"), "check_clear_screen").in_group("modes"),
+                kit::check_field("check_radif_nameh",
+                                 QStringLiteral("شماره رديف دفتر با شماره نامه در نامه هاي صادره برابر ميباشد"), "check_radif_nameh").in_group("modes"),
+                kit::check_field("CONTROL_DATE", QStringLiteral("كنترل ترتيب تاريخ"), "control_date").in_group("modes"),
+                kit::number_field("first_in", QStringLiteral("شماره رديف اولين نامه وارده"), "first_in",
+                                  digits).in_group(QStringLiteral("numbering")),
+                kit::number_field("first_out", QStringLiteral("شماره رديف اولين نامه صادره"), "first_out",
+                                  digits).in_group(QStringLiteral("numbering")),
+                kit::number_field("first_int", QStringLiteral("شماره رديف اولين نامه داخلي"), "first_int",
+                                  digits).in_group(QStringLiteral("numbering")),
                 tablo};
     // The typed number switches and the referral lock are the automation's.
     if (automation)
         d.fields.insert(d.fields.end() - 1,
-                        {check_field("in_nameh_in",
-                                     QStringLiteral(" امكان وارد نمودن شماره رديف نامه وارده وجود داشته باشد"),
-                                     "in_nameh_in", "numbering"),
-                         check_field("in_nameh_out",
-                                     QStringLiteral(" امكان وارد نمودن شماره رديف نامه صادره وجود داشته باشد"),
-                                     "in_nameh_out", "numbering"),
-                         check_field("in_nameh_int",
-                                     QStringLiteral(" امكان وارد نمودن شماره رديف نامه داخلي وجود داشته باشد"),
-                                     "in_nameh_int", "numbering"),
+                        {kit::check_field("in_nameh_in",
+                                          QStringLiteral(" امكان وارد نمودن شماره رديف نامه وارده وجود داشته باشد"), "in_nameh_in").in_group("numbering"),
+                         kit::check_field("in_nameh_out",
+                                          QStringLiteral(" امكان وارد نمودن شماره رديف نامه صادره وجود داشته باشد"), "in_nameh_out").in_group("numbering"),
+                         kit::check_field("in_nameh_int",
+                                          QStringLiteral(" امكان وارد نمودن شماره رديف نامه داخلي وجود داشته باشد"), "in_nameh_int").in_group("numbering"),
                          arja});
     d.row = settings_row_of(edition);
     d.right = automation ? automation_setup_right : secretariat_setup_right;

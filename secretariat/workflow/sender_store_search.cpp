@@ -14,43 +14,10 @@ namespace {
 
 using fk = kit::filter_decl::kind;
 
-kit::filter_decl plain(fk what, const char* box, const QString& caption, const QString& column = {})
-{
-    kit::filter_decl f;
-    f.what = what;
-    f.box = QString::fromLatin1(box);
-    f.caption = caption;
-    f.column = column;
-    return f;
-}
-
-kit::filter_decl range(fk what, const char* box, const char* to_box, const char* copy_button, const QString& caption,
-                       const QString& column)
-{
-    kit::filter_decl f = plain(what, box, caption, column);
-    f.to_box = QString::fromLatin1(to_box);
-    f.copy_button = QString::fromLatin1(copy_button);
-    f.number = what == fk::range;
-    f.zero_open = f.number;
-    return f;
-}
-
-kit::filter_decl pair(const char* box, const QString& caption, const char* second, const QString& second_caption,
-                      const QString& column)
-{
-    kit::filter_decl f = plain(fk::check_pair, box, caption, column);
-    f.second_box = QString::fromLatin1(second);
-    f.second_caption = second_caption;
-    f.first_value = 1;
-    f.second_value = 0;
-    f.pairing = kit::filter_decl::pair_kind::exclusive;
-    return f;
-}
-
 // A text the column holds anywhere, every character as typed.
 kit::filter_decl holds_text(const char* box, const QString& caption, const QString& column)
 {
-    kit::filter_decl f = plain(fk::custom, box, caption, column);
+    kit::filter_decl f = kit::filter_decl{fk::custom, box, caption, column};
     f.condition = [column](store::declared_query& q, const QVariant& value) { q.contains_text(column, value.toString()); };
     return f;
 }
@@ -81,7 +48,7 @@ kit::condition_builder has_row(const QString& table, const QString& number, cons
 kit::filter_decl line_filter(const char* box, const QString& caption, const sender_traits& traits, int code,
                              const narrowing& narrow)
 {
-    kit::filter_decl f = plain(fk::custom, box, caption, traits.number_column);
+    kit::filter_decl f = kit::filter_decl{fk::custom, box, caption, traits.number_column};
     f.blanks_filled = true;
     f.condition = has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"), code,
                           traits.number_column, narrow);
@@ -114,30 +81,32 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
     const bool registers = is_register_kind(kind);
     const bool archive = kind == sender_kind::archive;
     if (drafted || registers || archive) {
-        out.push_back(range(fk::range, "mdaftar_num1", "mdaftar_num2", "SSCommand15", QStringLiteral("از سريال"),
-                            sp.number_column));
-        out.push_back(range(fk::date_range, "mdaftar_date1", "mdaftar_date2", "SSCommand2",
-                            QStringLiteral("از تاريخ"), sp.date_column));
+        out.push_back(kit::range_filter("mdaftar_num1", "mdaftar_num2", "SSCommand15", QStringLiteral("از سريال"),
+                                        sp.number_column).zero_is_open());
+        out.push_back(kit::date_range_filter("mdaftar_date1", "mdaftar_date2", "SSCommand2",
+                                             QStringLiteral("از تاريخ"), sp.date_column));
     } else {
-        out.push_back(range(fk::range, "mserial1", "mserial2", "SSCommand15", QStringLiteral("از سريال"),
-                            QStringLiteral("serial")));
-        out.push_back(range(fk::date_range, "mdate1", "mdate2", "SSCommand2", QStringLiteral("از تاريخ"),
-                            QStringLiteral("date")));
+        out.push_back(kit::range_filter("mserial1", "mserial2", "SSCommand15", QStringLiteral("از سريال"),
+                                        QStringLiteral("serial")).zero_is_open());
+        out.push_back(kit::date_range_filter("mdate1", "mdate2", "SSCommand2", QStringLiteral("از تاريخ"),
+                                             QStringLiteral("date")));
     }
-    out.push_back(plain(fk::equal, "mmozoh1", QStringLiteral("موضوع"), QStringLiteral("mozoh")));
+    out.push_back(kit::equal_filter("mmozoh1", QStringLiteral("موضوع"), QStringLiteral("mozoh")));
     if (drafted) {
-        out.push_back(plain(fk::equal, "mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
+        out.push_back(kit::equal_filter("mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
         out.push_back(holds_text("mname_gir1", QStringLiteral("گيرنده"), QStringLiteral("name_gir")));
-        out.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", "SSCommand1",
-                            QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
-        out.push_back(plain(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")));
+        out.push_back(kit::date_range_filter("mbaygan_date1", "mbaygan_date2", "SSCommand1",
+                                             QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
+        out.push_back(kit::equal_filter("mbaygan_place1", QStringLiteral("محل بايگاني"),
+                                        QStringLiteral("baygan_place")));
     }
     if (archive) {
-        out.push_back(plain(fk::equal, "mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
-        out.push_back(plain(fk::equal, "molaviat1", QStringLiteral("گروه بندي"), QStringLiteral("olaviat")));
-        out.push_back(range(fk::date_range, "mbaygan_date1", "mbaygan_date2", "SSCommand1",
-                            QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
-        out.push_back(plain(fk::equal, "mbaygan_place1", QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")));
+        out.push_back(kit::equal_filter("mtabag1", QStringLiteral("طبقه بندي "), QStringLiteral("tabag")));
+        out.push_back(kit::equal_filter("molaviat1", QStringLiteral("گروه بندي"), QStringLiteral("olaviat")));
+        out.push_back(kit::date_range_filter("mbaygan_date1", "mbaygan_date2", "SSCommand1",
+                                             QStringLiteral("از تاريخ بايگاني"), QStringLiteral("baygan_date")));
+        out.push_back(kit::equal_filter("mbaygan_place1", QStringLiteral("محل بايگاني"),
+                                        QStringLiteral("baygan_place")));
     }
     const QString text_caption = kind == sender_kind::request  ? QStringLiteral("متن درخواست")
                                  : kind == sender_kind::notice ? QStringLiteral("متن پيام")
@@ -153,7 +122,7 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
         for (const auto& [box, caption, file_code] :
              {std::tuple{"mattach_public1", QStringLiteral("فايل ارسالي"), 5},
               std::tuple{"mattach_public2", QStringLiteral("فايل پاسخ"), 6}}) {
-            kit::filter_decl f = plain(fk::custom, box, caption, sp.number_column);
+            kit::filter_decl f = kit::filter_decl{fk::custom, box, caption, sp.number_column};
             f.blanks_filled = true;
             f.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
                                   file_code, sp.number_column, line_holds(QStringLiteral("attach")));
@@ -161,7 +130,8 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
         }
     }
     if (archive) {
-        kit::filter_decl described = plain(fk::custom, "mattach_public", QStringLiteral("فايل ضمائم"), sp.number_column);
+        kit::filter_decl described = kit::filter_decl{fk::custom, "mattach_public", QStringLiteral("فايل ضمائم"),
+                                                      sp.number_column};
         described.blanks_filled = true;
         described.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
                                       sender_document_kind(kind).code_in(QStringLiteral("data_public")).toInt(),
@@ -173,8 +143,8 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
         // own kinds.
         const document_kind& doc = sender_document_kind(kind);
         const bool fax = kind == sender_kind::fax;
-        kit::filter_decl answers = plain(fk::custom, "mpasokh_public",
-                                         fax ? QStringLiteral("پاسخ فکس") : QStringLiteral("پاسخ ايميل"), sp.number_column);
+        kit::filter_decl answers = kit::filter_decl{fk::custom, "mpasokh_public",
+                                                    fax ? QStringLiteral("پاسخ فکس") : QStringLiteral("پاسخ ايميل"), sp.number_column};
         answers.blanks_filled = true;
         answers.condition = has_row(QStringLiteral("kavon_auto_arja_radif"), QStringLiteral("daftar_num"),
                                     QStringLiteral("no"), doc.code_in(QStringLiteral("referral_files")).toInt(),
@@ -187,25 +157,25 @@ std::vector<kit::filter_decl> sender_store::search_filters(sender_kind kind)
                                     },
                                     true);
         out.push_back(answers);
-        kit::filter_decl described = plain(fk::custom, "mattach_public",
-                                           fax ? QStringLiteral("توصيحات فکس") : QStringLiteral("توصيحات ايميل"),
-                                           sp.number_column);
+        kit::filter_decl described = kit::filter_decl{fk::custom, "mattach_public",
+                                                      fax ? QStringLiteral("توصيحات فکس") : QStringLiteral("توصيحات ايميل"), sp.number_column};
         described.blanks_filled = true;
         described.condition = has_row(QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"),
                                       doc.code_in(QStringLiteral("data_public")).toInt(), sp.number_column,
                                       line_holds(QStringLiteral("attach")), true);
         out.push_back(described);
     }
-    out.push_back(pair("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"),
-                       QStringLiteral("final")));
-    kit::filter_decl unanswered = plain(fk::ticked, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"), sp.number_column);
+    out.push_back(kit::pair_filter("mfinal1", QStringLiteral("قظعي شده"), "mun_final1", QStringLiteral("قطعي نشده"),
+                                   QStringLiteral("final"), kit::filter_decl::pair_kind::exclusive));
+    kit::filter_decl unanswered = kit::filter_decl{fk::ticked, "mun_pasokh1", QStringLiteral("پاسخ داده نشده"),
+                                                   sp.number_column};
     unanswered.condition = has_row(QStringLiteral("kavon_auto_arja"), QStringLiteral("daftar_num"), QStringLiteral("no"),
                                    code, sp.number_column, [](store::declared_query& rows, const QString&) {
                                        rows.equal(QStringLiteral("pasokh"), QString());
                                    });
     out.push_back(unanswered);
-    out.push_back(pair("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"),
-                       QStringLiteral("batel")));
+    out.push_back(kit::pair_filter("mbatel1", QStringLiteral("باطل شده"), "mun_batel1", QStringLiteral("باطل نشده"),
+                                   QStringLiteral("batel"), kit::filter_decl::pair_kind::exclusive));
     return out;
 }
 

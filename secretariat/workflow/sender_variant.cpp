@@ -107,11 +107,6 @@ sender_variant make_archive()
     return v;
 }
 
-field_decl box(const char* name, const QString& caption, const char* column, int longest,
-               field_kind kind = field_kind::line)
-{
-    return kit::field(QLatin1String(name), caption, QLatin1String(column), longest, kind);
-}
 
 } // namespace
 
@@ -155,40 +150,38 @@ record::record_screen_declaration sender_declaration(const sender_variant& v)
 
     std::vector<field_decl>& f = d.fields;
     const bool drafted = v.kind == sender_kind::drafted;
-    f.push_back(box(qPrintable(v.number_box), QStringLiteral("سريال"), qPrintable(traits.number_column), 10,
-                    field_kind::number));
-    f.push_back(box(qPrintable(v.date_box), QStringLiteral("تاريخ"), qPrintable(traits.date_column), 10,
-                    field_kind::date));
-    f.push_back(box("mmozoh", QStringLiteral("موضوع"), "mozoh", 40, field_kind::pick));
+    f.push_back(kit::number_field(v.number_box, QStringLiteral("سريال"), traits.number_column, 10));
+    f.push_back(kit::date_field(v.date_box, QStringLiteral("تاريخ"), traits.date_column));
+    f.push_back(kit::pick_field("mmozoh", QStringLiteral("موضوع"), "mozoh", 40));
     if (drafted) {
-        f.push_back(box("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, field_kind::pick));
-        f.push_back(box("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date", 10, field_kind::date));
-        f.push_back(box("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, field_kind::pick));
-        f.push_back(box("mnameh_num", QStringLiteral("شماره نامه"), "nameh_num", 20));
-        f.push_back(box("mname_gir", QStringLiteral("گيرنده"), "name_gir", 100));
-        f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
+        f.push_back(kit::pick_field("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20));
+        f.push_back(kit::date_field("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date"));
+        f.push_back(kit::pick_field("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30));
+        f.push_back(kit::line_field("mnameh_num", QStringLiteral("شماره نامه"), "nameh_num", 20));
+        f.push_back(kit::line_field("mname_gir", QStringLiteral("گيرنده"), "name_gir", 100));
+        f.push_back(kit::field("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
         // The answer of the current referral line: shown, never stored.
-        field_decl answer = box("mpasokh", QStringLiteral("پاسخ"), "", 1000, field_kind::notes);
+        field_decl answer = kit::field("mpasokh", QStringLiteral("پاسخ"), QString(), 1000, field_kind::notes);
         answer.owned = false;
         f.push_back(answer);
     } else if (v.kind == sender_kind::archive) {
-        f.push_back(box("mname_gir", QStringLiteral("عنوان"), "name_gir", 100));
-        f.push_back(box("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20, field_kind::pick));
-        f.push_back(box("molaviat", QStringLiteral("گروه بندي"), "olaviat", 20, field_kind::pick));
-        f.push_back(box("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date", 10, field_kind::date));
-        f.push_back(box("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30, field_kind::pick));
-        f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
+        f.push_back(kit::line_field("mname_gir", QStringLiteral("عنوان"), "name_gir", 100));
+        f.push_back(kit::pick_field("mtabag", QStringLiteral("طبقه بندي"), "tabag", 20));
+        f.push_back(kit::pick_field("molaviat", QStringLiteral("گروه بندي"), "olaviat", 20));
+        f.push_back(kit::date_field("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date"));
+        f.push_back(kit::pick_field("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place", 30));
+        f.push_back(kit::field("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
     } else if (is_register_kind(v.kind)) {
-        f.push_back(box("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
+        f.push_back(kit::field("mattach", QStringLiteral("ملاحظات"), "attach", 1000, field_kind::notes));
     } else if (v.kind == sender_kind::request) {
-        f.push_back(box("mattach", QStringLiteral("درخواست"), "attach", 1000, field_kind::notes));
-        f.push_back(box("mpasokh", QStringLiteral("پاسخ"), "pasokh", 500, field_kind::notes));
+        f.push_back(kit::field("mattach", QStringLiteral("درخواست"), "attach", 1000, field_kind::notes));
+        f.push_back(kit::field("mpasokh", QStringLiteral("پاسخ"), "pasokh", 500, field_kind::notes));
     } else {
-        f.push_back(box("mattach", QStringLiteral("متن پيام"), "attach", 500, field_kind::notes));
+        f.push_back(kit::field("mattach", QStringLiteral("متن پيام"), "attach", 500, field_kind::notes));
     }
     // The void box of a stored document is written at once by its own
     // mark; a new document's goes with its save.
-    field_decl void_box = box("mbatel", QStringLiteral("باطل شده"), "batel", 0, field_kind::check);
+    field_decl void_box = kit::check_field("mbatel", QStringLiteral("باطل شده"), "batel");
     void_box.owned = false;
     f.push_back(void_box);
     return d;

@@ -4,11 +4,17 @@
 // a repeated name refused with its message and box, and a failure midway
 // that leaves nothing behind. The letters and the users, which write
 // through their own rules over the store, meet the other station's cases
-// as well.
+// as well. Every registration-date list screen is a declaration over the
+// one range list: each opens by its name with its declared boxes, pairs and
+// columns, and lists over empty registers without a word.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "access/user_repository.h"
 #include "admin/company_register.h"
@@ -22,8 +28,19 @@
 #include "database/store/register_store.h"
 #include "items/item_store.h"
 #include "items/warehouse_store.h"
+#include "kit/grid/data_grid.h"
+#include "kit/list/range_list_screen.h"
+#include "kit/opener.h"
 #include "parties/person_register.h"
+#include "secretariat/admin/receipt_list.h"
+#include "secretariat/exceptions/exception_lists.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/reports/letter_statistics.h"
+#include "secretariat/secretariat_forms.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
@@ -157,7 +174,7 @@ declared_record record(const register_case& c, const QString& code, const QStrin
 class tst_registers_one_door : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<connection> conn_;
+    std::shared_ptr<connection> conn_;
     connection_params params_;
 
     // Runs `work` at another station, on a connection of its own.
@@ -316,6 +333,83 @@ private slots:
 
     // The company code runs to 255: the store numbers new companies and
     // refuses the one past the last.
+    // Every list screen declared over the range list, by the name it opens
+    // under.
+    void list_screens_data()
+    {
+        QTest::addColumn<QString>("form");
+        QStringList forms;
+        for (const secretariat::receipt_list_decl* d : secretariat::receipt_lists())
+            forms << d->form_name;
+        for (const secretariat::receipt_list_decl* d :
+             {&secretariat::secretariat_incoming_receipts(), &secretariat::secretariat_outgoing_receipts()})
+            forms << d->form_name;
+        for (const secretariat::exception_list_decl* d : secretariat::exception_lists())
+            forms << d->form_name;
+        for (const secretariat::reports::statistic_decl& d : secretariat::reports::letter_statistics())
+            forms << d.form_name;
+        QCOMPARE(forms.removeDuplicates(), 0);
+        for (const QString& f : forms)
+            QTest::newRow(qPrintable(f)) << f;
+    }
+
+    void list_screens()
+    {
+        QFETCH(QString, form);
+        register_secretariat_forms();
+        current_login() = test::admin_session(conn_, 7, 1);
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        std::unique_ptr<QWidget> opened(form_registry::instance().create(form, {}));
+        auto* screen = qobject_cast<kit::range_list_screen*>(opened.get());
+        QVERIFY2(screen, "not a range list screen");
+        const kit::range_list_decl& d = screen->list_declaration();
+        QCOMPARE(screen->objectName(), form);
+        QCOMPARE(d.form_name, form);
+        QVERIFY(!d.caption.isEmpty());
+        QCOMPARE(screen->windowTitle(), d.caption);
+
+        // The declared boxes, and only those.
+        QVERIFY(screen->from_date() && screen->to_date());
+        QCOMPARE(screen->from_date()->objectName(), QStringLiteral("mdate1"));
+        QCOMPARE(bool(screen->from_row()), d.row_length > 0);
+        QCOMPARE(bool(screen->findChild<QLineEdit*>(QStringLiteral("mdaftar_num1"))), d.row_length > 0);
+        if (screen->from_row())
+            QCOMPARE(screen->from_row()->maxLength(), d.row_length);
+        QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("m_calc")));
+        QCOMPARE(bool(screen->findChild<QPushButton*>(QStringLiteral("sanad"))), d.open_button);
+        QCOMPARE(int(screen->findChildren<QCheckBox*>().size()), int(d.pairs.size()) * 2);
+        for (const kit::filter_decl& pair : d.pairs) {
+            QCOMPARE(pair.what, kit::filter_decl::kind::check_pair);
+            QCheckBox* first = screen->tick(pair.box);
+            QCheckBox* second = screen->tick(pair.second_box);
+            QVERIFY(first && second);
+            QCOMPARE(first->text(), pair.caption);
+            QCOMPARE(second->text(), pair.second_caption);
+            if (pair.pairing == kit::filter_decl::pair_kind::opposite) {
+                QVERIFY(first->isChecked() && !second->isChecked());
+                second->click();
+                QVERIFY(!first->isChecked() && second->isChecked());
+                first->click();
+                QVERIFY(first->isChecked() && !second->isChecked());
+            }
+        }
+
+        // The grid's columns are declared, each with its caption.
+        QAbstractItemModel* rows = screen->grid()->model();
+        QVERIFY(rows);
+        QVERIFY(rows->columnCount() > 0);
+        for (int c = 0; c < rows->columnCount(); ++c)
+            QVERIFY2(!rows->headerData(c, Qt::Horizontal).toString().isEmpty(), qPrintable(QString::number(c)));
+
+        // Listing over empty registers lists nothing and says nothing.
+        QVERIFY(screen->calculate());
+        QCOMPARE(rows->rowCount(), 0);
+        if (d.open_button)
+            QVERIFY(!screen->open_row());
+        QCOMPARE(dialogues.shown, QStringList());
+    }
+
     void company_numbering_stops_at_its_limit()
     {
         const register_case& c = registers().at(QStringLiteral("company"));

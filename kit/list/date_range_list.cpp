@@ -1,4 +1,4 @@
-#include "secretariat/admin/date_range_list.h"
+#include "kit/list/date_range_list.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,22 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
-#include "secretariat/admin/receipt_list.h"
-#include "secretariat/letters/letter_store.h"
+#include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 
-namespace kavon::secretariat {
-
-QPushButton* named_button(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+namespace kavon::kit {
 
 date_range_boxes add_date_range(QWidget* screen, QHBoxLayout* row)
 {
@@ -34,7 +27,7 @@ date_range_boxes add_date_range(QWidget* screen, QHBoxLayout* row)
     const message_hook show = [](const QString& text) { show_message(text); };
     dates.from->set_message_hook(show);
     dates.to->set_message_hook(show);
-    auto* SSCommand1 = named_button("SSCommand1", QStringLiteral("تا"), screen);
+    auto* SSCommand1 = named_button(screen, QStringLiteral("SSCommand1"), QStringLiteral("تا"));
 
     row->addWidget(new QLabel(QStringLiteral("از تاريخ ثبت"), screen));
     row->addWidget(dates.from);
@@ -45,8 +38,8 @@ date_range_boxes add_date_range(QWidget* screen, QHBoxLayout* row)
     persian_date_edit* from = dates.from;
     persian_date_edit* to = dates.to;
     QObject::connect(SSCommand1, &QPushButton::clicked, screen, [from, to] { to->set_date_text(from->date_text()); });
-    from->set_date_text(letters::blank_date);
-    to->set_date_text(letters::blank_date);
+    from->set_date_text(empty_date_text);
+    to->set_date_text(empty_date_text);
     return dates;
 }
 
@@ -62,7 +55,7 @@ row_range_boxes add_row_range(QWidget* screen, QHBoxLayout* row, int max_length,
     };
     rows.from = row_box("mdaftar_num1");
     rows.to = row_box("mdaftar_num2");
-    auto* SSCommand15 = named_button("SSCommand15", QStringLiteral("تا"), screen);
+    auto* SSCommand15 = named_button(screen, QStringLiteral("SSCommand15"), QStringLiteral("تا"));
 
     row->addWidget(new QLabel(QStringLiteral("از رديف دفتر"), screen));
     row->addWidget(rows.from);
@@ -102,6 +95,19 @@ QString date_bound(const persian_date_edit* box)
     return box->is_empty_date() ? QString() : box->date_text();
 }
 
+std::optional<qint64> row_bound(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    if (t.size() > 9)
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    return t.toLongLong();
+}
+
 std::optional<std::pair<qint64, qint64>> read_row_range(const row_range_boxes& rows, const login_state& state)
 {
     qint64 bounds[2] = {0, 0};
@@ -129,4 +135,4 @@ void restore_grid_layout(kit::data_grid* grid)
         save_grid_layout(grid, path);
 }
 
-} // namespace kavon::secretariat
+} // namespace kavon::kit

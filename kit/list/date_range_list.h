@@ -5,7 +5,6 @@
 
 class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace kavon {
@@ -16,15 +15,12 @@ class data_grid;
 }
 }
 
-namespace kavon::secretariat {
+namespace kavon::kit {
 
-// The parts the secretariat's registration-date list screens share (the
-// receipt lists, the exception lists, the letter counts): a filter row over
-// a grid, the date boxes `mdate1` .. `mdate2`, the register row boxes
-// `mdaftar_num1` .. `mdaftar_num2` and what "محاسبه" checks before listing.
-
-// A push button under its object name.
-QPushButton* named_button(const char* name, const QString& text, QWidget* parent);
+// The parts of the registration-date list screens (see range_list_screen):
+// a filter row over a grid, the date boxes `mdate1` .. `mdate2`, the
+// register row boxes `mdaftar_num1` .. `mdaftar_num2` and what "محاسبه"
+// checks before listing.
 
 // "از تاريخ ثبت" `mdate1` "تا" `mdate2` added to the filter row; the dates
 // start blank and show their refusals as messages.
@@ -50,6 +46,9 @@ bool dates_accepted(const date_range_boxes& dates);
 // A date box's text as a bound: empty for the blank date.
 QString date_bound(const persian_date_edit* box);
 
+// A register row bound as typed: blank is 0; digits only, at most nine.
+std::optional<qint64> row_bound(const QString& text);
+
 // The register row bounds: blank boxes become "0"; a box refused shows the
 // session's invalid-value message, keeps the focus and gives nothing.
 std::optional<std::pair<qint64, qint64>> read_row_range(const row_range_boxes& rows, const login_state& state);
@@ -58,4 +57,4 @@ std::optional<std::pair<qint64, qint64>> read_row_range(const row_range_boxes& r
 // written as its layout.
 void restore_grid_layout(kit::data_grid* grid);
 
-} // namespace kavon::secretariat
+} // namespace kavon::kit
