@@ -30,7 +30,7 @@ struct sending_kind_decl {
     QString right;             // the right that opens the screen and sends
     QString setup_table;       // the company's settings row
     QStringList secret_columns;// columns of the settings row that hold a sealed password
-    QString log_table;         // the per-send log (empty: the screen keeps its own)
+    QString log_table{};       // the per-send log (empty: the screen keeps its own)
 };
 
 const sending_kind_decl& kind_decl(sending_kind kind);
