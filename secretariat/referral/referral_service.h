@@ -170,14 +170,14 @@ struct answer_request {
     bool reply = true;
     // Files stored with the answer (a workflow request's answer files, a
     // drafted letter's body).
-    std::vector<answer_file> files;
+    std::vector<answer_file> files{};
     // Fax and e-mail: the answer of each carried file, by file number, onto
     // that file's own per-file row (an empty text stores an empty answer);
     // files not named keep theirs.
-    std::map<int, QString> file_answers;
+    std::map<int, QString> file_answers{};
     // Asked under the document's locks before anything is written; a text
     // refuses the answer (a drafted letter finalised meanwhile).
-    std::function<QString()> check_locked;
+    std::function<QString()> check_locked{};
 };
 
 // The referral and cartable service: every document kind refers, answers
