@@ -42,7 +42,7 @@ inline const QString no_access_notice = QStringLiteral(" امکان دسترسي
 struct recipient {
     QString address;   // mobile number, e-mail address or fax number
     QString name;
-    QString text;      // SMS: the text this recipient receives
+    QString text{};    // SMS: the text this recipient receives
     int radif = 0;     // running number of a handed-over row (0: none, as a loaded row)
     bool operator==(const recipient&) const = default;
 };
