@@ -100,14 +100,6 @@ store::register_decl user_register()
     return d;
 }
 
-// The repository's refusal as the screen shows it; nullopt when saved.
-std::optional<store::save_outcome> refusal_of(const store::save_outcome& outcome)
-{
-    if (outcome.ok())
-        return std::nullopt;
-    return outcome;
-}
-
 } // namespace
 
 QString user_rules::history(int serial)

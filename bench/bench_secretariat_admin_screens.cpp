@@ -11,8 +11,7 @@
 //   goal < 50 ms each (the median of nine openings, after one that pays
 //   for fonts and styles).
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_secretariat_admin_screens            (SQLite)
-//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' \
-//       build/bench/bench_secretariat_admin_screens
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_secretariat_admin_screens
 // A first argument sets another number of letters a kind (the log rows ten
 // times that) for a quicker trial.
 #include <QApplication>

@@ -12,8 +12,7 @@
 //   the whole register) < 200 MB.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_secretariat_letters            (SQLite)
-//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' \
-//       build/bench/bench_secretariat_letters
+//   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_secretariat_letters
 // A first argument sets another number of letters a kind (and of quoting
 // rows) for a quicker trial.
 #include <QApplication>

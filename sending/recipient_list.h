@@ -30,7 +30,7 @@ struct sending_kind_decl {
     QString right;             // the right that opens the screen and sends
     QString setup_table;       // the company's settings row
     QStringList secret_columns;// columns of the settings row that hold a sealed password
-    QString log_table;         // the per-send log (empty: the screen keeps its own)
+    QString log_table{};       // the per-send log (empty: the screen keeps its own)
 };
 
 const sending_kind_decl& kind_decl(sending_kind kind);
@@ -42,7 +42,7 @@ inline const QString no_access_notice = QStringLiteral(" امکان دسترسي
 struct recipient {
     QString address;   // mobile number, e-mail address or fax number
     QString name;
-    QString text;      // SMS: the text this recipient receives
+    QString text{};    // SMS: the text this recipient receives
     int radif = 0;     // running number of a handed-over row (0: none, as a loaded row)
     bool operator==(const recipient&) const = default;
 };

@@ -27,8 +27,8 @@ struct attachment_owner {
     short company = 0;
     int kind = 0;
     qint64 number = 0;
-    QString code;
-    QString user;
+    QString code{};
+    QString user{};
     bool keyed_by_code() const { return !code.isEmpty(); }
     bool keyed_by_user() const { return !user.trimmed().isEmpty(); }
     // Whether the owner names rows at all (a new document, number 0 and no

@@ -83,10 +83,10 @@ struct table_decl_view {
     QString log_save_text;
     QString log_remove_text;
     // The module's activity log the row goes to; unset: the system log.
-    std::optional<companies::module_log> log_module;
-    QString log_update_word;
-    QStringList uncompared;
-    QStringList untrimmed;   // text columns written as given even when `trim` is on
+    std::optional<companies::module_log> log_module{};
+    QString log_update_word{};
+    QStringList uncompared{};
+    QStringList untrimmed{}; // text columns written as given even when `trim` is on
 };
 
 // How a new record gets its number: largest plus one of `column` within the
@@ -96,7 +96,7 @@ struct table_decl_view {
 struct numbering {
     QString column;
     qint64 largest = 0;
-    QString used_up_message;
+    QString used_up_message{};
 };
 
 // What a register adds to a write, inside its transaction.

@@ -17,7 +17,7 @@ struct write_log {
     QString amal;
     QString text;
     std::optional<companies::module_log> module;
-    QString table;
+    QString table{};
     // The same row written to the system log as well, in the same
     // transaction (a purge of a module's log leaves its trace there).
     bool system_log_too = false;

@@ -31,7 +31,7 @@ struct login {
     // new record; empty: the register reads the server's date.
     QString today;
     // Whether a right is held; unset: every right (a first run, a tool).
-    std::function<bool(const QString& key)> may;
+    std::function<bool(const QString& key)> may{};
 
     connection& db() const;
     bool allowed(const QString& key) const { return !may || may(key); }
@@ -53,11 +53,11 @@ struct unique_rule {
     bool only_when_changed = true;
     // Extra equalities the other rows must meet (the same kind); values
     // taken from the row being saved.
-    QStringList same_as_row;
+    QStringList same_as_row{};
     // When set and false for the row, the rule does not apply.
-    std::function<bool(const declared_row& row)> applies;
+    std::function<bool(const declared_row& row)> applies{};
     // Appended to the message: the key of the holder (" شماره سريال 12").
-    std::function<QString(const declared_row& holder)> detail;
+    std::function<QString(const declared_row& holder)> detail{};
     // Compared with every row of the company, not only the rows of the
     // register's own scope (one kind of person against both kinds).
     bool company_wide = false;
@@ -146,7 +146,7 @@ struct usage_decl {
     // refused with the usage place's message (focus on `change_focus`)
     // instead of keeping them as loaded.
     bool refuse_change = false;
-    QString change_focus;
+    QString change_focus{};
 };
 
 // One register declared once: its table and key, the company column, the

@@ -40,12 +40,12 @@ struct usage_place {
     QString message;
     QString company_column;
     QString detail_column;
-    QString detail_table;
-    QStringList detail_keys;
-    QStringList more_columns;
-    QString detail_tail;
-    QString kind_column;
-    std::vector<usage_kind_text> kinds;
+    QString detail_table{};
+    QStringList detail_keys{};
+    QStringList more_columns{};
+    QString detail_tail{};
+    QString kind_column{};
+    std::vector<usage_kind_text> kinds{};
     // The column is text holding the code as a whole number: a row uses the
     // code when its text, blanks aside, reads as that same number ("012"
     // quotes 12); a text that is no whole number quotes nothing.
@@ -53,12 +53,12 @@ struct usage_place {
     // With `kind_column`: the message of a using row whose kind has no text
     // of its own (nothing follows it); empty: such a row uses the code
     // silently.
-    QString other_kinds;
+    QString other_kinds{};
     // A place that quotes a whole range of numbers (a register's numbers
     // before a renumbering) is named by `label` and the using row's
     // `label_column`; a place without a label is not looked at for a range.
-    QString label;
-    QString label_column;
+    QString label{};
+    QString label_column{};
     // Where the place is looked at among its domain's places (smallest
     // first). The places database/ declares itself (usage_domains.cpp) are
     // numbered 10, 20, 30 ... in the order listed there when they give no

@@ -40,7 +40,7 @@ struct item_history {
     bool dates_only = false;   // sent and answer dates rather than date and time
     QString withheld;          // the notice standing in for the grid when the post may not see it
     QString layout_file;       // the grid's layout file
-    QString caption;           // the tab's caption; empty: "سوابق ارجاع"
+    QString caption{};         // the tab's caption; empty: "سوابق ارجاع"
     QString note_caption = QStringLiteral("يادداشت پاسخ");   // caption of the note column
 };
 

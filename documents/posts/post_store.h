@@ -62,7 +62,7 @@ struct post_place {
 struct post_lists {
     QStringList units;
     QStringList kinds;
-    std::optional<std::vector<post_place>> places;
+    std::optional<std::vector<post_place>> places{};
 };
 
 // One line of the posts list.

@@ -110,16 +110,16 @@ struct refer_request {
     // document under `number` is no longer the one loaded (deleted,
     // renumbered, changed). Unset: the kind's own document row under
     // `number` must be there, under the locks of the kind's numbering.
-    std::shared_ptr<const store::register_decl> document_register;
-    store::declared_record loaded_document;
+    std::shared_ptr<const store::register_decl> document_register{};
+    store::declared_record loaded_document{};
     // The sentence of each line's log row, followed by the number, the line
     // table's joiner and the recipient; empty: the kind's own words.
-    QString refer_log;
+    QString refer_log{};
     // Asked under the document's locks, after the void check and before the
     // recipient rule, when there is a line to send; a text refuses the
     // referral and nothing is written (an archive document whose stored
     // file went meanwhile). Unset: nothing more is asked.
-    std::function<QString()> check_locked;
+    std::function<QString()> check_locked{};
 };
 
 struct referral_outcome {
@@ -170,14 +170,14 @@ struct answer_request {
     bool reply = true;
     // Files stored with the answer (a workflow request's answer files, a
     // drafted letter's body).
-    std::vector<answer_file> files;
+    std::vector<answer_file> files{};
     // Fax and e-mail: the answer of each carried file, by file number, onto
     // that file's own per-file row (an empty text stores an empty answer);
     // files not named keep theirs.
-    std::map<int, QString> file_answers;
+    std::map<int, QString> file_answers{};
     // Asked under the document's locks before anything is written; a text
     // refuses the answer (a drafted letter finalised meanwhile).
-    std::function<QString()> check_locked;
+    std::function<QString()> check_locked{};
 };
 
 // The referral and cartable service: every document kind refers, answers

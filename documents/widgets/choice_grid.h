@@ -23,9 +23,9 @@ public:
         QStringList choices;
         // A second text beside each choice, shown in the drop-down's second
         // column (empty: the drop-down is a plain list).
-        QStringList beside;
+        QStringList beside{};
         // The drop-down's column captions when it shows `beside`.
-        QStringList list_captions;
+        QStringList list_captions{};
     };
 
     choice_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);

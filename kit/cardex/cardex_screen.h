@@ -90,8 +90,8 @@ struct cardex_key_column {
 struct cardex_column {
     QString name;
     QString caption;
-    QString field_in;            // incoming state; empty: `name`
-    QString field_out;           // outgoing state; empty: as incoming
+    QString field_in{};          // incoming state; empty: `name`
+    QString field_out{};         // outgoing state; empty: as incoming
     int twips = 0;
     bool shown_in = true;
     bool shown_out = true;

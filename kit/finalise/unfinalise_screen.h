@@ -27,7 +27,7 @@ struct unfinalise_screen_decl {
     // Final-finalising instead: the start fixed at the proposal, the end
     // typed, a second note (`Label6`) and no notice when done.
     period_action action = period_action::unfinalise;
-    QString note2;
+    QString note2{};
 };
 
 // A child window of the main window over one declaration: the kinds'

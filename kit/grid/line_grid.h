@@ -32,7 +32,7 @@ public:
         // For a register too long to read whole: the rows matching a typed
         // text (one page), asked with the cell's text as the list opens and
         // as a typed value is checked. Takes the place of `rows`.
-        std::function<std::vector<QStringList>(const QString& typed)> find;
+        std::function<std::vector<QStringList>(const QString& typed)> find{};
         // A typed text the list does not hold is kept as typed (its other
         // cells emptied) instead of refused: a value checked later, when
         // the lines are saved.
@@ -40,7 +40,7 @@ public:
         // Texts kept as typed though the list holds no such row (a code
         // that stands for none, such as "0"), the cells the list fills
         // emptied; any other text is still refused.
-        QStringList takes_as_typed;
+        QStringList takes_as_typed{};
         // The list keeps `text` as typed instead of refusing it.
         bool keeps_typed(const QString& text) const { return any_text || takes_as_typed.contains(text.trimmed()); }
     };
@@ -48,9 +48,9 @@ public:
         QString field;     // the column's name
         QString caption;
         int longest = 0;   // longest entry (0: no limit)
-        std::function<QStringList()> choices;   // drop-down entries; empty: typed only
+        std::function<QStringList()> choices{}; // drop-down entries; empty: typed only
         bool read_only = false;
-        std::optional<pick_list> list;
+        std::optional<pick_list> list{};
         // Shown only: a list column's chosen row fills it, and showing the
         // lines looks it up in that list (an item's name beside its code);
         // it never travels with the line.

@@ -55,29 +55,29 @@ struct filter_decl {
     QString caption;
     QString column;
     bool number = false;    // the value is a whole number (digits only)
-    QString to_box;         // range: the second box's name
-    QString copy_button;    // range: the "تا" button's name (empty: none)
-    QString second_box;     // check pair: the second check box's name
-    QString second_caption;
-    QVariant first_value;   // check pair: value of the first box's rows
-    QVariant second_value;  // check pair: value of the second box's rows
+    QString to_box{};       // range: the second box's name
+    QString copy_button{};  // range: the "تا" button's name (empty: none)
+    QString second_box{};   // check pair: the second check box's name
+    QString second_caption{};
+    QVariant first_value{}; // check pair: value of the first box's rows
+    QVariant second_value{};  // check pair: value of the second box's rows
     pair_kind pairing = pair_kind::either;
-    QString second_column;  // independent pair: the second box's column (empty: `column`)
+    QString second_column{};  // independent pair: the second box's column (empty: `column`)
     bool zero_open = false; // number range: a bound of 0 is no bound
-    QString other_column;   // columns: the column compared against
+    QString other_column{}; // columns: the column compared against
     store::declared_query::comparison comparison = store::declared_query::comparison::less;
     // custom, and a check pair that tests no column: builds the condition
     // from the text typed or the picked value.
-    condition_builder condition;
+    condition_builder condition{};
     // choice: the entries, in order. The chosen text, trimmed, goes to
     // `condition` when one is given, else the column holds it. `typed`
     // lets the user type a text too; with `not_listed` set, a typed text
     // that is none of the entries is refused with that message when the
     // user leaves the box, and the focus stays there. Without `typed`,
     // typing picks nothing.
-    QStringList choices;
+    QStringList choices{};
     bool typed = false;
-    QString not_listed;
+    QString not_listed{};
     // choice, typed: refuses a text that is none of the entries as
     // `not_listed` does, with the session's invalid-value message when
     // `not_listed` is empty.
@@ -85,7 +85,7 @@ struct filter_decl {
     // choice: the entries read afresh each time the list drops down and
     // each time a typed text is checked (a base list other users edit),
     // instead of `choices`.
-    std::function<QStringList()> read_choices;
+    std::function<QStringList()> read_choices{};
     // custom: a text of blanks only counts as filled (its condition gets the
     // trimmed, empty, text); unset, such a box adds no condition.
     bool blanks_filled = false;
@@ -106,15 +106,15 @@ struct filter_decl {
         QString code;
         QString name;
     };
-    std::function<std::vector<named_code>(const QString& typed)> read_parties;
+    std::function<std::vector<named_code>(const QString& typed)> read_parties{};
     // lines: the table of the lines, the line's column holding the row's
     // `column` (empty: the same name), the columns both hold the same value
     // of (the company), and the line's column that must be blank (empty:
     // any line will do).
-    QString line_table;
-    QString line_key;
+    QString line_table{};
+    QString line_key{};
     QStringList line_shared = {QStringLiteral("company")};
-    QString line_blank;
+    QString line_blank{};
 
     // The compact form of a declaration line:
     //   kit::range_filter("mnum1", "mnum2", "SSCommand1", "رديف", "daftar_num").zero_is_open().digits()
@@ -163,17 +163,17 @@ struct search_condition {
     kind what = kind::equal;
     QString column;
     QVariant value;   // equal, contains, begins_with, custom; range: from (invalid: open)
-    QVariant to;      // range: to (invalid: open)
-    condition_builder build;   // custom
-    QString other;    // compare: the column compared against
+    QVariant to{};    // range: to (invalid: open)
+    condition_builder build{}; // custom
+    QString other{};  // compare: the column compared against
     store::declared_query::comparison how = store::declared_query::comparison::less;
     // lines: the row's `column` is held by a line of `line_table` in
     // `line_key`, the `line_shared` columns alike, `line_blank` blank (when
     // named).
-    QString line_table;
-    QString line_key;
-    QStringList line_shared;
-    QString line_blank;
+    QString line_table{};
+    QString line_key{};
+    QStringList line_shared{};
+    QString line_blank{};
 };
 
 // The lines a `lines` condition asks for, as a declared query over the line

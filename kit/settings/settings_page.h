@@ -36,7 +36,7 @@ struct page_action {
     std::function<void(settings_page& page)> run;
     // A door: the screen the button opens; the button stays shut while no
     // such screen is registered.
-    QString form;
+    QString form{};
     int tab = 0;              // the page of a group made for buttons only
 };
 

@@ -61,7 +61,7 @@ public:
     struct choice {
         QString code;
         QString name;
-        QString more;   // the third column's text, when the list has one
+        QString more{}; // the third column's text, when the list has one
     };
     explicit pick_box(QWidget* parent = nullptr);
 

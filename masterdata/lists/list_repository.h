@@ -18,7 +18,7 @@ struct list_entry {
     QString code;
     // Shown beside them where the list has a kind column (the kind of a
     // party); never typed.
-    QString kind;
+    QString kind{};
     bool operator==(const list_entry&) const = default;
 };
 

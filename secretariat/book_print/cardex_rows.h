@@ -13,7 +13,7 @@ struct key_field {
     QString field, label;
     QString column;       // the key list's column; empty with `combo`
     int position = 0;     // the column's place when the key list does not name it
-    QString combo;
+    QString combo{};
 };
 
 struct cardex_row {

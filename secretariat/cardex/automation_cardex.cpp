@@ -264,11 +264,6 @@ std::vector<cardex_variant> make_variants()
     return out;
 }
 
-QString trimmed(const QVariant& v)
-{
-    return v.toString().trimmed();
-}
-
 } // namespace
 
 const std::vector<cardex_variant>& automation_cardex()

@@ -521,7 +521,7 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
         // An empty date cell reads as empty text, whatever mask it shows.
         std::vector<store::declared_row> lines = shown.lines.value(c.travel_name());
         for (store::declared_row& line : lines)
-            for (const QString d : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
+            for (const QString& d : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
                 if (line.contains(d) && is_blank_date(line.text(d)))
                     line.set(d, QString());
         typed.lines.insert(c.travel_name(), lines);

@@ -356,6 +356,11 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
             if (c.to.isValid() && !(number && c.to.toLongLong() == 0))
                 add(column + QStringLiteral(" <= ?"), {number ? QVariant(c.to.toLongLong()) : c.to});
             break;
+        case kit::search_condition::kind::begins_with:
+        case kit::search_condition::kind::blank:
+        case kit::search_condition::kind::compare:
+        case kit::search_condition::kind::custom:
+            break; // no letter search panel declares these
         }
     }
     const bool internal = kind_ == letter_kind::internal;

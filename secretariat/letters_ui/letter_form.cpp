@@ -64,7 +64,7 @@ public:
         auto lines = last_->lines;
         for (auto it = lines.begin(); it != lines.end(); ++it)
             for (store::declared_row& line : *it)
-                for (const QString c : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
+                for (const QString& c : {QStringLiteral("arja_date"), QStringLiteral("return_date")})
                     if (line.contains(c) && line.text(c) == letters::blank_date)
                         line.set(c, QString());
         return record::to_fields(store::declared_record{last_->fields, lines});

@@ -187,7 +187,7 @@ void page_painter::paint(QPainter& p, const rendered_page& page)
             break;
         case page_item::kind::box: {
             std::vector<QLine> own;
-            add_borders(own, it.rect, it.border ? it.border : border_all);
+            add_borders(own, it.rect, it.border ? int(it.border) : int(border_all));
             set_pen(it.fore, it.line_width);
             draw_border_lines(p, own);
             break;

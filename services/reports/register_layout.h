@@ -21,10 +21,10 @@ struct register_column {
     QString field;                        // bound column
     int width = 1500;
     text_align align = text_align::right;
-    QString format;                       // "###,###"
+    QString format{};                     // "###,###"
     bool total = false;                   // page and report totals under it
-    QString format_field;                 // a column holding each row's own format (blank: `format`)
-    QMap<QString, QString> texts;         // a stored code -> the text printed for it
+    QString format_field{};               // a column holding each row's own format (blank: `format`)
+    QMap<QString, QString> texts{};       // a stored code -> the text printed for it
 };
 
 struct header_field {                     // a text the calling screen fills

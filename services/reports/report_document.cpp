@@ -180,7 +180,7 @@ struct report_document::impl {
     {
         // Group levels pair headers and footers by their column, outermost first.
         auto level_of = [&](const QString& field) {
-            for (std::size_t i = 0; i < group_fields.size(); ++i)
+            for (qsizetype i = 0; i < group_fields.size(); ++i)
                 if (group_fields[i].compare(field, Qt::CaseInsensitive) == 0)
                     return static_cast<int>(i);
             return -1;

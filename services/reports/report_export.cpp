@@ -197,7 +197,7 @@ bool export_html(const page_source& pages, const QString& path, const QString& t
                                     .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
             QString borders;
             const QString line = QStringLiteral("%1 solid %2;").arg(px(std::max(15, it.line_width)), css_colour(it.fore));
-            const int sides = it.type == page_item::kind::box && !it.border ? border_all : it.border;
+            const int sides = it.type == page_item::kind::box && !it.border ? int(border_all) : int(it.border);
             if (sides & border_left) borders += QStringLiteral("border-left:") + line;
             if (sides & border_right) borders += QStringLiteral("border-right:") + line;
             if (sides & border_top) borders += QStringLiteral("border-top:") + line;

@@ -102,7 +102,7 @@ private slots:
         }
 
         // The clear password stands in no column of either table.
-        for (const QString table : {QStringLiteral("carbar"), QStringLiteral("carbar_report")})
+        for (const QString& table : {QStringLiteral("carbar"), QStringLiteral("carbar_report")})
             for (const auto& row : conn_->rows(QStringLiteral("SELECT * FROM ") + table))
                 for (const QVariant& v : row)
                     QVERIFY2(!v.toString().contains(QLatin1String("SecretPass99")), qPrintable(table));

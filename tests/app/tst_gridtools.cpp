@@ -72,7 +72,7 @@ QList<QVariantList> sample()
 struct scripted_phrases {
     QStringList phrases;
     int asked = 0;
-    std::function<void()> between;   // runs before each answer
+    std::function<void()> between{}; // runs before each answer
     phrase_asker asker()
     {
         return [this](search_dialog::kind) {

@@ -60,6 +60,7 @@ inline QString kind_label(secretariat::sender_kind kind)
     case secretariat::sender_kind::request: return QStringLiteral("request");
     case secretariat::sender_kind::notice: return QStringLiteral("notice");
     case secretariat::sender_kind::drafted: break;
+    default: break; // the fixture makes only the kinds above
     }
     return QStringLiteral("drafted");
 }
@@ -71,6 +72,7 @@ inline QString saved_text(secretariat::sender_kind kind)
     case secretariat::sender_kind::request: return QStringLiteral(" مديريت گردش كار به شماره سند ");
     case secretariat::sender_kind::notice: return QStringLiteral(" مديريت اطلاع رساني به شماره سند ");
     case secretariat::sender_kind::drafted: break;
+    default: break; // the fixture makes only the kinds above
     }
     return QStringLiteral(" مديريت تحرير نامه به شماره سند ");
 }

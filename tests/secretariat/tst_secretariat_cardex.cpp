@@ -41,11 +41,6 @@ QList<qint64> listed(cardex_screen& s)
     return out;
 }
 
-QString cell(cardex_screen& s, int row, const QString& field)
-{
-    return s.rows()->value(row, s.rows()->column_of(field)).toString();
-}
-
 // The key list's row whose column `field` reads `text` (trimmed); -1 none.
 int key_row_of(cardex_screen& s, const QString& text)
 {

@@ -346,7 +346,7 @@ private slots:
         test::loopback_smtp closed(refusing);
         QVERIFY(!send_mail(who(), account_for(closed.port()), three_persons()).sent);
 
-        for (const QString table : tables_.tables())
+        for (const QString& table : tables_.tables())
             for (const auto& row : conn_->rows(QStringLiteral("SELECT * FROM ") + table))
                 for (const QVariant& v : row)
                     QVERIFY2(!v.toString().contains(password), qPrintable(table));

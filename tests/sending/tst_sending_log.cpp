@@ -170,7 +170,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(int, serial);
         QFETCH(QStringList, expected);
-        for (const QString table : {QStringLiteral("SMS_carbar_control"), QStringLiteral("fax_carbar_control")}) {
+        for (const QString& table : {QStringLiteral("SMS_carbar_control"), QStringLiteral("fax_carbar_control")}) {
             fixture_.wipe();
             fill_log(table);
             QCOMPARE(attaches(table, 1, {from, to, serial ? std::optional<int>(serial) : std::nullopt}), expected);

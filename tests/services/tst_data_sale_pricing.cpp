@@ -12,8 +12,8 @@ namespace {
 // One row of the discount rules or the price list; unset bands stay open.
 struct rule {
     QString part;
-    QString person;        // customer; blank = any
-    QString person_sale;   // agent; blank = any
+    QString person{};      // customer; blank = any
+    QString person_sale{}; // agent; blank = any
     QString fee = QStringLiteral("0");
     QVariant darsad = QStringLiteral("0");
     QString quantity1 = QStringLiteral("0"), quantity2 = QStringLiteral("0");
