@@ -1,9 +1,7 @@
 #include "secretariat/misc_docs/misc_docs_form.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -102,10 +100,11 @@ record::record_screen_declaration misc_docs_form::declaration()
 }
 
 misc_docs_form::misc_docs_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(declaration(), access, parent), state_(state)
+    : document_screen(declaration(), state, access, parent), state_(state)
 {
     set_child_form(this);
-    set_login(state);
+    // The empty register shows "0" as its number.
+    declare_number(number_box, documents::number_mode::as_declared, {}, QStringLiteral("0"));
     if (QPushButton* undo = add_search_button(QStringLiteral("m_undo"), QStringLiteral("پاك كن")))
         connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     for (const char* name : {"mdaftar_num1", "mdaftar_num2"})
@@ -141,22 +140,19 @@ misc_docs_form::misc_docs_form(login_state& state, kit::screen_access access, QW
     files_column->addWidget(files_, 1);
     files_tab_ = add_tab(files_page, QStringLiteral("ضمائم"));
 
-    // The pages are read when their tab opens on another document.
-    pages_page->installEventFilter(this);
-}
-
-bool misc_docs_form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && pages_ && watched == pages_->parentWidget())
-        load_pages();
-    return record_screen::eventFilter(watched, event);
+    // Both follow the document shown; the pages are read when their tab
+    // opens on another document. Neither takes anything while no stored
+    // document is shown.
+    const short company = state_.current_company;
+    add_files(files_, [company](qint64 number) { return misc_doc_files(company, number); }, files_page);
+    add_pages(pages_, [company](qint64 number) { return misc_doc_pages(company, number); }, pages_page);
 }
 
 misc_docs_form::~misc_docs_form() = default;
 
 qint64 misc_docs_form::shown_number() const
 {
-    return machine().state() == record::record_state::showing ? machine().loaded_key().toLongLong() : 0;
+    return document_number();
 }
 
 QString misc_docs_form::search_text(const QString& box) const
@@ -183,61 +179,16 @@ void misc_docs_form::clear_search()
     clear_search_result();
 }
 
-void misc_docs_form::after_show(const kit::field_row& row)
-{
-    const qint64 number = row.value(QStringLiteral("daftar_num")).toLongLong();
-    try {
-        connection& conn = kit::session_connection(state_);
-        files_->set_owner(&conn, misc_doc_files(state_.current_company, number));
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    // Read again at the next opening of the pages (at once when open).
-    pages_for_ = -1;
-    if (pages_->isVisible())
-        load_pages();
-}
-
-void misc_docs_form::load_pages()
-{
-    const qint64 number = shown_number();
-    if (number == pages_for_)
-        return;
-    try {
-        pages_->set_owner(&kit::session_connection(state_), misc_doc_pages(state_.current_company, number));
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    pages_for_ = number;
-}
-
 void misc_docs_form::state_changed()
 {
-    if (!pages_ || !files_)
+    document_screen::state_changed();
+    if (!pages_)
         return;
-    const bool showing = machine().state() == record::record_state::showing;
-    pages_->parentWidget()->setEnabled(showing);
-    files_->parentWidget()->setEnabled(showing);
     // Without the update right no page is stored or deleted.
     const bool may_change = rights_now().may_change;
     for (const char* name : {"picture_save", "picture_delete"})
         if (auto* button = pages_->findChild<QPushButton*>(QLatin1String(name)))
             button->setEnabled(may_change);
-    if (machine().state() != record::record_state::empty)
-        return;
-    // The empty register: "0" in the number box, no pages or files.
-    if (auto* number = field_as<QLineEdit>(number_box)) {
-        const QSignalBlocker quiet(number);
-        number->setText(QStringLiteral("0"));
-    }
-    try {
-        connection& conn = kit::session_connection(state_);
-        files_->set_owner(&conn, misc_doc_files(state_.current_company, 0));
-        pages_->set_owner(&conn, misc_doc_pages(state_.current_company, 0));
-        pages_for_ = 0;
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
 }
 
 QString misc_docs_form::delete_refusal(const QVariant& key)

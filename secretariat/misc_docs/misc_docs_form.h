@@ -1,6 +1,6 @@
 #pragma once
 #include "database/store/attachment_store.h"
-#include "kit/record/record_screen.h"
+#include "documents/screen/document_screen.h"
 
 namespace kavon {
 struct login_state;
@@ -18,7 +18,7 @@ namespace kavon::secretariat {
 // and the steps walk, the scanned pages and the attached files of the
 // document shown. New, save, cancel, delete and storing a page need the
 // secretariat's update right. The list prints as `kavon_sanad_rep`.
-class misc_docs_form : public record::record_screen {
+class misc_docs_form : public documents::document_screen {
     Q_OBJECT
 public:
     explicit misc_docs_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
@@ -41,16 +41,13 @@ public:
     QString search_text(const QString& box) const;
 
 protected:
-    void after_show(const kit::field_row& row) override;
     void state_changed() override;
     QString delete_refusal(const QVariant& key) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Whether the shown document's pages and files may change now; a
     // refusal is shown.
     bool may_change_attachments();
-    void load_pages();
     // The files grid's store and delete of row `row` of the shown document.
     store::save_outcome store_file(int row, const QString& path, const QString& desc);
     store::save_outcome remove_file(int row);
@@ -62,7 +59,6 @@ private:
     kit::file_grid* files_ = nullptr;
     int pages_tab_ = -1;
     int files_tab_ = -1;
-    qint64 pages_for_ = -1;
 };
 
 } // namespace kavon::secretariat
