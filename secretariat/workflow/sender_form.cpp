@@ -13,7 +13,6 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
-#include "kit/record/written_mark.h"
 #include "kit/session.h"
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -107,11 +106,14 @@ private:
 };
 
 sender_form::sender_form(sender_kind kind, login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(sender_declaration(sender_variant_of(kind)), access, parent), variant_(sender_variant_of(kind)),
-      state_(state), base_lists_(std::make_unique<masterdata::base_lists>())
+    : document_screen(sender_declaration(sender_variant_of(kind)), state, access, parent),
+      variant_(sender_variant_of(kind)), state_(state), base_lists_(std::make_unique<masterdata::base_lists>())
 {
     setObjectName(sender_traits_of(kind).form_name);
-    set_login(state);
+    // The save gives the number; the drafted letter's empty screen shows 0.
+    declare_number(variant_.number_box, number_mode::given_by_save, {},
+                   uses_letter_table(kind) ? QStringLiteral("0") : QString());
+    declare_rights(QStringLiteral("right_kavon_auto_updateable"), QStringLiteral("right_kavon_auto_deleteable"));
     build_document();
     build_parts();
     build_lists();
@@ -275,13 +277,23 @@ void sender_form::build_document()
     subject_editor_->setToolTip(QStringLiteral("موضوع"));
     connect(subject_editor_, &QPushButton::clicked, this, [this] { open_subject_editor(); });
     buttons->addStretch(1);
-    final_ = button(QStringLiteral("final"), sender_screen_texts::final_button);
-    final_->setCheckable(true);
-    connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
+    buttons->addWidget(declare_finalise({sender_screen_texts::final_button, QString(), [this] { return shown_final(); },
+                                         [this] { return sender_traits_of(variant_.kind).form_name + QStringLiteral("_final"); }}));
     layout->addLayout(buttons);
 
-    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
-        connect(box, &QCheckBox::clicked, this, [this] { set_void_mark(); });
+    add_lines(lines_, refer_);
+    // The void box: a stored document's is written at once under the update
+    // right (once the screen was activated), a new one's with its save.
+    documents::document_mark void_mark;
+    void_mark.box = QStringLiteral("mbatel");
+    void_mark.column = QStringLiteral("batel");
+    void_mark.write = [this](bool on) {
+        return rights_now().may_change ? documents().set_void(shown_, on) : save_outcome::refused({});
+    };
+    void_mark.written = [this](bool) { void_mark_written(); };
+    void_mark.may_write = [this] { return screen_ready_; };
+    void_mark.needs_update_right = true;
+    declare_mark(std::move(void_mark));
 }
 
 void sender_form::build_parts()
@@ -297,44 +309,38 @@ void sender_form::build_parts()
     } else if (is_register_kind(variant_.kind)) {
         build_register_files();
     }
-}
-
-void sender_form::show_parts(qint64 number)
-{
+    // Each follows the document shown.
     if (files_)
-        files_->show_document(number);
+        add_part_of(files_);
     if (pages_)
-        pages_->show_document(number);
+        add_part_of(pages_);
     if (body_)
-        body_->show_document(number);
-    if (fax_files_) {
-        fax_files_->show_document(number);
-        show_file_answer(-1);
-    }
-    if (media_)
-        media_->show_document(number);
+        add_part_of(body_);
+    if (fax_files_)
+        add_part([this](qint64 number) {
+            fax_files_->show_document(number);
+            show_file_answer(-1);
+        });
+    add_part_of(media_);
 }
 
 // ------------------------------------------------------------ showing
 
-void sender_form::after_show(const field_row&)
+qint64 sender_form::document_read(const field_row&)
 {
-    showing_ = true;
     const std::optional<sender_document>& shown = rules_ ? rules_->last() : std::nullopt;
     shown_ = shown ? *shown : sender_document{};
-    final_->setChecked(shown_final());
     // A refer goes out only while the document is still the one shown.
     if (shown_.number > 0)
         lines_->set_loaded_document(documents().declaration_ptr(), documents().loaded_record(shown_));
     else
         lines_->set_loaded_document({}, {});
-    lines_->load(shown_.number);
+    return shown_.number;
+}
+
+void sender_form::document_shown()
+{
     show_answer(0);
-    if (media_)
-        media_->clear_waiting();
-    show_parts(shown_.number);
-    fields()->set_changed(false);
-    showing_ = false;
 }
 
 void sender_form::show_answer(int row)
@@ -345,7 +351,7 @@ void sender_form::show_answer(int row)
         return;
     }
     // Showing a document: the first line's answer, or (drafted letter) none.
-    const bool blank = showing_ && !variant_.answer_on_show;
+    const bool blank = showing_document() && !variant_.answer_on_show;
     const stored_line* line = blank ? nullptr : lines_->stored_at(row);
     QString answer;
     if (line)
@@ -361,72 +367,35 @@ void sender_form::show_answer(int row)
     emit list_position_changed(row + 1, count);
 }
 
-void sender_form::clear_fields()
+void sender_form::clear_document(bool adding)
 {
-    if (!edit_machine().adding()) {
-        record_screen::clear_fields();
-        // The drafted letter's empty screen shows the number 0.
-        if (uses_letter_table(variant_.kind))
-            if (auto* number = fields()->box_as<QLineEdit>(variant_.number_box))
-                number->setText(QStringLiteral("0"));
+    if (!adding) {
+        document_screen::clear_document(false);
         shown_ = {};
-        final_->setChecked(false);
-        lines_->load(0);
-        show_parts(0);
-        if (media_)
-            media_->clear_waiting();
         return;
     }
     // New: the date and the subject of the document shown before stay;
     // the rest (the archive place with what it remembered) is emptied.
     const QString date = box_text(variant_.date_box);
     const QString subject_text = subject();
-    record_screen::clear_fields();
+    document_screen::clear_document(true);
     if (const kit::field_decl* d = fields()->decl(variant_.date_box))
         kit::declared_fields::set_value(*d, fields()->box(variant_.date_box), date);
     if (kit::pick_box* box = pick(QStringLiteral("mmozoh")))
         box->set_code(subject_text);
-    final_->setChecked(false);
-    lines_->load(0);
-    show_parts(0);
-    if (media_)
-        media_->clear_waiting();
-    fields()->set_changed(true);
 }
 
-void sender_form::set_fields_enabled(bool on)
+void sender_form::document_editable(bool)
 {
-    record_screen::set_fields_enabled(on);
-    // The number is given by the save; the answer is the current line's.
-    if (auto* number = fields()->box_as<QLineEdit>(variant_.number_box))
-        number->setReadOnly(true);
+    // The answer is the current line's.
     if (auto* answer = fields()->box_as<QPlainTextEdit>(QStringLiteral("mpasokh")))
         answer->setReadOnly(variant_.kind == sender_kind::drafted);
-    lines_->setEnabled(on);
 }
 
 void sender_form::prepare_new()
 {
     if (QWidget* date = fields()->box(variant_.date_box))
         date->setFocus();
-}
-
-void sender_form::state_changed()
-{
-    const bool stored = !edit_machine().adding() && shown_.number > 0;
-    // Lines are added and sent for a stored document only.
-    refer_->setEnabled(stored);
-    lines_->picker_button()->setEnabled(stored);
-    // The void box is written under the update right only.
-    if (QWidget* box = fields()->box(QStringLiteral("mbatel")))
-        box->setEnabled(machine().state() != record::record_state::empty && rights_now().may_change);
-}
-
-record::record_rights sender_form::rights_now()
-{
-    const store::login who = kit::store_login(state_, access());
-    return {who.allowed(QStringLiteral("right_kavon_auto_updateable")),
-            who.allowed(QStringLiteral("right_kavon_auto_deleteable"))};
 }
 
 bool sender_form::event(QEvent* event)
@@ -440,13 +409,6 @@ bool sender_form::event(QEvent* event)
 }
 
 // ------------------------------------------------------ save and delete
-
-bool sender_form::before_save(field_row& row, bool)
-{
-    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
-        row.insert(QStringLiteral("batel"), box->isChecked() ? 1 : 0);
-    return true;
-}
 
 void sender_form::after_save(const QVariant&)
 {
@@ -481,35 +443,15 @@ save_outcome sender_form::delete_record(const QVariant&)
 
 // ---------------------------------------------------------------- marks
 
-void sender_form::set_void_mark()
+void sender_form::void_mark_written()
 {
-    auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel"));
-    // A new document's box goes with its save; nothing is written while the
-    // screen loads or shows a document.
-    if (!box || !screen_ready_ || showing_ || edit_machine().adding() || shown_.number <= 0)
-        return;
-    const bool on = box->isChecked();
-    const bool written = record::write_mark(box, on, [&] {
-        return rights_now().may_change ? documents().set_void(shown_, on) : save_outcome::refused({});
-    });
-    if (written) {
-        // The row as stored now is the one a refer compares with.
-        try {
-            if (const std::optional<sender_document> fresh = documents().find(shown_.number))
-                shown_ = *fresh;
-        } catch (const db_error& e) {
-            report_db_error(e);
-        }
-        lines_->set_loaded_document(documents().declaration_ptr(), documents().loaded_record(shown_));
+    try {
+        if (const std::optional<sender_document> fresh = documents().find(shown_.number))
+            shown_ = *fresh;
+    } catch (const db_error& e) {
+        report_db_error(e);
     }
-    fields()->set_changed(false);
-}
-
-bool sender_form::open_finalise()
-{
-    // The button shows the shown document's flag until it is shown again.
-    final_->setChecked(shown_final());
-    return open_form(sender_traits_of(variant_.kind).form_name + QStringLiteral("_final"));
+    lines_->set_loaded_document(documents().declaration_ptr(), documents().loaded_record(shown_));
 }
 
 bool sender_form::open_subject_editor()

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "kit/record/record_screen.h"
+#include "documents/screen/document_screen.h"
 #include "secretariat/workflow/sender_host.h"
 #include "secretariat/workflow/sender_print.h"
 #include "secretariat/workflow/sender_store.h"
@@ -50,7 +50,7 @@ class sender_media;
 // the search and list tabs, and the request's files and pages, the
 // drafted letter's body or the fax's and e-mail's files on tabs of their
 // own.
-class sender_form : public record::record_screen, public sender_host, public sender_printable {
+class sender_form : public documents::document_screen, public sender_host, public sender_printable {
     Q_OBJECT
 public:
     sender_form(sender_kind kind, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
@@ -62,7 +62,6 @@ public:
 
     documents::referral_lines_grid* line_grid() const { return lines_; }
     QPushButton* refer_button() const { return refer_; }
-    QPushButton* final_button() const { return final_; }
     QLineEdit* active_user_box() const { return active_user_; }
     sender_media* media() const { return media_; }
     // Fax and e-mail: the files tab, the answer box about the current file
@@ -79,9 +78,6 @@ public:
     // The refer button: the unsent lines after the checks and the question;
     // false when nothing was sent.
     bool refer();
-    // The `final` button: the kind's finalise dialog; false when it could
-    // not open.
-    bool open_finalise();
     // The subject list editor, for a user holding its right.
     bool open_subject_editor();
 
@@ -113,17 +109,15 @@ public:
 
 protected:
     record::record_rules& rules() override;
-    void after_show(const kit::field_row& row) override;
-    void clear_fields() override;
-    void set_fields_enabled(bool on) override;
+    qint64 document_read(const kit::field_row& row) override;
+    void document_shown() override;
+    void clear_document(bool adding) override;
+    void document_editable(bool on) override;
     void prepare_new() override;
-    bool before_save(kit::field_row& row, bool adding) override;
     void after_save(const QVariant& key) override;
     store::save_outcome delete_record(const QVariant& key) override;
     QString delete_refusal(const QVariant& key) override;
-    record::record_rights rights_now() override;
     std::optional<std::vector<QVariant>> search_keys() override;
-    void state_changed() override;
     bool list_choice_stored(const QVariant& key) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,11 +144,12 @@ private:
     void build_lists();
     void build_search();
     void build_find_box();
-    void set_void_mark();
+    // The void mark written at once: the row as stored now is the one a
+    // refer compares with.
+    void void_mark_written();
     // Lines typed in the grid and not sent yet.
     int unsent_lines() const;
     void show_answer(int row);
-    void show_parts(qint64 number);
     void tab_shown(int index);
     // The subject box's own view of the session's subject list, filtered
     // by F9 for this box alone.
@@ -176,7 +171,6 @@ private:
     sender_document shown_;
     documents::referral_lines_grid* lines_ = nullptr;
     QPushButton* refer_ = nullptr;
-    QPushButton* final_ = nullptr;
     QPushButton* subject_editor_ = nullptr;
     QLineEdit* active_user_ = nullptr;
     QLineEdit* find_num_ = nullptr;
@@ -202,7 +196,6 @@ private:
         bool narrowed = false;
     } search_subject_;
     bool screen_ready_ = false;   // activated once: the void box writes from then on
-    bool showing_ = false;
 };
 
 } // namespace kavon::secretariat
