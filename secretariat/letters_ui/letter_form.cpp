@@ -88,10 +88,20 @@ private:
 };
 
 letter_form::letter_form(const letter_variant& v, login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(letter_declaration(v, [this](int code) { return pick_lists().line_list(code); }), access, parent),
+    : document_screen(letter_declaration(v, [this](int code) { return pick_lists().line_list(code); }), state, access,
+                      parent),
       variant_(v), state_(state)
 {
     setObjectName(v.form_name);
+    // The register number is typed only where the settings allow it.
+    declare_number(QStringLiteral("mdaftar_num"), number_mode::typed_when_allowed,
+                   [this] { return letters::number_typed(store().settings(), kind(), variant_.edition); });
+    // The plain secretariat guards new, save, back and delete by its one
+    // update right.
+    if (v.edition == letters::letter_edition::secretariat)
+        declare_rights(QStringLiteral("right_kavon_updateable"), QStringLiteral("right_kavon_updateable"));
+    else
+        declare_rights(QStringLiteral("right_kavon_auto_updateable"), QStringLiteral("right_kavon_auto_deleteable"));
     build_pages();
     build_links();
     build_search();
@@ -167,11 +177,23 @@ void letter_form::build_pages()
                                 refer_copies_);
             connect(refer_copies_, &QPushButton::clicked, this, [this] { refer(true); });
         }
+        add_lines(lines_, refer_);
+        if (copies_)
+            add_lines(copies_, refer_copies_);
     }
 
     // The scanned pages on a page of their own.
     pages_ = new letter_pages(*this);
     add_tab(pages_, variant_.kind == 1 ? QStringLiteral("تصوير ") : QStringLiteral(" تصوير "));
+    // Read again when their page is shown; a new letter keeps what was
+    // shown until it is stored.
+    add_part([this](qint64 number) {
+        if (number == 0 && edit_machine().adding())
+            return;
+        pages_->forget();
+        if (number > 0 && pages_->isVisible())
+            pages_->open();
+    });
 
     // The attached files on their inner page, changed only as the shown
     // letter allows (the update right, no answered line, not final).
@@ -203,19 +225,24 @@ void letter_form::build_pages()
         },
         [this](int row) { return store().delete_file(shown_, row); });
     files_->set_desc_choices([this] { return pick_lists().file_descriptions(); });
+    const short company = state_.current_company;
+    const auto code = letters::codes_of(this->kind()).code;
+    add_files(files_, [company, code](qint64 number) { return store::attachment_owner{company, code, number, {}}; });
 
     // The finalise button at the far end of the command bar shows the
-    // shown letter's final state.
-    final_ = new QPushButton(entry_fields());
-    final_->setObjectName(QStringLiteral("final"));
-    final_->setToolTip(letter_texts::final_tip);
-    final_->setText(letter_texts::final_tip);
-    final_->setCheckable(true);
-    connect(final_, &QPushButton::clicked, this, [this] { open_finalise(); });
+    // shown letter's final state; the plain secretariat's screens open
+    // their own kind's dialog.
     auto* bar = new QHBoxLayout(entry_fields());
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch(1);
-    bar->addWidget(final_);
+    bar->addWidget(declare_finalise({letter_texts::final_tip, letter_texts::final_tip,
+                                     [this] { return shown_.final_flag.trimmed() == QLatin1String("1"); },
+                                     [this] {
+                                         if (variant_.edition == letters::letter_edition::secretariat)
+                                             return variant_.finalise_form;
+                                         const finalise_member* member = finalise_member_of_kind(variant_.kind);
+                                         return member ? member->form_name : QString();
+                                     }}));
 
     try {
         for (const kit::field_decl& d : declaration().fields)
@@ -224,23 +251,18 @@ void letter_form::build_pages()
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbatel")))
-        connect(box, &QCheckBox::clicked, this, [this](bool on) { set_void_mark(on); });
+    declare_marks();
     // The plain line grids tell the main window their current row and count.
     for (const char* name : {"SSDBGrid1", "SSDBGrid3"})
         if (auto* grid = fields()->box_as<kit::line_grid>(QLatin1String(name)))
             grid->report_position(true);
-    // The secretariat saves the archive box with the letter.
-    if (auto* box = fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")); box && variant_.void_box)
-        connect(box, &QCheckBox::clicked, this, [this](bool on) { set_archive_mark(on); });
     inner_tabs()->setCurrentIndex(variant_.inner_start_page);
 }
 
 // ------------------------------------------------------------ showing
 
-void letter_form::after_show(const field_row&)
+qint64 letter_form::document_read(const field_row&)
 {
-    showing_ = true;
     const std::optional<letters::letter> shown = rules_ ? rules_->last() : std::nullopt;
     shown_ = shown ? store().loaded(*shown) : letters::loaded_letter{};
     if (shown) {
@@ -264,59 +286,35 @@ void letter_form::after_show(const field_row&)
                 box->set_code(pick_lists().project_name(shown->text(QStringLiteral("projeh"))));
         }
     }
-    final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
     // Opening on a stored letter shows the first column group.
     if (!groups_opened_) {
         groups_opened_ = true;
         if (shown_.number > 0)
             groups_[0]->setChecked(true);
     }
-    // Pages are read again when their page is shown.
-    pages_->forget();
-    if (pages_->isVisible())
-        pages_->open();
-    if (lines_)
-        lines_->load(shown_.number);
-    if (copies_)
-        copies_->load(shown_.number);
-    lock_carrying_lines();
-    show_files();
-    fields()->set_changed(false);
-    showing_ = false;
+    return shown_.number;
 }
 
-void letter_form::show_files()
+void letter_form::document_shown()
 {
-    const auto kind = static_cast<letters::letter_kind>(variant_.kind);
-    try {
-        files_->set_owner(&kit::session_connection(state_),
-                          {state_.current_company, letters::codes_of(kind).code, shown_.number > 0 ? shown_.number : 0, {}});
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
+    lock_carrying_lines();
 }
 
-void letter_form::clear_fields()
+void letter_form::clear_document(bool adding)
 {
     const auto forget_party = [this] {
         if (auto* box = fields()->box_as<kit::pick_box>(variant_.outside_box))
             letter_pick_lists::set_party(box, QString(), QString());
     };
-    if (!edit_machine().adding()) {
-        record_screen::clear_fields();
+    if (!adding) {
+        document_screen::clear_document(false);
         forget_party();
         shown_ = {};
-        pages_->forget();
-        show_files();
-        final_->setChecked(false);
-        if (lines_)
-            lines_->load(0);
-        if (copies_)
-            copies_->load(0);
         return;
     }
     // New: the registration date stays; on the outgoing screen a setting
     // keeps the previous letter's fields but for its numbers and void mark.
+    // Lines wait for the letter's number: the grids are empty, files too.
     const auto text_of = [this](const char* box) {
         const kit::field_decl* d = fields()->decl(QLatin1String(box));
         return d ? kit::declared_fields::value_of(*d, fields()->box(d->box)) : QVariant();
@@ -332,43 +330,18 @@ void letter_form::clear_fields()
         put("mbatel", 0);
         put("SSDBGrid1", QVariantList());
     } else {
-        record_screen::clear_fields();
+        document_screen::clear_document(true);
         forget_party();
         put("mdaftar_date", registered);
     }
-    final_->setChecked(false);
-    // Lines wait for the letter's number: the grids are empty, files too.
-    if (lines_)
-        lines_->load(0);
-    if (copies_)
-        copies_->load(0);
-    try {
-        files_->set_owner(&kit::session_connection(state_), {state_.current_company, store().codes().code, 0, {}});
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
-    fields()->set_changed(true);
 }
 
-void letter_form::set_fields_enabled(bool on)
+void letter_form::document_editable(bool)
 {
-    record_screen::set_fields_enabled(on);
-    // The register number is typed only where the settings allow it; the
-    // saved-by and approved-by names are shown only; the void and archive
-    // marks are written at once for a stored letter and with the save for a
-    // new one.
-    if (auto* number = fields()->box_as<QLineEdit>(QStringLiteral("mdaftar_num")))
-        number->setReadOnly(!letters::number_typed(store().settings(), kind(), variant_.edition));
+    // The saved-by and approved-by names are shown only.
     for (const char* name : {"mperson_save", "mperson_ok"})
         if (auto* box = fields()->box_as<QLineEdit>(QLatin1String(name)))
             box->setReadOnly(true);
-    for (const char* name : {"mbatel", "mbaygan"})
-        if (QWidget* box = fields()->box(QLatin1String(name)))
-            box->setEnabled(on);
-    if (lines_)
-        lines_->setEnabled(on);
-    if (copies_)
-        copies_->setEnabled(on);
     // Plain lines stay enabled in every state, as the record screen left them.
     for (const char* name : {"SSDBGrid1", "SSDBGrid3"})
         if (QWidget* grid = variant_.edition == letters::letter_edition::secretariat ? fields()->box(QLatin1String(name)) : nullptr)
@@ -379,23 +352,6 @@ void letter_form::prepare_new()
 {
     if (QWidget* number = fields()->box(QStringLiteral("mdaftar_num")))
         number->setFocus();
-}
-
-void letter_form::state_changed()
-{
-    const bool adding = edit_machine().adding();
-    // Lines are sent for a stored letter only (the automation's).
-    if (refer_)
-        refer_->setEnabled(!adding && shown_.number != 0);
-    if (refer_copies_)
-        refer_copies_->setEnabled(!adding && shown_.number != 0);
-    if (lines_)
-        lines_->picker_button()->setEnabled(!adding && shown_.number != 0);
-    if (copies_)
-        copies_->picker_button()->setEnabled(!adding && shown_.number != 0);
-    // Files belong to a stored letter: none while a new one is typed or
-    // the register is empty.
-    files_->setEnabled(!adding && shown_.number != 0);
 }
 
 std::vector<letter_form::line_place> letter_form::line_places(bool copies) const
@@ -416,19 +372,6 @@ std::vector<letter_form::line_place> letter_form::line_places(bool copies) const
     for (const QStringList& row : grid->lines())
         out.push_back({row.value(place), action >= 0 ? row.value(action) : QString()});
     return out;
-}
-
-record::record_rights letter_form::rights_now()
-{
-    const store::login who = kit::store_login(state_, access());
-    // The plain secretariat guards new, save, back and delete by its one
-    // update right.
-    if (variant_.edition == letters::letter_edition::secretariat) {
-        const bool update = who.allowed(QStringLiteral("right_kavon_updateable"));
-        return {update, update};
-    }
-    return {who.allowed(QStringLiteral("right_kavon_auto_updateable")),
-            who.allowed(QStringLiteral("right_kavon_auto_deleteable"))};
 }
 
 // ------------------------------------------------------ save and delete
@@ -461,13 +404,10 @@ std::vector<letters::grid_line> letter_form::copy_lines() const
     return out;
 }
 
-bool letter_form::before_save(field_row& row, bool)
+bool letter_form::before_save(field_row& row, bool adding)
 {
-    // The void and archive boxes: a stored letter's were written as they
-    // were left, a new letter's go with its save.
-    for (const auto& [box, column] : {std::pair{"mbatel", "batel"}, std::pair{"mbaygan", "baygan"}})
-        if (auto* check = fields()->box_as<QCheckBox>(QLatin1String(box)))
-            row.insert(QLatin1String(column), check->isChecked() ? 1 : 0);
+    // The void and archive boxes.
+    document_screen::before_save(row, adding);
     // Parties, centres and projects are stored by code, "0" for none.
     if (!variant_.outside_box.isEmpty()) {
         row.insert(variant_.outside_column, pick_lists().party_code(fields()->box_as<kit::pick_box>(variant_.outside_box)));
@@ -545,43 +485,33 @@ void letter_form::lock_carrying_lines()
 
 // ---------------------------------------------------------------- marks
 
-void letter_form::set_void_mark(bool on)
+void letter_form::declare_marks()
 {
-    if (showing_ || edit_machine().adding())
-        return;
-    record::write_mark(fields()->box_as<QCheckBox>(QStringLiteral("mbatel")), on,
-                       [&] { return store().set_void(shown_, on); });
-    fields()->set_changed(false);
-}
-
-void letter_form::set_archive_mark(bool on)
-{
-    if (showing_ || edit_machine().adding())
-        return;
-    const QString date = kit::declared_fields::value_of(*fields()->decl(QStringLiteral("mbaygan_date")),
-                                                        fields()->box(QStringLiteral("mbaygan_date")))
-                             .toString();
-    const QString place = fields()->box_as<kit::pick_box>(QStringLiteral("mbaygan_place"))->code();
-    if (!record::write_mark(fields()->box_as<QCheckBox>(QStringLiteral("mbaygan")), on,
-                            [&] { return store().set_archive(shown_, on, date, place); }))
-        return;
-    // Only the outgoing screen says the mark was stored.
-    if (variant_.kind == 2)
-        show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);
-}
-
-// ------------------------------------------------------------- finalise
-
-bool letter_form::open_finalise()
-{
-    // The button shows the shown letter's state; a click does not change it,
-    // and the letter is not read again when the dialog closes.
-    final_->setChecked(shown_.final_flag.trimmed() == QLatin1String("1"));
-    // The plain secretariat's screens open their own kind's dialog.
-    if (variant_.edition == letters::letter_edition::secretariat)
-        return open_form(variant_.finalise_form);
-    const finalise_member* member = finalise_member_of_kind(variant_.kind);
-    return member && open_form(member->form_name);
+    documents::document_mark void_mark;
+    void_mark.box = QStringLiteral("mbatel");
+    void_mark.column = QStringLiteral("batel");
+    void_mark.write = [this](bool on) { return store().set_void(shown_, on); };
+    declare_mark(std::move(void_mark));
+    // The secretariat saves the archive box with the letter.
+    documents::document_mark archive;
+    archive.box = QStringLiteral("mbaygan");
+    archive.column = QStringLiteral("baygan");
+    archive.settles_input = false;
+    if (variant_.void_box) {
+        archive.write = [this](bool on) {
+            const QString date = kit::declared_fields::value_of(*fields()->decl(QStringLiteral("mbaygan_date")),
+                                                                fields()->box(QStringLiteral("mbaygan_date")))
+                                     .toString();
+            const QString place = fields()->box_as<kit::pick_box>(QStringLiteral("mbaygan_place"))->code();
+            return store().set_archive(shown_, on, date, place);
+        };
+        // Only the outgoing screen says the mark was stored.
+        archive.written = [this](bool on) {
+            if (variant_.kind == 2)
+                show_notice_text(on ? letters::letter_texts::archived_notice : letters::letter_texts::unarchived_notice);
+        };
+    }
+    declare_mark(std::move(archive));
 }
 
 // ------------------------------------------------------------- referral

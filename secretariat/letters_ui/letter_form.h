@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "kit/record/record_screen.h"
+#include "documents/screen/document_screen.h"
 #include "secretariat/letters/letter_store.h"
 
 class QCheckBox;
@@ -39,7 +39,7 @@ class letter_rules;
 // notes, files; the internal screen's copies), the command bar; the
 // letter's register number is its key. What a register stores and checks
 // is the letter store's; the screen holds what was typed and what was shown.
-class letter_form : public record::record_screen {
+class letter_form : public documents::document_screen {
     Q_OBJECT
 public:
     letter_form(const letter_variant& v, login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
@@ -65,14 +65,9 @@ public:
         QString action;
     };
     std::vector<line_place> line_places(bool copies = false) const;
-    QPushButton* final_button() const { return final_; }
     QTabWidget* inner_pages() const { return inner_tabs(); }
     letter_pages* pages() const { return pages_; }
     letter_pick_lists& pick_lists();
-
-    // The `final` button: the register's finalise dialog, modal; false when
-    // it could not open.
-    bool open_finalise();
 
     // Sends the unsent lines of one grid after the question; false when
     // nothing was sent.
@@ -115,16 +110,15 @@ public:
 
 protected:
     record::record_rules& rules() override;
-    void after_show(const kit::field_row& row) override;
-    void clear_fields() override;
-    void set_fields_enabled(bool on) override;
+    qint64 document_read(const kit::field_row& row) override;
+    void document_shown() override;
+    void clear_document(bool adding) override;
+    void document_editable(bool on) override;
     void prepare_new() override;
     bool before_save(kit::field_row& row, bool adding) override;
     store::save_outcome delete_record(const QVariant& key) override;
     QString delete_refusal(const QVariant& key) override;
-    record::record_rights rights_now() override;
     std::optional<std::vector<QVariant>> search_keys() override;
-    void state_changed() override;
 
 private:
     friend class letter_rules;
@@ -141,17 +135,14 @@ private:
     // Shows the letter of `kind` numbered `letter_number` here or on its own
     // screen; the kind's notice when there is none.
     bool open_by_letter_number(int kind, const QString& letter_number);
-    // The shown letter's attached files in their grid (none while a new
-    // letter is typed).
-    void show_files();
     void build_result_groups();
     void set_column_group(int box, bool on);
     // The list tab shown again: the ticked groups stay as they were unless
     // a search ran since.
     void list_tab_shown(int index);
     void lock_carrying_lines();
-    void set_void_mark(bool on);
-    void set_archive_mark(bool on);
+    // The void and archive marks, written at once for a stored letter.
+    void declare_marks();
     int line_count(const documents::referral_lines_grid* grid) const;
     std::vector<letters::grid_line> copy_lines() const;
     letters::letter_kind kind() const;
@@ -167,9 +158,7 @@ private:
     kit::file_grid* files_ = nullptr;
     QPushButton* refer_ = nullptr;
     QPushButton* refer_copies_ = nullptr;
-    QPushButton* final_ = nullptr;
     letter_pages* pages_ = nullptr;
-    bool showing_ = false;
     store::query_model* result_ = nullptr;     // the last search's letters
     QCheckBox* groups_[3] = {};
     QStyledItemDelegate* centred_ = nullptr;
