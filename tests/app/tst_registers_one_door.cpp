@@ -24,6 +24,7 @@
 #include "items/warehouse_store.h"
 #include "parties/person_register.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
