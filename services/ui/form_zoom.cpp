@@ -1,3 +1,4 @@
+// Enlarging a form and its controls by the user's zoom, from their designed values.
 #include "services/ui/show_form.h"
 #include "services/ui/centred_delegate.h"
 
@@ -5,67 +6,52 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
 #include <QSet>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
-#include <QWindow>
-#include <QLineEdit>
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "services/login_state.h"
-#include "services/ui/form_host.h"
+#include "services/ui/form_geometry.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/look.h"
 #include "services/ui/zoom_rules.h"
 
 namespace kavon {
 
+using form_geometry::designed_form_size;
+using form_geometry::designed_size_property;
+using form_geometry::set_form_size;
+
 namespace {
 
-constexpr char child_property[] = "kavon_child_form";
-constexpr char resized_property[] = "kavon_be_resized";
-constexpr char fits_area_property[] = "kavon_fits_area";
-constexpr char designed_size_property[] = "kavon_designed_size";
 constexpr char designed_geometry_property[] = "kavon_designed_geometry";
 constexpr char designed_min_property[] = "kavon_designed_min";
 constexpr char designed_max_property[] = "kavon_designed_max";
 constexpr char designed_font_property[] = "kavon_designed_font";
 constexpr char designed_header_font_property[] = "kavon_designed_header_font";
-
-QMdiSubWindow* sub_window_of(QWidget* form)
-{
-    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
-}
 
 bool layout_contains(QLayout* layout, QWidget* widget)
 {
@@ -87,28 +73,6 @@ bool placed_by_layout(QWidget* widget)
     QWidget* parent = widget->parentWidget();
     QLayout* layout = parent ? parent->layout() : nullptr;
     return layout && layout_contains(layout, widget);
-}
-
-QSize designed_form_size(QWidget* form)
-{
-    const QVariant recorded = form->property(designed_size_property);
-    if (recorded.isValid())
-        return recorded.toSize();
-    if (!form->testAttribute(Qt::WA_Resized))
-        form->adjustSize();
-    const QSize size = form->size();
-    form->setProperty(designed_size_property, size);
-    return size;
-}
-
-void set_form_size(QWidget* form, const QSize& size)
-{
-    if (QMdiSubWindow* sub = sub_window_of(form)) {
-        const QSize frame = sub->size() - form->size();
-        sub->resize(size + frame);
-    } else {
-        form->resize(size);
-    }
 }
 
 QFont designed_font(QWidget* widget, const char* property = designed_font_property)
@@ -617,226 +581,16 @@ void visit_children(QWidget* container, zoom_pass& pass)
         descend(widget, pass);
     }
 }
-
-modal_hold& installed_hold()
-{
-    static modal_hold hold;
-    return hold;
-}
-
-QPointer<QWidget>& held_screen()
-{
-    static QPointer<QWidget> screen;
-    return screen;
-}
-
-// Screens opened while a modal screen is held (its print preview, the
-// report titles): above it, as windows of their own, until it closes.
-QList<QPointer<QWidget>>& held_children()
-{
-    static QList<QPointer<QWidget>> children;
-    return children;
-}
-
-// A child form that closes itself (its own exit or cancel button) takes its
-// sub-window with it; otherwise an empty frame stayed in the area. A close
-// the form refused (unsaved input kept) leaves both open.
-void close_frame_with_form(QWidget* form, QMdiSubWindow* sub)
-{
-    struct closer : QObject {
-        QPointer<QMdiSubWindow> frame;
-        QPointer<QWidget> inner;
-        closer(QWidget* f, QMdiSubWindow* s) : QObject(f), frame(s), inner(f) {}
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (watched == inner && event->type() == QEvent::Close)
-                QMetaObject::invokeMethod(this, [frame = frame, inner = inner] {
-                    if (frame && frame->isVisible() && (!inner || !inner->isVisible()))
-                        frame->close();
-                }, Qt::QueuedConnection);
-            return false;
-        }
-    };
-    form->installEventFilter(new closer(form, sub));
-}
-
-void show_above_held(QWidget* form, QWidget* held, int zoom_percent)
-{
-    if (held_children().contains(form) && form->isVisible()) {
-        form->raise();
-        form->activateWindow();
-        return;
-    }
-    const QSize designed = designed_form_size(form);
-    form->setParent(held, Qt::Window);
-    set_form_size(form, designed);
-    if (zoom_percent != 0)
-        resize_form_by_zoom(form, zoom_percent);
-    form->setProperty(resized_property, true);
-    held_children().removeAll(form);
-    held_children() << form;
-    form->show();
-    // Over the main window's area, as a child screen would be, so that the
-    // menus and the toolbar stay in view; never larger than the area.
-    if (QMdiArea* host = form_host()) {
-        const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
-        const QSize frame = form->frameGeometry().size() - form->size();
-        form->resize(form->size().boundedTo(area.size() - frame));
-        const int width = form->frameGeometry().width();
-        const int left = host->layoutDirection() == Qt::RightToLeft ? area.right() - width + 1 : area.left();
-        form->move(left, area.top());
-    }
-    form->activateWindow();
-}
-
-// The modal screen closed: what it opened and is still open moves into the
-// main window's area as the child screen it is.
-void release_held_children()
-{
-    const QList<QPointer<QWidget>> children = std::exchange(held_children(), {});
-    for (const QPointer<QWidget>& child : children) {
-        if (!child || !child->isVisible())
-            continue;
-        child->hide();
-        child->setParent(nullptr, Qt::Widget);
-        child->setProperty(resized_property, false);
-        show_form(child);
-        // Hidden on the way, it is shown again inside its frame.
-        if (child && child->parentWidget() && !child->isVisible())
-            child->show();
-    }
-}
-
-void run_modal(QWidget* form)
-{
-    if (auto* dialog = qobject_cast<QDialog*>(form)) {
-        dialog->exec();
-        return;
-    }
-    // Held: the main window keeps its toolbar for this screen; the screen
-    // stays above the main window as its own dialog window.
-    // Only a main window on the screen holds it: before the login shows it
-    // (the first-run screens) a modal screen is modal on its own, else the
-    // login form's modality would lock it out.
-    QWidget* host = form_host_window();
-    const bool hold = installed_hold() && !held_screen() && host && host->isVisible();
-    if (hold && !form->parentWidget())
-        form->setParent(host, form->windowFlags() | Qt::Dialog);
-    else if (!form->isWindow())
-        form->setWindowFlags(form->windowFlags() | Qt::Dialog);
-    // A modal screen that has not placed itself opens where a dialog does,
-    // over the main window's area, never in the screen's corner.
-    if (!form->testAttribute(Qt::WA_Moved))
-        place_dialog(form, 0.5);
-    form->setWindowModality(hold ? Qt::NonModal : Qt::ApplicationModal);
-    if (hold) {
-        held_screen() = form;
-        installed_hold()(true);
-    }
-    struct release {
-        bool on;
-        ~release()
-        {
-            if (!on)
-                return;
-            held_screen() = nullptr;
-            if (installed_hold())
-                installed_hold()(false);
-            release_held_children();
-        }
-    } released{hold};
-    QPointer<QWidget> guard(form);
-    QEventLoop loop;
-    struct closer : QObject {
-        QEventLoop* loop;
-        explicit closer(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
-                loop->quit();
-            return false;
-        }
-    } watcher(&loop);
-    form->installEventFilter(&watcher);
-    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form->show();
-    if (form->isVisible())
-        loop.exec(QEventLoop::DialogExec);
-    if (guard)
-        guard->removeEventFilter(&watcher);
-}
-
-QRect screen_rect(QWidget* form)
-{
-    QScreen* screen = form->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 } // namespace
-
-void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
-{
-    if (!sub || !area || sub->isMaximized())
-        return;
-    QRect frame = sub->geometry();
-    // The room left once the scroll bars a larger window brings are shown.
-    QRect room = area->viewport()->rect();
-    if (sub->widget() && sub->widget()->property(fits_area_property).toBool()) {
-        // Its body scrolls: no larger than the area, as far as it can shrink.
-        frame.setSize(frame.size().boundedTo(room.size()).expandedTo(sub->minimumSizeHint()));
-    }
-    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    bool vertical = area->verticalScrollBar()->isVisible();
-    bool horizontal = area->horizontalScrollBar()->isVisible();
-    for (int pass = 0; pass < 2; ++pass) {   // one bar can bring the other
-        if (!vertical && frame.height() > room.height()) {
-            vertical = true;
-            room.setWidth(room.width() - bar);
-        }
-        if (!horizontal && frame.width() > room.width()) {
-            horizontal = true;
-            room.setHeight(room.height() - bar);
-        }
-    }
-    // Larger than the area: the side where its captions start (the right in
-    // a right-to-left area) and its top stay in view, the rest is scrolled to.
-    const bool rtl = area->layoutDirection() == Qt::RightToLeft;
-    int x = frame.x();
-    if (frame.width() > room.width())
-        x = rtl ? room.right() + 1 - frame.width() : room.left();
-    else
-        x = std::clamp(x, room.left(), room.right() + 1 - frame.width());
-    int y = frame.height() > room.height() ? room.top()
-                                           : std::clamp(frame.y(), room.top(), room.bottom() + 1 - frame.height());
-    frame.moveTo(x, y);
-    sub->setGeometry(frame);
-}
 
 void mark_drop_down(QTableView* list)
 {
     list->setProperty(drop_down_property, true);
 }
 
-void mark_fits_area(QWidget* form)
-{
-    form->setProperty(fits_area_property, true);
-}
-
 void mark_zoom_container(QWidget* widget)
 {
     widget->setProperty(zoom_container_property, true);
-}
-
-void set_child_form(QWidget* form, bool child)
-{
-    form->setProperty(child_property, child);
-}
-
-bool is_child_form(const QWidget* form)
-{
-    return form->property(child_property).toBool();
 }
 
 void resize_form_by_zoom(QWidget* form)
@@ -873,98 +627,6 @@ void resize_form_by_zoom(QWidget* form, int zoom_percent)
         if (!folder.isEmpty() && !form->objectName().isEmpty())
             save_grid_layout(grid, grid_layout_file(folder, form->objectName(), grid->objectName()));
     }
-}
-
-void show_form(QWidget* form, short /*mode*/)
-{
-    if (!form)
-        return;
-    const int zoom_percent = current_login().zoom_percent;
-
-    if (!is_child_form(form)) {
-        designed_form_size(form);
-        if (zoom_percent != 0)
-            resize_form_by_zoom(form, zoom_percent);
-        run_modal(form);
-        return;
-    }
-    if (QWidget* held = held_screen()) {
-        show_above_held(form, held, zoom_percent);
-        return;
-    }
-
-    QMdiArea* host = form_host();
-    QMdiSubWindow* sub = sub_window_of(form);
-    if (form->property(resized_property).toBool()) {
-        if (sub && host) {
-            sub->showNormal();
-            host->setActiveSubWindow(sub);
-            sub->raise();
-        } else {
-            form->show();
-            form->raise();
-            form->activateWindow();
-        }
-        return;
-    }
-
-    // Shown at its designed size first, then grown.
-    const QSize designed = designed_form_size(form);
-    if (host) {
-        if (!sub) {
-            sub = host->addSubWindow(form);
-            close_frame_with_form(form, sub);
-        }
-        sub->show();
-        set_form_size(form, designed);
-        host->setActiveSubWindow(sub);
-    } else {
-        if (!form->isWindow())
-            form->setWindowFlags(form->windowFlags() | Qt::Window);
-        form->show();
-    }
-    if (zoom_percent != 0)
-        resize_form_by_zoom(form, zoom_percent);
-    if (host && sub)
-        place_in_area(sub, host);
-    form->setProperty(resized_property, true);
-}
-
-void close_form(QWidget* form)
-{
-    if (!form)
-        return;
-    if (auto* dialog = qobject_cast<QDialog*>(form))
-        dialog->reject();
-    else if (QMdiSubWindow* sub = sub_window_of(form))
-        sub->close();
-    else
-        form->close();
-}
-
-void place_dialog(QWidget* form, double top_share)
-{
-    const QSize designed = designed_form_size(form);
-    form->move(zoom::dialog_position(screen_rect(form), designed, current_login().zoom_percent, top_share));
-}
-
-void set_modal_hold(modal_hold hold)
-{
-    installed_hold() = std::move(hold);
-}
-
-QWidget* held_modal_screen()
-{
-    return held_screen();
-}
-
-QWidget* held_active_screen()
-{
-    const QList<QPointer<QWidget>>& children = held_children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (*it && (*it)->isVisible())
-            return *it;
-    return held_screen();
 }
 
 } // namespace kavon
