@@ -28,12 +28,16 @@ if [ "$status" -ne 0 ]; then
   echo "ci-time: the test command failed (exit $status)"
 fi
 
-# dev.sh writes "<phase> <seconds>" lines into $phases.
+# dev.sh writes "<phase> <wall seconds> <cpu seconds>" lines into $phases.
+# On a loaded machine the pinned cores are shared with other work, so each
+# phase also prints its processor time and what that comes to on N free cores.
 figure() {   # phase, goal in minutes
-  local secs
-  secs=$(awk -v p="$1" '$1 == p { s += $2 } END { print s + 0 }' "$phases" 2>/dev/null || echo 0)
-  awk -v p="$1" -v s="$secs" -v n="$n" -v g="$2" 'BEGIN {
-    m = s / 60; printf "ci %s on %d cores: %.1f min, goal < %s min: %s\n", p, n, m, g, (m < g ? "met" : "missed") }'
+  awk -v p="$1" -v n="$n" -v g="$2" '
+    $1 == p { w += $2; c += $3 }
+    END {
+      m = w / 60; printf "ci %s on %d cores: %.1f min, goal < %s min: %s\n", p, n, m, g, (m < g ? "met" : "missed")
+      printf "ci %s processor time: %.1f min (%.1f min on %d free cores)\n", p, c / 60, c / 60 / n, n
+    }' "$phases" 2>/dev/null || true
 }
 figure install 5
 figure configure 2

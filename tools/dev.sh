@@ -28,13 +28,17 @@ packages=(
 # the screens under Xvfb as a person would.
 run_packages=(sane-utils xvfb xdotool)
 
-# Seconds of each phase, as "<phase> <seconds>" lines, when
+# Seconds of each phase, as "<phase> <wall seconds> <cpu seconds>" lines
+# (cpu: user + system time of the phase's processes), when
 # KAVON_PHASE_TIMES names a file (tools/ci-time.sh reads them).
 phase_start=0
-phase_begin() { phase_start=$(date +%s.%N); }
+phase_cpu=0
+cpu_seconds() { times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'; }
+phase_begin() { phase_start=$(date +%s.%N); phase_cpu=$(cpu_seconds); }
 phase_end() {
   [ -n "${KAVON_PHASE_TIMES:-}" ] || return 0
-  awk -v p="$1" -v a="$phase_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%s %.1f\n", p, b - a }' >>"$KAVON_PHASE_TIMES"
+  awk -v p="$1" -v a="$phase_start" -v b="$(date +%s.%N)" -v c="$phase_cpu" -v d="$(cpu_seconds)" \
+    'BEGIN { printf "%s %.1f %.1f\n", p, b - a, d - c }' >>"$KAVON_PHASE_TIMES"
 }
 
 install_missing() {
