@@ -2,7 +2,8 @@
 #   KAVON_PCH      one precompiled header (cmake/kavon_pch.h) made once and
 #                  reused by every library and test program
 #   KAVON_UNITY    libraries compiled as unity batches of KAVON_UNITY_BATCH
-#                  sources
+#                  sources (off: helpers of the same name in the anonymous
+#                  namespaces of different sources still clash)
 #   KAVON_SANITIZE sanitizers to build with, e.g. "address,undefined"
 option(KAVON_PCH "Reuse one precompiled header for the Qt and standard headers" ON)
 option(KAVON_UNITY "Compile the libraries in unity batches" OFF)
