@@ -32,12 +32,21 @@ run_packages=(sane-utils xvfb xdotool)
 # (cpu: user + system time of the phase's processes), when
 # KAVON_PHASE_TIMES names a file (tools/ci-time.sh reads them).
 phase_start=0
-phase_cpu=0
-cpu_seconds() { times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'; }
-phase_begin() { phase_start=$(date +%s.%N); phase_cpu=$(cpu_seconds); }
+# `times` runs in this shell (a subshell would count only its own children):
+# its second line is the processor time of the finished child processes.
+cpu_seconds() {
+  times >"$KAVON_PHASE_TIMES.cpu"
+  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$KAVON_PHASE_TIMES.cpu"
+}
+phase_begin() {
+  [ -n "${KAVON_PHASE_TIMES:-}" ] || return 0
+  phase_start=$(date +%s.%N)
+  cpu_seconds >"$KAVON_PHASE_TIMES.begin"
+}
 phase_end() {
   [ -n "${KAVON_PHASE_TIMES:-}" ] || return 0
-  awk -v p="$1" -v a="$phase_start" -v b="$(date +%s.%N)" -v c="$phase_cpu" -v d="$(cpu_seconds)" \
+  cpu_seconds >"$KAVON_PHASE_TIMES.end"
+  awk -v p="$1" -v a="$phase_start" -v b="$(date +%s.%N)" -v c="$(cat "$KAVON_PHASE_TIMES.begin")" -v d="$(cat "$KAVON_PHASE_TIMES.end")" \
     'BEGIN { printf "%s %.1f %.1f\n", p, b - a, d - c }' >>"$KAVON_PHASE_TIMES"
 }
 
