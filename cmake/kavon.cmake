@@ -99,6 +99,11 @@ function(kavon_tests folder)
     add_executable(${_target} ${_file})
     target_link_libraries(${_target} PRIVATE kavon_test_support ${ARG_DEPENDS} Qt6::Test)
     kavon_compile_setup(${_target})
+    # The test's moc output is included by its own source: the target's
+    # moc compilation unit is empty and needs no precompiled header (loading
+    # it costs more than the file).
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${_target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     # A test program's own code is light to run but heavy to compile:
     # -O1 compiles it faster than -O2 and keeps the precompiled header.
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
