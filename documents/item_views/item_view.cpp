@@ -719,4 +719,12 @@ const item_view_decl* item_view_decl_of(const QString& form)
     return find_view(form);
 }
 
+QStringList item_view_forms()
+{
+    QStringList out;
+    for (const item_view_decl& d : declared_views())
+        out << d.form;
+    return out;
+}
+
 } // namespace kavon::documents

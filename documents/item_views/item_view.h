@@ -239,5 +239,7 @@ private:
 void add_item_views(std::vector<item_view_decl> decls);
 // The view declared under `form`, or null.
 const item_view_decl* item_view_decl_of(const QString& form);
+// The form names of every declared view, in the order first declared.
+QStringList item_view_forms();
 
 } // namespace kavon::documents
