@@ -25,6 +25,8 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/store/declared_query.h"
+#include "kit/fields/declared_fields.h"
 #include "kit/attach/file_grid.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/opener.h"
@@ -103,8 +105,9 @@ void item_view::build()
     // The document's own fields.
     auto* own = new QWidget;
     auto* area = new QVBoxLayout(own);
-    if (decl_.build)
-        decl_.build(*this, area);
+    build_fields(area);
+    if (decl_.parts)
+        decl_.parts(*this, area);
     area->addStretch(1);
     // The fields scroll within their tab, so the answer below stays in view
     // on a small screen.
@@ -201,60 +204,143 @@ void item_view::build()
     resize(900, 680);
 }
 
-QLineEdit* item_view::add_field(QVBoxLayout* area, const QString& name, const QString& caption)
+// The declared fields two to a row, each beside its caption, the
+// check boxes one under the other below them, then the line grids and the
+// links' buttons.
+void item_view::build_fields(QVBoxLayout* area)
 {
-    if (!field_grid_) {
-        field_grid_ = new QGridLayout;
-        area->addLayout(field_grid_);
+    std::vector<kit::field_decl> all = decl_.fields;
+    all.insert(all.end(), decl_.lines.begin(), decl_.lines.end());
+    if (!all.empty()) {
+        fields_ = new kit::declared_fields(std::move(all), this);
+        fields_->set_read_only(true);
+        auto* page = new QWidget;
+        fields_->build(page, 0);
+        // The boxes stay children of the page while their first layout goes.
+        delete page->layout();
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* grid = new QGridLayout;
+        column->addLayout(grid);
+        int placed = 0;
+        for (const kit::field_decl& d : fields_->decls()) {
+            QWidget* holder = fields_->holder(d.box);
+            QLabel* caption = fields_->caption(d.box);
+            if (!holder)
+                continue;
+            if (d.kind == kit::field_kind::check) {
+                column->addWidget(holder);
+            } else if (d.kind == kit::field_kind::lines) {
+                if (caption)
+                    column->addWidget(caption);
+                column->addWidget(holder, 1);
+            } else {
+                const int row = placed / 2;
+                const int col = (placed % 2) * 2;
+                if (caption)
+                    grid->addWidget(caption, row, col);
+                grid->addWidget(holder, row, col + 1);
+                ++placed;
+            }
+        }
+        area->addWidget(page, decl_.lines.empty() ? 0 : 1);
     }
-    auto* label = new QLabel(caption);
-    auto* box = new QLineEdit;
-    box->setObjectName(name);
-    // Shown only: nothing typed is taken, dates included.
-    box->setReadOnly(true);
-    label->setBuddy(box);
-    const int row = field_count_ / 2;
-    const int col = (field_count_ % 2) * 2;
-    field_grid_->addWidget(label, row, col);
-    field_grid_->addWidget(box, row, col + 1);
-    ++field_count_;
-    fields_.emplace_back(name, box);
-    return box;
-}
-
-QCheckBox* item_view::add_check(QVBoxLayout* area, const QString& name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setFocusPolicy(Qt::NoFocus);
-    area->addWidget(box);
-    checks_.emplace_back(name, box);
-    return box;
+    if (decl_.links.empty())
+        return;
+    auto* row = new QHBoxLayout;
+    for (const item_link& l : decl_.links) {
+        auto* b = new QPushButton(l.caption);
+        b->setObjectName(l.button);
+        b->setEnabled(false);   // until a row gives it a key
+        connect(b, &QPushButton::clicked, this, [this, name = l.button] { open_link(name); });
+        row->addWidget(b);
+        links_.emplace_back(l.button, b);
+    }
+    row->addStretch(1);
+    area->addLayout(row);
 }
 
 QLineEdit* item_view::field(const QString& name) const
 {
-    for (const auto& [n, box] : fields_)
-        if (n == name)
-            return box;
-    return nullptr;
+    return fields_ ? qobject_cast<QLineEdit*>(fields_->box(name)) : nullptr;
 }
 
 QCheckBox* item_view::check(const QString& name) const
 {
-    for (const auto& [n, box] : checks_)
+    return fields_ ? qobject_cast<QCheckBox*>(fields_->box(name)) : nullptr;
+}
+
+QWidget* item_view::lines(const QString& name) const
+{
+    const kit::field_decl* d = fields_ ? fields_->decl(name) : nullptr;
+    return d && d->kind == kit::field_kind::lines ? fields_->box(name) : nullptr;
+}
+
+QPushButton* item_view::link(const QString& name) const
+{
+    for (const auto& [n, b] : links_)
         if (n == name)
-            return box;
+            return b;
     return nullptr;
 }
 
-void item_view::set_field(const QString& name, const QString& text)
+namespace {
+
+// A link's key in a row: blank and 0 are none.
+QVariant link_key(const kit::field_row& row, const QString& column)
 {
-    if (QLineEdit* box = field(name)) {
-        box->setText(text);
-        box->setCursorPosition(0);
+    const QVariant key = row.value(column);
+    const QString text = key.toString().trimmed();
+    return text.isEmpty() || text == QLatin1String("0") ? QVariant() : key;
+}
+
+} // namespace
+
+bool item_view::open_link(const QString& name)
+{
+    for (const item_link& l : decl_.links) {
+        if (l.button != name)
+            continue;
+        const QVariant key = link_key(row_, l.key_column);
+        return key.isValid() && open_form(l.form, {{QStringLiteral("key"), key}});
     }
+    return false;
+}
+
+// The row of the view: the declaration's own, else the kind's document row
+// under the item's number with the columns the fields and links show.
+void item_view::fill_fields()
+{
+    std::optional<kit::field_row> row;
+    if (decl_.row) {
+        row = decl_.row(*this);
+    } else if (const document_kind& k = kind(); !k.document_table.isEmpty()) {
+        QStringList columns;
+        for (const kit::field_decl& d : decl_.fields)
+            if (!d.column.isEmpty() && !columns.contains(d.column))
+                columns << d.column;
+        for (const item_link& l : decl_.links)
+            if (!columns.contains(l.key_column))
+                columns << l.key_column;
+        if (!columns.isEmpty()) {
+            store::declared_query query(*conn_, k.document_table);
+            query.select(columns).equal(QStringLiteral("company"), actor_.company).equal(k.number_column, item_.sanad);
+            if (!k.kind_column.isEmpty())
+                query.equal(k.kind_column, k.kind_value);
+            const routines::record_set found = query.limit(1).rows();
+            if (!found.empty()) {
+                row.emplace();
+                for (const QString& c : columns)
+                    row->insert(c, found.value(0, c));
+            }
+        }
+    }
+    row_ = row ? *row : kit::field_row{};
+    if (row && fields_)
+        fields_->show_row(*row);
+    for (const item_link& l : decl_.links)
+        if (QPushButton* b = link(l.button))
+            b->setEnabled(link_key(row_, l.key_column).isValid());
 }
 
 // --- opening -----------------------------------------------------------------
@@ -300,6 +386,11 @@ void item_view::open_item()
     if (files_)
         files_->set_owner(conn_, {actor_.company, k.code_in(QStringLiteral("data_public")).toInt(), item_.sanad, {}, {}});
 
+    try {
+        fill_fields();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
     if (decl_.load) {
         try {
             decl_.load(*this);
@@ -626,6 +717,14 @@ void add_item_views(std::vector<item_view_decl> decls)
 const item_view_decl* item_view_decl_of(const QString& form)
 {
     return find_view(form);
+}
+
+QStringList item_view_forms()
+{
+    QStringList out;
+    for (const item_view_decl& d : declared_views())
+        out << d.form;
+    return out;
 }
 
 } // namespace kavon::documents

@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
+
 #include "documents/cartable/captured_item.h"
 #include "documents/referral/referral_service.h"
+#include "kit/fields/field_decl.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -23,6 +26,7 @@ struct login_state;
 } // namespace kavon
 
 namespace kavon::kit {
+class declared_fields;
 class page_set_panel;
 class file_grid;
 } // namespace kavon::kit
@@ -42,6 +46,17 @@ struct item_history {
     QString layout_file;       // the grid's layout file
     QString caption{};         // the tab's caption; empty: "سوابق ارجاع"
     QString note_caption = QStringLiteral("يادداشت پاسخ");   // caption of the note column
+};
+
+// A link of a view: a button that opens another document by its key, the
+// value of `key_column` in the shown row, through the opener under the
+// screen `form` shows that document's kind in. Disabled while the row holds
+// no key (blank or 0).
+struct item_link {
+    QString button;            // object name of the button
+    QString caption;
+    QString form;              // the screen of the linked document's kind
+    QString key_column;
 };
 
 // What one item view is: everything that sets the views of the cartable's
@@ -72,9 +87,24 @@ struct item_view_decl {
     bool activation_look = true;  // the pale green ground and black re-referral lines on activation;
                                   // false: activation changes nothing (pay slip)
 
-    // The document's own fields, built into `area` (the view's first tab).
-    std::function<void(item_view& view, QVBoxLayout* area)> build;
-    // Fills the fields once the item is known (after the seen row, before the history).
+    // The document's own fields, read only, on the view's first tab: two to
+    // a row under their captions, the check boxes below them (kit::shown_field,
+    // kit::shown_check; a computed text, a format ...).
+    std::vector<kit::field_decl> fields;
+    // Line grids of the document below the fields (kit::lines_field), each
+    // filled from the list of lines the row holds under its column.
+    std::vector<kit::field_decl> lines;
+    // Buttons below the lines that open other documents by a key of the row.
+    std::vector<item_link> links;
+    // The row the fields, lines and links show, read once the item is known
+    // (after the seen row); nullopt: the document is gone and they stay
+    // empty. None: the kind's document row under the item's number, its
+    // columns the fields' and the links'.
+    std::function<std::optional<kit::field_row>(item_view& view)> row;
+    // Widgets of the view's own below the fields on the first tab (a panel
+    // of files, a button of the body); none: nothing more.
+    std::function<void(item_view& view, QVBoxLayout* area)> parts;
+    // Runs once the fields are filled, before the history (the parts' own loading).
     std::function<void(item_view& view)> load;
     // A refusal of the view's own, asked after the common ones and before
     // the answer is sent; empty: none.
@@ -128,14 +158,19 @@ public:
     answer_media& media() const { return *media_; }
     QTabWidget* tabs() const { return tabs_; }
 
-    // The view's own fields, for `load` hooks: a read-only box named `name`.
+    // The declared fields: a read-only box named `name` (null when not declared).
     QLineEdit* field(const QString& name) const;
-    QLineEdit* add_field(QVBoxLayout* area, const QString& name, const QString& caption);
     // A read-only check box of the document (void, archived), named `name`.
     QCheckBox* check(const QString& name) const;
-    QCheckBox* add_check(QVBoxLayout* area, const QString& name, const QString& caption);
-    // Sets a field's text (a field not declared is passed by).
-    void set_field(const QString& name, const QString& text);
+    // A declared line grid, by its box name.
+    QWidget* lines(const QString& name) const;
+    // A declared link's button, by its object name.
+    QPushButton* link(const QString& name) const;
+    // Opens the document a link names, by the key the row holds; false when
+    // the row holds none or no screen opens.
+    bool open_link(const QString& name);
+    // The row shown (empty before it is read or when the document is gone).
+    const kit::field_row& shown_row() const { return row_; }
 
     // The notice standing in for history grid `index` ("Text2", ...), null
     // where the grid is shown.
@@ -164,6 +199,8 @@ protected:
 
 private:
     void build();
+    void build_fields(QVBoxLayout* area);
+    void fill_fields();
     void open_item();
     void keep_on_screen();
     void quick_answer(QCheckBox* box, bool ticked);
@@ -185,14 +222,13 @@ private:
     referral_lines_grid* rerefer_ = nullptr;
     std::vector<QWidget*> histories_;
     std::vector<bool> history_shown_;
-    std::vector<std::pair<QString, QLineEdit*>> fields_;
-    std::vector<std::pair<QString, QCheckBox*>> checks_;
+    kit::declared_fields* fields_ = nullptr;
+    std::vector<std::pair<QString, QPushButton*>> links_;
+    kit::field_row row_;
     std::vector<QWidget*> withheld_;
     QPushButton* signature_ = nullptr;
     QPushButton* play_ = nullptr;
     QPushButton* note_view_ = nullptr;
-    QGridLayout* field_grid_ = nullptr;
-    int field_count_ = 0;
 };
 
 // The declared views, by form name. Each owner of a kind adds its views
@@ -203,5 +239,7 @@ private:
 void add_item_views(std::vector<item_view_decl> decls);
 // The view declared under `form`, or null.
 const item_view_decl* item_view_decl_of(const QString& form);
+// The form names of every declared view, in the order first declared.
+QStringList item_view_forms();
 
 } // namespace kavon::documents

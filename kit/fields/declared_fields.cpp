@@ -298,13 +298,34 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
     }
     // A short field gets a box about as wide as its longest entry; a long one
     // takes the row. Neither is squeezed below a usable width (a date, a
-    // few words) when its page runs short of room.
+    // few words) when its page runs short of room. A declared width is kept.
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         const int average = line->fontMetrics().averageCharWidth();
         const bool short_field = d.longest > 0 && d.longest <= 20;
-        if (short_field)
+        if (d.width > 0)
+            line->setFixedWidth(average * d.width + 24);
+        else if (short_field)
             line->setMaximumWidth(average * std::max(d.longest, 6) + 24);
-        line->setMinimumWidth(average * (short_field ? std::min(std::max(d.longest, 6), 10) : 12) + 24);
+        if (d.width <= 0)
+            line->setMinimumWidth(average * (short_field ? std::min(std::max(d.longest, 6), 10) : 12) + 24);
+        if (!d.mask.isEmpty())
+            line->setInputMask(d.mask);
+        if (d.alignment)
+            line->setAlignment(d.alignment);
+    }
+    if (read_only_) {
+        // Shown only: nothing typed is taken, dates included; a check box
+        // cannot be ticked nor take the focus.
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->setReadOnly(true);
+        else if (auto* note = qobject_cast<QPlainTextEdit*>(box))
+            note->setReadOnly(true);
+        else if (auto* grid = qobject_cast<line_grid*>(box))
+            grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else if (qobject_cast<QCheckBox*>(box)) {
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+        }
     }
     return box;
 }
@@ -469,11 +490,33 @@ void declared_fields::set_enabled(bool on)
 void declared_fields::show_row(const field_row& row)
 {
     filling_ = true;
-    for (size_t i = 0; i < decls_.size(); ++i)
-        if (boxes_[i] && !decls_[i].column.isEmpty())
-            set_value(decls_[i], boxes_[i], row.value(decls_[i].column));
+    for (size_t i = 0; i < decls_.size(); ++i) {
+        const field_decl& d = decls_[i];
+        if (!boxes_[i] || (d.column.isEmpty() && !d.text))
+            continue;
+        if (read_only_)
+            show_read_only(d, boxes_[i], row);
+        else
+            set_value(d, boxes_[i], row.value(d.column));
+    }
     filling_ = false;
     set_changed(false);
+}
+
+void declared_fields::show_read_only(const field_decl& d, QWidget* box, const field_row& row)
+{
+    const QVariant stored = d.column.isEmpty() ? QVariant() : row.value(d.column);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        // As read: the blanks of a fixed-width column are kept.
+        line->setText(d.text ? d.text(row) : d.format ? d.format(stored) : stored.isNull() ? QString() : stored.toString());
+        line->setCursorPosition(0);
+        return;
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(box)) {
+        check->setChecked(stored.toString().trimmed() == QLatin1String("1"));
+        return;
+    }
+    set_value(d, box, d.text ? QVariant(d.text(row)) : d.format ? QVariant(d.format(stored)) : stored);
 }
 
 field_row declared_fields::read_row() const

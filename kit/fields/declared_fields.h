@@ -30,6 +30,13 @@ public:
     const std::vector<field_decl>& decls() const { return decls_; }
     const field_decl* decl(const QString& box) const;
 
+    // Read only, set before `build`: the boxes show a row and take nothing
+    // typed or clicked (a viewer of a document). A shown value is the
+    // column's as read, or the field's `format` of it, or its computed
+    // `text` of the whole row; a line box shows its text from the start.
+    void set_read_only(bool on) { read_only_ = on; }
+    bool read_only() const { return read_only_; }
+
     // Builds the boxes of `tab` on `page` in a form whose captions stand on
     // the right. Each box's order in the declaration is its tab order.
     void build(QWidget* page, int tab);
@@ -45,7 +52,8 @@ public:
 
     void clear();
     void set_enabled(bool on);
-    // Row -> boxes (a column the row lacks leaves its box empty).
+    // Row -> boxes (a column the row lacks leaves its box empty; a computed
+    // field takes its text of the row).
     void show_row(const field_row& row);
     // Boxes -> row, every stored column (owned or not), texts trimmed.
     field_row read_row() const;
@@ -75,6 +83,7 @@ private:
     int index_of(const QString& box) const;   // -1 when undeclared
     QWidget* make_box(const field_decl& d, QWidget* page);
     void watch(QWidget* box);
+    void show_read_only(const field_decl& d, QWidget* box, const field_row& row);
 
     std::vector<field_decl> decls_;
     std::vector<QWidget*> boxes_;   // parallel to decls_ (null until built)
@@ -83,6 +92,7 @@ private:
     QHash<int, QWidget*> pages_;
     bool changed_ = false;
     bool filling_ = false;
+    bool read_only_ = false;
 };
 
 } // namespace kavon::kit

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -43,6 +44,9 @@ enum class field_kind {
               // clears the others), stored as the ticked one's place from
               // 1, 0 when none; with `one_ticked` one always is
 };
+
+// A record as the fields see it: column -> value.
+using field_row = QMap<QString, QVariant>;
 
 // The rows an account or list box offers: its shown and stored text first,
 // then the name shown beside it and any further column of its list.
@@ -96,6 +100,19 @@ struct field_decl {
     // field's caption) that runs `button_action`; empty: none.
     QString button;
     std::function<void()> button_action;
+
+    // Shown only: what a read-only field (declared_fields::set_read_only, a
+    // document's viewer) adds to the box. The stored value is shown as it is
+    // read, without trimming, unless `format` or `text` says otherwise.
+    QString mask;                  // line: the box's input mask; empty: none
+    Qt::Alignment alignment{};     // line: the text's alignment; none: the box's own
+    int width = 0;                 // line: the box's width in characters; 0: from `longest`
+    // The text shown for the stored value (a date turned round, a flag as a
+    // word); none: the value as text.
+    std::function<QString(const QVariant& value)> format;
+    // A computed text: shown for the whole row instead of one column's value
+    // (a party's name chosen by which of two columns is filled).
+    std::function<QString(const field_row& row)> text;
 
     // The compact form of a declaration line:
     //   kit::field("mname", "نام", "name", 50).must("نام را وارد كنيد").list_at(1)
@@ -151,10 +168,37 @@ struct field_decl {
         headings = std::move(captions);
         return *this;
     }
+    field_decl& masked(QString input_mask)
+    {
+        mask = std::move(input_mask);
+        return *this;
+    }
+    field_decl& aligned(Qt::Alignment how)
+    {
+        alignment = how;
+        return *this;
+    }
+    field_decl& wide(int characters)
+    {
+        width = characters;
+        return *this;
+    }
+    field_decl& formatted(std::function<QString(const QVariant&)> how)
+    {
+        format = std::move(how);
+        return *this;
+    }
+    field_decl& trimmed()
+    {
+        format = [](const QVariant& v) { return v.toString().trimmed(); };
+        return *this;
+    }
+    field_decl& computed(std::function<QString(const field_row&)> how)
+    {
+        text = std::move(how);
+        return *this;
+    }
 };
-
-// A record as the fields see it: column -> value.
-using field_row = QMap<QString, QVariant>;
 
 // A short way to write a declaration line.
 inline field_decl field(QString box, QString caption, QString column, int longest,
@@ -192,6 +236,17 @@ inline field_decl pick_field(QString box, QString caption, QString column, int l
 inline field_decl check_field(QString box, QString caption, QString column)
 {
     return field(std::move(box), std::move(caption), std::move(column), 0, field_kind::check);
+}
+// A box a viewer shows and never saves: a line of text under its caption
+// (`computed`, `formatted`, `masked` ... refine it), and a check box ticked
+// when its column holds 1.
+inline field_decl shown_field(QString box, QString caption, QString column = {})
+{
+    return field(std::move(box), std::move(caption), std::move(column), 0).shown_only();
+}
+inline field_decl shown_check(QString box, QString caption, QString column)
+{
+    return check_field(std::move(box), std::move(caption), std::move(column)).shown_only();
 }
 
 // A code picked from the session's shared list `list`, its name beside it.

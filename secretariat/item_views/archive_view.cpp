@@ -48,8 +48,7 @@ std::vector<item_view_decl> archive_view_decls()
     d.rerefer_layout = form + QStringLiteral(".grd");
     d.pages = true;
     d.files = true;
-    d.build = [](item_view& view, QVBoxLayout* area) { build_header(view, area, header()); };
-    d.load = [](item_view& view) { load_header(view, header()); };
+    d.fields = header_fields(header());
     return {d};
 }
 

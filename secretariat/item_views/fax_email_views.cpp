@@ -65,8 +65,8 @@ item_view_decl declare(const twin& t)
     d.pages = false;
     d.files = false;
 
-    d.build = [](item_view& view, QVBoxLayout* area) {
-        build_header(view, area, header());
+    d.fields = header_fields(header());
+    d.parts = [](item_view& view, QVBoxLayout* area) {
         auto* files = new fax_files_panel(&view);
         if (area)
             area->addWidget(files, 1);
@@ -76,7 +76,6 @@ item_view_decl declare(const twin& t)
             files->load(view.conn(), view.kind(), view.actor().company, view.item().sanad, view.item().serial);
             files->set_read_only(!view.item().may_answer());
         }
-        load_header(view, header());
     };
     d.refuse = [](item_view& view) {
         fax_files_panel* files = files_of(view);

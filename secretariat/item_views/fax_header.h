@@ -2,11 +2,7 @@
 #include <QString>
 #include <vector>
 
-class QVBoxLayout;
-
-namespace kavon::documents {
-class item_view;
-} // namespace kavon::documents
+#include "kit/fields/field_decl.h"
 
 namespace kavon::secretariat {
 
@@ -19,11 +15,9 @@ struct header_field {
 };
 
 // The header of a fax, e-mail or archive document view: a read-only box per
-// field and the check box "باطل شده" (`mbatel`), ticked when the document is
-// void.
-void build_header(documents::item_view& view, QVBoxLayout* area, const std::vector<header_field>& fields);
-// Fills the header from the kind's document row under the item's number,
-// each value as stored; without a row the boxes stay empty.
-void load_header(documents::item_view& view, const std::vector<header_field>& fields);
+// field, filled as stored from the kind's document row under the item's
+// number, and the check box "باطل شده" (`mbatel`), ticked when the document
+// is void. Without a row the boxes stay empty.
+std::vector<kit::field_decl> header_fields(const std::vector<header_field>& fields);
 
 } // namespace kavon::secretariat

@@ -1,10 +1,6 @@
 // The four views of a referred letter: incoming, outgoing, internal by
 // referral and internal by copy. They differ in the lines that brought the
 // item, the histories they show, re-referral and a few fields.
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QVBoxLayout>
-
 #include "secretariat/item_views/item_view_decls.h"
 #include "secretariat/letters/letter_store.h"
 #include "services/data/pick_lists.h"
@@ -24,42 +20,68 @@ const QString copy_sent = QStringLiteral("تاريخ ارسال");
 const QString referrals_tab = QStringLiteral("سوابق ارجاع");
 const QString copies_tab = QStringLiteral("سوابق رونوشت");
 
-struct field_decl {
-    const char* name;
-    const char* column;
-    QString caption;
-};
-
 // The letter's fields in their order; the party, unit and action boxes
-// are told apart per kind below.
-void build_letter(item_view& view, QVBoxLayout* area, letter_kind kind)
+// are told apart per kind. The parties' names are chosen by which of their
+// columns is filled; the centre and project show the names the row was
+// given beside their codes.
+std::vector<kit::field_decl> letter_fields(letter_kind kind)
 {
+    using kit::shown_check;
+    using kit::shown_field;
     const bool internal = kind == letter_kind::internal;
-    view.add_field(area, QStringLiteral("mdaftar_num"), QStringLiteral("رديف دفتر"));
-    view.add_field(area, QStringLiteral("mdaftar_date"), QStringLiteral("تاريخ ثبت"));
-    view.add_field(area, QStringLiteral("mnameh_num"), QStringLiteral("شماره نامه"));
-    view.add_field(area, QStringLiteral("mnameh_date"), QStringLiteral("تاريخ نامه "));
-    view.add_field(area, QStringLiteral("mpeavast"), QStringLiteral("پيوست"));
-    view.add_field(area, QStringLiteral("faras_list"), internal ? QStringLiteral("نام فرستنده") : QStringLiteral("فرستنده"));
-    view.add_field(area, QStringLiteral("gir_list"), QStringLiteral(" نام گيرنده"));
+    const auto column = [](const kit::field_row& r, const char* c) {
+        return r.value(QString::fromLatin1(c)).toString().trimmed();
+    };
+    const auto sender = [kind, column](const kit::field_row& r) {
+        switch (kind) {
+        case letter_kind::incoming: return column(r, "faras").isEmpty() ? QString() : column(r, "faras_name");
+        case letter_kind::outgoing:
+            return column(r, "faras").isEmpty() ? column(r, "name_faras") : column(r, "faras_name");
+        case letter_kind::internal: break;
+        }
+        return column(r, "name_faras");
+    };
+    const auto recipient = [kind, column](const kit::field_row& r) {
+        switch (kind) {
+        case letter_kind::incoming: return column(r, "gir").isEmpty() ? column(r, "name_gir") : column(r, "gir_name");
+        case letter_kind::outgoing: return column(r, "gir").isEmpty() ? QString() : column(r, "gir_name");
+        case letter_kind::internal: break;
+        }
+        return column(r, "name_gir");
+    };
+    std::vector<kit::field_decl> f = {
+        shown_field(QStringLiteral("mdaftar_num"), QStringLiteral("رديف دفتر"), QStringLiteral("daftar_num")),
+        shown_field(QStringLiteral("mdaftar_date"), QStringLiteral("تاريخ ثبت"), QStringLiteral("daftar_date")),
+        shown_field(QStringLiteral("mnameh_num"), QStringLiteral("شماره نامه"), QStringLiteral("nameh_num")),
+        shown_field(QStringLiteral("mnameh_date"), QStringLiteral("تاريخ نامه "), QStringLiteral("nameh_date")),
+        shown_field(QStringLiteral("mpeavast"), QStringLiteral("پيوست"), QStringLiteral("peavast")),
+        shown_field(QStringLiteral("faras_list"), internal ? QStringLiteral("نام فرستنده") : QStringLiteral("فرستنده"))
+            .computed(sender),
+        shown_field(QStringLiteral("gir_list"), QStringLiteral(" نام گيرنده")).computed(recipient)};
     if (kind != letter_kind::outgoing)
-        view.add_field(area, QStringLiteral("mvahead_gir"), QStringLiteral("واحد گيرنده"));
+        f.push_back(shown_field(QStringLiteral("mvahead_gir"), QStringLiteral("واحد گيرنده"), QStringLiteral("vahead_gir")));
     if (kind != letter_kind::incoming)
-        view.add_field(area, QStringLiteral("mvahead_faras"), QStringLiteral("واحد فرستنده"));
-    view.add_field(area, QStringLiteral("mmozoh"), QStringLiteral("موضوع"));
+        f.push_back(
+            shown_field(QStringLiteral("mvahead_faras"), QStringLiteral("واحد فرستنده"), QStringLiteral("vahead_faras")));
+    f.push_back(shown_field(QStringLiteral("mmozoh"), QStringLiteral("موضوع"), QStringLiteral("mozoh")));
     if (!internal)
-        view.add_field(area, QStringLiteral("maghdam"), QStringLiteral("اقدام کننده"));
-    view.add_field(area, QStringLiteral("mmorsal"), QStringLiteral("فرم مرسله"));
-    view.add_field(area, QStringLiteral("mnameh"), QStringLiteral("نوع"));
-    view.add_field(area, QStringLiteral("mtabag"), QStringLiteral("طبقه بندي "));
-    view.add_field(area, QStringLiteral("molaviat"), QStringLiteral("الويت"));
-    view.add_field(area, QStringLiteral("mbaygan_date"), QString());
-    view.add_field(area, QStringLiteral("mbaygan_place"), QStringLiteral("محل بايگاني"));
-    view.add_field(area, QStringLiteral("center_list"), QStringLiteral("مركز"));
-    view.add_field(area, QStringLiteral("projeh_list"), QStringLiteral("پروژه"));
-    view.add_field(area, QStringLiteral("mattach"), QStringLiteral("ملاحظات"));
-    view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
-    view.add_check(area, QStringLiteral("mbaygan"), QStringLiteral("نامه بايگاني شده"));
+        f.push_back(shown_field(QStringLiteral("maghdam"), QStringLiteral("اقدام کننده"), QStringLiteral("aghdam")));
+    for (kit::field_decl d : {
+             shown_field(QStringLiteral("mmorsal"), QStringLiteral("فرم مرسله"), QStringLiteral("morsal")),
+             shown_field(QStringLiteral("mnameh"), QStringLiteral("نوع"), QStringLiteral("nameh")),
+             shown_field(QStringLiteral("mtabag"), QStringLiteral("طبقه بندي "), QStringLiteral("tabag")),
+             shown_field(QStringLiteral("molaviat"), QStringLiteral("الويت"), QStringLiteral("olaviat")),
+             shown_field(QStringLiteral("mbaygan_date"), QString(), QStringLiteral("baygan_date")),
+             shown_field(QStringLiteral("mbaygan_place"), QStringLiteral("محل بايگاني"), QStringLiteral("baygan_place")),
+             shown_field(QStringLiteral("center_list"), QStringLiteral("مركز"))
+                 .computed([column](const kit::field_row& r) { return column(r, "center_name"); }),
+             shown_field(QStringLiteral("projeh_list"), QStringLiteral("پروژه"))
+                 .computed([column](const kit::field_row& r) { return column(r, "projeh_name"); }),
+             shown_field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach")),
+             shown_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel")),
+             shown_check(QStringLiteral("mbaygan"), QStringLiteral("نامه بايگاني شده"), QStringLiteral("baygan"))})
+        f.push_back(std::move(d));
+    return f;
 }
 
 // The name of a centre or project by its code; nothing for "0", a blank
@@ -78,52 +100,25 @@ QString code_name(connection& conn, lookup_lists& lists, lookup_list list, const
     return {};
 }
 
-// Fills the fields from the letter under the item's number; a letter gone
-// meanwhile leaves them empty.
-void load_letter(item_view& view, letter_kind kind)
+// The letter under the item's number as the fields show it, with the names
+// of its centre and project; a letter gone meanwhile leaves them empty.
+std::optional<kit::field_row> letter_row(item_view& view, letter_kind kind)
 {
     letters::letter_store store(login_of(view.conn(), view.actor()), kind);
     const std::optional<letters::letter> found = store.find(view.item().sanad);
     if (!found)
-        return;
-    const letters::letter& l = *found;
-    static const field_decl plain[] = {
-        {"mdaftar_num", "daftar_num", {}},   {"mdaftar_date", "daftar_date", {}}, {"mnameh_num", "nameh_num", {}},
-        {"mnameh_date", "nameh_date", {}},   {"mpeavast", "peavast", {}},         {"mvahead_gir", "vahead_gir", {}},
-        {"mvahead_faras", "vahead_faras", {}}, {"mmozoh", "mozoh", {}},           {"maghdam", "aghdam", {}},
-        {"mmorsal", "morsal", {}},           {"mnameh", "nameh", {}},             {"mtabag", "tabag", {}},
-        {"molaviat", "olaviat", {}},         {"mbaygan_date", "baygan_date", {}}, {"mbaygan_place", "baygan_place", {}},
-        {"mattach", "attach", {}}};
-    for (const field_decl& f : plain)
-        view.set_field(QString::fromLatin1(f.name), l.text(QString::fromLatin1(f.column)));
-
-    const auto column = [&l](const char* c) { return l.text(QString::fromLatin1(c)).trimmed(); };
-    QString sender;
-    QString recipient;
-    switch (kind) {
-    case letter_kind::incoming:
-        sender = column("faras").isEmpty() ? QString() : column("faras_name");
-        recipient = column("gir").isEmpty() ? column("name_gir") : column("gir_name");
-        break;
-    case letter_kind::outgoing:
-        sender = column("faras").isEmpty() ? column("name_faras") : column("faras_name");
-        recipient = column("gir").isEmpty() ? QString() : column("gir_name");
-        break;
-    case letter_kind::internal:
-        sender = column("name_faras");
-        recipient = column("name_gir");
-        break;
-    }
-    view.set_field(QStringLiteral("faras_list"), sender);
-    view.set_field(QStringLiteral("gir_list"), recipient);
+        return std::nullopt;
+    kit::field_row row;
+    const store::declared_row& fields = found->fields;
+    for (int i = 0; i < fields.size(); ++i)
+        row.insert(fields.columns().at(i), fields.values().at(i));
     lookup_lists lists;
     lists.load_lookup_lists(view.conn(), view.actor().company);
-    view.set_field(QStringLiteral("center_list"), code_name(view.conn(), lists, lookup_list::center, column("center")));
-    view.set_field(QStringLiteral("projeh_list"), code_name(view.conn(), lists, lookup_list::projeh, column("projeh")));
-    if (QCheckBox* box = view.check(QStringLiteral("mbatel")))
-        box->setChecked(column("batel") == QLatin1String("1"));
-    if (QCheckBox* box = view.check(QStringLiteral("mbaygan")))
-        box->setChecked(column("baygan") == QLatin1String("1"));
+    row.insert(QStringLiteral("center_name"),
+               code_name(view.conn(), lists, lookup_list::center, found->text(QStringLiteral("center"))));
+    row.insert(QStringLiteral("projeh_name"),
+               code_name(view.conn(), lists, lookup_list::projeh, found->text(QStringLiteral("projeh"))));
+    return row;
 }
 
 item_view_decl letter_view(const char* form, letter_kind kind, const QString& caption, const char* kind_name,
@@ -136,8 +131,8 @@ item_view_decl letter_view(const char* form, letter_kind kind, const QString& ca
     d.line_table = QString::fromLatin1(line_table);
     d.right_column = QString::fromLatin1(right);
     d.own_media = false;   // a letter view plays no voice of the letter's own
-    d.build = [kind](item_view& view, QVBoxLayout* area) { build_letter(view, area, kind); };
-    d.load = [kind](item_view& view) { load_letter(view, kind); };
+    d.fields = letter_fields(kind);
+    d.row = [kind](item_view& view) { return letter_row(view, kind); };
     return d;
 }
 

@@ -27,7 +27,7 @@ kit::page_set_panel* slip_panel(item_view& view)
 // The slip's viewer `ImgEdit1`, read only, one page: "بزرگ نمايي" fits,
 // "چاپ" prints the slip shown, "كپي تصوير روي كامپيوتر" writes it as a
 // TIFF into a chosen folder.
-void build_slip(item_view& view, QVBoxLayout* area)
+void slip_parts(item_view& view, QVBoxLayout* area)
 {
     auto* panel = new kit::page_set_panel(&view, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
     panel->set_paging_shown(false);
@@ -101,7 +101,7 @@ std::vector<item_view_decl> pay_slip_view_decls()
     d.own_media = false;
     d.records = false;   // no voice and no note go with a confirmation
     d.activation_look = false;   // the slip view keeps its look when it becomes active
-    d.build = build_slip;
+    d.parts = slip_parts;
     d.load = load_slip;
     d.answer_instead = confirm_slip;
     return {d};

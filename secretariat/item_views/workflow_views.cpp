@@ -1,14 +1,11 @@
 // The views of a workflow request and of a drafted letter: their fields,
 // the request's answer files and the letter's body.
-#include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
-#include "database/store/declared_store.h"
 #include "kit/attach/file_grid.h"
 #include "masterdata/lists/base_list_reader.h"
 #include "masterdata/lists/list_definitions.h"
@@ -25,44 +22,25 @@ namespace {
 
 const QString withheld_lines = QStringLiteral("دسترسي لازم براي ديدن ساير ارجاعات را نداريد");
 
-// The document row of the view's kind under the item's number, through
-// the declared layout; nullopt when it is gone.
-std::optional<store::declared_row> document_row(item_view& view, const QStringList& columns)
+// A box of the document row, shown trimmed; the void mark.
+kit::field_decl trimmed(const char* box, const QString& caption, const char* column)
 {
-    const document_kind& kind = view.kind();
-    store::declared_store::scope where{{QStringLiteral("company"), view.actor().company}};
-    if (!kind.kind_column.isEmpty())
-        where.emplace_back(kind.kind_column, kind.kind_value);
-    store::declared_store rows(view.conn(), kind.document_table, {kind.number_column}, where);
-    rows.set_columns(columns);
-    return rows.load(view.item().sanad);
+    return kit::shown_field(QString::fromLatin1(box), caption, QString::fromLatin1(column)).trimmed();
 }
 
-void fill(item_view& view, const std::optional<store::declared_row>& row, const QStringList& columns)
+kit::field_decl void_mark()
 {
-    for (const QString& c : columns)
-        if (QLineEdit* box = view.field(QStringLiteral("m") + c))
-            box->setText(row ? row->text(c).trimmed() : QString());
-    if (QCheckBox* batel = view.check(QStringLiteral("mbatel")))
-        batel->setChecked(row && row->value(QStringLiteral("batel")).toInt() == 1);
+    return kit::shown_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده"), QStringLiteral("batel"));
 }
 
 // ---- workflow request ------------------------------------------------------
-
-void build_workflow(item_view& view, QVBoxLayout* area)
-{
-    view.add_field(area, QStringLiteral("mattach"), QStringLiteral("ملاحظات"));
-    view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
-}
 
 workflow_answer_files* answer_files_of(item_view& view) { return view.findChild<workflow_answer_files*>(); }
 
 void load_workflow(item_view& view)
 {
-    const QStringList columns{QStringLiteral("attach"), QStringLiteral("batel")};
     QStringList descriptions;
     try {
-        fill(view, document_row(view, columns), columns);
         masterdata::base_lists lists;
         descriptions = lists.use(view.conn(), masterdata::list_store::list_desc, 9, view.actor().company)->names();
     } catch (const db_error& e) {
@@ -103,21 +81,9 @@ void prepare_workflow(item_view& view, answer_request& request)
 
 // ---- drafted letter --------------------------------------------------------
 
-const QStringList drafted_columns{QStringLiteral("daftar_num"),   QStringLiteral("daftar_date"),
-                                  QStringLiteral("nameh_num"),    QStringLiteral("mozoh"),
-                                  QStringLiteral("name_gir"),     QStringLiteral("tabag"),
-                                  QStringLiteral("baygan_date"),  QStringLiteral("baygan_place"),
-                                  QStringLiteral("attach"),       QStringLiteral("batel")};
-
-void build_drafted(item_view& view, QVBoxLayout* area)
+// The "Microsoft Word" button that opens the letter's body.
+void drafted_parts(item_view&, QVBoxLayout* area)
 {
-    const std::pair<const char*, const char*> fields[] = {
-        {"mdaftar_num", "سريال"},          {"mdaftar_date", "تاريخ"},  {"mnameh_num", "شماره نامه"},
-        {"mmozoh", "موضوع"},               {"mname_gir", "گيرنده"},    {"mtabag", "طبقه بندي"},
-        {"mbaygan_date", "تاريخ بايگاني"}, {"mbaygan_place", "محل بايگاني"}, {"mattach", "ملاحظات"}};
-    for (const auto& [name, caption] : fields)
-        view.add_field(area, QString::fromLatin1(name), QString::fromUtf8(caption));
-    view.add_check(area, QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
     auto* open = new QPushButton(QStringLiteral("Microsoft Word"));
     open->setObjectName(QStringLiteral("m_open"));
     auto* row = new QHBoxLayout;
@@ -133,11 +99,6 @@ const QString body_not_opened = QStringLiteral(" امكان باز نمودن م
 
 void load_drafted(item_view& view)
 {
-    try {
-        fill(view, document_row(view, drafted_columns), drafted_columns);
-    } catch (const db_error& e) {
-        report_db_error(e);
-    }
     if (body_of(view))
         return;
     auto* body = new drafted_body(view.conn(), view.actor().company, view.item().sanad, &view);
@@ -179,7 +140,7 @@ std::vector<item_view_decl> workflow_view_decls()
     workflow.pages = true;   // its scans
     workflow.files = true;   // the sender's files, read-only
     workflow.files_caption = QStringLiteral("فايلهاي ضمائم");
-    workflow.build = build_workflow;
+    workflow.fields = {trimmed("mattach", QStringLiteral("ملاحظات"), "attach"), void_mark()};
     workflow.load = load_workflow;
     workflow.refuse = refuse_workflow;
     workflow.refuse_before_lines = true;   // the answer files before the new lines
@@ -199,7 +160,17 @@ std::vector<item_view_decl> workflow_view_decls()
     drafted.rerefer_layout_read = false;   // written once, when missing
     drafted.pages = false;   // no scans
     drafted.files = false;   // no attached files: the body instead
-    drafted.build = build_drafted;
+    drafted.fields = {trimmed("mdaftar_num", QStringLiteral("سريال"), "daftar_num"),
+                      trimmed("mdaftar_date", QStringLiteral("تاريخ"), "daftar_date"),
+                      trimmed("mnameh_num", QStringLiteral("شماره نامه"), "nameh_num"),
+                      trimmed("mmozoh", QStringLiteral("موضوع"), "mozoh"),
+                      trimmed("mname_gir", QStringLiteral("گيرنده"), "name_gir"),
+                      trimmed("mtabag", QStringLiteral("طبقه بندي"), "tabag"),
+                      trimmed("mbaygan_date", QStringLiteral("تاريخ بايگاني"), "baygan_date"),
+                      trimmed("mbaygan_place", QStringLiteral("محل بايگاني"), "baygan_place"),
+                      trimmed("mattach", QStringLiteral("ملاحظات"), "attach"),
+                      void_mark()};
+    drafted.parts = drafted_parts;
     drafted.load = load_drafted;
     drafted.prepare = prepare_drafted;
 

@@ -6,7 +6,9 @@
 // through their own rules over the store, meet the other station's cases
 // as well. Every registration-date list screen is a declaration over the
 // one range list: each opens by its name with its declared boxes, pairs and
-// columns, and lists over empty registers without a word.
+// columns, and lists over empty registers without a word. Every item view
+// is a declaration too: each opens by its name over an empty item with its
+// declared fields, read only, over columns its kind's document table holds.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -26,9 +28,12 @@
 #include "database/db_error.h"
 #include "database/schema.h"
 #include "database/store/register_store.h"
+#include "documents/item_views/item_view.h"
+#include "documents/kinds/document_kinds.h"
 #include "items/item_store.h"
 #include "items/warehouse_store.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
 #include "kit/list/range_list_screen.h"
 #include "kit/opener.h"
 #include "parties/person_register.h"
@@ -409,6 +414,81 @@ private slots:
         if (d.open_button)
             QVERIFY(!screen->open_row());
         QCOMPARE(dialogues.shown, QStringList());
+    }
+
+    // Every item view declared, by the name the cartable opens it under.
+    void item_views_data()
+    {
+        QTest::addColumn<QString>("form");
+        register_secretariat_forms();
+        const QStringList forms = documents::item_view_forms();
+        QVERIFY(!forms.isEmpty());
+        for (const QString& f : forms)
+            QTest::newRow(qPrintable(f)) << f;
+    }
+
+    void item_views()
+    {
+        QFETCH(QString, form);
+        register_secretariat_forms();
+        current_login() = test::admin_session(conn_, 7, 1);
+        const documents::item_view_decl* d = documents::item_view_decl_of(form);
+        QVERIFY(d);
+        QVERIFY(form_registry::instance().contains(form));
+        const documents::document_kind& kind = documents::document_kinds::registry().kind(d->kind);
+        QCOMPARE(kind.name, d->kind);
+        // The columns its fields and links show are the kind's document
+        // table's, where it has one; each box is declared once.
+        QStringList boxes;
+        for (const std::vector<kit::field_decl>* part : {&d->fields, &d->lines})
+            for (const kit::field_decl& f : *part) {
+                QVERIFY2(!boxes.contains(f.box), qPrintable(f.box));
+                boxes << f.box;
+                QCOMPARE(f.owned, part == &d->lines);
+                QCOMPARE(f.kind == kit::field_kind::lines, part == &d->lines);
+            }
+        if (const table_def* table = schema::year().find(kind.document_table)) {
+            for (const kit::field_decl& f : d->fields)
+                if (!f.text && !f.column.isEmpty())
+                    QVERIFY2(table->column(f.column), qPrintable(f.box + QStringLiteral(": ") + f.column));
+            for (const documents::item_link& l : d->links)
+                QVERIFY2(table->column(l.key_column), qPrintable(l.button));
+        }
+
+        // It opens over an item whose document is not there: the declared
+        // boxes, read only and empty, and nothing said but its own notices.
+        test::dialogue_recorder dialogues;
+        dialogues.start();
+        documents::captured_item item;
+        item.serial = 1;
+        item.sanad = 999;
+        documents::item_view view(*d, *conn_, {1, 7, QStringLiteral("tester"), QStringLiteral("1404/01/01")}, item);
+        QCOMPARE(view.objectName(), form);
+        QCOMPARE(view.windowTitle(), d->caption);
+        for (const kit::field_decl& f : d->fields) {
+            if (f.kind == kit::field_kind::check) {
+                QCheckBox* box = view.check(f.box);
+                QVERIFY2(box, qPrintable(f.box));
+                QVERIFY(!box->isChecked());
+                QVERIFY(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+                continue;
+            }
+            QLineEdit* box = view.field(f.box);
+            QVERIFY2(box, qPrintable(f.box));
+            QVERIFY(box->isReadOnly());
+            QCOMPARE(box->text(), QString());
+        }
+        for (const kit::field_decl& f : d->lines) {
+            auto* grid = qobject_cast<kit::line_grid*>(view.lines(f.box));
+            QVERIFY2(grid, qPrintable(f.box));
+            QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        }
+        for (const documents::item_link& l : d->links) {
+            QVERIFY2(view.link(l.button), qPrintable(l.button));
+            QVERIFY(!view.link(l.button)->isEnabled());
+        }
+        for (const QString& said : dialogues.shown)
+            QVERIFY2(!said.contains(QStringLiteral("SQL"), Qt::CaseInsensitive), qPrintable(said));
     }
 
     void company_numbering_stops_at_its_limit()
