@@ -26,10 +26,10 @@ namespace kavon::store {
 struct login {
     connection* conn = nullptr;
     short company = 0;
-    companies::log_actor actor;
+    companies::log_actor actor{};
     // The session's date, Persian yyyy/mm/dd, for registers that date a
     // new record; empty: the register reads the server's date.
-    QString today;
+    QString today{};
     // Whether a right is held; unset: every right (a first run, a tool).
     std::function<bool(const QString& key)> may{};
 
