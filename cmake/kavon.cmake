@@ -1,3 +1,52 @@
+# Build options shared by every library and test program.
+#   KAVON_PCH      one precompiled header (cmake/kavon_pch.h) made once and
+#                  reused by every library and test program
+#   KAVON_UNITY    libraries compiled as unity batches of KAVON_UNITY_BATCH
+#                  sources (off: helpers of the same name in the anonymous
+#                  namespaces of different sources still clash)
+#   KAVON_SANITIZE sanitizers to build with, e.g. "address,undefined"
+option(KAVON_PCH "Reuse one precompiled header for the Qt and standard headers" ON)
+option(KAVON_UNITY "Compile the libraries in unity batches" OFF)
+set(KAVON_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
+set(KAVON_SANITIZE "" CACHE STRING "Sanitizers to build with (-fsanitize=...), e.g. address,undefined")
+
+if(KAVON_SANITIZE)
+  add_compile_options(-fsanitize=${KAVON_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${KAVON_SANITIZE})
+endif()
+
+# The target that makes the shared precompiled header; the others reuse it.
+# Each user links the same Qt modules, so that the compile definitions
+# match the ones the header was made with.
+set(_kavon_pch_qt Qt6::Core Qt6::Gui Qt6::Widgets)
+if(KAVON_PCH)
+  add_library(kavon_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/kavon_pch.cpp)
+  target_link_libraries(kavon_pch PUBLIC ${_kavon_pch_qt})
+  set_target_properties(kavon_pch PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(kavon_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/kavon_pch.h)
+endif()
+
+# kavon_compile_setup(<target>): the precompiled header and the moc step
+# (only when one of the sources declares a meta-object).
+function(kavon_compile_setup target)
+  get_target_property(_srcs ${target} SOURCES)
+  set(_moc OFF)
+  foreach(_f ${_srcs})
+    if(_f MATCHES "\\.(h|cpp)$")
+      file(STRINGS ${_f} _meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+      if(_meta)
+        set(_moc ON)
+        break()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${_moc})
+  if(KAVON_PCH)
+    target_link_libraries(${target} PRIVATE ${_kavon_pch_qt})
+    target_precompile_headers(${target} REUSE_FROM kavon_pch)
+  endif()
+endfunction()
+
 # kavon_library(<folder> [DEPENDS libs...])
 # One static library per folder; every .cpp/.h/.qrc below the folder belongs
 # to it, so adding a file needs no edit here.
@@ -25,12 +74,21 @@ function(kavon_library folder)
   endif()
   target_include_directories(kavon_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(kavon_${folder} PUBLIC ${ARG_DEPENDS})
+  kavon_compile_setup(kavon_${folder})
+  if(KAVON_UNITY)
+    set_target_properties(kavon_${folder} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAVON_UNITY_BATCH})
+  endif()
 endfunction()
 
 # kavon_tests(<folder> [DEPENDS libs...])
 # Every tst_*.cpp in the current folder is one test program. A test whose
 # source uses KAVON_DB_TEST_MAIN runs once per engine: <name>_sqlite and
 # <name>_pg (the latter reads KAVON_TEST_PG and fails when it cannot connect).
+# Each entry is labelled with its folder, "db" and its engine for database
+# tests, and "gui" for a test that makes widgets or screens
+# (ctest -L secretariat, ctest -LE gui).
+set(KAVON_GUI_TEST_REGEX
+  "#include <Q(Widget|Dialog|MainWindow|MdiArea|MdiSubWindow|LineEdit|PushButton|AbstractButton|TableView|TableWidget|TreeView|TreeWidget|ComboBox|CheckBox|Label|TabWidget|Menu|MenuBar|ToolBar|ToolButton|MessageBox|TextEdit|PlainTextEdit|SpinBox|ListView|ListWidget|HeaderView|ScrollArea|RadioButton|GroupBox|StatusBar|DateEdit|FileDialog|Splitter|StackedWidget|Frame|AbstractItemView|Shortcut)>|gui_test\\.h|created_form\\.h|_form\\.h\"|_screen\\.h\"|_window\\.h\"|_dialog\\.h\"|/widgets/")
 function(kavon_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -40,13 +98,29 @@ function(kavon_tests folder)
     set(_target ${folder}_${_short})
     add_executable(${_target} ${_file})
     target_link_libraries(${_target} PRIVATE kavon_test_support ${ARG_DEPENDS} Qt6::Test)
+    kavon_compile_setup(${_target})
+    # The test's moc output is included by its own source: the target's
+    # moc compilation unit is empty and needs no precompiled header (loading
+    # it costs more than the file).
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${_target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # A test program's own code is light to run but heavy to compile:
+    # -O1 compiles it faster than -O2 and keeps the precompiled header.
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+      target_compile_options(${_target} PRIVATE -O1)
+    endif()
+    set(_labels ${folder})
+    file(STRINGS ${_file} _gui REGEX "${KAVON_GUI_TEST_REGEX}")
+    if(_gui)
+      list(APPEND _labels gui)
+    endif()
     file(STRINGS ${_file} _db REGEX "KAVON_DB_TEST_MAIN")
     if(_db)
       foreach(_engine sqlite pg)
         add_test(NAME ${_target}_${_engine} COMMAND ${_target})
         set_tests_properties(${_target}_${_engine} PROPERTIES
           ENVIRONMENT "KAVON_TEST_ENGINE=${_engine};QT_QPA_PLATFORM=offscreen"
-          LABELS "db;${_engine}" TIMEOUT 600)
+          LABELS "${_labels};db;${_engine}" TIMEOUT 600)
       endforeach()
     else()
       # A test that opens a test database runs on both engines.
@@ -56,7 +130,7 @@ function(kavon_tests folder)
       endif()
       add_test(NAME ${_target} COMMAND ${_target})
       set_tests_properties(${_target} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${_labels}" TIMEOUT 600)
     endif()
   endforeach()
 endfunction()

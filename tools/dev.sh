@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build="$root/build"
 
+# What the build and the tests need: compilers and build tools, the Qt and
+# other libraries kavon links, PostgreSQL for the _pg tests, the fonts the
+# print tests lay out with, and the tools the tests read PDFs, images and
+# documents with (poppler-utils, imagemagick, unzip).
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
@@ -18,17 +22,44 @@ packages=(
   postgresql postgresql-client
   fonts-farsiweb fonts-dejavu-core
   poppler-utils libx11-dev
-  xvfb xdotool imagemagick unzip
-  sane-utils
+  imagemagick unzip
 )
+# Only for running the program by hand: scanning through SANE, and driving
+# the screens under Xvfb as a person would.
+run_packages=(sane-utils xvfb xdotool)
+
+# Seconds of each phase, as "<phase> <wall seconds> <cpu seconds>" lines
+# (cpu: user + system time of the phase's processes), when
+# KAVON_PHASE_TIMES names a file (tools/ci-time.sh reads them).
+phase_start=0
+# `times` runs in this shell (a subshell would count only its own children):
+# its second line is the processor time of the finished child processes.
+cpu_seconds() {
+  times >"$KAVON_PHASE_TIMES.cpu"
+  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$KAVON_PHASE_TIMES.cpu"
+}
+phase_begin() {
+  [ -n "${KAVON_PHASE_TIMES:-}" ] || return 0
+  phase_start=$(date +%s.%N)
+  cpu_seconds >"$KAVON_PHASE_TIMES.begin"
+}
+phase_end() {
+  [ -n "${KAVON_PHASE_TIMES:-}" ] || return 0
+  cpu_seconds >"$KAVON_PHASE_TIMES.end"
+  awk -v p="$1" -v a="$phase_start" -v b="$(date +%s.%N)" -v c="$(cat "$KAVON_PHASE_TIMES.begin")" -v d="$(cat "$KAVON_PHASE_TIMES.end")" \
+    'BEGIN { printf "%s %.1f %.1f\n", p, b - a, d - c }' >>"$KAVON_PHASE_TIMES"
+}
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "install: nothing to install (all $(( ${#packages[@]} + $# )) packages present)"
+    return 0
+  fi
+  echo "install: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" = 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
@@ -36,14 +67,23 @@ install_missing() {
 }
 
 do_build() {
-  install_missing
+  phase_begin
+  install_missing ${extra_packages[@]+"${extra_packages[@]}"}
+  phase_end install
+  phase_begin
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # CI compiles the benchmarks for their errors only (bench/CMakeLists.txt).
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      ${CI:+-DKAVON_BENCHMARKS=check} >/dev/null
   fi
+  phase_end configure
   local jobs
   jobs=$(nproc)
+  phase_begin
   ninja -C "$build" -j "$jobs" "$@"
+  phase_end build
 }
+extra_packages=()
 
 persian_year() {
   # The fiscal year offered on a first run: the current Persian year.
@@ -56,6 +96,7 @@ case "${1:-}" in
     ;;
   run)
     # The program and its admin tool only; the tests are built by "test".
+    extra_packages=("${run_packages[@]}")
     do_build kavon kavon-admin
     home="${KAVON_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/kavon}"
     mkdir -p "$home"
@@ -67,6 +108,7 @@ case "${1:-}" in
     ;;
   test)
     do_build
+    phase_begin
     pgdir=$(mktemp -d /tmp/kavon-pg-XXXXXX)
     subdir=$(mktemp -d /tmp/kavon-pg-sub-XXXXXX)
     trap '"$root/tools/pg-test-cluster.sh" stop "$pgdir"; "$root/tools/pg-test-cluster.sh" stop "$subdir"' EXIT
@@ -75,7 +117,10 @@ case "${1:-}" in
     eval "$("$root/tools/pg-test-cluster.sh" start "$pgdir")"
     export KAVON_TEST_PG KAVON_TEST_PG_SUBSCRIBER
     export QT_QPA_PLATFORM=offscreen
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    status=0
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+    phase_end tests
+    exit "$status"
     ;;
   *)
     echo "usage: tools/dev.sh run|test|build" >&2

@@ -1,5 +1,6 @@
 // Scanned pages and attached files of a letter.
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 // The use check of a letter (which document of another module quotes it)
 // and the delete of a letter, which closes the gap it leaves.
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,7 @@
 // Checks before a letter is saved, its numbering, the save itself and the
 // void and archive marks (the delete is in letter_remove.cpp).
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 
 #include "database/store/logged_write.h"
 

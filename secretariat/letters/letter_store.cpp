@@ -1,4 +1,5 @@
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 
 #include "database/connection.h"
 #include "database/schema.h"

@@ -18,6 +18,7 @@
 #include "documents/kinds/document_kinds.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/line_grid.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"

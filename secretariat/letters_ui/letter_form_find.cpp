@@ -14,6 +14,7 @@
 #include "kit/fields/declared_fields.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/ui/messages.h"

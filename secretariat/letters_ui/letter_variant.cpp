@@ -6,6 +6,7 @@
 
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 
 namespace kavon::secretariat {
 

@@ -35,6 +35,7 @@
 #include "secretariat/admin/receipt_list.h"
 #include "secretariat/exceptions/exception_lists.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/reports/letter_statistics.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data/persian_date_edit.h"

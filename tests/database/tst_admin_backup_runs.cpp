@@ -92,19 +92,21 @@ class tst_admin_backup_runs : public QObject {
         while (p.state() == QProcess::Running && clock.elapsed() < 120000 && !under_way())
             QTest::qWait(5);
         QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be interrupted");
-        QTest::qWait(20);
         p.terminate();
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 128 + 15);
         QVERIFY2(!QFileInfo::exists(own), qPrintable(own));
         if (server_side) {
-            // The helper's session ends with its process.
+            // The helper's session ends with its process (on a loaded
+            // machine the server may take a while to see it gone).
             int left = 1;
-            for (int tries = 0; tries < 200 && left > 0; ++tries) {
+            QElapsedTimer gone;
+            gone.start();
+            while (left > 0 && gone.elapsed() < 120000) {
                 left = year_store::exists(server_, year_) ? sessions_of(helper) : 0;
                 if (left > 0)
-                    QTest::qWait(50);
+                    QTest::qWait(5);
             }
             QCOMPARE(left, 0);
         }

@@ -362,7 +362,9 @@ private slots:
             conn_->exec(QStringLiteral("DROP PUBLICATION year_pub"));
         });
         conn_->exec(QStringLiteral("INSERT INTO plain_rows VALUES (2), (3)"));
-        QTRY_COMPARE_WITH_TIMEOUT(count(*subscriber, QStringLiteral("SELECT count(*) FROM plain_rows")), 3, 30000);
+        // The subscription's first copy waits for the publisher's running
+        // transactions: on a loaded machine that may take long.
+        QTRY_COMPARE_WITH_TIMEOUT(count(*subscriber, QStringLiteral("SELECT count(*) FROM plain_rows")), 3, 180000);
         QCOMPARE(subscriber->scalar(QStringLiteral("SELECT string_agg(rowguid::text, ',' ORDER BY a) FROM plain_rows")),
                  conn_->scalar(QStringLiteral("SELECT string_agg(rowguid::text, ',' ORDER BY a) FROM plain_rows")));
     }

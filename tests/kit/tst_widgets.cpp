@@ -146,8 +146,7 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
         }
         QTRY_VERIFY(!list->isVisible());
-        QTest::qWait(20);
-        QCOMPARE(pick->currentText(), QStringLiteral("تعمير چاپگر"));
+        QTRY_COMPARE(pick->currentText(), QStringLiteral("تعمير چاپگر"));
     }
 
     // A grid on a page out of view (another tab of its screen) leaves the

@@ -8,6 +8,7 @@
 
 #include "database/store/attachment_store.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "services/files/safe_open.h"
 #include "services/scan/scanner.h"
 #include "tests/secretariat/letter_fixture.h"

@@ -9,6 +9,7 @@
 #include "database/db_error.h"
 #include "kit/record/table_record_source.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"

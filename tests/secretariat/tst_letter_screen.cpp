@@ -25,6 +25,7 @@
 #include "kit/record/record_prompts.h"
 #include "kit/search/search_panel.h"
 #include "kit/widgets/boxes.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/secretariat_forms.h"

@@ -13,6 +13,7 @@
 #include "database/db_error.h"
 #include "kit/opener.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/ui/form_host.h"

@@ -15,6 +15,7 @@
 #include "database/store/attachment_store.h"
 #include "kit/attach/file_grid.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/files/safe_open.h"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "database/connection.h"
+#include "secretariat/letters/letter_texts.h"
 #include "tests/secretariat/letter_sec_fixture.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"

@@ -13,6 +13,7 @@
 #include "database/store/attachment_store.h"
 #include "kit/record/record_prompts.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_variant.h"

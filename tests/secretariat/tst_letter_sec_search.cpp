@@ -13,6 +13,7 @@
 #include "access/user_rights.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/data/persian_date_edit.h"

@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/store/register_store.h"
 #include "secretariat/letters/letter_store.h"
+#include "secretariat/letters/letter_texts.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/test_database.h"
 

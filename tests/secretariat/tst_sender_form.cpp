@@ -484,7 +484,7 @@ private slots:
         test::when_modal([](QWidget* modal) {
             for (const char* step : {"record", "wait", "stopp", "save"})
                 if (QLatin1String(step) == QLatin1String("wait"))
-                    QTest::qWait(60);
+                    QTRY_VERIFY(!static_cast<kit::voice_recorder*>(modal)->samples().isEmpty());
                 else
                     test::click(modal, step);
         });

@@ -395,7 +395,7 @@ private slots:
             test::when_modal([](QWidget* modal) {
                 for (const char* step : {"record", "stopp", "save"}) {
                     if (QLatin1String(step) == QLatin1String("stopp"))
-                        QTest::qWait(60);
+                        QTRY_VERIFY(!static_cast<kit::voice_recorder*>(modal)->samples().isEmpty());
                     test::click(modal, step);
                 }
             });
@@ -439,7 +439,7 @@ private slots:
         });
         test::when_modal([](QWidget* modal) {
             test::click(modal, "record");
-            QTest::qWait(60);
+            QTRY_VERIFY(!static_cast<kit::voice_recorder*>(modal)->samples().isEmpty());
             test::click(modal, "stopp");
             test::click(modal, "save");
         });

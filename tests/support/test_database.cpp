@@ -3,13 +3,18 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "database/data_root.h"
 #include "database/dialect.h"
@@ -54,11 +59,15 @@ pg_target pg_from_env()
     return parse_target(setting);
 }
 
-// Every test program makes its own databases (kt_<pid>_...) and leaves them
-// behind when it ends. The first program on a cluster to take the cleaning
-// lock drops the databases of programs that are no longer running, so a
-// cluster used for many runs does not fill the disk.
-void drop_databases_of_ended_programs(connection& admin, const pg_target& t)
+// Every test program makes its own databases, named after its run (the
+// parent process: ctest, or a shell) and itself: kt_<run>_<pid>_..., and
+// drops them when it ends. What a killed program or run leaves behind is
+// dropped by the first program on the cluster that takes the cleaning lock,
+// once that run has ended, so a cluster used for many runs does not fill
+// the disk. Nothing of a running run is dropped meanwhile: dropping a
+// database makes the server write a checkpoint, and a program that dropped
+// the databases of every program ended before it would wait minutes.
+void drop_databases_of_ended_runs(connection& admin, const pg_target& t)
 {
     static std::set<QString> cleaned;
     const QString key = t.host + u':' + QString::number(t.port);
@@ -71,10 +80,10 @@ void drop_databases_of_ended_programs(connection& admin, const pg_target& t)
         const QString name = row.value(0).toString();
         const QStringList parts = name.split(u'_');
         bool ok = false;
-        const qint64 pid = parts.value(1).toLongLong(&ok);
-        if (!ok || pid == QCoreApplication::applicationPid())
+        const qint64 run = parts.value(1).toLongLong(&ok);
+        if (!ok || run == ::getppid() || run == QCoreApplication::applicationPid())
             continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        if (::kill(static_cast<pid_t>(run), 0) == 0 || errno != ESRCH)
             continue;
         try {
             admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
@@ -83,6 +92,59 @@ void drop_databases_of_ended_programs(connection& admin, const pg_target& t)
         }
     }
     admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(74120)"));
+}
+
+// The databases this program made, dropped when it ends.
+std::vector<std::pair<connection_params, QString>>& own_databases()
+{
+    static std::vector<std::pair<connection_params, QString>> made;
+    return made;
+}
+
+void drop_own_databases()
+{
+    for (auto& [admin_params, name] : own_databases()) {
+        try {
+            auto admin = connection::open(admin_params);
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (const db_error&) {
+            // Left for the cleaning of a later run.
+        }
+    }
+    own_databases().clear();
+}
+
+// The empty, prepared database every test database of this run is copied
+// from (CREATE DATABASE ... TEMPLATE), made by the first test program that
+// needs it. A run is the programs of one parent (ctest, or a shell): the
+// name carries the parent's process id, so that two runs on one cluster
+// never share it, and the databases of ended programs are dropped as above.
+QString prepared_template(connection& admin, connection_params p)
+{
+    static std::map<QString, QString> made;
+    const QString key = p.host + u':' + QString::number(p.port);
+    if (const auto it = made.find(key); it != made.end())
+        return it->second;
+    const QString name = QStringLiteral("kt_%1_template").arg(::getppid());
+    admin.scalar(QStringLiteral("SELECT pg_advisory_lock(74122)"));
+    auto unlock = qScopeGuard([&] { admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(74122)")); });
+    if (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name}).toInt() == 0) {
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(name));
+        p.database = name;
+        {
+            auto conn = connection::open(p);
+            conn->sql().prepare_database(*conn);
+        }
+        // A template is copied only when no session is on it: wait until
+        // the preparing session has left the server.
+        QElapsedTimer clock;
+        clock.start();
+        while (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {name}).toInt() > 0
+               && clock.elapsed() < 120000)
+            QTest::qWait(5);
+    }
+    made.emplace(key, name);
+    return name;
 }
 
 // A new empty database on the cluster `t`.
@@ -95,11 +157,18 @@ connection_params fresh_pg_database(const pg_target& t, int n)
     p.user = t.user;
     p.database = QStringLiteral("postgres");
     auto admin = connection::open(p);
-    drop_databases_of_ended_programs(*admin, t);
-    p.database = QStringLiteral("kt_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000).arg(n);
-    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(p.database));
-    auto conn = connection::open(p);
-    conn->sql().prepare_database(*conn);
+    drop_databases_of_ended_runs(*admin, t);
+    const QString from = prepared_template(*admin, p);
+    const connection_params admin_params = p;
+    p.database = QStringLiteral("kt_%1_%2_%3_%4")
+                     .arg(::getppid())
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QDateTime::currentMSecsSinceEpoch() % 100000)
+                     .arg(n);
+    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(p.database, from));
+    if (own_databases().empty())
+        qAddPostRoutine(drop_own_databases);
+    own_databases().emplace_back(admin_params, p.database);
     return p;
 }
 } // namespace
@@ -154,10 +223,60 @@ void create_tables(connection& conn, const QStringList& tables)
             conn.exec(sql);
 }
 
+namespace {
+// Fiscal years are databases shared by every test program on one cluster.
+// A program reserves its years with session advisory locks, held on a
+// connection of its own until it ends (the server frees them when it dies):
+// the year and the years just before and after it, which the tests of
+// earlier-year reports read. A year another program holds, or beside one,
+// is never handed out, created or dropped here.
+constexpr int year_lock_class = 74123;
+std::map<QString, std::unique_ptr<connection>>& year_reservations()
+{
+    static std::map<QString, std::unique_ptr<connection>> held;
+    return held;
+}
+
+void release_year_reservations() { year_reservations().clear(); }
+
+connection& reservation_connection(const server_entry& server)
+{
+    connection_params p = year_store::params(server, QStringLiteral("2000"));
+    p.database = QStringLiteral("postgres");
+    const QString key = p.host + u':' + QString::number(p.port);
+    auto& held = year_reservations();
+    auto it = held.find(key);
+    if (it == held.end()) {
+        if (held.empty())
+            qAddPostRoutine(release_year_reservations);
+        it = held.emplace(key, connection::open(p)).first;
+    }
+    return *it->second;
+}
+
+bool reserve_year(const server_entry& server, int year)
+{
+    connection& conn = reservation_connection(server);
+    std::vector<int> taken;
+    for (int y = year - 1; y <= year + 1; ++y) {
+        if (!conn.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(year_lock_class).arg(y)).toBool()) {
+            for (const int t : taken)
+                conn.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(year_lock_class).arg(t));
+            return false;
+        }
+        taken.push_back(y);
+    }
+    return true;
+}
+} // namespace
+
 QString private_year(const server_entry& server, bool create)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString year = QString::number(2000 + QRandomGenerator::global()->bounded(7999));
+        const int number = 2000 + QRandomGenerator::global()->bounded(7999);
+        const QString year = QString::number(number);
+        if (!server.local && !reserve_year(server, number))
+            continue;
         if (year_store::exists(server, year))
             continue;
         if (!create)

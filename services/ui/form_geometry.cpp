@@ -1,0 +1,112 @@
+// A form's designed size and frame, and where a form or a dialog is placed.
+#include "services/ui/form_geometry.h"
+#include "services/ui/show_form.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+#include "services/login_state.h"
+#include "services/ui/zoom_rules.h"
+
+namespace kavon {
+
+namespace {
+
+constexpr char fits_area_property[] = "kavon_fits_area";
+
+QRect screen_rect(QWidget* form)
+{
+    QScreen* screen = form->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+namespace form_geometry {
+
+QMdiSubWindow* sub_window_of(QWidget* form)
+{
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+QSize designed_form_size(QWidget* form)
+{
+    const QVariant recorded = form->property(designed_size_property);
+    if (recorded.isValid())
+        return recorded.toSize();
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    const QSize size = form->size();
+    form->setProperty(designed_size_property, size);
+    return size;
+}
+
+void set_form_size(QWidget* form, const QSize& size)
+{
+    if (QMdiSubWindow* sub = sub_window_of(form)) {
+        const QSize frame = sub->size() - form->size();
+        sub->resize(size + frame);
+    } else {
+        form->resize(size);
+    }
+}
+
+} // namespace form_geometry
+
+void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
+{
+    if (!sub || !area || sub->isMaximized())
+        return;
+    QRect frame = sub->geometry();
+    // The room left once the scroll bars a larger window brings are shown.
+    QRect room = area->viewport()->rect();
+    if (sub->widget() && sub->widget()->property(fits_area_property).toBool()) {
+        // Its body scrolls: no larger than the area, as far as it can shrink.
+        frame.setSize(frame.size().boundedTo(room.size()).expandedTo(sub->minimumSizeHint()));
+    }
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    bool vertical = area->verticalScrollBar()->isVisible();
+    bool horizontal = area->horizontalScrollBar()->isVisible();
+    for (int pass = 0; pass < 2; ++pass) {   // one bar can bring the other
+        if (!vertical && frame.height() > room.height()) {
+            vertical = true;
+            room.setWidth(room.width() - bar);
+        }
+        if (!horizontal && frame.width() > room.width()) {
+            horizontal = true;
+            room.setHeight(room.height() - bar);
+        }
+    }
+    // Larger than the area: the side where its captions start (the right in
+    // a right-to-left area) and its top stay in view, the rest is scrolled to.
+    const bool rtl = area->layoutDirection() == Qt::RightToLeft;
+    int x = frame.x();
+    if (frame.width() > room.width())
+        x = rtl ? room.right() + 1 - frame.width() : room.left();
+    else
+        x = std::clamp(x, room.left(), room.right() + 1 - frame.width());
+    int y = frame.height() > room.height() ? room.top()
+                                           : std::clamp(frame.y(), room.top(), room.bottom() + 1 - frame.height());
+    frame.moveTo(x, y);
+    sub->setGeometry(frame);
+}
+
+void mark_fits_area(QWidget* form)
+{
+    form->setProperty(fits_area_property, true);
+}
+
+void place_dialog(QWidget* form, double top_share)
+{
+    const QSize designed = form_geometry::designed_form_size(form);
+    form->move(zoom::dialog_position(screen_rect(form), designed, current_login().zoom_percent, top_share));
+}
+
+} // namespace kavon

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSize>
+
+class QMdiSubWindow;
+class QWidget;
+
+// What showing a form, placing it and enlarging it by the zoom share about
+// a form's frame and size (form_geometry.cpp).
+namespace kavon::form_geometry {
+
+// The property a designed size is recorded under (a form's, a tab bar's).
+inline constexpr char designed_size_property[] = "kavon_designed_size";
+
+// The sub-window of the main window's area the form sits in, or nullptr.
+QMdiSubWindow* sub_window_of(QWidget* form);
+
+// The form's designed size: its size the first time this is asked (laid
+// out first when nothing has sized it), recorded on the form.
+QSize designed_form_size(QWidget* form);
+
+// Gives the form `size`; a form in a sub-window grows its frame with it.
+void set_form_size(QWidget* form, const QSize& size);
+
+} // namespace kavon::form_geometry
