@@ -96,6 +96,15 @@ qint64 largest_stored(connection& conn, const numbered& n)
 
 const QString issued_table = QStringLiteral("issued_number");
 
+// The company a scope is bounded by (0: none).
+int company_of(const number_scope& scope)
+{
+    for (const auto& [name, value] : scope)
+        if (name.compare(QLatin1String("company"), Qt::CaseInsensitive) == 0)
+            return value.toInt();
+    return 0;
+}
+
 } // namespace
 
 QString number_lock_key(const QString& table, const QString& column, const number_scope& scope)
@@ -134,7 +143,8 @@ qint64 next_issued_number(connection& conn, const QString& table, const QString&
     if (given.isValid())
         conn.exec(QStringLiteral("UPDATE %1 SET largest = ? WHERE scope = ?").arg(issued_table), {next, n.lock_key});
     else
-        conn.exec(QStringLiteral("INSERT INTO %1 (scope, largest) VALUES (?, ?)").arg(issued_table), {n.lock_key, next});
+        conn.exec(QStringLiteral("INSERT INTO %1 (company, scope, largest) VALUES (?, ?, ?)").arg(issued_table),
+                  {company_of(scope), n.lock_key, next});
     return next;
 }
 

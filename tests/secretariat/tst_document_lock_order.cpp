@@ -13,6 +13,7 @@
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
 #include "documents/referral/referral_service.h"
+#include "secretariat/letters/letter_texts.h"
 #include "tests/secretariat/document_race.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/secretariat/letter_sec_fixture.h"
