@@ -25,6 +25,7 @@ int main(int argc, char** argv)
         auto conn = test::fresh_database();
         test::create_tables(*conn, test::letter_tables + test::letter_screen_tables);
         test::prepare_race(*conn, 8, 500);
+        test::grant_letter_rights();
         const test::race_result r = test::run_race(conn->params(), 8, rounds);
         const QByteArray engine = test::engine_label().toUtf8();
         std::printf("eight stations x %d actions (%s): %d saved, %d edited, %d moved, %d deleted, %d referred, "
