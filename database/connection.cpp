@@ -92,6 +92,8 @@ void connection::fail_statement(const QSqlError& error, const QString& sql)
         lost_ = true;
         throw_lost(error.text());
     }
+    if (dialect_->deadlock(error))
+        throw db_error(deadlock_error, QStringLiteral("deadlock"), error.text());
     fail(error, sql);
 }
 

@@ -163,6 +163,8 @@ public:
     // True when a statement failed because the link to the server is gone
     // (a file database never loses it).
     virtual bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const = 0;
+    // Whether the engine ended the statement to break a deadlock.
+    virtual bool deadlock(const QSqlError&) const { return false; }
     // Serialises "largest number plus one" for one scope inside the caller's
     // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
     // the database lock from BEGIN IMMEDIATE).

@@ -416,6 +416,11 @@ public:
         return !link || PQstatus(link) == CONNECTION_BAD;
     }
 
+    bool deadlock(const QSqlError& error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("40P01");
+    }
+
     QString client_address(connection& conn) const override
     {
         return conn.scalar(QStringLiteral("SELECT coalesce(host(inet_client_addr()), '')")).toString();

@@ -25,4 +25,21 @@ using number_scope = std::vector<std::pair<QString, QVariant>>;
 qint64 next_number(connection& conn, const QString& table, const QString& column,
                    const number_scope& scope = {}, qint64 largest = 0);
 
+// The lock next_number takes on the scope, taken alone: a write that must
+// not interleave with a numbering of the scope (a save, a move, a
+// withdrawal) holds it. Inside a transaction; the same checks as
+// next_number.
+void lock_number_scope(connection& conn, const QString& table, const QString& column, const number_scope& scope = {});
+// The key of that lock (one text per table, column and scope values).
+QString number_lock_key(const QString& table, const QString& column, const number_scope& scope = {});
+
+// A number given once and never again (a cartable serial): the largest
+// ever given within the scope plus one, not the largest still stored, so
+// a row deleted after it was numbered never hands its number on. The
+// largest given is kept in issued_number under the scope's lock key; a
+// scope without such a row starts after the largest stored. Inside the
+// transaction that writes the number, under the scope's lock.
+qint64 next_issued_number(connection& conn, const QString& table, const QString& column,
+                          const number_scope& scope = {});
+
 } // namespace kavon

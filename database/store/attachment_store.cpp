@@ -99,6 +99,7 @@ void remove_attachments(connection& conn, const QString& table, const attachment
 
 void page_store::lock()
 {
+    lock_scopes(conn_, owner_.scope_locks);
     conn_.sql().lock_scope(conn_, lock_key(pictures, owner_));
 }
 
@@ -354,6 +355,7 @@ std::optional<attached_file> file_store::file(int radif) const
 
 void file_store::lock()
 {
+    lock_scopes(conn_, owner_.scope_locks);
     conn_.sql().lock_scope(conn_, lock_key(data_public, owner_));
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "database/store/declared_store.h"
+
 namespace kavon {
 class connection;
 }
@@ -29,6 +31,10 @@ struct attachment_owner {
     qint64 number = 0;
     QString code{};
     QString user{};
+    // The numbering scopes of the owning document (the company included):
+    // a change of its pages or files takes them first, in the order every
+    // write against the document takes them.
+    std::vector<scope_lock> scope_locks{};
     bool keyed_by_code() const { return !code.isEmpty(); }
     bool keyed_by_user() const { return !user.trimmed().isEmpty(); }
     // Whether the owner names rows at all (a new document, number 0 and no

@@ -3,6 +3,9 @@
 #include "database/connection.h"
 #include "database/dialect.h"
 #include "database/schema.h"
+#include "database/store/store_texts.h"
+
+#include <algorithm>
 
 namespace kavon::store {
 
@@ -282,8 +285,22 @@ QString declared_store::key_where(QVariantList& params, const QVariantList& keys
     return parts.join(and_word);
 }
 
+void lock_scopes(connection& conn, const std::vector<scope_lock>& scopes)
+{
+    std::vector<std::pair<QString, const scope_lock*>> ordered;
+    for (const scope_lock& s : scopes)
+        ordered.push_back({number_lock_key(s.table, s.column, s.scope), &s});
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, s] : ordered)
+        lock_number_scope(conn, s->table, s->column, s->scope);
+}
+
+bool outside_transaction(const connection& conn) { return conn.transaction_depth() == 0; }
+
 void declared_store::lock()
 {
+    lock_scopes(conn_, view_.scope_locks);
     QString key = view_.lock.isEmpty() ? QStringLiteral("store:") + table_->name.toLower() : view_.lock;
     conn_.sql().lock_scope(conn_, key);
 }
@@ -323,6 +340,12 @@ std::optional<save_outcome> declared_store::stale_or_refused(const declared_row&
 }
 
 save_outcome declared_store::insert(declared_row row, const numbering& number, const save_steps& steps)
+{
+    return once_more_on_deadlock(
+        conn_, [&] { return insert_once(row, number, steps); }, [] { return save_outcome::refused(texts::busy_meanwhile); });
+}
+
+save_outcome declared_store::insert_once(declared_row row, const numbering& number, const save_steps& steps)
 {
     transaction tx(conn_);
     lock();
@@ -375,6 +398,12 @@ void declared_store::insert_row(const declared_row& row)
 }
 
 save_outcome declared_store::update(declared_row row, const declared_row& loaded, const save_steps& steps)
+{
+    return once_more_on_deadlock(
+        conn_, [&] { return update_once(row, loaded, steps); }, [] { return save_outcome::refused(texts::busy_meanwhile); });
+}
+
+save_outcome declared_store::update_once(declared_row row, const declared_row& loaded, const save_steps& steps)
 {
     const QVariantList keys = key_values(loaded);
     const QVariant key = keys.size() > 1 ? QVariant(keys) : keys.front();
@@ -439,6 +468,14 @@ save_outcome declared_store::update(declared_row row, const declared_row& loaded
 save_outcome declared_store::hold(const declared_row& loaded, const std::function<void()>& locks,
                                   const std::function<std::optional<save_outcome>(const declared_row& stored)>& work)
 {
+    return once_more_on_deadlock(
+        conn_, [&] { return hold_once(loaded, locks, work); },
+        [] { return save_outcome::refused(texts::busy_meanwhile); });
+}
+
+save_outcome declared_store::hold_once(const declared_row& loaded, const std::function<void()>& locks,
+                                       const std::function<std::optional<save_outcome>(const declared_row& stored)>& work)
+{
     const QVariantList keys = key_values(loaded);
     const QVariant key = keys.size() > 1 ? QVariant(keys) : keys.front();
     transaction tx(conn_);
@@ -455,6 +492,12 @@ save_outcome declared_store::hold(const declared_row& loaded, const std::functio
 }
 
 save_outcome declared_store::remove(const declared_row& loaded, bool renumber, const save_steps& steps)
+{
+    return once_more_on_deadlock(
+        conn_, [&] { return remove_once(loaded, renumber, steps); }, [] { return save_outcome::refused(texts::busy_meanwhile); });
+}
+
+save_outcome declared_store::remove_once(const declared_row& loaded, bool renumber, const save_steps& steps)
 {
     const QVariantList keys = key_values(loaded);
     const QVariant key = keys.size() > 1 ? QVariant(keys) : keys.front();

@@ -4,7 +4,9 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "database/db_error.h"
 #include "database/next_number.h"
 #include "database/store/declared_query.h"
 #include "database/store/save_outcome.h"
@@ -70,6 +72,17 @@ private:
 //    common update word);
 //  - uncompared: owned columns written but left out of the stale-row
 //    check (marks other writes set on their own).
+// A numbering scope a write holds: the lock next_number takes on `column`
+// of `table` within `scope` (a company and a document kind). Every write
+// against a numbered document takes its scopes first, before its table's
+// lock and before it reads the stored row, so a save, a delete, a move and
+// a referral of one document never interleave.
+struct scope_lock {
+    QString table;
+    QString column;
+    number_scope scope;
+};
+
 struct table_decl_view {
     QString table;
     QStringList key_columns;
@@ -87,7 +100,21 @@ struct table_decl_view {
     QString log_update_word{};
     QStringList uncompared{};
     QStringList untrimmed{}; // text columns written as given even when `trim` is on
+    std::vector<scope_lock> scope_locks{}; // taken first, in the order of their keys
 };
+
+// Takes the scopes' locks in one order for every writer (the order of
+// their lock keys), whatever order they are listed in. Inside a
+// transaction.
+void lock_scopes(connection& conn, const std::vector<scope_lock>& scopes);
+
+// Runs `work`, one whole transaction, and once more when the engine ended
+// it to break a deadlock; a second deadlock is `plainly`'s to say (no
+// engine message reaches a user). Inside a caller's transaction the work
+// runs once and the deadlock goes up to the caller's own retry.
+template <typename Work, typename Plainly>
+auto once_more_on_deadlock(connection& conn, Work&& work, Plainly&& plainly) -> decltype(work());
+bool outside_transaction(const connection& conn);
 
 // How a new record gets its number: largest plus one of `column` within the
 // store's scope, taken under the lock inside the saving transaction. With
@@ -185,6 +212,11 @@ private:
     std::optional<save_outcome> stale_or_refused(const declared_row& loaded, const save_steps& steps,
                                                  std::optional<declared_row>& stored, declared_row& row, bool deleting);
     void lock();
+    save_outcome insert_once(declared_row row, const numbering& number, const save_steps& steps);
+    save_outcome update_once(declared_row row, const declared_row& loaded, const save_steps& steps);
+    save_outcome remove_once(const declared_row& loaded, bool renumber, const save_steps& steps);
+    save_outcome hold_once(const declared_row& loaded, const std::function<void()>& locks,
+                           const std::function<std::optional<save_outcome>(const declared_row& stored)>& work);
     void insert_row(const declared_row& row);
     void log(const QString& amal, const QString& text, const QVariant& key);
     QVariant written(const QString& column, const QVariant& value) const;
@@ -193,5 +225,22 @@ private:
     const table_def* table_;
     table_decl_view view_;
 };
+
+template <typename Work, typename Plainly>
+auto once_more_on_deadlock(connection& conn, Work&& work, Plainly&& plainly) -> decltype(work())
+{
+    const bool outermost = outside_transaction(conn);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return work();
+        } catch (const db_error& e) {
+            if (e.number() != deadlock_error || !outermost)
+                throw;
+            if (attempt == 0)
+                continue;
+            return plainly();
+        }
+    }
+}
 
 } // namespace kavon::store

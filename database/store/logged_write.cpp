@@ -9,6 +9,11 @@ namespace kavon::store {
 
 namespace detail {
 
+void busy_meanwhile()
+{
+    throw db_error(deadlock_error, QStringLiteral("store"), texts::busy_meanwhile);
+}
+
 struct write_frame::state {
     const login& who;
     transaction tx;
@@ -46,9 +51,14 @@ void write_frame::finish(const std::optional<write_log>& log, const std::vector<
 void logged_write(const login& who, const QString& lock, const std::function<void(connection&)>& work,
                   const std::optional<write_log>& log, const std::vector<int>& stamps)
 {
-    detail::write_frame frame(who, lock);
-    work(who.db());
-    frame.finish(log, stamps);
+    once_more_on_deadlock(
+        who.db(),
+        [&] {
+            detail::write_frame frame(who, lock);
+            work(who.db());
+            frame.finish(log, stamps);
+        },
+        [] { detail::busy_meanwhile(); });
 }
 
 } // namespace kavon::store

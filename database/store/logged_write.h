@@ -6,6 +6,7 @@
 
 #include "database/module_log.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 
 namespace kavon::store {
 
@@ -45,6 +46,8 @@ Result logged_write_if(const login& who, const QString& lock, const std::functio
                        const std::vector<int>& stamps = {});
 
 namespace detail {
+// A second deadlock of a write, said plainly.
+[[noreturn]] void busy_meanwhile();
 // Opens the transaction and takes the lock; closes it with the stamps and
 // the log row.
 class write_frame {
@@ -63,10 +66,15 @@ template <typename Result>
 Result logged_write(const login& who, const QString& lock, const std::function<Result(connection&)>& work,
                     const std::optional<write_log>& log, const std::vector<int>& stamps)
 {
-    detail::write_frame frame(who, lock);
-    Result result = work(who.db());
-    frame.finish(log, stamps);
-    return result;
+    return once_more_on_deadlock(
+        who.db(),
+        [&] {
+            detail::write_frame frame(who, lock);
+            Result result = work(who.db());
+            frame.finish(log, stamps);
+            return result;
+        },
+        []() -> Result { detail::busy_meanwhile(); });
 }
 
 template <typename Result>
@@ -74,10 +82,15 @@ Result logged_write_if(const login& who, const QString& lock, const std::functio
                        const std::function<std::optional<write_log>(const Result&)>& log_of,
                        const std::vector<int>& stamps)
 {
-    detail::write_frame frame(who, lock);
-    Result result = work(who.db());
-    frame.finish(log_of(result), stamps);
-    return result;
+    return once_more_on_deadlock(
+        who.db(),
+        [&] {
+            detail::write_frame frame(who, lock);
+            Result result = work(who.db());
+            frame.finish(log_of(result), stamps);
+            return result;
+        },
+        []() -> Result { detail::busy_meanwhile(); });
 }
 
 } // namespace kavon::store

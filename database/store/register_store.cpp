@@ -42,6 +42,11 @@ table_decl_view view_of(const register_decl& d, const login& who)
     v.trim = d.trim;
     v.untrimmed = d.untrimmed;
     v.lock = d.lock;
+    for (scope_lock s : d.numbering_scopes) {
+        if (!d.company_column.isEmpty())
+            s.scope.insert(s.scope.begin(), {d.company_column, who.company});
+        v.scope_locks.push_back(std::move(s));
+    }
     if (!d.log_save.isEmpty() && !d.log_detail) {
         v.log_actor = who.actor;
         v.log_save_text = d.log_save;
@@ -447,8 +452,6 @@ save_outcome register_store::save(declared_record record, const declared_record*
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};
     save_steps steps;
     steps.check = [&](const declared_row* stored, declared_row& row) -> std::optional<save_outcome> {
-        if (decl_.hooks.locks)
-            decl_.hooks.locks(*this);
         if (stored)
             before = *stored;
         if (loaded) {
@@ -519,8 +522,6 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
     const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
     save_steps steps;
     steps.check = [&](const declared_row* stored, declared_row&) -> std::optional<save_outcome> {
-        if (decl_.hooks.locks)
-            decl_.hooks.locks(*this);
         declared_record now;
         now.row = *stored;
         for (const child_decl& child : decl_.children)
@@ -557,11 +558,7 @@ save_outcome register_store::hold(const declared_record& loaded,
                                   const std::function<std::optional<save_outcome>(const declared_row& stored)>& work)
 {
     const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
-    const auto locks = [this] {
-        if (decl_.hooks.locks)
-            decl_.hooks.locks(*this);
-    };
-    return rows_->hold(loaded.row, locks, [&](const declared_row& stored) -> std::optional<save_outcome> {
+    return rows_->hold(loaded.row, {}, [&](const declared_row& stored) -> std::optional<save_outcome> {
         declared_record now;
         now.row = stored;
         for (const child_decl& child : decl_.children)

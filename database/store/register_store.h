@@ -198,11 +198,6 @@ struct record_hooks {
     // stored row it replaced (null for a new record), for what follows a
     // change of key (rows of other stores moved to the new key).
     std::function<void(register_store& store, const declared_row& row, const declared_row* before)> after_save;
-    // Further locks every write of the register holds besides its own (the
-    // numbering scope of its kinds): taken by hold() right after the
-    // register's lock, and by save and remove before their check hook.
-    // Unset: none.
-    std::function<void(register_store& store)> locks;
 };
 
 struct register_decl {
@@ -219,6 +214,12 @@ struct register_decl {
     bool trim = true;
     QStringList untrimmed;           // text columns written as given even when `trim` is on
     QString lock;                    // empty: one lock per table and company
+    // The numbering scopes of the register's documents (its kind, or every
+    // kind sharing one sequence of numbers), the company added: every
+    // write of the register takes their locks first, before its own lock
+    // and before it compares the stored record, as a move or a referral of
+    // one of its documents does.
+    std::vector<scope_lock> numbering_scopes{};
     numbering number;                // how a new record gets its key
     std::vector<unique_rule> unique;
     std::vector<child_decl> children;
@@ -241,12 +242,14 @@ struct register_decl {
 };
 
 // The store of one declared register for one login: every write one
-// transaction under the register's lock, in this order: the stale-row
+// transaction under the locks of the register's numbering scopes, taken
+// first, and then its own lock, in this order: the stale-row
 // check of the record and its lines, the register's own check, the use
 // check (a used record keeps its identity, asking first when declared),
 // the unique checks, the numbering, the row, its lines, the change stamps,
 // the register's after step and the log row. Nothing is written when any
-// step refuses or fails.
+// step refuses or fails. A write the engine ends for a deadlock runs once
+// more; a second is refused in plain words (texts::busy_meanwhile).
 class register_store {
 public:
     register_store(const register_decl& decl, const login& who);
@@ -258,7 +261,7 @@ public:
     save_outcome remove(const declared_record& loaded, const answers& agreed = {});
     // A write that hangs on a stored record without changing it (lines and
     // cartable items sent for a letter): one transaction under the
-    // register's lock and its further locks, the loaded record (and its
+    // register's numbering scopes (first) and its own lock, the loaded record (and its
     // lines) checked as a save checks it (vanished: deleted or its key now
     // holds another record; changed: changed meanwhile), then `work` with
     // the stored row. An outcome of the work stops it; the work refuses

@@ -9,4 +9,9 @@ namespace kavon::store::texts {
 inline const QString changed_meanwhile =
     QStringLiteral(" سند فوق توسط كاربران ديگر تغيير كرده است .... اطلاعات مجدد نمايش داده ميشود ");
 
+// Two stations wrote the same documents at once and the engine stopped
+// this write twice; nothing was kept and the user may try again.
+inline const QString busy_meanwhile =
+    QStringLiteral(" همزمان كاربر ديگري در حال ثبت همين اسناد است .... اطلاعات ثبت نشد ، لطفا مجددا سعي نماييد ");
+
 } // namespace kavon::store::texts

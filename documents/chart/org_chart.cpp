@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "database/connection.h"
+#include "database/store/replace_rows.h"
 #include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/list_repository.h"
 
@@ -130,14 +131,14 @@ std::vector<chart_row> org_chart_store::load()
 
 void org_chart_store::save(const std::vector<chart_row>& rows)
 {
-    transaction tx(conn_);
-    conn_.exec(QStringLiteral("DELETE FROM Kavon_auto_chart WHERE company = ?"), {company_});
-    statement insert = conn_.prepare(
-        QStringLiteral("INSERT INTO Kavon_auto_chart (company, node, parent, radif) VALUES (?, ?, ?, ?)"));
+    store::row_set set;
+    set.table = QStringLiteral("Kavon_auto_chart");
+    set.columns = {QStringLiteral("node"), QStringLiteral("parent"), QStringLiteral("radif")};
+    std::vector<QVariantList> values;
     int radif = 0;
     for (const chart_row& r : rows)
-        insert.exec({company_, r.node, r.parent, ++radif});
-    tx.commit();
+        values.push_back({r.node, r.parent, ++radif});
+    store::replace_rows(store::login{.conn = &conn_, .company = company_}, set, values);
 }
 
 } // namespace kavon::documents

@@ -601,6 +601,7 @@ bool item_view::store_answer()
         return false;
     answer_request request;
     request.serial = item_.serial;
+    request.document = item_.sanad;   // the item as shown: refused if moved meanwhile
     request.answer = answer_->toPlainText();
     request.re_referrals = lines;
     if (!media_->voice().isEmpty())

@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "database/next_number.h"
 #include "database/renumber.h"
+#include "database/store/logged_write.h"
 #include "database/store/usage_registry.h"
 
 namespace kavon::documents {
@@ -82,7 +83,17 @@ void document_numbering::lock_scope(const document_kind& kind, short company)
 {
     // The same lock as a new number of the scope takes: a renumbering and a
     // save of a new document never interleave.
-    kavon::next_number(conn_, kind.document_table, kind.number_column, document_scope(kind, company));
+    require_document(kind);
+    lock_number_scope(conn_, kind.document_table, kind.number_column, document_scope(kind, company));
+}
+
+store::scope_lock scope_lock_of(const document_kind& kind)
+{
+    require_document(kind);
+    store::scope_lock s{kind.document_table, kind.number_column, {}};
+    if (!kind.kind_column.isEmpty())
+        s.scope.push_back({kind.kind_column, kind.kind_value});
+    return s;
 }
 
 QString document_numbering::quoting_row(const document_kind& kind, short company, qint64 low, qint64 high,
@@ -102,70 +113,70 @@ numbering_outcome document_numbering::delete_document(const document_kind& kind,
                                                       const std::vector<std::pair<QString, QVariant>>& loaded)
 {
     require_document(kind);
-    numbering_outcome out;
-    transaction tx(conn_);
-    lock_scope(kind, company);
-    number_scope key = document_scope(kind, company);
-    key.push_back({kind.number_column, number});
-    if (!row_as_loaded(conn_, kind.document_table, key, loaded)) {
-        out.why = numbering_refusal::changed;
-        out.refusal = numbering_texts::changed;
-        tx.commit();   // nothing written; an outer transaction stays usable
+    // Inside the caller's transaction when one is open (a register's
+    // delete), else in one of its own.
+    return store::logged_write<numbering_outcome>(store::login{.conn = &conn_, .company = company}, {}, [&](connection&) {
+        numbering_outcome out;
+        lock_scope(kind, company);
+        number_scope key = document_scope(kind, company);
+        key.push_back({kind.number_column, number});
+        if (!row_as_loaded(conn_, kind.document_table, key, loaded)) {
+            out.why = numbering_refusal::changed;
+            out.refusal = numbering_texts::changed;
+            return out;   // nothing written; an outer transaction stays usable
+        }
+        out.refusal = quoting_row(kind, company, number, std::numeric_limits<qint64>::max(),
+                                  numbering_texts::quoted_delete_tail);
+        if (!out.refusal.isEmpty()) {
+            out.why = numbering_refusal::quoted;
+            return out;
+        }
+        delete_and_close_gap(conn_, kinds_.dependent_rows(kind, company), number);
+        out.done = true;
         return out;
-    }
-    out.refusal = quoting_row(kind, company, number, std::numeric_limits<qint64>::max(),
-                              numbering_texts::quoted_delete_tail);
-    if (!out.refusal.isEmpty()) {
-        out.why = numbering_refusal::quoted;
-        tx.commit();
-        return out;
-    }
-    delete_and_close_gap(conn_, kinds_.dependent_rows(kind, company), number);
-    tx.commit();
-    out.done = true;
-    return out;
+    });
 }
 
 numbering_outcome document_numbering::move_document(const document_kind& kind, short company, qint64 from, qint64 to)
 {
     require_document(kind);
-    numbering_outcome out;
-    transaction tx(conn_);
-    lock_scope(kind, company);
-    // Both ends are read under the lock: a finalising of the kind holds it too.
-    for (const qint64 end : {from, to}) {
-        QVariantList params{end};
-        const QString where = scope_condition(document_scope(kind, company), params);
-        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND ")
-                                             .arg(kind.final_column.isEmpty() ? QStringLiteral("0") : kind.final_column,
-                                                  kind.document_table, kind.number_column)
-                                         + where,
-                                     params);
-        if (rows.empty()) {
-            out.why = numbering_refusal::missing;
-            out.refusal = numbering_texts::missing(QString::number(end));
-        } else if (rows.front().at(0).toInt() == 1) {
-            out.why = numbering_refusal::final_document;
-            out.refusal = numbering_texts::final_document(end);
+    // Inside the caller's transaction when one is open (a register's
+    // delete), else in one of its own.
+    return store::logged_write<numbering_outcome>(store::login{.conn = &conn_, .company = company}, {}, [&](connection&) {
+        numbering_outcome out;
+        lock_scope(kind, company);
+        // Both ends are read under the lock: a finalising of the kind holds it too.
+        for (const qint64 end : {from, to}) {
+            QVariantList params{end};
+            const QString where = scope_condition(document_scope(kind, company), params);
+            const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND ")
+                                                 .arg(kind.final_column.isEmpty() ? QStringLiteral("0") : kind.final_column,
+                                                      kind.document_table, kind.number_column)
+                                             + where,
+                                         params);
+            if (rows.empty()) {
+                out.why = numbering_refusal::missing;
+                out.refusal = numbering_texts::missing(QString::number(end));
+            } else if (rows.front().at(0).toInt() == 1) {
+                out.why = numbering_refusal::final_document;
+                out.refusal = numbering_texts::final_document(end);
+            }
+            if (out.why != numbering_refusal::none) {
+                return out;
+            }
         }
-        if (out.why != numbering_refusal::none) {
-            tx.commit();
+        // Every number from one end to the other moves (none when they are one).
+        if (from != to)
+            out.refusal =
+                quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
+        if (!out.refusal.isEmpty()) {
+            out.why = numbering_refusal::quoted;
             return out;
         }
-    }
-    // Every number from one end to the other moves (none when they are one).
-    if (from != to)
-        out.refusal =
-            quoting_row(kind, company, std::min(from, to), std::max(from, to), numbering_texts::quoted_move_tail);
-    if (!out.refusal.isEmpty()) {
-        out.why = numbering_refusal::quoted;
-        tx.commit();
+        move_number(conn_, kinds_.dependent_rows(kind, company), from, to);
+        out.done = true;
         return out;
-    }
-    move_number(conn_, kinds_.dependent_rows(kind, company), from, to);
-    tx.commit();
-    out.done = true;
-    return out;
+    });
 }
 
 std::optional<store::save_outcome> erase_document(store::register_store& rs, const document_kind& kind,

@@ -98,6 +98,11 @@ private:
     const document_kinds& kinds_;
 };
 
+// The numbering scope of `kind` as a register declares it
+// (`register_decl::numbering_scopes`; the register adds the company): the
+// lock lock_scope and a new number of the kind take.
+store::scope_lock scope_lock_of(const document_kind& kind);
+
 // The delete step (`record_hooks::erase`) of a register of a kind's
 // documents: delete_document of the stored document, its identity columns
 // as loaded; a document changed meanwhile is vanished, a refusal refused.

@@ -98,6 +98,8 @@ referral_outcome referral_service::answer(const answer_request& request)
     }
     try {
         store::logged_write(who(), {}, [&](connection&) {
+            out.serials.clear();
+            out.radifs.clear();
             // The locks of the item's document before the item is read again: a
             // delete or move of an earlier document renumbers it meanwhile.
             const document_kind* kind = first_kind;
@@ -106,6 +108,11 @@ referral_outcome referral_service::answer(const answer_request& request)
             const auto it = item(request.serial);
             if (!it)
                 throw refused{referral_texts::item_gone};
+            // The item and the document the screen showed, compared under
+            // the lock: an item now on another document was moved or
+            // renumbered meanwhile.
+            if (request.document && it->sanad != *request.document)
+                throw refused{referral_texts::document_stale};
             if (!may_answer(*it))
                 throw refused{referral_texts::not_recipient};
             if (!unanswered(it->pasokh))
@@ -140,7 +147,7 @@ referral_outcome referral_service::answer(const answer_request& request)
             const QString now = stamp.trimmed();
             const QString today = date_of(stamp);
             if (request.reply)
-                next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+                next_serial_ = next_issued_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                            {{QStringLiteral("company"), actor_.company}});
             if (lines) {
                 // The answer goes only onto a line still unanswered.

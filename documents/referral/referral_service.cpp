@@ -135,7 +135,7 @@ store::save_outcome referral_service::under_document(const document_kind& kind, 
         d.scope = {{kind.kind_column, kind.kind_value}};
     d.columns = {kind.number_column};
     d.owned = d.columns;
-    d.hooks.locks = [&](store::register_store&) { document_numbering(conn_, kinds_).lock_scope(kind, actor_.company); };
+    d.numbering_scopes = {scope_lock_of(kind)};
     store::declared_record document;
     document.row.set(kind.number_column, number);
     return store::register_store(d, who()).hold(document, [&](const store::declared_row& stored) { return work(&stored); });
@@ -251,6 +251,9 @@ referral_outcome referral_service::refer(const refer_request& request)
         return out;
     const store::save_outcome done = under_document(
         kind, request.number, &request, [&](const store::declared_row* stored) -> std::optional<store::save_outcome> {
+            // A write the engine broke for a deadlock runs again from here.
+            out.serials.clear();
+            out.radifs.clear();
             if (!any)
                 return std::nullopt;
             const bool is_void = stored && stored->contains(QStringLiteral("batel"))
@@ -264,7 +267,7 @@ referral_outcome referral_service::refer(const refer_request& request)
             if (const int i = refused_recipient(kind, request.lines); i >= 0)
                 return store::save_outcome::refused(referral_texts::line_error + QString::number(i + 1) + u'\r'
                                                     + referral_texts::recipient_invalid);
-            next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+            next_serial_ = next_issued_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                        {{QStringLiteral("company"), actor_.company}});
             const QString prefix = request.refer_log.isEmpty() ? kind.refer_prefix : request.refer_log;
             send_lines(kind, *lines, request.number, request.subject, request.lines, lines->refer_word,
@@ -317,7 +320,7 @@ referral_outcome referral_service::send_new_lines(const document_kind& kind, qin
         throw std::invalid_argument("the document kind has no referral lines");
     const referral_lines& table = kind.lines.front();
     referral_outcome out;
-    next_serial_ = next_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
+    next_serial_ = next_issued_number(conn_, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"),
                                {{QStringLiteral("company"), actor_.company}});
     const QString prefix = refer_log.isEmpty() ? kind.refer_prefix : refer_log;
     send_lines(kind, table, number, subject, lines, table.refer_word,
@@ -450,7 +453,7 @@ QByteArray referral_service::line_media(const document_kind& kind, const QString
         .toByteArray();
 }
 
-referral_outcome referral_service::delete_sent_item(qint64 serial)
+referral_outcome referral_service::delete_sent_item(qint64 serial, std::optional<qint64> shown_document)
 {
     // The kinds whose items are withdrawn with their referral rows; items of
     // any other kind (messages, notebook reminders, pay slips, drafted
@@ -463,14 +466,29 @@ referral_outcome referral_service::delete_sent_item(qint64 serial)
         return codes;
     }();
     referral_outcome out;
+    const auto sent_item = [&]() -> std::optional<cartable_item> {
+        const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ?")
+                                         .arg(item_columns),
+                                     {actor_.company, serial, actor_.user_name});
+        if (rows.empty())
+            return std::nullopt;
+        return item_from(rows.front());
+    };
     try {
         out.done = store::logged_write<bool>(who(), {}, [&](connection&) -> bool {
-            const auto rows = conn_.rows(QStringLiteral("SELECT %1 FROM Kavon_inbox WHERE company = ? AND serial = ? AND faras = ?")
-                                             .arg(item_columns),
-                                         {actor_.company, serial, actor_.user_name});
-            if (rows.empty())
+            // The item's document scope first, as every write against the
+            // document takes it, then the item again: a move renumbers the
+            // item's document and its lines meanwhile.
+            std::optional<cartable_item> first = sent_item();
+            if (first)
+                if (const document_kind* kind = kinds_.by_inbox_code(first->no); kind && !kind->document_table.isEmpty())
+                    document_numbering(conn_, kinds_).lock_scope(*kind, actor_.company);
+            const std::optional<cartable_item> found = first ? sent_item() : std::nullopt;
+            if (!found)
                 throw refused{referral_texts::item_gone};
-            const cartable_item it = item_from(rows.front());
+            const cartable_item& it = *found;
+            if (shown_document && it.sanad != *shown_document)
+                throw refused{referral_texts::document_stale};
             if (!item_deletable(it))
                 throw refused{referral_texts::answered_no_delete};
             if (!withdrawn.contains(it.no))

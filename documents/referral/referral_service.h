@@ -178,6 +178,9 @@ struct answer_request {
     // Asked under the document's locks before anything is written; a text
     // refuses the answer (a drafted letter finalised meanwhile).
     std::function<QString()> check_locked{};
+    // The document the item was shown on (its number); when given, an
+    // item now on another document is refused as changed meanwhile.
+    std::optional<qint64> document{};
 };
 
 // The referral and cartable service: every document kind refers, answers
@@ -232,8 +235,10 @@ public:
     // The sender withdraws a sent item with its referral rows, only while it
     // is unanswered. Messages, notebook reminders, pay slips, drafted
     // letters, contracts and unknown kinds stay in place: not done, no
-    // refusal.
-    referral_outcome delete_sent_item(qint64 serial);
+    // refusal. With `shown_document` (the document the item was shown
+    // on), an item now on another document is refused as changed
+    // meanwhile. Under the scope lock of the item's document.
+    referral_outcome delete_sent_item(qint64 serial, std::optional<qint64> shown_document = std::nullopt);
 
     // The lines of a new document, in the caller's open transaction under
     // the document's locks, once its row is written (send_document): REFER's

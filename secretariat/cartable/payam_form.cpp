@@ -446,7 +446,7 @@ void payam_form::withdraw_current()
     }
     try {
         const referral_outcome out =
-            referral_service(kit::session_connection(state_), actor_of(state_)).delete_sent_item(item.serial);
+            referral_service(kit::session_connection(state_), actor_of(state_)).delete_sent_item(item.serial, item.sanad);
         if (out.done)
             show_notice(withdrawn_notice);
         else if (!out.refusal.isEmpty())

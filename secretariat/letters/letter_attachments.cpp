@@ -20,12 +20,12 @@ constexpr qint64 largest_file = qint64(1) << 30;
 
 store::page_store letter_store::pages(qint64 number) const
 {
-    return store::page_store(conn_, {who_.company, codes().picture_code, number});
+    return store::page_store(conn_, {who_.company, codes().picture_code, number, {}, {}, company_scopes()});
 }
 
 store::file_store letter_store::files(qint64 number) const
 {
-    return store::file_store(conn_, {who_.company, codes().code, number});
+    return store::file_store(conn_, {who_.company, codes().code, number, {}, {}, company_scopes()});
 }
 
 QString letter_store::attachment_refusal(const loaded_letter& loaded, bool deleting) const
@@ -46,12 +46,9 @@ QString letter_store::attachment_refusal(const loaded_letter& loaded, bool delet
 
 store::page_check letter_store::still_changeable(const loaded_letter& loaded, bool deleting) const
 {
-    // Read inside the page store's write, under the lock the
-    // letters' saves and deletes hold.
-    return [this, &loaded, deleting](connection&) {
-        lock_register();
-        return attachment_refusal(loaded, deleting);
-    };
+    // Read inside the page store's write, under the scope locks the
+    // letters' saves and deletes hold, taken first.
+    return [this, &loaded, deleting](connection&) { return attachment_refusal(loaded, deleting); };
 }
 
 store::save_outcome letter_store::save_page(const loaded_letter& loaded, const QByteArray& image, bool as_new,
@@ -110,10 +107,7 @@ store::save_outcome letter_store::save_file(const loaded_letter& loaded, int rad
     const int row = std::clamp(radif, 0, count);
     // Checked again inside the write, under the letters' lock: a letter
     // finalised or answered since the check above takes no file.
-    const store::write_check inside = [this, &loaded] {
-        lock_register();
-        return attachment_refusal(loaded, false);
-    };
+    const store::write_check inside = [this, &loaded] { return attachment_refusal(loaded, false); };
     if (const QString refused = store.put(row, where, description.trimmed(), bytes, inside); !refused.isEmpty())
         return store::save_outcome::refused(refused);
     return store::save_outcome::done(row);
@@ -126,10 +120,7 @@ store::save_outcome letter_store::delete_file(const loaded_letter& loaded, int r
     const QString why = attachment_refusal(loaded, true);
     if (!why.isEmpty())
         return store::save_outcome::refused(why);
-    const store::write_check inside = [this, &loaded] {
-        lock_register();
-        return attachment_refusal(loaded, true);
-    };
+    const store::write_check inside = [this, &loaded] { return attachment_refusal(loaded, true); };
     if (const QString refused = files(loaded.number).remove(radif, inside); !refused.isEmpty())
         return store::save_outcome::refused(refused);
     return store::save_outcome::done(radif);

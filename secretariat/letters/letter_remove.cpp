@@ -88,7 +88,6 @@ void letter_store::declare_use_and_removal(store::register_decl& d)
     // Inside the lock: the refusals, read from the stored letter.
     d.hooks.before_remove = [this](store::register_store&,
                                    const store::declared_row& stored) -> std::optional<store::save_outcome> {
-        lock_register();
         loaded_letter shown;
         shown.number = stored.value(QStringLiteral("daftar_num")).toLongLong();
         if (const QString why = delete_refusal(shown, pending_.referral_lines, pending_.copy_lines); !why.isEmpty())

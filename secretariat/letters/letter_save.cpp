@@ -189,16 +189,25 @@ int copy_line_of(const store::save_outcome& outcome)
     return ok ? line : -1;
 }
 
-void letter_store::lock_register() const
+std::vector<store::scope_lock> letter_store::numbering_scopes() const
 {
-    // Every kind of the scope, in rising order, or the own kind alone; the
-    // own kind's lock is the one a delete of the kind takes.
-    document_numbering numbering(conn_);
+    // Every kind of the scope, or the own kind alone; the own kind's lock
+    // is the one a delete or a move of the kind takes.
     std::vector<int> scope = numbering_scope(settings_.check_no_daftar, kind_);
     if (scope.empty())
         scope = {codes().code};
+    std::vector<store::scope_lock> out;
     for (int k : scope)
-        numbering.lock_scope(document_kinds::registry().kind(codes_of(letter_kind(k)).kind_name), who_.company);
+        out.push_back(scope_lock_of(document_kinds::registry().kind(codes_of(letter_kind(k)).kind_name)));
+    return out;
+}
+
+std::vector<store::scope_lock> letter_store::company_scopes() const
+{
+    std::vector<store::scope_lock> out = numbering_scopes();
+    for (store::scope_lock& s : out)
+        s.scope.insert(s.scope.begin(), {QStringLiteral("company"), who_.company});
+    return out;
 }
 
 qint64 letter_store::next_free_number() const
@@ -463,9 +472,9 @@ std::shared_ptr<store::register_decl> letter_store::declare()
     d->log_save = edition().audit_save;
     d->log_remove = edition().audit_remove;
 
-    // Every write of the register holds its numbering scope, and so does a
-    // referral of one of its letters.
-    d->hooks.locks = [this](store::register_store&) { lock_register(); };
+    // Every write of the register holds its numbering scope first, and so
+    // do a move and a referral of one of its letters.
+    d->numbering_scopes = numbering_scopes();
     // Inside the lock, once the stored letter is known to be the one shown:
     // the checks in their order, then the number and the row to write.
     d->hooks.check = [this](store::register_store&, const store::declared_row*, store::declared_row& row,
@@ -476,7 +485,6 @@ std::shared_ptr<store::register_decl> letter_store::declare()
         letter& shown = *pending_.shown;
         const save_request& request = *pending_.request;
         const bool adding = pending_.adding;
-        lock_register();
         if (auto stop = front_checks(shown, request, adding, *pending_.agreed))
             return stop;
         // A new letter's number comes from the scope unless one was typed; a
@@ -560,9 +568,9 @@ store::save_outcome letter_store::mark(const loaded_letter& loaded, const store:
     d.log_module = decl_->log_module;
     d.log_save = decl_->log_save;
     d.log_update_word = amal;
-    d.hooks.check = [this, &marks](store::register_store&, const store::declared_row*, store::declared_row& row,
-                                   const store::answers&) -> std::optional<store::save_outcome> {
-        lock_register();
+    d.numbering_scopes = decl_->numbering_scopes;
+    d.hooks.check = [&marks](store::register_store&, const store::declared_row*, store::declared_row& row,
+                             const store::answers&) -> std::optional<store::save_outcome> {
         row = marks;
         return std::nullopt;
     };

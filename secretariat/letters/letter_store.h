@@ -444,7 +444,10 @@ private:
     // number while the scope holds no letter; 0 in mode 0.
     qint64 next_free_number() const;
     // Takes the lock every write of the company's letters holds.
-    void lock_register() const;
+    // The numbering scopes every write of the register holds first (its
+    // declaration's), and the same with the company (pages and files).
+    std::vector<store::scope_lock> numbering_scopes() const;
+    std::vector<store::scope_lock> company_scopes() const;
     // attachment_refusal as a page change checks it inside its transaction.
     store::page_check still_changeable(const loaded_letter& loaded, bool deleting) const;
     std::optional<store::save_outcome> front_checks(letter& shown, const save_request& request, bool adding,

@@ -88,14 +88,27 @@ QString misc_doc_change_refusal(const store::login& who, qint64 number, bool ins
     return {};
 }
 
+namespace {
+// The kind's numbering scope with the company: a change of pages or files
+// takes it first, as every write of the register does.
+std::vector<store::scope_lock> company_scopes(short company)
+{
+    store::scope_lock s = scope_lock_of(misc_doc_kind());
+    s.scope.insert(s.scope.begin(), {QStringLiteral("company"), company});
+    return {s};
+}
+} // namespace
+
 store::attachment_owner misc_doc_pages(short company, qint64 number)
 {
-    return {company, declared_code(QStringLiteral("pictures"), QStringLiteral("23")), number};
+    return {company, declared_code(QStringLiteral("pictures"), QStringLiteral("23")), number, {}, {},
+            company_scopes(company)};
 }
 
 store::attachment_owner misc_doc_files(short company, qint64 number)
 {
-    return {company, misc_doc_kind().code_in(QStringLiteral("data_public")).toInt(), number};
+    return {company, misc_doc_kind().code_in(QStringLiteral("data_public")).toInt(), number, {}, {},
+            company_scopes(company)};
 }
 
 std::shared_ptr<const store::register_decl> misc_docs_register()
@@ -124,10 +137,8 @@ std::shared_ptr<const store::register_decl> misc_docs_register()
         d->log_save = misc_doc_texts::audit_save;
         d->log_remove = misc_doc_texts::audit_remove;
 
-        // The archive register and the numbering hold the kind's lock.
-        d->hooks.locks = [](store::register_store& rs) {
-            document_numbering(rs.conn()).lock_scope(misc_doc_kind(), rs.who().company);
-        };
+        // The archive register and the numbering hold the kind's lock, first.
+        d->numbering_scopes = {scope_lock_of(misc_doc_kind())};
         d->hooks.prepare = [](store::register_store&, store::declared_record& record, const store::declared_record*) {
             for (const QString& c : {QStringLiteral("daftar_date"), QStringLiteral("baygan_date")})
                 if (is_blank_date(record.row.text(c)))

@@ -40,9 +40,11 @@ const document_kind& sender_store::document() const { return sender_document_kin
 const store::register_decl& sender_store::declaration() const { return *decl_; }
 std::shared_ptr<const store::register_decl> sender_store::declaration_ptr() const { return decl_; }
 
-void sender_store::lock_scope() const
+std::vector<store::scope_lock> sender_store::company_scopes() const
 {
-    document_numbering(who_.db()).lock_scope(document(), who_.company);
+    store::scope_lock s = scope_lock_of(document());
+    s.scope.insert(s.scope.begin(), {QStringLiteral("company"), who_.company});
+    return {s};
 }
 
 // --- reading within the scope ---------------------------------------------
@@ -225,7 +227,7 @@ store::save_outcome sender_store::set_void(const sender_document& loaded, bool o
     d.log_module = companies::module_log::automation;
     d.log_save = void_text(kind_);
     d.log_update_word = on ? QStringLiteral("باطل نمودن") : QStringLiteral("عدم باطل");
-    d.hooks.locks = [this](store::register_store&) { lock_scope(); };
+    d.numbering_scopes = decl_->numbering_scopes;
     d.hooks.check = [on](store::register_store&, const store::declared_row*, store::declared_row& row,
                          const store::answers&) -> std::optional<store::save_outcome> {
         row = store::declared_row{{QStringLiteral("batel"), on ? 1 : 0}};
@@ -279,16 +281,16 @@ store::save_outcome sender_store::remove(const sender_document& loaded, const st
 store::file_store sender_store::files(qint64 number) const
 {
     const int code = document().code_in(QStringLiteral("data_public")).toInt();
-    return store::file_store(who_.db(), {who_.company, code, number});
+    return store::file_store(who_.db(), {who_.company, code, number, {}, {}, company_scopes()});
 }
 store::file_store sender_store::answer_files(qint64 number) const
 {
-    return store::file_store(who_.db(), {who_.company, 6, number});
+    return store::file_store(who_.db(), {who_.company, 6, number, {}, {}, company_scopes()});
 }
 store::page_store sender_store::pages(qint64 number) const
 {
     const QString code = document().code_in(QStringLiteral("pictures"));
-    return store::page_store(who_.db(), {who_.company, code.isEmpty() ? 56 : code.toInt(), number});
+    return store::page_store(who_.db(), {who_.company, code.isEmpty() ? 56 : code.toInt(), number, {}, {}, company_scopes()});
 }
 
 } // namespace kavon::secretariat

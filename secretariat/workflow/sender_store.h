@@ -208,7 +208,9 @@ private:
     std::optional<store::save_outcome> too_long(const sender_document& shown) const;
     store::declared_row written_row(const sender_document& shown, bool adding) const;
     void write_media(qint64 number, const waiting_media& media) const;
-    void lock_scope() const;
+    // The kind's numbering scope with the company: pages and files take it
+    // first, as every write of the register does.
+    std::vector<store::scope_lock> company_scopes() const;
     QString final_of(qint64 number) const;
 
     store::login who_;

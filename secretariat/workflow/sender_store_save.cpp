@@ -138,7 +138,8 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
     d->log_save = log_text(kind_);
     d->log_remove = log_text(kind_);
 
-    d->hooks.locks = [this](store::register_store&) { lock_scope(); };
+    // Every write of the register holds the kind's numbering scope first.
+    d->numbering_scopes = {scope_lock_of(document())};
     d->hooks.check = [this](store::register_store& rs, const store::declared_row* stored, store::declared_row& row,
                             const store::answers&) -> std::optional<store::save_outcome> {
         if (!pending_.shown)

@@ -195,11 +195,8 @@ private slots:
         QFETCH(bool, refuse);
         QFETCH(int, outcome);
         register_decl d = warehouses();
-        int locked = 0;
-        d.hooks.locks = [&](register_store&) { ++locked; };
         register_store s(d, who(*conn_));
         QVERIFY(s.save(warehouse(QStringLiteral("01"), QStringLiteral("a"), {QStringLiteral("1")}), nullptr).ok());
-        QCOMPARE(locked, 1);
         const declared_record loaded = *s.load(QStringLiteral("01"));
         if (!change.isEmpty())
             conn_->exec(change);
@@ -213,7 +210,6 @@ private slots:
             return std::nullopt;
         });
         QCOMPARE(int(out.what), outcome);
-        QCOMPARE(locked, 2);
         const bool reached = outcome == int(save_outcome::kind::done) || refuse;
         QCOMPARE(seen, reached ? QStringLiteral("a") : QString());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM person_pos")).toInt(),

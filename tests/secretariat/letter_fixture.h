@@ -15,7 +15,7 @@ namespace kavon::test {
 
 inline const QStringList letter_tables = {
     QStringLiteral("kavon_sanad"),       QStringLiteral("Kavon_setup"),      QStringLiteral("file_person"),
-    QStringLiteral("gharar_sanad"),      QStringLiteral("kavon_arja"),       QStringLiteral("kavon_copy"),
+    QStringLiteral("gharar_sanad"),      QStringLiteral("kavon_arja"),       QStringLiteral("kavon_copy"),       QStringLiteral("issued_number"),
     QStringLiteral("kavon_arja_int"),    QStringLiteral("kavon_copy_int"),   QStringLiteral("Kavon_inbox"),
     QStringLiteral("pictures"),          QStringLiteral("data_public"),      QStringLiteral("Data_wav"),
     QStringLiteral("Data_sign"),         QStringLiteral("kavon_carbar_control"), QStringLiteral("hasab_sanad_radif"),

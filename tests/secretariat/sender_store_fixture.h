@@ -16,7 +16,7 @@ namespace kavon::test {
 
 inline const QStringList sender_tables = {
     QStringLiteral("kavon_auto_car"), QStringLiteral("kavon_auto_payam"), QStringLiteral("kavon_sanad"),
-    QStringLiteral("Kavon_setup"),    QStringLiteral("kavon_auto_arja"),  QStringLiteral("Kavon_inbox"),
+    QStringLiteral("Kavon_setup"),    QStringLiteral("kavon_auto_arja"),  QStringLiteral("Kavon_inbox"), QStringLiteral("issued_number"),
     QStringLiteral("data_public"),    QStringLiteral("Data_wav"),         QStringLiteral("Data_sign"),
     QStringLiteral("pictures"),       QStringLiteral("kavon_carbar_control"), QStringLiteral("hasab_sanad_radif"),
     QStringLiteral("nagad_sanad"),    QStringLiteral("stock_book_radif"), QStringLiteral("sale_book_radif"),

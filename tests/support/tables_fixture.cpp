@@ -1,6 +1,7 @@
 #include "tests/support/tables_fixture.h"
 
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "tests/support/test_database.h"
 
 namespace kavon::test {
@@ -25,6 +26,11 @@ void tables_fixture::wipe(const QStringList& some) const
         return;
     for (const QString& table : some)
         conn_->exec(QStringLiteral("DELETE FROM %1").arg(table));
+    // The cartable's serials start again with its rows.
+    if (some.contains(QStringLiteral("Kavon_inbox"), Qt::CaseInsensitive)
+        && !some.contains(QStringLiteral("issued_number"), Qt::CaseInsensitive)
+        && conn_->sql().table_exists(*conn_, QStringLiteral("issued_number")))
+        conn_->exec(QStringLiteral("DELETE FROM issued_number"));
 }
 
 } // namespace kavon::test

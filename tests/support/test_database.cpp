@@ -211,7 +211,14 @@ std::unique_ptr<connection> fresh_subscriber_database()
 
 void create_tables(connection& conn, const QStringList& tables)
 {
-    for (const QString& name : tables)
+    QStringList named = tables;
+    // The cartable's serials are counted in issued_number: tables holding
+    // the cartable bring it along.
+    if (named.contains(QStringLiteral("Kavon_inbox"), Qt::CaseInsensitive)
+        && !named.contains(QStringLiteral("issued_number"), Qt::CaseInsensitive)
+        && !conn.sql().table_exists(conn, QStringLiteral("issued_number")))
+        named << QStringLiteral("issued_number");
+    for (const QString& name : named)
         for (const QString& sql : conn.sql().create_table_sql(schema::year().table(name)))
             conn.exec(sql);
 }

@@ -80,7 +80,7 @@ bool notebook_store::write_todays_reminder()
         // The cartable's numbering lock first: a second opening waits here
         // and then finds the first one's reminder.
         const qint64 serial =
-            next_number(conn, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"), {{QStringLiteral("company"), who_.company}});
+            next_issued_number(conn, QStringLiteral("Kavon_inbox"), QStringLiteral("serial"), {{QStringLiteral("company"), who_.company}});
         const QString stamp = companies::server_stamp(conn);
         const QString today = stamp.left(10);
         const bool alarmed = conn.scalar(QStringLiteral("SELECT 1 FROM Kavon_auto_daily WHERE date = ? AND alarm = 1 "
