@@ -11,7 +11,10 @@ set(KAVON_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
 set(KAVON_SANITIZE "" CACHE STRING "Sanitizers to build with (-fsanitize=...), e.g. address,undefined")
 
 if(KAVON_SANITIZE)
-  add_compile_options(-fsanitize=${KAVON_SANITIZE} -fno-omit-frame-pointer)
+  # The instrumentation makes GCC's flow warnings see paths that cannot run
+  # (an array subscript past a QByteArray's shared empty buffer, where the
+  # caller has checked the size): they stay warnings here, not errors.
+  add_compile_options(-fsanitize=${KAVON_SANITIZE} -fno-omit-frame-pointer -Wno-error)
   add_link_options(-fsanitize=${KAVON_SANITIZE})
 endif()
 

@@ -85,7 +85,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("nothing") << QByteArray();
-        QTest::newRow("not a sound") << QByteArray("BM\x10\x00 not a wave file", 24);
+        QTest::newRow("not a sound") << QByteArrayLiteral("BM\x10\x00 not a wave file");
         QTest::newRow("header without samples") << wav_file(QByteArray());
     }
     void plays_only_wav_bytes()

@@ -877,7 +877,9 @@ void tst_report_engine::designer_move_shows_in_next_render()
 
     print_form again(fixture_form(), fixture_context(dir.path()));
     again.bind_rows(*model);
-    const page_item* moved = item_named_text(again.run()->page(0), QStringLiteral("عنوان تازه"));
+    const auto rerun = again.run();
+    const rendered_page rerun_page = rerun->page(0);
+    const page_item* moved = item_named_text(rerun_page, QStringLiteral("عنوان تازه"));
     QVERIFY(moved);
     QCOMPARE(moved->rect.topLeft(), before + QPoint(-1000, 300));
 
