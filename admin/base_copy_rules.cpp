@@ -173,15 +173,21 @@ copy_report run_copy(login_state& state, const copy_input& input)
     }
     auto target = open_target(state, input);
     const copy_report report = copy_base_data(source, *target, request);
-    if (input.kind == copy_kind::year)
-        companies::write_log_row(source, actor, QStringLiteral("انتقال اطلاعات پايه"),
-                                 QStringLiteral(" انتقال اطلاعات كد شركت و سال فعال از ") + company
-                                     + QStringLiteral(" - ") + year + QStringLiteral(" به كد شركت و سال ") + company
-                                     + QStringLiteral(" - ") + input.target_year.trimmed());
-    else
-        companies::write_log_row(source, actor, QStringLiteral("انتقال"),
-                                 QStringLiteral(" انتقال اطلاعات از سرور فعال ") + state.server_name.trimmed()
-                                     + QStringLiteral(" به سرور ") + input.target_server.trimmed());
+    // The copy went into another database; the log row of the source is a
+    // write of its own.
+    const store::login who{.conn = &source, .company = state.current_company, .actor = actor};
+    const store::write_log log =
+        input.kind == copy_kind::year
+            ? store::write_log{QStringLiteral("انتقال اطلاعات پايه"),
+                               QStringLiteral(" انتقال اطلاعات كد شركت و سال فعال از ") + company
+                                   + QStringLiteral(" - ") + year + QStringLiteral(" به كد شركت و سال ") + company
+                                   + QStringLiteral(" - ") + input.target_year.trimmed(),
+                               {}}
+            : store::write_log{QStringLiteral("انتقال"),
+                               QStringLiteral(" انتقال اطلاعات از سرور فعال ") + state.server_name.trimmed()
+                                   + QStringLiteral(" به سرور ") + input.target_server.trimmed(),
+                               {}};
+    store::logged_write(who, QString(), [](connection&) {}, log);
     return report;
 }
 

@@ -41,14 +41,7 @@ inline QString race_post(int station) { return QStringLiteral("ايستگاه %1
 // Company 1 with `letters` incoming letters and one post per station.
 inline void prepare_race(connection& conn, int stations, int letters)
 {
-    set_setting(conn, QStringLiteral("check_no_daftar"), 1);
-    transaction tx(conn);
-    for (int n = 1; n <= letters; ++n)
-        put_letter(conn, 1, n);
-    for (int s = 1; s <= stations; ++s)
-        conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active) VALUES (1, ?, ?, '', 0)"),
-                  {200 + s, race_post(s)});
-    tx.commit();
+    put_station_letters(conn, stations, letters, 200, race_post);
 }
 
 namespace detail {

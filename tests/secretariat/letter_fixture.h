@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Shared set-up of the letter-register tests: the tables a letter reaches,
 // a session with the automation rights, and letters written straight into
 // the register.
@@ -100,6 +101,22 @@ inline void set_setting(connection& conn, const QString& column, const QVariant&
 {
     secretariat::letters::load_register_settings(conn, company);
     conn.exec(QStringLiteral("UPDATE Kavon_setup SET %1 = ? WHERE company = ?").arg(column), {value, company});
+}
+
+// Company 1 with `letters` incoming letters and one post per station, the
+// posts numbered from `first_post` + 1 and named by `post_name`: the ground
+// of the many-station runs.
+inline void put_station_letters(connection& conn, int stations, int letters, int first_post,
+                                const std::function<QString(int station)>& post_name)
+{
+    set_setting(conn, QStringLiteral("check_no_daftar"), 1);
+    transaction tx(conn);
+    for (int n = 1; n <= letters; ++n)
+        put_letter(conn, 1, n);
+    for (int s = 1; s <= stations; ++s)
+        conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active) VALUES (1, ?, ?, '', 0)"),
+                  {first_post + s, post_name(s)});
+    tx.commit();
 }
 
 // The plain secretariat's one right (update and delete) and the

@@ -37,14 +37,7 @@ inline QString station_post(int station) { return QStringLiteral("کاربر %1"
 // a register mode and one post per station.
 inline void prepare_contention(connection& conn, int stations, int letters)
 {
-    set_setting(conn, QStringLiteral("check_no_daftar"), 1);
-    transaction tx(conn);
-    for (int n = 1; n <= letters; ++n)
-        put_letter(conn, 1, n);
-    for (int s = 1; s <= stations; ++s)
-        conn.exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active) VALUES (1, ?, ?, '', 0)"),
-                  {100 + s, station_post(s)});
-    tx.commit();
+    put_station_letters(conn, stations, letters, 100, station_post);
 }
 
 namespace detail {
