@@ -443,7 +443,8 @@ void register_store::stamp()
         routines::update_tables_status(conn(), routines::status_table(s), who_.company);
 }
 
-save_outcome register_store::save(declared_record record, const declared_record* loaded, const answers& agreed)
+save_outcome register_store::save(declared_record record, const declared_record* loaded, const answers& agreed,
+                                  const write_hooks& call)
 {
     if (decl_.hooks.prepare)
         decl_.hooks.prepare(*this, record, loaded);
@@ -466,6 +467,9 @@ save_outcome register_store::save(declared_record record, const declared_record*
         }
         if (decl_.hooks.check)
             if (std::optional<save_outcome> stop = decl_.hooks.check(*this, stored, row, agreed))
+                return stop;
+        if (call.check)
+            if (std::optional<save_outcome> stop = call.check(*this, stored, row))
                 return stop;
         if (stored && decl_.usage && !decl_.usage->keep.isEmpty()) {
             const QString column = decl_.usage->column.isEmpty() ? decl_.key_columns.last() : decl_.usage->column;
@@ -505,6 +509,8 @@ save_outcome register_store::save(declared_record record, const declared_record*
             decl_.hooks.rekeyed(*this, key_count > 1 ? QVariant(old_keys) : old_keys.front(), row);
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, false);
+        if (call.after)
+            call.after(*this, row, false);
         if (decl_.hooks.after_save)
             decl_.hooks.after_save(*this, row, before ? &*before : nullptr);
         log(!loaded                            ? companies::log_words::insert
@@ -517,7 +523,7 @@ save_outcome register_store::save(declared_record record, const declared_record*
     return rows_->update(std::move(record.row), loaded->row, steps);
 }
 
-save_outcome register_store::remove(const declared_record& loaded, const answers&)
+save_outcome register_store::remove(const declared_record& loaded, const answers&, const write_hooks& call)
 {
     const QVariantList keys = key_list(key_of(loaded.row), decl_.key_columns.size());
     save_steps steps;
@@ -530,6 +536,9 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
             return save_outcome::changed();
         if (decl_.hooks.before_remove)
             if (std::optional<save_outcome> stop = decl_.hooks.before_remove(*this, *stored))
+                return stop;
+        if (call.before_remove)
+            if (std::optional<save_outcome> stop = call.before_remove(*this, *stored))
                 return stop;
         if (decl_.usage && decl_.usage->refuse_delete) {
             const QString column = decl_.usage->column.isEmpty() ? decl_.key_columns.last() : decl_.usage->column;
@@ -549,6 +558,8 @@ save_outcome register_store::remove(const declared_record& loaded, const answers
         stamp();
         if (decl_.hooks.after)
             decl_.hooks.after(*this, row, true);
+        if (call.after)
+            call.after(*this, row, true);
         log(companies::log_words::remove, row, true);
     };
     return rows_->remove(loaded.row, decl_.renumber_on_delete, steps);

@@ -200,6 +200,17 @@ struct record_hooks {
     std::function<void(register_store& store, const declared_row& row, const declared_row* before)> after_save;
 };
 
+// One write's own steps, beside the register's hooks: what the caller's
+// screen typed reaches them as this call's captured arguments, never
+// through a member of the caller. Each runs right after the register's
+// hook of its name, inside the same transaction.
+struct write_hooks {
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row* stored, declared_row& row)>
+        check;
+    std::function<void(register_store& store, const declared_row& row, bool removed)> after;
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row& stored)> before_remove;
+};
+
 struct register_decl {
     QString table;
     QStringList key_columns;
@@ -256,9 +267,10 @@ public:
 
     std::optional<declared_record> load(const QVariant& key);
     // Stores `record`: a new one when `loaded` is null, else the record as
-    // it was loaded.
-    save_outcome save(declared_record record, const declared_record* loaded, const answers& agreed = {});
-    save_outcome remove(const declared_record& loaded, const answers& agreed = {});
+    // it was loaded; `call`: this write's own steps.
+    save_outcome save(declared_record record, const declared_record* loaded, const answers& agreed = {},
+                      const write_hooks& call = {});
+    save_outcome remove(const declared_record& loaded, const answers& agreed = {}, const write_hooks& call = {});
     // A write that hangs on a stored record without changing it (lines and
     // cartable items sent for a letter): one transaction under the
     // register's numbering scopes (first) and its own lock, the loaded record (and its

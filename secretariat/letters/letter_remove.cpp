@@ -3,7 +3,6 @@
 #include "secretariat/letters/letter_store.h"
 #include "secretariat/letters/letter_texts.h"
 
-#include <QScopeGuard>
 
 #include "database/connection.h"
 #include "database/store/usage_registry.h"
@@ -85,15 +84,6 @@ void letter_store::declare_use_and_removal(store::register_decl& d)
     if (!use.domain.isEmpty())
         d.usage = use;
 
-    // Inside the lock: the refusals, read from the stored letter.
-    d.hooks.before_remove = [this](store::register_store&,
-                                   const store::declared_row& stored) -> std::optional<store::save_outcome> {
-        loaded_letter shown;
-        shown.number = stored.value(QStringLiteral("daftar_num")).toLongLong();
-        if (const QString why = delete_refusal(shown, pending_.referral_lines, pending_.copy_lines); !why.isEmpty())
-            return store::save_outcome::refused(why);
-        return std::nullopt;
-    };
     // The numbering deletes the letter with every row hanging on it and
     // moves the later letters of the kind down by one; a later letter that
     // another module quotes stops it.
@@ -109,12 +99,19 @@ store::save_outcome letter_store::remove(const loaded_letter& loaded, int referr
         return store::save_outcome::refused(letter_texts::no_right);
     if (loaded.empty())
         return store::save_outcome::vanished();
-    pending_ = pending{};
-    pending_.referral_lines = referral_lines;
-    pending_.copy_lines = copy_lines;
-    const auto done = qScopeGuard([this] { pending_ = {}; });
+    // Inside the lock: the refusals, read from the stored letter and the
+    // lines on the screen's grids.
+    store::write_hooks call;
+    call.before_remove = [&](store::register_store&,
+                             const store::declared_row& stored) -> std::optional<store::save_outcome> {
+        loaded_letter shown;
+        shown.number = stored.value(QStringLiteral("daftar_num")).toLongLong();
+        if (const QString why = delete_refusal(shown, referral_lines, copy_lines); !why.isEmpty())
+            return store::save_outcome::refused(why);
+        return std::nullopt;
+    };
     // Lines the register declares are compared as loaded, like the row.
-    return store::register_store(*decl_, who_).remove(record_of(loaded));
+    return store::register_store(*decl_, who_).remove(record_of(loaded), {}, call);
 }
 
 } // namespace kavon::secretariat::letters

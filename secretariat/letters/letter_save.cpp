@@ -5,7 +5,6 @@
 
 #include "database/store/logged_write.h"
 
-#include <QScopeGuard>
 #include <algorithm>
 
 #include "database/connection.h"
@@ -475,17 +474,22 @@ std::shared_ptr<store::register_decl> letter_store::declare()
     // Every write of the register holds its numbering scope first, and so
     // do a move and a referral of one of its letters.
     d->numbering_scopes = numbering_scopes();
+    declare_use_and_removal(*d);
+    return d;
+}
+
+store::save_outcome letter_store::save(letter& shown, const save_request& request, const store::answers& agreed)
+{
+    if (!may_update())
+        return refusal(letter_texts::no_right);
+    const bool adding = request.adding || request.loaded.empty();
     // Inside the lock, once the stored letter is known to be the one shown:
     // the checks in their order, then the number and the row to write.
-    d->hooks.check = [this](store::register_store&, const store::declared_row*, store::declared_row& row,
-                            const store::answers&) -> std::optional<store::save_outcome> {
-        // Only a save handed through this store brings the screen's letter.
-        if (!pending_.shown || !pending_.request)
-            return store::save_outcome::refused({});
-        letter& shown = *pending_.shown;
-        const save_request& request = *pending_.request;
-        const bool adding = pending_.adding;
-        if (auto stop = front_checks(shown, request, adding, *pending_.agreed))
+    qint64 moved_from = 0; // a stored letter given another number
+    store::write_hooks call;
+    call.check = [&](store::register_store&, const store::declared_row*,
+                     store::declared_row& row) -> std::optional<store::save_outcome> {
+        if (auto stop = front_checks(shown, request, adding, agreed))
             return stop;
         // A new letter's number comes from the scope unless one was typed; a
         // stored letter keeps its own unless a new one was typed.
@@ -501,28 +505,17 @@ std::shared_ptr<store::register_decl> letter_store::declare()
         const store::declared_row written = written_row(shown, kind_, number, who_.actor.name, adding && edition().void_mark);
         for (int i = 0; i < written.size(); ++i)
             row.set(written.columns().at(i), written.values().at(i));
-        pending_.moved_from = !adding && number != shown_number ? shown_number : 0;
+        moved_from = !adding && number != shown_number ? shown_number : 0;
         return std::nullopt;
     };
     // A renumbered letter takes its pages and files along.
-    d->hooks.after = [this](store::register_store&, const store::declared_row& row, bool removed) {
-        if (removed || pending_.moved_from == 0)
+    call.after = [&](store::register_store&, const store::declared_row& row, bool removed) {
+        if (removed || moved_from == 0)
             return;
         const qint64 number = row.value(QStringLiteral("daftar_num")).toLongLong();
-        const qint64 from = pending_.moved_from;
-        store::move_attachments(conn_, QStringLiteral("pictures"), {who_.company, codes().picture_code, from}, number);
-        store::move_attachments(conn_, QStringLiteral("data_public"), {who_.company, codes().code, from}, number);
+        store::move_attachments(conn_, QStringLiteral("pictures"), {who_.company, codes().picture_code, moved_from}, number);
+        store::move_attachments(conn_, QStringLiteral("data_public"), {who_.company, codes().code, moved_from}, number);
     };
-    declare_use_and_removal(*d);
-    return d;
-}
-
-store::save_outcome letter_store::save(letter& shown, const save_request& request, const store::answers& agreed)
-{
-    if (!may_update())
-        return refusal(letter_texts::no_right);
-    pending_ = pending{&shown, &request, &agreed, request.adding || request.loaded.empty()};
-    const auto done = qScopeGuard([this] { pending_ = {}; });
     store::register_store rows(*decl_, who_);
     // Plain lines go with the letter; the row is the check hook's.
     store::declared_record typed;
@@ -535,10 +528,10 @@ store::save_outcome letter_store::save(letter& shown, const save_request& reques
                     line.set(d, QString());
         typed.lines.insert(c.travel_name(), lines);
     }
-    if (pending_.adding)
-        return rows.save(typed, nullptr, agreed);
+    if (adding)
+        return rows.save(typed, nullptr, agreed, call);
     const store::declared_record loaded = record_of(request.loaded);
-    store::save_outcome out = rows.save(typed, &loaded, agreed);
+    store::save_outcome out = rows.save(typed, &loaded, agreed, call);
     // A letter that another station's delete moved to another number while
     // its own now holds another letter is not stored again as new: the
     // screen says so and shows the register again.

@@ -463,23 +463,11 @@ private:
     // A stored line of the letter carries a cartable item.
     bool line_carries_item(qint64 number) const;
 
-    // The save or delete under way, read by the register's hooks.
-    struct pending {
-        letter* shown = nullptr;
-        const save_request* request = nullptr;
-        const store::answers* agreed = nullptr;
-        bool adding = false;
-        qint64 moved_from = 0;     // a stored letter given another number
-        int referral_lines = 0;    // delete: lines on the screen's grids
-        int copy_lines = 0;
-    };
-
     store::login who_;
     connection& conn_;
     letter_kind kind_;
     letter_edition edition_;
     register_settings settings_;
-    pending pending_;
     std::shared_ptr<store::register_decl> decl_;
 };
 

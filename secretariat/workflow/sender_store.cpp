@@ -2,7 +2,6 @@
 // moving, the void mark, the delete and what may change.
 #include "secretariat/workflow/sender_store.h"
 
-#include <QScopeGuard>
 
 #include "database/connection.h"
 #include "database/module_log.h"
@@ -268,9 +267,18 @@ store::save_outcome sender_store::remove(const sender_document& loaded, const st
         return store::save_outcome::refused(sender_texts::no_right);
     if (loaded.number <= 0)
         return store::save_outcome::refused({});
-    pending_ = pending{&loaded, nullptr, &agreed, false, shown_lines};
-    const auto done = qScopeGuard([this] { pending_ = {}; });
-    store::save_outcome out = store::register_store(*decl_, who_).remove(loaded_record(loaded), agreed);
+    // Inside the lock: the refusals, read from the stored document and the
+    // lines on the screen, then the question.
+    store::write_hooks call;
+    call.before_remove = [&](store::register_store&,
+                             const store::declared_row&) -> std::optional<store::save_outcome> {
+        if (const QString why = delete_refusal(loaded, shown_lines); !why.isEmpty())
+            return store::save_outcome::refused(why);
+        if (!agreed.contains(sender_answers::remove))
+            return store::save_outcome::confirm(sender_texts::delete_question, sender_answers::remove);
+        return std::nullopt;
+    };
+    store::save_outcome out = store::register_store(*decl_, who_).remove(loaded_record(loaded), agreed, call);
     if (out.what == store::save_outcome::kind::vanished || out.what == store::save_outcome::kind::changed)
         out.message = sender_texts::changed_meanwhile;
     return out;

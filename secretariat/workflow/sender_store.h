@@ -190,21 +190,11 @@ public:
     store::file_store answer_files(qint64 number) const;   // the recipients' answer files (request)
     store::page_store pages(qint64 number) const;          // scanned pages (request)
 
-    // The register's declaration for one kind and login (the hooks read
-    // `pending` for the document being saved or removed).
-    struct pending {
-        const sender_document* shown = nullptr;
-        const waiting_media* media = nullptr;
-        const store::answers* agreed = nullptr;
-        bool adding = false;
-        int shown_lines = 0;
-    };
-
 private:
     std::shared_ptr<const store::register_decl> declare();
     store::declared_query scoped() const;
     std::optional<store::save_outcome> checks(const store::declared_row* stored, const sender_document& shown,
-                                              bool adding) const;
+                                              bool adding, int shown_lines) const;
     std::optional<store::save_outcome> too_long(const sender_document& shown) const;
     store::declared_row written_row(const sender_document& shown, bool adding) const;
     void write_media(qint64 number, const waiting_media& media) const;
@@ -215,7 +205,6 @@ private:
 
     store::login who_;
     sender_kind kind_;
-    pending pending_;
     std::shared_ptr<const store::register_decl> decl_;
 };
 

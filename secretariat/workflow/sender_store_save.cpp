@@ -3,7 +3,6 @@
 // the waiting voice and note with it.
 #include "secretariat/workflow/sender_store.h"
 
-#include <QScopeGuard>
 
 #include "database/connection.h"
 #include "database/module_log.h"
@@ -140,36 +139,6 @@ std::shared_ptr<const store::register_decl> sender_store::declare()
 
     // Every write of the register holds the kind's numbering scope first.
     d->numbering_scopes = {scope_lock_of(document())};
-    d->hooks.check = [this](store::register_store& rs, const store::declared_row* stored, store::declared_row& row,
-                            const store::answers&) -> std::optional<store::save_outcome> {
-        if (!pending_.shown)
-            return store::save_outcome::refused({});
-        const sender_document& shown = *pending_.shown;
-        if (auto stop = checks(stored, shown, pending_.adding))
-            return stop;
-        const qint64 number = pending_.adding
-            ? document_numbering(rs.conn()).next_number(document(), who_.company)
-            : stored->value(traits().number_column).toLongLong();
-        const store::declared_row written = written_row(shown, pending_.adding);
-        for (int i = 0; i < written.size(); ++i)
-            row.set(written.columns().at(i), written.values().at(i));
-        row.set(traits().number_column, number);
-        return std::nullopt;
-    };
-    d->hooks.after = [this](store::register_store&, const store::declared_row& row, bool removed) {
-        if (!removed && pending_.media && !pending_.media->empty())
-            write_media(row.value(traits().number_column).toLongLong(), *pending_.media);
-    };
-    d->hooks.before_remove = [this](store::register_store&,
-                                    const store::declared_row&) -> std::optional<store::save_outcome> {
-        if (!pending_.shown)
-            return store::save_outcome::refused({});
-        if (const QString why = delete_refusal(*pending_.shown, pending_.shown_lines); !why.isEmpty())
-            return store::save_outcome::refused(why);
-        if (!pending_.agreed || !pending_.agreed->contains(sender_answers::remove))
-            return store::save_outcome::confirm(sender_texts::delete_question, sender_answers::remove);
-        return std::nullopt;
-    };
     // The numbering deletes the document with every row hanging on it and
     // moves the later documents of the kind down by one.
     d->hooks.erase = [this](store::register_store& rs, const store::declared_row& stored) {
@@ -193,7 +162,7 @@ std::optional<store::save_outcome> sender_store::too_long(const sender_document&
 }
 
 std::optional<store::save_outcome> sender_store::checks(const store::declared_row* stored, const sender_document& shown,
-                                                         bool adding) const
+                                                         bool adding, int shown_lines) const
 {
     const bool drafted = kind_ == sender_kind::drafted;
     const bool archive = kind_ == sender_kind::archive;
@@ -218,7 +187,7 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
     // 5. An answered (or, on a notice, seen) line closes the document; a
     // fax or e-mail is closed by any line, also one only typed.
     if (registers) {
-        if (pending_.shown_lines > 0 || (stored && has_line(number)))
+        if (shown_lines > 0 || (stored && has_line(number)))
             return store::save_outcome::refused(sender_texts::referred_save);
     } else if (stored && has_answered_line(number)) {
         return store::save_outcome::refused(sender_texts::answered_save);
@@ -330,21 +299,38 @@ store::save_outcome sender_store::save(const sender_document& shown, const sende
     // Texts that would not fit are refused before anything else.
     if (auto stop = too_long(shown))
         return *stop;
-    const bool adding = !loaded || loaded->number <= 0;
-    pending_ = pending{&shown, &media, &agreed, adding, shown_lines};
-    const auto done = qScopeGuard([this] { pending_ = {}; });
+    bool adding = !loaded || loaded->number <= 0;
+    // Inside the lock, the checks against the stored document, then its
+    // number and the row to write; the media once the row is written.
+    store::write_hooks call;
+    call.check = [&](store::register_store& rs, const store::declared_row* stored,
+                     store::declared_row& row) -> std::optional<store::save_outcome> {
+        if (auto stop = checks(stored, shown, adding, shown_lines))
+            return stop;
+        const qint64 number = adding ? document_numbering(rs.conn()).next_number(document(), who_.company)
+                                     : stored->value(traits().number_column).toLongLong();
+        const store::declared_row written = written_row(shown, adding);
+        for (int i = 0; i < written.size(); ++i)
+            row.set(written.columns().at(i), written.values().at(i));
+        row.set(traits().number_column, number);
+        return std::nullopt;
+    };
+    call.after = [&](store::register_store&, const store::declared_row& row, bool removed) {
+        if (!removed && !media.empty())
+            write_media(row.value(traits().number_column).toLongLong(), media);
+    };
     store::register_store rows(*decl_, who_);
     if (adding)
-        return rows.save({}, nullptr, agreed);
+        return rows.save({}, nullptr, agreed, call);
     const store::declared_record as_loaded = loaded_record(*loaded);
-    store::save_outcome out = rows.save({}, &as_loaded, agreed);
+    store::save_outcome out = rows.save({}, &as_loaded, agreed, call);
     if (out.what == store::save_outcome::kind::vanished) {
         // Deleted (or moved down) by another station meanwhile: saved as a
         // new document once the user agrees.
         if (!agreed.contains(sender_answers::save_as_new))
             return store::save_outcome::confirm(sender_texts::vanished_question, sender_answers::save_as_new);
-        pending_.adding = true;
-        return rows.save({}, nullptr, agreed);
+        adding = true;
+        return rows.save({}, nullptr, agreed, call);
     }
     if (out.what == store::save_outcome::kind::changed)
         out.message = sender_texts::changed_meanwhile;
