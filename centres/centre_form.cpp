@@ -32,22 +32,12 @@ QString named(const centre_kind& kind, const char* centre_name, const char* proj
     return QString::fromUtf8(kind.has_accounts ? centre_name : project_name);
 }
 
-// A subsidiary account's third column says whether it takes a detail
-// account: "بله" for taf_ok 1, "خير" for anything else. Each account's name
-// label keeps its own box name.
+// A sales account of the centre: a ledger or a detail account of the chart.
 kit::field_decl account(const char* box, const char* caption, const char* column)
 {
-    if (QByteArray(box).startsWith("taf"))
-        return kit::account_field(QLatin1String(box), QString::fromUtf8(caption), QLatin1String(column), 20,
-                                  lookup_list::hasab_taf)
-            .with_headings({QStringLiteral("تفصيلي"), QStringLiteral("نام حساب")});
-    kit::field_decl f = kit::account_field(QLatin1String(box), QString::fromUtf8(caption), QLatin1String(column), 20,
-                                           lookup_list::hasab_moein,
-                                           {QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")});
-    f.more = [](const QStringList& row) {
-        return row.value(2) == QLatin1String("1") ? QStringLiteral("بله") : QStringLiteral("خير");
-    };
-    return f.with_headings({QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")});
+    return kit::chart_account_field(QLatin1String(box), QString::fromUtf8(caption), QLatin1String(column),
+                                    QByteArray(box).startsWith("taf") ? kit::chart_level::detail
+                                                                      : kit::chart_level::ledger);
 }
 
 const char* const account_boxes[][2] = {

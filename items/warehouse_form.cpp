@@ -23,44 +23,6 @@
 namespace kavon::items {
 
 using kit::field_kind;
-using kit::field_row;
-
-namespace {
-
-// A costing method, stored as its text; the first item leaves it blank.
-kit::field_decl method_field(QString box, QString caption, QString column, const QStringList& methods)
-{
-    std::vector<std::pair<QVariant, QString>> items{{QVariant(QStringLiteral("")), QString()}};
-    for (const QString& m : methods)
-        items.emplace_back(m, m);
-    return kit::choice_field(std::move(box), std::move(caption), std::move(column), std::move(items));
-}
-
-// An account of the company's chart at `level` (4: ledger, whose list says
-// whether it takes a detail account, "بله" for taf_ok 1; 5: detail), by name.
-kit::field_decl ledger_field(QString box, QString caption, QString column, int level)
-{
-    kit::field_decl f = kit::field(std::move(box), std::move(caption), std::move(column), 20, field_kind::account);
-    f.rows = [level] {
-        login_state& state = current_login();
-        std::vector<QStringList> rows;
-        for (const QVariantList& r : kit::session_connection(state).rows(
-                 QStringLiteral("SELECT number, name, taf_ok FROM hasab_hasab WHERE company = ? AND level_hasab = ? "
-                                "ORDER BY name"),
-                 {state.current_company, level})) {
-            QStringList row{r[0].toString().trimmed(), r[1].toString().trimmed()};
-            if (level == 4)
-                row << (r[2].toInt() == 1 ? QStringLiteral("بله") : QStringLiteral("خير"));
-            rows.push_back(row);
-        }
-        return rows;
-    };
-    f.headings = level == 4 ? QStringList{QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")}
-                            : QStringList{QStringLiteral("تفصيلي"), QStringLiteral("نام حساب")};
-    return f;
-}
-
-} // namespace
 
 record::record_screen_declaration warehouse_form::declaration()
 {
@@ -79,12 +41,14 @@ record::record_screen_declaration warehouse_form::declaration()
     d.key_box = QStringLiteral("Mserial");
     d.fields = {kit::field(QStringLiteral("Mserial"), QStringLiteral("كد انبار"), QStringLiteral("serial"), 3),
                 kit::field(QStringLiteral("Mname"), QStringLiteral("نام انبار"), QStringLiteral("name"), 30),
-                method_field(QStringLiteral("mcalculate"), QStringLiteral("روش محاسبه بهاي صادره ( واقعي )"),
+                kit::text_choice_field(QStringLiteral("mcalculate"), QStringLiteral("روش محاسبه بهاي صادره ( واقعي )"),
                              QStringLiteral("calculate"), costing_methods()),
-                method_field(QStringLiteral("mcalculate_sec"), QStringLiteral("روش محاسبه بهاي صادره ( برآوردي )"),
+                kit::text_choice_field(QStringLiteral("mcalculate_sec"), QStringLiteral("روش محاسبه بهاي صادره ( برآوردي )"),
                              QStringLiteral("calculate_sec"), estimated_costing_methods()),
-                ledger_field(QStringLiteral("moein_list"), QStringLiteral("حساب معين"), QStringLiteral("moein"), 4),
-                ledger_field(QStringLiteral("taf_list"), QStringLiteral("تفصيلي"), QStringLiteral("taf"), 5),
+                kit::chart_account_field(QStringLiteral("moein_list"), QStringLiteral("حساب معين"), QStringLiteral("moein"),
+                                         kit::chart_level::ledger),
+                kit::chart_account_field(QStringLiteral("taf_list"), QStringLiteral("تفصيلي"), QStringLiteral("taf"),
+                                         kit::chart_level::detail),
                 kit::field(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), QStringLiteral("attach"), 500,
                            field_kind::notes)};
     return d;

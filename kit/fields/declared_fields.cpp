@@ -38,11 +38,32 @@ field_decl account_field(QString box, QString caption, QString column, int longe
     return d;
 }
 
+field_decl chart_account_field(QString box, QString caption, QString column, chart_level level)
+{
+    if (level == chart_level::detail)
+        return account_field(std::move(box), std::move(caption), std::move(column), 20, lookup_list::hasab_taf)
+            .with_headings({QStringLiteral("تفصيلي"), QStringLiteral("نام حساب")});
+    field_decl f = account_field(std::move(box), std::move(caption), std::move(column), 20, lookup_list::hasab_moein,
+                                 {QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")});
+    f.more = [](const QStringList& row) {
+        return row.value(2) == QLatin1String("1") ? QStringLiteral("بله") : QStringLiteral("خير");
+    };
+    return f.with_headings({QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")});
+}
+
 field_decl choice_field(QString box, QString caption, QString column, std::vector<std::pair<QVariant, QString>> items)
 {
     field_decl d = field(std::move(box), std::move(caption), std::move(column), 0, field_kind::choice);
     d.items = std::move(items);
     return d;
+}
+
+field_decl text_choice_field(QString box, QString caption, QString column, const QStringList& texts)
+{
+    std::vector<std::pair<QVariant, QString>> items{{QVariant(QStringLiteral("")), QString()}};
+    for (const QString& t : texts)
+        items.emplace_back(t, t);
+    return choice_field(std::move(box), std::move(caption), std::move(column), std::move(items));
 }
 
 field_decl list_field(QString box, QString caption, QString column, int longest, list_rows rows)

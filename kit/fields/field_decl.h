@@ -254,8 +254,15 @@ inline field_decl shown_check(QString box, QString caption, QString column)
 // drop-down (empty: "number" and "name").
 field_decl account_field(QString box, QString caption, QString column, int longest, lookup_list list,
                          QStringList columns = {});
+// An account of the company's chart picked by its number, its name beside
+// it: a ledger account, whose list also says whether it takes a detail
+// account ("بله"/"خير"), or a detail account.
+enum class chart_level { ledger, detail };
+field_decl chart_account_field(QString box, QString caption, QString column, chart_level level);
 // A drop-down of stored values, stored as the chosen item's value.
 field_decl choice_field(QString box, QString caption, QString column, std::vector<std::pair<QVariant, QString>> items);
+// A text of a fixed list, stored as itself; the first item leaves it blank.
+field_decl text_choice_field(QString box, QString caption, QString column, const QStringList& texts);
 // A text picked from `rows` (a base list's names ...).
 field_decl list_field(QString box, QString caption, QString column, int longest, list_rows rows);
 // The child lines travelling under `travel` in a grid of `columns`.
