@@ -1,5 +1,6 @@
 #include "database/store/declared_query.h"
 #include "database/store/like_pattern.h"
+#include "database/store/typed_value.h"
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -15,6 +16,16 @@ namespace {
 }
 
 const QString and_word = QStringLiteral(" AND ");
+
+// A text looked for that no row of the column could hold, or that would
+// reach the engine as something else than typed (a NUL ends a text on some
+// engines): refused before the statement, as the user's invalid value.
+void check_text(const table_def& table, const column_def& c, QStringView text)
+{
+    if (fault_of(c, text) != text_fault::none)
+        throw db_error(refused_value_error, QStringLiteral("declared_query"),
+                       QStringLiteral("%1.%2").arg(table.name, c.name));
+}
 
 } // namespace
 
@@ -44,8 +55,11 @@ QVariant declared_query::bound(const column_def& c, const QVariant& value) const
         // number column, and it never makes the engine refuse the statement.
         return ok ? QVariant(n) : QVariant(QMetaType::fromType<qint64>());
     }
-    if (c.type.is_text())
-        return QVariant(value.toString());
+    if (c.type.is_text()) {
+        const QString text = value.toString();
+        check_text(*table_, c, text);
+        return QVariant(text);
+    }
     return value;
 }
 
@@ -146,6 +160,7 @@ declared_query& declared_query::like(const QString& name, const QString& pattern
 
 declared_query& declared_query::contains(const QString& name, const QString& text)
 {
+    check_text(*table_, column(name), text);
     return like(name, u'%' + text + u'%', text.isEmpty());
 }
 
@@ -156,6 +171,7 @@ declared_query& declared_query::contains_text(const QString& name, const QString
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
     if (text.isEmpty())
         return *this;
+    check_text(*table_, c, text);
     // Without a wildcard character the text reads the same as a pattern:
     // a column of a contains-search index is then looked up through it.
     if (!text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\'))
@@ -181,11 +197,17 @@ QString plain_contains_pattern(const QString& text)
 
 declared_query& declared_query::matches(const QString& name, const QString& pattern)
 {
+    // A pattern may be longer than the texts it matches; only what the
+    // engine would not take as typed is refused.
+    if (holds_control_character(pattern))
+        throw db_error(refused_value_error, QStringLiteral("declared_query"),
+                       QStringLiteral("%1.%2").arg(table_->name, column(name).name));
     return like(name, pattern, pattern.isEmpty());
 }
 
 declared_query& declared_query::begins_with(const QString& name, const QString& text)
 {
+    check_text(*table_, column(name), text);
     return like(name, text + u'%', text.isEmpty());
 }
 
@@ -243,16 +265,21 @@ declared_query& declared_query::contains_any(const QStringList& names, const QSt
         return *this;
     // Columns of contains-search indexes are looked up through them.
     std::vector<dialect::indexed_column> columns;
+    // The text must fit the widest of the columns.
+    const column_def* widest = nullptr;
     for (const QString& name : names) {
         const column_def& c = column(name);
         if (!c.type.is_text())
             refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+        if (!widest || c.type.width == 0 || (widest->type.width != 0 && c.type.width > widest->type.width))
+            widest = &c;
         dialect::indexed_column one{nullptr, c.name};
         for (const index_def& i : table_->indexes)
             if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive))
                 one.index = &i;
         columns.push_back(one);
     }
+    check_text(*table_, *widest, text);
     conditions_ << conn_->sql().indexed_like_any_sql(table_->name, columns, u'%' + text + u'%', values_, lead_);
     return *this;
 }
