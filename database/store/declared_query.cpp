@@ -17,14 +17,23 @@ namespace {
 
 const QString and_word = QStringLiteral(" AND ");
 
+// The longest pattern, in bytes, every engine matches (SQLite stops at
+// 50,000), also where a column has no width.
+constexpr qsizetype longest_pattern = 49000;
+
+void check_pattern(const table_def& table, const QString& column, const QString& pattern)
+{
+    if (pattern.size() * 3 > longest_pattern && pattern.toUtf8().size() > longest_pattern)
+        throw db_error(refused_value_error, QStringLiteral("declared_query"),
+                       QStringLiteral("%1.%2").arg(table.name, column));
+}
+
 // A text looked for that no row of the column could hold, or that would
 // reach the engine as something else than typed (a NUL ends a text on some
 // engines): refused before the statement, as the user's invalid value.
 void check_text(const table_def& table, const column_def& c, QStringView text)
 {
-    if (fault_of(c, text) != text_fault::none)
-        throw db_error(refused_value_error, QStringLiteral("declared_query"),
-                       QStringLiteral("%1.%2").arg(table.name, c.name));
+    check_searched_text(table.name, c, text);
 }
 
 } // namespace
@@ -147,6 +156,7 @@ declared_query& declared_query::like(const QString& name, const QString& pattern
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
     if (skip)
         return *this;
+    check_pattern(*table_, c.name, pattern);
     // A column of a contains-search index is looked up through it.
     for (const index_def& i : table_->indexes)
         if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive)) {
@@ -176,8 +186,10 @@ declared_query& declared_query::contains_text(const QString& name, const QString
     // a column of a contains-search index is then looked up through it.
     if (!text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\'))
         return like(name, u'%' + text + u'%', false);
+    const QString pattern = plain_contains_pattern(text);
+    check_pattern(*table_, c.name, pattern);
     conditions_ << conn_->sql().plain_like_sql(c.name);
-    values_ << QVariant(plain_contains_pattern(text));
+    values_ << QVariant(pattern);
     return *this;
 }
 
@@ -280,6 +292,7 @@ declared_query& declared_query::contains_any(const QStringList& names, const QSt
         columns.push_back(one);
     }
     check_text(*table_, *widest, text);
+    check_pattern(*table_, widest->name, u'%' + text + u'%');
     conditions_ << conn_->sql().indexed_like_any_sql(table_->name, columns, u'%' + text + u'%', values_, lead_);
     return *this;
 }

@@ -1,5 +1,6 @@
 #include "database/store/typed_value.h"
 
+#include "database/db_error.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -25,6 +26,12 @@ text_fault fault_of(const column_def& column, QStringView text, bool line_breaks
     if (column.type.width > 0 && text.size() > column.type.width)
         return text_fault::too_long;
     return text_fault::none;
+}
+
+void check_searched_text(const QString& table, const column_def& column, QStringView text)
+{
+    if (fault_of(column, text) != text_fault::none)
+        throw db_error(refused_value_error, QStringLiteral("declared_query"), QStringLiteral("%1.%2").arg(table, column.name));
 }
 
 } // namespace kavon::store

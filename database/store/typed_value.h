@@ -31,4 +31,9 @@ bool holds_control_character(QStringView text, bool line_breaks = false);
 // The fault of `text` for the column (none for a column that is not text).
 text_fault fault_of(const column_def& column, QStringView text, bool line_breaks = false);
 
+// Throws db_error (refused_value_error, naming the column) for a text
+// looked for in a text column of `table` that it cannot hold as it stands;
+// a statement built by hand from a search's values checks each with it.
+void check_searched_text(const QString& table, const column_def& column, QStringView text);
+
 } // namespace kavon::store

@@ -66,7 +66,7 @@ private slots:
     {
         conn_ = test::fresh_database();
         fixture_.create(*conn_, {QStringLiteral("stock_stock"), QStringLiteral("file_person_tel"),
-                                 QStringLiteral("carbar_control")});
+                                 QStringLiteral("carbar_control"), QStringLiteral("fax_setup")});
     }
 
     void init()
@@ -134,6 +134,42 @@ private slots:
             QCOMPARE(number, 0L);
             QCOMPARE(rows, found);
         }
+    }
+
+    // A column without a width (a message body) still has the engines'
+    // limit on a pattern: a text past it is refused, never sent.
+    void patterns_without_a_width_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        for (const char* how : {"contains", "begins", "literal", "literal wildcards", "any"}) {
+            QTest::newRow(QByteArray(how) + ": 100,000") << QString::fromLatin1(how) << 100000 << true;
+            QTest::newRow(QByteArray(how) + ": 10,000") << QString::fromLatin1(how) << 10000 << false;
+        }
+    }
+    void patterns_without_a_width()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        const QString text = QString(length, u'پ') + (how.endsWith(QLatin1String("wildcards")) ? QStringLiteral("%_") : QString());
+        long number = 0;
+        try {
+            declared_query q(*conn_, QStringLiteral("fax_setup"));
+            if (how == QLatin1String("contains"))
+                q.contains(QStringLiteral("body"), text);
+            else if (how == QLatin1String("begins"))
+                q.begins_with(QStringLiteral("body"), text);
+            else if (how.startsWith(QLatin1String("literal")))
+                q.contains_text(QStringLiteral("body"), text);
+            else
+                q.contains_any({QStringLiteral("body"), QStringLiteral("display_name")}, text);
+            QCOMPARE(q.rows().rows().size(), size_t(0));
+        } catch (const db_error& e) {
+            number = e.number();
+        }
+        QCOMPARE(number, refused ? refused_value_error : 0L);
     }
 
     // A save whose text its column cannot hold is refused with the
