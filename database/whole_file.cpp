@@ -157,9 +157,11 @@ bool whole_file::open()
 {
     discard();
     error_.clear();
+    error_number_ = 0;
     const QFileInfo target(path_);
     auto fail = [&](int error_number) {
         error_ = system_reason(error_number) + QStringLiteral(" (%1)").arg(path_);
+        error_number_ = error_number;
         return false;
     };
     if (path_.isEmpty() || target.fileName().isEmpty())
@@ -201,12 +203,15 @@ QIODevice* whole_file::device() { return device_.get(); }
 bool whole_file::commit()
 {
     if (!device_) {
-        if (error_.isEmpty())
+        if (error_.isEmpty()) {
             error_ = system_reason(EBADF) + QStringLiteral(" (%1)").arg(path_);
+            error_number_ = EBADF;
+        }
         return false;
     }
     auto fail = [&](int error_number) {
         error_ = system_reason(error_number) + QStringLiteral(" (%1)").arg(path_);
+        error_number_ = error_number;
         discard();
         return false;
     };
@@ -231,6 +236,7 @@ bool whole_file::commit()
     }
     if (fault != 0) {
         error_ = system_reason(fault) + QStringLiteral(" (%1)").arg(path_);
+        error_number_ = fault;
         return false;
     }
     return true;
@@ -241,12 +247,15 @@ bool whole_file::sync()
     if (synced_)
         return true;
     if (!device_) {
-        if (error_.isEmpty())
+        if (error_.isEmpty()) {
             error_ = system_reason(EBADF) + QStringLiteral(" (%1)").arg(path_);
+            error_number_ = EBADF;
+        }
         return false;
     }
     if (!device_->sync_and_close() || device_->failure() != 0) {
-        error_ = system_reason(device_->failure() ? device_->failure() : EIO) + QStringLiteral(" (%1)").arg(path_);
+        error_number_ = device_->failure() ? device_->failure() : EIO;
+        error_ = system_reason(error_number_) + QStringLiteral(" (%1)").arg(path_);
         discard();
         return false;
     }
@@ -261,6 +270,39 @@ void whole_file::discard()
     if (!temp_path_.isEmpty()) {
         ::unlink(QFile::encodeName(temp_path_).constData());
         temp_path_.clear();
+    }
+}
+
+int whole_file::error_number() const
+{
+    if (error_number_ != 0)
+        return error_number_;
+    return device_ ? device_->failure() : 0;
+}
+
+QString file_reason_text(int error_number)
+{
+    switch (error_number) {
+    case 0:
+        return {};
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral(" فضاي خالي در ديسک باقي نمانده است ");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral(" اجازه نوشتن در اين محل وجود ندارد ");
+    case EROFS:
+        return QStringLiteral(" ديسک فقط خواندني است ");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral(" مسير مشخص شده وجود ندارد ");
+    case ENAMETOOLONG:
+        return QStringLiteral(" نام فايل بيش از حد طولاني است ");
+    case EIO:
+        return QStringLiteral(" خطاي خواندن و نوشتن ديسک ");
+    default:
+        return QStringLiteral(" خطاي سيستم شماره ") + QString::number(error_number) + u' ';
     }
 }
 

@@ -40,6 +40,8 @@ public:
     // The reason of the first failure: the system's text (strerror), with
     // the step that failed.
     QString error() const;
+    // The system's error number of the first failure (0: none).
+    int error_number() const;
     const QString& path() const { return path_; }
 
 private:
@@ -49,8 +51,14 @@ private:
     std::unique_ptr<device_impl> device_;
     QString temp_path_;
     QString error_;
+    int error_number_ = 0;
     bool synced_ = false;
 };
+
+// Why a file could not be written, in the user's words: the reason the
+// system gave (a full disk, no right to write, a read-only disk ...), in
+// Persian; a reason without its own words is named by its number.
+QString file_reason_text(int error_number);
 
 // Writes `bytes` as the whole content of `path` through whole_file.
 // False with the reason in `error` on failure (the old file kept).

@@ -249,6 +249,8 @@ void person_form::build_scans()
 
 bool person_form::search()
 {
+    if (!search_panel()->check_boxes())
+        return false;
     person_filter filter;
     for (const kit::search_condition& c : search_panel()->conditions()) {
         if (c.what == kit::search_condition::kind::range) {

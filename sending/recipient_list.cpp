@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 #include "database/whole_file.h"
@@ -141,24 +142,27 @@ bool write_list_file(const sending_kind_decl& kind, const QString& path, const s
     for (const recipient& r : rows)
         for (const QString* v : {&r.text, &r.name, &r.address})
             if (v->trimmed().size() > list_value_width)
-                return fail(QStringLiteral("a value is longer than %1 characters").arg(list_value_width));
+                return fail(list_value_too_long);
     std::vector<recordset_field> fields;
     for (const QString& column : list_file_columns(kind))
         fields.push_back({column, field_type::text, list_value_width});
+    // The system's reason, in the user's words.
+    const auto failed = [&](const whole_file& file) { return fail(file_reason_text(file.error_number() ? file.error_number() : EIO)); };
     whole_file file(path);
     if (!file.open())
-        return fail(file.error());
+        return failed(file);
     recordset_writer writer(*file.device(), fields);
     for (const recipient& r : rows)
         if (!writer.write_row({kind.has_text ? QVariant(r.text.trimmed()) : QVariant(), r.name.trimmed(),
                                r.address.trimmed()}))
             break;
     if (!writer.finish()) {
+        const int number = file.error_number();
         file.discard();
-        return fail(file.error().isEmpty() ? QStringLiteral("the file could not be written") : file.error());
+        return fail(file_reason_text(number ? number : EIO));
     }
     if (!file.commit())
-        return fail(file.error());
+        return failed(file);
     return true;
 }
 

@@ -83,11 +83,14 @@ QString list_file_name(const sending_kind_decl& kind, const QString& server_stam
 // Every value is text of at most 200 characters.
 QStringList list_file_columns(const sending_kind_decl& kind);
 constexpr int list_value_width = 200;
+// Why a list with a value longer than that is not written.
+inline const QString list_value_too_long = QStringLiteral(" طول يکي از مقادير بيش از 200 حرف است ");
 
 // Writes the rows as a persisted record set, whole or not at all (the old
 // file kept on failure). `subject` is written only by a kind whose rows
-// carry a text. False with the reason: a value longer than 200 characters,
-// a file that cannot be written.
+// carry a text. False with the reason, in Persian: a value longer than 200
+// characters, or the system's reason why the file could not be written (a
+// full disk ...).
 bool write_list_file(const sending_kind_decl& kind, const QString& path, const std::vector<recipient>& rows,
                      QString* error = nullptr);
 

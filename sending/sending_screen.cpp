@@ -161,7 +161,7 @@ QString sending_screen::save_list()
         const QString path = QDir(folder).filePath(list_file_name(kind_, stamp, QTime::currentTime()));
         QString why;
         if (!write_list_file(kind_, path, rows, &why)) {
-            show_notice(save_failed);
+            show_notice(save_failed + why);
             return {};
         }
         show_notice(QStringLiteral(" فايل ") + QDir::toNativeSeparators(path).toUpper() + QStringLiteral(" ذخيره شد "));

@@ -3,6 +3,7 @@
 #include <QCalendar>
 
 #include "database/connection.h"
+#include "database/store/store_texts.h"
 
 namespace kavon {
 
@@ -18,7 +19,7 @@ QString digits(int length)
 
 login_state::login_state()
     : company_header_1(digits(50)), company_header_2(digits(40)), company_header_3(digits(30)),
-      invalid_value_message(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")),
+      invalid_value_message(store::texts::invalid_value),
       month_names{QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
                   QStringLiteral("تير"), QStringLiteral("مرداد"), QStringLiteral("شهريور"),
                   QStringLiteral("مهر"), QStringLiteral("آبان"), QStringLiteral("آذر"),

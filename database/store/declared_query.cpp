@@ -1,5 +1,6 @@
 #include "database/store/declared_query.h"
 #include "database/store/like_pattern.h"
+#include "database/store/typed_value.h"
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -15,6 +16,25 @@ namespace {
 }
 
 const QString and_word = QStringLiteral(" AND ");
+
+// The longest pattern, in bytes, every engine matches (SQLite stops at
+// 50,000), also where a column has no width.
+constexpr qsizetype longest_pattern = 49000;
+
+void check_pattern(const table_def& table, const QString& column, const QString& pattern)
+{
+    if (pattern.size() * 3 > longest_pattern && pattern.toUtf8().size() > longest_pattern)
+        throw db_error(refused_value_error, QStringLiteral("declared_query"),
+                       QStringLiteral("%1.%2").arg(table.name, column));
+}
+
+// A text looked for that no row of the column could hold, or that would
+// reach the engine as something else than typed (a NUL ends a text on some
+// engines): refused before the statement, as the user's invalid value.
+void check_text(const table_def& table, const column_def& c, QStringView text)
+{
+    check_searched_text(table.name, c, text);
+}
 
 } // namespace
 
@@ -44,8 +64,11 @@ QVariant declared_query::bound(const column_def& c, const QVariant& value) const
         // number column, and it never makes the engine refuse the statement.
         return ok ? QVariant(n) : QVariant(QMetaType::fromType<qint64>());
     }
-    if (c.type.is_text())
-        return QVariant(value.toString());
+    if (c.type.is_text()) {
+        const QString text = value.toString();
+        check_text(*table_, c, text);
+        return QVariant(text);
+    }
     return value;
 }
 
@@ -133,6 +156,7 @@ declared_query& declared_query::like(const QString& name, const QString& pattern
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
     if (skip)
         return *this;
+    check_pattern(*table_, c.name, pattern);
     // A column of a contains-search index is looked up through it.
     for (const index_def& i : table_->indexes)
         if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive)) {
@@ -146,6 +170,7 @@ declared_query& declared_query::like(const QString& name, const QString& pattern
 
 declared_query& declared_query::contains(const QString& name, const QString& text)
 {
+    check_text(*table_, column(name), text);
     return like(name, u'%' + text + u'%', text.isEmpty());
 }
 
@@ -156,12 +181,15 @@ declared_query& declared_query::contains_text(const QString& name, const QString
         refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
     if (text.isEmpty())
         return *this;
+    check_text(*table_, c, text);
     // Without a wildcard character the text reads the same as a pattern:
     // a column of a contains-search index is then looked up through it.
     if (!text.contains(u'%') && !text.contains(u'_') && !text.contains(u'\\'))
         return like(name, u'%' + text + u'%', false);
+    const QString pattern = plain_contains_pattern(text);
+    check_pattern(*table_, c.name, pattern);
     conditions_ << conn_->sql().plain_like_sql(c.name);
-    values_ << QVariant(plain_contains_pattern(text));
+    values_ << QVariant(pattern);
     return *this;
 }
 
@@ -181,11 +209,17 @@ QString plain_contains_pattern(const QString& text)
 
 declared_query& declared_query::matches(const QString& name, const QString& pattern)
 {
+    // A pattern may be longer than the texts it matches; only what the
+    // engine would not take as typed is refused.
+    if (holds_control_character(pattern))
+        throw db_error(refused_value_error, QStringLiteral("declared_query"),
+                       QStringLiteral("%1.%2").arg(table_->name, column(name).name));
     return like(name, pattern, pattern.isEmpty());
 }
 
 declared_query& declared_query::begins_with(const QString& name, const QString& text)
 {
+    check_text(*table_, column(name), text);
     return like(name, text + u'%', text.isEmpty());
 }
 
@@ -243,16 +277,22 @@ declared_query& declared_query::contains_any(const QStringList& names, const QSt
         return *this;
     // Columns of contains-search indexes are looked up through them.
     std::vector<dialect::indexed_column> columns;
+    // The text must fit the widest of the columns.
+    const column_def* widest = nullptr;
     for (const QString& name : names) {
         const column_def& c = column(name);
         if (!c.type.is_text())
             refuse(QStringLiteral("%1.%2 is not a text column").arg(table_->name, c.name));
+        if (!widest || c.type.width == 0 || (widest->type.width != 0 && c.type.width > widest->type.width))
+            widest = &c;
         dialect::indexed_column one{nullptr, c.name};
         for (const index_def& i : table_->indexes)
             if (i.contains && i.columns.contains(c.name, Qt::CaseInsensitive))
                 one.index = &i;
         columns.push_back(one);
     }
+    check_text(*table_, *widest, text);
+    check_pattern(*table_, widest->name, u'%' + text + u'%');
     conditions_ << conn_->sql().indexed_like_any_sql(table_->name, columns, u'%' + text + u'%', values_, lead_);
     return *this;
 }

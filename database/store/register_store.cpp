@@ -5,6 +5,8 @@
 #include "database/routines/tables_status.h"
 #include "database/same_text.h"
 #include "database/schema.h"
+#include "database/store/store_texts.h"
+#include "database/store/typed_value.h"
 #include "database/store/usage_registry.h"
 
 namespace kavon::store {
@@ -91,6 +93,27 @@ QVariant register_store::key_of(const declared_row& row) const
 }
 
 namespace {
+
+// Every text of the row fits its column as it will be written (trimmed when
+// the register trims; cut to the width where the lines are cut) and holds
+// no control character but line breaks and tabs.
+bool storable(const table_def& table, const declared_row& row, bool cut, bool trim)
+{
+    for (int i = 0; i < row.size(); ++i) {
+        const column_def* c = table.column(row.columns().at(i));
+        const QVariant& v = row.values().at(i);
+        if (!c || !c->type.is_text() || !v.isValid() || v.isNull())
+            continue;
+        QString text = v.toString();
+        if (trim)
+            text = text.trimmed();
+        if (cut && c->type.width > 0)
+            text.truncate(c->type.width);
+        if (fault_of(*c, text, true) != text_fault::none)
+            return false;
+    }
+    return true;
+}
 
 QVariantList key_list(const QVariant& key, qsizetype count)
 {
@@ -448,6 +471,18 @@ save_outcome register_store::save(declared_record record, const declared_record*
 {
     if (decl_.hooks.prepare)
         decl_.hooks.prepare(*this, record, loaded);
+    // A text the columns cannot hold as typed never reaches the engine.
+    if (!storable(rows_->table(), record.row, false, decl_.trim))
+        return save_outcome::refused(texts::invalid_value);
+    for (const child_decl& child : decl_.children) {
+        const auto it = record.lines.constFind(child.travel_name());
+        if (it == record.lines.cend())
+            continue;
+        const table_def& lines = schema::year().table(child.table);
+        for (const declared_row& line : *it)
+            if (!storable(lines, line, child.fit_widths, decl_.trim))
+                return save_outcome::refused(texts::invalid_value);
+    }
     std::optional<declared_row> before;
     const qsizetype key_count = decl_.key_columns.size();
     const QVariantList old_keys = loaded ? key_list(key_of(loaded->row), key_count) : QVariantList{};

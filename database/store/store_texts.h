@@ -14,4 +14,8 @@ inline const QString changed_meanwhile =
 inline const QString busy_meanwhile =
     QStringLiteral(" همزمان كاربر ديگري در حال ثبت همين اسناد است .... اطلاعات ثبت نشد ، لطفا مجددا سعي نماييد ");
 
+// A value that cannot be stored or looked for as typed (a control
+// character, more than its column holds): the session's invalid-value text.
+inline const QString invalid_value = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
 } // namespace kavon::store::texts

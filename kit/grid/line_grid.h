@@ -61,6 +61,9 @@ public:
         // Kept out of sight: a value that travels with the line (its
         // stored number) and is never typed.
         bool hidden = false;
+        // A Persian date "yyyy/mm/dd": a filled cell is checked against the
+        // calendar when the lines are saved.
+        bool date = false;
     };
 
     line_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);

@@ -301,6 +301,10 @@ bool record_screen::search()
 {
     if (!search_panel_ || !may_drop_input())
         return false;
+    // A box holding what no row could match (an impossible date, a control
+    // character, a text longer than its column) is refused at its box.
+    if (!search_panel_->check_boxes())
+        return false;
     std::optional<std::vector<QVariant>> found;
     try {
         found = search_keys();

@@ -198,6 +198,7 @@ void record_screen::build()
         page_layout->addWidget(scroll);
         auto* layout = new QVBoxLayout(inside);
         search_panel_ = new kit::search_panel(declaration_.search_filters, inside);
+        search_panel_->set_table(declaration_.table);
         layout->addWidget(search_panel_);
         auto* row = new QHBoxLayout;
         auto* find = new QPushButton(

@@ -14,9 +14,12 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/schema.h"
+#include "database/store/typed_value.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
 #include "services/login_state.h"
+#include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
@@ -642,14 +645,30 @@ bool search_panel::check_boxes()
         w->setFocus(Qt::OtherFocusReason);
         return false;
     };
+    const table_def* table = table_.isEmpty() ? nullptr : schema::year().find(table_);
     for (const filter_decl& f : filters_) {
         QStringList names{f.box};
         if (!f.to_box.isEmpty())
             names << f.to_box;
+        // The column a typed text is compared with, when it is the table's.
+        const column_def* column = nullptr;
+        if (table && (f.what == k::equal || f.what == k::contains || f.what == k::begins_with || f.what == k::range
+                      || f.what == k::choice))
+            column = table->column(f.column);
         for (const QString& n : names) {
             QWidget* w = box(n);
+            QString text;
+            if (auto* line = qobject_cast<QLineEdit*>(w); line && !qobject_cast<persian_date_edit*>(w))
+                text = line->text();
+            else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
+                text = combo->currentText();
+            if (store::holds_control_character(text)
+                || (column && store::fault_of(*column, text.trimmed()) != store::text_fault::none))
+                return refuse(w);
             if (auto* date = qobject_cast<persian_date_edit*>(w)) {
-                if (!date->validate()) {
+                // The date service's reason, in the panel's message form.
+                if (const QString problem = date_text_problem(date->date_text()); !problem.isEmpty()) {
+                    msg_box(problem, this);
                     date->setFocus(Qt::OtherFocusReason);
                     return false;
                 }

@@ -244,14 +244,21 @@ public:
     // literally; a blank text shows every row.
     void narrow_party(const QString& name, const QString& text);
     // Checks every box as leaving it does, in the panel's order, before a
-    // search: dates, digits-only numbers, listed choices, chosen parties.
-    // False at the first refusal (its message shown, the focus in the box).
+    // search: dates, digits-only numbers, listed choices, chosen parties;
+    // and every typed text, refused with the invalid-value text when it
+    // holds a control character or is longer than the searched table's
+    // column (see set_table). False at the first refusal (its message
+    // shown, the focus in the box).
     bool check_boxes();
+    // The table the filters' columns belong to, for the widths check_boxes
+    // holds typed texts to; none: no width is checked.
+    void set_table(const QString& table) { table_ = table; }
     // The blank boxes of number ranges whose 0 is no bound show "0".
     void show_open_bounds();
 
 private:
     std::vector<filter_decl> filters_;
+    QString table_;
 };
 
 } // namespace kavon::kit

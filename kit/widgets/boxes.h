@@ -102,6 +102,8 @@ public:
     void set_code(const QString& code);
     // The typed value is blank or one of the list's codes.
     bool value_valid() const;
+    // Typed into, or picked from its list, since the last set_code.
+    bool typed_anew() const { return touched_; }
     // The choice a text stands for (see row_showing); -1 when none.
     int choice_of(const QString& text) const;
     // Checks as leaving the box does (the choices read afresh); false

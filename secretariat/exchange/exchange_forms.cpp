@@ -170,6 +170,12 @@ QCheckBox* letter_export_form::kind_box(int code) const
 
 bool letter_export_form::compute()
 {
+    // An impossible date is refused at its box before anything is read.
+    for (persian_date_edit* box : {from_, to_})
+        if (!box->validate()) {
+            box->setFocus();
+            return false;
+        }
     export_choice c;
     c.incoming = kinds_[0]->isChecked();
     c.outgoing = kinds_[1]->isChecked();

@@ -1,6 +1,7 @@
 #include "secretariat/exchange/letter_exchange.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
@@ -10,10 +11,15 @@
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/schema.h"
+#include "database/store/store_texts.h"
+#include "database/store/typed_value.h"
 #include "database/store/logged_write.h"
 #include "database/whole_file.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
+#include "secretariat/letters/letter_texts.h"
+#include "secretariat/settings/automation_settings.h"
+#include "services/data/persian_date.h"
 #include "services/files/recordset_xml.h"
 
 namespace kavon::secretariat::exchange {
@@ -161,9 +167,28 @@ QString latest_registration(const store::login& who)
     return d.isEmpty() ? empty_date : d;
 }
 
+namespace {
+
+// An export the disk did not take: said so, with the system's reason.
+QString not_written(const whole_file& file)
+{
+    return texts::write_failed + file_reason_text(file.error_number() ? file.error_number() : EIO);
+}
+
+} // namespace
+
+bool may_exchange(const store::login& who)
+{
+    return who.allowed(secretariat_setup_right) || who.allowed(automation_setup_right);
+}
+
 export_result export_letters(const store::login& who, const export_choice& choice, const QString& folder)
 {
     export_result out;
+    if (!may_exchange(who)) {
+        out.message = letters::letter_texts::no_right;
+        return out;
+    }
     const std::vector<int> codes = ticked(choice);
     std::vector<std::unique_ptr<whole_file>> files;
     auto failed = [&out](const QString& message) {
@@ -200,7 +225,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
         }
         auto file = std::make_unique<whole_file>(folder_path(folder, file_names[i]));
         if (!file->open())
-            return failed(texts::copy_failed);
+            return failed(not_written(*file));
         {
             recordset_writer writer(*file->device(), fields);
             QSqlQuery rows = who.db().exec(sql, params);
@@ -216,7 +241,7 @@ export_result export_letters(const store::login& who, const export_choice& choic
                 ++count;
             }
             if (!writer.finish())
-                return failed(texts::copy_failed);
+                return failed(not_written(*file));
             if (i == 0) {
                 if (count == 0)
                     return failed(texts::no_letters);
@@ -224,12 +249,12 @@ export_result export_letters(const store::login& who, const export_choice& choic
             }
         }
         if (!file->sync())
-            return failed(texts::copy_failed);
+            return failed(not_written(*file));
         files.push_back(std::move(file));
     }
     for (const auto& file : files)
         if (!file->commit())
-            return failed(texts::copy_failed);
+            return failed(not_written(*file));
     out.done = true;
     QString shown = QDir::toNativeSeparators(QDir(folder.trimmed()).absolutePath());
     if (!shown.endsWith(QDir::separator()))
@@ -303,6 +328,23 @@ int column_at(const letter_file& letters, const char* name)
 
 // The first refusal of the letters' codes and descriptions, empty when
 // every letter passes.
+// The refusal of an exchange without the right of either settings screen.
+import_result refused_import()
+{
+    import_result out;
+    out.message = letters::letter_texts::no_right;
+    return out;
+}
+
+// The letter's dates, each a Persian date or blank.
+const QStringList& letter_date_columns()
+{
+    static const QStringList columns{QStringLiteral("daftar_date"), QStringLiteral("nameh_date"),
+                                     QStringLiteral("ataf_date"), QStringLiteral("payro_date"),
+                                     QStringLiteral("baygan_date")};
+    return columns;
+}
+
 import_result check_rows(const store::login& who, const letter_file& letters)
 {
     import_result out;
@@ -327,8 +369,29 @@ import_result check_rows(const store::login& who, const letter_file& letters)
         {"gharar", "gharar_sanad", "number", false, &texts::contract_missing},
     };
     connection& conn = who.db();
+    const table_def& table = schema::year().table(letters_table);
     for (size_t r = 0; r < letters.rows.size(); ++r) {
         const QVariantList& row = letters.rows[r];
+        // A file from outside: a text its column cannot hold, or a date the
+        // calendar lacks, stops the import before anything is written, as
+        // the letter screens refuse them.
+        for (size_t c = 0; c < letters.columns.size(); ++c) {
+            const column_def* column = table.column(letters.columns[c]);
+            const QVariant& value = row.value(int(c));
+            if (!column || !column->type.is_text() || !value.isValid() || value.isNull())
+                continue;
+            const QString text = value.toString();
+            QString why;
+            if (store::fault_of(*column, text, true) != store::text_fault::none)
+                why = store::texts::invalid_value;
+            else if (letter_date_columns().contains(column->name, Qt::CaseInsensitive) && !text.trimmed().isEmpty())
+                why = date_text_problem(text);
+            if (!why.isEmpty()) {
+                out.message = why;
+                out.failing_letter = int(r);
+                return out;
+            }
+        }
         for (const code_check& check : checks) {
             const QString code = text_of(row.value(at(check.field))).trimmed();
             if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")))
@@ -365,11 +428,15 @@ QStringList letter_columns()
 
 import_result check_letters(const store::login& who, const QString& folder)
 {
+    if (!may_exchange(who))
+        return refused_import();
     return check_rows(who, read_letter_file(folder));
 }
 
 import_result import_letters(const store::login& who, const QString& folder)
 {
+    if (!may_exchange(who))
+        return refused_import();
     letter_file letters = read_letter_file(folder);
     import_result out = check_rows(who, letters);
     if (!out.message.isEmpty())

@@ -23,6 +23,9 @@ inline const QString import_caption = QStringLiteral("دريافت نامه ها
 inline const QString no_letters = QStringLiteral(" سندي مشخص نشده است ... ");
 inline const QString no_letters_import = QStringLiteral(" سندي مشخص نشده است ....  ");
 inline const QString copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
+// The files could not be written (a full disk, a folder without the right
+// to write): the system's reason follows.
+inline const QString write_failed = QStringLiteral(" فايلهاي انتقال نامه ها نوشته نشدند .... ");
 inline const QString saved_head = QStringLiteral(" فايلهاي ");
 inline const QString saved_tail = QStringLiteral(" ذخيره شدند ");
 inline const QString no_folder = QStringLiteral(" مسير مشخص نشده است ....  ");
@@ -45,6 +48,10 @@ inline const QString log_amal = QStringLiteral("انتقال");
 inline const QString log_text = QStringLiteral(" انتقال اسناد کاونخانه ");
 inline const QString done_tail = QStringLiteral(" انجام گرفت ");
 } // namespace texts
+
+// Who may export and import letters: the holder of the right of either
+// settings screen that opens the two screens. Checked where each runs.
+bool may_exchange(const store::login& who);
 
 // What an export carries: finalised letters of the ticked kinds registered
 // within the dates (a blank or masked-empty date sets no bound).

@@ -10,6 +10,7 @@
 #include "database/dialect.h"
 #include "database/schema.h"
 #include "database/store/like_pattern.h"
+#include "database/store/typed_value.h"
 #include "kit/search/search_panel.h"
 #include "secretariat/letters/letter_rows.h"
 
@@ -304,7 +305,12 @@ QString letter_store::search_condition(const letter_search& filter, QVariantList
             throw db_error(-44, QStringLiteral("letter search"), QStringLiteral("no filter on %1").arg(c.column));
         const QString column = QStringLiteral("s.") + c.column;
         const bool number = c.column == QStringLiteral("daftar_num");
-        const bool integer = schema::year().table(QStringLiteral("kavon_sanad")).column(c.column)->type.is_integer();
+        const column_def& declared = *schema::year().table(QStringLiteral("kavon_sanad")).column(c.column);
+        const bool integer = declared.type.is_integer();
+        // A text no letter could hold never reaches the statement.
+        for (const QVariant* v : {&c.value, &c.to})
+            if (v->typeId() == QMetaType::QString)
+                store::check_searched_text(QStringLiteral("kavon_sanad"), declared, v->toString().trimmed());
         switch (c.what) {
         case kit::search_condition::kind::equal:
             add(column + QStringLiteral(" = ?"),

@@ -225,9 +225,13 @@ field_decl plain_lines(const char* box, const QString& table, bool referral, int
     number.hidden = true;
     std::vector<kit::line_grid::column> columns{number};
     if (referral) {
-        columns.push_back({QStringLiteral("arja_date"), QStringLiteral("تاريخ ارجاع"), 10});
+        kit::line_grid::column referred{QStringLiteral("arja_date"), QStringLiteral("تاريخ ارجاع"), 10};
+        referred.date = true;
+        kit::line_grid::column back{QStringLiteral("return_date"), QStringLiteral("تاريخ برگشت"), 10};
+        back.date = true;
+        columns.push_back(referred);
         columns.push_back({QStringLiteral("mahal"), QStringLiteral("محل ارجاع"), 40, list(3)});
-        columns.push_back({QStringLiteral("return_date"), QStringLiteral("تاريخ برگشت"), 10});
+        columns.push_back(back);
         columns.push_back({QStringLiteral("aghdam"), QStringLiteral("اقدام"), 40, list(5)});
     } else {
         columns.push_back({QStringLiteral("mahal"), QStringLiteral("محل رونوشت"), 40, list(4)});

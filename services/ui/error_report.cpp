@@ -1,8 +1,10 @@
 #include "services/ui/error_report.h"
 
 #include "database/db_error.h"
+#include "database/store/typed_value.h"
 #include "database/whole_file.h"
 #include "services/data_root.h"
+#include "services/login_state.h"
 #include "services/ui/busy.h"
 #include "services/ui/messages.h"
 
@@ -58,6 +60,13 @@ void report_error(const db_error& error)
             write_error_file(data_root::file(QStringLiteral("Error.txt")), error.number(), error.source(),
                              error.description());
         msg_box(connection_lost_message());
+        return;
+    }
+    if (error.number() == refused_value_error) {
+        // A value the store would not send to the engine: the user's own
+        // input, said as the invalid-value text; nothing went wrong.
+        end_busy();
+        msg_box(current_login().invalid_value_message);
         return;
     }
     report_error(error.number(), error.source(), error.description());

@@ -5,6 +5,7 @@
 // with an unknown column, a missing code or an over-long description
 // changes nothing; an export that fails midway leaves the old set.
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,10 +14,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/store/store_texts.h"
 #include "database/whole_file.h"
 #include "kit/opener.h"
 #include "secretariat/exchange/exchange_forms.h"
+#include "secretariat/letters/letter_texts.h"
+#include "secretariat/settings/automation_settings.h"
+#include "services/data/persian_date.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -139,6 +145,14 @@ class tst_letter_exchange : public QObject {
     {
         return test::letter_login(*conn_, test::letter_session(company));
     }
+    // The session holds these rights only.
+    static void grant(const QStringList& keys)
+    {
+        rights_result r;
+        for (const QString& k : keys)
+            r.held.insert(k.toUpper());
+        current_rights().set(r);
+    }
     int log_rows()
     {
         return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = ?"),
@@ -158,6 +172,7 @@ private slots:
         fill(*conn_);
         conn_->exec(QStringLiteral("DELETE FROM center"));
         conn_->exec(QStringLiteral("DELETE FROM projeh"));
+        grant({secretariat_setup_right});
         dialogues_.start();
     }
 
@@ -165,6 +180,7 @@ private slots:
     {
         set_file_fault({});
         dialogues_.stop();
+        current_rights().clear();
     }
 
     // Company 1's final letters into company 2 (incoming up to 40) and into
@@ -269,12 +285,17 @@ private slots:
     void failed_export_keeps_old_set_data()
     {
         QTest::addColumn<int>("step");
-        QTest::newRow("write") << int(file_step::write);
-        QTest::newRow("sync") << int(file_step::sync);
+        QTest::addColumn<int>("error");
+        QTest::newRow("write") << int(file_step::write) << EIO;
+        QTest::newRow("sync") << int(file_step::sync) << EIO;
+        QTest::newRow("disk full while writing") << int(file_step::write) << ENOSPC;
+        QTest::newRow("disk full at sync") << int(file_step::sync) << ENOSPC;
+        QTest::newRow("read-only at create") << int(file_step::create) << EROFS;
     }
     void failed_export_keeps_old_set()
     {
         QFETCH(int, step);
+        QFETCH(int, error);
         QTemporaryDir dir;
         ex::export_choice only_in;
         only_in.outgoing = only_in.internal = false;
@@ -282,13 +303,14 @@ private slots:
         QList<QByteArray> old;
         for (const QString& f : ex::file_names)
             old << bytes_of(dir.filePath(f));
-        set_file_fault([step](file_step s, const QString& path) {
-            return int(s) == step && path.endsWith(QLatin1String("kavon_arja_int.xml")) ? EIO : 0;
+        set_file_fault([step, error](file_step s, const QString& path) {
+            return int(s) == step && path.endsWith(QLatin1String("kavon_arja_int.xml")) ? error : 0;
         });
         const ex::export_result r = ex::export_letters(who(1), {}, dir.path());
         set_file_fault({});
         QVERIFY(!r.done);
-        QCOMPARE(r.message, ex::texts::copy_failed);
+        // It could not write, and why: not the copy-place text.
+        QCOMPARE(r.message, ex::texts::write_failed + file_reason_text(error));
         for (int i = 0; i < ex::file_names.size(); ++i)
             QCOMPARE(bytes_of(dir.filePath(ex::file_names[i])), old[i]);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), ex::file_names.size());
@@ -361,6 +383,90 @@ private slots:
         else
             QCOMPARE(got.message, message);
         QCOMPARE(got.failing_letter, letter);
+        QCOMPARE(letters_of(*conn_, 2), before);
+        QCOMPARE(log_rows(), 0);
+    }
+
+    // A letter file from outside holding what no letter screen stores: an
+    // impossible date (the date service's reason), a text longer than its
+    // column (the invalid-value text). Nothing is written; a leap year's
+    // Esfand 30 and an empty date come in.
+    void impossible_values_refused_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("register month 14") << "daftar_date='1405/14/05'" << date_messages::month_range;
+        QTest::newRow("register month 0") << "daftar_date='1405/00/10'" << date_messages::month_range;
+        QTest::newRow("letter date Mehr 31") << "nameh_date='1405/07/31'" << date_messages::day_range;
+        QTest::newRow("archive date Esfand 30, common year") << "baygan_date='1404/12/30'" << date_messages::day_range;
+        QTest::newRow("reference date one-digit month and day") << "ataf_date='1405/1/5'" << date_messages::day_range;
+        QTest::newRow("subject longer than its column") << QStringLiteral("mozoh='%1'").arg(QString(41, u'م'))
+                                                      << store::texts::invalid_value;
+        QTest::newRow("register Esfand 30, leap year") << "daftar_date='1403/12/30'" << QString();
+        QTest::newRow("follow-up date blank mask") << "payro_date='    /  /  '" << QString();
+    }
+    void impossible_values_refused()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        write_letter_file(dir.path(),
+                          code_columns + QStringList{QStringLiteral("daftar_date"), QStringLiteral("nameh_date"),
+                                                     QStringLiteral("ataf_date"), QStringLiteral("payro_date"),
+                                                     QStringLiteral("baygan_date")},
+                          {QStringLiteral("daftar_num='1' no_sanad='1'"), QStringLiteral("daftar_num='2' no_sanad='1' ") + row});
+        const QStringList before = letters_of(*conn_, 2);
+        const ex::import_result checked = ex::check_letters(who(2), dir.path());
+        const ex::import_result got = ex::import_letters(who(2), dir.path());
+        if (message.isEmpty()) {
+            QVERIFY2(got.done, qPrintable(got.message));
+            QCOMPARE(letters_of(*conn_, 2).size(), before.size() + 2);
+            return;
+        }
+        QCOMPARE(checked.message, message);
+        QCOMPARE(got.message, message);
+        QVERIFY(!got.done);
+        QCOMPARE(got.failing_letter, 1);
+        QCOMPARE(letters_of(*conn_, 2), before);
+        QCOMPARE(log_rows(), 0);
+    }
+
+    // Export and import run only for a holder of the right of a settings
+    // screen that opens them (either edition's), checked where they run:
+    // without it no file is written and no letter added.
+    void rights_at_the_action_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("no right at all") << QStringList() << false;
+        QTest::newRow("a letter register's right only") << QStringList{QStringLiteral("menu_kavon_nameh_in")} << false;
+        QTest::newRow("secretariat settings") << QStringList{secretariat_setup_right} << true;
+        QTest::newRow("automation settings") << QStringList{automation_setup_right} << true;
+    }
+    void rights_at_the_action()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(bool, allowed);
+        QTemporaryDir source;
+        QVERIFY(ex::export_letters(who(1), {}, source.path()).done);
+        const QStringList before = letters_of(*conn_, 2);
+        grant(held);
+        QCOMPARE(ex::may_exchange(who(1)), allowed);
+        QTemporaryDir target;
+        const ex::export_result sent = ex::export_letters(who(1), {}, target.path());
+        const ex::import_result checked = ex::check_letters(who(2), source.path());
+        const ex::import_result got = ex::import_letters(who(2), source.path());
+        QCOMPARE(sent.done, allowed);
+        QCOMPARE(got.done, allowed);
+        if (allowed) {
+            QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), ex::file_names.size());
+            QCOMPARE(letters_of(*conn_, 2).size(), before.size() + 4);
+            return;
+        }
+        QCOMPARE(sent.message, letters::letter_texts::no_right);
+        QCOMPARE(checked.message, letters::letter_texts::no_right);
+        QCOMPARE(got.message, letters::letter_texts::no_right);
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(letters_of(*conn_, 2), before);
         QCOMPARE(log_rows(), 0);
     }

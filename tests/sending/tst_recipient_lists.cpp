@@ -1,10 +1,13 @@
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/whole_file.h"
 #include "kit/opener.h"
 #include "sending/fax_form.h"
 #include "sending/recipient_list.h"
@@ -97,6 +100,7 @@ private slots:
     }
     void cleanup()
     {
+        set_file_fault({});
         dialogues_.stop();
         sending_screen::set_list_file_chooser({});
     }
@@ -282,6 +286,37 @@ private slots:
         QVERIFY(no_folder.save_list().isEmpty());
         QCOMPARE(dialogues_.shown,
                  QStringList{u(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ")});
+    }
+
+    // The disk refuses the list (full, read-only, no right to write): the
+    // screen says the save failed and the system's reason in Persian, never
+    // its English text, and no file is left behind.
+    void a_refused_write_says_why_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full while writing") << int(file_step::write) << ENOSPC << u(" فضاي خالي در ديسک باقي نمانده است ");
+        QTest::newRow("disk full at sync") << int(file_step::sync) << ENOSPC << u(" فضاي خالي در ديسک باقي نمانده است ");
+        QTest::newRow("quota at create") << int(file_step::create) << EDQUOT << u(" فضاي خالي در ديسک باقي نمانده است ");
+        QTest::newRow("read-only disk") << int(file_step::create) << EROFS << u(" ديسک فقط خواندني است ");
+        QTest::newRow("no right to write") << int(file_step::rename) << EACCES << u(" اجازه نوشتن در اين محل وجود ندارد ");
+    }
+    void a_refused_write_says_why()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        QCOMPARE(file_reason_text(error), reason);
+        fax_form form(state_, {{recipients_arg, QVariantList{handed("fax", "021", u("دفتر"))}}});
+        const QStringList before = QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden);
+        set_file_fault([step, error](file_step s, const QString&) { return int(s) == step ? error : 0; });
+        dialogues_.clear();
+        const QString path = form.save_list();
+        set_file_fault({});
+        QVERIFY(path.isEmpty());
+        QCOMPARE(dialogues_.shown.last(), u(" اشکالي در ذخيره اطلاعات وجود دارد ") + reason);
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 
     // Enter moves on as Tab does; Delete removes the selected rows without
