@@ -122,7 +122,8 @@ bool sender_form::refer()
             display(navigator().reshow(QVariant(shown_.number)));
         return false;
     }
-    // The document again, its lines as stored.
+    // The document again, its lines as stored (the typed ones are sent).
+    lines_->load(shown_.number);
     reload_shown();
     show_notice_text(sender_screen_texts::referred);
     return true;
