@@ -102,13 +102,17 @@ void main_timers::follow_post_settings()
     try {
         connection& conn = *state_.shared_connection;
         configure_inbox_alert(conn);
+        // The interval the login (or a change of company) set stays until
+        // the post's own minutes change; a new interval counts from now.
         const short minutes =
             short(documents::first_post_alarm_time(conn, state_.current_company, state_.current_user_name.trimmed()));
-        if (minutes != state_.alarm_interval_minutes) {
-            // A new interval counts from now.
+        const QString whose = QString::number(state_.current_company) + u'|' + state_.current_user_name.trimmed();
+        if (post_minutes_seen_ && post_seen_for_ == whose && *post_minutes_seen_ != minutes) {
             state_.alarm_interval_minutes = minutes;
             state_.alarm_tick_count = 1;
         }
+        post_minutes_seen_ = minutes;
+        post_seen_for_ = whose;
     } catch (const db_error&) {
         // The settings read last stay for this minute.
     }

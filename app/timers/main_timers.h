@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -62,6 +63,8 @@ private:
     int inbox_interval_ = 1;
     int inbox_minutes_ = 0;
     bool configured_ = false;
+    std::optional<short> post_minutes_seen_;   // the post's minutes read last
+    QString post_seen_for_;                    // for this company and user
 };
 
 } // namespace kavon
