@@ -36,7 +36,10 @@ public:
     void show_document(qint64 number) override { grid_->load(number); }
     void set_editable(bool on) override { grid_->setEnabled(on); }
     void saved() override { grid_->keep_new_lines_once(); }
-    bool typed() const override { return grid_->lines_mode() != referral_lines_grid::mode::history && !grid_->new_lines().empty(); }
+    bool typed() const override
+    {
+        return grid_->lines_mode() != referral_lines_grid::mode::history && !grid_->new_lines().empty();
+    }
     void set_stored(bool stored) override
     {
         if (refer_)
