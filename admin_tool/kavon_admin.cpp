@@ -105,6 +105,14 @@ int secret_key(const QString& home, const QString& direction, const QString& fil
     return 0;
 }
 
+// A server that refused the station's database login.
+QString login_refused_text()
+{
+    return QStringLiteral("سرور بانك اطلاعاتي ورود را نپذيرفت: نام كاربري بانك اطلاعاتي (sql_login_name) و رمز آن "
+                          "(sql_login_password) را در kavon.conf همين ايستگاه تعيين نماييد، يا آنها را در فايل رمز "
+                          "libpq قرار دهيد");
+}
+
 // Prints the comparison and returns the exit status: 0 current, 1 not.
 int print_check(kavon::connection& conn, const QString& database)
 {
@@ -314,6 +322,13 @@ int main(int argc, char** argv)
             return upgrade(server, year, timeout);
     } catch (const kavon::db_error& e) {
         out().flush();
+        if (e.number() == kavon::login_refused_error) {
+            // The server's own words name a role or a password: say what
+            // the station lacks instead.
+            err() << login_refused_text() << '\n';
+            err().flush();
+            return 2;
+        }
         err() << "error: " << e.description() << '\n';
         err().flush();
         return 2;

@@ -68,8 +68,9 @@ std::unique_ptr<connection> connection::open(const connection_params& params)
     sql.configure(conn->db_, params);
     if (!conn->db_.open()) {
         const QSqlError error = conn->db_.lastError();
-        throw db_error(error_number(error), QStringLiteral("connection"),
-                       error.text().isEmpty() ? QStringLiteral("cannot open database") : error.text());
+        const QString text = error.text().isEmpty() ? QStringLiteral("cannot open database") : error.text();
+        throw db_error(sql.login_refused(text) ? login_refused_error : error_number(error),
+                       QStringLiteral("connection"), text);
     }
     conn->start_session();
     return conn;

@@ -23,6 +23,9 @@ private:
 
 // The number of a failure caused by a lost link to the database server.
 constexpr long connection_lost_error = -4;
+// The number of a connection the server refused to open for the login
+// given (no such role, a wrong password).
+constexpr long login_refused_error = -12;
 // The number of a statement the engine ended to break a deadlock between
 // two transactions (the whole transaction was rolled back).
 constexpr long deadlock_error = -6;

@@ -49,6 +49,14 @@ public:
     // Sets the driver's connection options (and, for a server, where it is
     // and who connects) before the connection opens.
     virtual void configure(QSqlDatabase& db, const connection_params& params) const = 0;
+    // Whether the engine's text of a connection that did not open says the
+    // server refused the login (a role it does not know, a wrong password),
+    // rather than that it could not be reached.
+    virtual bool login_refused(const QString& engine_text) const
+    {
+        (void)engine_text;
+        return false;
+    }
     // Statements every new connection runs once, in order.
     virtual QStringList session_sql() const = 0;
     // Makes a freshly opened connection ready: functions the schema relies

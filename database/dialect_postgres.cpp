@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +18,15 @@ public:
     engine_kind engine() const override { return engine_kind::postgres; }
 
     QString driver_name() const override { return QStringLiteral("QPSQL"); }
+    bool login_refused(const QString& engine_text) const override
+    {
+        // libpq's own words (its messages are not translated on a server
+        // that keeps the C locale).
+        static const QRegularExpression refused(
+            QStringLiteral("role \".*\" does not exist|password authentication failed|no password supplied|"
+                           "authentication failed for user|no pg_hba\\.conf entry"));
+        return refused.match(engine_text).hasMatch();
+    }
 
     void configure(QSqlDatabase& db, const connection_params& params) const override
     {

@@ -46,6 +46,7 @@ QString main_timers::keyboard_warning_text()
 
 void main_timers::on_minute()
 {
+    follow_post_settings();
     // The inbox timer may run at a longer interval than a minute.
     if (inbox_enabled_ && ++inbox_minutes_ >= inbox_interval_) {
         inbox_minutes_ = 0;
@@ -75,17 +76,45 @@ void main_timers::configure_inbox_alert(connection& conn)
 {
     const auto posts = documents::active_post_alarm_times(conn, state_.current_company,
                                                             state_.current_user_name.trimmed());
-    inbox_minutes_ = 0;
-    if (posts.size() != 1) {
-        inbox_enabled_ = false;
-        return;
+    bool enabled = false;
+    int interval = inbox_interval_;
+    if (posts.size() == 1) {
+        const int alarm_time = posts.front();
+        enabled = true;
+        interval = 1;
+        if (alarm_time < 2) {
+            enabled = alarm_time > 0;
+            interval = alarm_time > 0 ? alarm_time : 1;
+        }
     }
-    const int alarm_time = posts.front();
-    inbox_enabled_ = true;
-    inbox_interval_ = 1;
-    if (alarm_time < 2) {
-        inbox_enabled_ = alarm_time > 0;
-        inbox_interval_ = alarm_time > 0 ? alarm_time : 1;
+    // The minutes counted go on while nothing changed.
+    if (enabled != inbox_enabled_ || interval != inbox_interval_ || !configured_)
+        inbox_minutes_ = 0;
+    inbox_enabled_ = enabled;
+    inbox_interval_ = interval;
+    configured_ = true;
+}
+
+void main_timers::follow_post_settings()
+{
+    if (!connected() || !configured_)
+        return;
+    try {
+        connection& conn = *state_.shared_connection;
+        configure_inbox_alert(conn);
+        // The interval the login (or a change of company) set stays until
+        // the post's own minutes change; a new interval counts from now.
+        const short minutes =
+            short(documents::first_post_alarm_time(conn, state_.current_company, state_.current_user_name.trimmed()));
+        const QString whose = QString::number(state_.current_company) + u'|' + state_.current_user_name.trimmed();
+        if (post_minutes_seen_ && post_seen_for_ == whose && *post_minutes_seen_ != minutes) {
+            state_.alarm_interval_minutes = minutes;
+            state_.alarm_tick_count = 1;
+        }
+        post_minutes_seen_ = minutes;
+        post_seen_for_ = whose;
+    } catch (const db_error&) {
+        // The settings read last stay for this minute.
     }
 }
 

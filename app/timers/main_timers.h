@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -25,6 +26,9 @@ public:
 
     // The inbox alert as the start-up set it for the user's post: off when
     // the user has no single post; alarm_time below 2 sets the interval.
+    // Once set up, every minute reads the post again before its check, so
+    // a post made, or its alert interval and urgent-only tick changed,
+    // after the login takes effect at once.
     void configure_inbox_alert(connection& conn);
     bool inbox_alert_enabled() const { return inbox_enabled_; }
     int inbox_interval_minutes() const { return inbox_interval_; }
@@ -52,11 +56,15 @@ public:
 
 private:
     bool connected() const;
+    void follow_post_settings();
     login_state& state_;
     QTimer* timer_ = nullptr;
     bool inbox_enabled_ = true;
     int inbox_interval_ = 1;
     int inbox_minutes_ = 0;
+    bool configured_ = false;
+    std::optional<short> post_minutes_seen_;   // the post's minutes read last
+    QString post_seen_for_;                    // for this company and user
 };
 
 } // namespace kavon

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "database/db_error.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -91,6 +92,12 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
         grid_->setColumnWidth(c, w);
     if (m != mode::history)
         fill_lists();
+    // A recipient's or an action's list is read as its cell opens: a post
+    // made while the screen is open is offered at once.
+    grid_->set_before_edit([this](int c) {
+        if (mode_ != mode::history && (c == recipient || c == action))
+            fill_lists();
+    });
     // A sent line stays: it is answered or deleted from the cartable.
     grid_->set_removable([this](int row) { return stored_at(row) == nullptr; });
 
@@ -139,6 +146,14 @@ void referral_lines_grid::fill_lists()
 
 void referral_lines_grid::load(qint64 number)
 {
+    // The new lines typed, kept when asked: every row after the stored ones.
+    std::vector<QStringList> typed;
+    if (std::exchange(keep_new_, false)) {
+        const std::vector<QStringList> shown = grid_->rows();
+        for (size_t r = stored_.size(); r < shown.size(); ++r)
+            if (!shown[r].join(QString()).trimmed().isEmpty())
+                typed.push_back(shown[r]);
+    }
     number_ = number;
     stored_.clear();
     try {
@@ -175,6 +190,8 @@ void referral_lines_grid::load(qint64 number)
         cells[note] = mark(l.has_note);
         rows.push_back(cells);
     }
+    for (QStringList& cells : typed)
+        rows.push_back(std::move(cells));
     grid_->set_rows(rows);
     for (int r = 0; r < int(stored_.size()); ++r) {
         // Nothing of a sent line is typed again, its priority least of all.

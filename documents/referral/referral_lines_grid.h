@@ -77,6 +77,10 @@ public:
 
     // Shows the lines of document `number` (the new lines typed are dropped).
     void load(qint64 number);
+    // The next load keeps the new lines typed and not sent, after the
+    // stored ones (a save of the document shows it again, and what was
+    // typed for its referral is still to be sent).
+    void keep_new_lines_once() { keep_new_ = true; }
     qint64 number() const { return number_; }
 
     // The new lines as typed, in grid order (blank rows left out).
@@ -152,6 +156,7 @@ private:
     std::shared_ptr<const store::register_decl> document_register_;
     store::declared_record loaded_document_;
     bool stale_ = false;
+    bool keep_new_ = false;
     std::function<QString()> send_check_;
 };
 

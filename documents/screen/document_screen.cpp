@@ -1,6 +1,7 @@
 #include "documents/screen/document_screen.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,11 @@ public:
     lines_part(referral_lines_grid* grid, QPushButton* refer) : grid_(grid), refer_(refer) {}
     void show_document(qint64 number) override { grid_->load(number); }
     void set_editable(bool on) override { grid_->setEnabled(on); }
+    void saved() override { grid_->keep_new_lines_once(); }
+    bool typed() const override
+    {
+        return grid_->lines_mode() != referral_lines_grid::mode::history && !grid_->new_lines().empty();
+    }
     void set_stored(bool stored) override
     {
         if (refer_)
@@ -253,6 +259,17 @@ void document_screen::set_fields_enabled(bool on)
     for (const auto& part : parts_)
         part->set_editable(on);
     document_editable(on);
+}
+
+void document_screen::after_save(const QVariant&)
+{
+    for (const auto& part : parts_)
+        part->saved();
+}
+
+bool document_screen::own_input_changed() const
+{
+    return std::any_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->typed(); });
 }
 
 bool document_screen::before_save(kit::field_row& row, bool)

@@ -37,6 +37,12 @@ public:
     // After every change of state: a stored document is shown (not a new
     // one typed, not the empty register).
     virtual void set_stored(bool) {}
+    // The document was saved and is shown again next: what the part holds
+    // typed and not yet written apart (lines not referred) stays.
+    virtual void saved() {}
+    // The part holds input typed and not written (lines not referred): the
+    // screen asks before it is dropped.
+    virtual bool typed() const { return false; }
 };
 
 // How the document's number comes to be: as its box is declared (a code
@@ -150,6 +156,10 @@ protected:
     void clear_fields() final;
     void set_fields_enabled(bool on) final;
     bool before_save(kit::field_row& row, bool adding) override;
+    // The parts keep what they hold typed through the showing that follows
+    // (a register that adds its own step calls this too).
+    void after_save(const QVariant& key) override;
+    bool own_input_changed() const override;
     record::record_rights rights_now() override;
     void state_changed() override;
 

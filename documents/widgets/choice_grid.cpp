@@ -23,6 +23,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
+        grid_->before_edit(index.column());
         const choice_grid::column& c = grid_->column_decl(index.column());
         auto* box = new QComboBox(parent);
         box->setEditable(true);
@@ -129,6 +130,10 @@ bool choice_grid::enter_text(int row, int column, const QString& text)
     if (const QTableWidgetItem* locked = item(row, column); locked && !(locked->flags() & Qt::ItemIsEditable))
         return false;
     QString t = text.trimmed();
+    // A value the list held last does not offer is sought in the list as
+    // stored now before it is refused.
+    if (!acceptable(column, t))
+        before_edit(column);
     if (!acceptable(column, t)) {
         msg_box(current_login().invalid_value_message);
         return false;

@@ -31,6 +31,15 @@ public:
     choice_grid(const QString& name, std::vector<column> columns, QWidget* parent = nullptr);
 
     void set_choices(int column, const QStringList& choices, const QStringList& beside = {});
+    // Asked with a cell's column each time its editor opens, before the
+    // column's choices are offered: the grid then offers (and takes) what
+    // is stored now, also what another station added while it was open.
+    void set_before_edit(std::function<void(int column)> ask) { before_edit_ = std::move(ask); }
+    void before_edit(int column) const
+    {
+        if (before_edit_)
+            before_edit_(column);
+    }
     const column& column_decl(int column) const { return columns_[size_t(column)]; }
 
     // The rows, top to bottom, without the blank row kept for a new entry.
@@ -67,6 +76,7 @@ private:
     std::vector<column> columns_;
     bool filling_ = false;
     std::function<bool(int)> removable_;
+    std::function<void(int)> before_edit_;
 };
 
 } // namespace kavon::documents

@@ -22,6 +22,7 @@
 #include "database/store/query_model.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/open_editors.h"
 #include "kit/record/declared_rules.h"
 #include "kit/record/record_prompts.h"
 #include "kit/session.h"
@@ -267,6 +268,8 @@ bool record_screen::has_unsaved_input() const
 
 bool record_screen::may_drop_input()
 {
+    // A cell still being typed into counts as typed.
+    kit::commit_open_editors(this);
     if (!has_unsaved_input())
         return true;
     if (!ask_question(texts::drop_input_question))
@@ -451,6 +454,8 @@ void record_screen::show_saved(const QVariant& key)
 
 bool record_screen::save()
 {
+    // What a grid's open cell holds is saved with the rest.
+    kit::commit_open_editors(this);
     if (!allowed(record_button::update))
         return false;
     if (const std::optional<kit::field_refusal> refused = fields_->refused()) {

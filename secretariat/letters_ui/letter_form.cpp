@@ -18,6 +18,7 @@
 #include "documents/kinds/document_kinds.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/line_grid.h"
+#include "kit/grid/open_editors.h"
 #include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_pages.h"
 #include "secretariat/letters_ui/letter_pick_lists.h"
@@ -409,16 +410,33 @@ bool letter_form::before_save(field_row& row, bool adding)
 {
     // The void and archive boxes.
     document_screen::before_save(row, adding);
-    // Parties, centres and projects are stored by code, "0" for none.
-    if (!variant_.outside_box.isEmpty()) {
-        row.insert(variant_.outside_column, pick_lists().party_code(fields()->box_as<kit::pick_box>(variant_.outside_box)));
-    }
-    if (variant_.has_centre) {
-        row.insert(QStringLiteral("center"),
-                   pick_lists().centre_code(fields()->box_as<kit::pick_box>(QStringLiteral("center_list"))->code()));
-        row.insert(QStringLiteral("projeh"),
-                   pick_lists().project_code(fields()->box_as<kit::pick_box>(QStringLiteral("projeh_list"))->code()));
-    }
+    // Parties, centres and projects are stored by code, "0" for none. A
+    // name typed that no party (centre, project) has is refused here: the
+    // box may still hold the focus, so that leaving it never checked it.
+    const auto code_of = [&](const QString& box_name, const QString& column,
+                             const std::function<QString(kit::pick_box*)>& code) {
+        auto* box = fields()->box_as<kit::pick_box>(box_name);
+        if (!box)
+            return true;
+        const QString c = code(box);
+        if (c == QLatin1String("0") && !box->code().isEmpty()) {
+            show_message(current_login().invalid_value_message);
+            box->setFocus();
+            return false;
+        }
+        row.insert(column, c);
+        return true;
+    };
+    if (!variant_.outside_box.isEmpty()
+        && !code_of(variant_.outside_box, variant_.outside_column,
+                    [this](kit::pick_box* box) { return pick_lists().party_code(box); }))
+        return false;
+    if (variant_.has_centre
+        && (!code_of(QStringLiteral("center_list"), QStringLiteral("center"),
+                     [this](kit::pick_box* box) { return pick_lists().centre_code(box->code()); })
+            || !code_of(QStringLiteral("projeh_list"), QStringLiteral("projeh"),
+                        [this](kit::pick_box* box) { return pick_lists().project_code(box->code()); })))
+        return false;
     return true;
 }
 
@@ -519,6 +537,8 @@ void letter_form::declare_marks()
 
 bool letter_form::refer(bool copies)
 {
+    // A recipient still being typed into its cell goes with the others.
+    kit::commit_open_editors(this);
     referral_lines_grid* grid = copies ? copies_ : lines_;
     if (!grid || edit_machine().adding() || shown_.empty() || variant_.edition == letters::letter_edition::secretariat)
         return false;
@@ -562,13 +582,19 @@ bool letter_form::refer(bool copies)
         report_db_error(e);
         return false;
     }
+    // The lines typed are sent, or belong to a letter no longer stored
+    // under the number: they are no input to keep when the letter is shown
+    // again.
     if (!out.done) {
         show_message(out.refusal);
-        if (out.stale)
+        if (out.stale) {
+            grid->load(shown_.number);
             show_key(QVariant(shown_.number));
+        }
         return false;
     }
     // The letter again, both grids from the tables.
+    grid->load(shown_.number);
     show_key(QVariant(shown_.number));
     show_notice_text(internal_copies ? letter_texts::copies_sent : letter_texts::referred);
     return true;

@@ -6,6 +6,7 @@
 
 #include "database/connection.h"
 #include "database/db_error.h"
+#include "database/same_text.h"
 #include "database/store/declared_query.h"
 #include "kit/widgets/boxes.h"
 #include "masterdata/lists/base_list_reader.h"
@@ -132,15 +133,17 @@ std::optional<party_choice> outside_party_list::by_name(const QString& name) con
     if (wanted.isEmpty())
         return std::nullopt;
     if (shared_) {
+        // The name as listed, the other kaf and yeh and blanks around it
+        // taken as the same.
         const auto rows = session_lists(conn_, state_).exact(conn_, lookup_list::file_person, wanted);
         for (size_t r = 0; r < rows->rows.size(); ++r)
-            if (trimmed(rows->value(r, QStringLiteral("name"))) == wanted)
-                return party_choice{trimmed(rows->value(r, QStringLiteral("serial"))), wanted,
+            if (const QString listed = trimmed(rows->value(r, QStringLiteral("name"))); same_text(listed, wanted))
+                return party_choice{trimmed(rows->value(r, QStringLiteral("serial"))), listed,
                                     trimmed(rows->value(r, QStringLiteral("no_person")))};
         return std::nullopt;
     }
     for (const party_choice& p : correspondents_)
-        if (p.name == wanted)
+        if (same_text(p.name, wanted))
             return p;
     return std::nullopt;
 }
@@ -415,7 +418,7 @@ QString letter_pick_lists::lookup_code(lookup_list list, const QString& name, co
         return QStringLiteral("0");
     const auto rows = session_lists(conn_, state_).exact(conn_, list, wanted);
     for (size_t r = 0; r < rows->rows.size(); ++r)
-        if (trimmed(rows->value(r, name_column)) == wanted)
+        if (same_text(trimmed(rows->value(r, name_column)), wanted))
             return trimmed(rows->value(r, code_column));
     return QStringLiteral("0");
 }

@@ -410,8 +410,9 @@ bool sender_form::event(QEvent* event)
 
 // ------------------------------------------------------ save and delete
 
-void sender_form::after_save(const QVariant&)
+void sender_form::after_save(const QVariant& key)
 {
+    document_screen::after_save(key);
     if (media_)
         media_->clear_waiting();
 }

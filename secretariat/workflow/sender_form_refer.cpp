@@ -9,6 +9,7 @@
 #include "database/db_error.h"
 #include "kit/attach/file_grid.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/grid/open_editors.h"
 #include "kit/record/record_prompts.h"
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
@@ -48,6 +49,8 @@ QString sender_form::archive_files_refusal()
 
 bool sender_form::refer()
 {
+    // A recipient still being typed into its cell goes with the others.
+    kit::commit_open_editors(this);
     if (edit_machine().adding() || shown_.number <= 0)
         return false;
     const std::vector<QStringList> rows = lines_->grid()->rows();
@@ -119,7 +122,8 @@ bool sender_form::refer()
             display(navigator().reshow(QVariant(shown_.number)));
         return false;
     }
-    // The document again, its lines as stored.
+    // The document again, its lines as stored (the typed ones are sent).
+    lines_->load(shown_.number);
     reload_shown();
     show_notice_text(sender_screen_texts::referred);
     return true;

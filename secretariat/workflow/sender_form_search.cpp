@@ -245,10 +245,11 @@ void sender_form::build_search()
             columns << c.column;
             captions << c.caption;
         }
-        store::declared_query rows(kit::session_connection(state_), traits.table);
-        rows.select(columns).equal(QStringLiteral("company"), state_.current_company);
-        if (uses_letter_table(variant_.kind))
-            rows.equal(QStringLiteral("no_sanad"), sender_document_kind(variant_.kind).kind_value);
+        // Within the scope the search reads: a number another station's
+        // delete gave to someone else's private request lists blank, never
+        // that request.
+        store::declared_query rows = documents().scope_rows();
+        rows.select(columns);
         result_ = new store::query_model(rows, this);
         result_->set_keys({});
         result_->set_page_size(200);

@@ -121,6 +121,10 @@ public:
     std::shared_ptr<const store::register_decl> declaration_ptr() const;
 
     // --- reading within the scope ------------------------------------------
+    // The rows of the screen's scope (the company, the kind, and a request
+    // or notice only the user's own): what a search finds and its list
+    // shows are read under the same conditions.
+    store::declared_query scope_rows() const { return scoped(); }
     std::optional<sender_document> find(qint64 number) const;
     std::optional<qint64> first_number() const;
     std::optional<qint64> last_number() const;
@@ -150,8 +154,9 @@ public:
     // company's largest under the numbering lock, a stored one in place
     // (columns the screen does not own keep their values). Voice and note
     // waiting are written with the row. On done `key` holds the number.
-    // Fax and e-mail: refused while the document has a line, stored or
-    // among the `shown_lines` typed on the screen.
+    // Fax and e-mail: refused while the document has a line, stored or,
+    // for a stored one, among the `shown_lines` typed on the screen (a new
+    // one saves with its typed lines, none of them referred yet).
     store::save_outcome save(const sender_document& shown, const sender_document* loaded,
                              const waiting_media& media = {}, const store::answers& agreed = {}, int shown_lines = 0);
     // Why the loaded document may not be deleted, in the screen's order

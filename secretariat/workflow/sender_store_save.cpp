@@ -185,9 +185,11 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
         return std::nullopt;
     const qint64 number = stored ? stored->value(traits().number_column).toLongLong() : 0;
     // 5. An answered (or, on a notice, seen) line closes the document; a
-    // fax or e-mail is closed by any line, also one only typed.
+    // stored fax or e-mail is closed by any line, also one only typed. A
+    // new one has no line referred yet: the lines typed for it stay on
+    // screen, to be referred once it is stored.
     if (registers) {
-        if (shown_lines > 0 || (stored && has_line(number)))
+        if ((shown_lines > 0 && !adding) || (stored && has_line(number)))
             return store::save_outcome::refused(sender_texts::referred_save);
     } else if (stored && has_answered_line(number)) {
         return store::save_outcome::refused(sender_texts::answered_save);

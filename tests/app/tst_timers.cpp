@@ -89,6 +89,55 @@ private slots:
         QVERIFY(!u.inbox_alert_enabled());
     }
 
+    // A post made, or its alert interval changed, after the login takes
+    // effect from the next minute on, without a new login.
+    void post_settings_follow_at_once()
+    {
+        login_state late = state;
+        late.current_user_name = QStringLiteral("تازه");
+        late.alarm_interval_minutes = 0;
+        late.alarm_tick_count = 1;
+        conn->exec(QStringLiteral("INSERT INTO kavon_inbox (serial, company, girandeh, pasokh, olaviat) VALUES (8, 1, ?, '', 'عادي')"),
+                   {late.current_user_name});
+        main_timers t(late);
+        setup(t);
+        t.configure_inbox_alert(*conn);
+        QVERIFY(!t.inbox_alert_enabled());
+        const auto alert_minutes = [&](int count) {
+            QList<int> minutes;
+            for (int minute = 1; minute <= count; ++minute) {
+                const int before = alerts;
+                t.on_minute();
+                if (alerts > before)
+                    minutes << minute;
+            }
+            return minutes;
+        };
+        alerts = 0;
+        QCOMPARE(alert_minutes(3), QList<int>{});
+
+        conn->exec(QStringLiteral("INSERT INTO kavon_adari (company, serial, name, alarm_time, alarm_fori, active) "
+                                  "VALUES (1, 5, ?, 2, 0, 0)"),
+                   {late.current_user_name});
+        QCOMPARE(alert_minutes(4), (QList<int>{2, 4}));
+        QVERIFY(t.inbox_alert_enabled());
+        QCOMPARE(late.alarm_interval_minutes, short(2));
+
+        conn->exec(QStringLiteral("UPDATE kavon_adari SET alarm_time = 1 WHERE serial = 5"));
+        QCOMPARE(alert_minutes(3), (QList<int>{1, 2, 3}));
+
+        // Urgent items only: the item waiting is not urgent.
+        conn->exec(QStringLiteral("UPDATE kavon_adari SET alarm_fori = 1 WHERE serial = 5"));
+        QCOMPARE(alert_minutes(2), QList<int>{});
+
+        conn->exec(QStringLiteral("UPDATE kavon_adari SET alarm_time = 0, alarm_fori = 0 WHERE serial = 5"));
+        QCOMPARE(alert_minutes(3), QList<int>{});
+        QVERIFY(!t.inbox_alert_enabled());
+
+        conn->exec(QStringLiteral("DELETE FROM kavon_adari WHERE serial = 5"));
+        conn->exec(QStringLiteral("DELETE FROM kavon_inbox WHERE serial = 8"));
+    }
+
     // A click on the inbox alert opens the personal cartable only for a
     // user with exactly one active post in the company.
     void alert_click_opens_the_cartable_for_one_post_data()

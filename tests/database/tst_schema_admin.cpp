@@ -24,6 +24,7 @@ private slots:
     void create_then_check();
     void refuses_bad_input_data();
     void refuses_bad_input();
+    void unknown_login_said_plainly();
     void cleanupTestCase();
 
 private:
@@ -119,6 +120,24 @@ void tst_schema_admin::refuses_bad_input()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(QDir(data_root::path()).entryList(QDir::Files), before);
+}
+
+// A station whose database login the server does not know (the first
+// PostgreSQL station before `sql_login_name` is set) is told so in Persian,
+// naming the settings, never in the server's English.
+void tst_schema_admin::unknown_login_said_plainly()
+{
+    if (server_entry::parse(server_).local)
+        QSKIP("the embedded store has no database login");
+    const QString kept = installation_settings::value(QStringLiteral("sql_login_name"));
+    QVERIFY(installation_settings::set_value(QStringLiteral("sql_login_name"), QStringLiteral("kavon_no_such_role")));
+    const run_result r = admin({QStringLiteral("create-year"), server_, year_});
+    QVERIFY(installation_settings::set_value(QStringLiteral("sql_login_name"), kept));
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("ورود را نپذيرفت")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("sql_login_name")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("does not exist")) && !r.err.contains(QStringLiteral("kavon_no_such_role")),
+             qPrintable(r.err));
 }
 
 KAVON_DB_TEST_MAIN(tst_schema_admin)

@@ -381,7 +381,10 @@ private slots:
             QCOMPARE(row.value(referral_lines_grid::action), QStringLiteral("ارسال جهت اطلاع"));
         QVERIFY(shown_.isEmpty());
 
+        // Lines picked and not referred are typed input: "new" asks first.
         form->append();
+        QCOMPARE(shown_.size(), added.isEmpty() ? 0 : 1);
+        shown_.clear();
         QVERIFY(!form->line_grid()->picker_button()->isEnabled());
         QVERIFY(!form->refer());
         QVERIFY(shown_.isEmpty());

@@ -342,6 +342,34 @@ private slots:
                  QStringLiteral("ملاحظه"));
     }
 
+    // A new document has no line referred yet: it saves with the line typed
+    // in its grid, which stays there unsent, to be referred once stored.
+    void a_new_document_saves_with_its_typed_line_data() { test::add_register_rows(); }
+    void a_new_document_saves_with_its_typed_line()
+    {
+        QFETCH(sender_kind, kind);
+        add_post(sara);
+        add_subject(QStringLiteral("موضوع"));
+        test::put_register_document(*conn_, kind, 1, QStringLiteral("ملاحظه"));
+        auto form = open(kind, 1);
+        activate(*form);
+        form->append();
+        set_text(*form, QStringLiteral("mmozoh"), QStringLiteral("موضوع"));
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("تازه"));
+        QVERIFY(form->line_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
+        shown_.clear();
+        QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
+        QVERIFY(!shown_.contains(sender_texts::referred_save));
+        QCOMPARE(form->shown().number, qint64(2));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM %1 WHERE serial = 2").arg(sender_traits_of(kind).table))
+                     .toString(),
+                 QStringLiteral("تازه"));
+        QCOMPARE(form->line_grid()->grid()->row_total(), 1);
+        QVERIFY(!form->line_grid()->stored_at(0));
+        QCOMPARE(form->line_grid()->new_lines().size(), size_t(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 0);
+    }
+
     // The refer button's checks in their order: a void document first, then
     // the files tab's (none ticked), then a line without recipient; nothing
     // is written by any of them.

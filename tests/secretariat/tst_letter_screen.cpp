@@ -393,6 +393,32 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 3);
     }
 
+    // The referral grid offers the posts as stored when a cell opens (a
+    // post made while the screen is open is taken), and lines typed and not
+    // referred stay in the grid, unsent, through a save of the letter; the
+    // refer button then sends them.
+    void typed_lines_through_a_save()
+    {
+        add_post(ali);
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        auto form = open(1);
+        referral_lines_grid* lines = form->line_grid();
+        add_post(sara);   // after the screen opened
+        QVERIFY(lines->grid()->enter_text(0, referral_lines_grid::recipient, sara));
+        QVERIFY(lines->grid()->enter_text(1, referral_lines_grid::recipient, ali));
+        form->field_as<QLineEdit>(QStringLiteral("mpeavast"))->setText(QStringLiteral("2"));
+        shown_.clear();
+        QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT peavast FROM kavon_sanad WHERE daftar_num = 12")).toString().trimmed(),
+                 QStringLiteral("2"));
+        QCOMPARE(lines->grid()->texts(referral_lines_grid::recipient), (QStringList{sara, ali}));
+        QVERIFY(!lines->stored_at(0));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja")), 0);
+        QVERIFY(form->refer());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_arja WHERE daftar_num = 12")), 2);
+        QVERIFY(lines->stored_at(1));
+    }
+
     // Another station deleted an earlier letter, or changed or deleted the
     // shown one, after the screen showed it: the refer is refused with the
     // save's stale text, nothing is sent, and the screen shows again what
@@ -731,6 +757,78 @@ private slots:
         subject->setText(list->currentCompletion());
         QVERIFY(form->search());
         QCOMPARE(form->shown().number, qint64(3));
+    }
+
+    // A sender typed into the incoming letter's party box, not picked from
+    // its list, is stored as the party it names, in either spelling of kaf
+    // and yeh; a name no party has is refused at the save with the
+    // invalid-value text and the focus on the box, nothing stored; over the
+    // whole party register as over the company's correspondents.
+    void typed_sender_data()
+    {
+        QTest::addColumn<bool>("correspondents");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        for (const bool c : {false, true}) {
+            const char* mode = c ? "correspondents: " : "every party: ";
+            QTest::newRow(qPrintable(QString::fromLatin1(mode) + QStringLiteral("as listed")))
+                << c << QStringLiteral("كريمي رضا") << QStringLiteral("102");
+            QTest::newRow(qPrintable(QString::fromLatin1(mode) + QStringLiteral("other kaf and yeh")))
+                << c << QStringLiteral("کریمی رضا") << QStringLiteral("102");
+            QTest::newRow(qPrintable(QString::fromLatin1(mode) + QStringLiteral("blanks around")))
+                << c << QStringLiteral(" كريمي رضا ") << QStringLiteral("102");
+            QTest::newRow(qPrintable(QString::fromLatin1(mode) + QStringLiteral("no such party")))
+                << c << QStringLiteral("شركت نو") << QString();
+            QTest::newRow(qPrintable(QString::fromLatin1(mode) + QStringLiteral("a part of a name")))
+                << c << QStringLiteral("رضا") << QString();
+            QTest::newRow(qPrintable(QString::fromLatin1(mode) + QStringLiteral("blank"))) << c << QString()
+                                                                                           << QStringLiteral("0");
+        }
+    }
+    void typed_sender()
+    {
+        QFETCH(bool, correspondents);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        for (const auto& [serial, family] : {std::pair{"101", "احمدي"}, std::pair{"102", "كريمي"}})
+            conn_->exec(QStringLiteral("INSERT INTO file_person (serial, date, family, name, laghab, company, no_person) "
+                                       "VALUES (?, '1403/01/01', ?, 'رضا', '', 1, 1)"),
+                        {QLatin1String(serial), QString::fromUtf8(family)});
+        if (correspondents)
+            for (const char* serial : {"101", "102"})
+                conn_->exec(QStringLiteral("INSERT INTO kavon_person (person, company, no_person, person_name) "
+                                           "VALUES (?, 1, 1, '')"),
+                            {QLatin1String(serial)});
+        conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, 'خريد', 1, 0)"));
+        conn_->exec(QStringLiteral("INSERT INTO Kavon_setup (company, check_no_daftar) VALUES (1, 1)"));
+        auto form = open(1);
+        form->resize(1366, 700);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->append();
+        form->field_as<QLineEdit>(QStringLiteral("mnameh_num"))->setText(QStringLiteral("N/1"));
+        kit::declared_fields* fields = form->fields();
+        for (const char* date : {"mdaftar_date", "mnameh_date"})
+            kit::declared_fields::set_value(*fields->decl(QLatin1String(date)), fields->box(QLatin1String(date)),
+                                            QStringLiteral("1403/01/20"));
+        form->field_as<kit::pick_box>(QStringLiteral("mmozoh"))->set_code(QStringLiteral("خريد"));
+        auto* box = form->field_as<kit::pick_box>(QStringLiteral("faras_list"));
+        box->setFocus();
+        test::type_text(box->lineEdit(), typed);
+        QCOMPARE(box->currentText(), typed);
+        // Saved with the focus still in the box, as the toolbar's save does.
+        shown_.clear();
+        const bool saved = form->save();
+        QVERIFY2(saved == !stored.isEmpty(), qPrintable(shown_.join(u'|')));
+        if (stored.isEmpty()) {
+            QVERIFY2(shown_.contains(QStringLiteral("نامعتبر")), qPrintable(shown_.join(u'|')));
+            QVERIFY(box->hasFocus());
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad")), 0);
+            return;
+        }
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT faras FROM kavon_sanad WHERE no_sanad = 1")).toString().trimmed(),
+                 stored);
     }
 
     // Two parties of one name are told apart by their serial: a letter

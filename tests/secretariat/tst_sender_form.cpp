@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
@@ -42,6 +44,8 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/second_station.h"
+#include "tests/support/store_login.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
 
@@ -769,6 +773,65 @@ private slots:
         QCOMPARE(form->line_grid()->grid()->row_total(), 0);
     }
 
+    // A recipient typed into the referral grid's cell while its editor is
+    // still open is the cell's before a save, a referral or a close: a new
+    // document keeps its line through the first save and the refer button
+    // then sends it; a post made after the screen opened is offered as the
+    // cell opens.
+    void open_cell_editor_is_taken_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("request") << request;
+        QTest::newRow("notice") << notice;
+    }
+    void open_cell_editor_is_taken()
+    {
+        QFETCH(sender_kind, kind);
+        add_subject(QStringLiteral("خريد"));
+        add(kind, 3);
+        auto form = open(kind, 3);
+        form->resize(1366, 700);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        activate(*form);
+        add_post(sara);
+        add_post(ali);
+        form->append();
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("متن تازه"));
+        choice_grid* grid = form->line_grid()->grid();
+        const auto type_in_editor = [&](int row, const QString& to) {
+            const QModelIndex cell = grid->model()->index(row, referral_lines_grid::recipient);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto* editor = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+            QVERIFY(editor);
+            QVERIFY(editor->findText(to) >= 0);
+            editor->setEditText(to);
+        };
+        type_in_editor(0, sara);
+        QVERIFY2(form->save(), qPrintable(shown_.join(QLatin1Char('|'))));
+        QCOMPARE(form->shown().number, qint64(4));
+        QCOMPARE(grid->row_total(), 1);
+        QCOMPARE(grid->rows().front().value(referral_lines_grid::recipient), sara);
+        QVERIFY(!form->line_grid()->stored_at(0));
+        QVERIFY(form->refer());
+        const int code = kind == request ? 5 : 7;
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja WHERE company = 1 AND no = ? AND daftar_num = 4 "
+                                      "AND mahal = ?"),
+                       {code, sara}),
+                 1);
+
+        // A second recipient in an open editor is typed input: the close asks.
+        type_in_editor(1, ali);
+        dialogues_.answer = 0;
+        shown_.clear();
+        QVERIFY(!form->close());
+        QVERIFY(!shown_.isEmpty());
+        QCOMPARE(grid->texts(referral_lines_grid::recipient).value(1), ali);
+        dialogues_.answer = 1;
+    }
+
     // While a new document is typed the refer button and the picker do
     // nothing.
     void refer_while_new()
@@ -983,6 +1046,62 @@ private slots:
         QCOMPARE(form->list_grid()->model()->rowCount(), 0);
         form->go(record::step::last);
         QCOMPARE(form->shown().number, qint64(kind == drafted ? 7 : 5));
+    }
+
+    // The list of a search reads its rows within the user's own requests
+    // or notices, as the search found them: once another user's delete at
+    // his station renumbered the register, a listed number that now holds
+    // his private text lists blank, never that text.
+    void list_keeps_the_senders_scope_data()
+    {
+        QTest::addColumn<sender_kind>("kind");
+        QTest::newRow("request") << request;
+        QTest::newRow("notice") << notice;
+    }
+    void list_keeps_the_senders_scope()
+    {
+        QFETCH(sender_kind, kind);
+        const sender_traits& traits = sender_traits_of(kind);
+        add(kind, 3);
+        add(kind, 4, other);
+        add(kind, 5);
+        add(kind, 6, other);
+        const QString secret = QStringLiteral("متن خصوصي رضا");
+        conn_->exec(QStringLiteral("UPDATE %1 SET attach = ? WHERE faras = ?").arg(traits.table), {secret, other});
+        auto form = open(kind, 5);
+        activate(*form);
+        QVERIFY(form->search());
+        QAbstractItemModel* list = form->list_grid()->model();
+        QCOMPARE(list->rowCount(), 2);
+
+        // The other user deletes his document 4 at his own station.
+        QString failure;
+        QThread* station = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+            store::login who = test::store_login(conn2);
+            who.actor = {8, other, 1};
+            sender_store theirs(who, kind);
+            const std::optional<sender_document> loaded = theirs.find(4);
+            if (!loaded)
+                throw std::runtime_error("document 4 not found");
+            const store::save_outcome out = theirs.remove(*loaded, {sender_answers::remove});
+            if (!out.ok())
+                throw std::runtime_error(out.message.toStdString());
+        });
+        QVERIFY(station->wait(60000));
+        delete station;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE company = 1 AND %2 = 5 AND faras = ?")
+                           .arg(traits.table, traits.number_column),
+                       {other}),
+                 1);
+
+        // The listed 3 is still the user's; the listed 5 is no longer his.
+        QCOMPARE(list->rowCount(), 2);
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                QVERIFY2(!list->index(r, c).data().toString().contains(secret), qPrintable(QString::number(r)));
+        QCOMPARE(list->index(0, 1).data().toString(), QStringLiteral("متن"));
+        QCOMPARE(list->index(1, 1).data().toString(), QString());
     }
 
     // What is typed in the search tab's boxes reaches the store: the list
