@@ -421,4 +421,24 @@ void install_enter_as_tab(QWidget* screen)
             watch(w, filter);
 }
 
+void chain_tab_order(QWidget* screen, const QStringList& names)
+{
+    QWidget* last = nullptr;
+    for (const QString& name : names) {
+        QWidget* w = screen->findChild<QWidget*>(name);
+        if (!w)
+            continue;
+        // A box shown through a proxy (an editable drop-down's line) is
+        // reached through it.
+        QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (last)
+            QWidget::setTabOrder(last, w);
+        last = w;
+    }
+}
+
 } // namespace kavon::kit

@@ -137,4 +137,9 @@ private:
 // below it. A several-line box keeps Enter for its new line.
 void install_enter_as_tab(QWidget* screen);
 
+// Tab walks the named children of `screen` in this order (a name not found,
+// or a widget that takes no focus by Tab, is passed over); every other
+// widget comes after the last of them, in its own order.
+void chain_tab_order(QWidget* screen, const QStringList& names);
+
 } // namespace kavon::kit

@@ -4,6 +4,7 @@
 // secretariat's lines and remarks where they stand are shown and saved.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -224,6 +225,80 @@ private slots:
         for (const auto& row : conn_->rows(QStringLiteral("SELECT mahal FROM %1 WHERE daftar_num = 1 ORDER BY radif").arg(table)))
             stored << row.at(0).toString().trimmed();
         QCOMPARE(stored, (QStringList{QStringLiteral("دفتر"), QStringLiteral("بايگاني")}));
+    }
+
+    // The secretariat's entry tab is walked by Tab field by field in each
+    // screen's own order, the command buttons and the finalise button
+    // after the fields, the boxes named last after them; the approver's
+    // caption keeps its closing blank.
+    void tab_order_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("order");
+        const QStringList commands{"m_update", "m_append", "m_cancel", "m_delete", "m_last",
+                                   "m_next",   "m_pre",    "m_first",  "final"};
+        QTest::newRow("incoming") << 1
+                                  << QStringList{"mdaftar_num", "mdaftar_date", "mnameh_num", "mnameh_date", "faras_list",
+                                                 "mpeavast",    "gir_list",     "mvahead_gir", "mmozoh",     "maghdam",
+                                                 "mmorsal",     "mnameh",       "mtabag",      "molaviat",   "center_list",
+                                                 "projeh_list", "mbaygan",      "mbaygan_date", "mbaygan_place", "mattach",
+                                                 "SSTab2",      "SSDBGrid1",    "mataf_num",   "mataf_date", "mpayro_num",
+                                                 "mpayro_date", "mparvandeh",   "mperson_save", "mperson_ok"}
+                                         + commands + QStringList{"mgharar"};
+        QTest::newRow("outgoing") << 2
+                                  << QStringList{"mdaftar_num", "mdaftar_date", "mnameh_num",  "mnameh_date",  "gir_list",
+                                                 "mpeavast",    "faras_list",   "mvahead_faras", "mmozoh",     "maghdam",
+                                                 "mmorsal",     "mnameh",       "mtabag",      "molaviat",     "center_list",
+                                                 "projeh_list", "SSDBGrid1",    "mbaygan",     "mbaygan_date", "mbaygan_place",
+                                                 "SSTab2",      "mattach",      "mataf_num",   "mataf_date",   "mpayro_num",
+                                                 "mpayro_date", "mperson_save", "mperson_ok"}
+                                         + commands + QStringList{"mparvandeh", "mgharar"};
+        QTest::newRow("internal") << 3
+                                  << QStringList{"mdaftar_num", "mdaftar_date", "mnameh_num", "mnameh_date", "mpeavast",
+                                                 "mvahead_faras", "faras_list", "mvahead_gir", "gir_list",   "mmozoh",
+                                                 "mmorsal",     "mnameh",       "mtabag",     "molaviat",    "mbaygan",
+                                                 "mbaygan_date", "SSTab2",      "mattach",    "mataf_num",   "mataf_date",
+                                                 "mpayro_num",  "mpayro_date"}
+                                         + commands
+                                         + QStringList{"mparvandeh", "mgharar", "mbaygan_place", "mperson_save", "mperson_ok"};
+    }
+
+    void tab_order()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, order);
+        test::put_letter(*conn_, kind, 1);
+        auto form = open(kind, letter_edition::secretariat);
+        // Every box of the order stands on the screen and takes the focus by
+        // Tab (through its proxy where it has one).
+        for (const QString& name : order) {
+            QWidget* w = form->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            QWidget* taker = w;
+            while (taker->focusProxy())
+                taker = taker->focusProxy();
+            QVERIFY2(taker->focusPolicy() & Qt::TabFocus, qPrintable(name));
+        }
+        // The focus chain from the register number, once round.
+        QWidget* start = form->findChild<QWidget*>(QStringLiteral("mdaftar_num"));
+        QStringList walked;
+        QWidget* w = start;
+        do {
+            // A widget counts for the box it is part of (a drop-down's line,
+            // a grid's viewport), not for the lower tabs it stands on.
+            for (QWidget* named = w; named && named != form.get(); named = named->parentWidget()) {
+                if (order.contains(named->objectName())) {
+                    if (!walked.contains(named->objectName()))
+                        walked << named->objectName();
+                    break;
+                }
+                if (qobject_cast<QStackedWidget*>(named->parentWidget()))
+                    break;
+            }
+            w = w->nextInFocusChain();
+        } while (w && w != start);
+        QCOMPARE(walked, order);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("caption_mperson_ok"))->text(), QStringLiteral("تاييد كننده "));
     }
 };
 
