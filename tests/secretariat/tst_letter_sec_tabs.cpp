@@ -12,9 +12,11 @@
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/line_grid.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "documents/referral/referral_lines_grid.h"
+#include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -299,6 +301,66 @@ private slots:
         } while (w && w != start);
         QCOMPARE(walked, order);
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("caption_mperson_ok"))->text(), QStringLiteral("تاييد كننده "));
+    }
+
+    // The secretariat's base-list boxes take an entry picked from the list
+    // or the letter's own value: an entry typed by hand, or a picked one
+    // changed, is refused with the invalid-value message; a blank passes;
+    // the stored value passes although the list no longer holds it. The
+    // automation's boxes still take any entry of their list.
+    void base_list_boxes_take_an_entry_picked_from_the_list_data()
+    {
+        QTest::addColumn<letter_edition>("edition");
+        QTest::newRow("secretariat") << letter_edition::secretariat;
+        QTest::newRow("automation") << letter_edition::automation;
+    }
+    void base_list_boxes_take_an_entry_picked_from_the_list()
+    {
+        QFETCH(letter_edition, edition);
+        const bool secretariat = edition == letter_edition::secretariat;
+        for (const char* subject : {"خريد", "فروش"})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, ?, 1, 0)"),
+                        {QString::fromUtf8(subject)});
+        test::put_letter(*conn_, 1, 1);   // its subject "موضوع 1" is no entry of the list
+        auto form = open(1, edition);
+        auto* box = form->findChild<kit::pick_box*>(QStringLiteral("mmozoh"));
+        QVERIFY(box);
+        QCOMPARE(box->code(), QStringLiteral("موضوع 1"));
+        current_login().invalid_value_message = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+        const QString invalid = current_login().invalid_value_message;
+        dialogues_.clear();
+        // The letter's own value, untouched.
+        QCOMPARE(box->check_value(), secretariat);
+        dialogues_.clear();
+        // An entry of the list typed by hand.
+        box->lineEdit()->setText(QStringLiteral("فروش"));
+        emit box->lineEdit()->textEdited(box->lineEdit()->text());
+        QCOMPARE(box->check_value(), !secretariat);
+        QCOMPARE(dialogues_.shown, secretariat ? QStringList{invalid} : QStringList{});
+        dialogues_.clear();
+        // Picked from the list: taken.
+        box->showPopup();
+        const int row = box->findText(QStringLiteral("فروش"));
+        QVERIFY(row >= 0);
+        box->setCurrentIndex(row);
+        emit box->activated(row);
+        box->hidePopup();
+        QVERIFY(box->check_value());
+        QVERIFY(dialogues_.shown.isEmpty());
+        // The picked entry with blanks around it is the same entry.
+        box->lineEdit()->setText(QStringLiteral(" فروش  "));
+        emit box->lineEdit()->textEdited(box->lineEdit()->text());
+        QVERIFY(box->check_value());
+        // Picked, then changed by one letter.
+        box->lineEdit()->setText(QStringLiteral("فروشي"));
+        emit box->lineEdit()->textEdited(box->lineEdit()->text());
+        QVERIFY(!box->check_value());
+        dialogues_.clear();
+        // Cleared.
+        box->lineEdit()->clear();
+        emit box->lineEdit()->textEdited(QString());
+        QVERIFY(box->check_value());
+        QVERIFY(dialogues_.shown.isEmpty());
     }
 };
 
