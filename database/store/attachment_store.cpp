@@ -290,16 +290,22 @@ QString page_cursor::position_text() const
 
 // --- file_store ------------------------------------------------------------
 
+namespace {
+// 1 when a row holds a content (of any length, none included), 0 when its
+// content is missing.
+const QString stored_mark = QStringLiteral("CASE WHEN data IS NULL THEN 0 ELSE 1 END");
+} // namespace
+
 std::vector<attached_file> file_store::files(bool renumber)
 {
     const auto read = [this] {
         std::vector<attached_file> out;
-        QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 "
+        QSqlQuery q = conn_.exec(QStringLiteral("SELECT radif, path, attach, %2 FROM data_public WHERE %1 "
                                                 "ORDER BY radif")
-                                     .arg(owner_where_of(owner_)),
+                                     .arg(owner_where_of(owner_), stored_mark),
                                  owner_params(owner_));
         while (q.next())
-            out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0});
+            out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() == 1});
         return out;
     };
     const auto gaps = [](const std::vector<attached_file>& files) {
@@ -335,10 +341,16 @@ std::optional<QByteArray> file_store::data(int radif) const
 {
     QVariantList p = owner_params(owner_);
     p << radif;
-    QSqlQuery q = conn_.exec(QStringLiteral("SELECT data FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);
+    QSqlQuery q = conn_.exec(QStringLiteral("SELECT data, %2 FROM data_public WHERE %1 AND radif = ?")
+                                 .arg(owner_where_of(owner_), stored_mark),
+                             p);
     if (!q.next())
         return std::nullopt;
-    return q.value(0).toByteArray();
+    // A file of no bytes is an empty array, not a null one.
+    if (q.value(1).toInt() != 1)
+        return QByteArray();
+    const QByteArray bytes = q.value(0).toByteArray();
+    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
 }
 
 std::optional<attached_file> file_store::file(int radif) const
@@ -346,11 +358,12 @@ std::optional<attached_file> file_store::file(int radif) const
     QVariantList p = owner_params(owner_);
     p << radif;
     QSqlQuery q = conn_.exec(
-        QStringLiteral("SELECT radif, path, attach, LENGTH(data) FROM data_public WHERE %1 AND radif = ?").arg(owner_where_of(owner_)),
+        QStringLiteral("SELECT radif, path, attach, %2 FROM data_public WHERE %1 AND radif = ?")
+            .arg(owner_where_of(owner_), stored_mark),
         p);
     if (!q.next())
         return std::nullopt;
-    return attached_file{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong() > 0};
+    return attached_file{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() == 1};
 }
 
 void file_store::lock()
@@ -368,7 +381,9 @@ void file_store::insert(const file_entry& entry)
         user_column = QStringLiteral(", carbar");
         user_mark = QStringLiteral(", ?");
     }
-    p << entry.radif << entry.attach.trimmed() << entry.path.trimmed() << entry.data;
+    // A file of no bytes is stored as no bytes, never as a missing content.
+    p << entry.radif << entry.attach.trimmed() << entry.path.trimmed()
+      << (entry.data.isEmpty() ? QByteArray("", 0) : entry.data);
     if (owner_.keyed_by_user())
         p << owner_.user.trimmed();
     conn_.exec_binary(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path, data%1) "
@@ -440,8 +455,8 @@ QString file_store::clear_data(int radif, const write_check& check)
     lock();
     if (const QString refusal = check ? check() : QString(); !refusal.isEmpty())
         return refusal;
-    // An empty content, not a missing one.
-    QVariantList p{QByteArray("")};
+    // Nothing stored any more (a file of no bytes is an empty content).
+    QVariantList p{QVariant()};
     p += owner_params(owner_);
     p << radif;
     conn_.exec_binary(QStringLiteral("UPDATE data_public SET data = ? WHERE %1 AND radif = ?").arg(owner_where_of(owner_)), p);

@@ -147,7 +147,7 @@ struct attached_file {
     int radif = 0;
     QString path;      // where the file was when it was attached
     QString attach;    // its description
-    bool has_data = false;
+    bool has_data = false;   // a content is stored (a file of no bytes too)
 };
 
 // A file to store, its bytes already read.
@@ -184,7 +184,9 @@ public:
     // with gaps are first closed up to 0, 1, 2 ... (one transaction, the
     // companions' rows moved with their files).
     std::vector<attached_file> files(bool renumber = false);
-    // The stored bytes of row `radif`; nullopt when the row is missing.
+    // The stored bytes of row `radif`; nullopt when the row is missing, a
+    // null array when it holds no content, an empty (not null) one for a
+    // file of no bytes.
     std::optional<QByteArray> data(int radif) const;
     std::optional<attached_file> file(int radif) const;
 
@@ -203,9 +205,9 @@ public:
     QString put(int radif, const QString& path, const QString& attach, const QByteArray& data, const write_check& check);
     QString remove(int radif, const write_check& check);
     QString replace_all(const std::vector<file_entry>& entries, const write_check& check);
-    // Empties the stored bytes of row `radif`; the row, its number and its
-    // description stay (and so do the companions' rows). Refused as above;
-    // a missing row is left missing.
+    // Empties the stored bytes of row `radif` (no content stored any more);
+    // the row, its number and its description stay (and so do the
+    // companions' rows). Refused as above; a missing row is left missing.
     QString clear_data(int radif, const write_check& check);
 
     // Rows of another table that move with the files (none by default).

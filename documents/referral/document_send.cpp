@@ -37,7 +37,9 @@ send_outcome send_document(connection& conn, const referral_actor& actor, const 
     decl.hooks.check = [&](store::register_store& s, const store::declared_row* stored, store::declared_row& row,
                            const store::answers& agreed) -> std::optional<store::save_outcome> {
         // The rule read under the lock: a post closed meanwhile is refused.
-        if (const QString refusal = service.line_refusal(kind, request.lines, request.recipient_kind_text); !refusal.isEmpty())
+        const QString refusal = request.recipient_check ? request.recipient_check(conn, request.lines)
+                                                        : service.line_refusal(kind, request.lines, request.recipient_kind_text);
+        if (!refusal.isEmpty())
             return store::save_outcome::refused(refusal);
         return own_check ? own_check(s, stored, row, agreed) : std::nullopt;
     };

@@ -36,6 +36,10 @@ struct send_request {
     // own; empty: every post in use that the user's units allow (a screen
     // without the kind restriction).
     std::optional<QString> recipient_kind_text;
+    // Who may receive the document, read under the lock in place of the
+    // recipient rule: a refusal, empty when every line may go. Unset: the
+    // recipient rule for `recipient_kind_text`.
+    std::function<QString(connection& conn, const std::vector<referral_line>& lines)> recipient_check;
     // Log sentences, each followed directly by the number ("درج" row) or by
     // the number, the line table's joiner and the recipient ("ارجاع" rows);
     // empty: the kind's own words.
@@ -58,7 +62,8 @@ struct send_outcome {
 
 // Sends a new document: one transaction, nothing written when any step
 // refuses or fails (files included). Every recipient is checked against
-// the recipient rule for the kind's post text. In order: the document row
+// the recipient rule for the kind's post text (or the request's own
+// `recipient_check`). In order: the document row
 // (its number the register's next, under its lock), the "درج" row, the
 // files, per line a referral row, a cartable item (serials consecutive
 // after the company's largest) and an "ارجاع" row, then `with_document`.

@@ -68,7 +68,6 @@ inline const QString no_file_ticked = QStringLiteral(" انتخابي صورت �
 inline const QString document_final = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
 // The log word of the row an item view writes each time it opens.
 inline const QString seen_row = QStringLiteral("رويت");
-inline const QString alarm_notice = QStringLiteral("\r") + QStringLiteral(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ");
 } // namespace referral_texts
 
 // One referral line as a document screen holds it.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -179,13 +180,45 @@ void document_screen::add_pages(kit::page_set_panel* panel, std::function<store:
     add_part(std::move(part));
 }
 
+namespace {
+
+// Runs `left` each time the focus leaves the watched box for another box
+// of its window (a window switch or an opened menu is no leaving).
+class focus_leave_watch : public QObject {
+public:
+    focus_leave_watch(QWidget* box, std::function<void()> left) : QObject(box), left_(std::move(left))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                left_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> left_;
+};
+
+} // namespace
+
 void document_screen::declare_mark(document_mark mark)
 {
     marks_.push_back(std::move(mark));
+    mark_stored_.push_back(false);
     const size_t at = marks_.size() - 1;
     // A mark without its own write goes with the save only.
-    if (auto* box = marks_[at].write ? fields()->box_as<QCheckBox>(marks_[at].box) : nullptr)
-        connect(box, &QCheckBox::clicked, this, [this, at](bool on) { write_mark(marks_[at], on); });
+    auto* box = marks_[at].write ? fields()->box_as<QCheckBox>(marks_[at].box) : nullptr;
+    if (!box)
+        return;
+    if (marks_[at].written_when_left)
+        new focus_leave_watch(box, [this, at, box] { write_mark(at, box->isChecked()); });
+    else
+        connect(box, &QCheckBox::clicked, this, [this, at](bool on) { write_mark(at, on); });
 }
 
 QPushButton* document_screen::declare_finalise(document_finalise finalise)
@@ -227,6 +260,9 @@ void document_screen::after_show(const kit::field_row& row)
         final_->setChecked(finalise_.shown_final && finalise_.shown_final());
     for (const auto& part : parts_)
         part->show_document(number_);
+    for (size_t at = 0; at < marks_.size(); ++at)
+        if (auto* box = fields()->box_as<QCheckBox>(marks_[at].box))
+            mark_stored_[at] = box->isChecked();
     document_shown();
     fields()->set_changed(false);
     showing_ = false;
@@ -311,13 +347,23 @@ void document_screen::state_changed()
 
 // ---------------------------------------------------------------- marks
 
-void document_screen::write_mark(const document_mark& mark, bool on)
+void document_screen::write_mark(size_t at, bool on)
 {
+    const document_mark& mark = marks_[at];
     // Nothing is written while a document is shown, nor for a new one: its
     // box goes with its save.
     if (showing_ || edit_machine().adding() || number_ <= 0 || (mark.may_write && !mark.may_write()))
         return;
-    const bool written = record::write_mark(fields()->box_as<QCheckBox>(mark.box), on, [&] { return mark.write(on); });
+    auto* box = fields()->box_as<QCheckBox>(mark.box);
+    // A click's refusal undoes the click; a refusal on leaving puts back
+    // what was stored, whether or not the box was changed.
+    const bool written = record::write_mark(mark.written_when_left ? nullptr : box, on, [&] { return mark.write(on); });
+    if (written)
+        mark_stored_[at] = on;
+    else if (box && mark.written_when_left) {
+        const QSignalBlocker block(box);
+        box->setChecked(mark_stored_[at]);
+    }
     if (written && mark.written)
         mark.written(on);
     if (mark.settles_input)

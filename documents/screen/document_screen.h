@@ -64,6 +64,11 @@ struct document_mark {
     // After a click the screen holds no unsaved input (the mark went apart
     // from the save).
     bool settles_input = true;
+    // Written when the focus leaves the box (to another box of the screen,
+    // not to another window or a menu), every time, changed or not, instead
+    // of at each click; a refused write puts back the value last shown or
+    // written.
+    bool written_when_left = false;
 };
 
 // The finalise member of the document's register: the checkable `final`
@@ -173,11 +178,14 @@ private:
     private:
         T* widget_;
     };
-    void write_mark(const document_mark& mark, bool on);
+    void write_mark(size_t at, bool on);
 
     login_state& state_;
     std::vector<std::unique_ptr<document_part>> parts_;
     std::vector<document_mark> marks_;
+    // Each mark's value as last shown or written (a refused write left on
+    // leaving goes back to it).
+    std::vector<bool> mark_stored_;
     QString number_box_;
     number_mode number_mode_ = number_mode::as_declared;
     std::function<bool()> number_typed_;

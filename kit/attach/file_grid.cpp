@@ -610,7 +610,8 @@ std::optional<QByteArray> file_grid::stored_bytes(int row, std::optional<store::
         report_db_error(e);
         return std::nullopt;
     }
-    if (!stored || !bytes || bytes->isEmpty())
+    // A file of no bytes is a file; only a missing content is nothing.
+    if (!stored || !bytes || bytes->isNull())
         return std::nullopt;
     return bytes;
 }
@@ -618,7 +619,7 @@ std::optional<QByteArray> file_grid::stored_bytes(int row, std::optional<store::
 QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, const QString& folder,
                          const QString& fallback)
 {
-    if (bytes.isEmpty()) {
+    if (bytes.isNull()) {
         show_notice_text(file_grid::nothing_stored);
         return {};
     }
@@ -639,7 +640,7 @@ QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, co
 
 bool open_stored_file(const QString& stored_path, const QByteArray& bytes)
 {
-    if (bytes.isEmpty()) {
+    if (bytes.isNull()) {
         show_notice_text(file_grid::nothing_stored);
         return false;
     }

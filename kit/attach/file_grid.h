@@ -15,12 +15,13 @@ namespace kavon::kit {
 // Writes `bytes` into `folder` under the stored file's own name (the last
 // part of `stored_path`; `fallback` without one), asking
 // file_grid::replace_question before it replaces a namesake; says
-// file_grid::nothing_stored (no bytes), copy_failed or copied + path. The
+// file_grid::nothing_stored (a null array: no content; an empty one is a
+// file of no bytes), copy_failed or copied + path. The
 // path written, or empty.
 QString copy_stored_file(const QByteArray& bytes, const QString& stored_path, const QString& folder,
                          const QString& fallback);
-// Opens a private copy through the safe opener: no bytes says
-// nothing_stored, a program or script is refused with program_refused, a
+// Opens a private copy through the safe opener: a null array (no content)
+// says nothing_stored, an empty one opens as the empty file it is, a program or script is refused with program_refused, a
 // copy that cannot be opened says copy_failed. True when it was opened.
 bool open_stored_file(const QString& stored_path, const QByteArray& bytes);
 

@@ -163,7 +163,9 @@ void image_panel::scan()
     view_->clear_image();
     const std::optional<QImage> page = s.scan();
     if (!page) {
-        show_notice_text(scan_failed_notice_);
+        // A scan the user cancelled needs no word.
+        if (!s.cancelled())
+            show_notice_text(scan_failed_notice_);
         return;
     }
     view_->set_image(*page);

@@ -162,7 +162,11 @@ void page_set_panel::previous()
 
 bool page_set_panel::save_page()
 {
-    if (read_only() || !store_ || !panel_->viewer()->has_image() || !may_change())
+    if (read_only() || !store_)
+        return false;
+    if (right_first_ && !may_change())
+        return false;
+    if (!panel_->viewer()->has_image() || (!right_first_ && !may_change()))
         return false;
     const QByteArray bytes = page_bytes(panel_->viewer()->image());
     try {
@@ -192,8 +196,12 @@ bool page_set_panel::save_page()
 
 bool page_set_panel::delete_page()
 {
-    if (read_only() || !store_ || current_page() == 0 || !panel_->viewer()->has_image() ||
-        !(may_delete_ ? may_delete_() : may_change()))
+    const auto may_delete = [this] { return may_delete_ ? may_delete_() : may_change(); };
+    if (read_only() || !store_)
+        return false;
+    if (right_first_ && !may_delete())
+        return false;
+    if (current_page() == 0 || !panel_->viewer()->has_image() || (!right_first_ && !may_delete()))
         return false;
     if (!ask_question(delete_question))
         return false;
@@ -221,8 +229,9 @@ bool page_set_panel::delete_page()
 
 QString page_set_panel::copy_shown_page()
 {
-    if (!panel_->viewer()->has_image() || !ask_question(image_copy_question))
+    if (copy_asks_ && (!panel_->viewer()->has_image() || !ask_question(image_copy_question)))
         return {};
+    // Without a shown page the image is null: the write fails and says so.
     return copy_image_out(panel_->viewer()->image(), window(), copy_format_);
 }
 

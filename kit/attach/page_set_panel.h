@@ -56,8 +56,16 @@ public:
     // How "كپي تصوير روي كامپيوتر" writes the page: a bitmap by default.
     void set_copy_format(image_copy_format format) { copy_format_ = format; }
     image_copy_format copy_format() const { return copy_format_; }
+    // Off: "كپي تصوير روي كامپيوتر" neither asks first nor looks for a shown
+    // page; it goes straight to the folder dialog, and with no page the
+    // write fails with the copy's failure notice (the pay slip's).
+    void set_copy_asks(bool asks) { copy_asks_ = asks; }
     // Whether the user may change the pages now (asked before each change).
     void set_change_right(std::function<bool()> may_change) { may_change_ = std::move(may_change); }
+    // On: "ذخيره تصوير" and "حذف تصوير" ask the change (or delete) right
+    // before they look at the viewer, so a locked document says why even
+    // with no page shown; off (the default): an empty viewer does nothing.
+    void set_right_before_image(bool first) { right_first_ = first; }
     // Asked before a page is deleted instead of the change right (a
     // refusal worded for a removal); unset: the change right.
     void set_delete_right(std::function<bool()> may_delete) { may_delete_ = std::move(may_delete); }
@@ -78,7 +86,8 @@ public:
     bool delete_page();
 
     // Read only: the button "كپي تصوير روي كامپيوتر": nothing without a
-    // shown page; after the question and the folder dialog, copy_page_to.
+    // shown page; after the question and the folder dialog, copy_page_to
+    // (set_copy_asks(false): the folder dialog alone).
     QString copy_shown_page();
     // Writes the shown page as a bitmap (or the TIFF chosen) into `folder`
     // (copy_image_to); the path written, or empty.
@@ -106,6 +115,8 @@ private:
 
     page_set_use use_ = page_set_use::editing;
     image_copy_format copy_format_ = image_copy_format::bitmap;
+    bool copy_asks_ = true;
+    bool right_first_ = false;
     std::vector<QByteArray> held_;   // pages held in memory, page 1 first
     image_panel* panel_ = nullptr;
     QLineEdit* position_ = nullptr;

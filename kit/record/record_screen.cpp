@@ -628,8 +628,10 @@ void record_screen::reload_list_query(connection& conn)
     // Listed by the result's keys, the key leads: with its caption when it
     // is listed, else hidden.
     bool hidden_key = false;
+    int key_place = 0;
     if (declaration_.list_shows_result) {
         QString caption;
+        key_place = std::max(0, list_key_column_);
         if (list_key_column_ >= 0) {
             columns.removeAt(list_key_column_);
             if (list_key_column_ < captions.size())
@@ -651,6 +653,9 @@ void record_screen::reload_list_query(connection& conn)
         list_query_model_ = new store::query_model(query, this);
         list_query_model_->set_headers(captions);
         list_grid_->set_source(list_query_model_);
+        // The key read first stands at its listed place.
+        if (declaration_.list_shows_result && declaration_.list_key_in_place && key_place > 0)
+            list_grid_->horizontalHeader()->moveSection(list_grid_->horizontalHeader()->visualIndex(0), key_place);
         if (!declaration_.list_twips.empty()) {
             apply_list_widths();
             load_saved_grid_layout(list_grid_);

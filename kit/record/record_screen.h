@@ -110,6 +110,9 @@ struct record_screen_declaration {
     // The key column then leads the list (hidden when it is not listed),
     // and `list_twips` counts the columns in that order.
     bool list_shows_result = false;
+    // With `list_shows_result`: the listed key column is shown where it is
+    // listed, not leading (`list_twips` still count it first).
+    bool list_key_in_place = false;
 };
 
 // The record (card) screen every register shares: the entry tab holding the

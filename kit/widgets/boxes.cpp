@@ -161,7 +161,10 @@ pick_box::pick_box(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentTextChanged, this, [this] { show_companion(); });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { touched_ = true; });
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this] { touched_ = true; });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+        touched_ = true;
+        picked_ = code();
+    });
 }
 
 void pick_box::set_name_label(QLabel* label)
@@ -250,6 +253,7 @@ void pick_box::set_companion(QLineEdit* companion)
 void pick_box::set_code(const QString& code)
 {
     stored_ = code.trimmed();
+    picked_ = stored_;
     touched_ = false;
     if (finder) {
         // Only the stored value's own row, for its name.
@@ -270,6 +274,8 @@ bool pick_box::value_valid() const
     const QString typed = code();
     if (typed.isEmpty() || (keep_stored_ && !touched_ && typed == stored_))
         return true;
+    if (picked_only_)
+        return typed == picked_;
     return choice_of(typed) >= 0;
 }
 
@@ -419,6 +425,26 @@ void install_enter_as_tab(QWidget* screen)
     for (QWidget* w : screen->findChildren<QWidget*>())
         if (w->focusPolicy() & Qt::TabFocus)
             watch(w, filter);
+}
+
+void chain_tab_order(QWidget* screen, const QStringList& names)
+{
+    QWidget* last = nullptr;
+    for (const QString& name : names) {
+        QWidget* w = screen->findChild<QWidget*>(name);
+        if (!w)
+            continue;
+        // A box shown through a proxy (an editable drop-down's line) is
+        // reached through it.
+        QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (last)
+            QWidget::setTabOrder(last, w);
+        last = w;
+    }
 }
 
 } // namespace kavon::kit

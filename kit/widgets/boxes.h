@@ -94,6 +94,10 @@ public:
     // untouched, also when the list no longer holds it; typed anew it must
     // be in the list.
     void keep_stored(bool on) { keep_stored_ = on; }
+    // A typed value stands only when it is the entry last picked from the
+    // list or the record's stored value (set_code): an entry of the list
+    // typed by hand, or a picked one changed, is refused.
+    void picked_only(bool on) { picked_only_ = on; }
     // The text shown when a typed value is not in the list; empty: the
     // session's invalid-value message.
     void set_invalid_message(QString text) { invalid_message_ = std::move(text); }
@@ -131,6 +135,8 @@ private:
     QString stored_;
     bool touched_ = false;
     bool keep_stored_ = false;
+    bool picked_only_ = false;
+    QString picked_;   // the entry last picked, else the stored value
     bool checking_ = false;
 };
 
@@ -138,5 +144,10 @@ private:
 // boxes pass the focus on; installed once on a screen, it serves every box
 // below it. A several-line box keeps Enter for its new line.
 void install_enter_as_tab(QWidget* screen);
+
+// Tab walks the named children of `screen` in this order (a name not found,
+// or a widget that takes no focus by Tab, is passed over); every other
+// widget comes after the last of them, in its own order.
+void chain_tab_order(QWidget* screen, const QStringList& names);
 
 } // namespace kavon::kit

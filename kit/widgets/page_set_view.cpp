@@ -173,7 +173,9 @@ void page_set_view::scan()
     clear_viewer();
     const std::optional<QImage> page = s.scan();
     if (!page) {
-        show_notice(no_scanner);
+        // A scan the user cancelled needs no word.
+        if (!s.cancelled())
+            show_notice(no_scanner);
         return;
     }
     show_image(*page);

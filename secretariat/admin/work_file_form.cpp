@@ -39,11 +39,12 @@ record::record_screen_declaration work_file_form::declaration(letters::letter_ed
                       QStringLiteral("تاريخ"), QStringLiteral("كد")};
     d.list_columns = {QStringLiteral("zonkan"), QStringLiteral("name"), QStringLiteral("mozoh"), QStringLiteral("date"),
                       QStringLiteral("serial")};
-    d.list_twips = {1746, 4815, 3149, 1773, 1270};
-    // The secretariat lists what its search found, the code leading.
-    d.list_shows_result = secretariat;
-    if (secretariat)
-        d.list_twips = {1270, 1746, 4815, 3149, 1773};
+    // Both list what their search found (nothing before a search): the
+    // secretariat with the code leading, the automation with it last. The
+    // widths count the code first.
+    d.list_shows_result = true;
+    d.list_key_in_place = !secretariat;
+    d.list_twips = {1270, 1746, 4815, 3149, 1773};
 
     d.fields = {
         kit::field(QStringLiteral("Mserial"), QStringLiteral("كد پرونده"), QStringLiteral("serial"), 5,

@@ -26,12 +26,14 @@ kit::page_set_panel* slip_panel(item_view& view)
 
 // The slip's viewer `ImgEdit1`, read only, one page: "بزرگ نمايي" fits,
 // "چاپ" prints the slip shown, "كپي تصوير روي كامپيوتر" writes it as a
-// TIFF into a chosen folder.
+// TIFF into a chosen folder, asking nothing first (no slip shown: the
+// failure notice once the folder is chosen).
 void slip_parts(item_view& view, QVBoxLayout* area)
 {
     auto* panel = new kit::page_set_panel(&view, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
     panel->set_paging_shown(false);
     panel->set_copy_format(kit::image_copy_format::tiff);
+    panel->set_copy_asks(false);
     area->addWidget(panel, 10);   // the slip takes the tab, not the space left below it
 }
 

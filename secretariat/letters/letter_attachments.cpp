@@ -132,7 +132,7 @@ copy_outcome letter_store::copy_file_out(qint64 number, int radif, const QString
     const store::file_store store = files(number);
     const std::optional<QByteArray> bytes = store.data(radif);
     const std::optional<store::attached_file> file = store.file(radif);
-    if (!bytes || bytes->isEmpty() || !file) {
+    if (!bytes || bytes->isNull() || !file) {
         out.what = copy_outcome::kind::nothing_stored;
         out.message = letter_texts::file_nothing_stored;
         return out;
@@ -161,7 +161,7 @@ open_result letter_store::open_file(qint64 number, int radif) const
     const store::file_store store = files(number);
     const std::optional<QByteArray> bytes = store.data(radif);
     const std::optional<store::attached_file> file = store.file(radif);
-    if (!bytes || bytes->isEmpty() || !file)
+    if (!bytes || bytes->isNull() || !file)
         return open_result::failed;
     QString name = file->path.trimmed();
     name.replace(u'\\', u'/');

@@ -109,6 +109,8 @@ letter_form::letter_form(const letter_variant& v, login_state& state, kit::scree
     build_search();
     build_result_groups();
     build_find_boxes();
+    if (!v.tab_order.isEmpty())
+        kit::chain_tab_order(this, v.tab_order);
 }
 
 letter_form::~letter_form() = default;

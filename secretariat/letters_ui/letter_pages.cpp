@@ -13,6 +13,7 @@
 #include "database/store/attachment_store.h"
 #include "kit/attach/image_print.h"
 #include "kit/record/record_prompts.h"
+#include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "services/scan/scanner.h"
@@ -20,9 +21,9 @@
 namespace kavon::secretariat {
 
 namespace texts {
-const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
-const QString scan_failed = QStringLiteral(" امكان اسكن وجود ندارد ... لطفا دستگاه اسكنر و تجهيزات را كنترل نماييد ");
-const QString save_as_new = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
+const QString& no_scanner = letters::letter_texts::no_scanner;
+const QString& scan_failed = letters::letter_texts::scan_failed;
+const QString& save_as_new = letters::letter_texts::page_as_new_question;
 const QString save_over = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
 const QString delete_question = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
 const QString no_pages_left = QStringLiteral(" 0 , 0 ");
@@ -179,7 +180,9 @@ void letter_pages::scan()
     }
     const std::optional<QImage> page = device.scan();
     if (!page) {
-        record::show_notice_text(texts::scan_failed);
+        // A scan the user cancelled needs no word.
+        if (!device.cancelled())
+            record::show_notice_text(texts::scan_failed);
         return;
     }
     show_image(*page);

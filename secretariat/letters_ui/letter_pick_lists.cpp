@@ -192,6 +192,13 @@ void letter_pick_lists::attach(kit::pick_box* box)
     } else {
         box->before_popup = [this, box] { fill(box); };
     }
+    // The secretariat's base-list boxes take an entry picked from the list
+    // (or the letter's own value), not one typed by hand.
+    static const QStringList base_lists{QStringLiteral("mmozoh"),  QStringLiteral("molaviat"),    QStringLiteral("mtabag"),
+                                        QStringLiteral("mmorsal"), QStringLiteral("mnameh"),      QStringLiteral("maghdam"),
+                                        QStringLiteral("mvahead_gir"), QStringLiteral("mvahead_faras")};
+    if (variant_.edition == letters::letter_edition::secretariat && base_lists.contains(name))
+        box->picked_only(true);
     const bool secretariat = variant_.edition == letters::letter_edition::secretariat;
     if ((name == QLatin1String("mmozoh") && !secretariat) || name == variant_.outside_box) {
         // F9 filters the box's own view; closing the list shows it whole again.

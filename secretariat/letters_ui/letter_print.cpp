@@ -59,6 +59,7 @@ std::unique_ptr<print_form> document_sheet_form(const document_sheet& sheet, con
     print_form_def def;
     def.name = sheet.name;
     def.layout = sheet.layout;
+    def.tag = sheet.tag;
     auto form = std::make_unique<print_form>(def, context);
     for (const sheet_field& f : sheet.fields)
         form->set_text(f.control, f.text);

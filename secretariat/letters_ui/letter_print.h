@@ -35,6 +35,7 @@ struct document_sheet {
     std::function<report_layout()> layout;
     std::vector<sheet_field> fields;
     std::function<std::vector<QVariantList>(const QStringList& columns)> lines;
+    QString tag;    // the preview window's caption; empty: the title's text
 };
 
 std::unique_ptr<print_form> document_sheet_form(const document_sheet& sheet, const report_context& context);

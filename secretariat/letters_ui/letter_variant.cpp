@@ -120,6 +120,42 @@ std::vector<letter_page> secretariat_pages(int kind)
             files};
 }
 
+// The order Tab walks the secretariat's entry tab in: the header, the
+// parties, the lists, the archive, the lower tabs, then the command buttons
+// and the finalise button; the boxes named last come after all of them.
+QStringList secretariat_tab_order(int kind)
+{
+    const QStringList commands{QStringLiteral("m_update"), QStringLiteral("m_append"), QStringLiteral("m_cancel"),
+                               QStringLiteral("m_delete"), QStringLiteral("m_last"),   QStringLiteral("m_next"),
+                               QStringLiteral("m_pre"),    QStringLiteral("m_first"),  QStringLiteral("final")};
+    const auto names = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* n : list)
+            out << QLatin1String(n);
+        return out;
+    };
+    const QStringList head = names({"mdaftar_num", "mdaftar_date", "mnameh_num", "mnameh_date"});
+    const QStringList lists = names({"mmozoh", "SSCommand4", "maghdam", "SSCommand16", "mmorsal", "SSCommand6", "mnameh",
+                                     "SSCommand7", "mtabag", "SSCommand8", "molaviat", "SSCommand9"});
+    const QStringList references = names({"mataf_num", "mataf_date", "mpayro_num", "mpayro_date"});
+    if (kind == 1)
+        return head + names({"faras_list", "SSCommand1", "mpeavast", "gir_list", "mvahead_gir", "SSCommand3"}) + lists
+            + names({"center_list", "projeh_list", "mbaygan", "mbaygan_date", "mbaygan_place", "mattach", "SSCommand5",
+                     "SSTab2", "SSDBGrid1"})
+            + references + names({"mparvandeh", "mperson_save", "mperson_ok"}) + commands + names({"mgharar"});
+    if (kind == 2)
+        return head + names({"gir_list", "SSCommand2", "mpeavast", "faras_list", "mvahead_faras", "SSCommand3"}) + lists
+            + names({"center_list", "projeh_list", "SSDBGrid1", "mbaygan", "mbaygan_date", "mbaygan_place", "SSTab2",
+                     "mattach"})
+            + references + names({"mperson_save", "mperson_ok"}) + commands + names({"mparvandeh", "mgharar"});
+    QStringList internal_lists = lists;
+    internal_lists.removeOne(QStringLiteral("maghdam"));
+    internal_lists.removeOne(QStringLiteral("SSCommand16"));
+    return head + names({"mpeavast", "mvahead_faras", "SSCommand5", "faras_list", "mvahead_gir", "SSCommand3", "gir_list"})
+        + internal_lists + names({"mbaygan", "mbaygan_date", "SSTab2", "mattach"}) + references + commands
+        + names({"mparvandeh", "mgharar", "mbaygan_place", "mperson_save", "mperson_ok"});
+}
+
 // The plain secretariat's twin of an automation register: its own names,
 // captions, layouts, menu item, finalise dialog and lower tabs (the first
 // shown at opening); no void mark, no letter print, files padded to twenty
@@ -141,6 +177,7 @@ letter_variant secretariat_twin(letter_variant v, const char* form, const QStrin
     v.void_box = false;
     v.file_blank_rows = 0;
     v.file_rows_after_delete = 10;
+    v.tab_order = secretariat_tab_order(v.kind);
     return v;
 }
 
@@ -410,7 +447,7 @@ record::record_screen_declaration letter_declaration(const letter_variant& v, li
     f.push_back(contract);
     field_decl saved_by = kit::line_field("mperson_save", QStringLiteral("ثبت كننده"), "person_save",
                                           40).on_tab(registration).in_group("person");
-    field_decl approved_by = kit::line_field("mperson_ok", QStringLiteral("تاييد كننده"), "person_ok",
+    field_decl approved_by = kit::line_field("mperson_ok", QStringLiteral("تاييد كننده "), "person_ok",
                                              40).on_tab(registration).in_group("person");
     saved_by.owned = approved_by.owned = false;
     f.push_back(saved_by);

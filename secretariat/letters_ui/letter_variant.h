@@ -47,6 +47,9 @@ struct letter_variant {
     QString unlock_column;        // the settings column that unlocks `mdaftar_num`
     QString first_column;         // the settings column of the first number
     int inner_start_page = 0;     // the inner page shown when the screen opens
+    // The boxes and buttons Tab walks first, in order; empty: the order
+    // they are laid out in.
+    QStringList tab_order;
     QString line_grid_layout;     // layout file names of the grids
     QString list_grid_layout;
     QString copy_grid_layout;

@@ -234,7 +234,8 @@ bool sender_files_tab::open_unstored(int row)
     const QString path = sent_->row_path(row).trimmed();
     if (path.isEmpty() || read_attachment_file(path, largest_file, bytes) != attachment_read::read)
         return false;
-    return kit::open_stored_file(path, bytes);
+    // A file of no bytes opens as the empty file it is.
+    return kit::open_stored_file(path, bytes.isNull() ? QByteArray("", 0) : bytes);
 }
 
 bool sender_files_tab::store_all()

@@ -282,8 +282,9 @@ void sender_form::build_document()
     layout->addLayout(buttons);
 
     add_lines(lines_, refer_);
-    // The void box: a stored document's is written at once under the update
-    // right (once the screen was activated), a new one's with its save.
+    // The void box: a stored document's is written, with its log row, each
+    // time the focus leaves it under the update right (once the screen was
+    // activated), a new one's with its save.
     documents::document_mark void_mark;
     void_mark.box = QStringLiteral("mbatel");
     void_mark.column = QStringLiteral("batel");
@@ -293,6 +294,7 @@ void sender_form::build_document()
     void_mark.written = [this](bool) { void_mark_written(); };
     void_mark.may_write = [this] { return screen_ready_; };
     void_mark.needs_update_right = true;
+    void_mark.written_when_left = true;
     declare_mark(std::move(void_mark));
 }
 

@@ -16,6 +16,9 @@ sender_pages_tab::sender_pages_tab(sender_host& host, QWidget* parent) : QWidget
     panel_->panel()->set_scan_failed_notice(kit::image_panel::scan_failed);
     panel_->set_change_right([this] { return sender_part_may_change(host_, false, sender_part_texts::answered_page); });
     panel_->set_delete_right([this] { return sender_part_may_change(host_, true); });
+    // An answered line or the final flag says why before an empty viewer
+    // is looked at.
+    panel_->set_right_before_image(true);
     // Asked again inside the page change's transaction; a request gone
     // meanwhile is shown anew. The refusal a page write returns is always
     // the check's last word, kept with its code.

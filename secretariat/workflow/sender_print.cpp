@@ -94,6 +94,8 @@ std::unique_ptr<print_form> sender_print_form(const sender_printable& screen, co
     sheet.name = sender_sheet_name(v.kind);
     sheet.layout = [kind = v.kind] { return sender_layout(kind); };
     sheet.fields = header_fields(v);
+    if (v.kind == sender_kind::archive)
+        sheet.tag = QStringLiteral(" گزارش چاپي بايگاني و آرشيو ") + QStringLiteral(" & اتوماسيون اداري ");
     // The lines of the stored document as the screen loaded them.
     if (v.number != 0)
         sheet.lines = [lines = v.lines](const QStringList& columns) {

@@ -39,6 +39,7 @@ struct print_form_def {
     std::function<report_layout()> layout;  // the built-in layout
     QString title_key;                      // managed title ("gharar_book"); empty keeps the layout's
     bool restyle = true;                    // false: the form skips prepare_report's restyling
+    QString tag;                            // the preview window's caption; empty: the title's text
 };
 
 enum class layout_origin { file, written, built_in };

@@ -193,7 +193,7 @@ report_preview::~report_preview()
 void report_preview::run()
 {
     document_ = form_->run();
-    const QString title = form_->title();
+    const QString title = form_->definition().tag.isEmpty() ? form_->title() : form_->definition().tag;
     setWindowTitle(title.isEmpty() ? form_->name() : title);
     view_->set_source(document_, view_->current_page() < 0 ? 0 : view_->current_page());
 }

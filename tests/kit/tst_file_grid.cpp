@@ -396,6 +396,10 @@ private slots:
         QFETCH(QString, open_said);
         QFETCH(QString, copy_said);
         store::file_store(*conn_, owner_).put(0, QStringLiteral("c:\\a\\نامه.txt"), QStringLiteral("الف"), bytes);
+        // No bytes at all: the row's content is missing (a file of no bytes
+        // would be stored as one).
+        if (bytes.isNull())
+            conn_->exec(QStringLiteral("UPDATE data_public SET data = NULL"));
         const std::unique_ptr<kit::file_grid> grid = reading_grid();
         QCOMPARE(grid->rowCount(), 1);
         grid->open_row(0);
@@ -420,6 +424,7 @@ private slots:
         QTest::newRow("linux program") << "tool" << QByteArray("\x7f" "ELF\x02\x01") << false;
         QTest::newRow("desktop entry") << "start.desktop" << QByteArray("[Desktop Entry]\nExec=rm -rf ~\n") << false;
         QTest::newRow("a letter") << "letter.pdf" << QByteArray("%PDF-1.4 ...") << true;
+        QTest::newRow("a file of no bytes") << "empty.txt" << QByteArray("") << true;
     }
     void opens_no_program()
     {
@@ -432,6 +437,7 @@ private slots:
         QCOMPARE(talk_.shown, opened ? QStringList{} : QStringList{kit::file_grid::program_refused});
         if (opened) {
             QCOMPARE(QFileInfo(handed_[0]).fileName(), name);
+            QCOMPARE(QFileInfo(handed_[0]).size(), qint64(bytes.size()));
             QVERIFY(!(QFileInfo(handed_[0]).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
         }
     }

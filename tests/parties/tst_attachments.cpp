@@ -109,7 +109,8 @@ private slots:
         QCOMPARE(listed[0].path, QStringLiteral("/home/u/report.pdf"));
         QCOMPARE(listed[0].attach, QStringLiteral("نامه ' با آپاستروف"));
         QVERIFY(listed[0].has_data);
-        QVERIFY(!listed[2].has_data);
+        // A file of no bytes is a stored file too.
+        QVERIFY(listed[2].has_data);
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE radif IN (0, 1, 2)"), 3);
         files.put(1, "/home/u/d.txt", "new", "dd");   // replaces the row in place
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public"), 3);
@@ -118,6 +119,41 @@ private slots:
         QCOMPARE(int(after.size()), 2);
         QCOMPARE(after[1].path, QStringLiteral("/home/u/c.txt"));
         QVERIFY(!files.data(2));
+    }
+
+    // A file of no bytes is stored as no bytes, not as a missing content,
+    // whichever way its bytes were read, and reads back as an empty (not a
+    // null) array; emptying a row leaves no content at all.
+    void a_file_of_no_bytes_is_stored_as_no_bytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("read from an empty file") << QByteArray();
+        QTest::newRow("an empty text") << QByteArray("");
+    }
+    void a_file_of_no_bytes_is_stored_as_no_bytes()
+    {
+        QFETCH(QByteArray, bytes);
+        file_store files(*conn_, owner_);
+        files.put(0, "/home/u/empty.txt", "خالي", bytes);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE data IS NULL"), 0);
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE LENGTH(data) = 0"), 1);
+        const std::optional<QByteArray> back = files.data(0);
+        QVERIFY(back);
+        QVERIFY(back->isEmpty());
+        QVERIFY(!back->isNull());
+        QVERIFY(files.file(0)->has_data);
+        QVERIFY(files.files().front().has_data);
+        // The whole list replaced keeps it so too.
+        files.replace_all({{0, "/home/u/empty.txt", "خالي", bytes}, {1, "/home/u/b.txt", "", "b"}});
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE data IS NULL"), 0);
+        QVERIFY(files.file(0)->has_data);
+
+        QVERIFY(files.clear_data(0, {}).isEmpty());
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM data_public WHERE data IS NULL AND radif = 0"), 1);
+        QVERIFY(files.data(0));
+        QVERIFY(files.data(0)->isNull());
+        QVERIFY(!files.file(0)->has_data);
+        QCOMPARE(*files.data(1), QByteArray("b"));
     }
 
     void moving_and_removing_an_owner()

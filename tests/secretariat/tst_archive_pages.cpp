@@ -253,6 +253,36 @@ private slots:
         QCOMPARE(page_bytes(s.viewer()->image()), small_page(2));
     }
 
+    // The lock is told before the viewer is looked at: a final or answered
+    // document says why with no page in the viewer; an open one does
+    // nothing then, and says nothing.
+    void an_empty_viewer_of_a_locked_document_says_why_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("removing");
+        for (const char* state : {"open", "final", "answered", "final, answered"})
+            for (bool removing : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
+                    << QString::fromLatin1(state) << removing;
+    }
+    void an_empty_viewer_of_a_locked_document_says_why()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, removing);
+        const bool answered = state.endsWith(QLatin1String("answered"));
+        const QString message = answered && !removing
+                                    ? QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ")
+                                    : test::lock_refusal(state, removing);
+        test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), answered);
+        pages().put(1, small_page(1));
+        shown s(*conn_);
+        s.viewer()->clear_image();
+        talk_.clear();
+        QVERIFY(!(removing ? s.panel()->delete_page() : s.panel()->save_page()));
+        QCOMPARE(talk_.shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(pages().count(), 1);
+    }
+
     // The scan button scans through the scanner layer into the viewer;
     // without a scanner, or with one that fails, it says which.
     void scanning_data()

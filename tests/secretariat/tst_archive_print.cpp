@@ -159,7 +159,7 @@ private slots:
         const QString all = lines.join(u'\n');
         for (const QString& part : {QStringLiteral("شركت نمونه"), QStringLiteral("بايگاني و آرشيو"),
                                     QStringLiteral("امضا مسئول"), QStringLiteral(": سريال"), QStringLiteral(": توضيحات"),
-                                    QStringLiteral("رديف;فرستنده;تاريخ ارجاع;الويت;گيرنده;اقدام;پاسخ گيرنده;"
+                                    QStringLiteral("رديف;فرستنده;گيرنده;اقدام;الويت;پاسخ گيرنده;تاريخ ارجاع;"
                                                    "تاريخ پاسخ;وضعيت;نام پاسخ دهنده")})
             QVERIFY2(all.contains(part), qPrintable(part + u'\n' + all));
         // The active user and the answer box of the request sheet are not there.
@@ -184,12 +184,12 @@ private slots:
         QCOMPARE(table.size(), numbered);
         if (numbered) {
             QCOMPARE(table,
-                     (QStringList{QStringLiteral("1;") + me + QStringLiteral(";1403/01/21;عادي;علي;") + action
-                                      + QStringLiteral(";بررسي شد;1403/01/22;ارجاع شده;علي"),
-                                  QStringLiteral("2;") + me + QStringLiteral(";1403/01/21;عادي;سارا;") + action
-                                      + QStringLiteral(";;;ارجاع شده;"),
-                                  QStringLiteral("3;") + me + QStringLiteral(";1403/01/21;عادي;رضا;") + action
-                                      + QStringLiteral(";;;ارجاع شده;")}));
+                     (QStringList{QStringLiteral("1;") + me + QStringLiteral(";علي;") + action
+                                      + QStringLiteral(";عادي;بررسي شد;1403/01/21;1403/01/22;ارجاع شده;علي"),
+                                  QStringLiteral("2;") + me + QStringLiteral(";سارا;") + action
+                                      + QStringLiteral(";عادي;;1403/01/21;;ارجاع شده;"),
+                                  QStringLiteral("3;") + me + QStringLiteral(";رضا;") + action
+                                      + QStringLiteral(";عادي;;1403/01/21;;ارجاع شده;")}));
             // A second print numbers from 1 again.
             QCOMPARE(table_lines(printed(*form)), table);
         }

@@ -323,6 +323,29 @@ private slots:
         QCOMPARE(form->shown().number, shown);
     }
 
+    // The void box is written with its log row each time the focus leaves
+    // it, not at the click.
+    void void_box_written_when_left_data() { test::add_register_rows(); }
+    void void_box_written_when_left()
+    {
+        QFETCH(sender_kind, kind);
+        test::put_register_document(*conn_, kind, 1, QString());
+        auto form = open(kind, 1);
+        activate(*form);
+        auto* box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
+        const QString batel = QStringLiteral("SELECT batel FROM %1 WHERE company = 1 AND serial = 1").arg(sender_traits_of(kind).table);
+        const QString logged = QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = ? AND attach = ?");
+        const QString words = kind == sender_kind::fax ? QStringLiteral(" اتوماسيون اداري مديريت فکس به شماره سريال 1")
+                                                       : QStringLiteral(" اتوماسيون اداري مديريت ايميل به شماره سريال 1");
+        box->click();
+        QCOMPARE(count(batel), 0);
+        QCOMPARE(count(logged, {QStringLiteral("باطل نمودن"), words}), 0);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QCOMPARE(count(batel), 1);
+        QCOMPARE(count(logged, {QStringLiteral("باطل نمودن"), words}), 1);
+    }
+
     // A line typed in the grid, not referred yet, keeps the header as it is.
     void a_typed_line_refuses_the_save_data() { test::add_register_rows(); }
     void a_typed_line_refuses_the_save()

@@ -445,8 +445,10 @@ private slots:
         }
     }
 
-    // "كپي تصوير روي كامپيوتر" writes the slip as a real TIFF into the
-    // chosen folder: read back it is the slip.
+    // "كپي تصوير روي كامپيوتر" asks nothing: the folder dialog, then the
+    // slip as a real TIFF in the chosen folder (read back it is the slip);
+    // with no slip shown the folder dialog still opens and the copy fails
+    // with its notice, writing nothing.
     void copies_the_slip_out_as_a_tiff()
     {
         slip_in_cartable();
@@ -454,18 +456,35 @@ private slots:
         item_view view(slip_view(), *conn_, actor(), slip_item());
         QTemporaryDir target;
         file_memory().last_browse_folder = target.path();
-        talk_.answers = {1};
-        test::when_modal([](QWidget* modal) {
-            if (auto* folder = qobject_cast<QFileDialog*>(modal))
+        int folder_dialogs = 0;
+        const auto accept_folder = [&folder_dialogs](QWidget* modal) {
+            if (auto* folder = qobject_cast<QFileDialog*>(modal)) {
+                ++folder_dialogs;
                 QMetaObject::invokeMethod(folder, "accept", Qt::QueuedConnection);
-        });
+            }
+        };
+        test::when_modal(accept_folder);
+        talk_.clear();
         test::click(&view, "picture_save");
+        QCOMPARE(folder_dialogs, 1);
         const QStringList written = QDir(target.path()).entryList({QStringLiteral("*.tif")}, QDir::Files);
         QCOMPARE(written.size(), 1);
-        QCOMPARE(talk_.shown.first(), kit::image_copy_question);
+        QCOMPARE(talk_.shown, QStringList{kit::image_copied + QDir(target.path()).filePath(written.first())});
         const std::vector<QImage> back = read_tiff_pages(QDir(target.path()).filePath(written.first()));
         QCOMPARE(back.size(), size_t(1));
         QVERIFY(same_picture(back.front().convertToFormat(QImage::Format_RGB32), slip_picture()));
+
+        put_slip(QByteArray("%PDF-1.4 not a slip"));
+        item_view empty(slip_view(), *conn_, actor(), slip_item());
+        QVERIFY(!viewer_of(empty)->has_image());
+        QDir(target.path()).removeRecursively();
+        QDir().mkpath(target.path());
+        talk_.clear();
+        test::when_modal(accept_folder);
+        test::click(&empty, "picture_save");
+        QCOMPARE(folder_dialogs, 2);
+        QCOMPARE(talk_.shown, QStringList{kit::image_copy_failed});
+        QVERIFY(QDir(target.path()).isEmpty());
     }
 
     // "چاپ" prints the slip shown, after the question; without a slip the

@@ -4,6 +4,7 @@
 // secretariat's lines and remarks where they stand are shown and saved.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -11,9 +12,11 @@
 #include "database/connection.h"
 #include "kit/attach/file_grid.h"
 #include "kit/grid/line_grid.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "documents/referral/referral_lines_grid.h"
+#include "services/login_state.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -224,6 +227,140 @@ private slots:
         for (const auto& row : conn_->rows(QStringLiteral("SELECT mahal FROM %1 WHERE daftar_num = 1 ORDER BY radif").arg(table)))
             stored << row.at(0).toString().trimmed();
         QCOMPARE(stored, (QStringList{QStringLiteral("دفتر"), QStringLiteral("بايگاني")}));
+    }
+
+    // The secretariat's entry tab is walked by Tab field by field in each
+    // screen's own order, the command buttons and the finalise button
+    // after the fields, the boxes named last after them; the approver's
+    // caption keeps its closing blank.
+    void tab_order_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("order");
+        const QStringList commands{"m_update", "m_append", "m_cancel", "m_delete", "m_last",
+                                   "m_next",   "m_pre",    "m_first",  "final"};
+        QTest::newRow("incoming") << 1
+                                  << QStringList{"mdaftar_num", "mdaftar_date", "mnameh_num", "mnameh_date", "faras_list",
+                                                 "mpeavast",    "gir_list",     "mvahead_gir", "mmozoh",     "maghdam",
+                                                 "mmorsal",     "mnameh",       "mtabag",      "molaviat",   "center_list",
+                                                 "projeh_list", "mbaygan",      "mbaygan_date", "mbaygan_place", "mattach",
+                                                 "SSTab2",      "SSDBGrid1",    "mataf_num",   "mataf_date", "mpayro_num",
+                                                 "mpayro_date", "mparvandeh",   "mperson_save", "mperson_ok"}
+                                         + commands + QStringList{"mgharar"};
+        QTest::newRow("outgoing") << 2
+                                  << QStringList{"mdaftar_num", "mdaftar_date", "mnameh_num",  "mnameh_date",  "gir_list",
+                                                 "mpeavast",    "faras_list",   "mvahead_faras", "mmozoh",     "maghdam",
+                                                 "mmorsal",     "mnameh",       "mtabag",      "molaviat",     "center_list",
+                                                 "projeh_list", "SSDBGrid1",    "mbaygan",     "mbaygan_date", "mbaygan_place",
+                                                 "SSTab2",      "mattach",      "mataf_num",   "mataf_date",   "mpayro_num",
+                                                 "mpayro_date", "mperson_save", "mperson_ok"}
+                                         + commands + QStringList{"mparvandeh", "mgharar"};
+        QTest::newRow("internal") << 3
+                                  << QStringList{"mdaftar_num", "mdaftar_date", "mnameh_num", "mnameh_date", "mpeavast",
+                                                 "mvahead_faras", "faras_list", "mvahead_gir", "gir_list",   "mmozoh",
+                                                 "mmorsal",     "mnameh",       "mtabag",     "molaviat",    "mbaygan",
+                                                 "mbaygan_date", "SSTab2",      "mattach",    "mataf_num",   "mataf_date",
+                                                 "mpayro_num",  "mpayro_date"}
+                                         + commands
+                                         + QStringList{"mparvandeh", "mgharar", "mbaygan_place", "mperson_save", "mperson_ok"};
+    }
+
+    void tab_order()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, order);
+        test::put_letter(*conn_, kind, 1);
+        auto form = open(kind, letter_edition::secretariat);
+        // Every box of the order stands on the screen and takes the focus by
+        // Tab (through its proxy where it has one).
+        for (const QString& name : order) {
+            QWidget* w = form->findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            QWidget* taker = w;
+            while (taker->focusProxy())
+                taker = taker->focusProxy();
+            QVERIFY2(taker->focusPolicy() & Qt::TabFocus, qPrintable(name));
+        }
+        // The focus chain from the register number, once round.
+        QWidget* start = form->findChild<QWidget*>(QStringLiteral("mdaftar_num"));
+        QStringList walked;
+        QWidget* w = start;
+        do {
+            // A widget counts for the box it is part of (a drop-down's line,
+            // a grid's viewport), not for the lower tabs it stands on.
+            for (QWidget* named = w; named && named != form.get(); named = named->parentWidget()) {
+                if (order.contains(named->objectName())) {
+                    if (!walked.contains(named->objectName()))
+                        walked << named->objectName();
+                    break;
+                }
+                if (qobject_cast<QStackedWidget*>(named->parentWidget()))
+                    break;
+            }
+            w = w->nextInFocusChain();
+        } while (w && w != start);
+        QCOMPARE(walked, order);
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("caption_mperson_ok"))->text(), QStringLiteral("تاييد كننده "));
+    }
+
+    // The secretariat's base-list boxes take an entry picked from the list
+    // or the letter's own value: an entry typed by hand, or a picked one
+    // changed, is refused with the invalid-value message; a blank passes;
+    // the stored value passes although the list no longer holds it. The
+    // automation's boxes still take any entry of their list.
+    void base_list_boxes_take_an_entry_picked_from_the_list_data()
+    {
+        QTest::addColumn<letter_edition>("edition");
+        QTest::newRow("secretariat") << letter_edition::secretariat;
+        QTest::newRow("automation") << letter_edition::automation;
+    }
+    void base_list_boxes_take_an_entry_picked_from_the_list()
+    {
+        QFETCH(letter_edition, edition);
+        const bool secretariat = edition == letter_edition::secretariat;
+        for (const char* subject : {"خريد", "فروش"})
+            conn_->exec(QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES (2, ?, 1, 0)"),
+                        {QString::fromUtf8(subject)});
+        test::put_letter(*conn_, 1, 1);   // its subject "موضوع 1" is no entry of the list
+        auto form = open(1, edition);
+        auto* box = form->findChild<kit::pick_box*>(QStringLiteral("mmozoh"));
+        QVERIFY(box);
+        QCOMPARE(box->code(), QStringLiteral("موضوع 1"));
+        current_login().invalid_value_message = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+        const QString invalid = current_login().invalid_value_message;
+        dialogues_.clear();
+        // The letter's own value, untouched.
+        QCOMPARE(box->check_value(), secretariat);
+        dialogues_.clear();
+        // An entry of the list typed by hand.
+        box->lineEdit()->setText(QStringLiteral("فروش"));
+        emit box->lineEdit()->textEdited(box->lineEdit()->text());
+        QCOMPARE(box->check_value(), !secretariat);
+        QCOMPARE(dialogues_.shown, secretariat ? QStringList{invalid} : QStringList{});
+        dialogues_.clear();
+        // Picked from the list: taken.
+        box->showPopup();
+        const int row = box->findText(QStringLiteral("فروش"));
+        QVERIFY(row >= 0);
+        box->setCurrentIndex(row);
+        emit box->activated(row);
+        box->hidePopup();
+        QVERIFY(box->check_value());
+        QVERIFY(dialogues_.shown.isEmpty());
+        // The picked entry with blanks around it is the same entry.
+        box->lineEdit()->setText(QStringLiteral(" فروش  "));
+        emit box->lineEdit()->textEdited(box->lineEdit()->text());
+        QVERIFY(box->check_value());
+        // Picked, then changed by one letter.
+        box->lineEdit()->setText(QStringLiteral("فروشي"));
+        emit box->lineEdit()->textEdited(box->lineEdit()->text());
+        QVERIFY(!box->check_value());
+        dialogues_.clear();
+        // Cleared.
+        box->lineEdit()->clear();
+        emit box->lineEdit()->textEdited(QString());
+        QVERIFY(box->check_value());
+        QVERIFY(dialogues_.shown.isEmpty());
     }
 };
 

@@ -42,6 +42,7 @@ using test::mehdi;
 using test::reza;
 using test::sara;
 const QString nopost = QStringLiteral("بي پست");
+const QString elsewhere = QStringLiteral("شركت ديگر");
 
 const QStringList tables = test::send_tables + QStringList{QStringLiteral("carbar")};
 
@@ -112,7 +113,8 @@ private slots:
     {
         fixture_.wipe();
         // Users: ali at two computers, sara, reza inactive, one without a
-        // post; posts for every user but the last.
+        // post, one of another company; posts for every user but the last
+        // two.
         user(mehdi, QStringLiteral("pc0"));
         user(ali, QStringLiteral("pc1"));
         user(ali, QStringLiteral("pc2"));
@@ -120,6 +122,9 @@ private slots:
         user(reza, QStringLiteral("pc4"), 1);
         user(nopost, QStringLiteral("pc5"));
         test::open_posts(*conn_);
+        test::put_row(*conn_, QStringLiteral("carbar"),
+                      {{QStringLiteral("serial"), 900}, {QStringLiteral("company"), 2}, {QStringLiteral("name"), elsewhere},
+                       {QStringLiteral("computer_name"), QStringLiteral("pc9")}, {QStringLiteral("active"), 0}});
         dialogues_.start();
     }
     void cleanup()
@@ -132,9 +137,9 @@ private slots:
     {
         conn_->exec(QStringLiteral("INSERT INTO Kavon_inbox (serial, company, no) VALUES (41, 1, '5')"));
         const QByteArray bytes("\x00\xff" "data", 6);
-        // Row 1 is blank and row 4 repeats ali: both are passed over.
+        // Row 1 is blank: it is passed over and keeps its place.
         const message_outcome out =
-            send_message(sending(*conn_), input({ali, QString(), sara, mehdi, ali}, file(QStringLiteral("a.bin"), bytes)));
+            send_message(sending(*conn_), input({ali, QString(), sara, mehdi}, file(QStringLiteral("a.bin"), bytes)));
         QVERIFY2(out.done, qPrintable(out.refusal));
         QCOMPARE(out.number, 1);
         QCOMPARE(out.serials, (std::vector<qint64>{42, 43, 44}));
@@ -237,12 +242,15 @@ private slots:
                                       << message_texts::bad_path << QStringLiteral("mpath");
         QTest::newRow("folder named without its slash") << hello << QStringList{ali} << QStringLiteral("@/empty") << true
                                                         << message_texts::bad_path << QStringLiteral("mpath");
-        QTest::newRow("user without a post") << hello << QStringList{ali, nopost} << QString() << true
-                                             << referral_texts::line_error + "2\r" + referral_texts::recipient_invalid
-                                             << QStringLiteral("SSDBGrid1");
-        QTest::newRow("inactive post") << hello << QStringList{reza} << QString() << true
-                                       << referral_texts::line_error + "1\r" + referral_texts::recipient_invalid
+        QTest::newRow("inactive user") << hello << QStringList{ali, QString(), reza} << QString() << true
+                                       << referral_texts::line_error + "3\r" + referral_texts::recipient_invalid
                                        << QStringLiteral("SSDBGrid1");
+        QTest::newRow("user of another company") << hello << QStringList{elsewhere} << QString() << true
+                                                 << referral_texts::line_error + "1\r" + referral_texts::recipient_invalid
+                                                 << QStringLiteral("SSDBGrid1");
+        QTest::newRow("no such user") << hello << QStringList{ali, QStringLiteral("ناشناس")} << QString() << true
+                                      << referral_texts::line_error + "2\r" + referral_texts::recipient_invalid
+                                      << QStringLiteral("SSDBGrid1");
     }
     void refused_before_anything_is_written()
     {
@@ -261,6 +269,27 @@ private slots:
         QCOMPARE(out.refusal, refusal);
         QCOMPARE(out.focus, focus);
         QCOMPARE(test::table_with_sent_rows(*conn_), QString());
+    }
+
+    // Any active user of the company receives a message, whether or not a
+    // post names them; a name picked twice gets an item for each row.
+    void every_active_user_and_each_row_of_a_name_picked_twice()
+    {
+        const message_outcome out = send_message(sending(*conn_), input({nopost, ali, nopost}));
+        QVERIFY2(out.done, qPrintable(out.refusal));
+        QCOMPARE(out.serials, (std::vector<qint64>{1, 2, 3}));
+        const auto items = conn_->rows(QStringLiteral("SELECT i.radif, i.girandeh, a.radif, a.mahal FROM Kavon_inbox i "
+                                                      "JOIN kavon_auto_arja a ON a.company = i.company AND a.inbox = i.serial "
+                                                      "WHERE i.company = 1 ORDER BY i.serial"));
+        QCOMPARE(int(items.size()), 3);
+        const QStringList names{nopost, ali, nopost};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(items[i].at(0).toInt(), i);
+            QCOMPARE(items[i].at(1).toString(), names[i]);
+            QCOMPARE(items[i].at(2).toInt(), i);
+            QCOMPARE(items[i].at(3).toString(), names[i]);
+        }
+        QCOMPARE(count(QStringLiteral("kavon_carbar_control")), 4);
     }
 
     // A list whose rows are all blank sends the document alone: its row and
@@ -294,22 +323,24 @@ private slots:
 
     void users_offered_once_per_name_for_every_user()
     {
-        const auto offered = message_users(*conn_, 1, mehdi);
-        // ali at two computers twice; no inactive user, none without a post.
+        const auto offered = message_users(*conn_, 1);
+        // ali at two computers twice, the user without a post too; no
+        // inactive user, none of another company.
         QStringList shown;
         for (const message_user& u : offered)
             shown << u.name + u'@' + u.computer;
-        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.size(), 5);
         QVERIFY(shown.contains(ali + QStringLiteral("@pc1")));
         QVERIFY(shown.contains(ali + QStringLiteral("@pc2")));
+        QVERIFY(shown.contains(nopost + QStringLiteral("@pc5")));
         QVERIFY(!shown.join(u' ').contains(reza));
-        QVERIFY(!shown.join(u' ').contains(nopost));
-        const QStringList every = every_message_user(*conn_, 1, mehdi);
-        QCOMPARE(every.size(), 3);
+        QVERIFY(!shown.join(u' ').contains(elsewhere));
+        const QStringList every = every_message_user(*conn_, 1);
+        QCOMPARE(every.size(), 4);
         QCOMPARE(every.count(ali), 1);
         // "کليه کاربران" sends every name once.
         QVERIFY(send_message(sending(*conn_), input(every)).done);
-        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 3);
+        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 4);
     }
 
     void two_stations_never_share_a_number()
@@ -355,15 +386,17 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("mactive_user_name"))->text(), mehdi);
         form->message_box()->setPlainText(QStringLiteral("پيام"));
-        // A recipient comes from the users' list; a user without a post is
-        // not offered there.
+        // A recipient comes from the users' list: every active user of the
+        // company, one without a post too; a user of another company is not
+        // offered there.
         kit::line_grid* grid = form->recipient_grid();
-        QVERIFY(!grid->enter_text(0, 0, nopost));
+        QVERIFY(!grid->enter_text(0, 0, elsewhere));
         dialogues_.clear();
+        QVERIFY(grid->enter_text(0, 0, nopost));
         QVERIFY(grid->enter_text(0, 0, sara));
         QCOMPARE(form->input().recipients, QStringList{sara});
         form->fill_all_users();
-        QCOMPARE(form->recipient_grid()->lines().size(), size_t(3));
+        QCOMPARE(form->recipient_grid()->lines().size(), size_t(4));
         // The right taken away while the form is open: the send is refused.
         current_rights().clear();
         QVERIFY(!form->send());
@@ -375,7 +408,7 @@ private slots:
         const message_input typed = form->input();
         QVERIFY(form->send());
         QCOMPARE(dialogues_.shown, QStringList{message_texts::sent});
-        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 3);
+        QCOMPARE(count(QStringLiteral("Kavon_inbox")), 4);
         QCOMPARE(count(QStringLiteral("data_public")), 1);
         // The form keeps its text, recipients and file: a second press sends
         // them again as a new document.

@@ -235,6 +235,8 @@ private slots:
     {
         store_three();
         store::file_store(*conn_, personal_files_owner(login_)).put(3, dir_.filePath("e.txt"), "e", QByteArray());
+        // Its content missing (a file of no bytes would be stored as one).
+        conn_->exec(QStringLiteral("UPDATE data_public SET data = NULL WHERE radif = 3"));
         personal_files_page page(context());
         QTemporaryDir out;
         QCOMPARE(page.grid()->copy_row_to(0, out.path()), QDir(out.path()).filePath(QStringLiteral("a.txt")));

@@ -36,7 +36,8 @@ const QStringList written_tables = {
 
 const QStringList tables = written_tables
     + QStringList{QStringLiteral("Kavon_adari"), QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
-                  QStringLiteral("person_person"), QStringLiteral("person_add_work"), QStringLiteral("gharar_sanad")};
+                  QStringLiteral("person_person"), QStringLiteral("person_add_work"), QStringLiteral("gharar_sanad"),
+                  QStringLiteral("file_person")};
 
 referral_line to(const QString& name, const QString& action = {}, const QString& priority = {})
 {
@@ -123,11 +124,18 @@ private slots:
         QCOMPARE(sender().mission_kinds(), (QStringList{QStringLiteral("خارج"), QStringLiteral("شهرستان")}));
         conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, final, company) VALUES "
                                    "(1, 'ق-2', '1', 1), (2, 'ق-1', '1', 1), (3, 'ق-3', '0', 1), (4, 'ق-4', '1', 2)"));
-        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET mozoh = 'ساخت', date = '1403/02/01' WHERE serial = 2"));
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET mozoh = 'ساخت', date = '1403/02/01', person = '7' WHERE serial = 2"));
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET person = '8' WHERE serial = 1"));
+        // The party by its person's family, name and title; another
+        // company's person of the number is not it.
+        conn_->exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES "
+                                   "('7', 'رضايي', 'علي', 'مهندس', 1), ('8', 'ديگري', 'كس', '', 2)"));
         const std::vector<QStringList> contracts = sender().contracts();
         QCOMPARE(contracts.size(), size_t(2));
-        QCOMPARE(contracts[0], (QStringList{QStringLiteral("ق-1"), QStringLiteral("ساخت"), QStringLiteral("1403/02/01")}));
+        QCOMPARE(contracts[0], (QStringList{QStringLiteral("ق-1"), QStringLiteral("ساخت"), QStringLiteral("رضايي علي مهندس"),
+                                            QStringLiteral("1403/02/01")}));
         QCOMPARE(contracts[1].value(0), QStringLiteral("ق-2"));
+        QCOMPARE(contracts[1].value(2), QString());
     }
 
     void no_post_refuses_all_eight_tabs()

@@ -96,10 +96,10 @@ class tst_sender_form : public QObject {
     void add(sender_kind kind, qint64 number, const QString& sender = me, short company = 1,
              const QString& subject = QStringLiteral("خريد"))
     {
-        if (kind == drafted) {
+        if (uses_letter_table(kind)) {
             conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, daftar_date, mozoh, attach, "
-                                       "final, batel) VALUES (?, 5, ?, '1403/01/10', ?, 'ملاحظه', 0, 0)"),
-                        {number, company, subject});
+                                       "final, batel) VALUES (?, ?, ?, '1403/01/10', ?, 'ملاحظه', 0, 0)"),
+                        {number, kind == drafted ? 5 : 4, company, subject});
             return;
         }
         conn_->exec(QStringLiteral("INSERT INTO %1 (serial, company, date, mozoh, attach, faras, final, batel) "
@@ -512,39 +512,102 @@ private slots:
 
     // --------------------------------------------------------- void box
 
-    // The void box of a stored document writes at once, and only after the
-    // screen was activated; a new document's goes with its save.
+    // The void box of a stored document writes, with its log row in the
+    // kind's words, each time the focus leaves it (also unchanged), and only
+    // after the screen was activated; a click alone, a window switch or a
+    // menu writes nothing; a new document's goes with its save.
     void void_box_data()
     {
         QTest::addColumn<sender_kind>("kind");
-        QTest::newRow("request") << request;
-        QTest::newRow("notice") << notice;
-        QTest::newRow("drafted") << drafted;
+        QTest::addColumn<QString>("words");
+        QTest::newRow("request") << request << QStringLiteral(" اتوماسيون اداري مديريت گردش کار به شماره سريال ");
+        QTest::newRow("notice") << notice << QStringLiteral(" اتوماسيون اداري مديريت اطلاع رساني به شماره سريال ");
+        QTest::newRow("drafted") << drafted << QStringLiteral(" اتوماسيون اداري تحرير نامه به شماره سريال ");
+        QTest::newRow("archive") << sender_kind::archive
+                                 << QStringLiteral(" اتوماسيون اداري بايگاني و آرشيو به شماره سريال ");
     }
 
     void void_box()
     {
         QFETCH(sender_kind, kind);
+        QFETCH(QString, words);
         add(kind, 4);
         const sender_traits& traits = sender_traits_of(kind);
-        const QString batel = QStringLiteral("SELECT batel FROM %1 WHERE company = 1 AND %2 = 4")
-                                  .arg(traits.table, traits.number_column);
+        const QString batel = QStringLiteral("SELECT batel FROM %1 WHERE company = 1 AND %2 = 4%3")
+                                  .arg(traits.table, traits.number_column,
+                                       uses_letter_table(kind) ? QStringLiteral(" AND no_sanad = %1")
+                                                                     .arg(kind == drafted ? 5 : 4)
+                                                               : QString());
+        // The log rows as a sorted list: rows of one second share their time.
+        const auto log = [this] {
+            QStringList out;
+            for (const auto& r : conn_->rows(QStringLiteral("SELECT amal, attach FROM kavon_carbar_control")))
+                out << r.at(0).toString() + u'|' + r.at(1).toString();
+            out.sort();
+            return out;
+        };
+        const auto sorted = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        const auto leave = [](QWidget* box, Qt::FocusReason why = Qt::TabFocusReason) {
+            QFocusEvent out(QEvent::FocusOut, why);
+            QApplication::sendEvent(box, &out);
+        };
         auto form = open(kind, 4);
         auto* box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
         QVERIFY(box);
-        const int logs = count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control"));
+        const QStringList before = log();
+        // Before the first activation nothing is written.
         box->click();
+        leave(box);
         QCOMPARE(count(batel), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs);
+        QCOMPARE(log(), before);
         box->setChecked(false);
         activate(*form);
         box->click();
-        QCOMPARE(count(batel), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs + 1);
-        QVERIFY(!form->has_unsaved_input());
-        box->click();
         QCOMPARE(count(batel), 0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs + 2);
+        QCOMPARE(log(), before);
+        leave(box, Qt::ActiveWindowFocusReason);
+        leave(box, Qt::PopupFocusReason);
+        QCOMPARE(count(batel), 0);
+        leave(box);
+        QCOMPARE(count(batel), 1);
+        const QString ticked = QStringLiteral("باطل نمودن|") + words + QStringLiteral("4");
+        QCOMPARE(log(), sorted(before + QStringList{ticked}));
+        QVERIFY(!form->has_unsaved_input());
+        // Left again unchanged: written again, logged again.
+        leave(box);
+        QCOMPARE(count(batel), 1);
+        QCOMPARE(log(), sorted(before + QStringList{ticked, ticked}));
+        // Ticked and unticked twice before leaving: one row, by the state
+        // at that moment.
+        box->click();
+        box->click();
+        box->click();
+        leave(box, Qt::MouseFocusReason);
+        QCOMPARE(count(batel), 0);
+        QCOMPARE(log(), sorted(before + QStringList{ticked, ticked, QStringLiteral("عدم باطل|") + words + QStringLiteral("4")}));
+    }
+
+    // A void box left when the write is refused (the right taken away
+    // meanwhile) goes back to the value stored, and nothing is logged.
+    void void_box_refused_puts_back_the_stored_value()
+    {
+        add(request, 4);
+        auto form = open(request, 4);
+        activate(*form);
+        auto* box = form->field_as<QCheckBox>(QStringLiteral("mbatel"));
+        QVERIFY(box->isEnabled());
+        const int logs = count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control"));
+        box->click();
+        QVERIFY(box->isChecked());
+        current_rights().clear();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(count(QStringLiteral("SELECT batel FROM kavon_auto_car WHERE company = 1 AND serial = 4")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), logs);
     }
 
     // ----------------------------------------------------------- referral

@@ -13,6 +13,7 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "services/reports/report_windows.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -129,6 +130,54 @@ private slots:
                                   QStringLiteral("2;مهدي;1403/02/06;فوري;سارا;جهت اقدام;;;ارسال;"),
                                   QStringLiteral("3;مهدي;1403/02/06;فوري;رضا;جهت اقدام;;;ارسال;")}));
         }
+    }
+
+    // The archive sheet's table reads from the right in its own order, the
+    // priority after the action and the referral date after the answer;
+    // its preview is captioned with the archive's tag.
+    void archive_sheet_columns_and_tag()
+    {
+        fake_sender screen;
+        screen.values = values(sender_kind::archive, 12);
+        screen.values.lines = {line(QStringLiteral("علي"), QStringLiteral("انجام شد"))};
+        const QStringList lines = printed(screen);
+        const QString all = lines.join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("رديف;فرستنده;گيرنده;اقدام;الويت;پاسخ گيرنده;تاريخ ارجاع;"
+                                               "تاريخ پاسخ;وضعيت;نام پاسخ دهنده")),
+                 qPrintable(all));
+        QCOMPARE(table_lines(lines),
+                 QStringList{QStringLiteral("1;مهدي;علي;جهت اقدام;فوري;انجام شد;1403/02/06;1403/02/07;پاسخ;علي")});
+        // Caption and field of each column share their place; none overlaps
+        // its neighbour.
+        report_layout layout = sender_layout(sender_kind::archive);
+        const report_band* header = layout.band(QStringLiteral("PageHeader"));
+        const report_band* detail = layout.band(QStringLiteral("Detail"));
+        QVERIFY(header && detail);
+        std::vector<std::pair<int, int>> spans;
+        for (const report_control& field : detail->controls) {
+            const auto caption = std::find_if(header->controls.begin(), header->controls.end(), [&](const report_control& c) {
+                return c.kind == control_kind::label && c.top == 5265 && c.left == field.left && c.width == field.width;
+            });
+            QVERIFY2(caption != header->controls.end(), qPrintable(field.name));
+            spans.emplace_back(field.left, field.left + field.width);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 1; i < spans.size(); ++i)
+            QVERIFY(spans[i - 1].second <= spans[i].first);
+
+        const std::unique_ptr<print_form> sheet = sender_print_form(screen, context());
+        const QString tag = QStringLiteral(" گزارش چاپي بايگاني و آرشيو ") + QStringLiteral(" & اتوماسيون اداري ");
+        QCOMPARE(sheet->definition().tag, tag);
+        report_preview preview(sender_print_form(screen, context()));
+        QCOMPARE(preview.windowTitle(), tag);
+        // The request's preview keeps its title as its caption.
+        screen.values.kind = sender_kind::request;
+        std::unique_ptr<print_form> request_sheet = sender_print_form(screen, context());
+        QVERIFY(request_sheet->definition().tag.isEmpty());
+        const QString request_title = request_sheet->title();
+        QVERIFY(!request_title.isEmpty());
+        report_preview request(std::move(request_sheet));
+        QCOMPARE(request.windowTitle(), request_title);
     }
 
     // While no document is stored the sheet is the header alone: the

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QThread>
+#include <QHeaderView>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -367,10 +368,49 @@ private slots:
         form.go(record::step::last);
         QCOMPARE(form.machine().loaded_key().toLongLong(), 15LL);
 
-        // The list's columns stand at their widths: binder, name, subject, date.
+        // The list's columns stand at their widths, in their reading order:
+        // binder, name, subject, date.
         const QList<int> widths{1746, 4815, 3149, 1773};
+        QHeaderView* header = form.list_grid()->horizontalHeader();
         for (int c = 0; c < widths.size(); ++c)
-            QCOMPARE(form.list_grid()->columnWidth(c), twips(widths[c]));
+            QCOMPARE(form.list_grid()->columnWidth(header->logicalIndex(c)), twips(widths[c]));
+    }
+
+    // The list tab shows what the search found, nothing before a search:
+    // binder, name, subject, date and the code last, at its width.
+    void the_list_tab_shows_the_search_result()
+    {
+        add(3);
+        for (const auto& [code, name] : {std::pair{7, "قرارداد فروش"}, {12, "پرسنلي"}, {15, "قرارداد اجاره"}})
+            QVERIFY(files().save(work_file(code, QString::fromUtf8(name)), nullptr).ok());
+        QVERIFY(files(nullptr, 2).save(work_file(5, QStringLiteral("قرارداد خريد")), nullptr).ok());
+        work_file_form form(current_login(), {true});
+        form.show();
+        QAbstractItemModel* list = form.list_grid()->model();
+        QVERIFY(list);
+        QCOMPARE(list->rowCount(), 0);
+        form.search_panel()->findChild<QLineEdit*>(QStringLiteral("m_name"))->setText(QStringLiteral("قرارداد"));
+        QVERIFY(form.search());
+        QHeaderView* header = form.list_grid()->horizontalHeader();
+        QStringList captions;
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(header->logicalIndex(c)))
+                captions << list->headerData(header->logicalIndex(c), Qt::Horizontal).toString();
+        QCOMPARE(captions, (QStringList{QStringLiteral("زونكن"), QStringLiteral("نام پرونده"), QStringLiteral("موضوع"),
+                                        QStringLiteral("تاريخ"), QStringLiteral("كد")}));
+        QCOMPARE(form.list_grid()->columnWidth(header->logicalIndex(4)), twips(1270));
+        // File 3 is named "قراردادها": three of the company's four match.
+        QCOMPARE(list->rowCount(), 3);
+        const int code = header->logicalIndex(4);
+        const int name = header->logicalIndex(1);
+        QCOMPARE(list->index(0, code).data().toLongLong(), 3LL);
+        QCOMPARE(list->index(1, code).data().toLongLong(), 7LL);
+        QCOMPARE(list->index(1, name).data().toString().trimmed(), QStringLiteral("قرارداد فروش"));
+        QCOMPARE(list->index(2, code).data().toLongLong(), 15LL);
+        // Every box blank: every file of the company.
+        form.search_panel()->findChild<QLineEdit*>(QStringLiteral("m_name"))->clear();
+        QVERIFY(form.search());
+        QCOMPARE(list->rowCount(), 4);
     }
 };
 

@@ -9,7 +9,6 @@
 #include "database/dialect.h"
 #include "database/system_log.h"
 #include "documents/kinds/document_kinds.h"
-#include "documents/posts/recipient_rule.h"
 
 namespace kavon::secretariat {
 
@@ -31,26 +30,22 @@ bool ends_as_folder(const QString& path) { return path.endsWith(u'/') || path.en
 
 } // namespace
 
-std::vector<message_user> message_users(connection& conn, short company, const QString& sender)
+std::vector<message_user> message_users(connection& conn, short company)
 {
-    QSet<QString> may;
-    for (const recipient_post& p : selectable_recipients(conn, company, sender, workflow().post_text))
-        may.insert(p.name.trimmed());
     std::vector<message_user> out;
     const auto rows = conn.rows(QStringLiteral("SELECT name, computer_name FROM (SELECT DISTINCT name, computer_name FROM carbar "
                                                "WHERE active = 0 AND company = ?) u ORDER BY %1, computer_name")
                                     .arg(conn.sql().persian_order(QStringLiteral("name"))),
                                 {company});
     for (const auto& r : rows)
-        if (may.contains(r.at(0).toString().trimmed()))
-            out.push_back({r.at(0).toString().trimmed(), r.at(1).toString().trimmed()});
+        out.push_back({r.at(0).toString().trimmed(), r.at(1).toString().trimmed()});
     return out;
 }
 
-QStringList every_message_user(connection& conn, short company, const QString& sender)
+QStringList every_message_user(connection& conn, short company)
 {
     QStringList names;
-    for (const message_user& u : message_users(conn, company, sender))
+    for (const message_user& u : message_users(conn, company))
         if (!names.contains(u.name))
             names << u.name;
     return names;
@@ -96,14 +91,12 @@ send_request message_request(const store::login& who, const message_input& input
     r.subject = message_texts::subject;
     r.insert_log = message_texts::insert_log;
     r.refer_log = message_texts::refer_log;
-    // Each name once, at the grid row it first stands on; blank rows are
-    // passed over and keep their place in the numbering.
-    QSet<QString> named;
+    // One line per named grid row, a name picked twice included; blank rows
+    // are passed over and keep their place in the numbering.
     for (int row = 0; row < input.recipients.size(); ++row) {
         const QString name = input.recipients.at(row).trimmed();
-        if (name.isEmpty() || named.contains(name))
+        if (name.isEmpty())
             continue;
-        named.insert(name);
         referral_line l;
         l.radif = row;
         l.recipient = name;
@@ -111,6 +104,18 @@ send_request message_request(const store::login& who, const message_input& input
         l.priority = referral_texts::urgent;
         r.lines.push_back(l);
     }
+    // Any active user of the company, whether or not a post names them:
+    // read under the send's lock, so a user made inactive meanwhile is
+    // refused at the grid row that names them.
+    r.recipient_check = [company = who.company](connection& conn, const std::vector<referral_line>& lines) {
+        QSet<QString> active;
+        for (const message_user& u : message_users(conn, company))
+            active.insert(u.name);
+        for (const referral_line& l : lines)
+            if (!active.contains(l.recipient.trimmed()))
+                return referral_texts::line_error + QString::number(l.radif + 1) + u'\r' + referral_texts::recipient_invalid;
+        return QString();
+    };
     const QString path = input.path.trimmed();
     if (!path.isEmpty())
         r.files.push_back({path, input.text.trimmed(), bytes});

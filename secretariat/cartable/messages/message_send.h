@@ -42,8 +42,7 @@ inline const QString message_right = QStringLiteral("menu_amkan_message_carbar")
 // The longest message: the columns that hold it take 1000 characters.
 constexpr int message_longest = 1000;
 
-// A user a message may go to: a user of the company in use whose name is a
-// post that may receive workflow documents from the sender.
+// A user a message may go to: an active user of the company in use.
 struct message_user {
     QString name;
     QString computer;
@@ -51,9 +50,9 @@ struct message_user {
 
 // The users offered, by name; a name with several computers once per
 // computer (as the drop-down shows them).
-std::vector<message_user> message_users(connection& conn, short company, const QString& sender);
+std::vector<message_user> message_users(connection& conn, short company);
 // "کليه کاربران": every offered name once, in name order.
-QStringList every_message_user(connection& conn, short company, const QString& sender);
+QStringList every_message_user(connection& conn, short company);
 
 // The form's entries as typed: the text, the recipient list (one name per
 // grid row, blank rows included) and the file path.
@@ -77,8 +76,10 @@ message_outcome check_message(const message_input& input, QByteArray* bytes = nu
 
 // The send as one workflow document (kind 5): the right checked, the
 // entries checked, the file read, then the document, one referral row,
-// cartable item and log row per named recipient (each name once, its grid
-// row as `radif`), the closing log row and the file, in one transaction.
+// cartable item and log row per named grid row (a name picked twice gets
+// two items; the grid row is the `radif`), the closing log row and the
+// file, in one transaction. Every recipient must be an active user of the
+// company when the send is written.
 // A failure throws (db_error) and keeps nothing.
 message_outcome send_message(const store::login& who, const message_input& input);
 

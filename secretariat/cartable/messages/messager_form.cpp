@@ -62,7 +62,7 @@ messager_form::messager_form(login_state& state, QWidget* parent) : QWidget(pare
         std::vector<QStringList> rows;
         try {
             for (const message_user& u :
-                 message_users(kit::session_connection(state_), state_.current_company, state_.current_user_name))
+                 message_users(kit::session_connection(state_), state_.current_company))
                 rows.push_back({u.name, u.computer});
         } catch (const db_error& e) {
             report_error(e);
@@ -124,7 +124,7 @@ void messager_form::fill_all_users()
 {
     try {
         const QStringList names =
-            every_message_user(kit::session_connection(state_), state_.current_company, state_.current_user_name);
+            every_message_user(kit::session_connection(state_), state_.current_company);
         if (names.isEmpty())
             return;
         std::vector<QStringList> lines;

@@ -1,11 +1,11 @@
 #include "secretariat/cartable/requests/goods_requests.h"
 
-#include <QHash>
 #include <QSet>
 
 #include "database/store/declared_query.h"
 #include "kit/session.h"
 #include "masterdata/lists/base_list_reader.h"
+#include "secretariat/cartable/requests/request_registers.h"
 #include "services/data/decimal.h"
 #include "services/data/document_history.h"
 #include "services/data/pick_lists.h"
@@ -325,35 +325,9 @@ std::vector<QStringList> goods_requests::projects(const QString& typed)
 
 std::vector<QStringList> goods_requests::contracts(const QString& typed)
 {
-    connection& conn = kit::session_connection(state_);
-    const routines::record_set found =
-        store::declared_query(conn, QStringLiteral("gharar_sanad"))
-            .select({QStringLiteral("mozoh"), QStringLiteral("person"), QStringLiteral("date"), QStringLiteral("number")})
-            .equal(QStringLiteral("company"), state_.current_company)
-            .equal(QStringLiteral("final"), QStringLiteral("1"))
-            .begins_with(QStringLiteral("number"), typed.trimmed())
-            .order_by(QStringLiteral("number"))
-            .limit(pick_page_rows)
-            .rows();
-    QVariantList persons;
-    for (const QVariantList& row : found.rows())
-        persons << row.at(1).toString().trimmed();
-    QHash<QString, QString> names;
-    if (!persons.isEmpty()) {
-        const routines::record_set people =
-            store::declared_query(conn, QStringLiteral("file_person"))
-                .select({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab")})
-                .equal(QStringLiteral("company"), state_.current_company)
-                .in_list(QStringLiteral("serial"), persons)
-                .rows();
-        for (const QVariantList& p : people.rows())
-            names.insert(p.at(0).toString().trimmed(), p.at(1).toString().trimmed() + u' ' + p.at(2).toString().trimmed()
-                                                           + u' ' + p.at(3).toString().trimmed());
-    }
     std::vector<QStringList> out;
-    for (const QVariantList& row : found.rows())
-        out.push_back({row.at(0).toString().trimmed(), names.value(row.at(1).toString().trimmed()).trimmed(),
-                       row.at(2).toString().trimmed(), row.at(3).toString().trimmed()});
+    for (const final_contract& c : final_contracts(kit::session_connection(state_), state_.current_company, typed, pick_page_rows))
+        out.push_back({c.subject, c.party, c.date, c.number});
     return out;
 }
 

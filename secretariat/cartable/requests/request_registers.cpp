@@ -1,5 +1,9 @@
 #include "secretariat/cartable/requests/request_registers.h"
 
+#include <QHash>
+
+#include "database/store/declared_query.h"
+
 namespace kavon::secretariat {
 
 std::shared_ptr<const store::register_decl> personnel_request_register(request_kind kind, const QString& person_code)
@@ -37,6 +41,41 @@ std::shared_ptr<const store::register_decl> request_template_register()
         return std::shared_ptr<const store::register_decl>(d);
     }();
     return decl;
+}
+
+std::vector<final_contract> final_contracts(connection& conn, short company, const QString& typed, int limit)
+{
+    auto query = store::declared_query(conn, QStringLiteral("gharar_sanad"))
+                     .select({QStringLiteral("number"), QStringLiteral("mozoh"), QStringLiteral("person"), QStringLiteral("date")})
+                     .equal(QStringLiteral("company"), company)
+                     .equal(QStringLiteral("final"), QStringLiteral("1"))
+                     .begins_with(QStringLiteral("number"), typed.trimmed())
+                     .order_by(QStringLiteral("number"));
+    if (limit > 0)
+        query.limit(limit);
+    const routines::record_set found = query.rows();
+    QVariantList persons;
+    for (const QVariantList& row : found.rows())
+        if (const QString p = row.at(2).toString().trimmed(); !p.isEmpty())
+            persons << p;
+    QHash<QString, QString> names;
+    if (!persons.isEmpty()) {
+        const routines::record_set people =
+            store::declared_query(conn, QStringLiteral("file_person"))
+                .select({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab")})
+                .equal(QStringLiteral("company"), company)
+                .in_list(QStringLiteral("serial"), persons)
+                .rows();
+        for (const QVariantList& p : people.rows())
+            names.insert(p.at(0).toString().trimmed(), (p.at(1).toString().trimmed() + u' ' + p.at(2).toString().trimmed()
+                                                         + u' ' + p.at(3).toString().trimmed())
+                                                            .trimmed());
+    }
+    std::vector<final_contract> out;
+    for (const QVariantList& row : found.rows())
+        out.push_back({row.at(0).toString().trimmed(), row.at(1).toString().trimmed(),
+                       names.value(row.at(2).toString().trimmed()), row.at(3).toString().trimmed()});
+    return out;
 }
 
 } // namespace kavon::secretariat

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "database/store/register_store.h"
 #include "secretariat/cartable/requests/personal_requests.h"
@@ -16,5 +17,18 @@ std::shared_ptr<const store::register_decl> personnel_request_register(request_k
 // The general request's template of the user's post (`kavon_adari`
 // `nameh_form`): the one column this sheet writes there.
 std::shared_ptr<const store::register_decl> request_template_register();
+
+// A finalised contract a request may name: its number, subject, party (the
+// person's family, name and title) and date, trimmed.
+struct final_contract {
+    QString number;
+    QString subject;
+    QString party;
+    QString date;
+};
+
+// The company's finalised contracts by number, those whose number begins
+// with `typed` (empty: all); at most `limit` of them (0: no limit).
+std::vector<final_contract> final_contracts(connection& conn, short company, const QString& typed = {}, int limit = 0);
 
 } // namespace kavon::secretariat

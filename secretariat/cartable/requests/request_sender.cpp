@@ -83,15 +83,9 @@ QStringList request_sender::mission_kinds() const
 std::vector<QStringList> request_sender::contracts() const
 {
     std::vector<QStringList> out;
-    const auto rows = store::declared_query(who_.db(), QStringLiteral("gharar_sanad"))
-                          .select({QStringLiteral("number"), QStringLiteral("mozoh"), QStringLiteral("date")})
-                          .equal(QStringLiteral("company"), who_.company)
-                          .equal(QStringLiteral("final"), 1)
-                          .order_by(QStringLiteral("number"))
-                          .rows();
-    for (const QVariantList& r : rows.rows())
-        if (const QString n = r.value(0).toString().trimmed(); !n.isEmpty())
-            out.push_back({n, r.value(1).toString().trimmed(), r.value(2).toString().trimmed()});
+    for (const final_contract& c : final_contracts(who_.db(), who_.company))
+        if (!c.number.isEmpty())
+            out.push_back({c.number, c.subject, c.party, c.date});
     return out;
 }
 

@@ -35,7 +35,7 @@ public:
     // the mission kinds.
     static QStringList leave_kinds();
     QStringList mission_kinds() const;
-    // The company's final contracts by number: number, subject and date.
+    // The company's final contracts by number: number, subject, party and date.
     std::vector<QStringList> contracts() const;
 
     // The send button's steps after the dispatcher: the checks in order,

@@ -89,7 +89,8 @@ std::vector<kit::field_decl> kind_fields(const QStringList& advance_kinds, const
          kit::list_field("mcenter", QStringLiteral("مرکز"), {}, 50, std::move(centres)).on_tab(5),
          kit::list_field("mprojeh", QStringLiteral("پروژه"), {}, 50, std::move(projects)).on_tab(5),
          kit::list_field("mgharar", QStringLiteral("قرارداد"), {}, 20, std::move(contracts))
-             .with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("موضوع قرارداد"), QStringLiteral("تاريخ")})
+             .with_headings({QStringLiteral("شماره قرارداد"), QStringLiteral("موضوع قرارداد"), QStringLiteral("طرف قرارداد"),
+                            QStringLiteral("تاريخ")})
              .on_tab(5),
          field("mattach_money", QStringLiteral("توضيحات"), {}, 300, field_kind::notes, 5)});
     return f;
