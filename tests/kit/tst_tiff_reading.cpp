@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "kit/attach/image_panel.h"
+#include "tests/support/crafted_tiff.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "services/reports/tiff_file.h"
@@ -240,20 +241,7 @@ private slots:
     // nothing shown.
     void values_past_the_end_are_refused()
     {
-        QByteArray file("II*\0\x08\0\0\0", 8);
-        const auto put = [&file](quint32 v, int size) {
-            for (int i = 0; i < size; ++i)
-                file.append(char((v >> (8 * i)) & 0xff));
-        };
-        const quint16 entries = (64 * 1024 - 14) / 12;
-        put(entries, 2);
-        for (quint16 i = 0; i < entries; ++i) {
-            put(256 + i, 2);
-            put(4, 2);                // longs
-            put(1u << 20, 4);         // a million of them
-            put(8, 4);                // from the start of the file
-        }
-        put(0, 4);
+        const QByteArray file = test::tiff_with_values_past_its_end();
         QVERIFY(file.size() <= 64 * 1024);
         QVERIFY(read_tiff_bytes(file).empty());
 
