@@ -8,7 +8,7 @@
 
 #include "bench/bench_figures.h"
 #include "kit/attach/docx_convert.h"
-#include "kit/attach/zip_archive.h"
+#include "kit/attach/zip_parts.h"
 
 using namespace kavon;
 
@@ -45,13 +45,11 @@ QByteArray random_bytes(qsizetype size)
 
 QByteArray letter(qsizetype picture)
 {
-    kit::zip::writer w;
-    w.add("[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>");
-    w.add("word/document.xml", text_part("document", 40000));
-    w.add("word/header1.xml", text_part("hdr", 20));
-    w.add("word/footer1.xml", text_part("ftr", 20));
-    w.add("word/media/image1.jpeg", random_bytes(picture), false);
-    return *w.finish();
+    return *kit::zip::build({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+                             {"word/document.xml", text_part("document", 40000)},
+                             {"word/header1.xml", text_part("hdr", 20)},
+                             {"word/footer1.xml", text_part("ftr", 20)},
+                             {"word/media/image1.jpeg", random_bytes(picture), false}});
 }
 
 } // namespace

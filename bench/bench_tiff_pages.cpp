@@ -3,7 +3,9 @@
 //   a fax page (1728 x 2292 pixels) coded two-dimensionally, goal < 50 ms;
 //   the same page coded row by row, goal < 50 ms;
 //   an A4 page scanned at 300 dpi in black and white, coded for fax, goal < 50 ms;
-//   an A4 page at 150 dpi in colour, LZW with a predictor, goal < 50 ms.
+//   an A4 page at 150 dpi in colour, LZW with a predictor, goal < 50 ms;
+//   a crafted 64 KB file whose every entry claims a million values past
+//   its end, refused, goal < 50 ms (made here, measured without the tool).
 // The files are made by the outside image tool (convert); without it the
 // benchmark says so and measures nothing. No database is used.
 #include <QApplication>
@@ -16,6 +18,7 @@
 
 #include "bench/bench_figures.h"
 #include "kit/attach/image_panel.h"
+#include "tests/support/crafted_tiff.h"
 
 using namespace kavon;
 using kavon::bench::figure;
@@ -57,6 +60,14 @@ QByteArray made(const QString& tool, const QTemporaryDir& dir, const QImage& pag
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    {
+        const QByteArray hostile = test::tiff_with_values_past_its_end();
+        kit::image_view view(QStringLiteral("ImgEdit1"));
+        bool refused = true;
+        const double ms = median_ms(rounds, [&](int) { refused = !view.set_bytes(hostile) && refused; });
+        std::printf("a crafted file of %lld bytes\n", qint64(hostile.size()));
+        figure("refuse a crafted 64 KB TIFF", ms, "ms", "<", 50, refused && ms < 50);
+    }
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("convert"));
     if (tool.isEmpty()) {
         std::printf("the image tool (convert) is not installed: nothing measured\n");

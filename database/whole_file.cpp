@@ -34,9 +34,11 @@ void set_file_fault(file_fault fault) { g_fault = std::move(fault); }
 
 int file_fault_at(file_step step, const QString& path) { return injected(step, path); }
 
-// A write-only, seekable device over a file descriptor. Writes are gathered
-// in a buffer; the first failing system call is remembered and every later
-// write fails, so nothing after a failure can look written.
+// A seekable device over a file descriptor. Writes are gathered in a
+// buffer; the first failing system call is remembered and every later
+// write fails, so nothing after a failure can look written. What was
+// written can be read back (a writer that links its parts, as a TIFF file
+// its pages, reads its own earlier bytes).
 class whole_file::device_impl : public QIODevice {
 public:
     device_impl(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
@@ -121,7 +123,22 @@ public:
     int failure() const { return errno_; }
 
 protected:
-    qint64 readData(char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 length) override
+    {
+        if (!flush_buffer())
+            return -1;
+        for (;;) {
+            const ssize_t n = ::read(fd_, data, size_t(length));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                remember(errno);
+                return -1;
+            }
+            file_pos_ += n;
+            return n;
+        }
+    }
 
     qint64 writeData(const char* data, qint64 length) override
     {
@@ -178,7 +195,7 @@ bool whole_file::open()
             temp_path_.clear();
             return fail(fault);
         }
-        fd = ::open(QFile::encodeName(temp_path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
+        fd = ::open(QFile::encodeName(temp_path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, create_mode);
         if (fd < 0 && errno != EEXIST) {
             const int error_number = errno;
             temp_path_.clear();
@@ -190,7 +207,7 @@ bool whole_file::open()
         return fail(EEXIST);
     }
     device_ = std::make_unique<device_impl>(fd, path_);
-    device_->QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    device_->QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (mode_ == access::owner_only)
         device_->set_mode(0600);
     else if (replacing)

@@ -27,7 +27,8 @@ public:
 
     // Creates the temporary file; the target's folder must exist.
     bool open();
-    // The device to write into (seekable); valid after a successful open().
+    // The device to write into (seekable, and what was written reads back);
+    // valid after a successful open().
     QIODevice* device();
     bool commit();
     // The first half of commit(): writes out what is buffered and syncs the

@@ -5,27 +5,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <cstring>
 
 namespace kavon::mail {
 
 namespace {
-
-// Raw bytes per base64 block of a file: 57 bytes make one 76-character
-// line, so every block but the last ends on a whole line.
-constexpr qint64 file_block = 57 * 1024;
-
-QByteArray base64_lines(const QByteArray& raw)
-{
-    const QByteArray b64 = raw.toBase64();
-    QByteArray out;
-    out.reserve(b64.size() + b64.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < b64.size(); i += 76) {
-        out.append(b64.constData() + i, std::min<qsizetype>(76, b64.size() - i));
-        out += "\r\n";
-    }
-    return out;
-}
 
 bool printable_ascii(const QString& text)
 {
@@ -58,7 +41,7 @@ QByteArray address_header(const char* name, const std::vector<mailbox>& boxes)
             h += ",\r\n ";
         h += encode_mailbox(boxes[i]);
     }
-    return h + "\r\n";
+    return h;
 }
 
 } // namespace
@@ -172,92 +155,22 @@ QByteArray encode_mailbox(const mailbox& box)
     return encode_header_text(name) + " <" + address + '>';
 }
 
-QByteArray attachment_headers(const QString& file_name)
+attached_file attach_file(const QString& path, const QString& file_name)
 {
-    const QByteArray encoded_name = encode_header_text(file_name);
+    attached_file f;
+    f.path = path;
     QByteArray type = QMimeDatabase().mimeTypeForFile(file_name, QMimeDatabase::MatchExtension).name().toLatin1();
     if (type.isEmpty())
         type = "application/octet-stream";
+    f.content_type = type + ";\r\n name=\"" + encode_header_text(file_name) + '"';
     const bool plain = printable_ascii(file_name) && !file_name.contains(QLatin1Char('"'))
                        && !file_name.contains(QLatin1Char('\\'));
-    QByteArray h = "Content-Type: " + type + ";\r\n name=\"" + encoded_name + "\"\r\n";
-    h += "Content-Disposition: attachment;\r\n ";
+    f.disposition = "Content-Disposition: attachment;\r\n ";
     if (plain)
-        h += "filename=\"" + file_name.toLatin1() + "\"\r\n";
+        f.disposition += "filename=\"" + file_name.toLatin1() + '"';
     else
-        h += "filename*=UTF-8''" + file_name.toUtf8().toPercentEncoding() + "\r\n";
-    h += "Content-Transfer-Encoding: base64\r\n";
-    return h;
-}
-
-// ---------------------------------------------------------------- stream
-
-void message_stream::add_text(const QByteArray& text)
-{
-    if (!segments_.empty() && segments_.back().file.isEmpty())
-        segments_.back().text += text;
-    else
-        segments_.push_back({text, {}});
-}
-
-void message_stream::add_file_base64(const QString& path)
-{
-    segments_.push_back({{}, path});
-}
-
-bool message_stream::refill()
-{
-    pending_.clear();
-    pending_pos_ = 0;
-    while (pending_.isEmpty()) {
-        if (file_) {
-            const QByteArray raw = file_->read(file_block);
-            if (raw.isEmpty()) {
-                const bool failed = file_->error() != QFileDevice::NoError || !file_->atEnd();
-                if (failed) {
-                    error_ = file_->fileName() + QStringLiteral(": ") + file_->errorString();
-                    return false;
-                }
-                file_.reset();
-                continue;
-            }
-            pending_ = base64_lines(raw);
-            return true;
-        }
-        if (segments_.empty())
-            return true;
-        segment s = std::move(segments_.front());
-        segments_.pop_front();
-        if (s.file.isEmpty()) {
-            pending_ = std::move(s.text);
-        } else {
-            file_ = std::make_unique<QFile>(s.file);
-            if (!file_->open(QIODevice::ReadOnly)) {
-                error_ = s.file + QStringLiteral(": ") + file_->errorString();
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-qint64 message_stream::read(char* out, qint64 max)
-{
-    qint64 done = 0;
-    while (done < max) {
-        if (pending_pos_ >= pending_.size()) {
-            if (!refill())
-                return -1;
-            if (pending_.isEmpty())
-                break;
-        }
-        const qint64 n = std::min<qint64>(max - done, pending_.size() - pending_pos_);
-        std::memcpy(out + done, pending_.constData() + pending_pos_, size_t(n));
-        pending_pos_ += n;
-        done += n;
-    }
-    produced_ += done;
-    return done;
+        f.disposition += "filename*=UTF-8''" + file_name.toUtf8().toPercentEncoding();
+    return f;
 }
 
 // ---------------------------------------------------------------- message
@@ -269,41 +182,24 @@ built_message build_message(const mail_account& account, const mail_request& req
     m.from = account.address.trimmed();
     m.recipients = envelope_recipients(a);
 
-    const QString boundary = QStringLiteral("=_kavon_") + random_token();
     QString domain = m.from.section(QLatin1Char('@'), 1);
     if (domain.isEmpty())
         domain = QStringLiteral("localhost");
 
-    QByteArray head;
-    head += "From: " + encode_mailbox({m.from, account.display_name}) + "\r\n";
+    m.headers << "From: " + encode_mailbox({m.from, account.display_name});
     if (!a.to.empty())
-        head += address_header("To", a.to);
+        m.headers << address_header("To", a.to);
     if (!a.cc.empty())
-        head += address_header("Cc", a.cc);
+        m.headers << address_header("Cc", a.cc);
     if (a.to.empty() && a.cc.empty())
-        head += "To: undisclosed-recipients:;\r\n";
-    head += "Subject: " + encode_header_text(request.subject.trimmed()) + "\r\n";
-    head += "Date: " + stamp.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-    head += "Message-ID: <" + random_token().toLatin1() + '@' + domain.toUtf8() + ">\r\n";
-    head += "MIME-Version: 1.0\r\n";
-    head += "Content-Type: multipart/mixed;\r\n boundary=\"" + boundary.toLatin1() + "\"\r\n";
-    head += "\r\n";
-
-    const QByteArray open = "--" + boundary.toLatin1() + "\r\n";
-    head += open;
-    head += "Content-Type: text/html; charset=UTF-8\r\n";
-    head += "Content-Transfer-Encoding: base64\r\n\r\n";
-    head += base64_lines(html_body(request.body, request.format).toUtf8());
-
-    m.stream = std::make_unique<message_stream>();
-    m.stream->add_text(head);
-    for (const attachment_slot& slot : request.attachments) {
-        if (!slot.picked())
-            continue;
-        m.stream->add_text(open + attachment_headers(slot.name.trimmed()) + "\r\n");
-        m.stream->add_file_base64(slot.path.trimmed());
-    }
-    m.stream->add_text("--" + boundary.toLatin1() + "--\r\n");
+        m.headers << "To: undisclosed-recipients:;";
+    m.headers << "Subject: " + encode_header_text(request.subject.trimmed());
+    m.headers << "Date: " + stamp.toString(Qt::RFC2822Date).toLatin1();
+    m.headers << "Message-ID: <" + random_token().toLatin1() + '@' + domain.toUtf8() + '>';
+    m.html = html_body(request.body, request.format).toUtf8();
+    for (const attachment_slot& slot : request.attachments)
+        if (slot.picked())
+            m.files.push_back(attach_file(slot.path.trimmed(), slot.name.trimmed()));
     return m;
 }
 

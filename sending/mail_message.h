@@ -1,12 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <deque>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,55 +80,36 @@ bool breaks_header(const QString& value);
 // control characters or the characters that separate or quote addresses.
 bool plain_address(const QString& address);
 
-// A header value as UTF-8 encoded words (base64), folded between words;
-// printable ASCII without "=?" stays as it is.
+// The header encoder: Persian names, subjects and file names go into the
+// headers as UTF-8 encoded words (base64), folded between words; printable
+// ASCII without "=?" stays as it is.
 QByteArray encode_header_text(const QString& text);
 // "name <address>" with the name encoded or quoted as it needs.
 QByteArray encode_mailbox(const mailbox& box);
-// The attachment's name parameters: an encoded-word `name` and an
-// extended `filename*` (UTF-8, percent-encoded).
-QByteArray attachment_headers(const QString& file_name);
 
-// The message produced piece by piece: fixed texts and files, each file
-// read and turned into base64 lines a block at a time, so a large file is
-// never held whole (let alone encoded) in memory.
-class message_stream {
-public:
-    void add_text(const QByteArray& text);
-    void add_file_base64(const QString& path);
-
-    // Fills up to `max` bytes; 0 at the end; -1 when a file cannot be read
-    // (error() says which).
-    qint64 read(char* out, qint64 max);
-    const QString& error() const { return error_; }
-    // Bytes handed out so far.
-    qint64 produced() const { return produced_; }
-
-private:
-    struct segment {
-        QByteArray text;
-        QString file;     // set: base64 of the file's bytes
-    };
-    bool refill();
-
-    std::deque<segment> segments_;
-    std::unique_ptr<QFile> file_;
-    QByteArray pending_;
-    qsizetype pending_pos_ = 0;
-    QString error_;
-    qint64 produced_ = 0;
+// One attached file as the message carries it: its path, its type with an
+// encoded-word `name`, and its disposition with the name plain when it is
+// plain ASCII, else as an extended `filename*` (UTF-8, percent-encoded).
+struct attached_file {
+    QString path;
+    QByteArray content_type;
+    QByteArray disposition;   // the whole "Content-Disposition: ..." header
 };
+attached_file attach_file(const QString& path, const QString& file_name);
 
-// A message ready for the transport: the envelope and the stream of its
-// text.
+// A message ready for the transport: the envelope, the headers of its own
+// (From, To, Cc, Subject, Date, Message-ID; never Bcc), the HTML body and
+// the attached files. The transport puts them together as MIME (curl_mime),
+// each file read from disk as it is sent, never held whole in memory.
 struct built_message {
     QString from;
     QStringList recipients;
-    std::unique_ptr<message_stream> stream;
+    QList<QByteArray> headers;
+    QByteArray html;   // UTF-8
+    std::vector<attached_file> files;
 };
 
-// Builds the headers (From, To, Cc; never Bcc), the HTML body and one part
-// per attached slot. `stamp` dates the message.
+// Builds the message of the request; `stamp` dates it.
 built_message build_message(const mail_account& account, const mail_request& request, const addressing& a,
                             const QDateTime& stamp = QDateTime::currentDateTime());
 

@@ -127,8 +127,7 @@ send_result send_mail(const store::login& who, const mail_account& account, cons
     row.file_attachments = files.join(QLatin1Char(';'));
     row.send_request_date = server_now(who.db());
 
-    const smtp_outcome out = smtp_send(target ? *target : target_of(account), message.from, message.recipients,
-                                       *message.stream);
+    const smtp_outcome out = smtp_send(target ? *target : target_of(account), message);
     result.sent = out.sent;
     result.detail = out.detail;
     result.notice = out.sent ? sent_notice : failed_notice;

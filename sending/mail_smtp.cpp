@@ -1,5 +1,6 @@
 #include "sending/mail_smtp.h"
 
+#include <QFile>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -13,15 +14,6 @@ void global_init()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t read_message(char* buffer, size_t size, size_t count, void* user)
-{
-    auto* stream = static_cast<message_stream*>(user);
-    const qint64 n = stream->read(buffer, qint64(size * count));
-    if (n < 0)
-        return CURL_READFUNC_ABORT;
-    return size_t(n);
-}
-
 QByteArray angle(const QString& address)
 {
     return '<' + address.trimmed().toUtf8() + '>';
@@ -30,13 +22,42 @@ QByteArray angle(const QString& address)
 struct easy_handle {
     CURL* h = curl_easy_init();
     curl_slist* rcpt = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
     ~easy_handle()
     {
+        curl_mime_free(mime);
+        curl_slist_free_all(headers);
         curl_slist_free_all(rcpt);
         if (h)
             curl_easy_cleanup(h);
     }
 };
+
+// The message's MIME body: the HTML text, then each file, base64 coded.
+// False when libcurl cannot take a part.
+bool put_parts(easy_handle& e, const built_message& message)
+{
+    e.mime = curl_mime_init(e.h);
+    curl_mimepart* body = curl_mime_addpart(e.mime);
+    if (!body || curl_mime_data(body, message.html.constData(), size_t(message.html.size())) != CURLE_OK ||
+        curl_mime_type(body, "text/html; charset=UTF-8") != CURLE_OK || curl_mime_encoder(body, "base64") != CURLE_OK)
+        return false;
+    for (const attached_file& f : message.files) {
+        curl_mimepart* part = curl_mime_addpart(e.mime);
+        curl_slist* disposition = part ? curl_slist_append(nullptr, f.disposition.constData()) : nullptr;
+        // The file's own name goes in the disposition made for it, not the
+        // one libcurl would make from its path.
+        if (!disposition || curl_mime_filedata(part, QFile::encodeName(f.path).constData()) != CURLE_OK ||
+            curl_mime_filename(part, nullptr) != CURLE_OK ||
+            curl_mime_type(part, f.content_type.constData()) != CURLE_OK ||
+            curl_mime_encoder(part, "base64") != CURLE_OK || curl_mime_headers(part, disposition, 1) != CURLE_OK) {
+            curl_slist_free_all(disposition);
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -53,8 +74,7 @@ QString smtp_url(const smtp_target& target)
     return (implicit_tls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + host + QLatin1Char(':') + port;
 }
 
-smtp_outcome smtp_send(const smtp_target& target, const QString& from, const QStringList& recipients,
-                       message_stream& message)
+smtp_outcome smtp_send(const smtp_target& target, const built_message& message)
 {
     global_init();
     smtp_outcome out;
@@ -65,11 +85,17 @@ smtp_outcome smtp_send(const smtp_target& target, const QString& from, const QSt
     }
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray url = smtp_url(target).toUtf8();
-    const QByteArray sender = angle(from);
+    const QByteArray sender = angle(message.from);
     const QByteArray user = target.user_name.trimmed().toUtf8();
     QByteArray password = target.password.toUtf8();
-    for (const QString& r : recipients)
+    for (const QString& r : message.recipients)
         e.rcpt = curl_slist_append(e.rcpt, angle(r).constData());
+    for (const QByteArray& h : message.headers)
+        e.headers = curl_slist_append(e.headers, h.constData());
+    if (!put_parts(e, message)) {
+        out.detail = QStringLiteral("the message cannot be put together");
+        return out;
+    }
 
     curl_easy_setopt(e.h, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(e.h, CURLOPT_URL, url.constData());
@@ -85,10 +111,9 @@ smtp_outcome smtp_send(const smtp_target& target, const QString& from, const QSt
     }
     curl_easy_setopt(e.h, CURLOPT_MAIL_FROM, sender.constData());
     curl_easy_setopt(e.h, CURLOPT_MAIL_RCPT, e.rcpt);
-    curl_easy_setopt(e.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, e.headers);
+    curl_easy_setopt(e.h, CURLOPT_MIMEPOST, e.mime);
     curl_easy_setopt(e.h, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
-    curl_easy_setopt(e.h, CURLOPT_READFUNCTION, read_message);
-    curl_easy_setopt(e.h, CURLOPT_READDATA, &message);
 
     const CURLcode rc = curl_easy_perform(e.h);
     password.fill('\0');
@@ -98,8 +123,6 @@ smtp_outcome smtp_send(const smtp_target& target, const QString& from, const QSt
     out.sent = rc == CURLE_OK;
     if (!out.sent) {
         out.detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc));
-        if (!message.error().isEmpty())
-            out.detail += QStringLiteral(" (") + message.error() + QLatin1Char(')');
         if (!target.password.isEmpty())
             out.detail.replace(target.password, QStringLiteral("***"));
     }

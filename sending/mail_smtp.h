@@ -32,9 +32,9 @@ QString smtp_url(const smtp_target& target);
 
 // One SMTP session: EHLO, TLS as the target asks, AUTH (PLAIN or LOGIN as
 // the server offers), MAIL FROM, one RCPT per envelope address, DATA with
-// the message read from `message` piece by piece, QUIT. Any refused
-// recipient fails the whole message.
-smtp_outcome smtp_send(const smtp_target& target, const QString& from, const QStringList& recipients,
-                       message_stream& message);
+// the message put together as MIME by libcurl (the HTML body and each file
+// base64 coded, the files read as they go), QUIT. Any refused recipient
+// fails the whole message.
+smtp_outcome smtp_send(const smtp_target& target, const built_message& message);
 
 } // namespace kavon::mail

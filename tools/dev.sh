@@ -19,6 +19,7 @@ packages=(
   qt6-charts-dev qt6-multimedia-dev libqt6opengl6-dev qt6-translations-l10n qt6-l10n-tools libxlsxwriter-dev
   libsodium-dev libsqlite3-dev sqlite3 zlib1g-dev libpq-dev libicu-dev
   libcurl4-openssl-dev qt6-serialport-dev
+  libtiff-dev libzip-dev libsoxr-dev
   postgresql postgresql-client
   fonts-farsiweb fonts-dejavu-core
   poppler-utils libx11-dev

@@ -1,6 +1,6 @@
 #include "kit/attach/docx_convert.h"
 
-#include "kit/attach/zip_archive.h"
+#include "kit/attach/zip_parts.h"
 
 #include <QXmlStreamReader>
 
@@ -146,57 +146,44 @@ QByteArray convert_part_letters(const QByteArray& xml)
 
 std::optional<QByteArray> convert_docx_letters(const QByteArray& docx)
 {
-    const std::optional<zip::archive> archive = zip::archive::read(docx);
-    if (!archive || !archive->find("word/document.xml"))
+    bool has_main = false;
+    const std::optional<QByteArray> converted =
+        zip::rewrite(docx, [&](const QByteArray& name, const QByteArray& data) -> std::optional<QByteArray> {
+            has_main = has_main || name == "word/document.xml";
+            if (!is_text_part(name))
+                return std::nullopt;
+            return convert_part_letters(data);
+        });
+    if (!has_main)
         return std::nullopt;
-    zip::writer writer;
-    bool changed = false;
-    for (const zip::entry& e : archive->entries) {
-        const std::optional<QByteArray> data = zip::contents(e);
-        if (!data)
-            return std::nullopt;
-        if (is_text_part(e.name)) {
-            const QByteArray converted = convert_part_letters(*data);
-            if (converted != *data) {
-                writer.replace(e, converted);
-                changed = true;
-                continue;
-            }
-        }
-        writer.copy(e);
-    }
-    if (!changed)
-        return docx;
-    return writer.finish(archive->comment);
+    return converted;
 }
 
 QByteArray blank_docx()
 {
     static const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    zip::writer w;
-    w.add("[Content_Types].xml",
+    return zip::build({
+        {"[Content_Types].xml",
           head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
                  "<Override PartName=\"/word/document.xml\" "
                  "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                 "</Types>");
-    w.add("_rels/.rels",
+                 "</Types>"},
+        {"_rels/.rels",
           head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                  "<Relationship Id=\"rId1\" "
                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                 "Target=\"word/document.xml\"/></Relationships>");
-    w.add("word/document.xml",
+                 "Target=\"word/document.xml\"/></Relationships>"},
+        {"word/document.xml",
           head + "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                 "<w:body><w:p><w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr></w:p></w:body></w:document>");
-    return w.finish().value_or(QByteArray());
+                 "<w:body><w:p><w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr></w:p></w:body></w:document>"},
+    }).value_or(QByteArray());
 }
 
 std::optional<QString> docx_text(const QByteArray& docx)
 {
-    const std::optional<zip::archive> archive = zip::archive::read(docx);
-    const zip::entry* main = archive ? archive->find("word/document.xml") : nullptr;
-    const std::optional<QByteArray> xml = main ? zip::contents(*main) : std::nullopt;
+    const std::optional<QByteArray> xml = zip::contents(docx, "word/document.xml");
     if (!xml)
         return std::nullopt;
     QString text;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "kit/attach/image_print.h"
+#include "database/whole_file.h"
 #include "services/reports/tiff_file.h"
 #include "services/ui/messages.h"
 #include "services/files/file_dialogs.h"
@@ -45,15 +46,31 @@ void image_view::set_image(const QImage& image)
     render();
 }
 
-bool image_view::set_bytes(const QByteArray& bytes)
+QImage picture_of(const QByteArray& bytes)
 {
     QImage image;
-    // A TIFF (a pay slip, a fax) is read by the program's own reader.
+    // A TIFF (a pay slip, a fax) is read through the TIFF reader.
     if (!bytes.isEmpty() && !image.loadFromData(bytes)) {
         const std::vector<QImage> pages = read_tiff_bytes(bytes);
         if (!pages.empty())
             image = pages.front();
     }
+    return image;
+}
+
+QImage picture_file(const QString& path)
+{
+    // A scanned page at its largest, as stored files are.
+    constexpr qint64 largest_picture = qint64(256) << 20;
+    QByteArray bytes;
+    if (path.isEmpty() || !read_bounded_file(path, largest_picture, bytes))
+        return {};
+    return picture_of(bytes);
+}
+
+bool image_view::set_bytes(const QByteArray& bytes)
+{
+    const QImage image = picture_of(bytes);
     if (image.isNull()) {
         clear_image();
         return false;
@@ -178,9 +195,13 @@ void image_panel::choose_file()
                                      QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
     if (path.isEmpty())
         return;
-    QImage image;
-    if (!image.load(path))
+    // A file that is no picture (a damaged TIFF among them) is said so;
+    // the viewer keeps what it showed.
+    const QImage image = picture_file(path);
+    if (image.isNull()) {
+        show_notice_text(unreadable_picture);
         return;
+    }
     view_->set_image(image);
     emit image_changed();
 }

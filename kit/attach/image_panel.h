@@ -10,6 +10,15 @@ class QHBoxLayout;
 
 namespace kavon::kit {
 
+// A picture held as bytes: any format the program reads, a TIFF's first
+// page; null when the bytes are no picture.
+QImage picture_of(const QByteArray& bytes);
+// The same from a file the user chose (read whole, at most a scan's size);
+// null when it cannot be read or is no picture.
+QImage picture_file(const QString& path);
+// What choosing a file that is no picture (a damaged TIFF) says.
+inline const QString unreadable_picture = QStringLiteral(" تصوير قابل خواندن نيست ");
+
 // A viewer of one image: shown at its own size first, "fit" fits it into
 // the viewer; empty until an image is set.
 class image_view : public QScrollArea {

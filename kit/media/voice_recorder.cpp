@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtEndian>
+#include <soxr.h>
+
+#include <cmath>
 
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
@@ -37,6 +40,24 @@ voice_input& installed_input()
 {
     static voice_input input;
     return input;
+}
+
+std::optional<QAudioFormat>& installed_input_format()
+{
+    static std::optional<QAudioFormat> format;
+    return format;
+}
+
+// One sample of `format` at `p` as a float from -1 to 1.
+float sample_at(const char* p, QAudioFormat::SampleFormat format)
+{
+    switch (format) {
+    case QAudioFormat::UInt8: return (float(quint8(*p)) - 128.0f) / 128.0f;
+    case QAudioFormat::Int16: return float(qFromLittleEndian<qint16>(p)) / 32768.0f;
+    case QAudioFormat::Int32: return float(double(qFromLittleEndian<qint32>(p)) / 2147483648.0);
+    case QAudioFormat::Float: return qFromLittleEndian<float>(p);
+    default: return 0.0f;
+    }
 }
 
 void put16(QByteArray& out, quint16 v)
@@ -141,6 +162,40 @@ std::optional<wav_sound> read_wav(const QByteArray& wav)
 
 void set_voice_input(voice_input input) { installed_input() = std::move(input); }
 
+void set_voice_input_format(std::optional<QAudioFormat> format) { installed_input_format() = std::move(format); }
+
+QByteArray to_voice_format(const QByteArray& pcm, const QAudioFormat& from)
+{
+    const QAudioFormat to = voice_format();
+    if (from == to)
+        return pcm;
+    const int channels = from.channelCount(), bytes = from.bytesPerSample(), frame = from.bytesPerFrame();
+    if (from.sampleFormat() == QAudioFormat::Unknown || channels < 1 || from.sampleRate() <= 0 || frame <= 0)
+        return {};
+    // The input's frames as two float channels, side by side.
+    const qsizetype frames = pcm.size() / frame;
+    std::vector<float> stereo(size_t(frames) * 2);
+    for (qsizetype f = 0; f < frames; ++f) {
+        const char* at = pcm.constData() + f * frame;
+        stereo[size_t(f) * 2] = sample_at(at, from.sampleFormat());
+        stereo[size_t(f) * 2 + 1] = sample_at(channels > 1 ? at + bytes : at, from.sampleFormat());
+    }
+    const double ratio = double(to.sampleRate()) / from.sampleRate();
+    const size_t room = size_t(std::ceil(double(frames) * ratio)) + 16;
+    QByteArray out(qsizetype(room) * to.bytesPerFrame(), '\0');
+    size_t used = 0, made = 0;
+    // Undithered: a channel doubled stays the same on both sides.
+    soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_INT16_I);
+    io.flags |= SOXR_NO_DITHER;
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_error_t failed = soxr_oneshot(from.sampleRate(), to.sampleRate(), 2, stereo.data(), size_t(frames), &used,
+                                             out.data(), room, &made, &io, &quality, nullptr);
+    if (failed)
+        return {};
+    out.truncate(qsizetype(made) * to.bytesPerFrame());
+    return out;
+}
+
 voice_recorder::voice_recorder(QWidget* parent) : QDialog(parent), format_(voice_format())
 {
     setObjectName(QStringLiteral("wav"));
@@ -244,10 +299,14 @@ void voice_recorder::record()
         return;
     }
     if (injected_) {
-        format_ = voice_format();
+        format_ = installed_input_format().value_or(voice_format());
+        if (format_ != voice_format())
+            show_notice_text(format_failed);
         reading_ = injected_.get();
     } else {
         format_ = voice_format();
+        // A device that refuses the take's format records in its own; the
+        // take is converted when it stops.
         if (!device_.isFormatSupported(format_)) {
             show_notice_text(format_failed);
             format_ = device_.preferredFormat();
@@ -302,6 +361,10 @@ void voice_recorder::stop()
     end_take();
     const int frame = std::max(1, format_.bytesPerFrame());
     pcm_.chop(pcm_.size() % frame);
+    if (format_ != voice_format()) {
+        pcm_ = to_voice_format(pcm_, format_);
+        format_ = voice_format();
+    }
     enter(state::stopped);
     if (!opened_)
         show_notice_text(stop_failed);

@@ -40,6 +40,15 @@ std::optional<wav_sound> read_wav(const QByteArray& wav);
 // without an audio input.
 using voice_input = std::function<std::unique_ptr<QIODevice>()>;
 void set_voice_input(voice_input input);
+// The format of the virtual input's samples (unset: voice_format()). An
+// input in another format stands for a device that refuses the take's
+// format: the recorder says so, records in the input's format and converts.
+void set_voice_input_format(std::optional<QAudioFormat> format);
+
+// PCM samples of `from` brought to voice_format(): the rate converted
+// through libsoxr, one channel doubled or more than two cut to the first
+// two. Empty when `from` is no PCM format.
+QByteArray to_voice_format(const QByteArray& pcm, const QAudioFormat& from);
 
 // How the recorder closed: "ذخيره و خروج" with the take, "خروج", or any
 // other way (the close box, Esc).
@@ -75,7 +84,8 @@ public:
 
     state current() const { return state_; }
     const voice_take& result() const { return result_; }
-    // The samples of the take so far.
+    // The samples of the take so far, in format(): the input's own while
+    // recording, the take's once stopped.
     const QByteArray& samples() const { return pcm_; }
     const QAudioFormat& format() const { return format_; }
     QLineEdit* status_box() const { return status_; }

@@ -11,6 +11,7 @@
 
 #include "database/db_error.h"
 #include "database/store/attachment_store.h"
+#include "kit/attach/image_panel.h"
 #include "kit/attach/image_print.h"
 #include "kit/record/record_prompts.h"
 #include "secretariat/letters/letter_texts.h"
@@ -161,7 +162,7 @@ void letter_pages::show_current()
         status_->setText(loaded_ ? QString() : status_->text());
         return;
     }
-    show_image(QImage::fromData(cursor_->image()));
+    show_image(kit::picture_of(cursor_->image()));
     status_->setText(cursor_->position_text());
 }
 
@@ -192,9 +193,13 @@ bool letter_pages::choose_file(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    QImage image(path);
-    if (image.isNull())
+    // A file that is no picture (a damaged TIFF among them) is said so;
+    // the viewer keeps what it showed.
+    const QImage image = kit::picture_file(path);
+    if (image.isNull()) {
+        record::show_notice_text(kit::unreadable_picture);
         return false;
+    }
     show_image(image);
     return true;
 }
@@ -281,7 +286,7 @@ bool letter_pages::store_page(bool as_new)
 bool letter_pages::view_file()
 {
     const QString path = file_path_ ? file_path_->text().trimmed() : QString();
-    const QImage image = path.isEmpty() || !QFileInfo(path).isFile() ? QImage() : QImage(path);
+    const QImage image = path.isEmpty() || !QFileInfo(path).isFile() ? QImage() : kit::picture_file(path);
     if (image.isNull()) {
         record::show_notice_text(texts::no_image_file);
         return false;

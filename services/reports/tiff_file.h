@@ -5,14 +5,17 @@
 
 #include "database/whole_file.h"
 
+struct tiff;
+
 namespace kavon {
 
 // How a page is kept: 8 bits of grey, or 8 bits each of red, green, blue.
 enum class tiff_colour { grey, rgb };
 
-// Multi-page TIFF files written page by page: 8-bit grey (or RGB) pages,
-// Deflate compressed, one strip each; only the page being added is in
-// memory. The file replaces an older one only when close() succeeds.
+// Multi-page TIFF files written page by page through libtiff: 8-bit grey
+// (or RGB) pages, Deflate compressed, one strip each; only the page being
+// added is in memory. The file replaces an older one only when close()
+// succeeds.
 class tiff_writer {
 public:
     // `level`: the Deflate level, 1 (fastest) to 9 (smallest).
@@ -25,19 +28,18 @@ public:
 
 private:
     whole_file out_;
-    QIODevice* file_ = nullptr;
-    qint64 last_next_offset_ = 4;   // where the previous "next page" offset lives
+    ::tiff* tiff_ = nullptr;
     int pages_ = 0;
     int level_ = 6;
     QString error_;
 };
 
-// Reads the pages of a TIFF file: either byte order, bilevel, 2-, 4-, 8-
-// or 16-bit grey, palette, 8- or 16-bit RGB or RGBA in one plane, in
-// strips uncompressed,
-// Deflate, LZW, PackBits, JPEG or, bilevel, in the fax codings
-// (tiff_writer's files among them). Empty on anything else (tiles, planes
-// apart, old-style JPEG).
+// Reads the pages of a TIFF file through libtiff: every depth and coding it
+// decodes (the fax codings, JPEG, LZW, Deflate, PackBits among them), in
+// strips with the samples side by side; every offset and count is checked
+// against the file's size before it is read. A black-and-white page comes
+// back one bit a pixel, grey as grey, the rest as RGB. Empty when any page
+// cannot be read whole, and on tiles, planes apart or old-style JPEG.
 std::vector<QImage> read_tiff_pages(const QString& path);
 // The same from bytes held in memory.
 std::vector<QImage> read_tiff_bytes(const QByteArray& data);

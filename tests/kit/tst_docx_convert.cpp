@@ -1,6 +1,6 @@
 // A drafted letter's body converted: the .docx is made here entry by entry
 // (stored and deflated, with and without trailing descriptors), so the
-// reader never reads what its own writer wrote. The text parts get the two
+// reader never reads only what its own writer wrote. The text parts get the two
 // letter rewrites; everything else comes back byte for byte and in place;
 // anything that is not a whole .docx gives nothing.
 #include <QProcess>
@@ -11,7 +11,7 @@
 #include <zlib.h>
 
 #include "kit/attach/docx_convert.h"
-#include "kit/attach/zip_archive.h"
+#include "kit/attach/zip_parts.h"
 
 using namespace kavon;
 
@@ -157,10 +157,7 @@ QList<part> letter(const QByteArray& document, const QByteArray& header, const Q
 
 std::optional<QByteArray> part_of(const QByteArray& zip, const QByteArray& name)
 {
-    const auto a = kit::zip::archive::read(zip);
-    if (!a || !a->find(name))
-        return std::nullopt;
-    return kit::zip::contents(*a->find(name));
+    return kit::zip::contents(zip, name);
 }
 
 // Another zip reader takes `zip` whole; true when none is installed.
@@ -277,20 +274,24 @@ void tst_docx_convert::rewrites_the_text_of_body_headers_and_footers()
     QCOMPARE(part_of(*converted, "word/header1.xml"), std::optional(wrap("hdr", header_after)));
     QCOMPARE(part_of(*converted, "word/footer2.xml"), std::optional(wrap("ftr", footer_after)));
 
-    // Every other entry as it was, byte for byte, and all in their order.
-    const auto before = kit::zip::archive::read(docx);
-    const auto after = kit::zip::archive::read(*converted);
+    // Every other entry as it was packed, byte for byte, and all in their
+    // order; a converted one keeps its date.
+    const auto before = kit::zip::list(docx);
+    const auto after = kit::zip::list(*converted);
     QVERIFY(before && after);
     QCOMPARE(after->entries.size(), before->entries.size());
     for (size_t i = 0; i < before->entries.size(); ++i) {
-        const kit::zip::entry& b = before->entries[i];
-        const kit::zip::entry& a = after->entries[i];
+        const kit::zip::stored_entry& b = before->entries[i];
+        const kit::zip::stored_entry& a = after->entries[i];
         QCOMPARE(a.name, b.name);
-        QVERIFY(kit::zip::contents(a));
+        QVERIFY(part_of(*converted, a.name));
+        QCOMPARE(a.modified, b.modified);
         if (b.name == "word/document.xml" || b.name.startsWith("word/header") || b.name.startsWith("word/footer"))
             continue;
-        QCOMPARE(a.local, b.local);
-        QCOMPARE(a.central.mid(0, 42) + a.central.mid(46), b.central.mid(0, 42) + b.central.mid(46));
+        QCOMPARE(a.method, b.method);
+        QCOMPARE(a.crc, b.crc);
+        QCOMPARE(a.size, b.size);
+        QCOMPARE(a.packed, b.packed);
     }
 
     QVERIFY(another_reader_takes(*converted));
@@ -362,23 +363,21 @@ void tst_docx_convert::refuses_what_is_not_a_whole_docx()
 
 void tst_docx_convert::writes_new_entries_other_readers_take()
 {
-    kit::zip::writer w;
     const QByteArray text = QStringLiteral("متن ").repeated(500).toUtf8();
-    w.add("word/document.xml", text);
-    w.add("word/media/image1.png", image_bytes(), false);
-    w.add("empty.txt", {});
-    const std::optional<QByteArray> zip = w.finish("a comment");
+    const std::optional<QByteArray> zip = kit::zip::build(
+        {{"word/document.xml", text}, {"word/media/image1.png", image_bytes(), false}, {"empty.txt", {}}},
+        "a comment");
     QVERIFY(zip);
-    const auto read = kit::zip::archive::read(*zip);
+    const auto read = kit::zip::list(*zip);
     QVERIFY(read);
     QCOMPARE(read->comment, QByteArray("a comment"));
     QCOMPARE(read->entries.size(), size_t(3));
-    QCOMPARE(kit::zip::contents(read->entries[0]), std::optional(text));
-    QCOMPARE(read->entries[0].method, quint16(8));
-    QVERIFY(read->entries[0].compressed_size < quint32(text.size()));
-    QCOMPARE(kit::zip::contents(read->entries[1]), std::optional(image_bytes()));
-    QCOMPARE(read->entries[1].method, quint16(0));
-    QCOMPARE(kit::zip::contents(read->entries[2]), std::optional(QByteArray()));
+    QCOMPARE(part_of(*zip, "word/document.xml"), std::optional(text));
+    QCOMPARE(read->entries[0].method, 8);
+    QVERIFY(read->entries[0].compressed_size < quint64(text.size()));
+    QCOMPARE(part_of(*zip, "word/media/image1.png"), std::optional(image_bytes()));
+    QCOMPARE(read->entries[1].method, 0);
+    QCOMPARE(part_of(*zip, "empty.txt"), std::optional(QByteArray()));
     QVERIFY(another_reader_takes(*zip));
 }
 
@@ -389,11 +388,9 @@ void tst_docx_convert::blank_body_is_a_whole_docx()
     const QByteArray blank = kit::blank_docx();
     QCOMPARE(kit::docx_text(blank), std::optional(QStringLiteral("\n")));
     QCOMPARE(kit::convert_docx_letters(blank), std::optional(blank));
-    const auto read = kit::zip::archive::read(blank);
-    QVERIFY(read);
     for (const char* name : {"[Content_Types].xml", "_rels/.rels", "word/document.xml"})
-        QVERIFY2(read->find(name), name);
-    QVERIFY(kit::zip::contents(*read->find("word/document.xml"))->contains("<w:bidi/>"));
+        QVERIFY2(part_of(blank, name), name);
+    QVERIFY(part_of(blank, "word/document.xml")->contains("<w:bidi/>"));
     QVERIFY(another_reader_takes(blank));
 }
 

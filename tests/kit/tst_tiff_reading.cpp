@@ -2,8 +2,10 @@
 // back pixel for pixel: both byte orders, strips, the usual compressions,
 // grey, palette, bilevel and colour with or without alpha; a coding the
 // reader does not know gives no page rather than a wrong one. The files
-// are made by an outside image tool, skipped when it is not installed.
+// are made by an outside image tool, skipped when it is not installed;
+// the fax rows and the crafted file are made here.
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -14,7 +16,9 @@
 #include <QtTest>
 
 #include "kit/attach/image_panel.h"
-#include "services/reports/tiff_fax_coding.h"
+#include "tests/support/crafted_tiff.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "services/reports/tiff_file.h"
 
 using namespace kavon;
@@ -203,10 +207,63 @@ private slots:
         for (int i = 0; i < bits.size(); ++i)
             if (bits[i] == u'1')
                 strip[i / 8] = char(strip[i / 8] | (0x80 >> (i % 8)));
-        const QByteArray rows = unpack_fax(strip, {3, true, false, true}, 8, 2);
-        QCOMPARE(rows, QByteArray("\x38\x38"));
-        // Black as zero bits, and a row too many asked: the two rows come back.
-        QCOMPARE(unpack_fax(strip, {3, true, false, false}, 8, 3), QByteArray("\xc7\xc7"));
+        // One page of 8 by 2, the strip coded for fax, rows one- or
+        // two-dimensional, white as zero.
+        const QList<std::array<quint32, 3>> tags{{256, 3, 8}, {257, 3, 2},   {258, 3, 1}, {259, 3, 3},
+                                                 {262, 3, 0}, {273, 4, 0},   {277, 3, 1}, {278, 3, 2},
+                                                 {279, 4, quint32(strip.size())}, {292, 4, 1}};
+        QByteArray file("II*\0\x08\0\0\0", 8);
+        const quint32 data_at = 8 + 2 + quint32(tags.size()) * 12 + 4;
+        const auto put = [&file](quint32 v, int size) {
+            for (int i = 0; i < size; ++i)
+                file.append(char((v >> (8 * i)) & 0xff));
+        };
+        put(quint32(tags.size()), 2);
+        for (const auto& t : tags) {
+            put(t[0], 2);
+            put(t[1], 2);
+            put(1, 4);
+            put(t[0] == 273 ? data_at : t[2], 4);
+        }
+        put(0, 4);
+        file.append(strip);
+        const std::vector<QImage> pages = read_tiff_bytes(file);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(pages[0].size(), QSize(8, 2));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 8; ++x)
+                QCOMPARE(pages[0].pixelColor(x, y) == QColor(Qt::black), x >= 2 && x < 5);
+    }
+
+    // A small crafted file whose every directory entry claims a million
+    // values past its end is refused at once: nothing is read beyond the
+    // file's own bytes, and choosing it as a picture says so and changes
+    // nothing shown.
+    void values_past_the_end_are_refused()
+    {
+        const QByteArray file = test::tiff_with_values_past_its_end();
+        QVERIFY(file.size() <= 64 * 1024);
+        QVERIFY(read_tiff_bytes(file).empty());
+
+        const QString path = dir_.filePath(QStringLiteral("crafted.tif"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        QVERIFY(kit::picture_file(path).isNull());
+        test::dialogue_recorder talk;
+        talk.start();
+        kit::image_panel panel(kit::image_panel_names{});
+        panel.viewer()->set_image(quarters(colour));
+        const QImage before = panel.viewer()->image();
+        test::when_modal([&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        panel.choose_file();
+        QCOMPARE(talk.shown, QStringList{kit::unreadable_picture});
+        QCOMPARE(panel.viewer()->image(), before);
     }
 
     // Damaged files (bytes changed at random, cut short) never bring the

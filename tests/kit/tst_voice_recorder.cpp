@@ -1,6 +1,7 @@
 // The voice recorder over a virtual audio input: the buttons as a take goes
 // on, the ways it closes and what each hands back, the WAV bytes of what the
-// input gave, and a machine without an audio input.
+// input gave, an input in another format converted, and a machine without
+// an audio input.
 #include <QApplication>
 #include <QAudioDevice>
 #include <QBuffer>
@@ -77,7 +78,73 @@ class tst_voice_recorder : public QObject {
 
 private slots:
     void init() { virtual_input({first_take, second_take}); }
-    void cleanup() { set_voice_input({}); }
+    void cleanup()
+    {
+        set_voice_input({});
+        set_voice_input_format(std::nullopt);
+    }
+
+    // An input that refuses the take's format records in its own after the
+    // notice; the take is converted: 44.1 kHz, two channels, 16 bits, as
+    // long as it was and at its pitch.
+    void another_format_is_converted_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("sample");
+        QTest::newRow("22.05 kHz, mono, 16 bits") << 22050 << 1 << int(QAudioFormat::Int16);
+        QTest::newRow("48 kHz, stereo, float") << 48000 << 2 << int(QAudioFormat::Float);
+        QTest::newRow("8 kHz, mono, 8 bits") << 8000 << 1 << int(QAudioFormat::UInt8);
+    }
+    void another_format_is_converted()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(int, sample);
+        QAudioFormat f;
+        f.setSampleRate(rate);
+        f.setChannelCount(channels);
+        f.setSampleFormat(QAudioFormat::SampleFormat(sample));
+        // A fifth of a second of 440 Hz in the input's own format.
+        const int frames = rate / 5;
+        QByteArray pcm(frames * f.bytesPerFrame(), '\0');
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const double v = 0.4 * std::sin(2 * M_PI * 440 * i / double(rate));
+                char* at = pcm.data() + i * f.bytesPerFrame() + c * f.bytesPerSample();
+                if (f.sampleFormat() == QAudioFormat::Int16)
+                    qToLittleEndian(qint16(std::lround(v * 32767)), at);
+                else if (f.sampleFormat() == QAudioFormat::Float)
+                    qToLittleEndian(float(v), at);
+                else
+                    *at = char(quint8(std::lround(128 + v * 127)));
+            }
+        virtual_input({pcm});
+        set_voice_input_format(f);
+        test::dialogue_recorder said;
+        said.start();
+        test::when_modal([](QWidget* modal) { press(qobject_cast<voice_recorder*>(modal), {"record", "stopp", "save"}); });
+        const voice_take take = record_voice();
+        QCOMPARE(said.shown, QStringList{voice_recorder::format_failed});
+        const auto back = read_wav(take.wav);
+        QVERIFY(back);
+        QCOMPARE(back->format, voice_format());
+        const qsizetype got = back->pcm.size() / 4;
+        QVERIFY2(std::abs(got - 44100 / 5) <= 441 / 5, qPrintable(QString::number(got)));
+        // The pitch kept: as many rises through zero as 440 Hz has in a
+        // fifth of a second, on both channels alike.
+        int rises = 0;
+        qint16 before = 0;
+        for (qsizetype i = 0; i < got; ++i) {
+            const auto left = qFromLittleEndian<qint16>(back->pcm.constData() + i * 4);
+            const auto right = qFromLittleEndian<qint16>(back->pcm.constData() + i * 4 + 2);
+            QVERIFY2(std::abs(left - right) <= 1, qPrintable(QStringLiteral("%1 %2 at %3").arg(left).arg(right).arg(i)));
+            if (before < 0 && left >= 0)
+                ++rises;
+            before = left;
+        }
+        QVERIFY2(std::abs(rises - 88) <= 2, qPrintable(QString::number(rises)));
+    }
 
     // A stored voice is played only when its bytes are a WAV sound; other
     // bytes are refused without a player being started.

@@ -12,7 +12,7 @@
 #include "database/store/attachment_store.h"
 #include "kit/attach/docx_convert.h"
 #include "kit/attach/file_grid.h"
-#include "kit/attach/zip_archive.h"
+#include "kit/attach/zip_parts.h"
 #include "secretariat/item_views/drafted_body.h"
 #include "documents/referral/referral_service.h"
 #include "secretariat/workflow/sender_parts.h"
@@ -44,19 +44,15 @@ QByteArray part(const QString& text)
 // (which holds a Persian yeh too).
 QByteArray docx(const QString& body, const QString& header = QStringLiteral("سربرگ"))
 {
-    kit::zip::writer w;
-    w.add("[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>");
-    w.add("word/document.xml", part(body));
-    w.add("word/header1.xml", part(header));
-    w.add("docProps/custom.xml", QStringLiteral("<p>یک</p>").toUtf8(), false);
-    return *w.finish();
+    return *kit::zip::build({{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types/>"},
+                             {"word/document.xml", part(body)},
+                             {"word/header1.xml", part(header)},
+                             {"docProps/custom.xml", QStringLiteral("<p>یک</p>").toUtf8(), false}});
 }
 
 QByteArray entry_of(const QByteArray& zip_bytes, const QByteArray& name)
 {
-    const auto archive = kit::zip::archive::read(zip_bytes);
-    const kit::zip::entry* e = archive ? archive->find(name) : nullptr;
-    return e ? kit::zip::contents(*e).value_or(QByteArray()) : QByteArray();
+    return kit::zip::contents(zip_bytes, name).value_or(QByteArray());
 }
 
 } // namespace

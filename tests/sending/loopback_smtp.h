@@ -301,14 +301,16 @@ struct parsed_mail {
     std::vector<mime_part> parts;
 };
 
-// A multipart message split into its parts (the boundary from the head).
+// A multipart message split into its parts (the boundary from the head,
+// quoted or not).
 inline parsed_mail parse_mail(const QByteArray& data)
 {
     parsed_mail m;
     const qsizetype split = data.indexOf("\r\n\r\n");
     m.headers = parse_headers(data.left(split));
-    static const QRegularExpression b(QStringLiteral("boundary=\"([^\"]+)\""));
-    const QString boundary = b.match(QString::fromLatin1(m.headers.value("content-type"))).captured(1);
+    static const QRegularExpression b(QStringLiteral("boundary=(?:\"([^\"]+)\"|([^\";\\s]+))"));
+    const QRegularExpressionMatch found = b.match(QString::fromLatin1(m.headers.value("content-type")));
+    const QString boundary = found.captured(1).isEmpty() ? found.captured(2) : found.captured(1);
     if (boundary.isEmpty())
         return m;
     const QByteArray mark = "--" + boundary.toLatin1();

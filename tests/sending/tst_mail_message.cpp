@@ -46,17 +46,17 @@ QStringList addresses(const std::vector<mailbox>& boxes)
     return out;
 }
 
-QByteArray drain(message_stream& s, qint64 step)
+// The message as a mail server on the loopback address received it.
+QByteArray sent_text(const built_message& m)
 {
-    QByteArray out;
-    QByteArray buf(int(step), '\0');
-    for (;;) {
-        const qint64 n = s.read(buf.data(), step);
-        if (n <= 0)
-            break;
-        out.append(buf.constData(), n);
-    }
-    return out;
+    test::loopback_smtp server;
+    smtp_target t;
+    t.server = QStringLiteral("127.0.0.1");
+    t.port = QString::number(server.port());
+    const smtp_outcome out = smtp_send(t, m);
+    if (!out.sent || server.sessions().empty())
+        return {};
+    return server.sessions().front().data;
 }
 
 } // namespace
@@ -302,18 +302,16 @@ private slots:
     void stream_data()
     {
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("step");
-        QTest::newRow("empty file") << 0 << 4096;
-        QTest::newRow("one byte, tiny reads") << 1 << 7;
-        QTest::newRow("a block and a bit") << 57 * 1024 + 13 << 1000;
-        QTest::newRow("several blocks") << 700001 << 65536;
+        QTest::newRow("empty file") << 0;
+        QTest::newRow("one byte") << 1;
+        QTest::newRow("a block and a bit") << 57 * 1024 + 13;
+        QTest::newRow("several blocks") << 700001;
     }
-    // The message decodes to the file's bytes whatever the reader's step;
+    // The message as sent decodes to the file's bytes whatever its size;
     // base64 lines stay within 76 characters.
     void stream()
     {
         QFETCH(int, size);
-        QFETCH(int, step);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("نامه ۱.bin"));
         QByteArray bytes(size, '\0');
@@ -328,11 +326,17 @@ private slots:
         mail_request r = request();
         r.body = QStringLiteral("سلام\nدنيا");
         r.attachments[1] = {path, QStringLiteral("نامه ۱.bin")};
-        built_message m = build_message(account(), r, address_message(r));
-        const QByteArray text = drain(*m.stream, step);
-        QCOMPARE(m.stream->produced(), qint64(text.size()));
-        for (const QByteArray& line : text.split('\n'))
-            QVERIFY(line.size() <= 78);
+        const built_message m = build_message(account(), r, address_message(r));
+        const QByteArray text = sent_text(m);
+        QVERIFY(!text.isEmpty());
+        // Base64 lines stay within 76 characters; a header line (the
+        // transport's own boundary line among them) within the 998 a line
+        // may hold.
+        const qsizetype head_end = text.indexOf("\r\n\r\n");
+        for (const QByteArray& line : text.left(head_end).split('\n'))
+            QVERIFY2(line.size() <= 998, line.constData());
+        for (const QByteArray& line : text.mid(head_end).split('\n'))
+            QVERIFY2(line.size() <= 78, line.constData());
 
         const test::parsed_mail mail = test::parse_mail(text);
         QCOMPARE(mail.parts.size(), size_t(2));
@@ -372,15 +376,22 @@ private slots:
         QCOMPARE(t.require_tls, ssl);
     }
 
-    void an_unreadable_file_stops_the_stream()
+    // A file gone between the checks and the transfer fails the send: the
+    // server is given no message, and the failure names no success.
+    void an_unreadable_file_stops_the_send()
     {
-        message_stream s;
-        s.add_text("head\r\n");
-        s.add_file_base64(QStringLiteral("/nonexistent/kavon/file"));
-        char buf[64];
-        QCOMPARE(s.read(buf, 5), qint64(5));
-        QCOMPARE(s.read(buf, 64), qint64(-1));
-        QVERIFY(s.error().contains(QLatin1String("/nonexistent/kavon/file")));
+        mail_request r = request();
+        r.attachments[0] = {QStringLiteral("/nonexistent/kavon/file"), QStringLiteral("file.txt")};
+        const built_message m = build_message(account(), r, address_message(r));
+        test::loopback_smtp server;
+        smtp_target t;
+        t.server = QStringLiteral("127.0.0.1");
+        t.port = QString::number(server.port());
+        const smtp_outcome out = smtp_send(t, m);
+        QVERIFY(!out.sent);
+        QVERIFY(!out.detail.isEmpty());
+        for (const test::smtp_session& s : server.sessions())
+            QVERIFY(!s.delivered);
     }
 };
 
