@@ -240,8 +240,10 @@ void install_grid_tools(main_toolbar& toolbar, QMdiArea* area, login_state& stat
         if (!bar)
             return;
         QWidget* screen = kit::active_screen(area);
-        if (screen && area->isAncestorOf(grid) && !screen->isAncestorOf(grid))
-            return;   // a grid of a screen in the background
+        // A grid of a screen in the background, or of one closing while no
+        // other is in front (its rows going with it), is not shown.
+        if (area && area->isAncestorOf(grid) && (!screen || !screen->isAncestorOf(grid)))
+            return;
         bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
         bar->set_rec_count(QString::number(count));
     };
