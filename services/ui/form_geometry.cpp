@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -68,6 +69,22 @@ QSize needed_size(QWidget* form)
         return form->minimumSizeHint().expandedTo(form->minimumSize());
     }
     return form->size();
+}
+
+QSize whole_size(QWidget* form)
+{
+    QSize need = needed_size(form);
+    // A body that scrolls is shown whole only with its whole content.
+    if (!form->layout() || !form->property(fits_area_property).toBool())
+        return need;
+    for (QScrollArea* body : form->findChildren<QScrollArea*>())
+        if (body->widget() && body->window() == form->window()) {
+            // What stands around the body at the form's size, and the
+            // body's content whole.
+            const QSize around = form->size() - body->viewport()->size();
+            need = need.expandedTo(around + body->widget()->minimumSizeHint());
+        }
+    return need;
 }
 
 namespace {

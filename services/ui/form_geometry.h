@@ -27,6 +27,10 @@ void set_form_size(QWidget* form, const QSize& size);
 // size.
 QSize needed_size(QWidget* form);
 
+// The least size at which the form shows every control without scrolling:
+// its needed size, and a body that scrolls with all its content in view.
+QSize whole_size(QWidget* form);
+
 // The room for the form itself (its frame taken off): a form in a
 // sub-window the area's visible part, any other the available part of its
 // screen.

@@ -77,7 +77,7 @@ void zoom_to_fit(QWidget* form, int zoom_percent)
     int zoom = zoom_percent;
     resize_form_by_zoom(form, zoom);
     const auto fits = [form] {
-        const QSize need = form_geometry::needed_size(form);
+        const QSize need = form_geometry::whole_size(form);
         const QSize room = form_geometry::room_for(form);
         return need.width() <= room.width() && need.height() <= room.height();
     };
