@@ -6,6 +6,7 @@
 // the statistic's key) at the right edge.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -238,6 +239,42 @@ private slots:
         QVERIFY(referrals->isVisibleTo(shown));
         const int rows_room = referrals->viewport()->height() / referrals->verticalHeader()->defaultSectionSize();
         QVERIFY2(rows_room >= 2, qPrintable(QString::number(referrals->viewport()->height())));
+    }
+
+    // The sender and receiver lists show each correspondent's serial beside
+    // the name, the centre and project lists their codes.
+    void lists_show_their_codes_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("book sender") << "kavon_auto_book_in" << "faras_list1" << QStringList{u("سريال"), u("نام")};
+        QTest::newRow("book receiver") << "kavon_auto_book_out" << "gir_list1" << QStringList{u("سريال"), u("نام")};
+        QTest::newRow("book centre") << "kavon_auto_book_in" << "center_list1" << QStringList{u("مركز"), u("نام")};
+        QTest::newRow("book project") << "kavon_auto_book_in" << "projeh_list1" << QStringList{u("پروژه"), u("نام")};
+        QTest::newRow("secretariat book sender") << "kavon_book_in" << "faras_list1" << QStringList{u("سريال"), u("نام")};
+        QTest::newRow("letter sender") << "kavon_auto_nameh_in" << "faras_list" << QStringList{u("نام شخص"), u("سريال")};
+        QTest::newRow("letter centre") << "kavon_auto_nameh_in" << "center_list" << QStringList{u("نام"), u("مركز")};
+        QTest::newRow("letter project") << "kavon_auto_nameh_in" << "projeh_list" << QStringList{u("نام"), u("پروژه")};
+    }
+
+    void lists_show_their_codes()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, box);
+        QFETCH(QStringList, headings);
+        QVERIFY(open_form(form));
+        QWidget* shown = test::open_child(area(), form);
+        QVERIFY(shown);
+        auto* combo = shown->findChild<QComboBox*>(box);
+        QVERIFY2(combo, qPrintable(box));
+        auto* list = qobject_cast<QTableView*>(combo->view());
+        QVERIFY2(list, qPrintable(box));
+        QStringList shown_headings;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (!list->isColumnHidden(c))
+                shown_headings << list->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown_headings.mid(0, 2), headings);
     }
 
     void register_row_at_the_right_edge_data()
