@@ -85,6 +85,13 @@ void zoom_to_fit(QWidget* form, int zoom_percent)
         zoom = zoom::smaller_zoom(zoom);
         resize_form_by_zoom(form, zoom);
     }
+    // A body that scrolls takes the room it needs, as far as there is room.
+    if (form->layout()) {
+        const QSize grown = form->size().expandedTo(
+            form_geometry::whole_size(form).boundedTo(form_geometry::room_for(form)));
+        if (grown != form->size())
+            form_geometry::set_form_size(form, grown);
+    }
 }
 
 // A modal form no larger than its screen's room as far as its layout lets

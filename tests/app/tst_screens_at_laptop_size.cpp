@@ -12,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -56,15 +58,23 @@ const bool laptop_screen = [] {
 QString u(const char* text) { return QString::fromUtf8(text); }
 
 // The buttons of `form` that it shows and that stand outside `room`
-// (global coordinates), by name.
+// (global coordinates) or are cut by what holds them, by name.
 QStringList buttons_outside(QWidget* form, const QRect& room)
 {
     QStringList out;
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(form) || b->window() != form->window())
-            continue;
+        if (!b->isVisibleTo(form) || b->window() != form->window() || qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;   // a tab strip's own scroll arrows come and go with it
+        // A button in a body that scrolls is seen once the body is scrolled
+        // to it.
+        for (QWidget* w = b->parentWidget(); w && w != form; w = w->parentWidget())
+            if (auto* body = qobject_cast<QScrollArea*>(w)) {
+                body->ensureWidgetVisible(b, 0, 0);
+                QCoreApplication::processEvents();
+            }
         const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
-        if (!room.contains(at))
+        // Inside the room, and not cut by what holds it (a scrolling body).
+        if (!room.contains(at) || b->visibleRegion().boundingRect() != b->rect())
             out << QStringLiteral("%1 \"%2\" %3,%4 %5x%6")
                        .arg(b->objectName(), b->text())
                        .arg(at.x())
