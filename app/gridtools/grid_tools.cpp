@@ -9,6 +9,7 @@
 #include "app/gridtools/contact_lists.h"
 #include "app/gridtools/grid_chart.h"
 #include "app/gridtools/grid_search.h"
+#include "database/db_error.h"
 #include "kit/opener.h"
 #include "sending/recipient_list.h"
 #include "app/mainwindow/main_toolbar.h"
@@ -239,14 +240,46 @@ void install_grid_tools(main_toolbar& toolbar, QMdiArea* area, login_state& stat
         if (!bar)
             return;
         QWidget* screen = kit::active_screen(area);
-        if (screen && area->isAncestorOf(grid) && !screen->isAncestorOf(grid))
-            return;   // a grid of a screen in the background
+        // A grid of a screen in the background, or of one closing while no
+        // other is in front (its rows going with it), is not shown.
+        if (area && area->isAncestorOf(grid) && (!screen || !screen->isAncestorOf(grid)))
+            return;
         bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
         bar->set_rec_count(QString::number(count));
     };
     QObject::connect(&kit::grid_positions::instance(), &kit::grid_positions::changed, &toolbar,
                      [report](kit::data_grid* grid, int row, int count) { report(grid, row, count); });
     QObject::connect(&kit::grid_positions::instance(), &kit::grid_positions::lines_changed, &toolbar, report);
+    // Another screen in front (or none, the last one closed): the boxes show
+    // its grid's position, the one it works in first, else nothing.
+    QObject::connect(area, &QMdiArea::subWindowActivated, &toolbar, [bar, area = QPointer<QMdiArea>(area)] {
+        if (!bar || !area)
+            return;
+        QWidget* screen = kit::active_screen(area);
+        kit::data_grid* shown = nullptr;
+        if (screen) {
+            if (auto* focused = qobject_cast<kit::data_grid*>(screen->focusWidget());
+                focused && screen->isAncestorOf(focused) && focused->reports_position())
+                shown = focused;
+            for (kit::data_grid* g : screen->findChildren<kit::data_grid*>())
+                if (!shown && g->reports_position() && g->isVisibleTo(screen))
+                    shown = g;
+        }
+        if (!shown) {
+            bar->set_rec_no(QString());
+            bar->set_rec_count(QString());
+            return;
+        }
+        int count = shown->row_count();
+        try {
+            count = shown->held_row_count();
+        } catch (const db_error&) {
+            // The rows at hand stand as the count; the grid reports the error itself.
+        }
+        const int row = shown->current_row();
+        bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
+        bar->set_rec_count(QString::number(count));
+    });
 }
 
 } // namespace kavon::gridtools

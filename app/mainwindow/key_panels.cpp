@@ -63,9 +63,9 @@ void key_panels::refresh()
 
 void key_panels::show_states()
 {
-    show_state(caps_, QStringLiteral("CAPS"), caps_on_);
-    show_state(num_, QStringLiteral("NUM"), num_on_);
-    show_state(insert_, QStringLiteral("INS"), insert_on_);
+    show_state(caps_, QStringLiteral("حروف بزرگ"), caps_on_);
+    show_state(num_, QStringLiteral("اعداد"), num_on_);
+    show_state(insert_, QStringLiteral("درج"), insert_on_);
 }
 
 bool key_panels::eventFilter(QObject* watched, QEvent* event)

@@ -110,7 +110,7 @@ const std::vector<toolbar_control_design>& toolbar_controls()
         {QStringLiteral("rec_count"), kind::text_box, 9960, 495, QStringLiteral("تعداد خطوط")},
         {QStringLiteral("rec_no"), kind::text_box, 10560, 495, QStringLiteral("شماره خط")},
         {QStringLiteral("sum"), kind::button, 11160, 375, QStringLiteral("جمع ستون")},
-        {QStringLiteral("replication"), kind::button, 11640, 375, QStringLiteral("Replication")},
+        {QStringLiteral("replication"), kind::button, 11640, 375, QStringLiteral("تكثير اطلاعات")},
         {QStringLiteral("Certificate"), kind::button, 12120, 375, QStringLiteral("گواهينامه امنيتي")},
         {QStringLiteral("sms"), kind::button, 12600, 450, QStringLiteral("ارسال پيام کوتاه")},
         {QStringLiteral("email"), kind::button, 13155, 375, QStringLiteral("ارسال ايميل")},

@@ -10,6 +10,7 @@
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
 #include "services/login_state.h"
+#include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 
@@ -49,7 +50,7 @@ tittle_report_form::tittle_report_form(const login_state& state, QWidget* parent
 
     model_ = new QStandardItemModel(0, column_count, this);
     model_->setHorizontalHeaderLabels({QStringLiteral("عنوان مورد نظر"), QStringLiteral("عنوان گزارش"),
-                                       QStringLiteral("سرفصل"), QStringLiteral("name")});
+                                       QStringLiteral("سرفصل"), QStringLiteral("كليد گزارش")});
     grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
     grid_->set_source(model_);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -81,6 +82,10 @@ tittle_report_form::tittle_report_form(const login_state& state, QWidget* parent
     grid_->setColumnWidth(user_title, 240);
     grid_->setColumnWidth(default_title, 240);
     grid_->setColumnWidth(heading, 140);
+    // The report's key is the program's own name for the report: kept with
+    // its row, never shown as data.
+    grid_->setColumnHidden(key, true);
+    set_screen_shown_columns(grid_, {key});
 }
 
 void tittle_report_form::set_rows(const std::vector<report_title_row>& rows)

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -106,9 +107,16 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pick_);
     buttons->addStretch();
+    buttons_ = buttons;
+    // Room for a few referrals whatever else shares the page: a screen
+    // short of room scrolls its body instead of cutting the second line.
+    constexpr int rows_in_view = 2;
+    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height()
+                            + rows_in_view * grid_->verticalHeader()->defaultSectionSize()
+                            + grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid_);
+    layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
 
     picker_ = [this] { return recipient_picker::pick(conn_, actor_.company, actor_.user_name, this); };
@@ -124,6 +132,12 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
 }
 
 referral_lines_grid::~referral_lines_grid() = default;
+
+void referral_lines_grid::add_button(QPushButton* button)
+{
+    button->setParent(this);
+    buttons_->insertWidget(1, button);
+}
 
 void referral_lines_grid::fill_lists()
 {

@@ -7,6 +7,7 @@
 
 #include "documents/referral/referral_service.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -115,6 +116,9 @@ public:
 
     choice_grid* grid() const { return grid_; }
     QPushButton* picker_button() const { return pick_; }
+    // Puts a button of the screen's (its refer button) in the grid's row of
+    // buttons, after the recipients button, so the grid keeps the room.
+    void add_button(QPushButton* button);
     // The cell buttons of a stored line (null on a new line).
     QToolButton* voice_button(int row) const;
     QToolButton* note_button(int row) const;
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<masterdata::base_lists> lists_;
     choice_grid* grid_ = nullptr;
     QPushButton* pick_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
     std::function<QStringList()> picker_;
     bool quiet_refusals_ = false;
     QString no_note_text_;

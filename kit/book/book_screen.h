@@ -95,7 +95,7 @@ struct book_group {
 // change.
 struct book_lines {
     QString grid = QStringLiteral("SSDBGrid2");
-    std::vector<book_column> columns;   // left to right as the values come
+    std::vector<book_column> columns;   // from the right edge, as the values come
 };
 
 // What the open button opens: the screen `form` at the current row's value
@@ -120,7 +120,7 @@ struct book_decl {
     QString filter_tab = QStringLiteral("فيلتر ");
     QString list_tab = QStringLiteral(" ليست اطلاعات");
     std::vector<filter_decl> filters;   // in the panel's order
-    std::vector<book_column> columns;   // the result grid, left to right
+    std::vector<book_column> columns;   // the result grid, from the right edge
     QString grid = QStringLiteral("SSDBGrid1");
     std::vector<book_group> groups;     // none: no boxes
     int opening_group = 1;              // the box ticked at opening and clearing (from 1; 0 none)

@@ -222,11 +222,7 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
         model_->set_headers(captions);
         // The incoming state's fields until a state is chosen (a screen of
         // one state never chooses one).
-        // The incoming state's fields until a state is chosen (a screen of
-        // one state never chooses one).
         page_->fields = fields_;
-        for (int c = 0; c < int(decl_.columns.size()); ++c)
-            page_->fields[c] = decl_.columns[size_t(c)].field(true);
         for (int c = 0; c < int(decl_.columns.size()); ++c)
             page_->fields[c] = decl_.columns[size_t(c)].field(true);
         const cardex_source* reader = source_.get();
@@ -239,6 +235,13 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
             return reader->rows(keys, state->fields, state->incoming);
         });
         grid_->set_source(model_);
+        // The state shows and hides the columns of one state; the print's
+        // columns stay hidden: a layout file decides neither.
+        QList<int> screen_shown;
+        for (int c = 0; c < int(fields_.size()); ++c)
+            if (c >= int(decl_.columns.size()) || decl_.columns[size_t(c)].shown_in != decl_.columns[size_t(c)].shown_out)
+                screen_shown << c;
+        set_screen_shown_columns(grid_, screen_shown);
         for (int c = 0; c < int(fields_.size()); ++c) {
             if (c < int(decl_.columns.size())) {
                 if (decl_.columns[size_t(c)].twips > 0)
@@ -278,10 +281,12 @@ cardex_screen::cardex_screen(const cardex_decl& decl, login_state& state, QWidge
     });
 
     // The opening state: the incoming letters of the first key row.
-    if (decl_.two_states)
+    if (decl_.two_states) {
         input_->setChecked(true);
-    else
+    } else {
+        apply_state();
         fetch();
+    }
     resize(1100, 560);
 }
 

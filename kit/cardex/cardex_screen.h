@@ -119,11 +119,11 @@ struct cardex_open {
 struct cardex_decl {
     QString form_name;            // the screen, also its grid layout files
     QString caption;
-    std::vector<cardex_key_column> key_columns;   // left to right
+    std::vector<cardex_key_column> key_columns;   // the key list, from the right edge
     // The key of a key row (its fields by name); default: the first key
     // column's field, trimmed.
     std::function<QString(const QVariantMap& row)> key_of;
-    std::vector<cardex_column> columns;           // the letter grid, left to right
+    std::vector<cardex_column> columns;           // the letter grid, from the right edge
     // Columns the print reads that the grid does not show (hidden).
     QStringList print_fields;
     // The incoming/outgoing boxes (`only_input`, `only_output`); without

@@ -8,7 +8,10 @@ class grid_proxy;
 
 // The data grid every screen uses: a table over a source model (rows bound
 // to a query, or rows the screen fills) seen through a grid_proxy. Named
-// SSDBGrid<n> on its screen; right to left; its layout file
+// SSDBGrid<n> on its screen; right to left: the source's first column
+// stands at the right edge and the others follow it leftwards, so a
+// screen's columns are declared in reading order from the right edge; its
+// layout file
 // "<form>[n].grd" is loaded back the first time it has rows and is saved
 // by the toolbar. It reports its current row and row count as they change.
 class data_grid : public QTableView {

@@ -1,4 +1,7 @@
 #include "kit/search/search_panel.h"
+#include <QTableView>
+#include <QStandardItemModel>
+#include <QHeaderView>
 
 #include <QCheckBox>
 #include <algorithm>
@@ -165,11 +168,27 @@ const filter_decl* choice_filter(const std::vector<filter_decl>& filters, const 
 // row last chosen is what the box stands for.
 class party_combo : public QComboBox {
 public:
-    party_combo(std::function<std::vector<filter_decl::named_code>(const QString&)> read, QWidget* parent)
+    party_combo(std::function<std::vector<filter_decl::named_code>(const QString&)> read, const QStringList& headings,
+                QWidget* parent)
         : QComboBox(parent), read_(std::move(read))
     {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
+        if (headings.size() == 2) {
+            // The code beside the name; the box shows the name.
+            table_ = new QStandardItemModel(0, 2, this);
+            table_->setHorizontalHeaderLabels(headings);
+            table_->setHeaderData(0, Qt::Horizontal, QStringLiteral("code"), Qt::UserRole);
+            table_->setHeaderData(1, Qt::Horizontal, QStringLiteral("name"), Qt::UserRole);
+            auto* view = new QTableView(this);
+            view->verticalHeader()->hide();
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setLayoutDirection(Qt::RightToLeft);
+            setModel(table_);
+            setView(view);
+            setModelColumn(1);
+            view->resizeColumnToContents(0);
+        }
         connect(this, &QComboBox::currentIndexChanged, this, [this](int at) {
             if (filling_ || at < 0)
                 return;
@@ -238,8 +257,19 @@ private:
         const QString shown = currentText();
         filling_ = true;
         clear();
-        for (const filter_decl::named_code& r : rows)
-            addItem(r.name, r.code);
+        if (table_) {
+            table_->setRowCount(0);
+            for (const filter_decl::named_code& r : rows) {
+                auto* name = new QStandardItem(r.name);
+                name->setData(r.code, Qt::UserRole);
+                auto* code = new QStandardItem(r.code);
+                code->setTextAlignment(Qt::AlignCenter);
+                table_->appendRow({code, name});
+            }
+        } else {
+            for (const filter_decl::named_code& r : rows)
+                addItem(r.name, r.code);
+        }
         setCurrentIndex(-1);
         setEditText(shown);
         filling_ = false;
@@ -247,6 +277,7 @@ private:
 
     std::function<std::vector<filter_decl::named_code>(const QString&)> read_;
     std::vector<filter_decl::named_code> rows_;
+    QStandardItemModel* table_ = nullptr;
     bool narrowed_ = false;
     bool filling_ = false;
 };
@@ -410,7 +441,7 @@ search_panel::search_panel(std::vector<filter_decl> filters, QWidget* parent)
             break;
         }
         case k::party: {
-            auto* combo = new party_combo(f.read_parties, this);
+            auto* combo = new party_combo(f.read_parties, f.party_headings, this);
             combo->setObjectName(f.box);
             combo->lineEdit()->installEventFilter(new listed_only(this, f.box));
             row = combo;

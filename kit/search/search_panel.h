@@ -107,6 +107,10 @@ struct filter_decl {
         QString name;
     };
     std::function<std::vector<named_code>(const QString& typed)> read_parties{};
+    // The headings of the code and the name: given, the party list drops
+    // down as a table showing each row's code beside its name (two parties
+    // of one name told apart).
+    QStringList party_headings{};
     // lines: the table of the lines, the line's column holding the row's
     // `column` (empty: the same name), the columns both hold the same value
     // of (the company), and the line's column that must be blank (empty:

@@ -57,8 +57,8 @@ report_launcher_form::report_launcher_form(const launcher_declaration& tree, log
     auto* entries = new QStandardItemModel(0, 2, list_);
     for (const auto& [leaf, root] : leaves_in_order(tree))
         entries->appendRow({new QStandardItem(leaf->text), new QStandardItem(root)});
+    entries->setHorizontalHeaderLabels({QStringLiteral("نام گزارش"), QStringLiteral("سر فصل")});
     auto* view = new QTreeView(list_);
-    view->setHeaderHidden(true);
     view->setRootIsDecorated(false);
     list_->setModel(entries);
     list_->setView(view);

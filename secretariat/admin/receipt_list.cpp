@@ -1,6 +1,7 @@
 #include "secretariat/admin/receipt_list.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
@@ -18,6 +19,17 @@ QStringList receipt_list_decl::fields() const
     return out;
 }
 
+namespace {
+
+// The lists below are written from the left edge, the register row last;
+// a grid's columns stand from the right edge.
+void from_the_right(std::vector<receipt_column>& columns)
+{
+    std::reverse(columns.begin(), columns.end());
+}
+
+} // namespace
+
 const receipt_list_decl& incoming_receipts()
 {
     static const receipt_list_decl decl = [] {
@@ -33,6 +45,7 @@ const receipt_list_decl& incoming_receipts()
                      {QStringLiteral("nameh_date"), {}, QStringLiteral("تاريخ نامه"), 1773},
                      {QStringLiteral("nameh_num"), {}, QStringLiteral("شماره نامه"), 2302},
                      {QStringLiteral("daftar_num"), {}, QStringLiteral("رديف دفتر"), 1296}};
+        from_the_right(d.columns);
         d.register_form = QStringLiteral("kavon_auto_nameh_in");
         d.register_right = QStringLiteral("menu_kavon_nameh_in");
         d.print_form = QStringLiteral("kavon_auto_rasead_in_rep");
@@ -55,6 +68,7 @@ const receipt_list_decl& outgoing_receipts()
                      {QStringLiteral("nameh_date"), {}, QStringLiteral("تاريخ نامه"), 1773},
                      {QStringLiteral("nameh_num"), {}, QStringLiteral("شماره نامه"), 2619},
                      {QStringLiteral("daftar_num"), {}, QStringLiteral("رديف"), 1138}};
+        from_the_right(d.columns);
         d.register_form = QStringLiteral("kavon_auto_nameh_out");
         d.register_right = QStringLiteral("menu_kavon_nameh_out");
         d.print_form = QStringLiteral("kavon_auto_RASEAD_OUT_REP");

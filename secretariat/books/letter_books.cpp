@@ -396,13 +396,16 @@ void letter_book_source::bind_filters(std::vector<kit::filter_decl>& filters) co
             f.read_choices = base(list_store::list_desc, 8);
         else if (f.what == fk::choice)   // the internal correspondents' names
             f.choices = l->own_persons;
-        else if (b == QLatin1String("center_list1"))
+        else if (b == QLatin1String("center_list1")) {
             f.read_parties = looked_up(lookup_list::center);
-        else if (b == QLatin1String("projeh_list1"))
+            f.party_headings = {QStringLiteral("مركز"), QStringLiteral("نام")};
+        } else if (b == QLatin1String("projeh_list1")) {
             f.read_parties = looked_up(lookup_list::projeh);
-        else if (f.what == fk::party && l->outside)
+            f.party_headings = {QStringLiteral("پروژه"), QStringLiteral("نام")};
+        } else if (f.what == fk::party && l->outside) {
             // The business correspondents when the company has any, else
-            // every party of the register.
+            // every party of the register, each with its serial.
+            f.party_headings = {QStringLiteral("سريال"), QStringLiteral("نام")};
             f.read_parties = [l](const QString& typed) {
                 l->outside->refresh();
                 l->outside->set_filter(typed);
@@ -411,6 +414,7 @@ void letter_book_source::bind_filters(std::vector<kit::filter_decl>& filters) co
                     out.push_back({p.serial, p.name});
                 return out;
             };
+        }
     }
 }
 

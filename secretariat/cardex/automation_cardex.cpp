@@ -3,6 +3,7 @@
 #include "secretariat/cardex/automation_cardex.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
@@ -261,6 +262,10 @@ std::vector<cardex_variant> make_variants()
     out.back().screen.key_of = [](const QVariantMap& row) {
         return QString::number(row.value(QStringLiteral("serial")).toString().trimmed().toLongLong());
     };
+    // The letter grids above are written from the left edge, the register
+    // row last; a grid's columns stand from the right edge.
+    for (cardex_variant& v : out)
+        std::reverse(v.screen.columns.begin(), v.screen.columns.end());
     return out;
 }
 

@@ -105,8 +105,13 @@ exception_list_form::exception_list_form(const exception_list_decl& decl, login_
         });
         grid()->set_source(model_);
         const QStringList fields = exception_fields(decl_);
-        for (int c = 0; c < fields.size(); ++c)
+        QList<int> by_kind;
+        for (int c = 0; c < fields.size(); ++c) {
             grid()->setColumnWidth(c, twips(width_of(fields.at(c))));
+            by_kind << c;
+        }
+        // The kind listed shows and hides the columns, a layout file not.
+        set_screen_shown_columns(grid(), by_kind);
         arrange_columns();
     } catch (const db_error& e) {
         report_db_error(e);

@@ -1,5 +1,7 @@
 #include "secretariat/exceptions/exception_lists.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include "database/connection.h"
@@ -131,6 +133,8 @@ const receipt_list_decl& secretariat_outgoing_receipts()
                      {QStringLiteral("nameh_date"), {}, QStringLiteral("تاريخ نامه"), 1773},
                      {QStringLiteral("nameh_num"), {}, QStringLiteral("شماره نامه"), 2619},
                      {QStringLiteral("daftar_num"), {}, QStringLiteral("رديف دفتر"), 1138}};
+        // Written from the left edge; the grid's columns stand from the right.
+        std::reverse(d.columns.begin(), d.columns.end());
         d.register_form = QStringLiteral("kavon_nameh_out");
         d.register_right = QStringLiteral("menu_kavon_nameh_out");
         d.title_key = QStringLiteral("kavon_rasead_out");
@@ -203,24 +207,25 @@ store::declared_query exception_query(const store::login& who, const exception_l
 
 QStringList exception_fields(const exception_list_decl& decl)
 {
+    // From the right edge: the register row first.
     if (letters_list(decl))
-        return {QStringLiteral("vahead_gir"), QStringLiteral("gir"),        QStringLiteral("vahead_faras"),
-                QStringLiteral("faras"),      QStringLiteral("peavast"),    QStringLiteral("nameh_date"),
-                QStringLiteral("nameh_num"),  daftar_num,                   QStringLiteral("faras_name"),
-                QStringLiteral("name_gir"),   QStringLiteral("name_faras"), QStringLiteral("gir_name")};
-    return {QStringLiteral("arja"), QStringLiteral("peavast"), QStringLiteral("nameh_date"), QStringLiteral("nameh_num"),
-            daftar_num};
+        return {daftar_num,                 QStringLiteral("nameh_num"),  QStringLiteral("nameh_date"),
+                QStringLiteral("peavast"),  QStringLiteral("faras"),      QStringLiteral("vahead_faras"),
+                QStringLiteral("gir"),      QStringLiteral("vahead_gir"), QStringLiteral("faras_name"),
+                QStringLiteral("name_gir"), QStringLiteral("name_faras"), QStringLiteral("gir_name")};
+    return {daftar_num, QStringLiteral("nameh_num"), QStringLiteral("nameh_date"), QStringLiteral("peavast"),
+            QStringLiteral("arja")};
 }
 
 QStringList exception_captions(const exception_list_decl& decl)
 {
     if (letters_list(decl))
-        return {QStringLiteral("واحد گيرنده"), QStringLiteral("گيرنده"),     QStringLiteral("واحد فرستنده"),
-                QStringLiteral("فرستنده"),     QStringLiteral("پيوست"),      QStringLiteral("تاريخ نامه"),
-                QStringLiteral("شماره نامه"),  QStringLiteral("رديف دفتر"),  QStringLiteral("فرستنده"),
-                QStringLiteral("گيرنده"),      QStringLiteral("فرستنده"),    QStringLiteral("گيرنده")};
-    return {QStringLiteral("محل ارجاع"), QStringLiteral("پيوست"), QStringLiteral("تاريخ نامه"),
-            QStringLiteral("شماره نامه"), QStringLiteral("رديف دفتر")};
+        return {QStringLiteral("رديف دفتر"), QStringLiteral("شماره نامه"),  QStringLiteral("تاريخ نامه"),
+                QStringLiteral("پيوست"),     QStringLiteral("فرستنده"),     QStringLiteral("واحد فرستنده"),
+                QStringLiteral("گيرنده"),    QStringLiteral("واحد گيرنده"), QStringLiteral("فرستنده"),
+                QStringLiteral("گيرنده"),    QStringLiteral("فرستنده"),     QStringLiteral("گيرنده")};
+    return {QStringLiteral("رديف دفتر"), QStringLiteral("شماره نامه"), QStringLiteral("تاريخ نامه"),
+            QStringLiteral("پيوست"), QStringLiteral("محل ارجاع")};
 }
 
 bool exception_column_shown(const exception_list_decl& decl, const QString& field, letter_kind kind)
@@ -265,12 +270,13 @@ std::vector<QVariantList> exception_page(const letters::letter_store& letters, c
         const int l = *found;
         const auto v = [&](const char* name) { return read.value(l, QLatin1String(name)); };
         if (letters_list(decl))
-            out.push_back({v("vahead_gir"), incoming ? v("name_gir") : v("gir_name"), v("vahead_faras"),
-                           incoming ? v("faras_name") : v("name_faras"), v("peavast"), v("nameh_date"), v("nameh_num"),
-                           v("daftar_num"), v("faras_name"), v("name_gir"), v("name_faras"), v("gir_name")});
+            out.push_back({v("daftar_num"), v("nameh_num"), v("nameh_date"), v("peavast"),
+                           incoming ? v("faras_name") : v("name_faras"), v("vahead_faras"),
+                           incoming ? v("name_gir") : v("gir_name"), v("vahead_gir"), v("faras_name"), v("name_gir"),
+                           v("name_faras"), v("gir_name")});
         else
-            out.push_back({page.value(r, QStringLiteral("mahal")).toString().trimmed(), v("peavast"), v("nameh_date"), v("nameh_num"),
-                           v("daftar_num")});
+            out.push_back({v("daftar_num"), v("nameh_num"), v("nameh_date"), v("peavast"),
+                           page.value(r, QStringLiteral("mahal")).toString().trimmed()});
     }
     return out;
 }

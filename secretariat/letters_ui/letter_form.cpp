@@ -162,10 +162,11 @@ void letter_form::build_pages()
         refer->setAutoDefault(false);
         auto* layout = static_cast<QBoxLayout*>(own_tab_page(page)->layout());
         layout->insertWidget(0, grid, 1);
-        auto* row = new QHBoxLayout;
-        row->addWidget(refer);
-        row->addStretch(1);
-        layout->insertLayout(1, row);
+        // The grid takes the page's room, not the page's closing stretch.
+        if (layout->count() > 0 && layout->itemAt(layout->count() - 1)->spacerItem())
+            layout->setStretch(layout->count() - 1, 0);
+        // Beside the recipients button: the grid keeps the page's height.
+        grid->add_button(refer);
         return grid;
     };
     const bool internal = variant_.kind == 3;

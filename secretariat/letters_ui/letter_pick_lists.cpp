@@ -177,6 +177,10 @@ void letter_pick_lists::attach(kit::pick_box* box)
         // parties of one name are told apart.
         box->set_headings({QStringLiteral("نام شخص"), QStringLiteral("سريال")});
         track_party(box);
+    } else if (name == QLatin1String("center_list")) {
+        box->set_headings({QStringLiteral("نام"), QStringLiteral("مركز")});
+    } else if (name == QLatin1String("projeh_list")) {
+        box->set_headings({QStringLiteral("نام"), QStringLiteral("پروژه")});
     }
     if (name == variant_.outside_box || name == QLatin1String("center_list") || name == QLatin1String("projeh_list")) {
         // Long registers: the box reads the rows matching what is typed
@@ -313,9 +317,11 @@ std::vector<kit::pick_box::choice> letter_pick_lists::paged_choices(kit::pick_bo
     const lookup_list list = box->objectName() == QLatin1String("center_list") ? lookup_list::center : lookup_list::projeh;
     const auto rows = session_lists(conn_, state_).page(conn_, list, text);
     const QString name_column = lookup_lists::name_column(list);
+    const QString code_column = lookup_lists::code_column(list);
+    // The name is the box's value; its code stands beside it in the list.
     for (size_t r = 0; r < rows->rows.size(); ++r)
         if (const QString n = trimmed(rows->value(r, name_column)); !n.isEmpty())
-            choices.push_back({n, n});
+            choices.push_back({n, trimmed(rows->value(r, code_column))});
     return choices;
 }
 

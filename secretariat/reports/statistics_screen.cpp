@@ -24,21 +24,21 @@ struct grid_column {
     const char* caption;
 };
 
-// The grid's columns left to right; the last is the key.
+// The grid's count columns from the right edge, after the key.
 const grid_column count_columns[] = {
-    {"sum_nameh", "جمع"},
-    {"int_nameh", "نامه هاي داخلي"},
-    {"out_nameh", "نامه هاي صادره"},
     {"in_nameh", "نامه هاي وارده"},
+    {"out_nameh", "نامه هاي صادره"},
+    {"int_nameh", "نامه هاي داخلي"},
+    {"sum_nameh", "جمع"},
 };
 
 qint64 count_of(const statistic_row& row, int column)
 {
     switch (column) {
-    case 0: return row.all;
-    case 1: return row.internal;
+    case 1: return row.incoming;
     case 2: return row.outgoing;
-    default: return row.incoming;
+    case 3: return row.internal;
+    default: return row.all;
     }
 }
 
@@ -57,7 +57,7 @@ void statistic_model::set_rows(std::vector<statistic_row> rows)
 
 int statistic_model::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int statistic_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : key_column + 1; }
+int statistic_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_column_count + 1; }
 
 QVariant statistic_model::data(const QModelIndex& index, int role) const
 {
@@ -78,13 +78,13 @@ QVariant statistic_model::data(const QModelIndex& index, int role) const
 
 QVariant statistic_model::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section > key_column)
+    if (orientation != Qt::Horizontal || section < 0 || section > count_column_count)
         return QAbstractTableModel::headerData(section, orientation, role);
     const bool key = section == key_column;
     if (role == Qt::DisplayRole)
-        return key ? decl_.key_caption : QString::fromUtf8(count_columns[section].caption);
+        return key ? decl_.key_caption : QString::fromUtf8(count_columns[section - 1].caption);
     if (role == Qt::UserRole || role == column_name_role)
-        return key ? decl_.key_field : QString::fromLatin1(count_columns[section].field);
+        return key ? decl_.key_field : QString::fromLatin1(count_columns[section - 1].field);
     return {};
 }
 
@@ -109,7 +109,7 @@ statistics_screen::statistics_screen(const statistic_decl& decl, login_state& st
     model_ = new statistic_model(decl_, this);
     grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid()->set_source(model_);
-    for (int c = 0; c < statistic_model::key_column; ++c)
+    for (int c = 1; c <= statistic_model::count_column_count; ++c)
         grid()->setColumnWidth(c, 110);
 
     try {

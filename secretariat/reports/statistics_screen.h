@@ -28,7 +28,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    static constexpr int key_column = 4;
+    // The key at the right edge, then the four counts.
+    static constexpr int key_column = 0;
+    static constexpr int count_column_count = 4;
 
 private:
     const statistic_decl& decl_;

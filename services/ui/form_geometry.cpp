@@ -2,10 +2,14 @@
 #include "services/ui/form_geometry.h"
 #include "services/ui/show_form.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -58,6 +62,75 @@ void set_form_size(QWidget* form, const QSize& size)
     }
 }
 
+QSize needed_size(QWidget* form)
+{
+    if (QLayout* layout = form->layout()) {
+        layout->activate();
+        return form->minimumSizeHint().expandedTo(form->minimumSize());
+    }
+    return form->size();
+}
+
+QSize whole_size(QWidget* form)
+{
+    QSize need = needed_size(form);
+    // A body that scrolls is shown whole only with its whole content.
+    if (!form->layout() || !form->property(fits_area_property).toBool())
+        return need;
+    for (QScrollArea* body : form->findChildren<QScrollArea*>())
+        if (body->widget() && body->window() == form->window()) {
+            // What stands around the body at the form's size, and the
+            // body's content whole.
+            const QSize around = form->size() - body->viewport()->size();
+            need = need.expandedTo(around + body->widget()->minimumSizeHint());
+        }
+    return need;
+}
+
+namespace {
+
+// The frame a window manager puts around a window: the main window's, as
+// it stands, else an allowance for a title bar and borders.
+QSize window_frame(QWidget* form)
+{
+    if (form->isVisible() && form->frameGeometry().size() != form->size())
+        return form->frameGeometry().size() - form->size();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != form && top->isVisible() && qobject_cast<QMainWindow*>(top)
+            && top->frameGeometry().size() != top->size())
+            return top->frameGeometry().size() - top->size();
+    return QSize(8, 32);
+}
+
+} // namespace
+
+QSize room_for(QWidget* form)
+{
+    if (QMdiSubWindow* sub = sub_window_of(form)) {
+        QMdiArea* area = sub->mdiArea();
+        const QSize frame = sub->size() - form->size();
+        return (area ? area->viewport()->size() : sub->size()) - frame;
+    }
+    return screen_rect(form).size() - window_frame(form);
+}
+
+void keep_on_screen(QWidget* form)
+{
+    const QRect screen = screen_rect(form);
+    const QSize frame = window_frame(form);
+    const QSize outer = form->size() + frame;
+    // The frame's top left stands at the window's position.
+    const int right_most = screen.right() + 1 - outer.width();
+    int x = form->x();
+    if (x > right_most)
+        x = right_most;
+    if (x < screen.left())
+        x = outer.width() > screen.width() ? right_most : screen.left();
+    int y = std::max(screen.top(), std::min(form->y(), screen.bottom() + 1 - outer.height()));
+    if (x != form->x() || y != form->y())
+        form->move(x, y);
+}
+
 } // namespace form_geometry
 
 void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
@@ -67,9 +140,12 @@ void place_in_area(QMdiSubWindow* sub, QMdiArea* area)
     QRect frame = sub->geometry();
     // The room left once the scroll bars a larger window brings are shown.
     QRect room = area->viewport()->rect();
-    if (sub->widget() && sub->widget()->property(fits_area_property).toBool()) {
-        // Its body scrolls: no larger than the area, as far as it can shrink.
-        frame.setSize(frame.size().boundedTo(room.size()).expandedTo(sub->minimumSizeHint()));
+    QWidget* form = sub->widget();
+    if (form && (form->property(fits_area_property).toBool() || form->layout())) {
+        // Its layout (or its body's scrolling) lets it shrink: no larger
+        // than the area, as far as its controls stay whole.
+        const QSize least = form_geometry::needed_size(form) + (sub->size() - form->size());
+        frame.setSize(frame.size().boundedTo(room.size()).expandedTo(least));
     }
     const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     bool vertical = area->verticalScrollBar()->isVisible();

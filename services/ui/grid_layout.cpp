@@ -17,6 +17,7 @@ namespace kavon {
 
 namespace {
 constexpr char mark_property[] = "kavon_grid_laid_out";
+constexpr char screen_shown_property[] = "kavon_screen_shown_columns";
 constexpr int format_version = 1;
 }
 
@@ -80,6 +81,7 @@ void apply_grid_layout(QTableView* grid, const grid_layout_data& layout)
             columns.push_back(column);
     std::sort(columns.begin(), columns.end(),
               [](const auto& a, const auto& b) { return a.visual < b.visual; });
+    const QList<int> screen_shown = grid->property(screen_shown_property).value<QList<int>>();
     int target = 0;
     for (const grid_column_layout& column : columns) {
         const int from = header->visualIndex(column.logical);
@@ -87,12 +89,23 @@ void apply_grid_layout(QTableView* grid, const grid_layout_data& layout)
         if (from != to)
             header->moveSection(from, to);
         ++target;
+        if (screen_shown.contains(column.logical)) {
+            // Written while the screen hid it, the file knows no width.
+            if (column.width > 0)
+                header->resizeSection(column.logical, column.width);
+            continue;
+        }
         header->setSectionHidden(column.logical, column.hidden);
         if (!column.hidden)
             header->resizeSection(column.logical, column.width);
     }
     if (layout.row_height > 0)
         grid->verticalHeader()->setDefaultSectionSize(layout.row_height);
+}
+
+void set_screen_shown_columns(QTableView* grid, const QList<int>& columns)
+{
+    grid->setProperty(screen_shown_property, QVariant::fromValue(columns));
 }
 
 bool is_grid_laid_out(const QTableView* grid)

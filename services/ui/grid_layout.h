@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -29,6 +30,11 @@ std::optional<grid_layout_data> grid_layout_from_bytes(const QByteArray& bytes);
 grid_layout_data capture_grid_layout(const QTableView* grid);
 // Columns of the layout that the grid does not have are skipped.
 void apply_grid_layout(QTableView* grid, const grid_layout_data& layout);
+
+// Columns whose showing the screen decides by its own state (a cardex's
+// unit columns by incoming or outgoing): a layout file keeps their width and
+// place but neither shows nor hides them.
+void set_screen_shown_columns(QTableView* grid, const QList<int>& columns);
 
 // A grid that carries the mark has been laid out already (enlarged and
 // written, or loaded back from its file): its columns are never scaled again.

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -207,6 +208,10 @@ wait_form::wait_form(kind which, const QString& label_text, QWidget* parent)
         panel_ = notice.panel;
         label_ = notice.label;
         label_->setText(with_plain_line_breaks(label_text));
+        // A click on the text or the picture closes it as one on the margin.
+        for (QWidget* part : {static_cast<QWidget*>(panel_), static_cast<QWidget*>(label_),
+                              static_cast<QWidget*>(notice.picture)})
+            part->installEventFilter(this);
         resize(twips(5250), twips(885));
         place_dialog(this, 0.25);
     } else {
@@ -254,6 +259,40 @@ void wait_form::mouseMoveEvent(QMouseEvent* event)
 {
     QDialog::mouseMoveEvent(event);
     reject();
+}
+
+void wait_form::mousePressEvent(QMouseEvent* event)
+{
+    if (kind_ != kind::notice) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    reject();
+}
+
+void wait_form::keyPressEvent(QKeyEvent* event)
+{
+    if (kind_ != kind::notice) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Modifiers alone (a Shift held on the way to a key) keep it open.
+    switch (event->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
+        QDialog::keyPressEvent(event);
+        return;
+    default:
+        reject();
+    }
+}
+
+bool wait_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (kind_ == kind::notice && event->type() == QEvent::MouseButtonPress) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // --- wait_auto ---------------------------------------------------------

@@ -38,7 +38,7 @@ private:
 
 // The notice window `wait` and the column-sum window `wait_sum`: they beep
 // as they open and close when the mouse moves over their free surface or on
-// Esc.
+// Esc; the notice closes on a click anywhere on it or on any key too.
 class wait_form : public activation_dialog {
     Q_OBJECT
 public:
@@ -48,6 +48,9 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void activation_steps() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "services/login_state.h"
 #include "services/ui/form_geometry.h"
 #include "services/ui/form_host.h"
+#include "services/ui/zoom_rules.h"
 
 namespace kavon {
 
@@ -66,6 +67,46 @@ void close_frame_with_form(QWidget* form, QMdiSubWindow* sub)
     form->installEventFilter(new closer(form, sub));
 }
 
+// Enlarges a child form by the user's zoom, or by the largest smaller zoom
+// at which it fits its room whole when it does not at the user's; below 12
+// it is not made smaller (the area scrolls to the rest).
+void zoom_to_fit(QWidget* form, int zoom_percent)
+{
+    if (zoom_percent == 0)
+        return;
+    int zoom = zoom_percent;
+    resize_form_by_zoom(form, zoom);
+    const auto fits = [form] {
+        const QSize need = form_geometry::whole_size(form);
+        const QSize room = form_geometry::room_for(form);
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    while (!fits() && zoom::smaller_zoom(zoom) != zoom) {
+        zoom = zoom::smaller_zoom(zoom);
+        resize_form_by_zoom(form, zoom);
+    }
+    // A body that scrolls takes the room it needs, as far as there is room.
+    if (form->layout()) {
+        const QSize grown = form->size().expandedTo(
+            form_geometry::whole_size(form).boundedTo(form_geometry::room_for(form)));
+        if (grown != form->size())
+            form_geometry::set_form_size(form, grown);
+    }
+}
+
+// A modal form no larger than its screen's room as far as its layout lets
+// it shrink, and wholly on the screen.
+void fit_on_screen(QWidget* form)
+{
+    if (form->layout()) {
+        const QSize room = form_geometry::room_for(form);
+        const QSize size = form->size().boundedTo(room).expandedTo(form_geometry::needed_size(form));
+        if (size != form->size())
+            form->resize(size);
+    }
+    form_geometry::keep_on_screen(form);
+}
+
 void show_above_held(QWidget* form, QWidget* held, int zoom_percent)
 {
     if (held_children().contains(form) && form->isVisible()) {
@@ -76,8 +117,7 @@ void show_above_held(QWidget* form, QWidget* held, int zoom_percent)
     const QSize designed = designed_form_size(form);
     form->setParent(held, Qt::Window);
     set_form_size(form, designed);
-    if (zoom_percent != 0)
-        resize_form_by_zoom(form, zoom_percent);
+    zoom_to_fit(form, zoom_percent);
     form->setProperty(resized_property, true);
     held_children().removeAll(form);
     held_children() << form;
@@ -134,6 +174,7 @@ void run_modal(QWidget* form)
     // over the main window's area, never in the screen's corner.
     if (!form->testAttribute(Qt::WA_Moved))
         place_dialog(form, 0.5);
+    fit_on_screen(form);
     form->setWindowModality(hold ? Qt::NonModal : Qt::ApplicationModal);
     if (hold) {
         held_screen() = form;
@@ -231,8 +272,7 @@ void show_form(QWidget* form, short /*mode*/)
             form->setWindowFlags(form->windowFlags() | Qt::Window);
         form->show();
     }
-    if (zoom_percent != 0)
-        resize_form_by_zoom(form, zoom_percent);
+    zoom_to_fit(form, zoom_percent);
     if (host && sub)
         place_in_area(sub, host);
     form->setProperty(resized_property, true);

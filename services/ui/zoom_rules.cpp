@@ -15,6 +15,16 @@ bool is_valid(int zoom_percent)
         || zoom_percent == 50 || zoom_percent == 75;
 }
 
+int smaller_zoom(int zoom_percent)
+{
+    switch (zoom_percent) {
+    case 75: return 50;
+    case 50: return 25;
+    case 25: return 12;
+    default: return zoom_percent;
+    }
+}
+
 double factor(int zoom_percent)
 {
     return is_valid(zoom_percent) ? (100.0 + zoom_percent) / 100.0 : 1.0;

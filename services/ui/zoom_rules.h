@@ -18,6 +18,10 @@ namespace zoom {
 // The five zoom settings; anything else is treated as 0.
 bool is_valid(int zoom_percent);
 
+// The next smaller of the zoom settings above 0 (12 stays 12): what a form
+// too large for its room at the user's zoom is shown at instead.
+int smaller_zoom(int zoom_percent);
+
 // (100 + zoom) / 100 for positions, widths and most sizes.
 double factor(int zoom_percent);
 // Form heights: 1.11 at 12, (zoom + 98) / 100 at 25, 50 and 75.

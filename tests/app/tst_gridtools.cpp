@@ -368,6 +368,44 @@ private slots:
         reg.grid.setParent(nullptr);
     }
 
+    // The screen in front closes: the row boxes show the grid of the one
+    // that comes to the front, and nothing once the last one has closed.
+    void row_boxes_follow_the_screen_in_front()
+    {
+        login_state& state = current_login();
+        main_kavon w(state);
+        w.show();
+        register_rows back_rows(sample());
+        register_rows front_rows({{1, QStringLiteral("الف"), 1.0}});
+        // Each screen's own grid over the rows, going with its screen.
+        const auto open = [&w](register_rows& rows, const char* name) {
+            auto* screen = new QWidget;
+            screen->setObjectName(QLatin1String(name));
+            set_child_form(screen);
+            auto* grid = new kit::data_grid(QStringLiteral("SSDBGrid1"), screen);
+            grid->set_source(&rows.model);
+            QMdiSubWindow* sub = w.mdi_area()->addSubWindow(screen);
+            sub->show();
+            w.mdi_area()->setActiveSubWindow(sub);
+            grid->setFocus();
+            return std::pair{sub, grid};
+        };
+        auto [back, back_grid] = open(back_rows, "kala_list");
+        back_grid->setCurrentIndex(back_grid->proxy()->index(3, 0));
+        auto [front, front_grid] = open(front_rows, "tittle_report");
+        front_grid->setCurrentIndex(front_grid->proxy()->index(0, 0));
+        QCOMPARE(w.toolbar()->rec_count(), QStringLiteral("1"));
+        front->close();
+        QTRY_COMPARE(w.mdi_area()->activeSubWindow(), back);
+        QCOMPARE(w.toolbar()->rec_no(), QStringLiteral("4"));
+        QCOMPARE(w.toolbar()->rec_count(), QStringLiteral("5"));
+        back->close();
+        QTRY_VERIFY(w.mdi_area()->subWindowList().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(w.toolbar()->rec_no(), QString());
+        QCOMPARE(w.toolbar()->rec_count(), QString());
+    }
+
     void dialog_keeps_the_shared_state()
     {
         search_state state;

@@ -193,9 +193,9 @@ private slots:
         QLineEdit box(&w);
         box.setFocus();
 
-        QCOMPARE(panel(w, 7)->text(), QStringLiteral("CAPS"));
-        QCOMPARE(panel(w, 8)->text(), QStringLiteral("NUM"));
-        QCOMPARE(panel(w, 9)->text(), QStringLiteral("INS"));
+        QCOMPARE(panel(w, 7)->text(), QStringLiteral("حروف بزرگ"));
+        QCOMPARE(panel(w, 8)->text(), QStringLiteral("اعداد"));
+        QCOMPARE(panel(w, 9)->text(), QStringLiteral("درج"));
         QVERIFY(!panel(w, 7)->isEnabled() && !panel(w, 8)->isEnabled() && !panel(w, 9)->isEnabled());
 
         press(&box, Qt::Key_CapsLock);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,10 @@ private slots:
             QVERIFY2(w, qPrintable(s.name));
             QCOMPARE(w->objectName(), s.name);
             QCOMPARE(w->toolTip(), s.tool_tip);
+            // Every tip is Persian: no Latin letter in it.
+            QVERIFY2(std::none_of(s.tool_tip.begin(), s.tool_tip.end(),
+                                  [](QChar c) { return c.isLetter() && c.unicode() < 0x80; }),
+                     qPrintable(s.name));
         }
     }
 

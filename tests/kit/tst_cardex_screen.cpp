@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -17,8 +20,10 @@
 #include "kit/opener.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
+#include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -317,6 +322,50 @@ private slots:
         }
         for (const char* form : {"test_register_in", "test_register_out"})
             form_registry::instance().remove(QLatin1String(form));
+    }
+
+    // Shown in the main window's area at the default zoom, opened twice
+    // (the second time over the layout file the first wrote) and switched
+    // both ways: each state shows its own unit column only.
+    void shown_screen_keeps_the_state_columns_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("zoom 0") << 0;
+        QTest::newRow("zoom 25") << 25;
+    }
+
+    void shown_screen_keeps_the_state_columns()
+    {
+        QFETCH(int, zoom);
+        QTemporaryDir layouts;
+        current_login().grid_layout_folder = layouts.path();
+        current_login().zoom_percent = short(zoom);
+        QMainWindow main;
+        QMdiArea* area = test::make_form_host(main, QSize(1366, 768));
+        const auto shown_columns = [](kit::cardex_screen* s) {
+            QStringList out;
+            for (int c = 0; c < int(s->declaration().columns.size()); ++c)
+                if (!s->grid()->isColumnHidden(c))
+                    out << s->declaration().columns[size_t(c)].name;
+            return out;
+        };
+        for (int opening = 0; opening < 2; ++opening) {
+            auto* s = new kit::cardex_screen(states_, current_login());
+            show_form(s);
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            QCoreApplication::processEvents();
+            QCOMPARE(shown_columns(s), (QStringList{"vahead_gir", "gir", "daftar_num"}));
+            s->output_box()->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(shown_columns(s), (QStringList{"vahead_faras", "gir", "daftar_num"}));
+            s->input_box()->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(shown_columns(s), (QStringList{"vahead_gir", "gir", "daftar_num"}));
+            close_form(s);
+            QTRY_VERIFY(area->subWindowList().isEmpty());
+        }
+        set_form_host(nullptr);
+        current_login().zoom_percent = 0;
     }
 };
 

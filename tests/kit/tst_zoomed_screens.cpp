@@ -65,11 +65,13 @@ bool column_is_blank(const QImage& image, int x, QRgb background)
     return true;
 }
 
-// The caption screen shown as a child of `main` at zoom step `zoom`.
+// The caption screen shown as a child of `main` at zoom step `zoom`, in an
+// area with room for it at every step (a screen too large for its area
+// opens at a smaller one).
 caption_screen* shown_screen(QMainWindow& main, int zoom)
 {
     current_login().zoom_percent = short(zoom);
-    test::make_form_host(main, QSize(1024, 768));
+    test::make_form_host(main, QSize(1920, 1200));
     auto* screen = new caption_screen;
     set_child_form(screen);
     show_form(screen);

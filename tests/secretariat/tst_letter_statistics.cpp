@@ -243,14 +243,14 @@ private slots:
         QStringList captions;
         for (int c = 0; c < grid->columnCount(); ++c)
             captions << grid->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(captions, (QStringList{u("جمع"), u("نامه هاي داخلي"), u("نامه هاي صادره"), u("نامه هاي وارده"),
-                                        u("موضوع نامه")}));
+        QCOMPARE(captions, (QStringList{u("موضوع نامه"), u("نامه هاي وارده"), u("نامه هاي صادره"),
+                                        u("نامه هاي داخلي"), u("جمع")}));
         // بودجه: one outgoing letter.
         const QStringList shown = {grid->index(0, 0).data().toString(), grid->index(0, 1).data().toString(),
                                    grid->index(0, 2).data().toString(), grid->index(0, 3).data().toString(),
                                    grid->index(0, 4).data().toString()};
-        QCOMPARE(shown, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("1"), QString(), u("بودجه")}));
-        QCOMPARE(grid->index(0, 1).data(Qt::EditRole).toLongLong(), 0);
+        QCOMPARE(shown, (QStringList{u("بودجه"), QString(), QStringLiteral("1"), QString(), QStringLiteral("1")}));
+        QCOMPARE(grid->index(0, 3).data(Qt::EditRole).toLongLong(), 0);
     }
 
     // The dates a statistic opens with: the latest registration date of

@@ -354,7 +354,7 @@ private slots:
         auto screen = open<exception_list_form>(form);
         QVERIFY(screen);
         QVERIFY(screen->calculate());
-        const QStringList incoming_columns{"vahead_gir", "gir", "faras", "peavast", "nameh_date", "nameh_num", "daftar_num"};
+        const QStringList incoming_columns{"daftar_num", "nameh_num", "nameh_date", "peavast", "faras", "gir", "vahead_gir"};
         QCOMPARE(shown_columns(*screen), incoming_columns);
         const QList<qint64> listed_in = numbers(*screen);
 
@@ -374,7 +374,7 @@ private slots:
 
         QVERIFY(screen->calculate());   // now the boxes' kind
         QCOMPARE(shown_columns(*screen),
-                 (QStringList{"gir", "vahead_faras", "faras", "peavast", "nameh_date", "nameh_num", "daftar_num"}));
+                 (QStringList{"daftar_num", "nameh_num", "nameh_date", "peavast", "faras", "vahead_faras", "gir"}));
         sheet = exception_print_form(incoming_layout, *screen, context);
         QVERIFY(sheet);
         QCOMPARE(sheet->name(), outgoing_layout);

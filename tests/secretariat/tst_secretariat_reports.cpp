@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "database/connection.h"
@@ -122,6 +123,12 @@ private slots:
         QCOMPARE(list->count(), 23);
         QCOMPARE(list->model()->index(16, 1).data().toString(), u("ليست"));
         QCOMPARE(list->model()->index(22, 1).data().toString(), u("آمار"));
+        // The drop-down names its two columns over them.
+        auto* drop_down = qobject_cast<QTreeView*>(list->view());
+        QVERIFY(drop_down);
+        QVERIFY(!drop_down->isHeaderHidden());
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), u("نام گزارش"));
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), u("سر فصل"));
         QCOMPARE(screen->chosen_tree()->topLevelItemCount(), 1);
         QCOMPARE(screen->chosen_tree()->topLevelItem(0)->childCount(), 0);
     }

@@ -99,6 +99,42 @@ private slots:
         QVERIFY(closed_by_mouse);
     }
 
+    // A click on its text, on its margin or any key closes the notice; a
+    // modifier held alone does not.
+    void notice_closes_on_a_click_or_a_key_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the text") << "text";
+        QTest::newRow("click on the margin") << "margin";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("a letter") << "letter";
+        QTest::newRow("Shift alone") << "shift";
+    }
+
+    void notice_closes_on_a_click_or_a_key()
+    {
+        QFETCH(QString, how);
+        bool still_up = false;
+        when_modal([&](QWidget* notice) {
+            QWidget* text = notice->findChild<QWidget*>(QStringLiteral("label1"));
+            if (how == QLatin1String("text"))
+                QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+            else if (how == QLatin1String("margin"))
+                QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(1, 1));
+            else if (how == QLatin1String("enter"))
+                QTest::keyClick(notice, Qt::Key_Return);
+            else if (how == QLatin1String("letter"))
+                QTest::keyClick(notice, Qt::Key_A);
+            else
+                QTest::keyClick(notice, Qt::Key_Shift);
+            still_up = notice->isVisible();
+            if (still_up)
+                static_cast<QDialog*>(notice)->reject();
+        }, test::modal_wait::after_pending_events);
+        show_notice(QStringLiteral(" ذخيره شد "));
+        QCOMPARE(still_up, how == QLatin1String("shift"));
+    }
+
     void question_answers_data()
     {
         QTest::addColumn<bool>("big");

@@ -233,8 +233,9 @@ private slots:
 
     // A child window opens wholly inside the document area, whatever spot
     // the area first gave it before the form grew to its designed and
-    // zoomed size; one larger than the area keeps its top and right side in
-    // view and the area scrolls to the rest.
+    // zoomed size, at a smaller zoom when the user's would push it out; one
+    // larger than the area even so keeps its top and right side in view and
+    // the area scrolls to the rest.
     void child_window_opens_inside_the_area_data()
     {
         QTest::addColumn<QSize>("designed");
@@ -245,7 +246,8 @@ private slots:
         QTest::newRow("fits after others cascaded") << QSize(700, 500) << 0 << 6 << true;
         QTest::newRow("fits only by its zoom") << QSize(720, 560) << 12 << 3 << true;
         QTest::newRow("wider than the area") << QSize(1100, 400) << 0 << 2 << false;
-        QTest::newRow("larger by its zoom") << QSize(800, 640) << 25 << 0 << false;
+        QTest::newRow("larger by its zoom, fits at a smaller one") << QSize(800, 640) << 25 << 0 << true;
+        QTest::newRow("larger than the area at 12") << QSize(1000, 720) << 25 << 0 << false;
     }
 
     void child_window_opens_inside_the_area()

@@ -1,0 +1,327 @@
+// The screens a new office meets first, opened by their names in the main
+// window of a 1366 x 768 laptop at the users' default zoom: every button
+// they show lies wholly inside the room they have (the main window's area
+// for a child screen, the screen for a modal one). And every letter grid
+// stands as its screen lists it, from the right edge: the register row (or
+// the statistic's key) at the right edge.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "admin/admin_forms.h"
+#include "app/mainwindow/main_kavon.h"
+#include "app/printing/print_command.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "secretariat/secretariat_forms.h"
+#include "services/data_root.h"
+#include "services/login_state.h"
+#include "services/ui/form_host.h"
+#include "services/ui/show_form.h"
+#include "tests/secretariat/letter_fixture.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/tables_fixture.h"
+
+using namespace kavon;
+
+namespace {
+
+// Without a window system the screens get one screen of a laptop's size;
+// under a display they get that display's.
+const bool laptop_screen = [] {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return false;
+    const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / ("kavon-laptop-screen-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
+    std::ofstream(file) << R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + file.string().c_str());
+    return true;
+}();
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The buttons of `form` that it shows and that stand outside `room`
+// (global coordinates) or are cut by what holds them, by name.
+QStringList buttons_outside(QWidget* form, const QRect& room)
+{
+    QStringList out;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(form) || b->window() != form->window() || qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;   // a tab strip's own scroll arrows come and go with it
+        // A button in a body that scrolls is seen once the body is scrolled
+        // to it.
+        for (QWidget* w = b->parentWidget(); w && w != form; w = w->parentWidget())
+            if (auto* body = qobject_cast<QScrollArea*>(w)) {
+                body->ensureWidgetVisible(b, 0, 0);
+                QCoreApplication::processEvents();
+            }
+        const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+        // Inside the room, and not cut by what holds it (a scrolling body).
+        if (!room.contains(at) || b->visibleRegion().boundingRect() != b->rect())
+            out << QStringLiteral("%1 \"%2\" %3,%4 %5x%6")
+                       .arg(b->objectName(), b->text())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(at.width())
+                       .arg(at.height());
+    }
+    return out;
+}
+
+// The captions of a grid's shown columns from the right edge.
+QStringList captions_from_the_right(QTableView* grid)
+{
+    QStringList out;
+    QHeaderView* header = grid->horizontalHeader();
+    std::vector<std::pair<int, int>> at;   // (distance from the right edge, logical)
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (!header->isSectionHidden(logical))
+            at.push_back({header->width() - header->sectionViewportPosition(logical) - header->sectionSize(logical),
+                          logical});
+    std::sort(at.begin(), at.end());
+    for (const auto& [distance, logical] : at)
+        out << grid->model()->headerData(logical, Qt::Horizontal).toString();
+    return out;
+}
+
+} // namespace
+
+class tst_screens_at_laptop_size : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    std::unique_ptr<main_kavon> main_;
+    test::dialogue_recorder dialogues_;
+
+    QMdiArea* area() const { return main_->mdi_area(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QGuiApplication::primaryScreen());
+        if (laptop_screen)
+            QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+        conn_ = std::shared_ptr<connection>(test::fresh_database().release());
+        fixture_.create(*conn_, test::letter_tables + test::letter_screen_tables
+                                    + QStringList{QStringLiteral("carbar"), QStringLiteral("company"),
+                                                  QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
+                                                  QStringLiteral("kavon_file"), QStringLiteral("carbar_report"),
+                                                  QStringLiteral("carbar_report_select")});
+        data_root::set(test::temp_data_root());
+        register_admin_forms();
+        register_secretariat_forms();
+        printing::register_print_forms();
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        current_login() = test::admin_session(conn_, 1, 1);
+        current_login().zoom_percent = 25;   // a new user's zoom
+        current_login().grid_layout_folder = data_root::path();
+        main_ = std::make_unique<main_kavon>(current_login());
+        main_->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        dialogues_.start();
+    }
+
+    void cleanup()
+    {
+        dialogues_.stop();
+        area()->closeAllSubWindows();
+        QCoreApplication::processEvents();
+        main_.reset();
+        set_form_host(nullptr);
+        current_login().zoom_percent = 0;
+    }
+
+    void buttons_in_view_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("report titles") << "tittle_report" << false;
+        QTest::newRow("automation settings") << "kavon_auto_setup" << false;
+        QTest::newRow("user screen") << "carbar" << true;
+        QTest::newRow("incoming letter book") << "kavon_auto_book_in" << false;
+        QTest::newRow("outgoing letter book") << "kavon_auto_book_out" << false;
+        QTest::newRow("subject cardex") << "kavon_auto_cardex_mozoh" << false;
+        QTest::newRow("project cardex") << "kavon_auto_cardex_projeh" << false;
+        QTest::newRow("secretariat book") << "kavon_book_in" << false;
+        QTest::newRow("secretariat cardex") << "kavon_cardex_projeh" << false;
+        QTest::newRow("incoming letter") << "kavon_auto_nameh_in" << false;
+        QTest::newRow("outgoing letter") << "kavon_auto_nameh_out" << false;
+        QTest::newRow("secretariat incoming letter") << "kavon_nameh_in" << false;
+    }
+
+    void buttons_in_view()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, modal);
+        QStringList outside;
+        QString title;
+        if (modal) {
+            bool acted = false;
+            // Under the main window a modal screen is held, not modal.
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [&, poll] {
+                QWidget* shown = held_modal_screen() ? held_modal_screen() : QApplication::activeModalWidget();
+                if (!shown || !shown->isVisible())
+                    return;
+                poll->deleteLater();
+                poll->stop();
+                QCoreApplication::processEvents();
+                acted = true;
+                title = shown->windowTitle();
+                outside = buttons_outside(shown, shown->screen()->availableGeometry());
+                // The window's own frame too: its caption and close button.
+                if (!shown->screen()->availableGeometry().contains(shown->frameGeometry()))
+                    outside << QStringLiteral("frame");
+                close_form(shown);
+            });
+            poll->start(5);
+            open_form(form);
+            QVERIFY2(acted, qPrintable(form));
+        } else {
+            QVERIFY2(open_form(form), qPrintable(form));
+            QWidget* shown = test::open_child(area(), form);
+            QVERIFY2(shown, qPrintable(form));
+            QCoreApplication::processEvents();
+            title = shown->windowTitle();
+            QWidget* viewport = area()->viewport();
+            const QRect room(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+            outside = buttons_outside(shown, room);
+            // Its frame, with its caption and its own close button.
+            QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget());
+            QVERIFY(sub);
+            if (!viewport->rect().contains(sub->geometry()))
+                outside << QStringLiteral("frame %1,%2 %3x%4")
+                               .arg(sub->x())
+                               .arg(sub->y())
+                               .arg(sub->width())
+                               .arg(sub->height());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(title + QStringLiteral(": ") + outside.join(QStringLiteral("; "))));
+    }
+
+    // The letter screens' referral grid shows two referral rows at least.
+    void referral_grid_shows_two_rows_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("incoming letter") << "kavon_auto_nameh_in" << "SSDBGrid_arja";
+        QTest::newRow("outgoing letter") << "kavon_auto_nameh_out" << "SSDBGrid_arja";
+        QTest::newRow("secretariat incoming letter") << "kavon_nameh_in" << "SSDBGrid1";
+    }
+
+    void referral_grid_shows_two_rows()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QVERIFY(open_form(form));
+        QWidget* shown = test::open_child(area(), form);
+        QVERIFY(shown);
+        auto* referrals = shown->findChild<QTableView*>(grid);
+        QVERIFY(referrals);
+        // Its tab in front.
+        for (QWidget* w = referrals; w && w != shown; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w);
+        QCoreApplication::processEvents();
+        QVERIFY(referrals->isVisibleTo(shown));
+        const int rows_room = referrals->viewport()->height() / referrals->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rows_room >= 2, qPrintable(QString::number(referrals->viewport()->height())));
+    }
+
+    // The sender and receiver lists show each correspondent's serial beside
+    // the name, the centre and project lists their codes.
+    void lists_show_their_codes_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("book sender") << "kavon_auto_book_in" << "faras_list1" << QStringList{u("سريال"), u("نام")};
+        QTest::newRow("book receiver") << "kavon_auto_book_out" << "gir_list1" << QStringList{u("سريال"), u("نام")};
+        QTest::newRow("book centre") << "kavon_auto_book_in" << "center_list1" << QStringList{u("مركز"), u("نام")};
+        QTest::newRow("book project") << "kavon_auto_book_in" << "projeh_list1" << QStringList{u("پروژه"), u("نام")};
+        QTest::newRow("secretariat book sender") << "kavon_book_in" << "faras_list1" << QStringList{u("سريال"), u("نام")};
+        QTest::newRow("letter sender") << "kavon_auto_nameh_in" << "faras_list" << QStringList{u("نام شخص"), u("سريال")};
+        QTest::newRow("letter centre") << "kavon_auto_nameh_in" << "center_list" << QStringList{u("نام"), u("مركز")};
+        QTest::newRow("letter project") << "kavon_auto_nameh_in" << "projeh_list" << QStringList{u("نام"), u("پروژه")};
+    }
+
+    void lists_show_their_codes()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, box);
+        QFETCH(QStringList, headings);
+        QVERIFY(open_form(form));
+        QWidget* shown = test::open_child(area(), form);
+        QVERIFY(shown);
+        auto* combo = shown->findChild<QComboBox*>(box);
+        QVERIFY2(combo, qPrintable(box));
+        auto* list = qobject_cast<QTableView*>(combo->view());
+        QVERIFY2(list, qPrintable(box));
+        QStringList shown_headings;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (!list->isColumnHidden(c))
+                shown_headings << list->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown_headings.mid(0, 2), headings);
+    }
+
+    void register_row_at_the_right_edge_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right_edge");
+        QTest::newRow("automation book") << "kavon_auto_book_in" << u("رديف دفتر");
+        QTest::newRow("secretariat book") << "kavon_book_in" << u("رديف دفتر");
+        QTest::newRow("person cardex") << "kavon_auto_cardex_file" << u("رديف دفتر");
+        QTest::newRow("subject cardex") << "kavon_auto_cardex_mozoh" << u("رديف دفتر");
+        QTest::newRow("unit cardex") << "kavon_auto_cardex_vahead" << u("رديف دفتر");
+        QTest::newRow("referral cardex") << "kavon_auto_cardex_arja" << u("رديف دفتر");
+        QTest::newRow("copy cardex") << "kavon_auto_cardex_copy" << u("رديف دفتر");
+        QTest::newRow("project cardex") << "kavon_auto_cardex_projeh" << u("رديف دفتر");
+        QTest::newRow("secretariat project cardex") << "kavon_cardex_projeh" << u("رديف دفتر");
+        QTest::newRow("incoming receipts") << "kavon_auto_rasead_in" << u("رديف دفتر");
+        QTest::newRow("outgoing receipts") << "kavon_auto_rasead_out" << u("رديف");
+        QTest::newRow("secretariat outgoing receipts") << "kavon_rasead_out" << u("رديف دفتر");
+        QTest::newRow("referral receipts") << "kavon_rasead_arja" << u("رديف دفتر");
+        QTest::newRow("unarchived letters") << "kavon_baygan" << u("رديف دفتر");
+        QTest::newRow("subject statistics") << "kavon_amar_mozoh" << u("موضوع نامه");
+    }
+
+    void register_row_at_the_right_edge()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, right_edge);
+        QVERIFY2(open_form(form), qPrintable(form));
+        QWidget* shown = test::open_child(area(), form);
+        QVERIFY2(shown, qPrintable(form));
+        QCoreApplication::processEvents();
+        auto* grid = shown->findChild<kit::data_grid*>(QStringLiteral("SSDBGrid1"));
+        QVERIFY(grid);
+        const QStringList captions = captions_from_the_right(grid);
+        QVERIFY2(captions.value(0) == right_edge, qPrintable(captions.join(QStringLiteral(" | "))));
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_screens_at_laptop_size)
+#include "tst_screens_at_laptop_size.moc"
