@@ -223,9 +223,11 @@ private slots:
         }
     }
 
-    // A subject typed into the box that takes only the list's entries: an
-    // entry (in either form of yeh) is taken, anything else refused with
-    // the invalid-value text, in both editions.
+    // A subject typed into the box that takes only the list's entries:
+    // anything not in the list is refused with the invalid-value text in
+    // both editions; an entry typed by hand (in either form of yeh) is
+    // taken by the automation edition, while the secretariat edition takes
+    // only an entry picked from the list.
     void typed_subject_data()
     {
         QTest::addColumn<int>("edition");
@@ -233,7 +235,7 @@ private slots:
         QTest::addColumn<bool>("taken");
         for (const int edition : {int(letter_edition::secretariat), int(letter_edition::automation)}) {
             const QByteArray e = edition == int(letter_edition::secretariat) ? "secretariat " : "automation ";
-            QTest::newRow(e + "an entry") << edition << subject << true;
+            QTest::newRow(e + "an entry") << edition << subject << (edition == int(letter_edition::automation));
             QTest::newRow(e + "not in the list") << edition << QStringLiteral("موضوع ناشناس") << false;
             QTest::newRow(e + "part of an entry") << edition << QStringLiteral("خري") << false;
         }

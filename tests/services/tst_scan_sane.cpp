@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
 
 #include "services/scan/scanner.h"
 #include "tests/support/gui_test.h"
@@ -22,7 +24,8 @@ namespace {
 // Logs its arguments, answers "--all-options" with a mode line of the
 // modes in KAVON_FAKE_SCAN_MODES, and otherwise writes one 2x2 page: red,
 // green, blue and white in colour, grey levels otherwise. With
-// KAVON_FAKE_SCAN_HOLD set it waits on its input before the page.
+// KAVON_FAKE_SCAN_HOLD set it waits on its input before the page; with
+// KAVON_FAKE_SCAN_GATE naming a pipe, on a line written into the pipe.
 const char* const fake_scanimage = R"(#!/bin/sh
 set -e
 echo "$*" >> "$KAVON_FAKE_SCAN_LOG"
@@ -34,6 +37,7 @@ if [ "$1" = "--all-options" ]; then
   exit 0
 fi
 if [ -n "$KAVON_FAKE_SCAN_HOLD" ]; then read line; fi
+if [ -n "$KAVON_FAKE_SCAN_GATE" ]; then read line < "$KAVON_FAKE_SCAN_GATE"; fi
 case "$*" in
   *"--mode Color"*) printf 'P6\n2 2\n255\n\377\000\000\000\377\000\000\000\377\377\377\377' ;;
   *) printf 'P5\n2 2\n255\n\100\200\300\377' ;;
@@ -77,6 +81,7 @@ private slots:
     {
         QFile::remove(log_path());
         qunsetenv("KAVON_FAKE_SCAN_HOLD");
+        qunsetenv("KAVON_FAKE_SCAN_GATE");
     }
 
     void colour_when_the_device_offers_it_data()
@@ -95,13 +100,28 @@ private slots:
         qputenv("KAVON_FAKE_SCAN_MODES", modes);
         scanner& device = current_scanner();
         QVERIFY(device.available());
-        // The notice is up while the program runs, and the window answers.
+        // The notice is up while the program runs, and the window answers:
+        // the page comes only once the notice has been seen.
+        const QByteArray gate = QFile::encodeName(bin_.filePath(QStringLiteral("gate")));
+        QFile::remove(QFile::decodeName(gate));
+        QCOMPARE(mkfifo(gate.constData(), 0600), 0);
+        qputenv("KAVON_FAKE_SCAN_GATE", gate);
         QString notice;
-        test::when_modal([&notice](QWidget* modal) {
+        // The pipe opens once the program reads it: the line goes from a
+        // thread of its own, so the window goes on answering meanwhile.
+        std::thread opener;
+        test::when_modal([&notice, &opener, gate](QWidget* modal) {
             if (auto* progress = qobject_cast<QProgressDialog*>(modal))
                 notice = progress->labelText();
+            opener = std::thread([gate] {
+                QFile open_gate(QFile::decodeName(gate));
+                if (open_gate.open(QIODevice::WriteOnly))
+                    open_gate.write("go\n");
+            });
         });
         const std::optional<QImage> page = device.scan();
+        if (opener.joinable())
+            opener.join();
         QVERIFY(page);
         QVERIFY(!device.cancelled());
         QCOMPARE(notice, scan_texts::in_progress);
