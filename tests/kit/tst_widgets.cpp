@@ -107,6 +107,46 @@ private slots:
         QTRY_VERIFY(pick->hasFocus());
     }
 
+    // Closing the screen while a box holds the focus leaves the box alone:
+    // its list is not read again (the screen that fills it may be half gone
+    // when the window closes in its destructor) and a wrong value is not
+    // reported to a person who is leaving.
+    void pick_box_leaves_a_closing_screen_alone_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    void pick_box_leaves_a_closing_screen_alone()
+    {
+        QFETCH(bool, destroyed);
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        auto screen = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(screen.get());
+        auto* pick = new pick_box(screen.get());
+        layout->addWidget(pick);
+        layout->addWidget(new QLineEdit(screen.get()));
+        int reads = 0;
+        pick->source = [&reads] {
+            ++reads;
+            return std::vector<pick_box::choice>{{QStringLiteral("10"), QStringLiteral("تهران")}};
+        };
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        pick->setFocus();
+        QTRY_VERIFY(pick->hasFocus());
+        pick->setEditText(QStringLiteral("30"));
+        reads = 0;
+
+        if (destroyed)
+            screen.reset();
+        else
+            screen->close();
+        QCOMPARE(reads, 0);
+        QVERIFY(shown_.isEmpty());
+    }
+
     // A box whose list is filled afresh when it closes (the whole list back
     // after a narrowing) still takes the row clicked or chosen with Enter.
     void pick_box_takes_the_row_picked_in_its_list_data()
