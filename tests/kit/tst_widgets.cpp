@@ -17,6 +17,7 @@
 #include "kit/widgets/table_combo.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "services/ui/refilling_combo.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/bar_reader.h"
 #include "services/reports/code39.h"
@@ -145,6 +146,32 @@ private slots:
             screen->close();
         QCOMPARE(reads, 0);
         QVERIFY(shown_.isEmpty());
+    }
+
+    // A refilling list's closing step runs when its open list closes, not
+    // when the box is only hidden (a screen closing hides it in its
+    // destructor, when what the step uses may already be gone).
+    void refilling_combo_closes_only_an_open_list()
+    {
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* combo = new refilling_combo(&screen);
+        layout->addWidget(combo);
+        combo->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
+        int closed = 0;
+        combo->popup_hidden = [&closed] { ++closed; };
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.hide();
+        QCOMPARE(closed, 0);
+
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        combo->showPopup();
+        combo->hidePopup();
+        QCOMPARE(closed, 1);
+        screen.hide();
+        QCOMPARE(closed, 1);
     }
 
     // A box whose list is filled afresh when it closes (the whole list back
