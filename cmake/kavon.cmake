@@ -15,7 +15,11 @@ if(KAVON_SANITIZE)
   # (an array subscript past a QByteArray's shared empty buffer, where the
   # caller has checked the size): they stay warnings here, not errors.
   add_compile_options(-fsanitize=${KAVON_SANITIZE} -fno-omit-frame-pointer -Wno-error)
-  add_link_options(-fsanitize=${KAVON_SANITIZE})
+  # The checks' own data makes each test program a few hundred megabytes:
+  # without position-independent relocations and with the debug sections
+  # compressed it takes about half, so that a whole suite's programs fit on
+  # a small disk.
+  add_link_options(-fsanitize=${KAVON_SANITIZE} -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 
 # The target that makes the shared precompiled header; the others reuse it.

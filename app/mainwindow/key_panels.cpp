@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/mainwindow/lock_keys.h"
 
@@ -68,17 +70,34 @@ void key_panels::show_states()
     show_state(insert_, QStringLiteral("درج"), insert_on_);
 }
 
+// The event last seen, offered again to a parent of the widget it was seen
+// at (or, coming from the window, to the widget holding the window's focus).
+bool key_panels::seen_below(const QObject* watched, const QEvent* event) const
+{
+    auto* key = static_cast<const QKeyEvent*>(event);
+    if (event != last_key_ || event->type() != last_type_ || key->timestamp() != last_stamp_ || !last_target_)
+        return false;
+    auto* widget = qobject_cast<const QWidget*>(watched);
+    if (!widget)
+        return false;
+    if (auto* below = qobject_cast<const QWidget*>(last_target_.data()))
+        return widget != below && widget->isAncestorOf(below);
+    return widget->window()->windowHandle() == last_target_.data();
+}
+
 bool key_panels::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        // The same event is offered again to each parent it travels to.
-        if (event == last_key_ && key->timestamp() == last_stamp_)
-            break;
+        const bool repeat = seen_below(watched, event);
         last_key_ = event;
+        last_type_ = event->type();
         last_stamp_ = key->timestamp();
+        last_target_ = watched;
+        if (repeat)
+            break;
         if (key->isAutoRepeat())
             break;
         const bool press = event->type() == QEvent::KeyPress;

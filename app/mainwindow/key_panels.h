@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -38,14 +39,19 @@ protected:
 
 private:
     void show_states();
+    bool seen_below(const QObject* watched, const QEvent* event) const;
     QLabel* caps_;
     QLabel* num_;
     QLabel* insert_;
     bool caps_on_ = false;
     bool num_on_ = false;
     bool insert_on_ = false;
-    const QEvent* last_key_ = nullptr;   // one key event seen once while it travels up
+    // One key event is offered again to each parent it travels to: the last
+    // one seen, and where. The next event may be built at the same address.
+    const QEvent* last_key_ = nullptr;
+    QEvent::Type last_type_ = QEvent::None;
     quint64 last_stamp_ = 0;
+    QPointer<QObject> last_target_;
 };
 
 } // namespace kavon

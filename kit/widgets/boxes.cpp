@@ -333,8 +333,11 @@ void pick_box::hidePopup()
 void pick_box::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    // A popup of the box itself takes the focus without leaving it.
-    if (checking_ || event->reason() == Qt::PopupFocusReason || !isEnabled())
+    // A popup of the box itself takes the focus without leaving it; another
+    // window taking the focus, or the screen closing (its parts may already
+    // be gone when the window closes in its destructor), leaves the box alone.
+    const Qt::FocusReason reason = event->reason();
+    if (checking_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isEnabled())
         return;
     checking_ = true;
     if (!check_value())

@@ -358,8 +358,12 @@ void sender_form::show_answer(int row)
     QString answer;
     if (line)
         answer = line->answer.trimmed();
-    else if (!blank && row >= 0 && row < count)
-        answer = lines_->grid()->rows()[size_t(row)].value(referral_lines_grid::answer).trimmed();
+    else if (!blank && row >= 0 && row < count) {
+        // The grid's rows leave out its blank last row: that row has no answer.
+        const std::vector<QStringList> rows = lines_->grid()->rows();
+        if (size_t(row) < rows.size())
+            answer = rows[size_t(row)].value(referral_lines_grid::answer).trimmed();
+    }
     if (auto* box = fields()->box_as<QPlainTextEdit>(QStringLiteral("mpasokh"))) {
         const bool changed = fields()->changed();
         if (blank || row < count || count == 0)

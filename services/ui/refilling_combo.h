@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <functional>
+#include <utility>
 
 namespace kavon {
 
@@ -12,7 +13,8 @@ public:
     std::function<void()> before_popup;
     // Runs once the list is open (to place its current row).
     std::function<void()> popup_shown;
-    // Runs when the list closes.
+    // Runs when the open list closes (not when the box is only hidden, as
+    // when its screen closes: the screen's parts may already be gone).
     std::function<void()> popup_hidden;
 
     void showPopup() override
@@ -20,6 +22,7 @@ public:
         if (before_popup)
             before_popup();
         QComboBox::showPopup();
+        open_ = true;
         if (popup_shown)
             popup_shown();
     }
@@ -27,9 +30,12 @@ public:
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        if (popup_hidden)
+        if (std::exchange(open_, false) && popup_hidden)
             popup_hidden();
     }
+
+private:
+    bool open_ = false;
 };
 
 } // namespace kavon

@@ -217,6 +217,26 @@ private slots:
         QVERIFY(!panel(w, 9)->isEnabled());
     }
 
+    // Each press counts once while it travels up to the window, and the
+    // next press counts again even where it is built at the address of the
+    // last one (as events of one caller often are) with the same time.
+    void key_panels_count_each_press_once()
+    {
+        login_state state;
+        main_kavon w(state);
+        w.keys()->read_locks = [] { return std::nullopt; };
+        w.keys()->refresh();
+        w.show();
+        QLineEdit box(&w);
+        alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
+        for (const bool on : {true, false, true}) {
+            auto* key = new (place) QKeyEvent(QEvent::KeyPress, Qt::Key_NumLock, Qt::NoModifier);
+            QApplication::sendEvent(&box, key);
+            key->~QKeyEvent();
+            QCOMPARE(w.keys()->num_on(), on);
+        }
+    }
+
     // The window system's word wins over counting presses.
     void lock_panels_read_the_window_system()
     {

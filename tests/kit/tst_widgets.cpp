@@ -17,6 +17,7 @@
 #include "kit/widgets/table_combo.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "services/ui/refilling_combo.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/bar_reader.h"
 #include "services/reports/code39.h"
@@ -105,6 +106,72 @@ private slots:
         after->setFocus();
         QCOMPARE(shown_, QStringList{QStringLiteral("پارامتر نامعتبر")});
         QTRY_VERIFY(pick->hasFocus());
+    }
+
+    // Closing the screen while a box holds the focus leaves the box alone:
+    // its list is not read again (the screen that fills it may be half gone
+    // when the window closes in its destructor) and a wrong value is not
+    // reported to a person who is leaving.
+    void pick_box_leaves_a_closing_screen_alone_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
+    void pick_box_leaves_a_closing_screen_alone()
+    {
+        QFETCH(bool, destroyed);
+        current_login().invalid_value_message = QStringLiteral("پارامتر نامعتبر");
+        auto screen = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(screen.get());
+        auto* pick = new pick_box(screen.get());
+        layout->addWidget(pick);
+        layout->addWidget(new QLineEdit(screen.get()));
+        int reads = 0;
+        pick->source = [&reads] {
+            ++reads;
+            return std::vector<pick_box::choice>{{QStringLiteral("10"), QStringLiteral("تهران")}};
+        };
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        pick->setFocus();
+        QTRY_VERIFY(pick->hasFocus());
+        pick->setEditText(QStringLiteral("30"));
+        reads = 0;
+
+        if (destroyed)
+            screen.reset();
+        else
+            screen->close();
+        QCOMPARE(reads, 0);
+        QVERIFY(shown_.isEmpty());
+    }
+
+    // A refilling list's closing step runs when its open list closes, not
+    // when the box is only hidden (a screen closing hides it in its
+    // destructor, when what the step uses may already be gone).
+    void refilling_combo_closes_only_an_open_list()
+    {
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* combo = new refilling_combo(&screen);
+        layout->addWidget(combo);
+        combo->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
+        int closed = 0;
+        combo->popup_hidden = [&closed] { ++closed; };
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.hide();
+        QCOMPARE(closed, 0);
+
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        combo->showPopup();
+        combo->hidePopup();
+        QCOMPARE(closed, 1);
+        screen.hide();
+        QCOMPARE(closed, 1);
     }
 
     // A box whose list is filled afresh when it closes (the whole list back
