@@ -16,6 +16,7 @@
 #include "kit/attach/image_panel.h"
 #include "services/reports/tiff_fax_coding.h"
 #include "services/reports/tiff_file.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -290,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_tiff_reading)
+KAVON_TEST_MAIN(tst_tiff_reading)
 #include "tst_tiff_reading.moc"

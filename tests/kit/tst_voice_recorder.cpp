@@ -14,6 +14,7 @@
 #include "kit/media/voice_recorder.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -346,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_voice_recorder)
+KAVON_TEST_MAIN(tst_voice_recorder)
 #include "tst_voice_recorder.moc"

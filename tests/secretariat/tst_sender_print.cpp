@@ -13,6 +13,7 @@
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_sender_print)
+KAVON_TEST_MAIN(tst_sender_print)
 #include "tst_sender_print.moc"
