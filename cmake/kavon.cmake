@@ -29,9 +29,14 @@ if(KAVON_PCH)
   target_precompile_headers(kavon_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/kavon_pch.h)
 endif()
 
-# kavon_compile_setup(<target>): the precompiled header and the moc step
-# (only when one of the sources declares a meta-object).
+# kavon_compile_setup(<target> [PCH <target>]): the precompiled header (the
+# shared one, or that of the named target) and the moc step (only when one
+# of the sources declares a meta-object).
 function(kavon_compile_setup target)
+  cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH kavon_pch)
+  endif()
   get_target_property(_srcs ${target} SOURCES)
   set(_moc OFF)
   foreach(_f ${_srcs})
@@ -46,8 +51,28 @@ function(kavon_compile_setup target)
   set_target_properties(${target} PROPERTIES AUTOMOC ${_moc})
   if(KAVON_PCH)
     target_link_libraries(${target} PRIVATE ${_kavon_pch_qt})
-    target_precompile_headers(${target} REUSE_FROM kavon_pch)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
   endif()
+endfunction()
+
+# The Qt modules whose macros QtTest's headers read: every test target
+# links them, as the tests' precompiled header was made with them.
+set(_kavon_test_pch_qt Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
+
+# kavon_test_flags(<target>): how test code is compiled. Its code is light to
+# run but heavy to compile: no optimisation (-O0 compiles a test source about
+# a quarter faster than -O1). Every test target gets the same QtTest build
+# and source folders, so that they all reuse one precompiled header with
+# QtTest in it (tests/CMakeLists.txt, kavon_test_pch): QtTest brings all of
+# QtCore, which cost each test source more than the rest of its compile.
+function(kavon_test_flags target)
+  target_link_libraries(${target} PRIVATE ${_kavon_test_pch_qt})
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${PROJECT_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR
+    "-DQT_TESTCASE_SOURCEDIR=\"${PROJECT_SOURCE_DIR}/tests\"")
 endfunction()
 
 # kavon_library(<folder> [DEPENDS libs...])
@@ -103,20 +128,16 @@ endfunction()
 set(KAVON_GUI_TEST_REGEX
   "#include <Q(Widget|Dialog|MainWindow|MdiArea|MdiSubWindow|LineEdit|PushButton|AbstractButton|TableView|TableWidget|TreeView|TreeWidget|ComboBox|CheckBox|Label|TabWidget|Menu|MenuBar|ToolBar|ToolButton|MessageBox|TextEdit|PlainTextEdit|SpinBox|ListView|ListWidget|HeaderView|ScrollArea|RadioButton|GroupBox|StatusBar|DateEdit|FileDialog|Splitter|StackedWidget|Frame|AbstractItemView|Shortcut)>|gui_test\\.h|created_form\\.h|_form\\.h\"|_screen\\.h\"|_window\\.h\"|_dialog\\.h\"|/widgets/")
 # The build options of a test program: the support library, the folder's
-# libraries, the shared precompiled header, moc only when needed, -O1.
+# libraries, the tests' precompiled header, moc only when needed.
 function(_kavon_test_program target)
   target_link_libraries(${target} PRIVATE kavon_test_support ${ARGN} Qt6::Test)
-  kavon_compile_setup(${target})
+  kavon_compile_setup(${target} PCH kavon_test_pch)
+  kavon_test_flags(${target})
   # The tests' moc output is included by their own sources: the target's
   # moc compilation unit is empty and needs no precompiled header (loading
   # it costs more than the file).
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  # A test program's own code is light to run but heavy to compile:
-  # -O1 compiles it faster than -O2 and keeps the precompiled header.
-  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
 endfunction()
 
 function(kavon_tests folder)
