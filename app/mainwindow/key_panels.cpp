@@ -74,11 +74,16 @@ bool key_panels::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        // The same event is offered again to each parent it travels to.
-        if (event == last_key_ && key->timestamp() == last_stamp_)
+        // The same event is offered again to each parent it travels to. A
+        // later event may be made at the same address with the same time
+        // (events made by a program carry none): its kind or key tells it.
+        if (event == last_key_ && key->timestamp() == last_stamp_ && event->type() == last_type_
+            && key->key() == last_code_)
             break;
         last_key_ = event;
         last_stamp_ = key->timestamp();
+        last_type_ = event->type();
+        last_code_ = key->key();
         if (key->isAutoRepeat())
             break;
         const bool press = event->type() == QEvent::KeyPress;

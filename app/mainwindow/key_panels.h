@@ -46,6 +46,8 @@ private:
     bool insert_on_ = false;
     const QEvent* last_key_ = nullptr;   // one key event seen once while it travels up
     quint64 last_stamp_ = 0;
+    QEvent::Type last_type_ = QEvent::None;
+    int last_code_ = 0;
 };
 
 } // namespace kavon
