@@ -75,6 +75,23 @@ function(kavon_test_flags target)
     "-DQT_TESTCASE_SOURCEDIR=\"${PROJECT_SOURCE_DIR}/tests\"")
 endfunction()
 
+# _kavon_moc_follows(<target> <sources>): a file added since the last build
+# must reach moc even in an existing build folder, but the moc step only
+# watches the files it saw last time. When the target's file list changes,
+# the step's stamp is removed so that it runs again.
+function(_kavon_moc_follows target sources)
+  string(REPLACE ";" "\n" _list "${sources}")
+  set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(_old_list "")
+  if(EXISTS ${_list_file})
+    file(READ ${_list_file} _old_list)
+  endif()
+  if(NOT _old_list STREQUAL "${_list}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${_list_file} "${_list}\n")
+  endif()
+endfunction()
+
 # kavon_library(<folder> [DEPENDS libs...])
 # One static library per folder; every .cpp/.h/.qrc below the folder belongs
 # to it, so adding a file needs no edit here.
@@ -87,19 +104,7 @@ function(kavon_library folder)
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   list(FILTER _src EXCLUDE REGEX "/tools/")
   add_library(kavon_${folder} STATIC ${_src})
-  # A header added since the last build must reach moc even in an existing
-  # build folder, but the moc step only watches the files it saw last time.
-  # When the file list changes, its stamp is removed so the step runs again.
-  string(REPLACE ";" "\n" _list "${_src}")
-  set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/kavon_${folder}_sources.txt)
-  set(_old_list "")
-  if(EXISTS ${_list_file})
-    file(READ ${_list_file} _old_list)
-  endif()
-  if(NOT _old_list STREQUAL "${_list}\n")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/kavon_${folder}_autogen/timestamp)
-    file(WRITE ${_list_file} "${_list}\n")
-  endif()
+  _kavon_moc_follows(kavon_${folder} "${_src}")
   target_include_directories(kavon_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(kavon_${folder} PUBLIC ${ARG_DEPENDS})
   kavon_compile_setup(kavon_${folder})
@@ -198,6 +203,7 @@ function(kavon_tests folder)
   endforeach()
   if(_sources)
     add_executable(${_program} ${_sources})
+    _kavon_moc_follows(${_program} "${_sources}")
     target_link_libraries(${_program} PRIVATE kavon_test_main ${_names})
     _kavon_test_program(${_program} ${ARG_DEPENDS})
   endif()
