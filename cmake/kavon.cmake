@@ -33,9 +33,14 @@ if(KAVON_PCH)
   target_precompile_headers(kavon_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/kavon_pch.h)
 endif()
 
-# kavon_compile_setup(<target>): the precompiled header and the moc step
-# (only when one of the sources declares a meta-object).
+# kavon_compile_setup(<target> [PCH <target>]): the precompiled header (the
+# shared one, or that of the named target) and the moc step (only when one
+# of the sources declares a meta-object).
 function(kavon_compile_setup target)
+  cmake_parse_arguments(ARG "" "PCH" "" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH kavon_pch)
+  endif()
   get_target_property(_srcs ${target} SOURCES)
   set(_moc OFF)
   foreach(_f ${_srcs})
@@ -50,7 +55,44 @@ function(kavon_compile_setup target)
   set_target_properties(${target} PROPERTIES AUTOMOC ${_moc})
   if(KAVON_PCH)
     target_link_libraries(${target} PRIVATE ${_kavon_pch_qt})
-    target_precompile_headers(${target} REUSE_FROM kavon_pch)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH})
+  endif()
+endfunction()
+
+# The Qt modules whose macros QtTest's headers read: every test target
+# links them, as the tests' precompiled header was made with them.
+set(_kavon_test_pch_qt Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
+
+# kavon_test_flags(<target>): how test code is compiled. Its code is light to
+# run but heavy to compile: no optimisation (-O0 compiles a test source about
+# a quarter faster than -O1). Every test target gets the same QtTest build
+# and source folders, so that they all reuse one precompiled header with
+# QtTest in it (tests/CMakeLists.txt, kavon_test_pch): QtTest brings all of
+# QtCore, which cost each test source more than the rest of its compile.
+function(kavon_test_flags target)
+  target_link_libraries(${target} PRIVATE ${_kavon_test_pch_qt})
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${PROJECT_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR
+    "-DQT_TESTCASE_SOURCEDIR=\"${PROJECT_SOURCE_DIR}/tests\"")
+endfunction()
+
+# _kavon_moc_follows(<target> <sources>): a file added since the last build
+# must reach moc even in an existing build folder, but the moc step only
+# watches the files it saw last time. When the target's file list changes,
+# the step's stamp is removed so that it runs again.
+function(_kavon_moc_follows target sources)
+  string(REPLACE ";" "\n" _list "${sources}")
+  set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(_old_list "")
+  if(EXISTS ${_list_file})
+    file(READ ${_list_file} _old_list)
+  endif()
+  if(NOT _old_list STREQUAL "${_list}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${_list_file} "${_list}\n")
   endif()
 endfunction()
 
@@ -66,19 +108,7 @@ function(kavon_library folder)
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   list(FILTER _src EXCLUDE REGEX "/tools/")
   add_library(kavon_${folder} STATIC ${_src})
-  # A header added since the last build must reach moc even in an existing
-  # build folder, but the moc step only watches the files it saw last time.
-  # When the file list changes, its stamp is removed so the step runs again.
-  string(REPLACE ";" "\n" _list "${_src}")
-  set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/kavon_${folder}_sources.txt)
-  set(_old_list "")
-  if(EXISTS ${_list_file})
-    file(READ ${_list_file} _old_list)
-  endif()
-  if(NOT _old_list STREQUAL "${_list}\n")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/kavon_${folder}_autogen/timestamp)
-    file(WRITE ${_list_file} "${_list}\n")
-  endif()
+  _kavon_moc_follows(kavon_${folder} "${_src}")
   target_include_directories(kavon_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(kavon_${folder} PUBLIC ${ARG_DEPENDS})
   kavon_compile_setup(kavon_${folder})
@@ -88,43 +118,78 @@ function(kavon_library folder)
 endfunction()
 
 # kavon_tests(<folder> [DEPENDS libs...])
-# Every tst_*.cpp in the current folder is one test program. A test whose
-# source uses KAVON_DB_TEST_MAIN runs once per engine: <name>_sqlite and
-# <name>_pg (the latter reads KAVON_TEST_PG and fails when it cannot connect).
+# Every tst_*.cpp in the current folder is one test class, ended with
+# KAVON_DB_TEST_MAIN, KAVON_TEST_MAIN or KAVON_GUILESS_TEST_MAIN
+# (tests/support/test_main.h). The classes of one folder are linked into one
+# program, <folder>_tests, whose first argument names the class to run; each
+# file is still its own CTest entry, <folder>_<name> (<name>: the file's name
+# without tst_), so `ctest -R` and a failure name the test as before. A
+# database test (KAVON_DB_TEST_MAIN) runs once per engine: <folder>_<name>_sqlite
+# and <folder>_<name>_pg (the latter reads KAVON_TEST_PG and fails when it
+# cannot connect).
+# <folder>_<name> is also a target: what a test alone needs is linked to it
+# or made a dependency of it (target_link_libraries, add_dependencies), and
+# reaches the folder's program. A file that ends with Qt's own QTEST_MAIN or
+# QTEST_GUILESS_MAIN is a program of its own, <folder>_<name>, as it was.
 # Each entry is labelled with its folder, "db" and its engine for database
 # tests, and "gui" for a test that makes widgets or screens
 # (ctest -L secretariat, ctest -LE gui).
 set(KAVON_GUI_TEST_REGEX
   "#include <Q(Widget|Dialog|MainWindow|MdiArea|MdiSubWindow|LineEdit|PushButton|AbstractButton|TableView|TableWidget|TreeView|TreeWidget|ComboBox|CheckBox|Label|TabWidget|Menu|MenuBar|ToolBar|ToolButton|MessageBox|TextEdit|PlainTextEdit|SpinBox|ListView|ListWidget|HeaderView|ScrollArea|RadioButton|GroupBox|StatusBar|DateEdit|FileDialog|Splitter|StackedWidget|Frame|AbstractItemView|Shortcut)>|gui_test\\.h|created_form\\.h|_form\\.h\"|_screen\\.h\"|_window\\.h\"|_dialog\\.h\"|/widgets/")
+# The build options of a test program: the support library, the folder's
+# libraries, the tests' precompiled header, moc only when needed.
+function(_kavon_test_program target)
+  target_link_libraries(${target} PRIVATE kavon_test_support ${ARGN} Qt6::Test)
+  kavon_compile_setup(${target} PCH kavon_test_pch)
+  kavon_test_flags(${target})
+  # The tests' moc output is included by their own sources: the target's
+  # moc compilation unit is empty and needs no precompiled header (loading
+  # it costs more than the file).
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(kavon_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  set(_program ${folder}_tests)
+  set(_sources "")
+  set(_names "")
+  set(_main_re "^[ \t]*(KAVON_DB_TEST_MAIN|KAVON_TEST_MAIN|KAVON_GUILESS_TEST_MAIN|QTEST_MAIN|QTEST_GUILESS_MAIN)[ \t]*\\([ \t]*([A-Za-z_][A-Za-z_0-9]*)[ \t]*\\)")
   foreach(_file ${_tests})
     get_filename_component(_base ${_file} NAME_WE)
     string(REGEX REPLACE "^tst_" "" _short ${_base})
     set(_target ${folder}_${_short})
-    add_executable(${_target} ${_file})
-    target_link_libraries(${_target} PRIVATE kavon_test_support ${ARG_DEPENDS} Qt6::Test)
-    kavon_compile_setup(${_target})
-    # The test's moc output is included by its own source: the target's
-    # moc compilation unit is empty and needs no precompiled header (loading
-    # it costs more than the file).
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${_target}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    # A test program's own code is light to run but heavy to compile:
-    # -O1 compiles it faster than -O2 and keeps the precompiled header.
-    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
-      target_compile_options(${_target} PRIVATE -O1)
+    file(STRINGS ${_file} _main REGEX "${_main_re}")
+    list(LENGTH _main _mains)
+    if(NOT _mains EQUAL 1)
+      message(FATAL_ERROR "${_file}: end the test with one KAVON_DB_TEST_MAIN(<class>), KAVON_TEST_MAIN(<class>) "
+                          "or KAVON_GUILESS_TEST_MAIN(<class>) (tests/support/test_main.h)")
+    endif()
+    string(REGEX MATCH "${_main_re}" _ "${_main}")
+    set(_macro ${CMAKE_MATCH_1})
+    set(_class ${CMAKE_MATCH_2})
+    if(_macro MATCHES "^QTEST_")
+      add_executable(${_target} ${_file})
+      _kavon_test_program(${_target} ${ARG_DEPENDS})
+      set(_command ${_target})
+    else()
+      list(APPEND _sources ${_file})
+      # The test's own target: an empty object that only carries what is
+      # linked to it or made its dependency into the folder's program.
+      add_library(${_target} OBJECT ${PROJECT_BINARY_DIR}/kavon_test_target.cpp)
+      set_target_properties(${_target} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+      list(APPEND _names ${_target})
+      set(_command ${_program} ${_class})
     endif()
     set(_labels ${folder})
     file(STRINGS ${_file} _gui REGEX "${KAVON_GUI_TEST_REGEX}")
     if(_gui)
       list(APPEND _labels gui)
     endif()
-    file(STRINGS ${_file} _db REGEX "KAVON_DB_TEST_MAIN")
-    if(_db)
+    if(_macro STREQUAL "KAVON_DB_TEST_MAIN")
       foreach(_engine sqlite pg)
-        add_test(NAME ${_target}_${_engine} COMMAND ${_target})
+        add_test(NAME ${_target}_${_engine} COMMAND ${_command})
         set_tests_properties(${_target}_${_engine} PROPERTIES
           ENVIRONMENT "KAVON_TEST_ENGINE=${_engine};QT_QPA_PLATFORM=offscreen"
           LABELS "${_labels};db;${_engine}" TIMEOUT 600)
@@ -135,9 +200,15 @@ function(kavon_tests folder)
       if(_uses_db)
         message(FATAL_ERROR "${_file} opens a test database: end it with KAVON_DB_TEST_MAIN so it runs on SQLite and PostgreSQL")
       endif()
-      add_test(NAME ${_target} COMMAND ${_target})
+      add_test(NAME ${_target} COMMAND ${_command})
       set_tests_properties(${_target} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${_labels}" TIMEOUT 600)
     endif()
   endforeach()
+  if(_sources)
+    add_executable(${_program} ${_sources})
+    _kavon_moc_follows(${_program} "${_sources}")
+    target_link_libraries(${_program} PRIVATE kavon_test_main ${_names})
+    _kavon_test_program(${_program} ${ARG_DEPENDS})
+  endif()
 endfunction()

@@ -14,6 +14,7 @@
 #include "access/outside_secret.h"
 #include "database/data_root.h"
 #include "tests/support/admin_tool.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_outside_secret)
+KAVON_GUILESS_TEST_MAIN(tst_outside_secret)
 #include "tst_outside_secret.moc"

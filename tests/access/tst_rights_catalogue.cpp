@@ -5,6 +5,7 @@
 #include "access/rights_catalogue.h"
 #include "access/user_rights.h"
 #include "services/login_state.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_rights_catalogue)
+KAVON_GUILESS_TEST_MAIN(tst_rights_catalogue)
 #include "tst_rights_catalogue.moc"

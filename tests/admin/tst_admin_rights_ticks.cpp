@@ -2,6 +2,7 @@
 
 #include "access/rights_catalogue.h"
 #include "admin/rights_ticks.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::admin;
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_admin_rights_ticks)
+KAVON_TEST_MAIN(tst_admin_rights_ticks)
 #include "tst_admin_rights_ticks.moc"

@@ -15,6 +15,7 @@
 #include "parties/person_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
 #include "secretariat/posts/posts_form.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using record::record_screen_declaration;
@@ -231,5 +232,5 @@ private:
     QList<record_screen_declaration> declarations_;
 };
 
-QTEST_GUILESS_MAIN(tst_declared_screens)
+KAVON_GUILESS_TEST_MAIN(tst_declared_screens)
 #include "tst_declared_screens.moc"

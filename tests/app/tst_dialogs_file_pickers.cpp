@@ -11,6 +11,7 @@
 #include "services/data_root.h"
 #include "services/login_state.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_dialogs_file_pickers)
+KAVON_TEST_MAIN(tst_dialogs_file_pickers)
 #include "tst_dialogs_file_pickers.moc"

@@ -24,6 +24,7 @@
 #include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::gridtools;
@@ -441,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_gridtools)
+KAVON_TEST_MAIN(tst_gridtools)
 #include "tst_gridtools.moc"

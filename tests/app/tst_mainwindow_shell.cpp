@@ -30,6 +30,7 @@
 #include "services/reports/report_windows.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -395,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_mainwindow_shell)
+KAVON_TEST_MAIN(tst_mainwindow_shell)
 #include "tst_mainwindow_shell.moc"

@@ -32,6 +32,7 @@
 #include "services/ui/show_form.h"
 #include "services/ui/look.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -468,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_mainwindow_toolbar)
+KAVON_TEST_MAIN(tst_mainwindow_toolbar)
 #include "tst_mainwindow_toolbar.moc"

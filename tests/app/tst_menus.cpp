@@ -13,6 +13,7 @@
 #include "app/mainwindow/menu_state.h"
 #include "app/mainwindow/menu_tree.h"
 #include "services/login_state.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_menus)
+KAVON_TEST_MAIN(tst_menus)
 #include "tst_menus.moc"

@@ -6,6 +6,7 @@
 #include "app/printing/print_dispatch.h"
 #include "services/reports/print_registry.h"
 #include "tests/support/every_print_form.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::parties;
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_print_dispatch)
+KAVON_GUILESS_TEST_MAIN(tst_print_dispatch)
 #include "tst_print_dispatch.moc"

@@ -21,6 +21,7 @@
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
 #include "tests/support/one_page.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -284,5 +285,5 @@ void tst_whole_files::bounded_read_refuses_a_larger_file()
     QCOMPARE(bytes.size(), 2000);
 }
 
-QTEST_MAIN(tst_whole_files)
+KAVON_TEST_MAIN(tst_whole_files)
 #include "tst_whole_files.moc"

@@ -6,6 +6,7 @@
 
 #include "database/dialect.h"
 #include "database/schema.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -236,5 +237,5 @@ void tst_schema_declarations::pay_sheet_copy_has_no_defaults()
     QCOMPARE(sheet.column(QStringLiteral("tavafog_menus2"))->type, column_type::parse(QStringLiteral("varchar(10)")));
 }
 
-QTEST_GUILESS_MAIN(tst_schema_declarations)
+KAVON_GUILESS_TEST_MAIN(tst_schema_declarations)
 #include "tst_schema_declarations.moc"

@@ -4,6 +4,7 @@
 
 #include "database/db_error.h"
 #include "database/store/usage_registry.h"
+#include "tests/support/test_main.h"
 #include "tests/support/usage_places.h"
 
 using namespace kavon;
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_usage_owners)
+KAVON_GUILESS_TEST_MAIN(tst_usage_owners)
 #include "tst_usage_owners.moc"

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "database/whole_file.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_whole_file_sync)
+KAVON_GUILESS_TEST_MAIN(tst_whole_file_sync)
 #include "tst_whole_file_sync.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "documents/kinds/document_kinds.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::documents;
@@ -168,5 +169,5 @@ void tst_document_kinds::sentence_refused()
     QVERIFY2(message.contains(why), qPrintable(message));
 }
 
-QTEST_GUILESS_MAIN(tst_document_kinds)
+KAVON_GUILESS_TEST_MAIN(tst_document_kinds)
 #include "tst_document_kinds.moc"

@@ -10,6 +10,7 @@
 #include "services/login_state.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using kit::field_row;
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_document_screen)
+KAVON_TEST_MAIN(tst_document_screen)
 #include "tst_document_screen.moc"

@@ -7,6 +7,7 @@
 #include "kit/widgets/sign_pad.h"
 #include "documents/item_views/answer_media.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::documents;
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_item_answer_media)
+KAVON_TEST_MAIN(tst_item_answer_media)
 #include "tst_item_answer_media.moc"

@@ -8,6 +8,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_rows.h"
 #include "tests/support/bar_reader.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::items;
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_item_lists)
+KAVON_TEST_MAIN(tst_item_lists)
 #include "tst_item_lists.moc"

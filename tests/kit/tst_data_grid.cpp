@@ -19,6 +19,7 @@
 #include "services/reports/report_rows.h"
 #include "services/reports/report_windows.h"
 #include "services/ui/show_form.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -527,5 +528,5 @@ void tst_data_grid::row_numbers_keep_their_digits()
              qPrintable(QStringLiteral("%1 < %2").arg(numbers->width()).arg(widest + 2 * margin)));
 }
 
-QTEST_MAIN(tst_data_grid)
+KAVON_TEST_MAIN(tst_data_grid)
 #include "tst_data_grid.moc"

@@ -8,6 +8,7 @@
 
 #include "kit/attach/desktop_editor.h"
 #include "services/files/safe_open.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_desktop_editor)
+KAVON_TEST_MAIN(tst_desktop_editor)
 #include "tst_desktop_editor.moc"

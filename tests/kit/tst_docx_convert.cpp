@@ -12,6 +12,7 @@
 
 #include "kit/attach/docx_convert.h"
 #include "kit/attach/zip_parts.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -394,5 +395,5 @@ void tst_docx_convert::blank_body_is_a_whole_docx()
     QVERIFY(another_reader_takes(blank));
 }
 
-QTEST_GUILESS_MAIN(tst_docx_convert)
+KAVON_GUILESS_TEST_MAIN(tst_docx_convert)
 #include "tst_docx_convert.moc"

@@ -9,6 +9,7 @@
 
 #include "kit/fields/declared_fields.h"
 #include "kit/fields/field_layout.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_field_layout)
+KAVON_TEST_MAIN(tst_field_layout)
 #include "tst_field_layout.moc"

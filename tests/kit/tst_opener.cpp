@@ -11,6 +11,7 @@
 #include "services/ui/show_form.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using test::name_screen;
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_opener)
+KAVON_TEST_MAIN(tst_opener)
 #include "tst_opener.moc"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/opener.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -41,5 +42,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_opener_finish)
+KAVON_TEST_MAIN(tst_opener_finish)
 #include "tst_opener_finish.moc"

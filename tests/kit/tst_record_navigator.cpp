@@ -3,6 +3,7 @@
 
 #include "kit/record/record_machine.h"
 #include "kit/record/record_navigator.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon::record;
 
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_record_navigator)
+KAVON_TEST_MAIN(tst_record_navigator)
 #include "tst_record_navigator.moc"

@@ -18,6 +18,7 @@
 #include "services/ui/show_form.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::record;
@@ -494,5 +495,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_record_screen)
+KAVON_TEST_MAIN(tst_record_screen)
 #include "tst_record_screen.moc"

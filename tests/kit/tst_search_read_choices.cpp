@@ -8,6 +8,7 @@
 
 #include "kit/search/search_panel.h"
 #include "services/ui/messages.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_search_read_choices)
+KAVON_TEST_MAIN(tst_search_read_choices)
 #include "tst_search_read_choices.moc"

@@ -13,6 +13,7 @@
 #include "services/data_root.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_sign_pad)
+KAVON_TEST_MAIN(tst_sign_pad)
 #include "tst_sign_pad.moc"

@@ -20,6 +20,7 @@
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
 #include "services/reports/tiff_file.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_tiff_reading)
+KAVON_TEST_MAIN(tst_tiff_reading)
 #include "tst_tiff_reading.moc"

@@ -15,6 +15,7 @@
 #include "kit/media/voice_recorder.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -413,5 +414,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_voice_recorder)
+KAVON_TEST_MAIN(tst_voice_recorder)
 #include "tst_voice_recorder.moc"

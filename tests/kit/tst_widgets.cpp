@@ -22,6 +22,7 @@
 #include "tests/support/bar_reader.h"
 #include "services/reports/code39.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::kit;
@@ -601,5 +602,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_widgets)
+KAVON_TEST_MAIN(tst_widgets)
 #include "tst_widgets.moc"

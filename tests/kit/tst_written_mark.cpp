@@ -6,6 +6,7 @@
 #include "database/db_error.h"
 #include "kit/record/written_mark.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using store::save_outcome;
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_written_mark)
+KAVON_TEST_MAIN(tst_written_mark)
 #include "tst_written_mark.moc"

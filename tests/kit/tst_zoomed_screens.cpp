@@ -15,6 +15,7 @@
 #include "services/ui/show_form.h"
 #include "tests/kit/memory_register.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_zoomed_screens)
+KAVON_TEST_MAIN(tst_zoomed_screens)
 #include "tst_zoomed_screens.moc"

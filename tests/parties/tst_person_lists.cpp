@@ -3,6 +3,7 @@
 
 #include "parties/person_lists.h"
 #include "services/reports/layout_file.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::parties;
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_person_lists)
+KAVON_GUILESS_TEST_MAIN(tst_person_lists)
 #include "tst_person_lists.moc"

@@ -12,6 +12,7 @@
 #include "services/login_state.h"
 #include "services/ui/escape.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -172,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_item_message_view)
+KAVON_TEST_MAIN(tst_item_message_view)
 #include "tst_item_message_view.moc"

@@ -6,6 +6,7 @@
 
 #include "secretariat/cartable/requests/personal_requests.h"
 #include "tests/secretariat/request_forms.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_requests_rules)
+KAVON_TEST_MAIN(tst_requests_rules)
 #include "tst_requests_rules.moc"

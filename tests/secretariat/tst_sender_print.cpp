@@ -14,6 +14,7 @@
 #include "services/reports/report_document.h"
 #include "services/reports/report_export.h"
 #include "services/reports/report_windows.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::secretariat;
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_sender_print)
+KAVON_TEST_MAIN(tst_sender_print)
 #include "tst_sender_print.moc"

@@ -13,6 +13,7 @@
 #include "sending/mail_send.h"
 #include "sending/mail_smtp.h"
 #include "tests/sending/loopback_smtp.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 using namespace kavon::mail;
@@ -395,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_mail_message)
+KAVON_GUILESS_TEST_MAIN(tst_mail_message)
 #include "tst_mail_message.moc"

@@ -6,6 +6,7 @@
 
 #include "database/whole_file.h"
 #include "sending/sms_send.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_sms_file)
+KAVON_GUILESS_TEST_MAIN(tst_sms_file)
 #include "tst_sms_file.moc"

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "services/data/decimal.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_data_decimal)
+KAVON_GUILESS_TEST_MAIN(tst_data_decimal)
 #include "tst_data_decimal.moc"

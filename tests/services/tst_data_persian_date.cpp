@@ -7,6 +7,7 @@
 
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_data_persian_date)
+KAVON_TEST_MAIN(tst_data_persian_date)
 #include "tst_data_persian_date.moc"

@@ -3,6 +3,7 @@
 
 #include "services/data/like_filter_proxy.h"
 #include "services/data/text_helpers.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_data_text_helpers)
+KAVON_TEST_MAIN(tst_data_text_helpers)
 #include "tst_data_text_helpers.moc"

@@ -10,6 +10,7 @@
 #include "services/files/path_utils.h"
 #include "services/files/safe_name.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_files_paths)
+KAVON_TEST_MAIN(tst_files_paths)
 #include "tst_files_paths.moc"

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "services/files/recordset_xml.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_files_recordset_xml)
+KAVON_GUILESS_TEST_MAIN(tst_files_recordset_xml)
 #include "tst_files_recordset_xml.moc"

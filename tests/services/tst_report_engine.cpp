@@ -22,6 +22,7 @@
 #include "services/reports/tiff_file.h"
 #include "tests/support/bar_reader.h"
 #include "tests/support/one_page.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -1048,5 +1049,5 @@ void tst_report_engine::column_widths_fit_the_page()
     QCOMPARE(QList<int>(out.begin(), out.end()), fitted);
 }
 
-QTEST_MAIN(tst_report_engine)
+KAVON_TEST_MAIN(tst_report_engine)
 #include "tst_report_engine.moc"

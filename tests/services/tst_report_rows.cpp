@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "services/reports/report_rows.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_report_rows)
+KAVON_TEST_MAIN(tst_report_rows)
 #include "tst_report_rows.moc"

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "services/reports/tiff_file.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_report_tiff_image)
+KAVON_TEST_MAIN(tst_report_tiff_image)
 #include "tst_report_tiff_image.moc"

@@ -17,6 +17,7 @@
 #include "services/reports/saved_report.h"
 #include "services/ui/messages.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -251,5 +252,5 @@ void tst_report_windows::namodar_refuses_bad_row_count()
     QCOMPARE(messages_.size(), 4);
 }
 
-QTEST_MAIN(tst_report_windows)
+KAVON_TEST_MAIN(tst_report_windows)
 #include "tst_report_windows.moc"

@@ -16,6 +16,7 @@
 
 #include "services/scan/scanner.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_scan_sane)
+KAVON_TEST_MAIN(tst_scan_sane)
 #include "tst_scan_sane.moc"

@@ -16,6 +16,7 @@
 #include "services/ui/error_report.h"
 #include "services/ui/messages.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ui_error_report)
+KAVON_TEST_MAIN(tst_ui_error_report)
 #include "tst_ui_error_report.moc"

@@ -5,6 +5,7 @@
 
 #include "services/ui/beep.h"
 #include "services/ui/key_filters.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ui_key_filters)
+KAVON_TEST_MAIN(tst_ui_key_filters)
 #include "tst_ui_key_filters.moc"

@@ -16,6 +16,7 @@
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ui_messages)
+KAVON_TEST_MAIN(tst_ui_messages)
 #include "tst_ui_messages.moc"

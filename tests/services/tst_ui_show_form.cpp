@@ -28,6 +28,7 @@
 #include "services/ui/show_form.h"
 #include "services/ui/zoom_rules.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
 
 using namespace kavon;
 
@@ -670,5 +671,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ui_show_form)
+KAVON_TEST_MAIN(tst_ui_show_form)
 #include "tst_ui_show_form.moc"

@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/year_store.h"
+#include "tests/support/test_main.h"   // KAVON_DB_TEST_MAIN
 #include "tests/support/usage_places.h"
 
 namespace kavon::test {
@@ -41,17 +42,4 @@ QString test_server_text();
 QString private_year(const server_entry& server, bool create);
 
 } // namespace kavon::test
-
-// main() for a database test: runs the class once on the engine the test
-// program was registered for.
-#define KAVON_DB_TEST_MAIN(TestClass)                                  \
-    int main(int argc, char** argv)                                    \
-    {                                                                  \
-        QApplication app(argc, argv);                                  \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                       \
-        kavon::test::register_usage_places();                          \
-        TestClass tc;                                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                                     \
-        return QTest::qExec(&tc, argc, argv);                          \
-    }
 #include <QApplication>
