@@ -93,7 +93,7 @@ private slots:
     // group.
     void menu_item_opens_the_tree()
     {
-        QFile menus(QFINDTESTDATA("../../app/mainwindow/menus.tsv"));
+        QFile menus(QFINDTESTDATA("../app/mainwindow/menus.tsv"));
         QVERIFY(menus.open(QIODevice::ReadOnly));
         bool named = false;
         for (const QByteArray& line : menus.readAll().split('\n'))
