@@ -12,6 +12,7 @@
 #include "access/user_repository.h"
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/store/logged_write.h"
 #include "database/system_log.h"
 #include "database/data_root.h"
 #include "database/dialect.h"
@@ -170,9 +171,12 @@ void write_system_log(connection& conn, const login_state& state, const QString&
                       const QString& attach, const QString& farsi_saz, const QString& given_stamp)
 {
     const QString stamp = given_stamp.isEmpty() ? server_date_time(conn) : given_stamp;
-    companies::write_log_row(conn, {state.current_user_serial, state.current_user_name, state.current_company}, amal,
-                             attach,
-                             {stamp, farsi_saz, QHostInfo::localHostName(), conn.sql().client_address(conn)});
+    const store::login who{.conn = &conn,
+                           .company = state.current_company,
+                           .actor = {state.current_user_serial, state.current_user_name, state.current_company}};
+    store::write_log log{amal, attach, std::nullopt};
+    log.station = companies::log_row_extra{stamp, farsi_saz, QHostInfo::localHostName(), conn.sql().client_address(conn)};
+    store::logged_write(who, QString(), [](connection&) {}, log);
 }
 
 login_service::stage2_result login_service::stage2(const QString& user_name, const QString& password,

@@ -38,6 +38,8 @@ void write_frame::finish(const std::optional<write_log>& log, const std::vector<
         else if (!log->table.isEmpty())
             companies::write_log_row_to(conn, log->table, state_->who.actor, state_->who.company, log->amal,
                                         log->text);
+        else if (log->station)
+            companies::write_log_row(conn, state_->who.actor, log->amal, log->text, *log->station);
         else
             companies::write_log_row(conn, state_->who.actor, log->amal, log->text);
         if (log->system_log_too && (log->module || !log->table.isEmpty()))

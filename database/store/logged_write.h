@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/module_log.h"
+#include "database/system_log.h"
 #include "database/store/register_store.h"
 #include "database/store/store_texts.h"
 
@@ -22,6 +23,9 @@ struct write_log {
     // The same row written to the system log as well, in the same
     // transaction (a purge of a module's log leaves its trace there).
     bool system_log_too = false;
+    // A system-log row's stamp, language flag and station (a login, a
+    // logout): unset, the row takes the server's time and no station.
+    std::optional<companies::log_row_extra> station{};
 };
 
 // One write that is no record of a register (a code moved through every
