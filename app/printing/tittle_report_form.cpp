@@ -9,6 +9,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/open_editors.h"
 #include "services/login_state.h"
 #include "services/ui/grid_layout.h"
 #include "services/ui/messages.h"
@@ -126,6 +127,8 @@ bool tittle_report_form::save_report_titles()
 {
     if (!state_.shared_connection)
         return false;
+    // A title still being typed is saved with the others.
+    kit::commit_open_editors(this);
     try {
         kavon::save_report_titles(*state_.shared_connection, state_.current_company, grid_rows());
     } catch (const db_error& e) {

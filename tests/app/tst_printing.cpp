@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -309,6 +310,72 @@ private slots:
         QVERIFY(!form.save_report_titles());
         QCOMPARE(report_title(conn_.get(), 1, QStringLiteral("gharar_book")), QStringLiteral("قراردادهاي ما"));
         QCOMPARE(count_rows(), 516);
+    }
+
+    // The catalogue rows this program prints show their default title and
+    // no title of the user's, on the button and again once stored and read
+    // back; a report only the sibling programs print keeps none here.
+    void titles_screen_rows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("asset book") << "amval_book" << "دفتر اموال";
+        QTest::newRow("longest title") << "kavon_arja_date" << "ليست نامه هايي كه تاريخ برگشت ارجاع ندارند";
+        QTest::newRow("automation receipt") << "kavon_auto_rasead_out" << "رسيد نامه هاي صادره";
+        QTest::newRow("last contract row") << "gharar_kharid_warrenty" << "وضعيت قراردادهاي خريد خدمات";
+        QTest::newRow("a sibling program's report") << "hasab_list_hasab" << "";
+    }
+
+    void titles_screen_rows()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        // The row of the key, and a cell of it by its column's caption.
+        const auto cell = [&](tittle_report_form& form, const char* caption) {
+            const auto rows = form.grid_rows();
+            const auto at = std::find_if(rows.begin(), rows.end(), [&](const report_title_row& r) { return r.key == key; });
+            if (at == rows.end())
+                return QStringLiteral("(no row)");
+            const QAbstractItemModel* shown = form.grid()->model();
+            for (int c = 0; c < shown->columnCount(); ++c)
+                if (shown->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption))
+                    return shown->index(int(at - rows.begin()), c).data().toString();
+            return QStringLiteral("(no column)");
+        };
+        tittle_report_form form(state());
+        form.fill_default_titles();
+        QCOMPARE(cell(form, "عنوان گزارش"), title);
+        QCOMPARE(cell(form, "عنوان مورد نظر"), QString());
+        QVERIFY(form.save_report_titles());
+
+        tittle_report_form again(state());
+        QCOMPARE(cell(again, "عنوان گزارش"), title);
+        QCOMPARE(cell(again, "عنوان مورد نظر"), QString());
+        QCOMPARE(report_title(conn_.get(), 1, key), title);
+    }
+
+    // Confirming takes the title still being typed in its cell, stores the
+    // list, says so and leaves the screen open for the next change.
+    void titles_confirm_takes_the_open_cell()
+    {
+        auto* form = new tittle_report_form(state());
+        show_form(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->fill_default_titles();
+        kit::data_grid* grid = form->grid();
+        const QModelIndex cell = grid->model()->index(403, 0);   // gharar_book
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("قراردادهاي ما"));
+        form->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        QCOMPARE(said_, QStringList{QStringLiteral(" ذخيره شد ")});
+        QCOMPARE(report_title(conn_.get(), 1, QStringLiteral("gharar_book")), QStringLiteral("قراردادهاي ما"));
+        QCOMPARE(count_rows(), 516);
+        QVERIFY(form->isVisible());
+        QCOMPARE(front(), static_cast<QWidget*>(form));
+        close_form(form);
     }
 
     // The natural-person card with its three sheet boxes ticked: the label
