@@ -7,7 +7,6 @@
 // letter numbers, unique in these runs), nothing hangs on no letter or no
 // item, and no station met an engine error. Shared by the race test and
 // its benchmark.
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
@@ -22,6 +21,7 @@
 #include "documents/numbering/document_numbering.h"
 #include "documents/referral/referral_service.h"
 #include "tests/secretariat/letter_fixture.h"
+#include "tests/support/many_stations.h"
 
 namespace kavon::test {
 
@@ -187,27 +187,14 @@ inline race_result run_race(const connection_params& params, int stations, int r
     const size_t count = size_t(stations);
     std::vector<detail::race_log> logs(count);
     std::vector<race_result> counts(count);
-    std::vector<QThread*> threads;
-    QElapsedTimer clock;
-    clock.start();
-    for (int s = 0; s < stations; ++s)
-        threads.push_back(QThread::create([&, s] {
-            try {
-                auto conn = connection::open(params);
-                detail::race_station(*conn, s + 1, rounds, logs[size_t(s)], counts[size_t(s)]);
-            } catch (const std::exception& e) {
-                ++counts[size_t(s)].engine_errors;
-                counts[size_t(s)].first_error = QString::fromUtf8(e.what());
-            }
-        }));
-    for (QThread* t : threads)
-        t->start();
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
     race_result total;
-    total.seconds = double(clock.nsecsElapsed()) / 1e9;
+    total.seconds = run_stations(
+        params, stations,
+        [&](connection& conn, int s) { detail::race_station(conn, s, rounds, logs[size_t(s - 1)], counts[size_t(s - 1)]); },
+        [&](int s, const std::exception& e) {
+            ++counts[size_t(s - 1)].engine_errors;
+            counts[size_t(s - 1)].first_error = QString::fromUtf8(e.what());
+        });
     QSet<QString> deleted;
     QSet<qint64> withdrawn;
     for (size_t s = 0; s < count; ++s) {
@@ -265,15 +252,7 @@ inline race_result run_race(const connection_params& params, int stations, int r
                 ++total.wrong_letter;
         }
     }
-    total.left_behind =
-        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_arja a WHERE a.company = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                    "Kavon_inbox i WHERE i.company = a.company AND i.serial = a.inbox AND i.sanad = a.daftar_num "
-                                    "AND i.radif = a.radif AND i.no = '1')"))
-            .toInt()
-        + conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox i WHERE i.company = 1 AND i.no = '1' AND NOT EXISTS "
-                                      "(SELECT 1 FROM kavon_arja a WHERE a.company = i.company AND a.inbox = i.serial "
-                                      "AND a.daftar_num = i.sanad)"))
-              .toInt()
+    total.left_behind = referral_orphans(*conn)
         + conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox i WHERE i.company = 1 AND i.no = '1' AND NOT EXISTS "
                                       "(SELECT 1 FROM kavon_sanad s WHERE s.company = i.company AND s.no_sanad = 1 "
                                       "AND s.daftar_num = i.sanad)"))

@@ -4,18 +4,16 @@
 // left behind: every referral a station was told was done must stand, line
 // and cartable item, on the letter the station had on its screen. Shared by
 // the referral test and its benchmark.
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "database/connection.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/referral/referral_service.h"
 #include "tests/secretariat/letter_fixture.h"
+#include "tests/support/many_stations.h"
 
 namespace kavon::test {
 
@@ -112,26 +110,11 @@ inline contention_result run_contention(const connection_params& params, int sta
     std::vector<std::vector<detail::done_referral>> done(count);
     std::vector<contention_result> counts(count);
     std::vector<QString> failures(count);
-    std::vector<QThread*> threads;
-    QElapsedTimer clock;
-    clock.start();
-    for (int s = 0; s < stations; ++s)
-        threads.push_back(QThread::create([&, s] {
-            try {
-                auto conn = connection::open(params);
-                detail::station_work(*conn, s + 1, rounds, done[size_t(s)], counts[size_t(s)]);
-            } catch (const std::exception& e) {
-                failures[size_t(s)] = QString::fromUtf8(e.what());
-            }
-        }));
-    for (QThread* t : threads)
-        t->start();
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
     contention_result total;
-    total.seconds = double(clock.nsecsElapsed()) / 1e9;
+    total.seconds = run_stations(
+        params, stations,
+        [&](connection& conn, int s) { detail::station_work(conn, s, rounds, done[size_t(s - 1)], counts[size_t(s - 1)]); },
+        [&](int s, const std::exception& e) { failures[size_t(s - 1)] = QString::fromUtf8(e.what()); });
     for (int s = 0; s < stations; ++s) {
         total.referred += counts[size_t(s)].referred;
         total.stale += counts[size_t(s)].stale;
@@ -156,15 +139,7 @@ inline contention_result run_contention(const connection_params& params, int sta
                 || rows.front().at(1).toString().trimmed() != d.recipient)
                 ++total.lost;
         }
-    total.orphans = conn->scalar(QStringLiteral(
-                                     "SELECT COUNT(*) FROM kavon_arja a WHERE a.company = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                     "Kavon_inbox i WHERE i.company = a.company AND i.serial = a.inbox AND i.sanad = a.daftar_num "
-                                     "AND i.radif = a.radif AND i.no = '1')"))
-                        .toInt()
-        + conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox i WHERE i.company = 1 AND i.no = '1' AND NOT EXISTS "
-                                      "(SELECT 1 FROM kavon_arja a WHERE a.company = i.company AND a.inbox = i.serial "
-                                      "AND a.daftar_num = i.sanad)"))
-              .toInt();
+    total.orphans = referral_orphans(*conn);
     return total;
 }
 
