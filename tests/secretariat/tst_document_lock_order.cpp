@@ -17,6 +17,7 @@
 #include "tests/secretariat/document_race.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/secretariat/letter_sec_fixture.h"
+#include "tests/secretariat/station_fixture.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
@@ -25,25 +26,7 @@ using namespace kavon::secretariat;
 using namespace kavon::documents;
 using letters::letter_edition;
 using letters::letter_kind;
-
-namespace {
-
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString sara = QStringLiteral("سارا");
-
-const document_kind& incoming() { return document_kinds::registry().kind(QStringLiteral("letter_in")); }
-
-referral_actor actor(const QString& name) { return {1, 7, name, QStringLiteral("1403/05/10")}; }
-
-referral_line line(const QString& to)
-{
-    referral_line l;
-    l.recipient = to;
-    return l;
-}
-
-} // namespace
+using namespace kavon::test::stations;
 
 class tst_document_lock_order : public QObject {
     Q_OBJECT
@@ -80,22 +63,11 @@ class tst_document_lock_order : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        test::create_tables(*conn_, test::letter_tables + test::letter_screen_tables);
-    }
+    void initTestCase() { conn_ = station_database(); }
     void init()
     {
-        test::clear_letter_tables(*conn_);
-        for (const char* t : {"Kavon_adari", "Kavon_adari_vahead", "Kavon_adari_sanad"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        start_stations(*conn_);
         test::grant_both_editions();
-        test::set_setting(*conn_, QStringLiteral("check_no_daftar"), 1);
-        int serial = 0;
-        for (const QString& name : {ali, sara})
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active) VALUES (1, ?, ?, '', 0)"),
-                        {++serial, name});
         for (int n = 1; n <= 4; ++n)
             test::put_letter(*conn_, 1, n);
     }

@@ -10,6 +10,7 @@
 #include "documents/referral/referral_service.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/secretariat/referral_contention.h"
+#include "tests/secretariat/station_fixture.h"
 #include "tests/support/second_station.h"
 #include "tests/support/test_database.h"
 
@@ -18,25 +19,12 @@ using namespace kavon::secretariat;
 using namespace kavon::documents;
 using letters::letter_kind;
 using letters::letter_store;
+using namespace kavon::test::stations;
 
 namespace {
 
-const QString mehdi = QStringLiteral("مهدي");
-const QString ali = QStringLiteral("علي");
-const QString sara = QStringLiteral("سارا");
 const QString reza = QStringLiteral("رضا");
 const QString mina = QStringLiteral("مينا");
-
-const document_kind& incoming() { return document_kinds::registry().kind(QStringLiteral("letter_in")); }
-
-referral_actor actor(const QString& name, int serial = 7) { return {1, serial, name, QStringLiteral("1403/05/10")}; }
-
-referral_line line(const QString& to)
-{
-    referral_line l;
-    l.recipient = to;
-    return l;
-}
 
 // A referral of the letter as a screen loaded it.
 refer_request shown_refer(const letter_store& store, const letters::loaded_letter& loaded,
@@ -66,30 +54,15 @@ class tst_referral_stations : public QObject {
     void post(const QString& name, const QString& unit = {}, int active = 0, const QString& kind = {},
               const QString& substitute = {})
     {
-        const int serial = count(QStringLiteral("SELECT COALESCE(MAX(serial), 0) + 1 FROM Kavon_adari"));
-        conn_->exec(QStringLiteral("INSERT INTO Kavon_adari (company, serial, name, vahead, active, person_add) "
-                                   "VALUES (1, ?, ?, ?, ?, ?)"),
-                    {serial, name, unit, active, substitute});
-        if (!kind.isEmpty())
-            conn_->exec(QStringLiteral("INSERT INTO Kavon_adari_sanad (company, serial, radif, name, sanad) VALUES (1, ?, 1, ?, ?)"),
-                        {serial, name, kind});
+        put_post(*conn_, name, unit, active, kind, substitute);
     }
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        test::create_tables(*conn_, test::letter_tables + test::letter_screen_tables);
-    }
+    void initTestCase() { conn_ = station_database(); }
     void init()
     {
-        test::clear_letter_tables(*conn_);
-        for (const char* t : {"Kavon_adari", "Kavon_adari_vahead", "Kavon_adari_sanad"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        start_stations(*conn_);
         test::grant_letter_rights();
-        test::set_setting(*conn_, QStringLiteral("check_no_daftar"), 1);
-        post(ali);
-        post(sara);
     }
 
     // Another station deletes, renumbers, changes or voids the letter while
