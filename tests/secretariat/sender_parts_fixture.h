@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -119,6 +120,18 @@ inline QString lock_refusal(const QString& state, bool removing)
     if (state == QLatin1String("no right"))
         return secretariat::sender_texts::no_right;
     return {};
+}
+
+// The rows of a lock test, "state" and "removing": each state (as
+// lock_refusal names them) with a store and a removal.
+inline void lock_state_rows(std::initializer_list<const char*> states)
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("removing");
+    for (const char* state : states)
+        for (bool removing : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
+                << QString::fromLatin1(state) << removing;
 }
 
 // Every right but the automation's update right.

@@ -62,6 +62,14 @@ QByteArray small_page(int n)
     return page_bytes(image);
 }
 
+// What a store or a delete of a page in that state says; empty: it is done.
+QString page_refusal(const QString& state, bool removing)
+{
+    const bool answered = state.endsWith(QLatin1String("answered"));
+    return answered && !removing ? QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ")
+                                 : test::lock_refusal(state, removing);
+}
+
 } // namespace
 
 class tst_archive_pages : public QObject {
@@ -215,24 +223,14 @@ private slots:
     // An answered line, a final document (the answered line told first)
     // and a user without the update right neither store nor delete a page;
     // paging stays.
-    void pages_locked_data()
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("removing");
-        for (const char* state : {"open", "final", "answered", "final, answered", "no right", "gone"})
-            for (bool removing : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
-                    << QString::fromLatin1(state) << removing;
-    }
+    void pages_locked_data() { test::lock_state_rows({"open", "final", "answered", "final, answered", "no right", "gone"}); }
 
     void pages_locked()
     {
         QFETCH(QString, state);
         QFETCH(bool, removing);
         const bool answered = state.endsWith(QLatin1String("answered"));
-        const QString message = answered && !removing
-                                    ? QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ")
-                                    : test::lock_refusal(state, removing);
+        const QString message = page_refusal(state, removing);
         test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), answered);
         pages().put(1, small_page(1));
         pages().put(2, small_page(2));
@@ -256,23 +254,13 @@ private slots:
     // The lock is told before the viewer is looked at: a final or answered
     // document says why with no page in the viewer; an open one does
     // nothing then, and says nothing.
-    void an_empty_viewer_of_a_locked_document_says_why_data()
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("removing");
-        for (const char* state : {"open", "final", "answered", "final, answered"})
-            for (bool removing : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
-                    << QString::fromLatin1(state) << removing;
-    }
+    void an_empty_viewer_of_a_locked_document_says_why_data() { test::lock_state_rows({"open", "final", "answered", "final, answered"}); }
     void an_empty_viewer_of_a_locked_document_says_why()
     {
         QFETCH(QString, state);
         QFETCH(bool, removing);
         const bool answered = state.endsWith(QLatin1String("answered"));
-        const QString message = answered && !removing
-                                    ? QStringLiteral(" به يکي از ارجاعات پاسخ داده شده است .... ذخيره امكان پذير نيست ")
-                                    : test::lock_refusal(state, removing);
+        const QString message = page_refusal(state, removing);
         test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), answered);
         pages().put(1, small_page(1));
         shown s(*conn_);

@@ -55,17 +55,6 @@ class tst_sender_parts_media : public QObject {
                            {code, number, no, bytes});
     }
 
-    // A row per state of the request, storing and deleting.
-    static void state_rows(std::initializer_list<const char*> states)
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<bool>("removing");
-        for (const char* state : states)
-            for (bool removing : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(state), removing ? "delete" : "store")))
-                    << QString::fromLatin1(state) << removing;
-    }
-
     struct pages_shown {
         test::sender_stand_in host;
         sender_pages_tab tab;
@@ -214,7 +203,7 @@ private slots:
     // update right neither store nor delete a page; paging stays.
     void pages_locked_data()
     {
-        state_rows({"final", "answered", "final, answered", "no right", "gone", "open"});
+        test::lock_state_rows({"final", "answered", "final, answered", "no right", "gone", "open"});
     }
 
     void pages_locked()
@@ -254,7 +243,7 @@ private slots:
     // is shown anew.
     void pages_refused_when_changed_meanwhile_data()
     {
-        state_rows({"final", "gone"});
+        test::lock_state_rows({"final", "gone"});
     }
 
     void pages_refused_when_changed_meanwhile()
