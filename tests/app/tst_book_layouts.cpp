@@ -40,6 +40,7 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/print_desk.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/test_database.h"
 
@@ -150,26 +151,8 @@ struct fake_screen {
 class tst_book_layouts : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QMainWindow* main_ = nullptr;
-    QMdiArea* area_ = nullptr;
     QTemporaryDir dir_;
-    test::dialogue_recorder dialogues_;
-
-    login_state& state() { return current_login(); }
-
-    report_preview* press(fake_screen& screen, QStringList* shown = nullptr)
-    {
-        set_child_form(screen.widget);
-        show_form(screen.widget);
-        const press_result r = print_active_form(screen.widget, state(), {});
-        if (shown)
-            *shown = r.shown;
-        if (!r.not_built.isEmpty())
-            qWarning() << "not built:" << r.not_built;
-        if (r.shown.isEmpty())
-            return nullptr;
-        return qobject_cast<report_preview*>(kit::active_screen(area_));
-    }
+    test::print_desk desk_;
 
 private slots:
     void initTestCase()
@@ -177,26 +160,13 @@ private slots:
         QVERIFY(dir_.isValid());
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
-        state().shared_connection = conn_;
-        state().current_company = 1;
-        state().print_layout_folder = dir_.path();
-        state().company_header_1 = QStringLiteral("شركت نمونه");
-        state().current_fiscal_year = QStringLiteral("1403");
-        save_report_titles(*conn_, 1, title_catalogue());
-        main_ = new QMainWindow;
-        area_ = test::make_form_host(*main_, QSize(1200, 800));
-        test::register_every_print_form();
-        dialogues_.start();
+        test::set_layout_login(conn_, dir_.path());
+        desk_.open();
     }
 
-    void cleanupTestCase()
-    {
-        dialogues_.stop();
-        delete main_;
-        state().shared_connection.reset();
-    }
+    void cleanupTestCase() { desk_.close(); }
 
-    void init() { area_->closeAllSubWindows(); }
+    void init() { desk_.area()->closeAllSubWindows(); }
 
     // The boxes choose the layout as the dispatch rows say; a choice of
     // none (or of two) prints nothing, as does an empty grid.
@@ -257,7 +227,7 @@ private slots:
         for (const QString& box : ticked)
             s.tick(box, true);
         QStringList shown;
-        report_preview* preview = press(s, &shown);
+        report_preview* preview = desk_.press(s.widget, &shown);
         if (form.isEmpty()) {
             QVERIFY(shown.isEmpty());
             QVERIFY(!preview);
@@ -290,7 +260,7 @@ private slots:
             s.tick(QStringLiteral("code2"), false);
             s.tick(QStringLiteral("code3"), false);
             s.tick(box, true);
-            report_preview* preview = press(s);
+            report_preview* preview = desk_.press(s.widget);
             QVERIFY(preview);
             seen << preview->form().name();
             QCOMPARE(preview->form().title(), QStringLiteral("گزارش دفتر وارده شعبه"));
@@ -317,7 +287,7 @@ private slots:
         for (int r = 0; r < s.shown->rowCount(); ++r)
             expected << s.shown->index(r, 1).data().toString();
         QCOMPARE(expected.size(), 36);
-        report_preview* preview = press(s);
+        report_preview* preview = desk_.press(s.widget);
         QVERIFY(preview);
         const QString text = pdf_text(*preview->document(), QDir(dir_.path()).filePath(QStringLiteral("book.pdf")));
         QVERIFY(text.contains(QStringLiteral("1403")));
@@ -346,7 +316,7 @@ private slots:
         QFile::remove(written);
         fake_screen s(QStringLiteral("kavon_auto_book_out"), 2);
         s.tick(QStringLiteral("code3"), true);
-        report_preview* first = press(s);
+        report_preview* first = desk_.press(s.widget);
         QVERIFY(first);
         QCOMPARE(first->form().origin(), layout_origin::written);
         QVERIFY(QFile::exists(written));
@@ -357,13 +327,13 @@ private slots:
         QVERIFY(QFile::remove(written));
         const QString user_file = QDir(dir_.path()).filePath(QStringLiteral("KAVON_auto_BOOK_out2_rep.rpx"));
         QVERIFY(write_layout_file(user_file, mine));
-        report_preview* second = press(s);
+        report_preview* second = desk_.press(s.widget);
         QVERIFY(second);
         QCOMPARE(second->form().origin(), layout_origin::file);
         QCOMPARE(second->form().layout().control(QStringLiteral("caption2"))->text, QStringLiteral("شماره ثبت"));
 
         QVERIFY(QFile::remove(user_file));
-        report_preview* third = press(s);
+        report_preview* third = desk_.press(s.widget);
         QVERIFY(third);
         QCOMPARE(third->form().origin(), layout_origin::written);
         QCOMPARE(third->form().layout().control(QStringLiteral("caption2"))->text, QStringLiteral("رديف دفتر"));
@@ -415,7 +385,7 @@ private slots:
                                                               {QStringLiteral("MDATE2"), QStringLiteral("1403/12/29")}});
         s.tick(QStringLiteral("only_input"), true);
         s.key_list->setCurrentIndex(s.keys->index(key_row, 0));
-        report_preview* preview = press(s);
+        report_preview* preview = desk_.press(s.widget);
         QVERIFY(preview);
         for (const QString& t : texts) {
             const QString field = t.section(QLatin1Char('='), 0, 0);

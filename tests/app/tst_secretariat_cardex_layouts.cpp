@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -28,7 +27,6 @@
 #include "services/login_state.h"
 #include "services/reports/print_form.h"
 #include "services/reports/report_document.h"
-#include "services/reports/report_export.h"
 #include "services/reports/report_rows.h"
 #include "services/reports/report_title.h"
 #include "services/reports/report_windows.h"
@@ -36,6 +34,8 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -140,16 +140,6 @@ struct fake_screen {
     void tick_input(bool on) { widget->findChild<QCheckBox*>(QStringLiteral("only_input"))->setChecked(on); }
 };
 
-QString pdf_text(const report_document& doc, const QString& pdf)
-{
-    if (!export_pdf(doc, pdf))
-        return {};
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Text as a reader sees it, for comparing with the PDF's: the letters'
 // presentation forms as the letters, the Arabic kaf and yeh as the Persian
 // ones, no direction marks.
@@ -169,26 +159,8 @@ const QString outgoing = QStringLiteral("فقط نامه هاي صادره");
 class tst_secretariat_cardex_layouts : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QMainWindow* main_ = nullptr;
-    QMdiArea* area_ = nullptr;
     QTemporaryDir dir_;
-    test::dialogue_recorder dialogues_;
-
-    login_state& state() { return current_login(); }
-
-    report_preview* press(fake_screen& screen, QStringList* shown = nullptr)
-    {
-        set_child_form(screen.widget);
-        show_form(screen.widget);
-        const press_result r = print_active_form(screen.widget, state(), {});
-        if (shown)
-            *shown = r.shown;
-        if (!r.not_built.isEmpty())
-            qWarning() << "not built:" << r.not_built;
-        if (r.shown.isEmpty())
-            return nullptr;
-        return qobject_cast<report_preview*>(kit::active_screen(area_));
-    }
+    test::print_desk desk_;
 
 private slots:
     void initTestCase()
@@ -196,26 +168,13 @@ private slots:
         QVERIFY(dir_.isValid());
         conn_ = test::fresh_database();
         test::create_tables(*conn_, {QStringLiteral("tittle_report"), QStringLiteral("printer_driver")});
-        state().shared_connection = conn_;
-        state().current_company = 1;
-        state().print_layout_folder = dir_.path();
-        state().company_header_1 = QStringLiteral("شركت نمونه");
-        state().current_fiscal_year = QStringLiteral("1403");
-        save_report_titles(*conn_, 1, title_catalogue());
-        main_ = new QMainWindow;
-        area_ = test::make_form_host(*main_, QSize(1200, 800));
-        test::register_every_print_form();
-        dialogues_.start();
+        test::set_layout_login(conn_, dir_.path());
+        desk_.open();
     }
 
-    void cleanupTestCase()
-    {
-        dialogues_.stop();
-        delete main_;
-        state().shared_connection.reset();
-    }
+    void cleanupTestCase() { desk_.close(); }
 
-    void init() { area_->closeAllSubWindows(); }
+    void init() { desk_.area()->closeAllSubWindows(); }
 
     // The incoming box picks the layout of the letters listed: its marker
     // line, its party columns and its title; the place screens have one
@@ -291,7 +250,7 @@ private slots:
         fake_screen s(screen, rows);
         s.tick_input(input);
         QStringList shown;
-        report_preview* preview = press(s, &shown);
+        report_preview* preview = desk_.press(s.widget, &shown);
         if (form.isEmpty()) {
             QVERIFY(shown.isEmpty());
             QVERIFY(!preview);
@@ -318,7 +277,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed: the PDF's text cannot be read here");
         const QString text =
-            plain(pdf_text(*preview->document(), QDir(dir_.path()).filePath(form + QStringLiteral(".pdf"))));
+            plain(test::pdf_text(*preview->document(), QDir(dir_.path()).filePath(form + QStringLiteral(".pdf"))));
         QVERIFY2(!text.isEmpty(), qPrintable(form));
         if (!marker.isEmpty())
             QVERIFY2(text.contains(plain(marker)), qPrintable(text));
@@ -364,7 +323,7 @@ private slots:
         QFETCH(QStringList, texts);
         fake_screen s(screen, 2);
         s.tick_input(input);
-        report_preview* preview = press(s);
+        report_preview* preview = desk_.press(s.widget);
         QVERIFY(preview);
         for (const QString& t : texts) {
             const QString field = t.section(QLatin1Char('='), 0, 0);

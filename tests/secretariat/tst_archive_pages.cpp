@@ -101,6 +101,12 @@ class tst_archive_pages : public QObject {
         void click(const char* name) { tab.findChild<QPushButton*>(QLatin1String(name))->click(); }
     };
 
+    // Archive document 4, final and answered as the lock test's state says.
+    void put_in_state(const QString& state)
+    {
+        test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), state.endsWith(QLatin1String("answered")));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -229,9 +235,8 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, removing);
-        const bool answered = state.endsWith(QLatin1String("answered"));
         const QString message = page_refusal(state, removing);
-        test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), answered);
+        put_in_state(state);
         pages().put(1, small_page(1));
         pages().put(2, small_page(2));
         shown s(*conn_, state != QLatin1String("no right"));
@@ -259,9 +264,8 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, removing);
-        const bool answered = state.endsWith(QLatin1String("answered"));
         const QString message = page_refusal(state, removing);
-        test::put_archive(*conn_, 4, state.startsWith(QLatin1String("final")), answered);
+        put_in_state(state);
         pages().put(1, small_page(1));
         shown s(*conn_);
         s.viewer()->clear_image();
