@@ -25,6 +25,7 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -34,10 +35,8 @@ using kavon::secretariat::reports::statistics_screen;
 class tst_letter_statistics_print : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QMainWindow* main_ = nullptr;
-    QMdiArea* area_ = nullptr;
     QTemporaryDir dir_;
-    test::dialogue_recorder dialogues_;
+    test::print_desk desk_;
 
     login_state& state() { return current_login(); }
 
@@ -52,12 +51,7 @@ class tst_letter_statistics_print : public QObject {
         screen->to_date()->set_date_text(QStringLiteral("    /  /  "));
         if (counted && !screen->calculate())
             return nullptr;
-        show_form(screen);
-        const press_result r = print_active_form(screen, state(), {});
-        *shown = r.shown;
-        if (r.shown.isEmpty())
-            return nullptr;
-        return qobject_cast<report_preview*>(kit::active_screen(area_));
+        return desk_.press(screen, shown);
     }
 
 private slots:
@@ -80,21 +74,12 @@ private slots:
         state().print_layout_folder = dir_.path();
         state().current_fiscal_year = QStringLiteral("1403");
         save_report_titles(*conn_, 1, title_catalogue());
-        main_ = new QMainWindow;
-        area_ = test::make_form_host(*main_, QSize(1200, 800));
-        test::register_every_print_form();
-        dialogues_.start();
+        desk_.open();
     }
 
-    void cleanupTestCase()
-    {
-        dialogues_.stop();
-        area_->closeAllSubWindows();
-        delete main_;
-        state().shared_connection.reset();
-    }
+    void cleanupTestCase() { desk_.close(); }
 
-    void init() { area_->closeAllSubWindows(); }
+    void init() { desk_.area()->closeAllSubWindows(); }
 
     // Each statistic prints its own layout, titled from its key, its rows
     // those of the grid; a layout file that is missing (or was deleted) is
@@ -125,14 +110,14 @@ private slots:
         QVERIFY(QFile::exists(file));
         QVERIFY(preview->document()->page_count() >= 1);
         // Deleted, the file is written again at the next print.
-        area_->closeAllSubWindows();
+        desk_.area()->closeAllSubWindows();
         QVERIFY(QFile::remove(file));
         preview = press(screen, true, &shown);
         QVERIFY(preview);
         QCOMPARE(preview->form().origin(), layout_origin::written);
         QVERIFY(QFile::exists(file));
         // Under another letter case, the user's file is the one read.
-        area_->closeAllSubWindows();
+        desk_.area()->closeAllSubWindows();
         const QString upper = QDir(dir_.path()).filePath(layout.toUpper() + QStringLiteral(".RPX"));
         QVERIFY(QFile::rename(file, upper));
         preview = press(screen, true, &shown);

@@ -45,6 +45,7 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -99,11 +100,9 @@ QByteArray sheet_xml(const QString& path)
 class tst_printing : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QMainWindow* main_ = nullptr;
-    QMdiArea* area_ = nullptr;
-    test::dialogue_recorder dialogues_;
-    QStringList& said_ = dialogues_.shown;
-    short& answer_ = dialogues_.answer;
+    test::print_desk desk_;
+    QStringList& said_ = desk_.dialogues.shown;
+    short& answer_ = desk_.dialogues.answer;
     QTemporaryDir dir_;
 
     login_state& state() { return current_login(); }
@@ -115,7 +114,7 @@ class tst_printing : public QObject {
 
     QWidget* front()
     {
-        return kit::active_screen(area_);
+        return kit::active_screen(desk_.area());
     }
 
 private slots:
@@ -129,25 +128,17 @@ private slots:
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
         state().current_user_computer = QStringLiteral("pc/1");
-        main_ = new QMainWindow;
-        area_ = test::make_form_host(*main_, QSize(1200, 800));
-        test::register_every_print_form();
-        dialogues_.start();
+        desk_.open();
     }
 
-    void cleanupTestCase()
-    {
-        dialogues_.stop();
-        delete main_;
-        state().shared_connection.reset();
-    }
+    void cleanupTestCase() { desk_.close(); }
 
     void init()
     {
         said_.clear();
         answer_ = 1;
         conn_->exec(QStringLiteral("DELETE FROM tittle_report"));
-        area_->closeAllSubWindows();
+        desk_.area()->closeAllSubWindows();
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.filePath(QStringLiteral("transfer")));
         QDir().mkpath(dir_.filePath(QStringLiteral("target")));
@@ -425,7 +416,7 @@ private slots:
                                        QStringLiteral("file_real_desc_REP")}));
         auto texts_of = [this](const QString& form) {
             QStringList texts;
-            for (QMdiSubWindow* sub : area_->subWindowList())
+            for (QMdiSubWindow* sub : desk_.area()->subWindowList())
                 if (auto* p = qobject_cast<report_preview*>(sub->widget()); p && p->objectName() == form)
                     for (int i = 0; i < p->document()->page_count(); ++i)
                         for (const page_item& it : p->document()->page(i).items)
@@ -454,7 +445,7 @@ private slots:
         const QStringList list = texts_of(QStringLiteral("file_real6_REP"));
         QVERIFY(list.contains(QStringLiteral("شغل")));
         QVERIFY(list.contains(QStringLiteral("ليست اشخاص حقيقي")));
-        for (QMdiSubWindow* sub : area_->subWindowList())
+        for (QMdiSubWindow* sub : desk_.area()->subWindowList())
             if (qobject_cast<report_preview*>(sub->widget()))
                 delete sub->widget();
         delete card;

@@ -39,6 +39,7 @@
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/print_desk.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -58,10 +59,8 @@ class tst_secretariat_books_print : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
     test::tables_fixture fixture_;
-    QMainWindow* main_ = nullptr;
-    QMdiArea* area_ = nullptr;
     QTemporaryDir dir_;
-    test::dialogue_recorder dialogues_;
+    test::print_desk desk_;
 
     login_state& state() { return current_login(); }
 
@@ -70,7 +69,7 @@ class tst_secretariat_books_print : public QObject {
     {
         if (!open_form(QLatin1String(form_of[kind])))
             return nullptr;
-        for (QMdiSubWindow* w : area_->subWindowList())
+        for (QMdiSubWindow* w : desk_.area()->subWindowList())
             if (auto* b = qobject_cast<kit::book_screen*>(w->widget());
                 b && b->objectName() == QLatin1String(form_of[kind])) {
                 b->calculate();
@@ -81,11 +80,11 @@ class tst_secretariat_books_print : public QObject {
 
     press_result press(QWidget* screen)
     {
-        area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(screen->parentWidget()));
+        desk_.area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(screen->parentWidget()));
         return print_active_form(screen, state(), {});
     }
 
-    report_preview* preview() { return qobject_cast<report_preview*>(kit::active_screen(area_)); }
+    report_preview* preview() { return desk_.front_preview(); }
 
 private slots:
     void initTestCase()
@@ -105,23 +104,13 @@ private slots:
                 test::put_letter(*conn_, kind, n, {}, QStringLiteral("1403/01/10"), 1, 1);
             test::put_letter(*conn_, kind, 25, {}, QStringLiteral("1403/01/10"), 1, 0);
         }
-        main_ = new QMainWindow;
-        area_ = test::make_form_host(*main_, QSize(1200, 800));
-        test::register_every_print_form();
+        desk_.open();
         register_secretariat_forms();
-        dialogues_.start();
     }
 
-    void cleanupTestCase()
-    {
-        dialogues_.stop();
-        area_->closeAllSubWindows();
-        delete main_;
-        set_form_host(nullptr);
-        state().shared_connection.reset();
-    }
+    void cleanupTestCase() { desk_.close(); }
 
-    void init() { area_->closeAllSubWindows(); }
+    void init() { desk_.area()->closeAllSubWindows(); }
 
     // The ticked box chooses the layout; the PDF holds the grid's rows in
     // the user's order and filter, numbered from 1.

@@ -26,6 +26,7 @@
 #include "tests/support/every_print_form.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/print_desk.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -37,9 +38,7 @@ using test::fake_sender;
 class tst_sender_print_dispatch : public QObject {
     Q_OBJECT
     std::shared_ptr<connection> conn_;
-    QMainWindow* main_ = nullptr;
-    QMdiArea* area_ = nullptr;
-    test::dialogue_recorder dialogues_;
+    test::print_desk desk_;
 
     login_state& state() { return current_login(); }
 
@@ -61,21 +60,13 @@ private slots:
         state().current_company = 1;
         state().current_user_name = QStringLiteral("مريم");
         save_report_titles(*conn_, 1, {{QStringLiteral("gharar_book"), QStringLiteral("دفتر قراردادها"), {}, QStringLiteral("قراردادها")}});
-        main_ = new QMainWindow;
-        area_ = test::make_form_host(*main_, QSize(1200, 800));
-        test::register_every_print_form();
+        desk_.open();
         register_secretariat_forms();
-        dialogues_.start();
     }
 
-    void cleanupTestCase()
-    {
-        dialogues_.stop();
-        delete main_;
-        state().shared_connection.reset();
-    }
+    void cleanupTestCase() { desk_.close(); }
 
-    void init() { area_->closeAllSubWindows(); }
+    void init() { desk_.area()->closeAllSubWindows(); }
 
     void press_data()
     {
@@ -115,7 +106,7 @@ private slots:
         QCOMPARE(r.shown, shown.isEmpty() ? QStringList() : QStringList{shown});
         QVERIFY(r.not_built.isEmpty());
         if (!shown.isEmpty()) {
-            auto* preview = qobject_cast<report_preview*>(kit::active_screen(area_));
+            auto* preview = qobject_cast<report_preview*>(kit::active_screen(desk_.area()));
             QVERIFY(preview);
             QCOMPARE(preview->objectName(), shown);
             QCOMPARE(preview->document()->page_count(), 1);
@@ -156,13 +147,13 @@ private slots:
         rights.held.insert(secretariat::letters::letter_rights::update.toUpper());
         current_rights().set(rights);
         QVERIFY(open_form(screen, {{QStringLiteral("key"), 3}}));
-        QWidget* front = kit::active_screen(area_);
+        QWidget* front = kit::active_screen(desk_.area());
         QVERIFY(front);
         QCOMPARE(front->objectName(), screen);
         const press_result r = print_active_form(front, state(), {});
         current_rights().clear();
         QCOMPARE(r.shown, QStringList{sheet});
-        auto* preview = qobject_cast<report_preview*>(kit::active_screen(area_));
+        auto* preview = qobject_cast<report_preview*>(kit::active_screen(desk_.area()));
         QVERIFY(preview);
         QCOMPARE(preview->form().layout().control(QStringLiteral("mserial"))->text, QStringLiteral("3"));
         QCOMPARE(preview->form().layout().control(QStringLiteral("mmozoh"))->text, QStringLiteral("خريد كاغذ"));
