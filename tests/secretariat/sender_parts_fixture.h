@@ -13,6 +13,10 @@
 #include "services/login_state.h"
 #include "secretariat/workflow/sender_host.h"
 #include "secretariat/workflow/sender_store.h"
+#include "services/files/safe_open.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
 #include "tests/support/store_login.h"
 
 namespace kavon::test {
@@ -147,5 +151,46 @@ inline QString write_test_file(const QTemporaryDir& dir, const QString& name, co
     f.write(bytes);
     return path;
 }
+
+// The ground of the files-tab tests of a document: the sender parts' tables
+// on the engine under test, a folder of its own for each test, the dialogue
+// recorded, and the paths handed to the desktop to open kept in `handed_`
+// instead of opened. The test class derives from it and takes its steps in
+// initTestCase, init and cleanup.
+class files_tab_ground {
+protected:
+    std::unique_ptr<connection> conn_;
+    tables_fixture tables_;
+    dialogue_recorder talk_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QStringList handed_;
+
+    void create_ground()
+    {
+        conn_ = fresh_database();
+        tables_.create(*conn_, sender_part_tables);
+    }
+
+    void start_ground()
+    {
+        tables_.wipe();
+        dir_ = std::make_unique<QTemporaryDir>();
+        talk_.start();
+        handed_.clear();
+        set_desktop_open_hook([this](const QString& p) {
+            handed_ << p;
+            return true;
+        });
+    }
+
+    void stop_ground()
+    {
+        talk_.stop();
+        set_desktop_open_hook({});
+    }
+
+    // A file of the test's folder holding `bytes`.
+    QString file(const QString& name, const QByteArray& bytes) { return write_test_file(*dir_, name, bytes); }
+};
 
 } // namespace kavon::test

@@ -30,16 +30,8 @@ constexpr int archive_files = 4;
 
 } // namespace
 
-class tst_archive_files : public QObject {
+class tst_archive_files : public QObject, protected test::files_tab_ground {
     Q_OBJECT
-
-    std::unique_ptr<connection> conn_;
-    test::tables_fixture tables_;
-    test::dialogue_recorder talk_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QStringList handed_;
-
-    QString file(const QString& name, const QByteArray& bytes) { return test::write_test_file(*dir_, name, bytes); }
 
     // A stored file, read from `path` (by default a path where nothing is).
     void put(int radif, const QString& desc, const QByteArray& bytes, int kind = archive_files, const QString& path = {})
@@ -79,29 +71,9 @@ class tst_archive_files : public QObject {
     };
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        tables_.create(*conn_, test::sender_part_tables);
-    }
-
-    void init()
-    {
-        tables_.wipe();
-        dir_ = std::make_unique<QTemporaryDir>();
-        talk_.start();
-        handed_.clear();
-        set_desktop_open_hook([this](const QString& p) {
-            handed_ << p;
-            return true;
-        });
-    }
-
-    void cleanup()
-    {
-        talk_.stop();
-        set_desktop_open_hook({});
-    }
+    void initTestCase() { create_ground(); }
+    void init() { start_ground(); }
+    void cleanup() { stop_ground(); }
 
     // A row stored takes its number after the stored ones, removing the
     // middle of three moves the third up, and storing all replaces the

@@ -26,16 +26,8 @@ using namespace kavon;
 using namespace kavon::secretariat;
 using namespace kavon::documents;
 
-class tst_sender_parts : public QObject {
+class tst_sender_parts : public QObject, protected test::files_tab_ground {
     Q_OBJECT
-
-    std::unique_ptr<connection> conn_;
-    test::tables_fixture tables_;
-    test::dialogue_recorder talk_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QStringList handed_;
-
-    QString file(const QString& name, const QByteArray& bytes) { return test::write_test_file(*dir_, name, bytes); }
 
     // The request's stored files as "number:description:bytes".
     QStringList stored(qint64 number = 4, int code = 5, short company = 1)
@@ -71,29 +63,9 @@ class tst_sender_parts : public QObject {
     };
 
 private slots:
-    void initTestCase()
-    {
-        conn_ = test::fresh_database();
-        tables_.create(*conn_, test::sender_part_tables);
-    }
-
-    void init()
-    {
-        tables_.wipe();
-        dir_ = std::make_unique<QTemporaryDir>();
-        talk_.start();
-        handed_.clear();
-        set_desktop_open_hook([this](const QString& p) {
-            handed_ << p;
-            return true;
-        });
-    }
-
-    void cleanup()
-    {
-        talk_.stop();
-        set_desktop_open_hook({});
-    }
+    void initTestCase() { create_ground(); }
+    void init() { start_ground(); }
+    void cleanup() { stop_ground(); }
 
     // The first file of a request takes number 0 and a blank row follows;
     // the files of another request or kind stay as they were.
