@@ -12,6 +12,7 @@
 #include "kit/attach/file_grid.h"
 #include "kit/grid/grid_positions.h"
 #include "services/files/safe_open.h"
+#include "tests/support/desktop_opens.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/test_database.h"
 
@@ -24,7 +25,8 @@ class tst_file_grid : public QObject {
     std::unique_ptr<connection> conn_;
     test::dialogue_recorder talk_;
     const store::attachment_owner owner_{1, 5, 7, {}};
-    QStringList handed_;   // what was handed to the desktop to open
+    test::desktop_opens opens_;
+    QStringList& handed_ = opens_.handed;   // what was handed to the desktop to open
 
     // The grid of a referred item's view over owner_'s files.
     std::unique_ptr<kit::file_grid> reading_grid()
@@ -48,16 +50,12 @@ private slots:
     {
         conn_->exec(QStringLiteral("DELETE FROM data_public"));
         talk_.start();
-        handed_.clear();
-        set_desktop_open_hook([this](const QString& p) {
-            handed_ << p;
-            return true;
-        });
+        opens_.start();
     }
     void cleanup()
     {
         talk_.stop();
-        set_desktop_open_hook({});
+        opens_.stop();
     }
 
     void default_grid_fills_twenty_rows()

@@ -13,7 +13,7 @@
 #include "services/login_state.h"
 #include "secretariat/workflow/sender_host.h"
 #include "secretariat/workflow/sender_store.h"
-#include "services/files/safe_open.h"
+#include "tests/support/desktop_opens.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
 #include "tests/support/test_database.h"
@@ -163,7 +163,8 @@ protected:
     tables_fixture tables_;
     dialogue_recorder talk_;
     std::unique_ptr<QTemporaryDir> dir_;
-    QStringList handed_;
+    desktop_opens opens_;
+    QStringList& handed_ = opens_.handed;
 
     void create_ground()
     {
@@ -176,17 +177,13 @@ protected:
         tables_.wipe();
         dir_ = std::make_unique<QTemporaryDir>();
         talk_.start();
-        handed_.clear();
-        set_desktop_open_hook([this](const QString& p) {
-            handed_ << p;
-            return true;
-        });
+        opens_.start();
     }
 
     void stop_ground()
     {
         talk_.stop();
-        set_desktop_open_hook({});
+        opens_.stop();
     }
 
     // A file of the test's folder holding `bytes`.

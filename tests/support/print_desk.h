@@ -22,11 +22,9 @@
 
 namespace kavon::test {
 
+// Not copied: its window and recorder are its own.
 class print_desk {
 public:
-    print_desk() = default;
-    print_desk(const print_desk&) = delete;
-    print_desk& operator=(const print_desk&) = delete;
     ~print_desk() { close(); }
 
     // The main window shown with its area (1200 x 800) as the form host,
