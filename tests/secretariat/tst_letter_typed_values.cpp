@@ -223,6 +223,51 @@ private slots:
         }
     }
 
+    // A cell still being typed into when the letter is saved goes with the
+    // others, through the grid that holds its editor: the console says
+    // nothing about editors of another view.
+    void open_cell_kept_at_save_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("first line, action") << 0 << "aghdam";
+        QTest::newRow("second line, action") << 1 << "aghdam";
+        QTest::newRow("second line, place") << 1 << "mahal";
+    }
+    void open_cell_kept_at_save()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, column);
+        auto form = open(letter_edition::secretariat);
+        type_new(*form, letter_edition::secretariat);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* grid = form->field_as<kit::line_grid>(QStringLiteral("SSDBGrid1"));
+        QVERIFY(grid);
+        for (int r = 0; r <= row; ++r) {
+            grid->set_cell(r, grid->column_of(QStringLiteral("arja_date")), QStringLiteral("1403/02/02"));
+            grid->set_cell(r, grid->column_of(QStringLiteral("mahal")), QStringLiteral("مالي %1").arg(r));
+        }
+        const QString typed = QStringLiteral("پيگيري شود");
+        const QModelIndex cell = grid->model()->index(row, grid->column_of(column));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QWidget* editor = grid->indexWidget(cell);
+        QVERIFY(editor);
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            line = box->lineEdit();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        test::type_text(line, typed);
+        const test::console_watch console;
+        QCOMPARE(save_refusal(*form, grid), QString());
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM kavon_arja WHERE radif = ?").arg(column), {row}).toString(),
+                 typed);
+    }
+
     // A subject typed into the box that takes only the list's entries:
     // anything not in the list is refused with the invalid-value text in
     // both editions; an entry typed by hand (in either form of yeh) is
