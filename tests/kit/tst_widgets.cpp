@@ -12,6 +12,8 @@
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/grid/line_grid.h"
+#include "services/data/persian_date.h"
+#include "services/data/persian_date_edit.h"
 #include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
@@ -428,6 +430,50 @@ private slots:
             QTest::keyClick(line, Qt::Key_Return);
         }
         QCOMPARE(grid.cell(0, 0), QStringLiteral("1,2.5"));
+    }
+
+    // A date column is typed into the masked box of a date, the date
+    // boxes' "0000/00/00"; Persian digits come in as ASCII digits. Left
+    // blank, or given the blank mask, the cell stays empty and makes no
+    // line of its own.
+    void grid_date_column_is_masked_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("a date") << QStringLiteral("14030215") << QStringLiteral("1403/02/15");
+        QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۳۰۲۱۵") << QStringLiteral("1403/02/15");
+        QTest::newRow("nothing typed") << QString() << QString();
+    }
+    void grid_date_column_is_masked()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, cell);
+        using column = line_grid::column;
+        column day{QStringLiteral("return_date"), QStringLiteral("تاريخ برگشت"), 10};
+        day.date = true;
+        line_grid grid(QStringLiteral("SSDBGrid1"), {day, column{QStringLiteral("note"), QStringLiteral("شرح"), 10}});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentCell(0, 0);
+        grid.editItem(grid.item(0, 0));
+        persian_date_edit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<persian_date_edit*>(QApplication::focusWidget())));
+        QCOMPARE(box->inputMask(), persian_date_edit(nullptr).inputMask());
+        box->setCursorPosition(0);
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!grid.indexWidget(grid.model()->index(0, 0)));
+        QCOMPARE(grid.cell(0, 0), cell);
+        QCOMPARE(grid.lines().size(), size_t(cell.isEmpty() ? 0 : 1));
+        // Lines read back with the blank mask show an empty date.
+        grid.set_lines({{empty_date_text, QStringLiteral("يك")}, {QStringLiteral("1403/02/15"), QStringLiteral("دو")}});
+        QCOMPARE(grid.cell(0, 0), QString());
+        QCOMPARE(grid.cell(1, 0), QStringLiteral("1403/02/15"));
+        grid.set_cell(1, 0, empty_date_text);
+        QCOMPARE(grid.cell(1, 0), QString());
     }
 
     // A right-to-left grid draws a code in its left-to-right order, where
