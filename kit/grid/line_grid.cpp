@@ -10,6 +10,8 @@
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/widgets/table_combo.h"
+#include "services/data/persian_date.h"
+#include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
 #include "services/ui/key_filters.h"
 #include "services/ui/messages.h"
@@ -23,9 +25,16 @@ void refuse_value(QWidget* parent)
     msg_box(current_login().invalid_value_message, parent);
 }
 
+// A date cell holds no text for an empty date, whatever form of the empty
+// mask it was given: a blank date alone never makes a line.
+QString cell_text(const line_grid::column& c, const QString& text)
+{
+    return c.date && (is_empty_date_text(text) || text.trimmed().isEmpty()) ? QString() : text;
+}
+
 // The editor of a column: a list of several columns read each time it
 // opens, a drop-down of the column's entries read when the cell is edited,
-// or a line with the column's longest entry.
+// the masked box of a date, or a line with the column's longest entry.
 class line_delegate : public code_direction_delegate {
 public:
     line_delegate(const std::vector<line_grid::column>& columns, line_grid* grid)
@@ -46,6 +55,8 @@ public:
             box->find_while_typing();
             return box;
         }
+        if (c.date)
+            return new persian_date_edit(parent);
         if (c.choices) {
             auto* box = new QComboBox(parent);
             box->setEditable(true);
@@ -66,6 +77,10 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        if (auto* date = qobject_cast<persian_date_edit*>(editor)) {
+            date->set_date_text(index.data().toString());
+            return;
+        }
         if (auto* list = qobject_cast<table_combo*>(editor)) {
             list->setEditText(index.data().toString());
             if (list->lineEdit())
@@ -94,7 +109,9 @@ public:
             return;
         }
         QString text;
-        if (auto* box = qobject_cast<QComboBox*>(editor))
+        if (auto* date = qobject_cast<persian_date_edit*>(editor))
+            text = cell_text(columns_[size_t(index.column())], date->date_text());
+        else if (auto* box = qobject_cast<QComboBox*>(editor))
             text = box->currentText();
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
             text = line->text();
@@ -265,7 +282,7 @@ void line_grid::set_cell(int row, int col, const QString& text)
             i->setFlags(i->flags() & ~Qt::ItemIsEditable);
         setItem(row, col, i);
     }
-    i->setText(text);
+    i->setText(cell_text(columns_[size_t(col)], text));
     filling_ = was;
     if (!filling_)
         keep_empty_last();
@@ -296,7 +313,7 @@ void line_grid::set_lines(const std::vector<QStringList>& lines)
         const QSignalBlocker quiet(model());
         for (int r = 0; r < int(lines.size()); ++r)
             for (int c = 0; c < columnCount(); ++c) {
-                auto* i = new QTableWidgetItem(lines[size_t(r)].value(c));
+                auto* i = new QTableWidgetItem(cell_text(columns_[size_t(c)], lines[size_t(r)].value(c)));
                 if (columns_[size_t(c)].read_only)
                     i->setFlags(i->flags() & ~Qt::ItemIsEditable);
                 setItem(r, c, i);

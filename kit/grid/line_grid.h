@@ -61,8 +61,9 @@ public:
         // Kept out of sight: a value that travels with the line (its
         // stored number) and is never typed.
         bool hidden = false;
-        // A Persian date "yyyy/mm/dd": a filled cell is checked against the
-        // calendar when the lines are saved.
+        // A Persian date "yyyy/mm/dd", typed into the masked box of a date:
+        // a filled cell is checked against the calendar when the lines are
+        // saved; an empty date (the blank mask) leaves the cell empty.
         bool date = false;
     };
 

@@ -3,11 +3,44 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 namespace kavon::kit {
 
 namespace {
+
+// QAbstractItemView's state and its editor slots are protected: the views
+// are reached through a subclass that only forwards to them. The slots are
+// called on the view itself, never through the delegate's signals: one
+// delegate may serve several views, and each of those would be handed an
+// editor that is not its own.
+struct view_access : QAbstractItemView {
+    static bool editing(const QAbstractItemView* v)
+    {
+        return (v->*(&view_access::state))() == QAbstractItemView::EditingState;
+    }
+    static void commit(QAbstractItemView* v, QWidget* editor) { (v->*(&view_access::commitData))(editor); }
+    static void close(QAbstractItemView* v, QWidget* editor)
+    {
+        (v->*(&view_access::closeEditor))(editor, QAbstractItemDelegate::NoHint);
+    }
+};
+
+// The cell whose editor `editor` is in this view; invalid when the view
+// holds no such editor.
+QPersistentModelIndex cell_of(QAbstractItemView* view, QWidget* editor)
+{
+    if (!editor)
+        return {};
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && view->indexWidget(current) == editor)
+        return current;
+    const QModelIndex under = view->indexAt(editor->geometry().center());
+    if (under.isValid() && view->indexWidget(under) == editor)
+        return under;
+    return {};
+}
 
 // The editor a view holds open: the one of its current cell, else the
 // child of its viewport that holds the focus.
@@ -21,27 +54,19 @@ QWidget* open_editor(QAbstractItemView* view)
     return nullptr;
 }
 
-// QAbstractItemView::state() is protected: the views are asked through a
-// subclass that only reads it.
-struct view_state : QAbstractItemView {
-    static bool editing(const QAbstractItemView* v)
-    {
-        return (v->*(&view_state::state))() == QAbstractItemView::EditingState;
-    }
-};
-
 void commit(QAbstractItemView* view)
 {
-    if (!view_state::editing(view))
+    if (!view_access::editing(view))
         return;
-    QWidget* editor = open_editor(view);
-    QAbstractItemDelegate* delegate = editor ? view->itemDelegateForIndex(view->currentIndex()) : nullptr;
-    if (!delegate)
+    const QPointer<QWidget> editor(open_editor(view));
+    const QPersistentModelIndex cell = cell_of(view, editor);
+    if (!cell.isValid())
         return;
-    const QPointer<QWidget> kept(editor);
-    emit delegate->commitData(editor);
-    if (kept)
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    view_access::commit(view, editor);
+    // Taking the value may have closed the editor already (its row
+    // rebuilt, a refusal shown): then there is nothing left to close.
+    if (editor && cell.isValid() && view->indexWidget(cell) == editor)
+        view_access::close(view, editor);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTableView>
@@ -385,8 +386,25 @@ protected:
                     column = 0;
                     ++row;
                 }
-                if (row < view->model()->rowCount())
-                    view->setCurrentIndex(view->model()->index(row, column));
+                if (row >= view->model()->rowCount())
+                    return true;
+                const QPersistentModelIndex next = view->model()->index(row, column);
+                // Pressed in the cell's open editor: its delegate has already
+                // asked to take the value and close the editor once this key
+                // is handled. Moving now would close the editor first, and
+                // the delegate would then hand the view an editor it no
+                // longer holds; the move waits its turn behind the delegate's.
+                if (view->indexWidget(at)) {
+                    QMetaObject::invokeMethod(
+                        view,
+                        [view, next] {
+                            if (next.isValid())
+                                view->setCurrentIndex(next);
+                        },
+                        Qt::QueuedConnection);
+                    return true;
+                }
+                view->setCurrentIndex(next);
                 return true;
             }
             if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->view()->isVisible())

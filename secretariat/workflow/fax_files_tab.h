@@ -38,7 +38,7 @@ namespace fax_files_texts {
 inline const QString no_refer = QStringLiteral(" امکان ارجاع وجود ندارد ");
 inline const QString none_ticked =
     QStringLiteral(" در ليست فايلهاي ضمائم يك فايل هم انتخاب نشده است .... ارجاع امكان پذير نيست ");
-// A document with referral lines keeps its files.
+// A document with a referred line keeps its files.
 inline const QString referred_save = QStringLiteral(" به يکي از کاربران ارجاع داده شده است .... ثبت تغييرات امكان پذير نيست ");
 inline const QString wipe_question = QStringLiteral(" به يکي از کاربران ارجاع داده شده است امکان حذف رديف وجود ندارد ") +
                                      QStringLiteral("\r\r") + QStringLiteral(" امکان حذف محتوا وجود دارد ") +
@@ -53,7 +53,7 @@ inline const QString wiped = QStringLiteral(" حذف محتوا انجام گر�
 // A row stands for the stored file whose number it shows in "رديف"; a
 // file's per-file referral rows move with it whenever the files are
 // renumbered (a removal, the gaps closed when the document is shown). While
-// the document has referral lines its files are neither stored nor
+// the document has referred lines its files are neither stored nor
 // removed: "حذف" only empties a file's content, and not on a final document.
 class fax_files_tab : public QWidget {
     Q_OBJECT
@@ -77,7 +77,8 @@ public:
     // The answer about file `radif` on the line with cartable item `inbox`
     // (empty: none, or the line did not carry the file).
     QString file_answer(qint64 inbox, int radif) const;
-    // The lines of the screen's referral grid, stored or typed; unset: the
+    // The referred lines of the document as the tab counts them before a
+    // write (each write reads the stored lines again); unset: the
     // document's stored lines.
     void set_line_count(std::function<int()> lines) { line_count_ = std::move(lines); }
 

@@ -90,7 +90,7 @@ public:
         typed.number = loaded ? form_.shown_.number : 0;
         const waiting_media waiting = form_.media_ ? form_.media_->waiting() : waiting_media{};
         const save_outcome out =
-            form_.documents().save(typed, loaded ? &form_.shown_ : nullptr, waiting, agreed, form_.unsent_lines());
+            form_.documents().save(typed, loaded ? &form_.shown_ : nullptr, waiting, agreed);
         if (out.ok() && form_.media_)
             form_.media_->clear_waiting();
         return out;

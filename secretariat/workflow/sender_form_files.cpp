@@ -41,14 +41,8 @@ void sender_form::build_register_files()
     column->addLayout(answer_row);
     add_tab(page, variant_.files_caption);
     connect(fax_files_, &fax_files_tab::current_file_changed, this, [this](int radif) { show_file_answer(radif); });
-    // Any line in the grid, referred or only typed, keeps the files.
-    fax_files_->set_line_count([this] {
-        int lines = 0;
-        for (const QStringList& r : lines_->grid()->rows())
-            if (!r.join(QString()).trimmed().isEmpty())
-                ++lines;
-        return lines;
-    });
+    // The files are kept once a line has been referred; lines only typed
+    // into the grid do not keep them (the tab reads the stored lines).
     // Another line chosen: its answer about the file in hand.
     connect(lines_->grid(), &QTableWidget::currentCellChanged, this, [this] { show_file_answer(current_file_); });
 }

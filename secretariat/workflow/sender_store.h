@@ -41,7 +41,7 @@ inline const QString vanished_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 inline const QString& changed_meanwhile = store::texts::changed_meanwhile;
 inline const QString referred_remove = QStringLiteral(" سند داراي ارجاع ميباشد .... حذف امكان پذير نيست ");
-// Fax and e-mail: any line in the grid, referred or not, locks the header.
+// Fax and e-mail: a line referred locks the header.
 inline const QString referred_save =
     QStringLiteral(" به يکي از کاربران ارجاع داده شده است .... ثبت تغييرات امكان پذير نيست ");
 inline const QString delete_question = QStringLiteral(
@@ -154,11 +154,10 @@ public:
     // company's largest under the numbering lock, a stored one in place
     // (columns the screen does not own keep their values). Voice and note
     // waiting are written with the row. On done `key` holds the number.
-    // Fax and e-mail: refused while the document has a line, stored or,
-    // for a stored one, among the `shown_lines` typed on the screen (a new
-    // one saves with its typed lines, none of them referred yet).
+    // Fax and e-mail: refused once a line of the document has been
+    // referred; lines only typed on the screen do not count.
     store::save_outcome save(const sender_document& shown, const sender_document* loaded,
-                             const waiting_media& media = {}, const store::answers& agreed = {}, int shown_lines = 0);
+                             const waiting_media& media = {}, const store::answers& agreed = {});
     // Why the loaded document may not be deleted, in the screen's order
     // (request and notice: final, then lines; drafted letter: lines first);
     // `shown_lines` counts lines on screen not sent yet. Empty: it may.
@@ -199,7 +198,7 @@ private:
     std::shared_ptr<const store::register_decl> declare();
     store::declared_query scoped() const;
     std::optional<store::save_outcome> checks(const store::declared_row* stored, const sender_document& shown,
-                                              bool adding, int shown_lines) const;
+                                              bool adding) const;
     std::optional<store::save_outcome> too_long(const sender_document& shown) const;
     store::declared_row written_row(const sender_document& shown, bool adding) const;
     void write_media(qint64 number, const waiting_media& media) const;

@@ -162,7 +162,7 @@ std::optional<store::save_outcome> sender_store::too_long(const sender_document&
 }
 
 std::optional<store::save_outcome> sender_store::checks(const store::declared_row* stored, const sender_document& shown,
-                                                         bool adding, int shown_lines) const
+                                                         bool adding) const
 {
     const bool drafted = kind_ == sender_kind::drafted;
     const bool archive = kind_ == sender_kind::archive;
@@ -185,11 +185,11 @@ std::optional<store::save_outcome> sender_store::checks(const store::declared_ro
         return std::nullopt;
     const qint64 number = stored ? stored->value(traits().number_column).toLongLong() : 0;
     // 5. An answered (or, on a notice, seen) line closes the document; a
-    // stored fax or e-mail is closed by any line, also one only typed. A
-    // new one has no line referred yet: the lines typed for it stay on
-    // screen, to be referred once it is stored.
+    // fax or e-mail is closed once a line of it has been referred. Lines
+    // only typed into the grid are not referred yet: they stay on screen,
+    // to be referred once the document and its files are stored.
     if (registers) {
-        if ((shown_lines > 0 && !adding) || (stored && has_line(number)))
+        if (stored && has_line(number))
             return store::save_outcome::refused(sender_texts::referred_save);
     } else if (stored && has_answered_line(number)) {
         return store::save_outcome::refused(sender_texts::answered_save);
@@ -294,7 +294,7 @@ void sender_store::write_media(qint64 number, const waiting_media& media) const
 }
 
 store::save_outcome sender_store::save(const sender_document& shown, const sender_document* loaded,
-                                       const waiting_media& media, const store::answers& agreed, int shown_lines)
+                                       const waiting_media& media, const store::answers& agreed)
 {
     if (!who_.allowed(letters::letter_rights::update))
         return store::save_outcome::refused(sender_texts::no_right);
@@ -307,7 +307,7 @@ store::save_outcome sender_store::save(const sender_document& shown, const sende
     store::write_hooks call;
     call.check = [&](store::register_store& rs, const store::declared_row* stored,
                      store::declared_row& row) -> std::optional<store::save_outcome> {
-        if (auto stop = checks(stored, shown, adding, shown_lines))
+        if (auto stop = checks(stored, shown, adding))
             return stop;
         const qint64 number = adding ? document_numbering(rs.conn()).next_number(document(), who_.company)
                                      : stored->value(traits().number_column).toLongLong();

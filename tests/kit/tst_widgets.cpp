@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QStyledItemDelegate>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +14,8 @@
 #include "kit/grid/code_direction.h"
 #include "kit/grid/grid_positions.h"
 #include "kit/grid/line_grid.h"
+#include "services/data/persian_date.h"
+#include "services/data/persian_date_edit.h"
 #include "kit/widgets/barcode_view.h"
 #include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
@@ -22,6 +26,7 @@
 #include "tests/support/bar_reader.h"
 #include "services/reports/code39.h"
 #include "tests/support/dialogue_recorder.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/test_main.h"
 
 using namespace kavon;
@@ -36,6 +41,25 @@ static table_combo* edit_list_cell(line_grid& grid, int row, int col)
 }
 
 // The boxes every screen is built from, used as a person would.
+// A cell editor that is an editable drop-down, as the referral grids have.
+class drop_down_delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItems({QStringLiteral("اقدام"), QStringLiteral("پيگيري")});
+        box->setCurrentIndex(-1);
+        return box;
+    }
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
 class tst_widgets : public QObject {
     Q_OBJECT
 
@@ -430,6 +454,50 @@ private slots:
         QCOMPARE(grid.cell(0, 0), QStringLiteral("1,2.5"));
     }
 
+    // A date column is typed into the masked box of a date, the date
+    // boxes' "0000/00/00"; Persian digits come in as ASCII digits. Left
+    // blank, or given the blank mask, the cell stays empty and makes no
+    // line of its own.
+    void grid_date_column_is_masked_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("a date") << QStringLiteral("14030215") << QStringLiteral("1403/02/15");
+        QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۳۰۲۱۵") << QStringLiteral("1403/02/15");
+        QTest::newRow("nothing typed") << QString() << QString();
+    }
+    void grid_date_column_is_masked()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, cell);
+        using column = line_grid::column;
+        column day{QStringLiteral("return_date"), QStringLiteral("تاريخ برگشت"), 10};
+        day.date = true;
+        line_grid grid(QStringLiteral("SSDBGrid1"), {day, column{QStringLiteral("note"), QStringLiteral("شرح"), 10}});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentCell(0, 0);
+        grid.editItem(grid.item(0, 0));
+        persian_date_edit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<persian_date_edit*>(QApplication::focusWidget())));
+        QCOMPARE(box->inputMask(), persian_date_edit(nullptr).inputMask());
+        box->setCursorPosition(0);
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!grid.indexWidget(grid.model()->index(0, 0)));
+        QCOMPARE(grid.cell(0, 0), cell);
+        QCOMPARE(grid.lines().size(), size_t(cell.isEmpty() ? 0 : 1));
+        // Lines read back with the blank mask show an empty date.
+        grid.set_lines({{empty_date_text, QStringLiteral("يك")}, {QStringLiteral("1403/02/15"), QStringLiteral("دو")}});
+        QCOMPARE(grid.cell(0, 0), QString());
+        QCOMPARE(grid.cell(1, 0), QStringLiteral("1403/02/15"));
+        grid.set_cell(1, 0, empty_date_text);
+        QCOMPARE(grid.cell(1, 0), QString());
+    }
+
     // A right-to-left grid draws a code in its left-to-right order, where
     // a left-to-right grid with the text set to the right draws it; a
     // Persian text keeps its right-to-left order.
@@ -530,6 +598,59 @@ private slots:
         QTest::keyClick(name, Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_VERIFY(!fields.box(QStringLiteral("mserial"))->hasFocus());
         QVERIFY(fields.changed());
+    }
+
+    // Enter in a grid cell's editor (a line, or an editable drop-down, whose
+    // line passes Enter on to the grid) takes the value into the cell,
+    // closes the editor and then moves to the next cell, the next row after
+    // the last column; the console hears nothing of an editor that does not
+    // belong to the grid.
+    void enter_leaves_a_grid_cell_data()
+    {
+        QTest::addColumn<bool>("drop_down");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("next_row");
+        QTest::addColumn<int>("next_column");
+        for (const bool drop_down : {false, true}) {
+            const QByteArray editor = drop_down ? "drop-down: " : "line: ";
+            QTest::newRow(editor + "first cell") << drop_down << 0 << 0 << 0 << 1;
+            QTest::newRow(editor + "second line, last column") << drop_down << 1 << 1 << 2 << 0;
+        }
+    }
+    void enter_leaves_a_grid_cell()
+    {
+        QFETCH(bool, drop_down);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, next_row);
+        QFETCH(int, next_column);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* grid = new QTableWidget(3, 2, &screen);
+        if (drop_down)
+            grid->setItemDelegate(new drop_down_delegate(grid));
+        layout->addWidget(grid);
+        install_enter_as_tab(&screen);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QApplication::setActiveWindow(&screen);
+        const QModelIndex cell = grid->model()->index(row, column);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QWidget* editor = nullptr;
+        QTRY_VERIFY((editor = grid->indexWidget(cell)) && editor->hasFocus());
+        auto* line = drop_down ? static_cast<QComboBox*>(editor)->lineEdit() : static_cast<QLineEdit*>(editor);
+        test::type_text(editor, QStringLiteral("پيگيري"));
+        QCOMPARE(line->text(), QStringLiteral("پيگيري"));
+        const test::console_watch console;
+        QTest::keyClick(editor, Qt::Key_Return);
+        // What the key set going runs before anything is looked at.
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(grid->currentIndex(), grid->model()->index(next_row, next_column));
+        QTRY_VERIFY(!grid->indexWidget(cell));
+        QCOMPARE(grid->item(row, column) ? grid->item(row, column)->text() : QString(), QStringLiteral("پيگيري"));
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
     }
 
     // A drop-down field: by its items' data when they carry data (a value

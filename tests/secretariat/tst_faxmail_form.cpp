@@ -1,10 +1,11 @@
 // The fax and e-mail register screens as a user works them, on the engine
 // under test: opened from their menu items at the opener's key, their
 // captions and tabs, new and save, the steps and the search over their own
-// register only, a line in the grid refusing the save, the refer button's
+// register only, a referred line refusing the save, the refer button's
 // checks in their order and the answer about a file.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -346,23 +348,55 @@ private slots:
         QCOMPARE(count(logged, {QStringLiteral("باطل نمودن"), words}), 1);
     }
 
-    // A line typed in the grid, not referred yet, keeps the header as it is.
-    void a_typed_line_refuses_the_save_data() { test::add_register_rows(); }
-    void a_typed_line_refuses_the_save()
+    // A stored document with a line typed in its grid, not referred yet,
+    // takes every change: the header, a file stored from the files tab, and
+    // then the referral itself. Once the line is referred the document and
+    // its files are kept, with the register's text.
+    void a_typed_line_keeps_nothing_back_data() { test::add_register_rows(); }
+    void a_typed_line_keeps_nothing_back()
     {
         QFETCH(sender_kind, kind);
         add_post(sara);
         add_subject(QStringLiteral("موضوع"));
         test::put_register_document(*conn_, kind, 1, QStringLiteral("ملاحظه"));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("fax.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("pdf") == 3);
+        file.close();
         auto form = open(kind, 1);
         activate(*form);
+        const QString table = sender_traits_of(kind).table;
         QVERIFY(form->line_grid()->grid()->enter_text(0, referral_lines_grid::recipient, sara));
         set_text(*form, QStringLiteral("mattach"), QStringLiteral("تغيير"));
         shown_.clear();
+        QVERIFY2(form->save(), qPrintable(shown_.join(u'|')));
+        QVERIFY(!shown_.contains(sender_texts::referred_save));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM %1").arg(table)).toString(), QStringLiteral("تغيير"));
+        // The typed line is still there, unsent.
+        QCOMPARE(form->line_grid()->new_lines().size(), size_t(1));
+        kit::file_grid* files = form->register_files()->grid();
+        files->set_row_path(0, file.fileName());
+        files->set_row_desc(0, QStringLiteral("فکس رسيده"));
+        shown_.clear();
+        QVERIFY2(files->store_row(0), qPrintable(shown_.join(u'|')));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM data_public WHERE sanad = 1")), 1);
+        files->set_ticked(0, true);
+        shown_.clear();
+        QVERIFY2(form->refer(), qPrintable(shown_.join(u'|')));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja WHERE mahal = ?"), {sara}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja_radif")), 1);
+        // Referred now: the header and the files keep as they are.
+        set_text(*form, QStringLiteral("mattach"), QStringLiteral("باز هم"));
+        shown_.clear();
         QVERIFY(!form->save());
         QVERIFY(shown_.contains(sender_texts::referred_save));
-        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM %1").arg(sender_traits_of(kind).table)).toString(),
-                 QStringLiteral("ملاحظه"));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM %1").arg(table)).toString(), QStringLiteral("تغيير"));
+        files->set_row_path(1, file.fileName());
+        files->set_row_desc(1, QStringLiteral("دوم"));
+        shown_.clear();
+        QVERIFY(!files->store_row(1));
+        QCOMPARE(shown_.value(0), fax_files_texts::referred_save);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM data_public WHERE sanad = 1")), 1);
     }
 
     // A new document has no line referred yet: it saves with the line typed

@@ -143,28 +143,25 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("subject");
-        QTest::addColumn<int>("typed_lines");
         QTest::addColumn<bool>("stored_line");
         QTest::addColumn<bool>("final");
         QTest::addColumn<QString>("message");
         const QString blank = QStringLiteral("    /  /  ");
         const QString d = QStringLiteral("1403/02/01");
         const QString s = QStringLiteral("موضوع");
-        QTest::newRow("final before the date") << blank << s << 1 << true << true << sender_texts::final_save;
-        QTest::newRow("no date before no subject") << blank << QString() << 1 << false << false << sender_texts::no_date;
-        QTest::newRow("no subject before the lines") << d << QString() << 1 << false << false << sender_texts::no_subject;
-        QTest::newRow("a line typed, not referred") << d << s << 1 << false << false << sender_texts::referred_save;
-        QTest::newRow("a referred line") << d << s << 0 << true << false << sender_texts::referred_save;
-        QTest::newRow("remarks may stay empty") << d << s << 0 << false << false << QString();
+        QTest::newRow("final before the date") << blank << s << true << true << sender_texts::final_save;
+        QTest::newRow("no date before no subject") << blank << QString() << false << false << sender_texts::no_date;
+        QTest::newRow("no subject before the lines") << d << QString() << true << false << sender_texts::no_subject;
+        QTest::newRow("a referred line") << d << s << true << false << sender_texts::referred_save;
+        QTest::newRow("remarks may stay empty") << d << s << false << false << QString();
         QTest::newRow("a subject too long, before everything")
-            << blank << QString(41, u'ب') << 1 << true << true
+            << blank << QString(41, u'ب') << true << true
             << QStringLiteral("موضوع") + sender_texts::too_long_head + QStringLiteral("40") + sender_texts::too_long_tail;
     }
     void checks_in_their_order()
     {
         QFETCH(QString, date);
         QFETCH(QString, subject);
-        QFETCH(int, typed_lines);
         QFETCH(bool, stored_line);
         QFETCH(bool, final);
         QFETCH(QString, message);
@@ -178,7 +175,7 @@ private slots:
             sender_store s(test::sender_login(*conn_), kind);
             const sender_document loaded = *s.find(1);
             sender_document shown = typed(date, subject, QString());
-            const store::save_outcome out = s.save(shown, &loaded, {}, {}, typed_lines);
+            const store::save_outcome out = s.save(shown, &loaded);
             QCOMPARE(out.message, message);
             QCOMPARE(out.ok(), message.isEmpty());
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), message.isEmpty() ? 2 : 1);

@@ -419,6 +419,136 @@ private slots:
         QVERIFY(lines->stored_at(1));
     }
 
+    // A cell of the referral grid still being typed into when the letter is
+    // saved or referred goes with the others, through the grid holding its
+    // editor: the console says nothing about an editor of another view.
+    void open_cell_kept_at_save_and_refer_data()
+    {
+        QTest::addColumn<bool>("refer");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        for (const bool refer : {false, true}) {
+            const QByteArray how = refer ? "refer, " : "save, ";
+            QTest::newRow(how + "first line, action") << refer << 0 << int(referral_lines_grid::action);
+            QTest::newRow(how + "second line, action") << refer << 1 << int(referral_lines_grid::action);
+            QTest::newRow(how + "second line, recipient") << refer << 1 << int(referral_lines_grid::recipient);
+        }
+    }
+    void open_cell_kept_at_save_and_refer()
+    {
+        QFETCH(bool, refer);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        add_post(ali);
+        add_post(sara);
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        auto form = open(1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        choice_grid* grid = form->line_grid()->grid();
+        QVERIFY(grid->enter_text(0, referral_lines_grid::recipient, ali));
+        if (row > 0 && column != referral_lines_grid::recipient)
+            QVERIFY(grid->enter_text(row, referral_lines_grid::recipient, sara));
+        const QString typed = column == referral_lines_grid::recipient ? sara : QStringLiteral("پيگيري شود");
+        const QModelIndex cell = grid->model()->index(row, column);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+        QVERIFY(box);
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        test::type_text(box->lineEdit(), typed);
+        shown_.clear();
+        const test::console_watch console;
+        // The buttons as the user presses them.
+        if (refer)
+            QVERIFY2(form->refer(), qPrintable(shown_.join(u'|')));
+        else
+            QTest::mouseClick(form->button(record_button::update), Qt::LeftButton);
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+        QCOMPARE(grid->rows().at(size_t(row)).at(column), typed);
+        if (refer) {
+            const QString stored = column == referral_lines_grid::recipient ? QStringLiteral("mahal") : QStringLiteral("aghdam");
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM kavon_arja WHERE radif = ?").arg(stored), {row}).toString(),
+                     typed);
+        } else {
+            QCOMPARE(shown_.value(0), record::texts::saved);
+        }
+    }
+
+    // A recipient picked from the drop-down's list and left with Enter, then
+    // an action typed into the second line and left with Enter: each value
+    // goes into its cell and Enter moves on, with nothing said on the
+    // console about an editor of another view; the letter then saves or
+    // refers both lines.
+    void picked_and_entered_cells_data()
+    {
+        QTest::addColumn<bool>("refer");
+        QTest::newRow("saved") << false;
+        QTest::newRow("referred") << true;
+    }
+    void picked_and_entered_cells()
+    {
+        QFETCH(bool, refer);
+        add_post(ali);
+        add_post(sara);
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        auto form = open(1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        choice_grid* grid = form->line_grid()->grid();
+        const test::console_watch console;
+        // The first line's recipient, picked.
+        const QModelIndex first = grid->model()->index(0, referral_lines_grid::recipient);
+        grid->setCurrentIndex(first);
+        grid->edit(first);
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(first));
+        QVERIFY(box);
+        box->setFocus();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        const int at = box->findText(ali);
+        QVERIFY(at >= 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(at, 0)).center());
+        QTRY_VERIFY(!list->isVisible());
+        QTest::keyClick(box, Qt::Key_Return);
+        // What the key set going runs before anything is looked at.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!grid->indexWidget(first));
+        QTRY_COMPARE(grid->currentIndex(), grid->model()->index(0, referral_lines_grid::recipient + 1));
+        QCOMPARE(grid->rows().at(0).at(referral_lines_grid::recipient), ali);
+        // The second line's action, typed.
+        QVERIFY(grid->enter_text(1, referral_lines_grid::recipient, sara));
+        const QModelIndex action = grid->model()->index(1, referral_lines_grid::action);
+        grid->setCurrentIndex(action);
+        grid->edit(action);
+        box = qobject_cast<QComboBox*>(grid->indexWidget(action));
+        QVERIFY(box);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        test::type_text(box->lineEdit(), QStringLiteral("پيگيري شود"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!grid->indexWidget(action));
+        QCOMPARE(grid->rows().at(1).at(referral_lines_grid::action), QStringLiteral("پيگيري شود"));
+        shown_.clear();
+        if (refer)
+            QVERIFY2(form->refer(), qPrintable(shown_.join(u'|')));
+        else
+            QTest::mouseClick(form->button(record_button::update), Qt::LeftButton);
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+        if (refer) {
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT mahal FROM kavon_arja WHERE radif = 0")).toString(), ali);
+            QCOMPARE(conn_->scalar(QStringLiteral("SELECT aghdam FROM kavon_arja WHERE radif = 1")).toString(),
+                     QStringLiteral("پيگيري شود"));
+        } else {
+            QCOMPARE(shown_.value(0), record::texts::saved);
+            QCOMPARE(grid->rows().size(), size_t(2));
+        }
+    }
+
     // Another station deleted an earlier letter, or changed or deleted the
     // shown one, after the screen showed it: the refer is refused with the
     // save's stale text, nothing is sent, and the screen shows again what

@@ -223,6 +223,88 @@ private slots:
         }
     }
 
+    // A referral line saved with a blank date holds the register's empty
+    // date, the same every blank form of the mask gives, and shows an
+    // empty cell when the letter is shown again.
+    void blank_line_dates_read_back_empty_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("return date, the blank mask") << "return_date" << empty_date_text;
+        QTest::newRow("return date, empty") << "return_date" << QString();
+        QTest::newRow("return date, the mask's digits left out") << "return_date" << empty_date_digits;
+        QTest::newRow("referral date, empty") << "arja_date" << QString();
+    }
+    void blank_line_dates_read_back_empty()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        auto form = open(letter_edition::secretariat);
+        type_new(*form, letter_edition::secretariat);
+        auto* grid = form->field_as<kit::line_grid>(QStringLiteral("SSDBGrid1"));
+        QVERIFY(grid);
+        const QString other = column == QLatin1String("arja_date") ? QStringLiteral("return_date") : QStringLiteral("arja_date");
+        grid->set_cell(0, grid->column_of(QStringLiteral("mahal")), QStringLiteral("مالي"));
+        grid->set_cell(0, grid->column_of(other), QStringLiteral("1403/02/02"));
+        grid->set_cell(0, grid->column_of(column), typed);
+        QCOMPARE(save_refusal(*form, grid), QString());
+        const QVariantList stored =
+            conn_->rows(QStringLiteral("SELECT %1, %2 FROM kavon_arja").arg(column, other)).front();
+        QVERIFY2(is_empty_date_text(stored.at(0).toString()), qPrintable(stored.at(0).toString()));
+        QCOMPARE(stored.at(1).toString(), QStringLiteral("1403/02/02"));
+        // Shown again from the register.
+        auto again = open(letter_edition::secretariat);
+        auto* shown = again->field_as<kit::line_grid>(QStringLiteral("SSDBGrid1"));
+        QCOMPARE(shown->lines().size(), size_t(1));
+        QCOMPARE(shown->cell(0, shown->column_of(column)), QString());
+        QCOMPARE(shown->cell(0, shown->column_of(other)), QStringLiteral("1403/02/02"));
+    }
+
+    // A cell still being typed into when the letter is saved goes with the
+    // others, through the grid that holds its editor: the console says
+    // nothing about editors of another view.
+    void open_cell_kept_at_save_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("first line, action") << 0 << "aghdam";
+        QTest::newRow("second line, action") << 1 << "aghdam";
+        QTest::newRow("second line, place") << 1 << "mahal";
+    }
+    void open_cell_kept_at_save()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, column);
+        auto form = open(letter_edition::secretariat);
+        type_new(*form, letter_edition::secretariat);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto* grid = form->field_as<kit::line_grid>(QStringLiteral("SSDBGrid1"));
+        QVERIFY(grid);
+        for (int r = 0; r <= row; ++r) {
+            grid->set_cell(r, grid->column_of(QStringLiteral("arja_date")), QStringLiteral("1403/02/02"));
+            grid->set_cell(r, grid->column_of(QStringLiteral("mahal")), QStringLiteral("مالي %1").arg(r));
+        }
+        const QString typed = QStringLiteral("پيگيري شود");
+        const QModelIndex cell = grid->model()->index(row, grid->column_of(column));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QWidget* editor = grid->indexWidget(cell);
+        QVERIFY(editor);
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            line = box->lineEdit();
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        test::type_text(line, typed);
+        const test::console_watch console;
+        QCOMPARE(save_refusal(*form, grid), QString());
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT %1 FROM kavon_arja WHERE radif = ?").arg(column), {row}).toString(),
+                 typed);
+    }
+
     // A subject typed into the box that takes only the list's entries:
     // anything not in the list is refused with the invalid-value text in
     // both editions; an entry typed by hand (in either form of yeh) is

@@ -10,6 +10,41 @@
 
 namespace kavon::test {
 
+namespace {
+console_watch* watching = nullptr;
+} // namespace
+
+console_watch::console_watch()
+{
+    Q_ASSERT(!watching);
+    watching = this;
+    before_ = qInstallMessageHandler(&console_watch::keep);
+}
+
+console_watch::~console_watch()
+{
+    qInstallMessageHandler(before_);
+    watching = nullptr;
+}
+
+QStringList console_watch::said(const QString& part) const
+{
+    QStringList out;
+    for (const QString& s : said_)
+        if (s.contains(part))
+            out << s;
+    return out;
+}
+
+void console_watch::keep(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!watching)
+        return;
+    watching->said_ << text;
+    if (watching->before_)
+        watching->before_(type, context, text);
+}
+
 void when_modal(std::function<void(QWidget*)> act, modal_wait wait)
 {
     auto* poll = new QTimer;

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSize>
+#include <QStringList>
+#include <QtMessageHandler>
 #include <functional>
 
 #include "services/ui/form_host.h"
@@ -50,6 +52,23 @@ inline QWidget* open_child(QMdiArea* area, const QString& form)
             return sub->widget();
     return nullptr;
 }
+
+// Keeps what Qt writes on the console (warnings and the rest) while it
+// lives, passing it on to the handler it found; one at a time.
+class console_watch {
+public:
+    console_watch();
+    ~console_watch();
+    console_watch(const console_watch&) = delete;
+    console_watch& operator=(const console_watch&) = delete;
+    // The messages so far that hold `part`.
+    QStringList said(const QString& part) const;
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    QtMessageHandler before_ = nullptr;
+    QStringList said_;
+};
 
 // Types text into a widget as key presses carrying the characters (QTest's
 // own clicks know ASCII only).

@@ -1,0 +1,73 @@
+// A cell editor left open when a screen saves, refers or closes: its text
+// is taken into its own grid's cell and the editor closed, and no other
+// view is told about it, also where one delegate serves several grids.
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "kit/grid/open_editors.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_main.h"
+
+using namespace kavon;
+
+class tst_open_editors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typed_text_goes_to_its_own_grid_data()
+    {
+        QTest::addColumn<bool>("shared_delegate");
+        QTest::addColumn<int>("grid");   // the grid holding the editor
+        QTest::addColumn<int>("row");
+        QTest::newRow("own delegates, first grid") << false << 0 << 0;
+        QTest::newRow("own delegates, second grid, second row") << false << 1 << 1;
+        QTest::newRow("one delegate, first grid") << true << 0 << 1;
+        QTest::newRow("one delegate, second grid") << true << 1 << 1;
+    }
+    void typed_text_goes_to_its_own_grid()
+    {
+        QFETCH(bool, shared_delegate);
+        QFETCH(int, grid);
+        QFETCH(int, row);
+        QWidget screen;
+        auto* column = new QVBoxLayout(&screen);
+        QTableWidget* grids[2];
+        for (QTableWidget*& g : grids) {
+            g = new QTableWidget(3, 2, &screen);
+            column->addWidget(g);
+        }
+        if (shared_delegate) {
+            auto* one = new QStyledItemDelegate(&screen);
+            grids[0]->setItemDelegate(one);
+            grids[1]->setItemDelegate(one);
+        }
+        screen.resize(400, 400);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTableWidget* editing = grids[grid];
+        const QModelIndex cell = editing->model()->index(row, 1);
+        editing->setCurrentIndex(cell);
+        editing->edit(cell);
+        auto* line = qobject_cast<QLineEdit*>(editing->indexWidget(cell));
+        QVERIFY(line);
+        line->setFocus();
+        line->setText(QStringLiteral("پيگيري شود"));
+        const test::console_watch console;
+        kit::commit_open_editors(&screen);
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+        QCOMPARE(editing->item(row, 1) ? editing->item(row, 1)->text() : QString(), QStringLiteral("پيگيري شود"));
+        QVERIFY(!editing->indexWidget(cell));
+        QTableWidget* other = grids[1 - grid];
+        for (int r = 0; r < other->rowCount(); ++r)
+            QVERIFY(!other->item(r, 1));
+        // Nothing open any more: a second pass changes nothing.
+        kit::commit_open_editors(&screen);
+        QCOMPARE(console.said(QStringLiteral("does not belong to this view")), QStringList());
+    }
+};
+
+KAVON_TEST_MAIN(tst_open_editors)
+#include "tst_open_editors.moc"
