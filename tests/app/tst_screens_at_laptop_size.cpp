@@ -28,6 +28,7 @@
 #include "app/printing/print_command.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
@@ -339,6 +340,31 @@ private slots:
             if (!list->isColumnHidden(c))
                 shown_headings << list->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(shown_headings.mid(0, 2), headings);
+    }
+
+    // A look-up box's list opens under the box from its right edge and
+    // reaches leftwards, however wide the list.
+    void lists_open_from_the_right_edge()
+    {
+        QWidget holder;
+        holder.setLayoutDirection(Qt::RightToLeft);
+        holder.setGeometry(300, 200, 400, 80);
+        auto* box = new kit::pick_box(&holder);
+        box->setGeometry(100, 20, 150, 24);
+        box->source = [] {
+            return std::vector<kit::pick_box::choice>{{QStringLiteral("1"), u("نام بسيار بلند يك شخص حقيقي")},
+                                                      {QStringLiteral("2"), u("ب")}};
+        };
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        box->view()->setMinimumWidth(box->width() + 200);
+        box->showPopup();
+        QWidget* popup = box->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const int box_right = box->mapToGlobal(QPoint(box->width(), 0)).x();
+        QCOMPARE(popup->geometry().right() + 1, box_right);
+        QVERIFY(popup->geometry().left() < box->mapToGlobal(QPoint(0, 0)).x());
+        box->hidePopup();
     }
 
     void register_row_at_the_right_edge_data()
