@@ -211,7 +211,10 @@ void record_screen::build()
         layout->addStretch(1);
         own_pages_.push_back(page);
         if (inner_tabs_) {
+            // The inner tab's frame is the page's edge.
             layout->setContentsMargins(4, 4, 4, 4);
+            if (QLayout* inside = declared_page->layout())
+                inside->setContentsMargins(0, 0, 0, 0);
             auto* scroll = new page_scroll(inner_tabs_);
             scroll->setObjectName(QStringLiteral("inner_scroll%1").arg(n));
             scroll->setWidgetResizable(true);
