@@ -34,6 +34,7 @@
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
+#include "services/ui/whole_captions.h"
 #include "tests/secretariat/letter_fixture.h"
 #include "tests/secretariat/sender_screen_fixture.h"
 #include "tests/support/admin_session.h"
@@ -340,6 +341,49 @@ private slots:
             if (!list->isColumnHidden(c))
                 shown_headings << list->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(shown_headings.mid(0, 2), headings);
+    }
+
+    // A window, a dialog or a screen in the main window's area, is as wide
+    // as its caption needs, so the caption is not cut.
+    void captions_whole_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("screen in the area") << true;
+    }
+
+    void captions_whole()
+    {
+        QFETCH(bool, child);
+        install_whole_captions();
+        const QString caption = u("فرم قطعي نمودن نامه هاي وارده & اتوماسيون اداري");
+        auto* form = new QWidget;
+        form->setWindowTitle(caption);
+        form->resize(180, 120);
+        QWidget* window = form;
+        if (child) {
+            window = area()->addSubWindow(form);
+        } else {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->setWindowFlags(Qt::Dialog);
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        QCoreApplication::processEvents();
+        QVERIFY2(window->width() >= caption_width(window, caption),
+                 qPrintable(QStringLiteral("%1 < %2").arg(window->width()).arg(caption_width(window, caption))));
+        // Retitled to a longer caption, it widens again.
+        const QString longer = caption + u(" و پيگيري مكاتبات");
+        window->setWindowTitle(longer);
+        QCoreApplication::processEvents();
+        QVERIFY(window->width() >= caption_width(window, longer));
+        if (child) {
+            // Within the area.
+            QVERIFY(area()->viewport()->rect().contains(window->geometry()));
+        }
+        window->close();
+        if (!child)
+            QCoreApplication::processEvents();
     }
 
     // A look-up box's list opens under the box from its right edge and
