@@ -30,6 +30,7 @@
 #include "services/notice/notice_service.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
+#include "services/ui/whole_captions.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -72,6 +73,7 @@ int run_kavon()
     install_error_reporter();
     apply_application_look();
     install_escape_closer();
+    install_whole_captions();
     login_state& state = current_login();
     prepare_before_login(state);
     // The document kinds' codes are stored data: a build whose declarations

@@ -22,6 +22,7 @@
 #include "documents/posts/recipient_rule.h"
 #include "documents/widgets/choice_grid.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::documents {
 
@@ -108,12 +109,8 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
     buttons->addWidget(pick_);
     buttons->addStretch();
     buttons_ = buttons;
-    // Room for a few referrals whatever else shares the page: a screen
-    // short of room scrolls its body instead of cutting the second line.
-    constexpr int rows_in_view = 2;
-    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height()
-                            + rows_in_view * grid_->verticalHeader()->defaultSectionSize()
-                            + grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth());
+    // Room for a few referrals whatever else shares the page.
+    keep_rows_in_view(grid_, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_, 1);

@@ -145,6 +145,7 @@ public:
         else
             setCurrentIndex(std::max(0, findText(shown)));
         QComboBox::showPopup();
+        align_popup_to_box(this);
     }
 
 private:
@@ -235,6 +236,7 @@ public:
             read_rows();
         narrowed_ = false;
         QComboBox::showPopup();
+        align_popup_to_box(this);
     }
 
     QString chosen_code;

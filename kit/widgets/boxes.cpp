@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
+#include <QScreen>
 #include <QTimer>
 #include <QTableView>
 #include <QTimer>
@@ -317,6 +318,21 @@ void pick_box::showPopup()
     if (before_popup)
         before_popup();
     QComboBox::showPopup();
+    align_popup_to_box(this);
+}
+
+void align_popup_to_box(QComboBox* box)
+{
+    QWidget* popup = box->view() ? box->view()->window() : nullptr;
+    if (!popup || !popup->isVisible() || popup == box->window() || !box->isRightToLeft())
+        return;
+    const QPoint right = box->mapToGlobal(QPoint(box->width(), 0));
+    int x = right.x() - popup->width();
+    if (QScreen* screen = box->screen()) {
+        const QRect room = screen->availableGeometry();
+        x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - popup->width()));
+    }
+    popup->move(x, popup->y());
 }
 
 void pick_box::hidePopup()
