@@ -116,6 +116,15 @@ void forget_form_keys()
     last_keys().clear();
 }
 
+bool bring_open_form_to_front(const QString& name)
+{
+    QWidget* open = open_child(name);
+    if (!open)
+        return false;
+    show_form(open);
+    return true;
+}
+
 bool open_form(const QString& name, const form_args& asked)
 {
     if (!may_open_form(name))

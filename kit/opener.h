@@ -66,6 +66,9 @@ public:
 // screen: the right is checked here, where the screen opens, not only by a
 // disabled menu item.
 bool open_form(const QString& name, const form_args& args = {});
+// Brings the child screen `name` to the front when it is open; false when
+// it is not (nothing is opened).
+bool bring_open_form_to_front(const QString& name);
 
 // The last key a screen was opened with (invalid when none).
 QVariant last_form_key(const QString& name);

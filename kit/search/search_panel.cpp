@@ -21,6 +21,7 @@
 #include "database/store/typed_value.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
+#include "services/ui/popup_place.h"
 #include "services/login_state.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"

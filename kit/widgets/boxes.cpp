@@ -20,6 +20,7 @@
 #include "services/ui/key_filters.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
+#include "services/ui/popup_place.h"
 
 namespace kavon::kit {
 
@@ -319,20 +320,6 @@ void pick_box::showPopup()
         before_popup();
     QComboBox::showPopup();
     align_popup_to_box(this);
-}
-
-void align_popup_to_box(QComboBox* box)
-{
-    QWidget* popup = box->view() ? box->view()->window() : nullptr;
-    if (!popup || !popup->isVisible() || popup == box->window() || !box->isRightToLeft())
-        return;
-    const QPoint right = box->mapToGlobal(QPoint(box->width(), 0));
-    int x = right.x() - popup->width();
-    if (QScreen* screen = box->screen()) {
-        const QRect room = screen->availableGeometry();
-        x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - popup->width()));
-    }
-    popup->move(x, popup->y());
 }
 
 void pick_box::hidePopup()

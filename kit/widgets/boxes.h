@@ -145,11 +145,6 @@ private:
 // below it. A several-line box keeps Enter for its new line.
 void install_enter_as_tab(QWidget* screen);
 
-// A right-to-left box's open list stands under the box from its right edge
-// and reaches leftwards (within the screen), as the box reads. Call it
-// after QComboBox::showPopup.
-void align_popup_to_box(QComboBox* box);
-
 // Tab walks the named children of `screen` in this order (a name not found,
 // or a widget that takes no focus by Tab, is passed over); every other
 // widget comes after the last of them, in its own order.

@@ -26,7 +26,9 @@
 #include "admin/admin_forms.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/printing/print_command.h"
+#include "documents/widgets/choice_grid.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
 #include "secretariat/secretariat_forms.h"
@@ -386,29 +388,64 @@ private slots:
             QCoreApplication::processEvents();
     }
 
-    // A look-up box's list opens under the box from its right edge and
-    // reaches leftwards, however wide the list.
+    // A look-up box's list, and a grid cell's, opens under the box from its
+    // right edge and reaches leftwards, however wide the list.
+    void lists_open_from_the_right_edge_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("look-up box") << "pick";
+        QTest::newRow("referral grid cell") << "choice grid";
+        QTest::newRow("line grid cell") << "line grid";
+    }
+
     void lists_open_from_the_right_edge()
     {
+        QFETCH(QString, box);
+        const QStringList names = {u("نام بسيار بلند يك شخص حقيقي"), u("ب")};
         QWidget holder;
         holder.setLayoutDirection(Qt::RightToLeft);
-        holder.setGeometry(300, 200, 400, 80);
-        auto* box = new kit::pick_box(&holder);
-        box->setGeometry(100, 20, 150, 24);
-        box->source = [] {
-            return std::vector<kit::pick_box::choice>{{QStringLiteral("1"), u("نام بسيار بلند يك شخص حقيقي")},
-                                                      {QStringLiteral("2"), u("ب")}};
-        };
+        holder.setGeometry(300, 200, 400, 160);
+        QComboBox* combo = nullptr;
+        QAbstractItemView* grid = nullptr;
+        if (box == QLatin1String("pick")) {
+            auto* pick = new kit::pick_box(&holder);
+            pick->setGeometry(100, 20, 150, 24);
+            pick->source = [names] {
+                return std::vector<kit::pick_box::choice>{{QStringLiteral("1"), names.at(0)},
+                                                          {QStringLiteral("2"), names.at(1)}};
+            };
+            combo = pick;
+        } else if (box == QLatin1String("choice grid")) {
+            documents::choice_grid::column c;
+            c.caption = u("گيرنده");
+            c.choices = names;
+            auto* g = new documents::choice_grid(QStringLiteral("lines"), {c}, &holder);
+            g->setGeometry(20, 20, 360, 120);
+            grid = g;
+        } else {
+            kit::line_grid::column c;
+            c.field = QStringLiteral("girandeh");
+            c.caption = u("گيرنده");
+            c.choices = [names] { return names; };
+            auto* g = new kit::line_grid(QStringLiteral("lines"), {c}, &holder);
+            g->setGeometry(20, 20, 360, 120);
+            grid = g;
+        }
         holder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&holder));
-        box->view()->setMinimumWidth(box->width() + 200);
-        box->showPopup();
-        QWidget* popup = box->view()->window();
+        if (grid) {
+            grid->edit(grid->model()->index(0, 0));
+            QTRY_VERIFY((combo = grid->findChild<QComboBox*>()) != nullptr);
+            QTRY_VERIFY(combo->isVisible());
+        }
+        combo->view()->setMinimumWidth(combo->width() + 200);
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
         QTRY_VERIFY(popup->isVisible());
-        const int box_right = box->mapToGlobal(QPoint(box->width(), 0)).x();
+        const int box_right = combo->mapToGlobal(QPoint(combo->width(), 0)).x();
         QCOMPARE(popup->geometry().right() + 1, box_right);
-        QVERIFY(popup->geometry().left() < box->mapToGlobal(QPoint(0, 0)).x());
-        box->hidePopup();
+        QVERIFY(popup->geometry().left() < combo->mapToGlobal(QPoint(0, 0)).x());
+        combo->hidePopup();
     }
 
     void register_row_at_the_right_edge_data()
