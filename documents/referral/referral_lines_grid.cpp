@@ -57,6 +57,8 @@ std::vector<choice_grid::column> columns_of(bool copies)
     shown(referral_lines_grid::referral_date, QStringLiteral("arja_date"));
     shown(referral_lines_grid::answer_date, QStringLiteral("return_date"));
     shown(referral_lines_grid::note, QStringLiteral("يادداشت پاسخ"));
+    shown(referral_lines_grid::approved, QStringLiteral("تاييد"));
+    shown(referral_lines_grid::not_approved, QStringLiteral("عدم تاييد"));
     return c;
 }
 
@@ -84,7 +86,8 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
                                                         : kind_.lines_named(line_table_);
     grid_ = new choice_grid(QStringLiteral("SSDBGrid_arja"), columns_of(lines && lines->name == QLatin1String("copy")),
                             this);
-    for (const column hidden : {inbox, recipient_old, action_old, priority_old, referral_date, answer_date})
+    for (const column hidden : {inbox, recipient_old, action_old, priority_old, referral_date, answer_date, approved,
+                                not_approved})
         grid_->setColumnHidden(hidden, true);
     const std::pair<column, int> widths[] = {{sender, 90},  {sent_at, 115}, {priority, 45},     {recipient, 110},
                                              {action, 130}, {answer, 170},  {answered_at, 115}, {voice, 65},
@@ -208,6 +211,11 @@ void referral_lines_grid::load(qint64 number)
         rows.push_back(std::move(cells));
     grid_->set_rows(rows);
     for (int r = 0; r < int(stored_.size()); ++r) {
+        // An unanswered line has neither tick.
+        const std::optional<bool> ok = stored_[size_t(r)].approved;
+        for (const column c : {approved, not_approved})
+            if (QTableWidgetItem* cell = grid_->item(r, c))
+                cell->setCheckState(ok && *ok == (c == approved) ? Qt::Checked : Qt::Unchecked);
         // Nothing of a sent line is typed again, its priority least of all.
         grid_->lock_row(r);
         add_cell_button(r, voice);
@@ -217,6 +225,12 @@ void referral_lines_grid::load(qint64 number)
     if (mode_ == mode::history)
         for (int r = int(stored_.size()); r < grid_->rowCount(); ++r)
             grid_->setRowHidden(r, true);
+}
+
+void referral_lines_grid::set_approvals_shown(bool on)
+{
+    grid_->setColumnHidden(approved, !on);
+    grid_->setColumnHidden(not_approved, !on);
 }
 
 void referral_lines_grid::set_mode(mode m)

@@ -54,6 +54,8 @@ public:
         referral_date,
         answer_date,
         note,
+        approved,       // "تاييد": an answer that approved the document
+        not_approved,   // "عدم تاييد"
         column_count
     };
 
@@ -72,6 +74,9 @@ public:
     mode lines_mode() const { return mode_; }
     // History: the times sent and answered shown as the dates alone.
     void set_dates_only(bool on) { dates_only_ = on; }
+    // History of a business document: the two ticks of each answered line,
+    // approved or not (hidden by default).
+    void set_approvals_shown(bool on);
     // The kind text a recipient's post must take (the kind's own post text
     // until set; an empty text admits every post in use).
     void set_recipient_kind_text(const QString& text);
