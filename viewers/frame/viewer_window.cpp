@@ -157,12 +157,14 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
     }
     tabs_->setCurrentIndex(0);
     pages_loaded_ = -1;
-    if (decl_.show)
-        decl_.show(*this);
+    // The layout file first: the columns the settings and the document
+    // decide are shown or hidden over it.
     if (!layouts_applied_ && !decl_.layout_files.isEmpty()) {
         layouts_applied_ = true;
         documents::apply_layout_file(lines_grid_, layout_folder_, decl_.layout_files.front());
     }
+    if (decl_.show)
+        decl_.show(*this);
     fill_histories();
     if (answer_) {
         answer_->setPlainText(rules_->earlier_answer());
