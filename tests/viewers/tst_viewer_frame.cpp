@@ -308,6 +308,126 @@ private slots:
                  fails ? QString() : QStringLiteral(" سند حسابداري به شماره پيگيري  12 ارسال شده از علي"));
     }
 
+    // A goods request approved from its viewer: the lines as shown (1, 2,
+    // a line without its item, 4) are stored as 1, 2 and 4, their own
+    // columns kept; amounts rounded as the descriptor says; rejected, only
+    // the answer is written, and the history only with its option.
+    void approves_a_request_data()
+    {
+        QTest::addColumn<int>("round");
+        QTest::addColumn<bool>("history_on_rejection");
+        QTest::addColumn<bool>("approve");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<int>("history");
+        const int away = int(rounding::half_away_from_zero);
+        const int even = int(rounding::half_to_even);
+        QTest::newRow("approved, half away from zero") << away << false << true << QStringLiteral("1.01") << 1;
+        QTest::newRow("approved, half to even") << even << false << true << QStringLiteral("1.00") << 1;
+        QTest::newRow("rejected") << away << false << false << QStringLiteral("7.00") << 0;
+        QTest::newRow("rejected, history on rejection") << away << true << false << QStringLiteral("7.00") << 1;
+    }
+
+    void approves_a_request()
+    {
+        QFETCH(int, round);
+        QFETCH(bool, history_on_rejection);
+        QFETCH(bool, approve);
+        QFETCH(QString, quantity);
+        QFETCH(int, history);
+        test::put_row(*g_.conn, QStringLiteral("stock_request"),
+                      {{QStringLiteral("serial"), 31}, {QStringLiteral("date"), QStringLiteral("1403/05/01")},
+                       {QStringLiteral("person"), QStringLiteral("p1")}, {QStringLiteral("tayid"), 0},
+                       {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")}, {QStringLiteral("batel"), 0},
+                       {QStringLiteral("company"), 1}});
+        for (const int radif : {1, 2, 3})
+            test::put_row(*g_.conn, QStringLiteral("stock_request_radif"),
+                          {{QStringLiteral("serial"), 31}, {QStringLiteral("radif"), radif}, {QStringLiteral("quantity"), 7},
+                           {QStringLiteral("quantity_ok"), 7}, {QStringLiteral("part"), QStringLiteral("P%1").arg(radif)},
+                           {QStringLiteral("center"), QString()}, {QStringLiteral("projeh"), QString()},
+                           {QStringLiteral("gharar"), QString()}, {QStringLiteral("description"), QString()},
+                           {QStringLiteral("company"), 1}, {QStringLiteral("dish"), QStringLiteral("ظرف %1").arg(radif)}});
+        test::referral_rows::refer(*g_.conn, 1, 20, 31, 9, test::sender, test::recipient);
+
+        viewer_descriptor d;
+        d.form = QStringLiteral("request_test_viewer");
+        d.kind = QStringLiteral("goods_request");
+        d.role = viewer_role::request_approver;
+        d.pictures = false;
+        d.load = [](connection&, short, qint64 key) {
+            viewer_document doc;
+            doc.found = true;
+            doc.key = doc.serial = key;
+            return doc;
+        };
+        viewers::request_approval a;
+        a.table = QStringLiteral("stock_request");
+        a.lines_table = QStringLiteral("stock_request_radif");
+        a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
+                          QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
+        a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+        a.round = rounding(round);
+        a.history_on_rejection = history_on_rejection;
+        a.history_kind = 10;
+        a.family_log = QStringLiteral("stock_carbar_control");
+        d.approval = a;
+
+        viewer_rules rules(d, *g_.conn, test::viewer_actor(), true);
+        rules.open(test::captured(0, 9, 31, 20), 31);
+        QVERIFY(rules.answer_enabled());
+        const auto line = [](const char* part, const char* amount) {
+            return kit::field_row{{QStringLiteral("part"), QString::fromLatin1(part)},
+                                  {QStringLiteral("quantity"), QString::fromLatin1(amount)},
+                                  {QStringLiteral("quantity_ok"), QString::fromLatin1(amount)},
+                                  {QStringLiteral("description"), QStringLiteral(" شرح ")}};
+        };
+        const std::vector<kit::field_row> shown = {line("P1", "1.005"), line("P2", "2"), line("  ", "5"), line("P4", "4")};
+        const answer_result out = rules.answer(approve, !approve, approve ? QStringLiteral("تاييد") : QStringLiteral("رد"), &shown);
+        QVERIFY2(out.written, qPrintable(out.message + (out.failure ? out.failure->description() : QString())));
+
+        QCOMPARE(g_.count(QStringLiteral("SELECT tayid FROM stock_request WHERE serial = 31")), approve ? 1 : 0);
+        QCOMPARE(g_.text(QStringLiteral("SELECT attach_ok FROM stock_request WHERE serial = 31")),
+                 approve ? QStringLiteral("تاييد") : QString());
+        const auto rows = g_.conn->rows(QStringLiteral("SELECT radif, part, quantity, dish, description FROM stock_request_radif "
+                                                       "WHERE company = 1 AND serial = 31 ORDER BY radif"));
+        QStringList stored;
+        for (const QVariantList& r : rows)
+            stored << QStringLiteral("%1 %2 %3 %4 %5").arg(r.at(0).toInt()).arg(r.at(1).toString().trimmed(),
+                                                       QString::number(r.at(2).toDouble(), 'f', 2),
+                                                       r.at(3).toString().trimmed(), r.at(4).toString().trimmed());
+        if (approve)
+            QCOMPARE(stored, (QStringList{QStringLiteral("1 P1 %1 ظرف 1 شرح").arg(quantity), "2 P2 2.00 ظرف 2 شرح",
+                                          "4 P4 4.00  شرح"}));
+        else
+            QCOMPARE(stored, (QStringList{"1 P1 7.00 ظرف 1 ", "2 P2 7.00 ظرف 2 ", "3 P3 7.00 ظرف 3 "}));
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM stock_sanad_save WHERE sanad = 31 AND no_sanad = 10")), history);
+        QCOMPARE(g_.text(QStringLiteral("SELECT attach FROM stock_carbar_control")),
+                 QStringLiteral(" درخواست کالا به شماره سريال  31 ارسال شده از علي پاسخ داده شد "));
+        QCOMPARE(g_.text(QStringLiteral("SELECT amal FROM stock_carbar_control")), QStringLiteral("پاسخ"));
+    }
+
+    // Rounding of a request's amounts, on the value's own digits.
+    void two_decimal_rounding_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("even");
+        QTest::newRow("1.005") << "1.005" << "1.01" << "1.00";
+        QTest::newRow("1.015") << "1.015" << "1.02" << "1.02";
+        QTest::newRow("1.0051") << "1.0051" << "1.01" << "1.01";
+        QTest::newRow("-2.125") << "-2.125" << "-2.13" << "-2.12";
+        QTest::newRow("grouped") << "1,234.5" << "1234.50" << "1234.50";
+        QTest::newRow("not a number") << "abc" << "0.00" << "0.00";
+    }
+
+    void two_decimal_rounding()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, away);
+        QFETCH(QString, even);
+        QCOMPARE(two_decimals(value, rounding::half_away_from_zero), away);
+        QCOMPARE(two_decimals(value, rounding::half_to_even), even);
+    }
+
     // Links: a number not 0 must exist, then the right, then 0 does
     // nothing (0 without the right is refused); the silent order says
     // nothing without the right or with 0, then names what is missing.

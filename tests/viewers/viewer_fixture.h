@@ -20,7 +20,8 @@ inline const QStringList viewer_tables = {
     QStringLiteral("hasab_setup"),  QStringLiteral("hasab_sanad_save"),  QStringLiteral("Kavon_inbox"),
     QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
     QStringLiteral("sale_book"),    QStringLiteral("stock_book"),        QStringLiteral("pictures"),
-    QStringLiteral("center"),       QStringLiteral("projeh")};
+    QStringLiteral("center"),       QStringLiteral("projeh"),            QStringLiteral("stock_request"),
+    QStringLiteral("stock_request_radif"), QStringLiteral("stock_sanad_save"), QStringLiteral("stock_carbar_control")};
 
 inline const QString recipient = QStringLiteral("مهدي");
 inline const QString sender = QStringLiteral("علي");

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kit/fields/field_decl.h"
@@ -73,12 +74,36 @@ enum class viewer_role {
     display_only,       // no item, no answer
 };
 
+// How an amount of a request line is rounded to two decimals.
+enum class rounding {
+    half_away_from_zero,   // as the display format shows it: 1.005 is 1.01
+    half_to_even,          // 1.005 is 1.00
+};
+
+// What approving a request writes with the answer, in its transaction: the
+// request's approval marks, its lines as the viewer shows them (rewritten
+// in place: a line's columns the viewer does not own keep what they hold),
+// the document history and the family's own log row.
+struct request_approval {
+    QString table;                 // the request ("stock_request"), keyed by company and serial
+    QString lines_table;           // its lines, keyed by company, serial and radif
+    QString code_column = QStringLiteral("part");   // a line without it is skipped, still counted
+    QStringList line_columns;      // the columns the lines write besides the code
+    QStringList amounts;           // of those, the amounts: two decimals, rounded by `round`
+    rounding round = rounding::half_away_from_zero;
+    bool history_on_rejection = false;   // the document history on a rejection too
+    int history_kind = 0;          // the document history (log_document_action); 0: none
+    QString history_action = QStringLiteral("ثبت");
+    QString family_log;            // the family's log, which gets the answer's log row again; empty: none
+};
+
 // What the answer's own writes of a role are given, inside its transaction.
 struct approval_context {
     qint64 key = 0;           // the document's key as shown
     QString answer;           // the stored answer (trimmed)
     bool approved = false;
     const viewer_document* document = nullptr;
+    const std::vector<kit::field_row>* lines = nullptr;   // the lines as the viewer shows them
 };
 
 struct viewer_descriptor {
@@ -96,7 +121,9 @@ struct viewer_descriptor {
     std::vector<viewer_link> links;
     QStringList layout_files;   // the grid layout files, in the order of the viewer's grids
     viewer_role role = viewer_role::answering;
-    // The request approver's writes, inside the answer's transaction.
+    // The request approver's declared writes, inside the answer's transaction.
+    std::optional<request_approval> approval{};
+    // Writes of the approver's own beyond the declared ones, after them.
     std::function<void(connection& conn, const approval_context& approval)> approve{};
     // The viewer's own part of the window (header, lines, totals) on the
     // first tab; and what it shows once the document is read.

@@ -1,10 +1,16 @@
 #include "viewers/frame/viewer_rules.h"
 
 #include "database/connection.h"
+#include "database/module_log.h"
 #include "database/store/declared_query.h"
+#include "database/store/replace_rows.h"
 #include "database/store/settings_row.h"
 #include "database/store/store_texts.h"
 #include "documents/cartable/cartable_lists.h"
+#include "services/data/document_history.h"
+#include "services/login_state.h"
+
+#include <QRegularExpression>
 
 namespace kavon::viewers {
 
@@ -78,7 +84,79 @@ QString viewer_rules::open(const std::optional<captured_item>& item, qint64 key)
     return message;
 }
 
-answer_result viewer_rules::answer(bool approved, bool rejected, const QString& text)
+QString two_decimals(const QVariant& value, rounding round)
+{
+    QString t = value.toString().trimmed().remove(u',');
+    bool negative = t.startsWith(u'-');
+    if (negative || t.startsWith(u'+'))
+        t.remove(0, 1);
+    const QString whole = t.section(u'.', 0, 0);
+    const QString fraction = t.section(u'.', 1);
+    bool ok = true;
+    for (const QChar c : whole + fraction)
+        ok = ok && c.isDigit() && c.unicode() < 128;
+    if (!ok || (whole.isEmpty() && fraction.isEmpty()) || t.count(u'.') > 1)
+        return QStringLiteral("0.00");
+    qint64 hundredths = whole.toLongLong() * 100 + fraction.left(2).leftJustified(2, u'0').toLongLong();
+    const QString rest = fraction.mid(2);
+    if (!rest.isEmpty()) {
+        const QChar first = rest.at(0);
+        const bool more = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        const bool above = first > u'5' || (first == u'5' && more);
+        const bool half = first == u'5' && !more;
+        if (above || (half && (round == rounding::half_away_from_zero || hundredths % 2 == 1)))
+            ++hundredths;
+    }
+    if (hundredths == 0)
+        negative = false;
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(hundredths / 100) + u'.'
+        + QString::number(hundredths % 100).rightJustified(2, u'0');
+}
+
+namespace {
+
+// The request's approval, its lines and its history, inside the answer.
+void write_approval(connection& conn, const request_approval& a, const documents::referral_actor& actor,
+                    const approval_context& c)
+{
+    if (c.approved) {
+        conn.exec(QStringLiteral("UPDATE %1 SET attach_ok = ?, tayid = 1, tayid_date = ?, person_ok = '', "
+                                 "name_person_ok = ? WHERE company = ? AND serial = ?")
+                      .arg(a.table),
+                  {c.answer, actor.today, actor.user_name.trimmed(), actor.company, c.key});
+        // Every line of the viewer counts; a line without its code is left out.
+        std::vector<QVariantList> rows;
+        const std::vector<kit::field_row>& lines = c.lines ? *c.lines : c.document->lines;
+        QStringList columns{a.code_column};
+        columns << a.line_columns;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const kit::field_row& line = lines[i];
+            const QString code = line.value(a.code_column).toString().trimmed();
+            if (code.isEmpty())
+                continue;
+            QVariantList row{int(i + 1), code};
+            for (const QString& col : a.line_columns)
+                row << (a.amounts.contains(col) ? QVariant(two_decimals(line.value(col), a.round).toDouble())
+                                                : QVariant(line.value(col).toString().trimmed()));
+            rows.push_back(row);
+        }
+        store::rewrite_lines(conn, a.lines_table,
+                             {{QStringLiteral("company"), actor.company}, {QStringLiteral("serial"), c.key}},
+                             QStringLiteral("radif"), columns, rows);
+    }
+    if (a.history_kind != 0 && (c.approved || a.history_on_rejection)) {
+        login_state state;
+        state.current_company = actor.company;
+        state.current_user_serial = actor.user_serial;
+        state.current_user_name = actor.user_name;
+        log_document_action(conn, state, c.key, a.history_kind, a.history_action);
+    }
+}
+
+} // namespace
+
+answer_result viewer_rules::answer(bool approved, bool rejected, const QString& text,
+                                   const std::vector<kit::field_row>* lines)
 {
     answer_result out;
     if (!answer_enabled_ || !item_) {
@@ -108,13 +186,24 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
     request.document = document_.key;
     request.answer = answer;
     request.ok = approved;
-    if (decl_.role == viewer_role::request_approver && decl_.approve) {
-        const viewer_document* shown = &document_;
-        const qint64 key = document_.key;
-        const auto approve = decl_.approve;
-        request.write_locked = [approve, shown, key, answer, approved](connection& conn,
-                                                                       const documents::cartable_item&) {
-            approve(conn, {key, answer, approved, shown});
+    if (decl_.role == viewer_role::request_approver && (decl_.approve || decl_.approval)) {
+        const approval_context context{document_.key, answer, approved, &document_, lines};
+        const documents::referral_actor actor = actor_;
+        const viewer_descriptor& d = decl_;
+        const documents::document_kind& k = kind();
+        request.write_locked = [context, actor, &d, &k](connection& conn, const documents::cartable_item& item) {
+            if (d.approval) {
+                write_approval(conn, *d.approval, actor, context);
+                // The family's own log gets the answer's log row too.
+                if (!d.approval->family_log.isEmpty())
+                    if (const documents::item_sentences* says = k.sentences_of(QStringLiteral("arja")))
+                        companies::write_log_row_to(conn, d.approval->family_log,
+                                                    {actor.user_serial, actor.user_name, actor.company}, actor.company,
+                                                    says->answer_word,
+                                                    documents::fill_sentence(says->answer, {item.sanad, item.faras, {}, {}}));
+            }
+            if (d.approve)
+                d.approve(conn, context);
         };
     }
     try {

@@ -53,6 +53,10 @@ struct link_result {
     qint64 key = 0;
 };
 
+// An amount of a request line as two decimals, rounded as asked; the
+// value's own text is rounded, never a double. Not a number: 0.
+QString two_decimals(const QVariant& value, rounding round);
+
 // A change-history row.
 struct change_row {
     QString carbar;
@@ -88,8 +92,10 @@ public:
     // The earlier answer of an item opened from the answered or the sent list.
     QString earlier_answer() const;
 
-    // The answer, once the user confirmed it.
-    answer_result answer(bool approved, bool rejected, const QString& text);
+    // The answer, once the user confirmed it; a request approver writes
+    // `lines` (the viewer's lines as shown; none: the document's).
+    answer_result answer(bool approved, bool rejected, const QString& text,
+                         const std::vector<kit::field_row>* lines = nullptr);
 
     // The rows of the change history, oldest first; none without a store.
     std::vector<change_row> change_history();
