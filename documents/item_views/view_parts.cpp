@@ -30,7 +30,8 @@ referral_lines_grid* history_grid(connection& conn, const referral_actor& actor,
                                   const QString& line_table, const history_look& look, qint64 number,
                                   QWidget* parent)
 {
-    auto* grid = new referral_lines_grid(conn, actor, kind, line_table, parent, referral_lines_grid::mode::history);
+    auto* grid =
+        new referral_lines_grid(conn, actor, kind, line_table, parent, referral_lines_grid::mode::history, look.approvals);
     grid->set_dates_only(look.dates_only);
     if (!look.sent_caption.isEmpty())
         if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::sent_at))
@@ -38,7 +39,6 @@ referral_lines_grid* history_grid(connection& conn, const referral_actor& actor,
     if (!look.note_caption.isEmpty())
         if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::note))
             head->setText(look.note_caption);
-    grid->set_approvals_shown(look.approvals);
     grid->load(number);
     return grid;
 }
