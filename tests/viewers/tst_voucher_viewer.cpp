@@ -4,6 +4,8 @@
 // ask for, the pages when their tab first shows, and its source buttons'
 // messages; answered, it closes and the cartable hears of it.
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include "documents/cartable/answered_items.h"
 #include "documents/cartable/cartable_opener.h"
 #include "kit/attach/page_set_panel.h"
+#include "kit/attach/image_panel.h"
+#include "services/reports/tiff_file.h"
 #include "services/ui/grid_layout.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/viewer_fixture.h"
@@ -237,25 +241,44 @@ private slots:
     }
 
     // Pages: read when their tab first shows; next and previous walk the
-    // pages that exist (1, 2, 5), an empty page counts.
+    // pages that exist (1, 2, 5), a TIFF page shows, an empty page counts
+    // and shows an empty viewer; the pages are decoded in memory, no file
+    // is written in the working folder.
     void pages_walk_the_pages_that_exist()
     {
+        QTemporaryDir work;
+        const QString tiff_path = work.filePath(QStringLiteral("page.tif"));
+        QVERIFY(write_tiff_image(png(90), tiff_path));
+        QFile tiff(tiff_path);
+        QVERIFY(tiff.open(QIODevice::ReadOnly));
+        const QByteArray tiff_bytes = tiff.readAll();
+        tiff.remove();
+        const QByteArray bytes[] = {png(40), tiff_bytes, QByteArray("")};
+        int at = 0;
         for (const int page : {1, 2, 5})
             test::put_row(*g_.conn, QStringLiteral("pictures"),
                           {{QStringLiteral("company"), 1}, {QStringLiteral("sanad"), 70}, {QStringLiteral("no_sanad"), 1},
-                           {QStringLiteral("radif"), page}, {QStringLiteral("picture"), page == 5 ? QByteArray("") : png(page * 40)}});
+                           {QStringLiteral("radif"), page}, {QStringLiteral("picture"), bytes[at++]}});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
         auto w = open(std::nullopt, 12);
         kit::page_set_panel* pages = w->pages();
         QCOMPARE(pages->page_count(), 0);   // not read before the tab shows
         w->tabs()->setCurrentWidget(pages);
         QCOMPARE(pages->current_page(), 1);
+        QVERIFY(pages->panel()->viewer()->has_image());
         pages->next();
         QCOMPARE(pages->current_page(), 2);
+        QVERIFY(pages->panel()->viewer()->has_image());   // the TIFF page
         pages->next();
         QCOMPARE(pages->current_page(), 5);
+        QVERIFY(!pages->panel()->viewer()->has_image());  // the empty page
         pages->previous();
         QCOMPARE(pages->current_page(), 2);
         QVERIFY(pages->held_pages() <= 1);
+        const QStringList left = QDir(work.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        QDir::setCurrent(before);
+        QCOMPARE(left, QStringList());
     }
 
     // The window's answer: a cancelled question writes nothing and keeps
