@@ -50,6 +50,8 @@ int main(int argc, char** argv)
             app.processEvents();
             rows = int(picker.shown_numbers().size());
         });
+        const double read = median_ms(rounds, [&](int) { rows = int(final_contracts(*conn, 1).size()); });
+        std::printf("engine %s: the contracts read in %.1f ms\n", qPrintable(test::engine_label()), read);
         contract_picker picker(*conn, 1);
         picker.show();
         app.processEvents();

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,12 +35,53 @@ std::vector<picked_contract> final_contracts(connection& conn, short company)
                 name << part;
         out.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), name.join(u' '), r.at(5).toString().trimmed()});
     }
-    // Numbers are codes: ordered bytewise on both engines.
-    std::stable_sort(out.begin(), out.end(), [](const picked_contract& a, const picked_contract& b) {
-        return a.number.toUtf8() < b.number.toUtf8();
-    });
-    return out;
+    // Numbers are codes: ordered bytewise on both engines (each key made once).
+    std::vector<std::pair<QByteArray, size_t>> keys;
+    keys.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        keys.emplace_back(out[i].number.toUtf8(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<picked_contract> sorted;
+    sorted.reserve(out.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(out[k.second]));
+    return sorted;
 }
+
+namespace {
+
+// The contracts as the grid reads them, held once.
+class contract_rows : public QAbstractTableModel {
+public:
+    contract_rows(std::vector<picked_contract> rows, QObject* parent) : QAbstractTableModel(parent), rows_(std::move(rows)) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : pick_column_count; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const picked_contract& p = rows_[size_t(index.row())];
+        switch (index.column()) {
+        case pick_number: return p.number;
+        case pick_date: return p.date;
+        case pick_person: return p.person_name;
+        default: return p.mozoh;
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QString captions[pick_column_count] = {QStringLiteral("شماره"), QStringLiteral("تاريخ"),
+                                                            QStringLiteral("طرف قرارداد"), QStringLiteral("موضوع")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < pick_column_count)
+            return captions[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    std::vector<picked_contract> rows_;
+};
+
+} // namespace
 
 contract_picker::contract_picker(connection& conn, short company, QWidget* parent) : QDialog(parent)
 {
@@ -64,25 +105,13 @@ contract_picker::contract_picker(connection& conn, short company, QWidget* paren
     }
     column->addLayout(boxes);
 
-    model_ = new QStandardItemModel(0, pick_column_count, this);
-    model_->setHorizontalHeaderLabels(
-        {QStringLiteral("شماره"), QStringLiteral("تاريخ"), QStringLiteral("طرف قرارداد"), QStringLiteral("موضوع")});
     std::vector<picked_contract> rows;
     try {
         rows = final_contracts(conn, company);
     } catch (const db_error& e) {
         report_db_error(e);
     }
-    model_->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const picked_contract& p = rows[size_t(r)];
-        const QString cells[pick_column_count] = {p.number, p.date, p.person_name, p.mozoh};
-        for (int c = 0; c < pick_column_count; ++c) {
-            auto* item = new QStandardItem(cells[c]);
-            item->setEditable(false);
-            model_->setItem(r, c, item);
-        }
-    }
+    model_ = new contract_rows(std::move(rows), this);
     grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
     grid_->set_source(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

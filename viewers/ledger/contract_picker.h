@@ -9,7 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
+class QAbstractItemModel;
 
 namespace kavon {
 class connection;
@@ -58,7 +58,7 @@ private:
     void filter_by(int column, const QString& typed);
     void follow_current();
 
-    QStandardItemModel* model_ = nullptr;
+    QAbstractItemModel* model_ = nullptr;
     kit::data_grid* grid_ = nullptr;
     QLineEdit* filters_[pick_column_count] = {};
     QLineEdit* number_ = nullptr;
