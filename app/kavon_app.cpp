@@ -48,6 +48,7 @@
 #include "centres/centres_forms.h"
 #include "parties/parties_forms.h"
 #include "items/items_forms.h"
+#include "viewers/viewers_forms.h"
 #include "masterdata/masterdata_forms.h"
 
 namespace kavon {
@@ -95,6 +96,7 @@ int run_kavon()
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
     register_secretariat_forms();
+    viewers::register_viewer_forms();
     register_sending_forms();
     // The item views record an answer's voice with the kit's recorder.
     documents::set_voice_recorder([](const QByteArray&, QWidget* owner) {

@@ -55,6 +55,10 @@ public:
     // Shows the record of `key`; false (nothing changed) while the screen
     // holds unsaved input.
     virtual bool show_opened_key(const QVariant& key) = 0;
+    // Shows what an opening asks for when the screen takes more than the
+    // key (a viewer: the cartable item it was opened for); the key alone
+    // unless the screen says otherwise.
+    virtual bool show_opened(const QVariantMap& args) { return show_opened_key(args.value(QStringLiteral("key"))); }
 };
 
 // Opens a screen by name through show_form: a child screen already open is
