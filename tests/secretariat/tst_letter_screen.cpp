@@ -122,6 +122,18 @@ class tst_letter_screen : public QObject {
         return form;
     }
 
+    // A stored incoming letter shown on its screen, with posts for ali
+    // and sara to refer it to.
+    std::unique_ptr<letter_form> shown_letter_for_two_posts()
+    {
+        add_post(ali);
+        add_post(sara);
+        add_letter(1, 12, QStringLiteral("قرارداد"));
+        auto form = open(1);
+        form->show();
+        return form;
+    }
+
     // The open child screen of that name in the document area.
     static letter_form* child(QMdiArea* area, const QString& name)
     {
@@ -439,11 +451,7 @@ private slots:
         QFETCH(bool, refer);
         QFETCH(int, row);
         QFETCH(int, column);
-        add_post(ali);
-        add_post(sara);
-        add_letter(1, 12, QStringLiteral("قرارداد"));
-        auto form = open(1);
-        form->show();
+        auto form = shown_letter_for_two_posts();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         choice_grid* grid = form->line_grid()->grid();
         QVERIFY(grid->enter_text(0, referral_lines_grid::recipient, ali));
@@ -490,11 +498,7 @@ private slots:
     void picked_and_entered_cells()
     {
         QFETCH(bool, refer);
-        add_post(ali);
-        add_post(sara);
-        add_letter(1, 12, QStringLiteral("قرارداد"));
-        auto form = open(1);
-        form->show();
+        auto form = shown_letter_for_two_posts();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());
         choice_grid* grid = form->line_grid()->grid();
