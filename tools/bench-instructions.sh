@@ -14,7 +14,8 @@
 # move with the machine's load, as a time does: use it where a timed
 # comparison of two builds is drowned by the noise of a shared machine.
 # Run a benchmark at a size valgrind finishes in minutes (its size
-# argument). The embedded engine only: a server's work is not in the count.
+# argument). On SQLite by default; with KAVON_TEST_ENGINE=pg (and
+# KAVON_TEST_PG) the count is this process's side only, not the server's.
 # KAVON_BENCH_JOBS runs that many at once (default: half the cores).
 # Prints, per function:
 #   <function> instructions (before B, after A) after/before: R ratio, goal < 1.10 ratio: met
@@ -31,7 +32,7 @@ shift
 [ "$#" -ge 1 ] || { echo "name at least one function after --" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed (apt install valgrind)" >&2; exit 2; }
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-export KAVON_TEST_ENGINE=sqlite
+export KAVON_TEST_ENGINE=${KAVON_TEST_ENGINE:-sqlite}
 jobs=${KAVON_BENCH_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 work=$(mktemp -d /tmp/kavon-bench-instructions-XXXXXX)
 trap 'rm -rf "$work"' EXIT
