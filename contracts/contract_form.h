@@ -1,0 +1,41 @@
+#pragma once
+#include "kit/record/record_screen.h"
+
+namespace kavon {
+struct login_state;
+namespace kit {
+class line_grid;
+}
+} // namespace kavon
+
+namespace kavon::contracts {
+
+// The contract screen `gharar_sanad` over the contract register: the
+// header's boxes on the entry tab (party, centre and project picked from
+// the shared lists, subject from base list 6, currency from base list 20),
+// the goods lines, the schedule and the deductions on their own tabs, the
+// list of every contract. A quoted contract keeps its number (the use is
+// said first); a final or quoted one is not deleted.
+class contract_form : public record::record_screen {
+    Q_OBJECT
+public:
+    explicit contract_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~contract_form() override;
+
+    static record::record_screen_declaration declaration();
+
+    kit::line_grid* goods() const;
+    kit::line_grid* schedule() const;
+    kit::line_grid* deductions() const;
+
+protected:
+    bool before_save(kit::field_row& row, bool adding) override;
+    QString delete_refusal(const QVariant& key) override;
+    record::record_rights rights_now() override;
+    void prepare_new() override;
+
+private:
+    login_state& state_;
+};
+
+} // namespace kavon::contracts
