@@ -1,0 +1,167 @@
+// The contract screen as a person uses it: a new contract typed into its
+// boxes and grids is stored with serial 1; a refusal names the first
+// failing check and keeps what was typed; a quoted contract says where it
+// is used before its delete is refused; another is deleted after the
+// question.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "contracts/contract_form.h"
+#include "contracts/contract_register.h"
+#include "database/connection.h"
+#include "database/store/usage_registry.h"
+#include "documents/kinds/document_kinds.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/line_grid.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::contracts;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+class tst_contract_form : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    // Puts a value into a declared box as typing and picking would.
+    void put(contract_form& form, const QString& box, const QVariant& value)
+    {
+        for (const kit::field_decl& d : form.declaration().fields)
+            if (d.box == box) {
+                kit::declared_fields::set_value(d, form.field(box), value);
+                return;
+            }
+        QFAIL(qPrintable(box));
+    }
+
+    void type_contract(contract_form& form, const QString& number)
+    {
+        form.append();
+        put(form, QStringLiteral("m_number"), number);
+        put(form, QStringLiteral("m_date"), QStringLiteral("1403/02/01"));
+        put(form, QStringLiteral("m_date_begin"), QStringLiteral("1403/02/02"));
+        put(form, QStringLiteral("m_date_end"), QStringLiteral("1403/12/01"));
+        put(form, QStringLiteral("m_person"), QStringLiteral("11"));
+        put(form, QStringLiteral("m_money"), qlonglong(2500000));
+        put(form, QStringLiteral("m_no"), u("خريد"));
+        put(form, QStringLiteral("m_situation"), u("در حال اجرا"));
+        form.goods()->set_lines({{QStringLiteral("101"), u("پيچ"), QStringLiteral("2.5"), QStringLiteral("1000"),
+                                  QStringLiteral("2500"), u("شرح")}});
+        form.schedule()->set_lines({{QStringLiteral("1403/03/01"), QStringLiteral("1000"), u("قسط اول")}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        QStringList tables{QStringLiteral("gharar_sanad"),       QStringLiteral("gharar_sanad_part"),
+                           QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
+                           QStringLiteral("gharar_sanad_save"),  QStringLiteral("gharar_setup"),
+                           QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
+                           QStringLiteral("file_person"),        QStringLiteral("center"),
+                           QStringLiteral("projeh"),             QStringLiteral("list_group"),
+                           QStringLiteral("list_desc"),          QStringLiteral("tables_status"),
+                           QStringLiteral("pictures"),           QStringLiteral("data_public"),
+                           QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
+                           QStringLiteral("carbar_control")};
+        for (const auto& h : contract_kind().hanging)
+            if (!tables.contains(h.table))
+                tables << h.table;
+        for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
+            if (!tables.contains(p.table))
+                tables << p.table;
+        tables << QStringLiteral("sale_book");
+        fixture_.create(*conn_, tables);
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        test::put_row(*conn_, QStringLiteral("stock_part"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("101")},
+                       {QStringLiteral("name"), u("پيچ")}});
+        test::put_row(*conn_, QStringLiteral("file_person"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("11")},
+                       {QStringLiteral("family"), u("احمدي")}});
+        state_ = test::admin_session(conn_, 1, 1);
+        current_login() = state_;
+        rights_result r;
+        r.held.insert(contract_rights::update.toUpper());
+        r.held.insert(contract_rights::remove.toUpper());
+        current_rights().set(r);
+        dialogues_.start();
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    void new_contract_is_stored()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-100"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT serial, number, person, money FROM gharar_sanad")).size(), size_t(1));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT serial FROM gharar_sanad WHERE number = ?"), {u("ق-100")}).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT amount FROM gharar_sanad_part WHERE serial = 1")).toLongLong(),
+                 qlonglong(2500));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM gharar_sanad_money WHERE serial = 1")).toString(),
+                 u("قسط اول"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("m_serial"))->text().trimmed(), QStringLiteral("1"));
+    }
+
+    // The first failing check is said with its tail and nothing is stored.
+    void refusal_keeps_the_input()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        put(form, QStringLiteral("m_situation"), QString());
+        QVERIFY(!form.save());
+        QCOMPARE(dialogues_.shown, QStringList{contract_texts::refusal(contract_texts::no_situation)});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad")).toInt(), 0);
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("m_number"))->text(), QStringLiteral("ق-1"));
+    }
+
+    // A quoted contract: the use, then the refusal; nothing goes. The
+    // other is deleted once the question is answered.
+    void quoted_contract_is_not_deleted()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        type_contract(form, QStringLiteral("ق-2"));
+        QVERIFY(form.save());
+        test::put_row(*conn_, QStringLiteral("hasab_sanad_radif"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("gharar"), u("ق-2")}});
+        dialogues_.shown.clear();
+        form.remove();
+        QCOMPARE(dialogues_.shown,
+                 (QStringList{u(" شماره قرارداد در حسابداري مالي داراي گردش ميباشد \r\r سند شماره 4"),
+                              contract_texts::quoted_remove}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad")).toInt(), 2);
+        form.go(record::step::first);
+        dialogues_.shown.clear();
+        form.remove();
+        QCOMPARE(dialogues_.shown.value(0), contract_texts::remove_question);
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT serial, number FROM gharar_sanad")).size(), size_t(1));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT serial FROM gharar_sanad")).toInt(), 1);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_contract_form)
+#include "tst_contract_form.moc"
