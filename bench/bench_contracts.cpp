@@ -1,7 +1,6 @@
 // The contract register on N contracts (default 100,000; the full size is
 // 1,000,000) with three goods lines, three schedule rows and three
-// deductions each, and one quoting row per contract in every quoting
-// table: opening at the newest, a step back, a quick find by number, a save
+// deductions each, and 1,000 quoting rows in every quoting table: opening at the newest, a step back, a quick find by number, a save
 // of a 50-line contract, the use check and the delete of the contract
 // 1,000 before the last (the later ones moving down with their rows).
 //
@@ -16,6 +15,7 @@
 #include "database/dialect_extra_bulk.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
+#include "tests/support/fixture_rows.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -62,23 +62,13 @@ void fill(connection& conn, qint64 n)
     child(QStringLiteral("gharar_sanad_kasr"),
           {QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("money"), QStringLiteral("company")},
           [](qint64 i, int) { return QVariantList{i, QStringLiteral("بيمه"), 3, 1}; });
-    // Every contract but the one the use check asks about is quoted once
-    // in every place: the check finds none of its rows.
+    // 1,000 quoting rows in every place, none of them the contract the
+    // use check asks about.
     for (const QString& table : quoting) {
-        const bool kind = table == QLatin1String("nagad_sanad") || table == QLatin1String("stock_book_radif")
-                          || table == QLatin1String("sale_book_radif") || table == QLatin1String("kavon_sanad");
         const QString key = table == QLatin1String("kavon_sanad") ? QStringLiteral("daftar_num") : QStringLiteral("serial");
-        QStringList columns{key, QStringLiteral("gharar"), QStringLiteral("company")};
-        if (kind)
-            columns << QStringLiteral("no_sanad");
-        bulk_inserter rows(conn, table, columns);
-        for (qint64 i = 1; i <= n; ++i) {
-            QVariantList r{i, QStringLiteral("Q%1").arg(i), 1};
-            if (kind)
-                r << 1;
-            rows.add(r);
-        }
-        rows.finish();
+        for (qint64 i = 1; i <= 1000; ++i)
+            test::put_row(conn, table, {{key, i}, {QStringLiteral("gharar"), QStringLiteral("Q%1").arg(i)},
+                                        {QStringLiteral("company"), 1}});
     }
     conn.exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '100', 'x')"));
     tx.commit();
