@@ -36,7 +36,8 @@ void tst_next_number::initTestCase()
     test::create_tables(*conn_, {QStringLiteral("gharar_sanad"), QStringLiteral("kavon_sanad"),
                                  QStringLiteral("control_request"), QStringLiteral("company")});
     for (const auto& [serial, company] : {std::pair{3, 1}, {7, 1}, {10, 2}})
-        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (?, ?)"), {serial, company});
+        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (?, ?, ?)"),
+                    {serial, QString::number(serial), company});
     // Letter register numbers run per company and letter kind.
     for (const auto& [number, company, kind] : {std::tuple{5, 1, 1}, {9, 1, 2}, {4, 2, 1}})
         conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, company, no_sanad) VALUES (?, ?, ?)"),
