@@ -140,7 +140,7 @@ void tst_next_number::two_writers_get_n_and_n_plus_1()
     {
         auto setup = connection::open(params);
         test::create_tables(*setup, {QStringLiteral("gharar_sanad")});
-        setup->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (41, 1)"));
+        setup->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (41, '41', 1)"));
     }
     std::promise<void> a_took;
     std::shared_future<void> a_took_f = a_took.get_future().share();
@@ -154,7 +154,8 @@ void tst_next_number::two_writers_get_n_and_n_plus_1()
             auto conn = connection::open(params);
             transaction tx(*conn);
             a_number = next_number(*conn, QStringLiteral("gharar_sanad"), QStringLiteral("serial"), {{QStringLiteral("company"), 1}});
-            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (?, 1)"), {a_number});
+            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (?, ?, 1)"),
+                       {a_number, QString::number(a_number)});
             a_took.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             a_committed_at = clock.elapsed();
@@ -171,7 +172,8 @@ void tst_next_number::two_writers_get_n_and_n_plus_1()
             transaction tx(*conn);
             b_number = next_number(*conn, QStringLiteral("gharar_sanad"), QStringLiteral("serial"), {{QStringLiteral("company"), 1}});
             b_took_at = clock.elapsed();
-            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (?, 1)"), {b_number});
+            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (?, ?, 1)"),
+                       {b_number, QString::number(b_number)});
             tx.commit();
         } catch (const std::exception& e) {
             b_error = QString::fromUtf8(e.what());

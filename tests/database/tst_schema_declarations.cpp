@@ -51,7 +51,9 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("kavon_auto_fax.company,serial"),
                                   QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
-                                  QStringLiteral("projeh_setup.company"), QStringLiteral("stock_part.company,number"),
+                                  QStringLiteral("projeh_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
+                                  QStringLiteral("gharar_sanad.company,number"), QStringLiteral("gharar_setup.company"),
+                                  QStringLiteral("stock_part.company,number"),
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
                                   QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
                                   QStringLiteral("kharid_setup.company"), QStringLiteral("person_setup.company")}));
@@ -186,7 +188,8 @@ void tst_schema_declarations::column_counts_data()
     QTest::newRow("gharar_sanad") << "gharar_sanad" << 59
                                 << QStringList{"serial(serial)", "number(number)", "date(date)",
                                                "company_final_number(company,final,number)",
-                                               "quoted_letter(kavon,no_kavon,company)"};
+                                               "quoted_letter(kavon,no_kavon,company)",
+                                               "company_serial(company,serial)", "company_number(company,number)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};
