@@ -2,8 +2,13 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "contracts/contract_register.h"
+#include "contracts/contract_views.h"
+#include "kit/grid/data_grid.h"
 #include "database/store/register_store.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
@@ -21,7 +26,18 @@ using kit::field_kind;
 
 namespace {
 
-enum tab { entry = 0, goods_tab = 1, schedule_tab = 2, deductions_tab = 3 };
+// The inner tabs below the header: its details first, then the lines.
+enum tab {
+    entry = 0,
+    remarks_tab = 1,
+    centre_tab = 2,
+    letter_tab = 3,
+    register_tab = 4,
+    goods_tab = 5,
+    schedule_tab = 6,
+    deductions_tab = 7,
+    supplement_tab = 8
+};
 
 QString l(const char* text) { return QString::fromLatin1(text); }
 QString u(const char* text) { return QString::fromUtf8(text); }
@@ -51,58 +67,55 @@ record::record_screen_declaration contract_form::declaration()
     d.reg = contract_register();
     d.table = QStringLiteral("gharar_sanad");
     d.key_column = QStringLiteral("serial");
-    d.key_box = QStringLiteral("m_serial");
+    d.key_box = QStringLiteral("mserial");
     d.right_key = contract_rights::update;
     d.escape_closes = false;
     d.delete_question = contract_texts::remove_question;
     d.save_as_new_question = contract_texts::save_as_new;
-    d.own_tabs = {u("كالا و خدمات"), u("نحوه دريافت / پرداخت مبلغ قرارداد"),
-                  u("کسر قانوني بمانند بيمه و ماليات و 000")};
+    d.inner_tabs = QStringLiteral("SSTab2");
+    d.own_tabs_while_adding = true;
+    d.own_tabs = {u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
+                  u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("متمم ها")};
     d.list_headers = {u("شماره سريال"), u("شماره قرارداد"), u("تاريخ قرارداد"), u("نوع قرارداد"), u("وضعيت"),
                       u("مبلغ قرارداد")};
     d.list_columns = {l("serial"), l("number"), l("date"), l("no"), l("situation"), l("money")};
 
-    const auto group = [](kit::field_decl f, const char* g) {
-        f.group = QString::fromLatin1(g);
-        return f;
-    };
-    kit::field_decl rasmi = kit::field(l("m_rasmi"), QString(), l("rasmi"), 0, field_kind::checks);
+    const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
+    kit::field_decl rasmi = kit::field(l("mrasmi"), QString(), l("rasmi"), 0, field_kind::checks);
     rasmi.choices = {u("قرارداد رسمي"), u("قرارداد غير رسمي")};
     d.fields = {
-        group(kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code), "g_head"),
-        group(kit::line_field(l("m_number"), u("شماره قرارداد"), l("number"), 20), "g_head"),
-        group(kit::line_field(l("m_number_main"), u("شماره قرارداد اصلي"), l("number_main"), 50), "g_head"),
-        group(rasmi, "g_head"),
-        group(kit::date_field(l("m_date"), u("تاريخ قرارداد"), l("date")), "g_head"),
-        group(kit::date_field(l("m_date_begin"), u("تاريخ شروع"), l("date_begin")), "g_head"),
-        group(kit::date_field(l("m_date_end"), u("تاريخ خاتمه"), l("date_end")), "g_head"),
-        group(kit::account_field(l("m_person"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
-                                 {l("serial"), l("name")}),
-              "g_head"),
-        group(kit::text_choice_field(l("m_no"), u("نوع قرارداد"), l("no"), contract_kinds()), "g_head"),
-        group(kit::text_choice_field(l("m_situation"), u("وضعيت"), l("situation"), contract_situations()), "g_head"),
-        group(kit::field(l("m_money"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_money"),
-        group(kit::line_field(l("m_dollar"), u("مبلغ ارز"), l("dollar"), 15), "g_money"),
-        group(masterdata::base_list_field(l("m_no_dollar"), u("نوع ارز"), l("no_dollar"), 20,
-                                          masterdata::list_store::list_group, 20),
-              "g_money"),
-        group(kit::field(l("m_dollar_change"), u("نرخ تبديل"), l("dollar_change"), 9, field_kind::amount), "g_money"),
-        group(kit::line_field(l("m_takhir"), u("جريمه تاخير"), l("takhir"), 50), "g_money"),
-        group(kit::line_field(l("m_payman"), u("پيمان"), l("payman"), 30), "g_money"),
-        group(masterdata::base_list_field(l("m_mozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc,
-                                          6),
-              "g_money"),
-        group(kit::account_field(l("m_center"), u("مركز"), l("center"), 5, lookup_list::center,
-                                 {l("center_code"), l("center_name")}),
-              "g_more"),
-        group(kit::account_field(l("m_projeh"), u("پروژه"), l("projeh"), 5, lookup_list::projeh,
-                                 {l("projeh_code"), l("projeh_name")}),
-              "g_more"),
-        group(kit::number_field(l("m_kavon"), u("رديف انديكاتور"), l("kavon"), 10), "g_more"),
-        group(kit::text_choice_field(l("m_no_kavon"), u("نوع نامه"), l("no_kavon"),
-                                     {u("وارده"), u("صادره"), u("داخلي")}),
-              "g_more"),
-        group(kit::field(l("m_attach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), "g_more"),
+        kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code),
+        kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20),
+        kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")),
+        kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")),
+        kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")),
+        kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()),
+        kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()),
+        kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
+                           {l("serial"), l("name")}),
+        kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount),
+        kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50),
+        masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6),
+        kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30),
+        on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
+        on(kit::line_field(l("mnumber_main"), u("شماره قرارداد اصلي"), l("number_main"), 50), centre_tab),
+        on(kit::account_field(l("center_list"), u("مركز"), l("center"), 5, lookup_list::center,
+                              {l("center_code"), l("center_name")}),
+           centre_tab),
+        on(kit::account_field(l("projeh_list"), u("پروژه"), l("projeh"), 5, lookup_list::projeh,
+                              {l("projeh_code"), l("projeh_name")}),
+           centre_tab),
+        on(kit::number_field(l("MKAVON"), u("رديف انديكاتور"), l("kavon"), 10), letter_tab),
+        on(kit::text_choice_field(l("MNO_KAVON"), u("نوع نامه"), l("no_kavon"), {u("وارده"), u("صادره"), u("داخلي")}),
+           letter_tab),
+        on(kit::line_field(l("mdollar"), u("مبلغ ارز"), l("dollar"), 15), letter_tab),
+        on(masterdata::base_list_field(l("mNO_DOLLAR"), u("نوع ارز"), l("no_dollar"), 20,
+                                       masterdata::list_store::list_group, 20),
+           letter_tab),
+        on(kit::field(l("mdollar_change"), u("نرخ تبديل"), l("dollar_change"), 9, field_kind::amount), letter_tab),
+        on(rasmi, register_tab),
+        // A box no step fills or reads.
+        on(kit::field(l("Text1"), QString(), QString(), 0, field_kind::notes), supplement_tab),
     };
 
     using column = kit::line_grid::column;
@@ -112,23 +125,23 @@ record::record_screen_declaration contract_form::declaration()
     column name{l("part_name"), item_captions[1], 40};
     name.list = kit::line_grid::pick_list{item_captions, 1, item_rows, {{0, 0}}};
     name.looked_up = true;
-    column quantity{l("quantity"), u("مقدار"), 15};
+    column quantity{l("quantity"), u("تعداد"), 15};
     quantity.number_keys = true;
     column fee{l("fee"), u("في"), 15};
     fee.number_keys = true;
     column amount{l("amount"), u("مبلغ"), 15};
     amount.number_keys = true;
-    d.fields.push_back(kit::lines_field(l("SSDBGrid_part"), QString(), contract_lines::goods,
-                                        {code, name, quantity, fee, amount, column{l("explain"), u("شرح"), 50}})
+    d.fields.push_back(kit::lines_field(l("SSDBGRID1"), QString(), contract_lines::goods,
+                                        {code, name, quantity, fee, amount, column{l("explain"), u("توضيحات"), 50}})
                            .on_tab(goods_tab));
     column due{l("date"), u("تاريخ"), 10};
     due.date = true;
     column money{l("money"), u("مبلغ"), 15};
     money.number_keys = true;
-    d.fields.push_back(kit::lines_field(l("SSDBGrid_money"), QString(), contract_lines::schedule,
-                                        {due, money, column{l("attach"), u("شرح"), 100}})
+    d.fields.push_back(kit::lines_field(l("SSDBGrid2"), QString(), contract_lines::schedule,
+                                        {due, money, column{l("attach"), u("توضيحات"), 100}})
                            .on_tab(schedule_tab));
-    column deduction{l("name"), u("نوع كسر"), 50};
+    column deduction{l("name"), u("نوع کسر"), 50};
     deduction.choices = [] {
         QStringList names;
         for (const QStringList& r : masterdata::base_list_rows(masterdata::list_store::list_group, 107)())
@@ -137,8 +150,8 @@ record::record_screen_declaration contract_form::declaration()
     };
     column deducted{l("money"), u("مبلغ"), 15};
     deducted.number_keys = true;
-    d.fields.push_back(kit::lines_field(l("SSDBGrid_kasr"), QString(), contract_lines::deductions,
-                                        {deduction, deducted, column{l("attach"), u("شرح"), 100}})
+    d.fields.push_back(kit::lines_field(l("SSDBGrid7"), QString(), contract_lines::deductions,
+                                        {deducted, deduction, column{l("attach"), u("توضيحات"), 100}})
                            .on_tab(deductions_tab));
     return d;
 }
@@ -148,15 +161,80 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
 {
     set_child_form(this);
     set_login(state);
-    if (auto* notes = field_as<QPlainTextEdit>(l("m_attach")))
+    if (auto* notes = field_as<QPlainTextEdit>(l("mattach")))
         notes->setMaximumHeight(70);
+    const auto grid = [this](const char* name, const QStringList& captions, QStandardItemModel*& model) {
+        model = new QStandardItemModel(0, int(captions.size()), this);
+        model->setHorizontalHeaderLabels(captions);
+        auto* view = new kit::data_grid(QString::fromLatin1(name));
+        view->set_source(model);
+        return view;
+    };
+    // The history under the official pair; the referral lines on a tab of
+    // their own beside it.
+    if (QWidget* page = own_tab_page(register_tab))
+        if (auto* layout = qobject_cast<QVBoxLayout*>(page->layout()))
+            layout->addWidget(grid("history", history_captions(), history_));
+    if (!history_) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(grid("history", history_captions(), history_));
+        if (inner_tabs())
+            inner_tabs()->insertTab(register_tab, page, u("سوابق ثبت"));
+    }
+    auto* referral_page = new QWidget;
+    auto* referral_layout = new QVBoxLayout(referral_page);
+    referral_layout->addWidget(grid("SSDBGrid_auto", referral_captions(), referrals_));
+    if (inner_tabs())
+        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
+                                u("اطلاعات اتوماسيون"));
+}
+
+QAbstractItemModel* contract_form::history() const { return history_; }
+QAbstractItemModel* contract_form::referrals() const { return referrals_; }
+
+namespace {
+void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from = -1)
+{
+    model->setRowCount(0);
+    for (const QStringList& r : rows) {
+        QList<QStandardItem*> cells;
+        for (int c = 0; c < r.size(); ++c) {
+            auto* item = new QStandardItem;
+            item->setEditable(false);
+            if (ticks_from >= 0 && c >= ticks_from)
+                item->setCheckState(r.at(c) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+            else
+                item->setText(r.at(c));
+            cells << item;
+        }
+        model->appendRow(cells);
+    }
+}
+} // namespace
+
+void contract_form::after_show(const kit::field_row& row)
+{
+    const qint64 serial = row.value(QStringLiteral("serial")).toLongLong();
+    connection& conn = kit::session_connection(state_);
+    fill(history_, history_rows(conn, state_.current_company, serial));
+    fill(referrals_, referral_rows(conn, state_.current_company, serial), 6);
+}
+
+void contract_form::clear_fields()
+{
+    record_screen::clear_fields();
+    if (history_)
+        history_->setRowCount(0);
+    if (referrals_)
+        referrals_->setRowCount(0);
 }
 
 contract_form::~contract_form() = default;
 
-kit::line_grid* contract_form::goods() const { return field_as<kit::line_grid>(l("SSDBGrid_part")); }
-kit::line_grid* contract_form::schedule() const { return field_as<kit::line_grid>(l("SSDBGrid_money")); }
-kit::line_grid* contract_form::deductions() const { return field_as<kit::line_grid>(l("SSDBGrid_kasr")); }
+kit::line_grid* contract_form::goods() const { return field_as<kit::line_grid>(l("SSDBGRID1")); }
+kit::line_grid* contract_form::schedule() const { return field_as<kit::line_grid>(l("SSDBGrid2")); }
+kit::line_grid* contract_form::deductions() const { return field_as<kit::line_grid>(l("SSDBGrid7")); }
 
 record::record_rights contract_form::rights_now()
 {
@@ -194,7 +272,7 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
             if (row.value(QStringLiteral("number")).toString().trimmed() != shown) {
                 show_message(contract_texts::number_kept);
                 row.insert(QStringLiteral("number"), shown);
-                if (auto* box = field_as<QLineEdit>(QStringLiteral("m_number")))
+                if (auto* box = field_as<QLineEdit>(QStringLiteral("mnumber")))
                     box->setText(shown);
             }
         }

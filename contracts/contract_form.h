@@ -1,10 +1,13 @@
 #pragma once
 #include "kit/record/record_screen.h"
 
+class QStandardItemModel;
+
 namespace kavon {
 struct login_state;
 namespace kit {
 class line_grid;
+class data_grid;
 }
 } // namespace kavon
 
@@ -27,15 +30,23 @@ public:
     kit::line_grid* goods() const;
     kit::line_grid* schedule() const;
     kit::line_grid* deductions() const;
+    // The read-only grids of the shown contract: its save history and its
+    // referral lines (ticks as check states).
+    QAbstractItemModel* history() const;
+    QAbstractItemModel* referrals() const;
 
 protected:
     bool before_save(kit::field_row& row, bool adding) override;
     QString delete_refusal(const QVariant& key) override;
     record::record_rights rights_now() override;
     void prepare_new() override;
+    void after_show(const kit::field_row& row) override;
+    void clear_fields() override;
 
 private:
     login_state& state_;
+    QStandardItemModel* history_ = nullptr;
+    QStandardItemModel* referrals_ = nullptr;
 };
 
 } // namespace kavon::contracts

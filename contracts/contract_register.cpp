@@ -88,33 +88,33 @@ std::optional<contract_refusal> field_refusal(const declared_row& row)
         return contract_refusal{contract_texts::refusal(reason), QString::fromLatin1(focus)};
     };
     if (row.text(number).trimmed().isEmpty())
-        return refuse(contract_texts::no_number, "m_number");
+        return refuse(contract_texts::no_number, "mnumber");
     if (blank_date(row.text(s("date"))))
-        return refuse(contract_texts::no_date, "m_date");
+        return refuse(contract_texts::no_date, "MDATE");
     if (blank_date(row.text(s("date_begin"))))
-        return refuse(contract_texts::no_begin, "m_date_begin");
+        return refuse(contract_texts::no_begin, "mdate_begin");
     if (blank_date(row.text(s("date_end"))))
-        return refuse(contract_texts::no_end, "m_date_end");
+        return refuse(contract_texts::no_end, "mdate_end");
     const QString party = row.text(s("person")).trimmed();
     if (party.isEmpty() || party == QLatin1String("0"))
-        return refuse(contract_texts::no_party, "m_person");
+        return refuse(contract_texts::no_party, "person_list");
     if (number_of(row.value(s("money"))) == 0)
-        return refuse(contract_texts::no_amount, "m_money");
+        return refuse(contract_texts::no_amount, "mmoney");
     if (row.text(s("no")).trimmed().isEmpty())
-        return refuse(contract_texts::no_kind, "m_no");
+        return refuse(contract_texts::no_kind, "mno");
     const bool currency = number_of(row.value(s("dollar"))) != 0;
     const bool type = !row.text(s("no_dollar")).trimmed().isEmpty();
     const bool rate = number_of(row.value(s("dollar_change"))) != 0;
     if (currency && !type)
-        return refuse(contract_texts::currency_no_type, "m_no_dollar");
+        return refuse(contract_texts::currency_no_type, "mNO_DOLLAR");
     if (currency && !rate)
-        return refuse(contract_texts::currency_no_rate, "m_dollar_change");
+        return refuse(contract_texts::currency_no_rate, "mdollar_change");
     if (!currency && type)
-        return refuse(contract_texts::type_no_currency, "m_no_dollar");
+        return refuse(contract_texts::type_no_currency, "mNO_DOLLAR");
     if (!currency && rate)
-        return refuse(contract_texts::rate_no_currency, "m_dollar_change");
+        return refuse(contract_texts::rate_no_currency, "mdollar_change");
     if (row.text(s("situation")).trimmed().isEmpty())
-        return refuse(contract_texts::no_situation, "m_situation");
+        return refuse(contract_texts::no_situation, "msituation");
     return std::nullopt;
 }
 
@@ -255,7 +255,7 @@ std::optional<contract_refusal> check_contract(connection& conn, short company, 
     if (std::optional<contract_refusal> r = field_refusal(record.row))
         return r;
     if (number_taken(conn, company, record.row.text(number), own, adding))
-        return contract_refusal{contract_texts::refusal(contract_texts::duplicate_number), QStringLiteral("m_number")};
+        return contract_refusal{contract_texts::refusal(contract_texts::duplicate_number), QStringLiteral("mnumber")};
     const auto goods = record.lines.constFind(contract_lines::goods);
     if (goods != record.lines.cend())
         return goods_refusal(conn, company, *goods);
@@ -335,7 +335,7 @@ std::shared_ptr<const store::register_decl> contract_register()
                                                                                      : row.text(number);
             if (number_taken(conn, company, kept, own, !stored))
                 return save_outcome::refused(contract_texts::refusal(contract_texts::duplicate_number),
-                                             QStringLiteral("m_number"));
+                                             QStringLiteral("mnumber"));
             const auto goods = lines.constFind(contract_lines::goods);
             if (goods != lines.cend())
                 if (std::optional<contract_refusal> r = goods_refusal(conn, company, *goods))
@@ -343,7 +343,7 @@ std::shared_ptr<const store::register_decl> contract_register()
             if (dates_in_order(rs.who()))
                 if (std::optional<QString> r = date_order_refusal(
                         conn, company, row.text(s("date")), stored ? std::optional<qint64>(own) : std::nullopt))
-                    return save_outcome::refused(*r, QStringLiteral("m_date"));
+                    return save_outcome::refused(*r, QStringLiteral("MDATE"));
             return std::nullopt;
         };
         d->hooks.after_save = [](store::register_store& rs, const declared_row& row, const declared_row* before) {

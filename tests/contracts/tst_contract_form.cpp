@@ -51,14 +51,14 @@ class tst_contract_form : public QObject {
     void type_contract(contract_form& form, const QString& number)
     {
         form.append();
-        put(form, QStringLiteral("m_number"), number);
-        put(form, QStringLiteral("m_date"), QStringLiteral("1403/02/01"));
-        put(form, QStringLiteral("m_date_begin"), QStringLiteral("1403/02/02"));
-        put(form, QStringLiteral("m_date_end"), QStringLiteral("1403/12/01"));
-        put(form, QStringLiteral("m_person"), QStringLiteral("11"));
-        put(form, QStringLiteral("m_money"), qlonglong(2500000));
-        put(form, QStringLiteral("m_no"), u("خريد"));
-        put(form, QStringLiteral("m_situation"), u("در حال اجرا"));
+        put(form, QStringLiteral("mnumber"), number);
+        put(form, QStringLiteral("MDATE"), QStringLiteral("1403/02/01"));
+        put(form, QStringLiteral("mdate_begin"), QStringLiteral("1403/02/02"));
+        put(form, QStringLiteral("mdate_end"), QStringLiteral("1403/12/01"));
+        put(form, QStringLiteral("person_list"), QStringLiteral("11"));
+        put(form, QStringLiteral("mmoney"), qlonglong(2500000));
+        put(form, QStringLiteral("mno"), u("خريد"));
+        put(form, QStringLiteral("msituation"), u("در حال اجرا"));
         form.goods()->set_lines({{QStringLiteral("101"), u("پيچ"), QStringLiteral("2.5"), QStringLiteral("1000"),
                                   QStringLiteral("2500"), u("شرح")}});
         form.schedule()->set_lines({{QStringLiteral("1403/03/01"), QStringLiteral("1000"), u("قسط اول")}});
@@ -120,7 +120,7 @@ private slots:
                  qlonglong(2500));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM gharar_sanad_money WHERE serial = 1")).toString(),
                  u("قسط اول"));
-        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("m_serial"))->text().trimmed(), QStringLiteral("1"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
     }
 
     // The first failing check is said with its tail and nothing is stored.
@@ -129,11 +129,11 @@ private slots:
         contract_form form(state_);
         form.show();
         type_contract(form, QStringLiteral("ق-1"));
-        put(form, QStringLiteral("m_situation"), QString());
+        put(form, QStringLiteral("msituation"), QString());
         QVERIFY(!form.save());
         QCOMPARE(dialogues_.shown, QStringList{contract_texts::refusal(contract_texts::no_situation)});
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad")).toInt(), 0);
-        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("m_number"))->text(), QStringLiteral("ق-1"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), QStringLiteral("ق-1"));
     }
 
     // A quoted contract: the use, then the refusal; nothing goes. The

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "contracts/contract_register.h"
+#include "contracts/contract_views.h"
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/register_store.h"
@@ -194,23 +195,23 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(column) << value << message << QString::fromLatin1(focus);
         };
         row("1 final", "final", QStringLiteral("1"), cr2(" سند قطعي شده ميباشد "), "");
-        row("2 number", "number", QStringLiteral("   "), cr2("شماره قرارداد  وارد نشده است "), "m_number");
-        row("3 date", "date", QStringLiteral("    /  /  "), cr2(" تاريخ قرارداد وارد نشده است "), "m_date");
-        row("4 start", "date_begin", QStringLiteral("    /  /  "), cr2(" تاريخ شروع قرارداد وارد نشده است "), "m_date_begin");
-        row("5 end", "date_end", QStringLiteral("    /  /  "), cr2(" تاريخ خاتمه قرارداد وارد نشده است "), "m_date_end");
-        row("6 party", "person", QString(), cr2("  طرف قرارداد مشخص نشده است "), "m_person");
-        row("7 amount", "money", qlonglong(0), cr2(" مبلغ قرارداد وارد نشده است "), "m_money");
-        row("8 kind", "no", QString(), cr2(" نوع قرارداد مشخص نشده است "), "m_no");
+        row("2 number", "number", QStringLiteral("   "), cr2("شماره قرارداد  وارد نشده است "), "mnumber");
+        row("3 date", "date", QStringLiteral("    /  /  "), cr2(" تاريخ قرارداد وارد نشده است "), "MDATE");
+        row("4 start", "date_begin", QStringLiteral("    /  /  "), cr2(" تاريخ شروع قرارداد وارد نشده است "), "mdate_begin");
+        row("5 end", "date_end", QStringLiteral("    /  /  "), cr2(" تاريخ خاتمه قرارداد وارد نشده است "), "mdate_end");
+        row("6 party", "person", QString(), cr2("  طرف قرارداد مشخص نشده است "), "person_list");
+        row("7 amount", "money", qlonglong(0), cr2(" مبلغ قرارداد وارد نشده است "), "mmoney");
+        row("8 kind", "no", QString(), cr2(" نوع قرارداد مشخص نشده است "), "mno");
         row("9 currency without type", "dollar", QStringLiteral("100"),
-            cr2(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است "), "m_no_dollar");
+            cr2(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است "), "mNO_DOLLAR");
         row("10 currency without rate", "dollar+type", QStringLiteral("100"),
-            cr2(" مبلغ ارز وارد شده است ولي نرخ تبديل مشخص نشده است "), "m_dollar_change");
+            cr2(" مبلغ ارز وارد شده است ولي نرخ تبديل مشخص نشده است "), "mdollar_change");
         row("11 type without currency", "no_dollar", QStringLiteral("دلار"),
-            cr2(" مبلغ ارز وارد نشده است ولي نوع ارز مشخص شده است "), "m_no_dollar");
+            cr2(" مبلغ ارز وارد نشده است ولي نوع ارز مشخص شده است "), "mNO_DOLLAR");
         row("12 rate without currency", "dollar_change", qlonglong(42000),
-            cr2(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است "), "m_dollar_change");
-        row("13 situation", "situation", QString(), cr2(" وضعيت قرارداد مشخص نشده است "), "m_situation");
-        row("14 duplicate", "number", QStringLiteral("ق-9"), cr2(" شماره قرارداد تکراري ميباشد "), "m_number");
+            cr2(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است "), "mdollar_change");
+        row("13 situation", "situation", QString(), cr2(" وضعيت قرارداد مشخص نشده است "), "msituation");
+        row("14 duplicate", "number", QStringLiteral("ق-9"), cr2(" شماره قرارداد تکراري ميباشد "), "mnumber");
         row("15 unknown item", "part", QStringLiteral("999"),
             QStringLiteral("خطا در خط 3\r كالا بطور صحيح وارد نشده است . "), "");
     }
@@ -343,7 +344,7 @@ private slots:
             QVERIFY2(out.ok(), qPrintable(out.message));
         } else {
             QCOMPARE(out.message, message);
-            QCOMPARE(out.focus, QStringLiteral("m_date"));
+            QCOMPARE(out.focus, QStringLiteral("MDATE"));
         }
     }
 
@@ -604,6 +605,83 @@ private slots:
         quote(table, QStringLiteral("12"), kind, 1);
         QCOMPARE(domain.first_use(*conn_, QStringLiteral("12"), 1).value_or(QStringLiteral("<none>")), message);
         QVERIFY(!domain.first_use(*conn_, QStringLiteral("120"), 1));
+    }
+
+    // The referral lines' ticks: both clear while the answer is blank,
+    // else the approval's or the refusal's; lines of another kind or serial
+    // are not the contract's.
+    void referral_ticks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("ok");
+        QTest::addColumn<QString>("approved");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("not answered, approved flag") << "  " << 1 << "" << "";
+        QTest::newRow("answered and approved") << "بله" << 1 << "1" << "";
+        QTest::newRow("answered, not approved") << "خير" << 0 << "" << "1";
+    }
+    void referral_ticks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, ok);
+        QFETCH(QString, approved);
+        QFETCH(QString, refused);
+        test::put_row(*conn_, QStringLiteral("kavon_auto_arja"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("no"), 30}, {QStringLiteral("daftar_num"), 4},
+                       {QStringLiteral("radif"), 1}, {QStringLiteral("faras"), QStringLiteral("علي")},
+                       {QStringLiteral("mahal"), QStringLiteral("مدير ")}, {QStringLiteral("pasokh"), answer},
+                       {QStringLiteral("ok"), ok}});
+        test::put_row(*conn_, QStringLiteral("kavon_auto_arja"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("no"), 29}, {QStringLiteral("daftar_num"), 4},
+                       {QStringLiteral("radif"), 1}});
+        const std::vector<QStringList> lines = referral_rows(*conn_, 1, 4);
+        QCOMPARE(lines.size(), size_t(1));
+        QCOMPARE(lines.front().value(0), QStringLiteral("علي"));
+        QCOMPARE(lines.front().value(2), QStringLiteral("مدير"));
+        QCOMPARE(lines.front().value(6), approved);
+        QCOMPARE(lines.front().value(7), refused);
+    }
+
+    // The history of a contract in the order of its times.
+    void history_in_time_order()
+    {
+        save_new(QStringLiteral("ق-1"));
+        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad_save (sanad, no_sanad, carbar, datetime, amal, company) "
+                                   "VALUES (1, 28, 'b', '1400/01/01  10:00:00', 'ثبت', 1)"));
+        const std::vector<QStringList> rows = history_rows(*conn_, 1, 1);
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows.front(), (QStringList{QStringLiteral("b"), QStringLiteral("ثبت"), QStringLiteral("1400/01/01  10:00:00")}));
+        QCOMPARE(rows.back().value(1), QStringLiteral("درج"));
+    }
+
+    // Two stations deleting two contracts at once leave the serials without
+    // a gap, every row following its contract.
+    void two_stations_delete()
+    {
+        for (int n = 1; n <= 5; ++n)
+            save_new(QStringLiteral("ق-%1").arg(n), QStringLiteral("1403/02/0%1").arg(n));
+        store::register_store s = contracts();
+        const std::optional<declared_record> fourth = s.load(4);
+        QString failure;
+        save_outcome theirs;
+        {
+            transaction tx(*conn_);
+            QVERIFY(s.remove(*s.load(2)).ok());
+            QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+                theirs = contracts(conn2).remove(*fourth);
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // Contract 4 moved to 3 meanwhile: the second delete is refused and
+        // deletes nothing.
+        QVERIFY(!theirs.ok());
+        QCOMPARE(rows(QStringLiteral("SELECT serial, number FROM gharar_sanad ORDER BY serial")),
+                 (QStringList{QStringLiteral("1|ق-1"), QStringLiteral("2|ق-3"), QStringLiteral("3|ق-4"),
+                              QStringLiteral("4|ق-5")}));
+        QCOMPARE(rows(QStringLiteral("SELECT DISTINCT serial FROM gharar_sanad_part ORDER BY serial")).size(), 4);
     }
 
     // The places are looked at in their order: the earlier one names the use.
