@@ -76,9 +76,13 @@ record::record_screen_declaration contract_form::declaration()
     d.own_tabs_while_adding = true;
     d.own_tabs = {u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
                   u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("متمم ها")};
-    d.list_headers = {u("شماره سريال"), u("شماره قرارداد"), u("تاريخ قرارداد"), u("نوع قرارداد"), u("وضعيت"),
-                      u("مبلغ قرارداد")};
-    d.list_columns = {l("serial"), l("number"), l("date"), l("no"), l("situation"), l("money")};
+    d.list_tab_caption = u("ليست اطلاعات ");
+    d.list_grid_name = QStringLiteral("SSDBGrid4");
+    d.list_headers = {u("سريال"),      u("شماره قرارداد"), u("تاريخ قرارداد"), u("نوع قرارداد"), u("وضعيت"),
+                      u("مبلغ قرارداد"), u("مركز"),          u("پروژه"),        u("پيمان"),      u("تاريخ شروع"),
+                      u("تاريخ خاتمه"),  u("موضوع قرارداد")};
+    d.list_columns = {l("serial"), l("number"),     l("date"),   l("no"),       l("situation"), l("money"),
+                      l("center"), l("projeh"),     l("payman"), l("date_begin"), l("date_end"),  l("mozoh")};
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
     kit::field_decl rasmi = kit::field(l("mrasmi"), QString(), l("rasmi"), 0, field_kind::checks);
@@ -153,6 +157,66 @@ record::record_screen_declaration contract_form::declaration()
     d.fields.push_back(kit::lines_field(l("SSDBGrid7"), QString(), contract_lines::deductions,
                                         {deducted, deduction, column{l("attach"), u("توضيحات"), 100}})
                            .on_tab(deductions_tab));
+    // The search: ranges compare as their texts (numbers and dates), the
+    // amount pair takes an empty or 0 bound as open.
+    using fk = kit::filter_decl::kind;
+    const auto party = [](const char* box, const char* caption, const char* column, lookup_list list) {
+        kit::filter_decl f = kit::equal_filter(l(box), u(caption), l(column));
+        f.what = fk::party;
+        f.read_parties = [list](const QString& typed) {
+            login_state& state = current_login();
+            connection& conn = kit::session_connection(state);
+            const auto rows = kit::session_lookup(conn, state).page(conn, list, typed);
+            const QString code = lookup_lists::code_column(list), name = lookup_lists::name_column(list);
+            std::vector<kit::filter_decl::named_code> out;
+            for (size_t r = 0; r < rows->rows.size(); ++r)
+                out.push_back({rows->value(r, code).toString().trimmed(), rows->value(r, name).toString().trimmed()});
+            return out;
+        };
+        return f;
+    };
+    const auto choice = [](const char* box, const char* caption, const char* column, QStringList texts) {
+        kit::filter_decl f = kit::equal_filter(l(box), u(caption), l(column));
+        f.what = fk::choice;
+        f.choices = std::move(texts);
+        return f;
+    };
+    kit::filter_decl numbers = kit::range_filter(l("mnumber1"), l("mnumber2"), l("SSCommand15"), u("از شماره قرارداد"),
+                                                 l("number"));
+    numbers.number = false;
+    kit::filter_decl amounts =
+        kit::range_filter(l("mmoney1"), l("mmoney2"), l("SSCommand6"), u("از مبلغ قرارداد"), l("money")).zero_is_open();
+    kit::filter_decl rasmi_pair = kit::pair_filter(l("mrasmi11"), u("قرارداد رسمي"), l("mrasmi21"), u("قرارداد غير رسمي"),
+                                                   l("rasmi"), kit::filter_decl::pair_kind::exclusive);
+    rasmi_pair.second_value = 2;
+    kit::filter_decl letter_row = kit::equal_filter(l("MKAVON1"), u("رديف انديكاتور"), l("kavon"));
+    letter_row.number = true;
+    d.search_filters = {
+        numbers,
+        kit::date_range_filter(l("mdate1"), l("mdate2"), l("SSCommand2"), u(" از تاريخ قرارداد"), l("date")),
+        kit::date_range_filter(l("mdate_begin1"), l("mdate_begin2"), l("SSCommand1"), u(" از تاريخ شروع"),
+                               l("date_begin")),
+        kit::date_range_filter(l("mdate_end1"), l("mdate_end2"), l("SSCommand5"), u(" از تاريخ خاتمه"), l("date_end")),
+        amounts,
+        kit::base_list_filter(l("mmozoh1"), u("موضوع"), l("mozoh"),
+                              masterdata::base_list_rows(masterdata::list_store::list_desc, 6), QString()),
+        party("person_list1", "طرف قرارداد", "person", lookup_list::file_person),
+        choice("mno1", "نوع قرارداد", "no", contract_kinds()),
+        choice("msituation1", "وضعيت", "situation", contract_situations()),
+        party("center_list1", "مركز", "center", lookup_list::center),
+        party("projeh_list1", "پروژه", "projeh", lookup_list::projeh),
+        kit::equal_filter(l("mtakhir1"), u("جريمه تاخير"), l("takhir")),
+        kit::contains_filter(l("mattach1"), u("ملاحظات"), l("attach")),
+        letter_row,
+        choice("MNO_KAVON1", "نوع نامه", "no_kavon", {u("وارده"), u("صادره"), u("داخلي")}),
+        kit::equal_filter(l("mnumber_main1"), u("قراداد اصلي"), l("number_main")),
+        rasmi_pair,
+        kit::equal_filter(l("mpayman1"), u("پيمان"), l("payman")),
+    };
+    d.search_before_list = true;
+    d.list_shows_result = true;
+    d.search_button_caption = u("محاسبه");
+    d.search_tab_caption = u(" جستجو ");
     return d;
 }
 
@@ -161,8 +225,6 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
 {
     set_child_form(this);
     set_login(state);
-    if (auto* notes = field_as<QPlainTextEdit>(l("mattach")))
-        notes->setMaximumHeight(70);
     const auto grid = [this](const char* name, const QStringList& captions, QStandardItemModel*& model) {
         model = new QStandardItemModel(0, int(captions.size()), this);
         model->setHorizontalHeaderLabels(captions);
@@ -188,6 +250,10 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     if (inner_tabs())
         inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
                                 u("اطلاعات اتوماسيون"));
+    // Asking for a box opens the screen at its first record: last, once
+    // the grids stand.
+    if (auto* notes = field_as<QPlainTextEdit>(l("mattach")))
+        notes->setMaximumHeight(70);
 }
 
 QAbstractItemModel* contract_form::history() const { return history_; }
@@ -215,6 +281,8 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 
 void contract_form::after_show(const kit::field_row& row)
 {
+    if (!history_ || !referrals_)
+        return;
     const qint64 serial = row.value(QStringLiteral("serial")).toLongLong();
     connection& conn = kit::session_connection(state_);
     fill(history_, history_rows(conn, state_.current_company, serial));

@@ -4,7 +4,9 @@
 // is used before its delete is refused; another is deleted after the
 // question.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include "access/user_rights.h"
@@ -15,6 +17,9 @@
 #include "documents/kinds/document_kinds.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
+#include "kit/search/search_panel.h"
+#include "database/store/register_store.h"
+#include "tests/support/store_login.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -77,7 +82,10 @@ private slots:
                            QStringLiteral("list_desc"),          QStringLiteral("tables_status"),
                            QStringLiteral("pictures"),           QStringLiteral("data_public"),
                            QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
-                           QStringLiteral("carbar_control")};
+                           QStringLiteral("carbar_control"),     QStringLiteral("File_setup"),
+                           QStringLiteral("stock_setup"),        QStringLiteral("center_setup"),
+                           QStringLiteral("projeh_setup"),       QStringLiteral("kharid_setup"),
+                           QStringLiteral("sale_setup")};
         for (const auto& h : contract_kind().hanging)
             if (!tables.contains(h.table))
                 tables << h.table;
@@ -134,6 +142,68 @@ private slots:
         QCOMPARE(dialogues_.shown, QStringList{contract_texts::refusal(contract_texts::no_situation)});
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad")).toInt(), 0);
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), QStringLiteral("ق-1"));
+    }
+
+    // Each filter alone lists the contracts it matches: numbers compare as
+    // text, an empty lower amount is no bound, the user's % and _ stay
+    // wildcards while a quote is only a quote, the official pair picks 1
+    // or 2.
+    void search_filters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("to_box");
+        QTest::addColumn<QString>("to_value");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("number 10 to 20") << "mnumber1" << "10" << "mnumber2" << "20" << QStringList{"1", "3"};
+        QTest::newRow("amount up to 5,000,000") << "mmoney1" << "" << "mmoney2" << "5000000" << QStringList{"1", "2"};
+        QTest::newRow("remarks with %") << "mattach1" << "a%c" << "" << "" << QStringList{"1", "4"};
+        QTest::newRow("remarks with _") << "mattach1" << "x_y" << "" << "" << QStringList{"2"};
+        QTest::newRow("remarks with a quote") << "mattach1" << "o'b" << "" << "" << QStringList{"3"};
+        QTest::newRow("official") << "mrasmi11" << "1" << "" << "" << QStringList{"1", "4"};
+        QTest::newRow("unofficial") << "mrasmi21" << "1" << "" << "" << QStringList{"2"};
+        QTest::newRow("nothing typed") << "" << "" << "" << "" << QStringList{"1", "2", "3", "4"};
+    }
+    void search_filters()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, to_box);
+        QFETCH(QString, to_value);
+        QFETCH(QStringList, found);
+        const struct {
+            const char* number;
+            qint64 money;
+            const char* attach;
+            int rasmi;
+        } stored[] = {{"100", 1000, "abc", 1}, {"9", 5000000, "x_y", 2}, {"15", 7000000, "o'b", 0}, {"7", 9000000, "a%c", 1}};
+        store::register_store contracts(*contract_register(), test::store_login(*conn_));
+        for (const auto& c : stored) {
+            store::declared_record r;
+            r.row = {{QStringLiteral("number"), QString::fromLatin1(c.number)}, {QStringLiteral("date"), QStringLiteral("1403/01/01")},
+                     {QStringLiteral("date_begin"), QStringLiteral("1403/01/01")}, {QStringLiteral("date_end"), QStringLiteral("1403/01/01")},
+                     {QStringLiteral("person"), QStringLiteral("11")}, {QStringLiteral("money"), c.money},
+                     {QStringLiteral("no"), u("خريد")}, {QStringLiteral("situation"), u("در حال اجرا")},
+                     {QStringLiteral("attach"), QString::fromLatin1(c.attach)}, {QStringLiteral("rasmi"), c.rasmi}};
+            QVERIFY(contracts.save(r, nullptr).ok());
+        }
+        contract_form form(state_);
+        form.show();
+        kit::search_panel* panel = form.search_panel();
+        QVERIFY(panel);
+        if (box.startsWith(QLatin1String("mrasmi"))) {
+            panel->findChild<QCheckBox*>(box)->setChecked(true);
+        } else if (!box.isEmpty()) {
+            panel->findChild<QLineEdit*>(box)->setText(value);
+            if (!to_box.isEmpty())
+                panel->findChild<QLineEdit*>(to_box)->setText(to_value);
+        }
+        form.search();
+        QStringList listed;
+        const QAbstractItemModel* list = form.list_grid()->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            listed << list->index(r, 0).data().toString().trimmed();
+        QCOMPARE(listed, found);
     }
 
     // A quoted contract: the use, then the refusal; nothing goes. The
