@@ -1,6 +1,7 @@
 #include "contracts/contract_form.h"
 
 #include <QLineEdit>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -250,10 +251,78 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     if (inner_tabs())
         inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
                                 u("اطلاعات اتوماسيون"));
+    // The quick-find boxes, hidden until a double-click asks for them.
+    for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
+                                        std::tuple{&number_find_, false, "find_num"}}) {
+        *box = new QLineEdit(entry_fields());
+        (*box)->setObjectName(l(name));
+        (*box)->hide();
+        QLineEdit* made = *box;
+        const bool serial_box = by_serial;
+        connect(made, &QLineEdit::editingFinished, this, [this, made, serial_box] { quick_find(made, serial_box); });
+    }
     // Asking for a box opens the screen at its first record: last, once
     // the grids stand.
     if (auto* notes = field_as<QPlainTextEdit>(l("mattach")))
         notes->setMaximumHeight(70);
+    for (const char* box : {"mserial", "mnumber"})
+        if (QWidget* w = field(l(box)))
+            w->installEventFilter(this);
+}
+
+bool contract_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
+        QLineEdit* find = watched == field(l("mserial")) ? serial_find_
+                          : watched == field(l("mnumber")) ? number_find_
+                                                             : nullptr;
+        if (find) {
+            find->clear();
+            find->setGeometry(static_cast<QWidget*>(watched)->geometry());
+            find->show();
+            find->raise();
+            find->setFocus();
+            return true;
+        }
+    }
+    return record_screen::eventFilter(watched, event);
+}
+
+void contract_form::quick_find(QLineEdit* box, bool by_serial)
+{
+    if (!box->isVisible())
+        return;
+    box->hide();
+    const QString typed = box->text().trimmed();
+    by_serial ? find_serial(typed) : find_number(typed);
+}
+
+void contract_form::find_serial(const QString& typed)
+{
+    const QString shown = field_as<QLineEdit>(l("mserial")) ? field_as<QLineEdit>(l("mserial"))->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == shown)
+        return;
+    const std::optional<qint64> found =
+        contracts::find_by_serial(kit::session_connection(state_), state_.current_company, typed);
+    if (!found) {
+        show_notice_text(contract_texts::no_such_serial);
+        return;
+    }
+    show_key(*found);
+}
+
+void contract_form::find_number(const QString& typed)
+{
+    const QString shown = field_as<QLineEdit>(l("mnumber")) ? field_as<QLineEdit>(l("mnumber"))->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == shown)
+        return;
+    const std::optional<qint64> found =
+        contracts::find_by_number(kit::session_connection(state_), state_.current_company, typed);
+    if (!found) {
+        show_notice_text(contract_texts::no_such_number);
+        return;
+    }
+    show_key(*found);
 }
 
 QAbstractItemModel* contract_form::history() const { return history_; }

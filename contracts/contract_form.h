@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/record/record_screen.h"
 
+class QLineEdit;
 class QStandardItemModel;
 
 namespace kavon {
@@ -35,7 +36,15 @@ public:
     QAbstractItemModel* history() const;
     QAbstractItemModel* referrals() const;
 
+    // The quick finds (a double-click on the serial or the number box opens
+    // their box): the contract of the typed serial or number is shown, or
+    // the notice says there is none; the typed text of the shown one, or an
+    // empty one, does nothing.
+    void find_serial(const QString& typed);
+    void find_number(const QString& typed);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool before_save(kit::field_row& row, bool adding) override;
     QString delete_refusal(const QVariant& key) override;
     record::record_rights rights_now() override;
@@ -45,6 +54,9 @@ protected:
 
 private:
     login_state& state_;
+    void quick_find(QLineEdit* box, bool by_serial);
+    QLineEdit* serial_find_ = nullptr;
+    QLineEdit* number_find_ = nullptr;
     QStandardItemModel* history_ = nullptr;
     QStandardItemModel* referrals_ = nullptr;
 };

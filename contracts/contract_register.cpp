@@ -262,6 +262,27 @@ std::optional<contract_refusal> check_contract(connection& conn, short company, 
     return std::nullopt;
 }
 
+std::optional<qint64> find_by_serial(connection& conn, short company, const QString& typed)
+{
+    bool ok = false;
+    const qint64 wanted = typed.trimmed().toLongLong(&ok);
+    if (!ok || wanted <= 0)
+        return std::nullopt;
+    if (!stored_row(conn, company, wanted, {serial}))
+        return std::nullopt;
+    return wanted;
+}
+
+std::optional<qint64> find_by_number(connection& conn, short company, const QString& typed)
+{
+    declared_query q(conn, s("gharar_sanad"));
+    q.select({serial}).equal(s("company"), company).equal(number, typed.trimmed()).limit(1);
+    const QVariant found = q.scalar();
+    if (!found.isValid() || found.isNull())
+        return std::nullopt;
+    return found.toLongLong();
+}
+
 std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 at)
 {
     connection& conn = contracts.conn();

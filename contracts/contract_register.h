@@ -60,6 +60,8 @@ inline const QString save_as_new = QStringLiteral(
 inline const QString final_remove = QStringLiteral(" سند قطعي شده ميباشد .... حذف امكان پذير نيست ");
 inline const QString quoted_remove = QStringLiteral(" امكان حذف قرارداد وجود ندارد .....");
 inline const QString remove_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه");
+inline const QString no_such_serial = QStringLiteral(" اين شماره سريال قرارداد وجود ندارد ");
+inline const QString no_such_number = QStringLiteral(" اين شماره قرارداد وجود ندارد ");
 inline const QString log_save = QStringLiteral("قراردادها  شماره ");
 inline const QString log_remove = QStringLiteral(" قراردادها به شماره قرارداد ");
 // A refusal of the check: the reason, two carriage returns and the tail.
@@ -104,6 +106,11 @@ struct contract_refusal {
 // row of the serial, the other numbers and the items.
 std::optional<contract_refusal> check_contract(connection& conn, short company, const store::declared_record& record,
                                                bool adding);
+
+// The serial of the company's contract of the typed serial or number (a
+// text that is no serial finds none); nullopt when there is none.
+std::optional<qint64> find_by_serial(connection& conn, short company, const QString& typed);
+std::optional<qint64> find_by_number(connection& conn, short company, const QString& typed);
 
 // Why the stored contract of `serial` may not be deleted: final, or quoted
 // (the use message); nullopt when it may.

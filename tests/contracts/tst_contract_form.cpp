@@ -206,6 +206,39 @@ private slots:
         QCOMPARE(listed, found);
     }
 
+    // The quick finds show the contract of a typed serial or number, or
+    // say there is none; a text that is no serial finds none.
+    void quick_finds_data()
+    {
+        QTest::addColumn<bool>("by_serial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // the number shown after
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("serial 1") << true << "1" << "ق-1" << QString();
+        QTest::newRow("serial beyond") << true << "99" << "ق-2" << contract_texts::no_such_serial;
+        QTest::newRow("serial abc") << true << "abc" << "ق-2" << contract_texts::no_such_serial;
+        QTest::newRow("serial shown") << true << "2" << "ق-2" << QString();
+        QTest::newRow("number") << false << "ق-1" << "ق-1" << QString();
+        QTest::newRow("unknown number") << false << "ق-7" << "ق-2" << contract_texts::no_such_number;
+    }
+    void quick_finds()
+    {
+        QFETCH(bool, by_serial);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, notice);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        type_contract(form, QStringLiteral("ق-2"));
+        QVERIFY(form.save());
+        dialogues_.shown.clear();
+        by_serial ? form.find_serial(typed) : form.find_number(typed);
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), shown);
+        QCOMPARE(dialogues_.shown, notice.isEmpty() ? QStringList{} : QStringList{notice});
+    }
+
     // A quoted contract: the use, then the refusal; nothing goes. The
     // other is deleted once the question is answered.
     void quoted_contract_is_not_deleted()
