@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "contracts/contract_register.h"
+#include "contracts/contract_line_math.h"
 #include "contracts/contract_views.h"
 #include "kit/grid/data_grid.h"
 #include "database/store/register_store.h"
@@ -86,22 +87,28 @@ record::record_screen_declaration contract_form::declaration()
                       l("center"), l("projeh"),     l("payman"), l("date_begin"), l("date_end"),  l("mozoh")};
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
+    const auto head = [](kit::field_decl f, const char* g) {
+        f.group = QString::fromLatin1(g);
+        return f;
+    };
     kit::field_decl rasmi = kit::field(l("mrasmi"), QString(), l("rasmi"), 0, field_kind::checks);
     rasmi.choices = {u("قرارداد رسمي"), u("قرارداد غير رسمي")};
     d.fields = {
-        kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code),
-        kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20),
-        kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")),
-        kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")),
-        kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")),
-        kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()),
-        kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()),
-        kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
-                           {l("serial"), l("name")}),
-        kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount),
-        kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50),
-        masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6),
-        kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30),
+        head(kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code), "g_contract"),
+        head(kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20), "g_contract"),
+        head(kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")), "g_contract"),
+        head(kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")), "g_contract"),
+        head(kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")), "g_contract"),
+        head(kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()), "g_contract"),
+        head(kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()), "g_contract"),
+        head(kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
+                                {l("serial"), l("name")}),
+             "g_party"),
+        head(kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_party"),
+        head(kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50), "g_party"),
+        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6),
+             "g_party"),
+        head(kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30), "g_party"),
         on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
         on(kit::line_field(l("mnumber_main"), u("شماره قرارداد اصلي"), l("number_main"), 50), centre_tab),
         on(kit::account_field(l("center_list"), u("مركز"), l("center"), 5, lookup_list::center,
@@ -268,6 +275,27 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     for (const char* box : {"mserial", "mnumber"})
         if (QWidget* w = field(l(box)))
             w->installEventFilter(this);
+    if (kit::line_grid* lines = goods())
+        connect(lines, &QTableWidget::cellChanged, this, &contract_form::follow_line);
+}
+
+void contract_form::follow_line(int row, int column)
+{
+    enum { quantity = 2, fee = 3, amount = 4 };
+    kit::line_grid* lines = goods();
+    if (following_ || !lines || (column != quantity && column != fee && column != amount))
+        return;
+    following_ = true;
+    if (column == amount) {
+        bool unchanged = false;
+        const std::optional<qint64> price = line_fee(lines->cell(row, amount), lines->cell(row, quantity), unchanged);
+        if (!unchanged)
+            lines->set_cell(row, fee, price ? hundredths_text(*price) : QString());
+    } else {
+        const std::optional<qint64> total = line_amount(lines->cell(row, quantity), lines->cell(row, fee));
+        lines->set_cell(row, amount, total ? QString::number(*total) : QString());
+    }
+    following_ = false;
 }
 
 bool contract_form::eventFilter(QObject* watched, QEvent* event)

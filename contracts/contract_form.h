@@ -55,6 +55,9 @@ protected:
 private:
     login_state& state_;
     void quick_find(QLineEdit* box, bool by_serial);
+    // A goods line's quantity, price or amount changed: the other follows.
+    void follow_line(int row, int column);
+    bool following_ = false;
     QLineEdit* serial_find_ = nullptr;
     QLineEdit* number_find_ = nullptr;
     QStandardItemModel* history_ = nullptr;

@@ -1,5 +1,7 @@
 #include "contracts/contract_register.h"
 
+#include "contracts/contract_line_math.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -191,11 +193,13 @@ void prepare(store::register_store&, store::declared_record& record, const store
     std::vector<declared_row>& goods = record.lines[contract_lines::goods];
     // A line without an item code is not stored (the child's needed
     // column); it still counts in the lines' positions the check names.
+    // Quantities keep two decimals, prices and amounts are whole, each
+    // rounded half to even.
     for (declared_row& l : goods) {
         l.remove(s("part_name"));
-        l.set(s("quantity"), std::nearbyint(number_of(l.value(s("quantity"))) * 100) / 100);
+        l.set(s("quantity"), double(hundredths(l.text(s("quantity")))) / 100);
         for (const char* c : {"fee", "amount"})
-            l.set(s(c), qlonglong(std::llround(number_of(l.value(s(c))))));
+            l.set(s(c), qlonglong(whole_half_even(hundredths(l.text(s(c))))));
     }
 }
 

@@ -131,6 +131,25 @@ private slots:
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
     }
 
+    // On the goods grid the amount follows quantity and price, and the
+    // price follows the amount; quantity 0 leaves the price alone.
+    void goods_line_follows()
+    {
+        contract_form form(state_);
+        form.show();
+        form.append();
+        kit::line_grid* goods = form.goods();
+        goods->set_cell(0, 2, QStringLiteral("2.5"));
+        goods->set_cell(0, 3, QStringLiteral("1000"));
+        QCOMPARE(goods->cell(0, 4), QStringLiteral("2500"));
+        goods->set_cell(0, 4, QStringLiteral("3000"));
+        QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+        goods->set_cell(0, 2, QStringLiteral("0"));
+        QCOMPARE(goods->cell(0, 4), QStringLiteral("0"));
+        goods->set_cell(0, 4, QStringLiteral("700"));
+        QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+    }
+
     // The first failing check is said with its tail and nothing is stored.
     void refusal_keeps_the_input()
     {
