@@ -2,6 +2,9 @@
 
 #include <QLineEdit>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -258,6 +261,35 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     if (inner_tabs())
         inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
                                 u("اطلاعات اتوماسيون"));
+    // The guarantees after the deductions, the statements after the
+    // supplement box; both read only.
+    auto* guarantee_page = new QWidget;
+    auto* guarantee_layout = new QVBoxLayout(guarantee_page);
+    guarantee_layout->addWidget(grid("SSDBGrid8", guarantee_captions(), guarantees_));
+    auto* totals = new QHBoxLayout;
+    received_ = new QLabel(QStringLiteral("0"));
+    received_->setObjectName(l("sum_sum_res"));
+    paid_ = new QLabel(QStringLiteral("0"));
+    paid_->setObjectName(l("sum_sum_pay"));
+    totals->addWidget(new QLabel(u("جمع دريافت")));
+    totals->addWidget(received_);
+    totals->addWidget(new QLabel(u("جمع پرداخت")));
+    totals->addWidget(paid_);
+    totals->addStretch(1);
+    guarantee_layout->addLayout(totals);
+    auto* statement_page = new QTabWidget;
+    statement_page->addTab(grid("SSDBGrid9", statement_captions(), statements_), u("اطلاعات پايه"));
+    kit::data_grid* lines_view = grid("SSDBGrid11", statement_line_captions(), statement_lines_);
+    statement_page->addTab(lines_view, u("متغيرها"));
+    if (auto* statements_view = statement_page->findChild<kit::data_grid*>(l("SSDBGrid9")))
+        connect(statements_view, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex& at) { choose_statement(at.row()); });
+    if (inner_tabs()) {
+        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(deductions_tab)) + 1, guarantee_page,
+                                u("ضمانتنامه ها"));
+        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(supplement_tab)) + 1, statement_page,
+                                u("صورت وضعيت ها"));
+    }
     // The quick-find boxes, hidden until a double-click asks for them.
     for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
                                         std::tuple{&number_find_, false, "find_num"}}) {
@@ -378,21 +410,54 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 
 void contract_form::after_show(const kit::field_row& row)
 {
-    if (!history_ || !referrals_)
+    if (!history_ || !referrals_ || !guarantees_ || !statements_)
         return;
     const qint64 serial = row.value(QStringLiteral("serial")).toLongLong();
     connection& conn = kit::session_connection(state_);
     fill(history_, history_rows(conn, state_.current_company, serial));
     fill(referrals_, referral_rows(conn, state_.current_company, serial), 6);
+    const QString number = row.value(QStringLiteral("number")).toString();
+    const contract_guarantees g = guarantees(conn, state_.current_company, number);
+    fill(guarantees_, g.rows);
+    // "###,##0": thousands separated, 0 shown.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    received_->setText(c.toString(g.received));
+    paid_->setText(c.toString(g.paid));
+    fill(statements_, statement_rows(conn, state_.current_company, number));
+    choose_statement(0);
 }
+
+void contract_form::choose_statement(int row)
+{
+    if (!statements_ || !statement_lines_)
+        return;
+    if (row < 0 || row >= statements_->rowCount()) {
+        statement_lines_->setRowCount(0);
+        return;
+    }
+    fill(statement_lines_, contracts::statement_lines(kit::session_connection(state_), state_.current_company,
+                                                      statements_->item(row, 0)->text().toLongLong()));
+}
+
+QAbstractItemModel* contract_form::guarantee_rows() const { return guarantees_; }
+QString contract_form::received_total() const { return received_ ? received_->text() : QString(); }
+QString contract_form::paid_total() const { return paid_ ? paid_->text() : QString(); }
+QAbstractItemModel* contract_form::statements() const { return statements_; }
+QAbstractItemModel* contract_form::statement_lines() const { return statement_lines_; }
 
 void contract_form::clear_fields()
 {
     record_screen::clear_fields();
     if (history_)
         history_->setRowCount(0);
-    if (referrals_)
-        referrals_->setRowCount(0);
+    for (QStandardItemModel* m : {referrals_, guarantees_, statements_, statement_lines_})
+        if (m)
+            m->setRowCount(0);
+    if (received_)
+        received_->setText(QStringLiteral("0"));
+    if (paid_)
+        paid_->setText(QStringLiteral("0"));
 }
 
 contract_form::~contract_form() = default;

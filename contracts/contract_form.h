@@ -1,6 +1,7 @@
 #pragma once
 #include "kit/record/record_screen.h"
 
+class QLabel;
 class QLineEdit;
 class QStandardItemModel;
 
@@ -35,6 +36,14 @@ public:
     // referral lines (ticks as check states).
     QAbstractItemModel* history() const;
     QAbstractItemModel* referrals() const;
+    // The guarantees with their two totals, the progress statements and
+    // the lines of the statement chosen.
+    QAbstractItemModel* guarantee_rows() const;
+    QString received_total() const;
+    QString paid_total() const;
+    QAbstractItemModel* statements() const;
+    QAbstractItemModel* statement_lines() const;
+    void choose_statement(int row);
 
     // The quick finds (a double-click on the serial or the number box opens
     // their box): the contract of the typed serial or number is shown, or
@@ -62,6 +71,11 @@ private:
     QLineEdit* number_find_ = nullptr;
     QStandardItemModel* history_ = nullptr;
     QStandardItemModel* referrals_ = nullptr;
+    QStandardItemModel* guarantees_ = nullptr;
+    QStandardItemModel* statements_ = nullptr;
+    QStandardItemModel* statement_lines_ = nullptr;
+    QLabel* received_ = nullptr;
+    QLabel* paid_ = nullptr;
 };
 
 } // namespace kavon::contracts

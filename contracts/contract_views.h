@@ -21,4 +21,21 @@ std::vector<QStringList> history_rows(connection& conn, short company, qint64 se
 QStringList referral_captions();
 std::vector<QStringList> referral_rows(connection& conn, short company, qint64 serial);
 
+// The guarantees of a contract: the final, not void treasury rows of kinds
+// 7 and 8 quoting its number, with the totals received and paid.
+struct contract_guarantees {
+    std::vector<QStringList> rows;
+    qint64 received = 0;
+    qint64 paid = 0;
+};
+QStringList guarantee_captions();
+contract_guarantees guarantees(connection& conn, short company, const QString& number);
+
+// The progress statements quoting the contract (final, not void), each
+// once, and the lines (variables) of one statement in their order.
+QStringList statement_captions();
+std::vector<QStringList> statement_rows(connection& conn, short company, const QString& number);
+QStringList statement_line_captions();
+std::vector<QStringList> statement_lines(connection& conn, short company, qint64 statement);
+
 } // namespace kavon::contracts

@@ -92,7 +92,7 @@ private slots:
         for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
-        tables << QStringLiteral("sale_book");
+        tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif");
         fixture_.create(*conn_, tables);
     }
 
@@ -148,6 +148,25 @@ private slots:
         QCOMPARE(goods->cell(0, 4), QStringLiteral("0"));
         goods->set_cell(0, 4, QStringLiteral("700"));
         QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+    }
+
+    // The guarantees tab shows the totals with separators, 0 when none.
+    void guarantee_totals_shown()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        QCOMPARE(form.received_total(), QStringLiteral("0"));
+        test::put_row(*conn_, QStringLiteral("nagad_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 3}, {QStringLiteral("no_sanad"), 7},
+                       {QStringLiteral("money_res"), 1250000}, {QStringLiteral("final"), QStringLiteral("1")},
+                       {QStringLiteral("gharar"), u("ق-1")}});
+        form.go(record::step::first);
+        QVERIFY(form.show_key(1));
+        QCOMPARE(form.received_total(), QStringLiteral("1,250,000"));
+        QCOMPARE(form.paid_total(), QStringLiteral("0"));
+        QCOMPARE(form.guarantee_rows()->rowCount(), 1);
     }
 
     // The first failing check is said with its tail and nothing is stored.

@@ -134,7 +134,8 @@ private slots:
                            QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
                            QStringLiteral("pictures"),           QStringLiteral("data_public"),
                            QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
-                           QStringLiteral("tables_status")};
+                           QStringLiteral("tables_status"),      QStringLiteral("nagad_ruved"),
+                           QStringLiteral("nagad_ruved_radif")};
         test::create_tables(*conn_, tables + quoting_tables + film_tables);
     }
 
@@ -145,7 +146,8 @@ private slots:
                                             QStringLiteral("gharar_sanad_save"), QStringLiteral("gharar_setup"),
                                             QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
                                             QStringLiteral("pictures"), QStringLiteral("data_public"),
-                                            QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox")}
+                                            QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
+                                            QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif")}
                  + quoting_tables + film_tables)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
         conn_->exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '101', 'پيچ')"));
@@ -640,6 +642,47 @@ private slots:
         QCOMPARE(lines.front().value(2), QStringLiteral("مدير"));
         QCOMPARE(lines.front().value(6), approved);
         QCOMPARE(lines.front().value(7), refused);
+    }
+
+    // The guarantees tab: final, not void rows of kinds 7 and 8 quoting the
+    // number, with their totals; the statements with their lines.
+    void guarantees_and_statements()
+    {
+        const auto treasury = [&](qint64 serial, int kind, qint64 pay, qint64 res, const char* final, int batel,
+                                  const QString& number, short company = 1) {
+            test::put_row(*conn_, QStringLiteral("nagad_sanad"),
+                          {{QStringLiteral("company"), company}, {QStringLiteral("serial"), serial},
+                           {QStringLiteral("no_sanad"), kind}, {QStringLiteral("money_pay"), pay},
+                           {QStringLiteral("money_res"), res}, {QStringLiteral("final"), QString::fromLatin1(final)},
+                           {QStringLiteral("batel"), batel}, {QStringLiteral("gharar"), number}});
+        };
+        treasury(1, 7, 0, 5000, "1", 0, QStringLiteral("ق-1"));
+        treasury(2, 8, 300, 0, "1", 0, QStringLiteral("ق-1"));
+        treasury(3, 7, 0, 9000, "0", 0, QStringLiteral("ق-1"));    // not final
+        treasury(4, 7, 0, 9000, "1", 1, QStringLiteral("ق-1"));    // void
+        treasury(5, 1, 0, 9000, "1", 0, QStringLiteral("ق-1"));    // another kind
+        treasury(6, 7, 0, 9000, "1", 0, QStringLiteral("ق-12"));   // another number
+        treasury(7, 7, 0, 9000, "1", 0, QStringLiteral("ق-1"), 2); // another company
+        const contract_guarantees g = guarantees(*conn_, 1, QStringLiteral("ق-1"));
+        QCOMPARE(g.rows.size(), size_t(2));
+        QCOMPARE(g.received, qint64(5000));
+        QCOMPARE(g.paid, qint64(300));
+        test::put_row(*conn_, QStringLiteral("nagad_ruved"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 40}, {QStringLiteral("gharar"), QStringLiteral("ق-1")},
+                       {QStringLiteral("final"), 1}, {QStringLiteral("batel"), 0}, {QStringLiteral("number"), QStringLiteral("و-1")}});
+        test::put_row(*conn_, QStringLiteral("nagad_ruved"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 41}, {QStringLiteral("gharar"), QStringLiteral("ق-1")},
+                       {QStringLiteral("final"), 0}, {QStringLiteral("batel"), 0}});
+        for (int radif : {2, 1})
+            test::put_row(*conn_, QStringLiteral("nagad_ruved_radif"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 40}, {QStringLiteral("radif"), radif},
+                           {QStringLiteral("name"), QStringLiteral("رديف %1").arg(radif)}});
+        const std::vector<QStringList> statements = statement_rows(*conn_, 1, QStringLiteral("ق-1"));
+        QCOMPARE(statements.size(), size_t(1));
+        QCOMPARE(statements.front().value(4), QStringLiteral("و-1"));
+        const std::vector<QStringList> lines = statement_lines(*conn_, 1, 40);
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(lines.front().value(0), QStringLiteral("رديف 1"));
     }
 
     // The history of a contract in the order of its times.
