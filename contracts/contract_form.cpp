@@ -13,6 +13,7 @@
 #include "contracts/contract_register.h"
 #include "contracts/contract_line_math.h"
 #include "contracts/contract_views.h"
+#include "kit/attach/page_set_panel.h"
 #include "kit/grid/data_grid.h"
 #include "database/store/register_store.h"
 #include "kit/fields/declared_fields.h"
@@ -232,10 +233,12 @@ record::record_screen_declaration contract_form::declaration()
 }
 
 contract_form::contract_form(login_state& state, kit::screen_access access, QWidget* parent)
-    : record_screen(declaration(), access, parent), state_(state)
+    : document_screen(declaration(), state, access, parent), state_(state)
 {
     set_child_form(this);
     set_login(state);
+    declare_number(l("mserial"), documents::number_mode::as_declared, {}, QStringLiteral("0"));
+    declare_rights(contract_rights::update, contract_rights::remove);
     const auto grid = [this](const char* name, const QStringList& captions, QStandardItemModel*& model) {
         model = new QStandardItemModel(0, int(captions.size()), this);
         model->setHorizontalHeaderLabels(captions);
@@ -289,6 +292,27 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
                                 u("ضمانتنامه ها"));
         inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(supplement_tab)) + 1, statement_page,
                                 u("صورت وضعيت ها"));
+    }
+    // The three series of scanned pages, each on its tab; a page is stored
+    // and deleted only while, inside its transaction, the contract is
+    // still there and not final, under the update right.
+    const QStringList series{u("تصوير صفحات قرارداد"), u("تصوير ضمائم قرارداد"), u("صورتجلسات قراردادها")};
+    const short company = state_.current_company;
+    for (int n = 0; n < 3; ++n) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* panel = new kit::page_set_panel(page, {QStringLiteral("ImgEdit%1").arg(n + 1), QString()},
+                                              kit::page_set_use::editing);
+        pages_[size_t(n)] = panel;
+        panel->set_change_right([this] { return rights_now().may_change; });
+        panel->set_write_check([this, panel](connection& conn) {
+            store::login who = kit::store_login(state_, this->access());
+            who.conn = &conn;
+            return contract_change_refusal(who, panel->owner().number, true);
+        });
+        column->addWidget(panel, 1);
+        add_tab(page, series.at(n));
+        add_pages(panel, [company, n](qint64 number) { return contract_pages(company, number, n); }, page);
     }
     // The quick-find boxes, hidden until a double-click asks for them.
     for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
@@ -345,7 +369,7 @@ bool contract_form::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return record_screen::eventFilter(watched, event);
+    return document_screen::eventFilter(watched, event);
 }
 
 void contract_form::quick_find(QLineEdit* box, bool by_serial)
@@ -408,10 +432,11 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 }
 } // namespace
 
-void contract_form::after_show(const kit::field_row& row)
+qint64 contract_form::document_read(const kit::field_row& row)
 {
+    const qint64 shown = document_screen::document_read(row);
     if (!history_ || !referrals_ || !guarantees_ || !statements_)
-        return;
+        return shown;
     const qint64 serial = row.value(QStringLiteral("serial")).toLongLong();
     connection& conn = kit::session_connection(state_);
     fill(history_, history_rows(conn, state_.current_company, serial));
@@ -426,6 +451,7 @@ void contract_form::after_show(const kit::field_row& row)
     paid_->setText(c.toString(g.paid));
     fill(statements_, statement_rows(conn, state_.current_company, number));
     choose_statement(0);
+    return shown;
 }
 
 void contract_form::choose_statement(int row)
@@ -446,9 +472,13 @@ QString contract_form::paid_total() const { return paid_ ? paid_->text() : QStri
 QAbstractItemModel* contract_form::statements() const { return statements_; }
 QAbstractItemModel* contract_form::statement_lines() const { return statement_lines_; }
 
-void contract_form::clear_fields()
+void contract_form::clear_document(bool adding)
 {
-    record_screen::clear_fields();
+    // A new contract keeps the deductions of the one shown before.
+    const std::vector<QStringList> kept = adding && deductions() ? deductions()->lines() : std::vector<QStringList>{};
+    document_screen::clear_document(adding);
+    if (adding && deductions())
+        deductions()->set_lines(kept);
     if (history_)
         history_->setRowCount(0);
     for (QStandardItemModel* m : {referrals_, guarantees_, statements_, statement_lines_})
@@ -465,20 +495,6 @@ contract_form::~contract_form() = default;
 kit::line_grid* contract_form::goods() const { return field_as<kit::line_grid>(l("SSDBGRID1")); }
 kit::line_grid* contract_form::schedule() const { return field_as<kit::line_grid>(l("SSDBGrid2")); }
 kit::line_grid* contract_form::deductions() const { return field_as<kit::line_grid>(l("SSDBGrid7")); }
-
-record::record_rights contract_form::rights_now()
-{
-    return {kit::may(access(), contract_rights::update), kit::may(access(), contract_rights::remove)};
-}
-
-void contract_form::prepare_new()
-{
-    // A new contract keeps the deductions of the one shown before.
-    const std::vector<QStringList> kept = deductions() ? deductions()->lines() : std::vector<QStringList>{};
-    record_screen::prepare_new();
-    if (deductions())
-        deductions()->set_lines(kept);
-}
 
 bool contract_form::before_save(kit::field_row& row, bool adding)
 {
@@ -507,7 +523,7 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
             }
         }
     }
-    return record_screen::before_save(row, adding);
+    return document_screen::before_save(row, adding);
 }
 
 QString contract_form::delete_refusal(const QVariant& key)

@@ -1,5 +1,7 @@
 #pragma once
-#include "kit/record/record_screen.h"
+#include <array>
+
+#include "documents/screen/document_screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,6 +12,7 @@ struct login_state;
 namespace kit {
 class line_grid;
 class data_grid;
+class page_set_panel;
 }
 } // namespace kavon
 
@@ -21,7 +24,7 @@ namespace kavon::contracts {
 // the goods lines, the schedule and the deductions on their own tabs, the
 // list of every contract. A quoted contract keeps its number (the use is
 // said first); a final or quoted one is not deleted.
-class contract_form : public record::record_screen {
+class contract_form : public documents::document_screen {
     Q_OBJECT
 public:
     explicit contract_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
@@ -44,6 +47,9 @@ public:
     QAbstractItemModel* statements() const;
     QAbstractItemModel* statement_lines() const;
     void choose_statement(int row);
+    // The scanned pages of the three series: the contract, its annexes,
+    // the minutes of its meetings.
+    kit::page_set_panel* pages(int series) const { return pages_[size_t(series)]; }
 
     // The quick finds (a double-click on the serial or the number box opens
     // their box): the contract of the typed serial or number is shown, or
@@ -56,10 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool before_save(kit::field_row& row, bool adding) override;
     QString delete_refusal(const QVariant& key) override;
-    record::record_rights rights_now() override;
-    void prepare_new() override;
-    void after_show(const kit::field_row& row) override;
-    void clear_fields() override;
+    qint64 document_read(const kit::field_row& row) override;
+    void clear_document(bool adding) override;
 
 private:
     login_state& state_;
@@ -74,6 +78,7 @@ private:
     QStandardItemModel* guarantees_ = nullptr;
     QStandardItemModel* statements_ = nullptr;
     QStandardItemModel* statement_lines_ = nullptr;
+    std::array<kit::page_set_panel*, 3> pages_{};
     QLabel* received_ = nullptr;
     QLabel* paid_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "database/store/declared_query.h"
 #include "documents/kinds/document_kinds.h"
 #include "documents/numbering/document_numbering.h"
+#include "database/store/store_texts.h"
 #include "kit/finalise/period_finalise.h"
 #include "services/data/document_history.h"
 #include "services/login_state.h"
@@ -285,6 +286,33 @@ std::optional<qint64> find_by_number(connection& conn, short company, const QStr
     if (!found.isValid() || found.isNull())
         return std::nullopt;
     return found.toLongLong();
+}
+
+QString contract_change_refusal(const store::login& who, qint64 at, bool inside_write)
+{
+    if (!who.allowed(contract_rights::update))
+        return kit::finalise_texts::no_right;
+    connection& conn = who.db();
+    if (inside_write)
+        documents::document_numbering(conn).lock_scope(contract_kind(), who.company);
+    const std::optional<declared_row> row = at > 0 ? stored_row(conn, who.company, at, {s("final")}) : std::nullopt;
+    if (!row)
+        return store::texts::changed_meanwhile;
+    if (row->text(s("final")).trimmed() == QLatin1String("1"))
+        return contract_texts::refusal(contract_texts::final_document);
+    return {};
+}
+
+store::attachment_owner contract_pages(short company, qint64 at, int series)
+{
+    int code = 0;
+    int seen = 0;
+    for (const documents::store_code& c : contract_kind().codes)
+        if (c.store == QLatin1String("pictures") && seen++ == series)
+            code = c.code.toInt();
+    store::scope_lock lock = documents::scope_lock_of(contract_kind());
+    lock.scope.insert(lock.scope.begin(), {s("company"), company});
+    return {company, code, at, {}, {}, {lock}};
 }
 
 std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 at)

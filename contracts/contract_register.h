@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "database/store/attachment_store.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
 
@@ -111,6 +112,15 @@ std::optional<contract_refusal> check_contract(connection& conn, short company, 
 // text that is no serial finds none); nullopt when there is none.
 std::optional<qint64> find_by_serial(connection& conn, short company, const QString& typed);
 std::optional<qint64> find_by_number(connection& conn, short company, const QString& typed);
+
+// Why the pages of contract `serial` may not change now: no update right,
+// no such contract (gone meanwhile), final; empty: they may. Inside a
+// write's transaction (`inside_write`) the contract kind's lock is taken
+// first.
+QString contract_change_refusal(const store::login& who, qint64 serial, bool inside_write = false);
+// The contract's scanned pages of one series (the kind's page codes 28,
+// 29 and 30, in that order: `series` 0, 1, 2).
+store::attachment_owner contract_pages(short company, qint64 serial, int series);
 
 // Why the stored contract of `serial` may not be deleted: final, or quoted
 // (the use message); nullopt when it may.

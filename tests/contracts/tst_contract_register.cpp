@@ -10,6 +10,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "database/store/usage_registry.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
@@ -683,6 +684,43 @@ private slots:
         const std::vector<QStringList> lines = statement_lines(*conn_, 1, 40);
         QCOMPARE(lines.size(), size_t(2));
         QCOMPARE(lines.front().value(0), QStringLiteral("رديف 1"));
+    }
+
+    // A page of each series is stored under its code; a final contract, one
+    // gone meanwhile and a user without the update right store nothing.
+    void pages_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("stored") << "" << QString();
+        QTest::newRow("final") << "final" << cr2(" سند قطعي شده ميباشد ");
+        QTest::newRow("gone") << "gone" << store::texts::changed_meanwhile;
+        QTest::newRow("no right") << "right" << QStringLiteral(" شما مجوز اين عمل را نداريد ");
+    }
+    void pages()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, refusal);
+        const qint64 mine = save_new(QStringLiteral("ق-1"));
+        store::login who = test::store_login(*conn_);
+        if (cause == QLatin1String("final"))
+            conn_->exec(QStringLiteral("UPDATE gharar_sanad SET final = '1'"));
+        if (cause == QLatin1String("gone"))
+            conn_->exec(QStringLiteral("DELETE FROM gharar_sanad"));
+        if (cause == QLatin1String("right"))
+            who.may = [](const QString&) { return false; };
+        for (int series = 0; series < 3; ++series) {
+            const store::attachment_owner owner = contract_pages(1, mine, series);
+            QCOMPARE(owner.kind, 28 + series);
+            store::page_store pages(*conn_, owner);
+            const QString got = pages.add(QByteArray("BM-image"), [&](connection& conn) {
+                store::login inside = who;
+                inside.conn = &conn;
+                return contract_change_refusal(inside, mine, true);
+            });
+            QCOMPARE(got, refusal);
+            QCOMPARE(pages.count(), refusal.isEmpty() ? 1 : 0);
+        }
     }
 
     // The history of a contract in the order of its times.
