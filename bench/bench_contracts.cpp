@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     bench::engine_figure(name("step back").constData(), step, "ms", "<", 100, step < 100);
     bench::engine_figure(name("quick find by number").constData(), find, "ms", "<", 100, find < 100);
     bench::engine_figure(name("save of a 50-line contract").constData(), save, "ms", "<", 100, save < 100);
-    bench::engine_figure(name("use check").constData(), use, "ms", "<", 20, use < 20);
+    bench::engine_figure(name("use check, 1,000 quoting rows per place,").constData(), use, "ms", "<", 20, use < 20);
     bench::engine_figure(name("delete with 1,000 later contracts").constData(), remove, "ms", "<", 2000, remove < 2000);
     if (!sound) {
         std::printf("the register gave a wrong answer\n");
