@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QEvent>
+#include <map>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -13,7 +14,10 @@
 #include "contracts/contract_register.h"
 #include "contracts/contract_line_math.h"
 #include "contracts/contract_views.h"
+#include "kit/attach/file_grid.h"
 #include "kit/attach/page_set_panel.h"
+#include "services/files/path_utils.h"
+#include "database/db_error.h"
 #include "kit/grid/data_grid.h"
 #include "database/store/register_store.h"
 #include "kit/fields/declared_fields.h"
@@ -314,6 +318,18 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         add_tab(page, series.at(n));
         add_pages(panel, [company, n](qint64 number) { return contract_pages(company, number, n); }, page);
     }
+    // The attached files, last of the inner tabs.
+    auto* files_page = new QWidget;
+    auto* files_column = new QVBoxLayout(files_page);
+    files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), files_page);
+    files_->set_enter_as_tab(true);
+    files_->set_change_right([this] { return may_change_files(); });
+    files_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_file(row, path, desc); });
+    files_->set_delete_hooks([this] { return may_change_files(); }, [this](int row) { return remove_file(row); });
+    files_column->addWidget(files_, 1);
+    if (inner_tabs())
+        inner_tabs()->addTab(files_page, u("ضمائم"));
+    add_files(files_, [company](qint64 number) { return contract_files(company, number); }, files_page);
     // The quick-find boxes, hidden until a double-click asks for them.
     for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
                                         std::tuple{&number_find_, false, "find_num"}}) {
@@ -352,6 +368,61 @@ void contract_form::follow_line(int row, int column)
         lines->set_cell(row, amount, total ? QString::number(*total) : QString());
     }
     following_ = false;
+}
+
+namespace {
+// The largest file a contract takes.
+constexpr qint64 largest_attachment = qint64(512) * 1024 * 1024;
+} // namespace
+
+bool contract_form::may_change_files()
+{
+    if (document_number() <= 0)
+        return false;
+    // Read now to say why; the write reads it again under the lock.
+    try {
+        if (const QString why = contract_change_refusal(kit::store_login(state_, access()), document_number());
+            !why.isEmpty()) {
+            show_message(why);
+            return false;
+        }
+        return true;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+store::save_outcome contract_form::store_file(int row, const QString& path, const QString& desc)
+{
+    if (!may_change_files())
+        return store::save_outcome::refused({});
+    QByteArray bytes;
+    QString error;
+    const attachment_read read = read_attachment_file(path.trimmed(), largest_attachment, bytes, &error);
+    // The grid's refusals, in its words.
+    const std::map<attachment_read, QString> refusals{
+        {attachment_read::no_path, kit::file_grid::path_missing},
+        {attachment_read::not_found, kit::file_grid::path_wrong},
+        {attachment_read::folder, kit::file_grid::not_a_file},
+        {attachment_read::unreadable, kit::file_grid::path_wrong + QStringLiteral("\r") + error}};
+    if (const auto it = refusals.find(read); it != refusals.end())
+        return store::save_outcome::refused(it->second);
+    const qint64 number = document_number();
+    store::file_store stored(kit::session_connection(state_), contract_files(state_.current_company, number));
+    const store::login who = kit::store_login(state_, access());
+    const QString refusal =
+        stored.put(row, path.trimmed(), desc.trimmed(), bytes, [who, number] { return contract_change_refusal(who, number, true); });
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+}
+
+store::save_outcome contract_form::remove_file(int row)
+{
+    const qint64 number = document_number();
+    store::file_store stored(kit::session_connection(state_), contract_files(state_.current_company, number));
+    const store::login who = kit::store_login(state_, access());
+    const QString refusal = stored.remove(row, [who, number] { return contract_change_refusal(who, number, true); });
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
 }
 
 bool contract_form::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@ namespace kit {
 class line_grid;
 class data_grid;
 class page_set_panel;
+class file_grid;
 }
 } // namespace kavon
 
@@ -50,6 +51,9 @@ public:
     // The scanned pages of the three series: the contract, its annexes,
     // the minutes of its meetings.
     kit::page_set_panel* pages(int series) const { return pages_[size_t(series)]; }
+    // The attached files, stored and deleted each in one transaction under
+    // the contract lock, while the contract is there and not final.
+    kit::file_grid* files() const { return files_; }
 
     // The quick finds (a double-click on the serial or the number box opens
     // their box): the contract of the typed serial or number is shown, or
@@ -79,6 +83,10 @@ private:
     QStandardItemModel* statements_ = nullptr;
     QStandardItemModel* statement_lines_ = nullptr;
     std::array<kit::page_set_panel*, 3> pages_{};
+    kit::file_grid* files_ = nullptr;
+    store::save_outcome store_file(int row, const QString& path, const QString& desc);
+    store::save_outcome remove_file(int row);
+    bool may_change_files();
     QLabel* received_ = nullptr;
     QLabel* paid_ = nullptr;
 };

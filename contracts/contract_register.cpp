@@ -315,6 +315,13 @@ store::attachment_owner contract_pages(short company, qint64 at, int series)
     return {company, code, at, {}, {}, {lock}};
 }
 
+store::attachment_owner contract_files(short company, qint64 at)
+{
+    store::attachment_owner owner = contract_pages(company, at, 0);
+    owner.kind = contract_kind().code_in(s("data_public")).toInt();
+    return owner;
+}
+
 std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 at)
 {
     connection& conn = contracts.conn();

@@ -122,6 +122,9 @@ QString contract_change_refusal(const store::login& who, qint64 serial, bool ins
 // 29 and 30, in that order: `series` 0, 1, 2).
 store::attachment_owner contract_pages(short company, qint64 serial, int series);
 
+// The contract's attached files (the kind's `data_public` code).
+store::attachment_owner contract_files(short company, qint64 serial);
+
 // Why the stored contract of `serial` may not be deleted: final, or quoted
 // (the use message); nullopt when it may.
 std::optional<QString> contract_delete_refusal(store::register_store& contracts, qint64 serial);

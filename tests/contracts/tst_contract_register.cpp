@@ -723,6 +723,24 @@ private slots:
         }
     }
 
+    // A file is stored under the contract's files code, bound; a final
+    // contract takes none and gives none up.
+    void files()
+    {
+        const qint64 mine = save_new(QStringLiteral("ق-1"));
+        const store::login who = test::store_login(*conn_);
+        const auto check = [&] { return contract_change_refusal(who, mine, true); };
+        store::file_store stored(*conn_, contract_files(1, mine));
+        QCOMPARE(stored.put(0, QStringLiteral("نامه.pdf"), QStringLiteral("اصل"), QByteArray("%PDF-1"), check), QString());
+        QCOMPARE(rows(QStringLiteral("SELECT no_sanad, sanad, radif, path, attach FROM data_public")),
+                 QStringList{QStringLiteral("15|1|0|نامه.pdf|اصل")});
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET final = '1'"));
+        QCOMPARE(stored.put(1, QStringLiteral("دوم.pdf"), QString(), QByteArray("%PDF-2"), check),
+                 cr2(" سند قطعي شده ميباشد "));
+        QCOMPARE(stored.remove(0, check), cr2(" سند قطعي شده ميباشد "));
+        QCOMPARE(rows(QStringLiteral("SELECT radif FROM data_public")), QStringList{QStringLiteral("0")});
+    }
+
     // The history of a contract in the order of its times.
     void history_in_time_order()
     {
