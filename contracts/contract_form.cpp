@@ -1,7 +1,10 @@
 #include "contracts/contract_form.h"
 
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QPushButton>
 #include <map>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include "services/files/path_utils.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
@@ -330,6 +334,8 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     if (inner_tabs())
         inner_tabs()->addTab(files_page, u("ضمائم"));
     add_files(files_, [company](qint64 number) { return contract_files(company, number); }, files_page);
+    if (QPushButton* undo = add_search_button(l("m_undo"), u("پاك كن")))
+        connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     // The quick-find boxes, hidden until a double-click asks for them.
     for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
                                         std::tuple{&number_find_, false, "find_num"}}) {
@@ -423,6 +429,33 @@ store::save_outcome contract_form::remove_file(int row)
     const store::login who = kit::store_login(state_, access());
     const QString refusal = stored.remove(row, [who, number] { return contract_change_refusal(who, number, true); });
     return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+}
+
+void contract_form::clear_search()
+{
+    kit::search_panel* panel = search_panel();
+    if (!panel)
+        return;
+    // What the clearing leaves as it was.
+    std::vector<std::pair<QWidget*, QVariant>> kept;
+    for (const char* name : {"MKAVON1", "mnumber_main1"})
+        if (auto* box = panel->box_as<QLineEdit>(l(name)))
+            kept.emplace_back(box, box->text());
+    if (auto* box = panel->box_as<QComboBox>(l("MNO_KAVON1")))
+        kept.emplace_back(box, box->currentIndex());
+    for (const char* name : {"mrasmi11", "mrasmi21"})
+        if (auto* box = panel->findChild<QCheckBox*>(l(name)))
+            kept.emplace_back(box, box->isChecked());
+    panel->clear();
+    for (const auto& [box, value] : kept) {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->setText(value.toString());
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->setCurrentIndex(value.toInt());
+        else if (auto* tick = qobject_cast<QCheckBox*>(box))
+            tick->setChecked(value.toBool());
+    }
+    clear_search_result();
 }
 
 bool contract_form::eventFilter(QObject* watched, QEvent* event)

@@ -61,6 +61,10 @@ public:
     // empty one, does nothing.
     void find_serial(const QString& typed);
     void find_number(const QString& typed);
+    // "پاك كن" of the search: the boxes are emptied and the result dropped
+    // (the steps walk every contract again); the letter row and kind, the
+    // main contract's number and the official pair keep what they hold.
+    void clear_search();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

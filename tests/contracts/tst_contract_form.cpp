@@ -244,6 +244,29 @@ private slots:
         QCOMPARE(listed, found);
     }
 
+    // "پاك كن" empties the search but keeps the letter row and kind, the
+    // main contract's number and the official pair; the steps walk every
+    // contract again.
+    void clear_keeps_some_boxes()
+    {
+        contract_form form(state_);
+        form.show();
+        kit::search_panel* panel = form.search_panel();
+        const QStringList emptied{QStringLiteral("mnumber1"), QStringLiteral("mpayman1"), QStringLiteral("mattach1"),
+                                  QStringLiteral("mtakhir1")};
+        for (const QString& box : emptied)
+            panel->findChild<QLineEdit*>(box)->setText(QStringLiteral("x"));
+        panel->findChild<QLineEdit*>(QStringLiteral("MKAVON1"))->setText(QStringLiteral("12"));
+        panel->findChild<QLineEdit*>(QStringLiteral("mnumber_main1"))->setText(QStringLiteral("اصلي"));
+        panel->findChild<QCheckBox*>(QStringLiteral("mrasmi21"))->setChecked(true);
+        form.clear_search();
+        for (const QString& box : emptied)
+            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), QString());
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("MKAVON1"))->text(), QStringLiteral("12"));
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("mnumber_main1"))->text(), QStringLiteral("اصلي"));
+        QVERIFY(panel->findChild<QCheckBox*>(QStringLiteral("mrasmi21"))->isChecked());
+    }
+
     // The quick finds show the contract of a typed serial or number, or
     // say there is none; a text that is no serial finds none.
     void quick_finds_data()
