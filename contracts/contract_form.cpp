@@ -431,6 +431,15 @@ store::save_outcome contract_form::remove_file(int row)
     return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
 }
 
+bool contract_form::search()
+{
+    if (kit::search_panel* panel = search_panel())
+        for (const char* name : {"mmoney1", "mmoney2"})
+            if (auto* box = panel->box_as<QLineEdit>(l(name)); box && box->text().trimmed().isEmpty())
+                box->setText(QStringLiteral("0"));
+    return document_screen::search();
+}
+
 void contract_form::clear_search()
 {
     kit::search_panel* panel = search_panel();

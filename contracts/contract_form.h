@@ -65,6 +65,8 @@ public:
     // (the steps walk every contract again); the letter row and kind, the
     // main contract's number and the official pair keep what they hold.
     void clear_search();
+    // The search: an empty amount box becomes "0" (no bound) first.
+    bool search() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

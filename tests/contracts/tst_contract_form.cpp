@@ -242,6 +242,9 @@ private slots:
         for (int r = 0; r < list->rowCount(); ++r)
             listed << list->index(r, 0).data().toString().trimmed();
         QCOMPARE(listed, found);
+        // An amount box left empty reads "0" after the search.
+        if (box == QLatin1String("mmoney1"))
+            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), QStringLiteral("0"));
     }
 
     // "پاك كن" empties the search but keeps the letter row and kind, the

@@ -741,6 +741,50 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT radif FROM data_public")), QStringList{QStringLiteral("0")});
     }
 
+    // A page or a file stored for contract 3 while another station deletes
+    // contract 2: once the delete is in, serial 3 holds no contract and the
+    // write is refused; nothing lands on the contract moved to 2.
+    void attachment_while_another_deletes_data()
+    {
+        QTest::addColumn<bool>("page");
+        QTest::newRow("page") << true;
+        QTest::newRow("file") << false;
+    }
+    void attachment_while_another_deletes()
+    {
+        QFETCH(bool, page);
+        for (int n = 1; n <= 3; ++n)
+            save_new(QStringLiteral("ق-%1").arg(n), QStringLiteral("1403/02/0%1").arg(n));
+        QString failure;
+        QString refusal = QStringLiteral("<none>");
+        {
+            transaction tx(*conn_);
+            QVERIFY(contracts().remove(*contracts().load(2)).ok());
+            QThread* other = test::start_second_station(conn_->params(), failure, [&](connection& conn2) {
+                const store::login who = test::store_login(conn2);
+                if (page) {
+                    store::page_store pages(conn2, contract_pages(1, 3, 0));
+                    refusal = pages.add(QByteArray("BM"), [&](connection& c) {
+                        store::login inside = who;
+                        inside.conn = &c;
+                        return contract_change_refusal(inside, 3, true);
+                    });
+                } else {
+                    store::file_store files(conn2, contract_files(1, 3));
+                    refusal = files.put(0, QStringLiteral("a.txt"), QString(), QByteArray("a"),
+                                        [&] { return contract_change_refusal(who, 3, true); });
+                }
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(refusal, store::texts::changed_meanwhile);
+        QCOMPARE(rows(QStringLiteral("SELECT sanad FROM pictures")), QStringList{});
+        QCOMPARE(rows(QStringLiteral("SELECT sanad FROM data_public")), QStringList{});
+    }
+
     // The history of a contract in the order of its times.
     void history_in_time_order()
     {
