@@ -31,6 +31,7 @@
 #include "services/notice/notice_service.h"
 #include "services/ui/error_report.h"
 #include "services/ui/escape.h"
+#include "services/ui/whole_captions.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
@@ -48,6 +49,7 @@
 #include "centres/centres_forms.h"
 #include "parties/parties_forms.h"
 #include "items/items_forms.h"
+#include "viewers/viewers_forms.h"
 #include "masterdata/masterdata_forms.h"
 
 namespace kavon {
@@ -73,6 +75,7 @@ int run_kavon()
     install_error_reporter();
     apply_application_look();
     install_escape_closer();
+    install_whole_captions();
     login_state& state = current_login();
     prepare_before_login(state);
     // The document kinds' codes are stored data: a build whose declarations
@@ -94,6 +97,7 @@ int run_kavon()
     admin::set_server_list_source([] { return read_server_file(data_root::file(QStringLiteral("SERVER.txt"))).servers; });
 #endif
     register_secretariat_forms();
+    viewers::register_viewer_forms();
     register_sending_forms();
     contracts::register_contract_forms();
     // The item views record an answer's voice with the kit's recorder.

@@ -10,8 +10,11 @@
 // (company, faras, date, serial).
 //
 //   build/bench/bench_cartable            (SQLite)
+//   build/bench/bench_cartable 200000     (on 200,000 items, for a count of
+//                                          instructions under valgrind)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_cartable
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <cstdio>
 #include <memory>
@@ -32,7 +35,7 @@ using namespace kavon::documents;
 
 namespace {
 
-constexpr int items = 1000000;
+int items = 1000000;   // or as the first argument, at least 200,000
 constexpr int posts = 2000;
 const QString user = QStringLiteral("کاربر 0");
 
@@ -85,6 +88,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        items = std::max(200000, QString::fromLocal8Bit(argv[1]).toInt());
     try {
         std::shared_ptr<connection> conn(
             bench::filled_database(test::year_tables(), fill, "Kavon_inbox", items, "cartable items").release());

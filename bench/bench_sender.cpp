@@ -10,6 +10,9 @@
 // on the filled database, each under 200 MB.
 //
 //   build/bench/bench_sender            (SQLite)
+//   build/bench/bench_sender 20000      (on 20,000 requests and 100,000
+//                                        cartable items, for a count of
+//                                        instructions under valgrind)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_sender
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,7 +58,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     try {
-        const bench::sender_shape shape;
+        bench::sender_shape shape;
+        if (argc > 1) {
+            shape.requests = std::max(20000, QString::fromLocal8Bit(argv[1]).toInt());
+            shape.items = shape.requests * 5;
+        }
+        // The numbers the phases ask for, where the user's requests lie.
+        const qint64 late = shape.requests * 9LL / 10 + 17;
+        const qint64 middle = shape.requests / 2 + 17;
         auto conn = bench::filled_database(
             bench::sender_bench_tables, [&](connection& c) { bench::fill_senders(c, shape); }, "kavon_auto_car",
             shape.requests, "requests with their lines and cartable items");
@@ -66,13 +76,13 @@ int main(int argc, char** argv)
         std::optional<sender_store> screen;
         const double open_ms = bench::median_ms(7, [&](int round) {
             screen.emplace(who, sender_kind::request);
-            const auto n = screen->opening_number(900017 - round * 2000);
+            const auto n = screen->opening_number(late - round * 2000);
             if (!n || !screen->find(*n))
                 throw std::runtime_error("the opening found nothing");
         });
         const double after_open = bench::resident_mb();
 
-        qint64 at = 500017;
+        qint64 at = middle;
         const double step_ms = bench::median_ms(21, [&](int round) {
             const auto n = screen->step(at, round % 3 != 0);
             if (!n || !screen->find(*n))
@@ -80,7 +90,7 @@ int main(int argc, char** argv)
             at = *n;
         });
         const double jump_ms = bench::median_ms(21, [&](int round) {
-            if (!screen->find(17 + 2000 * qint64(37 * round % 500)))
+            if (!screen->find(17 + 2000 * qint64(37 * round % (shape.requests / senders))))
                 throw std::runtime_error("the jump found nothing");
         });
         size_t found = 0;
@@ -99,7 +109,7 @@ int main(int argc, char** argv)
                                               [](const kit::filter_decl& f) { return f.box == QStringLiteral("mattach1"); });
         const double word_ms = bench::median_ms(7, [&](int) {
             sender_search s;
-            s.conditions.push_back({kit::search_condition::kind::custom, text_filter->column, QStringLiteral("شماره 5"), {},
+            s.conditions.push_back({kit::search_condition::kind::custom, text_filter->column, QStringLiteral("شماره ") + QString::number(middle).left(1), {},
                                     text_filter->condition});
             found_word = screen->search_numbers(s).size();
         });
@@ -171,12 +181,12 @@ int main(int argc, char** argv)
         QElapsedTimer opened;
         opened.start();
         auto form = std::make_unique<sender_form>(sender_kind::request, state);
-        form->set_opening_key(qint64(900017));
+        form->set_opening_key(late);
         form->machine();
         form->show();
         QApplication::processEvents();
         const double screen_ms = double(opened.nsecsElapsed()) / 1e6;
-        if (form->shown().number != 900017)
+        if (form->shown().number != late)
             throw std::runtime_error("the screen shows another request");
         const double screen_mb = bench::resident_mb();
 

@@ -116,6 +116,15 @@ void forget_form_keys()
     last_keys().clear();
 }
 
+bool bring_open_form_to_front(const QString& name)
+{
+    QWidget* open = open_child(name);
+    if (!open)
+        return false;
+    show_form(open);
+    return true;
+}
+
 bool open_form(const QString& name, const form_args& asked)
 {
     if (!may_open_form(name))
@@ -130,7 +139,7 @@ bool open_form(const QString& name, const form_args& asked)
         // be lost: then it only comes to the front.
         if (asked.contains(key_arg))
             if (auto* keyed = dynamic_cast<keyed_screen*>(open))
-                keyed->show_opened_key(asked.value(key_arg));
+                keyed->show_opened(asked);
         show_form(open);
         return true;
     }

@@ -55,6 +55,10 @@ public:
     // Shows the record of `key`; false (nothing changed) while the screen
     // holds unsaved input.
     virtual bool show_opened_key(const QVariant& key) = 0;
+    // Shows what an opening asks for when the screen takes more than the
+    // key (a viewer: the cartable item it was opened for); the key alone
+    // unless the screen says otherwise.
+    virtual bool show_opened(const QVariantMap& args) { return show_opened_key(args.value(QStringLiteral("key"))); }
 };
 
 // Opens a screen by name through show_form: a child screen already open is
@@ -66,6 +70,9 @@ public:
 // screen: the right is checked here, where the screen opens, not only by a
 // disabled menu item.
 bool open_form(const QString& name, const form_args& args = {});
+// Brings the child screen `name` to the front when it is open; false when
+// it is not (nothing is opened).
+bool bring_open_form_to_front(const QString& name);
 
 // The last key a screen was opened with (invalid when none).
 QVariant last_form_key(const QString& name);

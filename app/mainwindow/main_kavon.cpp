@@ -50,9 +50,10 @@ main_kavon::main_kavon(login_state& state, QWidget* parent)
     strip->setFloatable(false);
     strip->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar_ = new main_toolbar(strip);
-    // The strip's controls stand where they were designed, left to right.
-    strip->setLayoutDirection(Qt::LeftToRight);
-    toolbar_->setLayoutDirection(Qt::LeftToRight);
+    // The strip's controls stand in their designed order and spacing from
+    // the right edge, as the window reads.
+    strip->setLayoutDirection(Qt::RightToLeft);
+    toolbar_->setLayoutDirection(Qt::RightToLeft);
     strip->addWidget(toolbar_);
     addToolBar(Qt::TopToolBarArea, strip);
     install_toolbar_commands(*toolbar_, area_, login_);

@@ -354,7 +354,9 @@ void main_toolbar::place_controls()
         const int x = twips(g.left);
         const int w = twips(g.width);
         const int placed = x >= old_edge ? new_edge + int((x - old_edge) * squeeze) : new_edge - (old_edge - x);
-        control(g.name)->setGeometry(placed, twips(g.top), w, twips(g.height));
+        // In a right-to-left window the strip starts at the right edge.
+        const int at = isRightToLeft() ? width() - placed - w : placed;
+        control(g.name)->setGeometry(at, twips(g.top), w, twips(g.height));
         old_edge = std::max(old_edge, x + w);
         new_edge = std::max(new_edge, placed + w);
     }

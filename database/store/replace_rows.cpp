@@ -1,5 +1,7 @@
 #include "database/store/replace_rows.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "database/connection.h"
@@ -112,6 +114,60 @@ save_outcome replace_rows(const login& who, const row_set& set, const std::vecto
     return logged_write_if<save_outcome>(who, lock, work, [&](const save_outcome& out) {
         return out.ok() ? set.log : std::nullopt;
     });
+}
+
+void rewrite_lines(connection& conn, const QString& table_name, const number_scope& scope, const QString& key_column,
+                   const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    const table_def* table = schema::year().find(table_name);
+    if (!table)
+        refuse(QStringLiteral("no declared table %1").arg(table_name));
+    const QString key = declared(*table, key_column);
+    QStringList set, where, named;
+    QVariantList scope_values;
+    for (const QString& c : columns) {
+        named << declared(*table, c);
+        set << named.back() + QStringLiteral(" = ?");
+    }
+    for (const auto& [column, value] : scope) {
+        where << declared(*table, column) + QStringLiteral(" = ?");
+        scope_values << value;
+    }
+    const QString in_scope = where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND "));
+    QHash<QString, QVariant> stored;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, table->name, in_scope),
+                                           scope_values))
+        stored.insert(r.at(0).toString(), r.at(0));
+    QSet<QString> given;
+    statement update = conn.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4 = ?")
+                                        .arg(table->name, set.join(QStringLiteral(", ")), in_scope, key));
+    QStringList insert_columns{key};
+    insert_columns << named;
+    for (const auto& [column, value] : scope)
+        insert_columns << declared(*table, column);
+    statement insert = conn.prepare(insert_sql(*table, insert_columns, 1));
+    for (const QVariantList& row : rows) {
+        if (row.size() != columns.size() + 1)
+            refuse(QStringLiteral("a line of %1 values for %2 columns").arg(row.size()).arg(columns.size() + 1));
+        const QString k = row.at(0).toString();
+        given.insert(k);
+        if (stored.contains(k)) {
+            QVariantList values = row.mid(1);
+            values << scope_values << row.at(0);
+            update.exec(values);
+        } else {
+            QVariantList values = row;
+            values << scope_values;
+            insert.exec(values);
+        }
+    }
+    statement remove = conn.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 AND %3 = ?").arg(table->name, in_scope, key));
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (!given.contains(it.key())) {
+            QVariantList values = scope_values;
+            values << it.value();
+            remove.exec(values);
+        }
 }
 
 } // namespace kavon::store

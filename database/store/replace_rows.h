@@ -54,4 +54,14 @@ struct row_set {
 // or column and for a row of another width than `columns`.
 save_outcome replace_rows(const login& who, const row_set& set, const std::vector<QVariantList>& rows);
 
+// Rewrites the lines of one document in place, in the caller's open
+// transaction: the lines of `table` matching `scope` are keyed by
+// `key_column`; a line whose key is among `rows` gets the given `columns`
+// (every other column keeps what it holds), a key not stored yet is
+// inserted with the scope's values, and a stored key not given is deleted.
+// Each row holds the key first, then `columns` in order. Throws db_error
+// for an undeclared table or column and for a row of another width.
+void rewrite_lines(connection& conn, const QString& table, const number_scope& scope, const QString& key_column,
+                   const QStringList& columns, const std::vector<QVariantList>& rows);
+
 } // namespace kavon::store

@@ -33,6 +33,7 @@
 #include "kit/session.h"
 #include "kit/widgets/sign_pad.h"
 #include "documents/item_views/answer_media.h"
+#include "documents/item_views/view_parts.h"
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/widgets/choice_grid.h"
 #include "services/login_state.h"
@@ -120,7 +121,7 @@ void item_view::build()
     tabs_->addTab(scroll, QStringLiteral("مشخصات سند"));
 
     if (decl_.pages) {
-        pages_ = new kit::page_set_panel(nullptr, {QStringLiteral("ImgEdit1"), QString()}, kit::page_set_use::reading);
+        pages_ = reading_pages(QStringLiteral("ImgEdit1"));
         tabs_->addTab(pages_, QStringLiteral("تصاوير"));
     }
     if (decl_.files) {
@@ -382,7 +383,7 @@ void item_view::open_item()
     }
 
     if (pages_)
-        pages_->set_owner(conn_, {actor_.company, k.code_in(QStringLiteral("pictures")).toInt(), item_.sanad, {}, {}});
+        show_pages_of(*pages_, *conn_, actor_, k, item_.sanad);
     if (files_)
         files_->set_owner(conn_, {actor_.company, k.code_in(QStringLiteral("data_public")).toInt(), item_.sanad, {}, {}});
 
@@ -405,14 +406,9 @@ void item_view::open_item()
         history_shown_[i] = may_see;
         if (!may_see)
             continue;   // not even read
-        auto* grid = new referral_lines_grid(*conn_, actor_, k, h.line_table, nullptr, referral_lines_grid::mode::history);
+        referral_lines_grid* grid =
+            history_grid(*conn_, actor_, k, h.line_table, {h.sent_caption, h.note_caption, h.dates_only}, item_.sanad);
         grid->setObjectName(QStringLiteral("SSDBGrid%1").arg(i + 2));
-        grid->set_dates_only(h.dates_only);
-        if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::sent_at))
-            head->setText(h.sent_caption);
-        if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::note))
-            head->setText(h.note_caption);
-        grid->load(item_.sanad);
         auto* box = qobject_cast<QVBoxLayout*>(withheld_[i]->parentWidget()->layout());
         box->insertWidget(0, grid, 1);
         histories_[i] = grid;
@@ -421,16 +417,8 @@ void item_view::open_item()
 
 void item_view::apply_layouts(const QString& folder)
 {
-    if (folder.trimmed().isEmpty())
-        return;
     const auto apply = [&folder](QTableView* grid, const QString& file, bool read = true) {
-        if (!grid || file.isEmpty())
-            return;
-        const QString path = QDir(folder).filePath(file);
-        if (!QFileInfo::exists(path))
-            save_grid_layout(grid, path);
-        else if (read)
-            load_grid_layout(grid, path);
+        apply_layout_file(grid, folder, file, read);
     };
     if (rerefer_)
         apply(rerefer_->grid(), decl_.rerefer_layout, decl_.rerefer_layout_read);
@@ -632,7 +620,7 @@ bool item_view::store_answer()
 bool item_view::event(QEvent* event)
 {
     if (event->type() == QEvent::Show)
-        keep_on_screen();
+        keep_on_screen(*this);
     if (event->type() == QEvent::WindowActivate && decl_.activation_look) {
         QPalette p = palette();
         p.setColor(QPalette::Window, QColor(228, 238, 211));
@@ -647,23 +635,6 @@ bool item_view::event(QEvent* event)
         }
     }
     return QDialog::event(event);
-}
-
-// A view enlarged by the zoom on a small screen is made no larger than the
-// screen and moved wholly onto it, its caption and its answer buttons in view.
-void item_view::keep_on_screen()
-{
-    const QScreen* where = screen();
-    if (!where)
-        return;
-    const QRect room = where->availableGeometry().adjusted(0, 0, 0, -frameGeometry().height() + height());
-    const QSize fitted = size().boundedTo(room.size());
-    if (fitted != size())
-        resize(fitted);
-    QRect frame = frameGeometry();
-    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)));
-    frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
-    move(frame.topLeft());
 }
 
 void item_view::keyPressEvent(QKeyEvent* event)

@@ -202,7 +202,6 @@ private:
     void build_fields(QVBoxLayout* area);
     void fill_fields();
     void open_item();
-    void keep_on_screen();
     void quick_answer(QCheckBox* box, bool ticked);
     QString line_refusal() const;
 

@@ -151,12 +151,16 @@ referral_outcome referral_service::answer(const answer_request& request)
                                            {{QStringLiteral("company"), actor_.company}});
             if (lines) {
                 // The answer goes only onto a line still unanswered.
-                auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
+                QVariantList values{answer, today, text(actor_.user_name), now};
+                if (request.ok)
+                    values << (*request.ok ? 1 : 0);
+                values << actor_.company << it->sanad << it->serial;
+                auto q = conn_.exec(QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ?%2 "
                                                    "WHERE company = ? AND daftar_num = ? AND inbox = ? "
                                                    "AND (pasokh IS NULL OR pasokh = '')")
-                                            .arg(lines->table)
+                                            .arg(lines->table, request.ok ? QStringLiteral(", ok = ?") : QString())
                                         + where_lines(*lines),
-                                    {answer, today, text(actor_.user_name), now, actor_.company, it->sanad, it->serial});
+                                    values);
                 if (q.numRowsAffected() < 1
                     && conn_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND daftar_num = ? AND inbox = ?")
                                             .arg(lines->table)
@@ -230,6 +234,8 @@ referral_outcome referral_service::answer(const answer_request& request)
                                   label + QStringLiteral(".bmp"));
             }
             store_files(request.files, it->sanad);
+            if (request.write_locked)
+                request.write_locked(conn_, *it);
             if (says && !says->answer.isEmpty())
                 log(stamp, says->answer_word, fill_sentence(says->answer, {it->sanad, it->faras, {}, {}}).left(500));
             else if (kind && lines)

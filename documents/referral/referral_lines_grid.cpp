@@ -22,6 +22,7 @@
 #include "documents/posts/recipient_rule.h"
 #include "documents/widgets/choice_grid.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 
 namespace kavon::documents {
 
@@ -31,9 +32,9 @@ const QString no_voice = QStringLiteral(" صدايي ذخيره نشده است 
 const QString no_note = QStringLiteral(" فايل يادداشت ذخيره نشده است ");
 
 // The grid's columns in order; the copy lines call the time sent "تاريخ ارسال".
-std::vector<choice_grid::column> columns_of(bool copies)
+std::vector<choice_grid::column> columns_of(bool copies, bool approvals)
 {
-    std::vector<choice_grid::column> c(referral_lines_grid::column_count);
+    std::vector<choice_grid::column> c(approvals ? referral_lines_grid::not_approved + 1 : referral_lines_grid::column_count);
     const auto shown = [&](int i, const QString& caption) {
         c[size_t(i)].caption = caption;
         c[size_t(i)].read_only = true;
@@ -57,6 +58,10 @@ std::vector<choice_grid::column> columns_of(bool copies)
     shown(referral_lines_grid::referral_date, QStringLiteral("arja_date"));
     shown(referral_lines_grid::answer_date, QStringLiteral("return_date"));
     shown(referral_lines_grid::note, QStringLiteral("يادداشت پاسخ"));
+    if (approvals) {
+        shown(referral_lines_grid::approved, QStringLiteral("تاييد"));
+        shown(referral_lines_grid::not_approved, QStringLiteral("عدم تاييد"));
+    }
     return c;
 }
 
@@ -74,15 +79,15 @@ QStringList referral_lines_grid::priorities()
 }
 
 referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind,
-                                         QString line_table, QWidget* parent, mode m)
+                                         QString line_table, QWidget* parent, mode m, bool approvals)
     : QWidget(parent), conn_(conn), actor_(std::move(actor)), kind_(kind), line_table_(std::move(line_table)),
-      lists_(std::make_unique<masterdata::base_lists>())
+      lists_(std::make_unique<masterdata::base_lists>()), approvals_(approvals)
 {
     setObjectName(QStringLiteral("referral_lines"));
     setLayoutDirection(Qt::RightToLeft);
     const referral_lines* lines = line_table_.isEmpty() ? (kind_.lines.empty() ? nullptr : &kind_.lines.front())
                                                         : kind_.lines_named(line_table_);
-    grid_ = new choice_grid(QStringLiteral("SSDBGrid_arja"), columns_of(lines && lines->name == QLatin1String("copy")),
+    grid_ = new choice_grid(QStringLiteral("SSDBGrid_arja"), columns_of(lines && lines->name == QLatin1String("copy"), approvals_),
                             this);
     for (const column hidden : {inbox, recipient_old, action_old, priority_old, referral_date, answer_date})
         grid_->setColumnHidden(hidden, true);
@@ -108,12 +113,8 @@ referral_lines_grid::referral_lines_grid(connection& conn, referral_actor actor,
     buttons->addWidget(pick_);
     buttons->addStretch();
     buttons_ = buttons;
-    // Room for a few referrals whatever else shares the page: a screen
-    // short of room scrolls its body instead of cutting the second line.
-    constexpr int rows_in_view = 2;
-    grid_->setMinimumHeight(grid_->horizontalHeader()->sizeHint().height()
-                            + rows_in_view * grid_->verticalHeader()->defaultSectionSize()
-                            + grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth());
+    // Room for a few referrals whatever else shares the page.
+    keep_rows_in_view(grid_, 3);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_, 1);
@@ -183,7 +184,7 @@ void referral_lines_grid::load(qint64 number)
     std::vector<QStringList> rows;
     for (const stored_line& l : stored_) {
         QStringList cells;
-        for (int c = 0; c < column_count; ++c)
+        for (int c = 0; c < grid_->columnCount(); ++c)
             cells << QString();
         cells[sender] = l.line.sender;
         cells[sent_at] = dates_only_ ? l.line.date : l.sent_at;
@@ -208,6 +209,12 @@ void referral_lines_grid::load(qint64 number)
         rows.push_back(std::move(cells));
     grid_->set_rows(rows);
     for (int r = 0; r < int(stored_.size()); ++r) {
+        // An unanswered line has neither tick.
+        const std::optional<bool> ok = stored_[size_t(r)].approved;
+        if (approvals_)
+            for (const column c : {approved, not_approved})
+                if (QTableWidgetItem* cell = grid_->item(r, c))
+                    cell->setCheckState(ok && *ok == (c == approved) ? Qt::Checked : Qt::Unchecked);
         // Nothing of a sent line is typed again, its priority least of all.
         grid_->lock_row(r);
         add_cell_button(r, voice);
@@ -231,6 +238,13 @@ void referral_lines_grid::set_mode(mode m)
         grid_->setColumnHidden(c, history || fresh);
     for (const column c : {sender, sent_at, answer, answered_at, voice, note})
         grid_->setColumnHidden(c, fresh);
+    // A business document's history names who answered; its answers carry
+    // no voice or note.
+    if (approvals_ && history) {
+        grid_->setColumnHidden(answered_by, false);
+        grid_->setColumnHidden(voice, true);
+        grid_->setColumnHidden(note, true);
+    }
     if (auto* head = grid_->horizontalHeaderItem(recipient))
         head->setText(fresh ? QStringLiteral("ارجاع مجدد - گيرنده") : QStringLiteral("گيرنده"));
     // New lines alone read recipient, priority, action.

@@ -54,7 +54,11 @@ public:
         referral_date,
         answer_date,
         note,
-        column_count
+        column_count,
+        // A history that shows approvals has two columns more: the ticks
+        // of each answer, approved or not.
+        approved = column_count,   // "تاييد"
+        not_approved,              // "عدم تاييد"
     };
 
     // What the grid is for: a document's own lines, stored and new (the
@@ -64,14 +68,18 @@ public:
     // shown).
     enum class mode { all, history, new_only };
 
+    // `approvals`: the history of a business document, with the approval
+    // columns after the others.
     referral_lines_grid(connection& conn, referral_actor actor, const document_kind& kind, QString line_table = {},
-                        QWidget* parent = nullptr, mode m = mode::all);
+                        QWidget* parent = nullptr, mode m = mode::all, bool approvals = false);
     ~referral_lines_grid() override;
 
     void set_mode(mode m);
     mode lines_mode() const { return mode_; }
     // History: the times sent and answered shown as the dates alone.
     void set_dates_only(bool on) { dates_only_ = on; }
+    // Whether the grid has the two approval columns.
+    bool shows_approvals() const { return approvals_; }
     // The kind text a recipient's post must take (the kind's own post text
     // until set; an empty text admits every post in use).
     void set_recipient_kind_text(const QString& text);
@@ -162,6 +170,7 @@ private:
     store::declared_record loaded_document_;
     bool stale_ = false;
     bool keep_new_ = false;
+    bool approvals_ = false;
     std::function<QString()> send_check_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/next_number.h"
+#include "database/schema.h"
 #include "database/store/logged_write.h"
 #include "database/system_log.h"
 #include "documents/log/action_log.h"
@@ -394,10 +395,13 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
                                                        : kind.lines_named(line_table);
     if (!lines)
         return out;
+    // The shared referral table keeps whether an answer approved the document.
+    const bool keeps_approval = schema::year().table(lines->table).column(QStringLiteral("ok")) != nullptr;
     const auto rows = conn_.rows(QStringLiteral("SELECT radif, mahal, aghdam, olaviat, arja_date, faras, pasokh, inbox, "
-                                                "zaman_arja, zaman_pasokh, person_pasokh, status, return_date FROM %1 "
+                                                "zaman_arja, zaman_pasokh, person_pasokh, status, return_date%3 FROM %1 "
                                                 "WHERE company = ? AND daftar_num = ?%2 ORDER BY radif")
-                                     .arg(lines->table, where_lines(*lines)),
+                                     .arg(lines->table, where_lines(*lines),
+                                          keeps_approval ? QStringLiteral(", ok") : QString()),
                                  {actor_.company, number});
     const QString voice_code = kind.code_in(QStringLiteral("Data_wav"));
     const QString note_code = kind.code_in(QStringLiteral("Data_sign"));
@@ -433,6 +437,8 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
         l.answered_by = r.at(10).toString();
         l.status = r.at(11).toString();
         l.return_date = r.at(12).toString();
+        if (keeps_approval && !l.answer.isEmpty())
+            l.approved = r.at(13).toInt() == 1;
         out.push_back(l);
     }
     return out;

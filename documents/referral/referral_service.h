@@ -96,6 +96,9 @@ struct stored_line {
     QString answered_by;  // the user who answered
     QString status;       // the line's status as stored
     QString return_date;  // answer date
+    // An answered line of a table that keeps the answer's approval (`ok`):
+    // approved or not; unset while unanswered or where no approval is kept.
+    std::optional<bool> approved;
 };
 
 struct refer_request {
@@ -180,6 +183,14 @@ struct answer_request {
     // The document the item was shown on (its number); when given, an
     // item now on another document is refused as changed meanwhile.
     std::optional<qint64> document{};
+    // A business document's approval (true) or rejection (false), stored
+    // on the referral line as its `ok`; unset: the line's mark stays.
+    std::optional<bool> ok{};
+    // The writes of the answering screen's own (a request's approval),
+    // inside the answer's transaction under the document's locks, after
+    // `check_locked` and the answer itself, before the log row: a throw
+    // rolls everything back. Unset: nothing more is written.
+    std::function<void(connection& conn, const cartable_item& item)> write_locked{};
 };
 
 // The referral and cartable service: every document kind refers, answers

@@ -11,6 +11,7 @@
 
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "services/ui/refilling_combo.h"
 
 namespace kavon::documents {
 
@@ -25,7 +26,7 @@ public:
     {
         grid_->before_edit(index.column());
         const choice_grid::column& c = grid_->column_decl(index.column());
-        auto* box = new QComboBox(parent);
+        auto* box = new refilling_combo(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         if (c.beside.isEmpty()) {

@@ -27,6 +27,7 @@
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
+#include "services/ui/show_form.h"
 #include "services/data/text_helpers.h"
 #include "services/ui/key_filters.h"
 
@@ -200,7 +201,7 @@ QWidget* declared_fields::make_box(const field_decl& d, QWidget* page)
     }
     case field_kind::lines:
         box = new line_grid(d.box, d.grid, page);
-        box->setMinimumHeight(120);
+        keep_rows_in_view(static_cast<line_grid*>(box), 3);
         break;
     case field_kind::check: {
         auto* check = new QCheckBox(d.caption, page);
@@ -334,6 +335,8 @@ QFormLayout* new_form(QWidget* page)
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    // Rows close together: a laptop's screen keeps room for the grids below.
+    form->setVerticalSpacing(2);
     return form;
 }
 
@@ -348,6 +351,8 @@ void declared_fields::build(QWidget* tab_page, int tab)
         grouped = grouped || (d.tab == tab && !d.group.isEmpty());
     // Grouped fields: one titled-less group box per group, side by side.
     QHBoxLayout* groups = grouped ? new QHBoxLayout(tab_page) : nullptr;
+    if (groups)
+        groups->setContentsMargins(2, 2, 2, 2);
     QHash<QString, QFormLayout*> forms;
     const auto form_of = [&](const QString& group) -> QFormLayout* {
         if (!groups)
@@ -357,7 +362,9 @@ void declared_fields::build(QWidget* tab_page, int tab)
         auto* frame = new QGroupBox(tab_page);
         frame->setObjectName(group.isEmpty() ? QStringLiteral("fields") : group);
         groups->addWidget(frame, 0, Qt::AlignTop);
-        return forms[group] = new_form(frame);
+        QFormLayout* form = new_form(frame);
+        form->setContentsMargins(4, 4, 4, 4);
+        return forms[group] = form;
     };
     QWidget* last = nullptr;
     for (size_t i = 0; i < decls_.size(); ++i) {

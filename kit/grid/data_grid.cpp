@@ -20,6 +20,26 @@
 
 namespace kavon::kit {
 
+namespace {
+
+// The column captions: a column only partly in view (at the grid's edge)
+// shows its caption in the part that is seen, not centred on the part that
+// is scrolled away.
+class caption_header : public QHeaderView {
+public:
+    explicit caption_header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        const QRect seen = rect.intersected(viewport()->rect());
+        QHeaderView::paintSection(painter, seen.isEmpty() ? rect : seen, logical);
+    }
+};
+
+} // namespace
+
+
 data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent), proxy_(new grid_proxy(this))
 {
     setObjectName(name);
@@ -29,6 +49,9 @@ data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent),
     setSortingEnabled(false);   // the toolbar's sort buttons order the rows
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new code_direction_delegate(this));
+    auto* captions = new caption_header(this);
+    captions->setSectionsClickable(true);
+    setHorizontalHeader(captions);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(true);
     QTableView::setModel(proxy_);

@@ -58,7 +58,7 @@ public:
         if (c.date)
             return new persian_date_edit(parent);
         if (c.choices) {
-            auto* box = new QComboBox(parent);
+            auto* box = new refilling_combo(parent);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
             box->addItem(QString());

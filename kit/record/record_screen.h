@@ -195,6 +195,9 @@ protected:
     // The page of the screen's own tab n (1-based) holding its declared
     // fields; null when no field stands there.
     QWidget* own_tab_page(int n) const;
+    // Brings the screen's own tab n (1-based) to the front of the tabs that
+    // hold it.
+    void show_own_tab(int n);
     // The inner tab control holding the own tabs (null without one).
     QTabWidget* inner_tabs() const { return inner_tabs_; }
     // A register that reads its list itself a page at a time (a long search

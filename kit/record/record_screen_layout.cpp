@@ -12,7 +12,9 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
@@ -61,6 +63,35 @@ public:
     }
 };
 
+// A page of the inner tabs: it scrolls when the body leaves it short of
+// room, so the tallest page does not take the room of the page in front;
+// a page holding a grid that keeps rows in view asks for those rows.
+class page_scroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QScrollArea::minimumSizeHint();
+        const QWidget* inside = widget();
+        if (!inside || !inside->layout())
+            return least;
+        int kept = 0;
+        for (const QTableView* grid : inside->findChildren<QTableView*>())
+            if (rows_kept_in_view(grid) > 0) {
+                // What holds the grid on the page, as the page lays it out.
+                const QWidget* part = grid;
+                while (part->parentWidget() && part->parentWidget() != inside)
+                    part = part->parentWidget();
+                kept = std::max(kept, part->minimumSizeHint().expandedTo(part->minimumSize()).height());
+            }
+        if (kept > 0) {
+            const QMargins margins = inside->layout()->contentsMargins();
+            least.setHeight(std::max(least.height(), kept + margins.top() + margins.bottom() + 2 * frameWidth()));
+        }
+        return least;
+    }
+};
+
 } // namespace
 
 QSize record_screen::sizeHint() const
@@ -76,6 +107,8 @@ QSize record_screen::sizeHint() const
 void record_screen::build()
 {
     auto* outer = new QVBoxLayout(this);
+    // The tabs' frame is the screen's edge: no margin of room around it.
+    outer->setContentsMargins(0, 0, 0, 0);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(tabs_);
@@ -84,6 +117,7 @@ void record_screen::build()
     // room, and the button row below it, always in view.
     auto* entry = new QWidget(tabs_);
     auto* entry_page = new QVBoxLayout(entry);
+    entry_page->setContentsMargins(4, 4, 4, 4);
     auto* scroll = new body_scroll(entry);
     scroll->setObjectName(QStringLiteral("entry_scroll"));
     mark_fits_area(this);
@@ -93,6 +127,7 @@ void record_screen::build()
     body->setObjectName(QStringLiteral("entry_body"));
     entry_layout_ = new QVBoxLayout(body);
     entry_layout_->setContentsMargins(0, 0, 0, 0);
+    entry_layout_->setSpacing(2);
     scroll->setWidget(body);
     // The body shows the tab's own background, as the page did unscrolled.
     scroll->viewport()->setAutoFillBackground(false);
@@ -176,8 +211,18 @@ void record_screen::build()
         layout->addStretch(1);
         own_pages_.push_back(page);
         if (inner_tabs_) {
-            page->setParent(inner_tabs_);
-            inner_tabs_->addTab(page, declaration_.own_tabs[n - 1]);
+            // The inner tab's frame is the page's edge.
+            layout->setContentsMargins(4, 4, 4, 4);
+            if (QLayout* inside = declared_page->layout())
+                inside->setContentsMargins(0, 0, 0, 0);
+            auto* scroll = new page_scroll(inner_tabs_);
+            scroll->setObjectName(QStringLiteral("inner_scroll%1").arg(n));
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(page);
+            scroll->viewport()->setAutoFillBackground(false);
+            page->setAutoFillBackground(false);
+            inner_tabs_->addTab(scroll, declaration_.own_tabs[n - 1]);
         } else {
             tabs_->addTab(page, declaration_.own_tabs[n - 1]);
         }

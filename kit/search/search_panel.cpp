@@ -21,6 +21,7 @@
 #include "database/store/typed_value.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
+#include "services/ui/popup_place.h"
 #include "services/login_state.h"
 #include "services/data/persian_date.h"
 #include "services/data/persian_date_edit.h"
@@ -145,6 +146,7 @@ public:
         else
             setCurrentIndex(std::max(0, findText(shown)));
         QComboBox::showPopup();
+        align_popup_to_box(this);
     }
 
 private:
@@ -235,6 +237,7 @@ public:
             read_rows();
         narrowed_ = false;
         QComboBox::showPopup();
+        align_popup_to_box(this);
     }
 
     QString chosen_code;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
+#include <QScreen>
 #include <QTimer>
 #include <QTableView>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "services/ui/key_filters.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
+#include "services/ui/popup_place.h"
 
 namespace kavon::kit {
 
@@ -317,6 +319,7 @@ void pick_box::showPopup()
     if (before_popup)
         before_popup();
     QComboBox::showPopup();
+    align_popup_to_box(this);
 }
 
 void pick_box::hidePopup()

@@ -1,6 +1,7 @@
 #include "masterdata/lists/launcher_tree.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <map>
 #include <memory>
@@ -146,6 +147,18 @@ launcher_tree_view::launcher_tree_view(const launcher_declaration& tree, const Q
     setMouseTracking(true);   // a leaf's status tip shows while the mouse is over it
     setItemDelegate(new row_height_delegate(tree.row_height, this));
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { activate(item); });
+    // A leaf double-clicked opened its screen at the first click; the second
+    // brings the tree's window to the front again: the opened screen goes
+    // back in front once the click has been taken.
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || item->childCount() > 0)
+            return;
+        const launcher_leaf* leaf = find_leaf(tree_, item->text(0));
+        if (!leaf || leaf->form.isEmpty())
+            return;
+        const QString form = leaf->form;
+        QTimer::singleShot(0, this, [form] { bring_open_form_to_front(form); });
+    });
 }
 
 void launcher_tree_view::fill()

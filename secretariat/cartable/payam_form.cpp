@@ -24,6 +24,7 @@
 #include "kit/opener.h"
 #include "kit/search/search_panel.h"
 #include "kit/session.h"
+#include "documents/cartable/answered_items.h"
 #include "documents/cartable/cartable_list_model.h"
 #include "documents/cartable/cartable_opener.h"
 #include "secretariat/cartable/cartable_pages.h"
@@ -167,6 +168,17 @@ payam_form::payam_form(login_state& state, QWidget* parent) : QWidget(parent), s
     tabs_->addTab(build_history_tab(false, posts), QString());
     tabs_->addTab(build_history_tab(true, posts), QString());
     build_item_tab(cartable_list::substitute);
+    // An item answered in a viewer open beside the cartable shows its answer at once.
+    connect(&answered_items::instance(), &answered_items::answered, this, [this](qint64 serial, const QString& answer) {
+        for (cartable_list_model* model : {received_, substitute_}) {
+            if (!model)
+                continue;
+            const auto& rows = model->rows();
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].serial == serial)
+                    model->set_answer(int(r), answer);
+        }
+    });
 
     // The pages of the other tabs, each built in its own folder.
     // Their bodies scroll, so the window fits the main window's area and

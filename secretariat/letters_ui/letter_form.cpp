@@ -237,9 +237,13 @@ void letter_form::build_pages()
     // The finalise button at the far end of the command bar shows the
     // shown letter's final state; the plain secretariat's screens open
     // their own kind's dialog.
+    // It stands in the inner tabs' bar, beside their captions, so the
+    // referral grid below keeps the row's height.
     auto* bar = new QHBoxLayout(entry_fields());
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch(1);
+    if (inner_tabs())
+        inner_tabs()->setCornerWidget(entry_fields(), Qt::TopRightCorner);
     bar->addWidget(declare_finalise({letter_texts::final_tip, letter_texts::final_tip,
                                      [this] { return shown_.final_flag.trimmed() == QLatin1String("1"); },
                                      [this] {
@@ -460,7 +464,7 @@ save_outcome letter_rules::save(const field_row& row, const std::optional<field_
     request.copy_lines = form_.copy_lines();
     const save_outcome outcome = form_.store().save(typed, request, agreed);
     if (const int line = letters::copy_line_of(outcome); line >= 0 && form_.copies_) {
-        form_.inner_tabs()->setCurrentWidget(form_.own_tab_page(letter_page_of(form_.variant_, letter_part::copies)));
+        form_.show_own_tab(letter_page_of(form_.variant_, letter_part::copies));
         form_.copies_->grid()->setCurrentCell(line, 0);
     }
     return outcome;

@@ -95,8 +95,18 @@ void draw_barcode(QPainter& p, const page_item& it)
 
 bool text_runs_rtl(const QString& text, bool cell_rtl)
 {
-    if (!cell_rtl)
-        return false;
+    if (!cell_rtl) {
+        // A left-to-right cell still runs a Persian text without Latin
+        // letters right to left: "تاريخ:" keeps its colon after the word,
+        // on its left.
+        bool persian = false;
+        for (const QChar c : text)
+            if (c.direction() == QChar::DirL)
+                return false;
+            else if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+                persian = true;
+        return persian;
+    }
     bool left_to_right = false;
     for (const QChar c : text) {
         switch (c.direction()) {

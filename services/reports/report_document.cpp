@@ -374,7 +374,11 @@ struct report_document::impl {
     {
         if (!b)
             return;
-        const int x0 = geometry.left;
+        // A right-to-left layout narrower than the page stands at the
+        // page's right margin, where its reading starts.
+        int x0 = geometry.left;
+        if (layout.right_to_left && layout.print_width > 0)
+            x0 = std::max(geometry.left, geometry.width - geometry.right - layout.print_width);
         const bool grown = h != b->height;
         for (const auto& pc : b->controls) {
             const report_control& c = *pc.control;

@@ -77,8 +77,15 @@ QSize whole_size(QWidget* form)
     // A body that scrolls is shown whole only with its whole content.
     if (!form->layout() || !form->property(fits_area_property).toBool())
         return need;
+    const auto nested = [](QScrollArea* area) {
+        for (QWidget* w = area->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QScrollArea*>(w))
+                return true;
+        return false;
+    };
     for (QScrollArea* body : form->findChildren<QScrollArea*>())
-        if (body->widget() && body->window() == form->window()) {
+        // A part that scrolls inside the body is whole with the body.
+        if (body->widget() && body->window() == form->window() && !nested(body)) {
             // What stands around the body at the form's size, and the
             // body's content whole.
             const QSize around = form->size() - body->viewport()->size();

@@ -22,6 +22,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,6 +53,19 @@ constexpr char designed_min_property[] = "kavon_designed_min";
 constexpr char designed_max_property[] = "kavon_designed_max";
 constexpr char designed_font_property[] = "kavon_designed_font";
 constexpr char designed_header_font_property[] = "kavon_designed_header_font";
+
+constexpr char rows_in_view_property[] = "kavon_rows_in_view";
+
+// The height of a grid's header and `rows` rows, with its frame and the
+// horizontal scroll bar a wide grid brings.
+void set_rows_height(QTableView* grid, int rows)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    const int header_height = std::max(header->sizeHint().height(), header->minimumHeight());
+    grid->setMinimumHeight(header_height + rows * grid->verticalHeader()->defaultSectionSize()
+                           + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid)
+                           + 2 * grid->frameWidth());
+}
 
 bool layout_contains(QLayout* layout, QWidget* widget)
 {
@@ -225,6 +239,9 @@ void apply_grid_rules(QTableView* grid, int zoom_percent, const QString& form_na
     }
     if (grid->verticalHeader()->defaultSectionSize() < fonts.min_row_height)
         grid->verticalHeader()->setDefaultSectionSize(fonts.min_row_height);
+    // A grid that keeps rows in view: as many of the rows as they are now.
+    if (const int rows = rows_kept_in_view(grid); rows > 0)
+        set_rows_height(grid, rows);
 
     // 8: a grid met for the first time gets its columns widened, the last
     // one a little more. A laid-out grid keeps its columns as they are.
@@ -264,6 +281,7 @@ void fit_grid_columns(QTableView* grid)
 constexpr char designed_columns_property[] = "kavon_designed_columns";
 constexpr char drop_down_property[] = "kavon_drop_down";
 constexpr char zoom_container_property[] = "kavon_zoom_container";
+
 
 // Column widths as designed, recorded the first time.
 QList<int> designed_column_widths(QTableView* view)
@@ -586,6 +604,17 @@ void visit_children(QWidget* container, zoom_pass& pass)
 void mark_drop_down(QTableView* list)
 {
     list->setProperty(drop_down_property, true);
+}
+
+void keep_rows_in_view(QTableView* grid, int rows)
+{
+    grid->setProperty(rows_in_view_property, rows);
+    set_rows_height(grid, rows);
+}
+
+int rows_kept_in_view(const QTableView* grid)
+{
+    return grid->property(rows_in_view_property).toInt();
 }
 
 void mark_zoom_container(QWidget* widget)

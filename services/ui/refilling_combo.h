@@ -3,10 +3,13 @@
 #include <functional>
 #include <utility>
 
+#include "services/ui/popup_place.h"
+
 namespace kavon {
 
 // A drop-down list that asks for its rows each time it opens, so it offers
-// what is stored now, also what another station added meanwhile.
+// what is stored now, also what another station added meanwhile. Right to
+// left, its list opens from the box's right edge.
 class refilling_combo : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -22,6 +25,7 @@ public:
         if (before_popup)
             before_popup();
         QComboBox::showPopup();
+        align_popup_to_box(this);
         open_ = true;
         if (popup_shown)
             popup_shown();

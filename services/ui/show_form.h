@@ -42,6 +42,13 @@ void resize_form_by_zoom(QWidget* form, int zoom_percent);
 // (fonts, row height, columns by name) instead of a grid's.
 void mark_drop_down(QTableView* list);
 
+// A grid that shows `rows` rows below its header however short its page:
+// its minimum height follows its header and row height, as the zoom sets
+// them.
+void keep_rows_in_view(QTableView* grid, int rows);
+// The rows a grid keeps in view (0 for a grid that keeps none).
+int rows_kept_in_view(const QTableView* grid);
+
 // A widget of a class of its own that only arranges plain controls (a
 // search panel's boxes, captions, check boxes and buttons): the zoom enters
 // it as it enters a plain container, so its controls grow as a record

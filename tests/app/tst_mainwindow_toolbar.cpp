@@ -220,13 +220,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.width(), width);
         main_toolbar* bar = w.toolbar();
+        QVERIFY(bar->isRightToLeft());
+        // The strip itself stands at the window's right edge.
+        QCOMPARE(bar->mapTo(&w, QPoint(bar->width(), 0)).x() + 8 >= w.width(), true);
         std::vector<QRect> placed;
         for (const toolbar_geometry& g : toolbar_layout_for_zoom(zoom).controls) {
             QWidget* c = bar->control(g.name);
             QCOMPARE(c->width(), twips(g.width));
             QVERIFY2(c->x() >= 0 && c->geometry().right() < bar->width(), qPrintable(g.name));
+            // Placed from the right edge, in their designed spacing.
             if (designed)
-                QCOMPARE(c->x(), twips(g.left));
+                QCOMPARE(bar->width() - c->geometry().right() - 1, twips(g.left));
             for (const QRect& other : placed)
                 QVERIFY2(!other.intersects(c->geometry()), qPrintable(g.name));
             placed.push_back(c->geometry());

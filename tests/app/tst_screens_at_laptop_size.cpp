@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -25,14 +26,19 @@
 #include "admin/admin_forms.h"
 #include "app/mainwindow/main_kavon.h"
 #include "app/printing/print_command.h"
+#include "documents/widgets/choice_grid.h"
 #include "kit/grid/data_grid.h"
+#include "kit/grid/line_grid.h"
 #include "kit/opener.h"
+#include "kit/widgets/boxes.h"
 #include "secretariat/secretariat_forms.h"
 #include "services/data_root.h"
 #include "services/login_state.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
+#include "services/ui/whole_captions.h"
 #include "tests/secretariat/letter_fixture.h"
+#include "tests/secretariat/sender_screen_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -120,7 +126,9 @@ private slots:
         if (laptop_screen)
             QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
         conn_ = std::shared_ptr<connection>(test::fresh_database().release());
-        fixture_.create(*conn_, test::letter_tables + test::letter_screen_tables
+        QStringList tables = test::letter_tables + test::letter_screen_tables + test::sender_screen_tables();
+        tables.removeDuplicates();
+        fixture_.create(*conn_, tables
                                     + QStringList{QStringLiteral("carbar"), QStringLiteral("company"),
                                                   QStringLiteral("tittle_report"), QStringLiteral("printer_driver"),
                                                   QStringLiteral("kavon_file"), QStringLiteral("carbar_report"),
@@ -222,6 +230,7 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(title + QStringLiteral(": ") + outside.join(QStringLiteral("; "))));
     }
 
+
     // The letter screens' referral grid shows two referral rows at least.
     void referral_grid_shows_two_rows_data()
     {
@@ -249,6 +258,55 @@ private slots:
         QVERIFY(referrals->isVisibleTo(shown));
         const int rows_room = referrals->viewport()->height() / referrals->verticalHeader()->defaultSectionSize();
         QVERIFY2(rows_room >= 2, qPrintable(QString::number(referrals->viewport()->height())));
+    }
+
+    // Every letter, request and fax screen shows its referral grid with
+    // three rows at least and its buttons in view, the body unscrolled.
+    void referral_grid_in_view_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("incoming letter") << "kavon_auto_nameh_in" << "SSDBGrid_arja";
+        QTest::newRow("outgoing letter") << "kavon_auto_nameh_out" << "SSDBGrid_arja";
+        QTest::newRow("internal letter") << "kavon_auto_nameh_internal" << "SSDBGrid_arja";
+        QTest::newRow("secretariat incoming letter") << "kavon_nameh_in" << "SSDBGrid1";
+        QTest::newRow("secretariat outgoing letter") << "kavon_nameh_out" << "SSDBGrid1";
+        QTest::newRow("workflow request") << "kavon_auto_car" << "SSDBGrid1";
+        QTest::newRow("notice") << "kavon_auto_payam" << "SSDBGrid1";
+        QTest::newRow("fax") << "kavon_auto_fax" << "SSDBGrid1";
+        QTest::newRow("e-mail") << "kavon_auto_email" << "SSDBGrid1";
+    }
+
+    void referral_grid_in_view()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QVERIFY2(open_form(form), qPrintable(form));
+        QWidget* shown = test::open_child(area(), form);
+        QVERIFY(shown);
+        auto* referrals = shown->findChild<QTableView*>(grid);
+        QVERIFY(referrals);
+        QCoreApplication::processEvents();
+        auto* body = shown->findChild<QScrollArea*>(QStringLiteral("entry_scroll"));
+        QVERIFY(body);
+        QCOMPARE(body->verticalScrollBar()->value(), 0);
+        // Its tab in front, as a letter opens on another page of its own.
+        for (QWidget* w = referrals; w && w != shown; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w);
+        QCoreApplication::processEvents();
+        QCOMPARE(body->verticalScrollBar()->value(), 0);
+        // What of the grid the screen shows: its header and three rows.
+        const QRect seen = referrals->visibleRegion().boundingRect();
+        QCOMPARE(seen.top(), 0);
+        const int rows = (seen.height() - referrals->horizontalHeader()->height() - referrals->frameWidth())
+            / referrals->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rows >= 3, qPrintable(QStringLiteral("%1 rows (%2 px)").arg(rows).arg(seen.height())));
+        for (const char* name : {"m_update", "m_append"}) {
+            auto* button = shown->findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY(button);
+            QCOMPARE(button->visibleRegion().boundingRect(), button->rect());
+        }
     }
 
     // The sender and receiver lists show each correspondent's serial beside
@@ -285,6 +343,109 @@ private slots:
             if (!list->isColumnHidden(c))
                 shown_headings << list->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(shown_headings.mid(0, 2), headings);
+    }
+
+    // A window, a dialog or a screen in the main window's area, is as wide
+    // as its caption needs, so the caption is not cut.
+    void captions_whole_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("screen in the area") << true;
+    }
+
+    void captions_whole()
+    {
+        QFETCH(bool, child);
+        install_whole_captions();
+        const QString caption = u("فرم قطعي نمودن نامه هاي وارده & اتوماسيون اداري");
+        auto* form = new QWidget;
+        form->setWindowTitle(caption);
+        form->resize(180, 120);
+        QWidget* window = form;
+        if (child) {
+            window = area()->addSubWindow(form);
+        } else {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->setWindowFlags(Qt::Dialog);
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window->window()));
+        QCoreApplication::processEvents();
+        QVERIFY2(window->width() >= caption_width(window, caption),
+                 qPrintable(QStringLiteral("%1 < %2").arg(window->width()).arg(caption_width(window, caption))));
+        // Retitled to a longer caption, it widens again.
+        const QString longer = caption + u(" و پيگيري مكاتبات");
+        window->setWindowTitle(longer);
+        QCoreApplication::processEvents();
+        QVERIFY(window->width() >= caption_width(window, longer));
+        if (child) {
+            // Within the area.
+            QVERIFY(area()->viewport()->rect().contains(window->geometry()));
+        }
+        window->close();
+        if (!child)
+            QCoreApplication::processEvents();
+    }
+
+    // A look-up box's list, and a grid cell's, opens under the box from its
+    // right edge and reaches leftwards, however wide the list.
+    void lists_open_from_the_right_edge_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("look-up box") << "pick";
+        QTest::newRow("referral grid cell") << "choice grid";
+        QTest::newRow("line grid cell") << "line grid";
+    }
+
+    void lists_open_from_the_right_edge()
+    {
+        QFETCH(QString, box);
+        const QStringList names = {u("نام بسيار بلند يك شخص حقيقي"), u("ب")};
+        QWidget holder;
+        holder.setLayoutDirection(Qt::RightToLeft);
+        holder.setGeometry(300, 200, 400, 160);
+        QComboBox* combo = nullptr;
+        QAbstractItemView* grid = nullptr;
+        if (box == QLatin1String("pick")) {
+            auto* pick = new kit::pick_box(&holder);
+            pick->setGeometry(100, 20, 150, 24);
+            pick->source = [names] {
+                return std::vector<kit::pick_box::choice>{{QStringLiteral("1"), names.at(0)},
+                                                          {QStringLiteral("2"), names.at(1)}};
+            };
+            combo = pick;
+        } else if (box == QLatin1String("choice grid")) {
+            documents::choice_grid::column c;
+            c.caption = u("گيرنده");
+            c.choices = names;
+            auto* g = new documents::choice_grid(QStringLiteral("lines"), {c}, &holder);
+            g->setGeometry(20, 20, 360, 120);
+            grid = g;
+        } else {
+            kit::line_grid::column c;
+            c.field = QStringLiteral("girandeh");
+            c.caption = u("گيرنده");
+            c.choices = [names] { return names; };
+            auto* g = new kit::line_grid(QStringLiteral("lines"), {c}, &holder);
+            g->setGeometry(20, 20, 360, 120);
+            grid = g;
+        }
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        if (grid) {
+            grid->edit(grid->model()->index(0, 0));
+            QTRY_VERIFY((combo = grid->findChild<QComboBox*>()) != nullptr);
+            QTRY_VERIFY(combo->isVisible());
+        }
+        combo->view()->setMinimumWidth(combo->width() + 200);
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const int box_right = combo->mapToGlobal(QPoint(combo->width(), 0)).x();
+        QCOMPARE(popup->geometry().right() + 1, box_right);
+        QVERIFY(popup->geometry().left() < combo->mapToGlobal(QPoint(0, 0)).x());
+        combo->hidePopup();
     }
 
     void register_row_at_the_right_edge_data()

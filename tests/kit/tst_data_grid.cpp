@@ -77,6 +77,7 @@ private slots:
     void total_format();
     void row_numbers_keep_their_digits_data();
     void row_numbers_keep_their_digits();
+    void partly_seen_column_keeps_its_caption();
 };
 
 void tst_data_grid::sorts_by_values_up_then_down()
@@ -526,6 +527,39 @@ void tst_data_grid::row_numbers_keep_their_digits()
     const int margin = numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers);
     QVERIFY2(numbers->width() >= widest + 2 * margin,
              qPrintable(QStringLiteral("%1 < %2").arg(numbers->width()).arg(widest + 2 * margin)));
+}
+
+// A column at the grid's edge, partly scrolled away, shows its caption in
+// the part that is seen.
+void tst_data_grid::partly_seen_column_keeps_its_caption()
+{
+    QStandardItemModel model(2, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("رديف دفتر"), QStringLiteral("موضوع نامه")});
+    data_grid grid;
+    grid.set_source(&model);
+    grid.verticalHeader()->hide();
+    grid.horizontalHeader()->setStretchLastSection(false);
+    grid.setColumnWidth(0, 300);
+    grid.setColumnWidth(1, 600);
+    grid.resize(420, 160);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView* header = grid.horizontalHeader();
+    // The second column stands at the left edge, a fifth of it in view.
+    const int seen_from = header->sectionViewportPosition(1);
+    QVERIFY(seen_from < 0 && seen_from + 600 > 0);
+    const QImage shown = header->grab().toImage();
+    const QColor face = shown.pixelColor(2, 2);
+    // The caption's ink in the seen part of the section.
+    int ink = 0;
+    const int seen_right = seen_from + 600;
+    for (int x = 4; x < seen_right - 4; ++x)
+        for (int y = 3; y < shown.height() - 3; ++y) {
+            const QColor c = shown.pixelColor(x, y);
+            if (std::abs(c.lightness() - face.lightness()) > 80)
+                ++ink;
+        }
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
 }
 
 KAVON_TEST_MAIN(tst_data_grid)

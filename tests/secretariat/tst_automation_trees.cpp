@@ -157,6 +157,26 @@ private slots:
         QVERIFY(test::open_child(area_, form));
     }
 
+    // Users often double-click a leaf: the screen the first click opened
+    // stays in front of the tree, not behind it.
+    void double_clicked_leaf_stays_in_front()
+    {
+        auto* screen = open_from_menu<base_tree_form>(QStringLiteral("kavon_auto_base"));
+        QVERIFY(screen);
+        grant({QStringLiteral("menu_kavon_auto2")});
+        area_->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(area_->window()));
+        auto* view = static_cast<launcher_tree_view*>(screen->tree());
+        QTreeWidgetItem* leaf = test::tree_node(view, u("ليست موضوعات"));
+        const QPoint at = view->visualItemRect(leaf).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QWidget* list = test::open_child(area_, QStringLiteral("list_mozoh_nameh"));
+        QVERIFY(list);
+        QTRY_VERIFY(area_->activeSubWindow() && area_->activeSubWindow()->widget() == list);
+        QCOMPARE(area_->subWindowList(QMdiArea::StackingOrder).last()->widget(), list);
+    }
+
     // The correspondents' and work files' leaves open their screens by form
     // name; while a screen is not built the leaf says so in the status bar.
     void leaves_of_screens_built_elsewhere_data()

@@ -12,6 +12,7 @@
 #include "services/reports/layout_editor.h"
 #include "services/reports/layout_file.h"
 #include "services/reports/number_format.h"
+#include "services/reports/page_items.h"
 #include "services/reports/page_painter.h"
 #include "services/reports/print_form.h"
 #include "services/reports/register_layout.h"
@@ -120,6 +121,9 @@ private slots:
     void page_and_report_totals();
     void group_totals();
     void carried_totals_on_every_page();
+    void right_to_left_table_at_the_right_margin();
+    void persian_text_runs_right_to_left_data();
+    void persian_text_runs_right_to_left();
     void report_totals_under_every_page();
     void row_formats_and_shown_texts_data();
     void row_formats_and_shown_texts();
@@ -500,6 +504,51 @@ void tst_report_engine::group_totals()
     // Group header before its rows, footer after them.
     const int first_b = t.indexOf(QStringLiteral("ب"));
     QVERIFY(t.indexOf(QStringLiteral("3")) < first_b);
+}
+
+// A right-to-left register narrower than the page stands against the
+// page's right margin, where its first column is read.
+void tst_report_engine::right_to_left_table_at_the_right_margin()
+{
+    register_outline decl;
+    decl.columns = {{QStringLiteral("نام"), QStringLiteral("name"), 2942},
+                    {QStringLiteral("مبلغ"), QStringLiteral("amount"), 1800}};
+    auto model = people(3);
+    const page_geometry geometry = page_geometry_for({});
+    const report_layout layout = register_layout(QStringLiteral("narrow_REP"), decl);
+    QVERIFY(layout.print_width < geometry.width - geometry.left - geometry.right);
+    report_document doc(layout, std::make_shared<report_rows>(report_rows::snapshot(*model)), geometry);
+    const rendered_page page = doc.page(0);
+    const page_item* first = item_named_text(page, QStringLiteral("رديف"));
+    const page_item* second = item_named_text(page, QStringLiteral("نام"));
+    QVERIFY(first && second);
+    QVERIFY(first->rect.left() > second->rect.left());
+    QCOMPARE(first->rect.left() + first->rect.width(), geometry.width - geometry.right);
+}
+
+// A Persian text runs right to left even in a left-to-right cell, so a
+// label's colon stands after the word (on its left); Latin text and figures
+// keep their own direction.
+void tst_report_engine::persian_text_runs_right_to_left_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cell_rtl");
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("label in a left-to-right cell") << QStringLiteral("تاريخ:") << false << true;
+    QTest::newRow("colon first") << QStringLiteral(": تاريخ") << false << true;
+    QTest::newRow("latin in a left-to-right cell") << QStringLiteral("Date:") << false << false;
+    QTest::newRow("figures in a left-to-right cell") << QStringLiteral("1405/09/28") << false << false;
+    QTest::newRow("label in a right-to-left cell") << QStringLiteral("تاريخ:") << true << true;
+    QTest::newRow("latin in a right-to-left cell") << QStringLiteral("kavon") << true << false;
+    QTest::newRow("persian with latin in a left-to-right cell") << QStringLiteral("پيچ ABC") << false << false;
+}
+
+void tst_report_engine::persian_text_runs_right_to_left()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cell_rtl);
+    QFETCH(bool, rtl);
+    QCOMPARE(text_runs_rtl(text, cell_rtl), rtl);
 }
 
 // Each page's foot carries the running total of the rows so far; the next

@@ -63,3 +63,145 @@ void insert_row(connection& conn, const QString& table, const QVariantMap& value
 }
 
 } // namespace kavon::test
+
+namespace kavon::test {
+
+namespace {
+
+// `base` with `more` laid over it.
+row_values merged(row_values base, const row_values& more)
+{
+    for (const auto& [name, value] : more) {
+        bool found = false;
+        for (auto& [n, v] : base)
+            if (n.compare(name, Qt::CaseInsensitive) == 0) {
+                v = value;
+                found = true;
+            }
+        if (!found)
+            base.emplace_back(name, value);
+    }
+    return base;
+}
+
+} // namespace
+
+namespace ledger_rows {
+
+void voucher(connection& conn, short company, qint64 serial, qint64 paygir, const row_values& more)
+{
+    put_row(conn, QStringLiteral("hasab_sanad"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("date"), QStringLiteral("1403/05/10")},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("paygir"), paygir}},
+                   more));
+}
+
+void line(connection& conn, short company, qint64 serial, int radif, const row_values& more)
+{
+    put_row(conn, QStringLiteral("hasab_sanad_radif"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("number"), QStringLiteral("1101001")},
+                    {QStringLiteral("number1"), QStringLiteral("1")},
+                    {QStringLiteral("number2"), QStringLiteral("11")},
+                    {QStringLiteral("number3"), QStringLiteral("110")},
+                    {QStringLiteral("number4"), QStringLiteral("1001")},
+                    {QStringLiteral("number5"), QString()}},
+                   more));
+}
+
+void account(connection& conn, short company, int level, const QString& number3, const QString& number4,
+             const QString& number5, const QString& name, const row_values& more)
+{
+    put_row(conn, QStringLiteral("hasab_hasab"),
+            merged({{QStringLiteral("number"), number3 + number4 + number5},
+                    {QStringLiteral("name"), name},
+                    {QStringLiteral("number3"), number3},
+                    {QStringLiteral("number4"), number4},
+                    {QStringLiteral("number5"), number5},
+                    {QStringLiteral("level_hasab"), level},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void setup(connection& conn, short company, const row_values& more)
+{
+    put_row(conn, QStringLiteral("hasab_setup"), merged({{QStringLiteral("company"), company}}, more));
+}
+
+void history(connection& conn, short company, qint64 serial, const QString& user, const QString& action,
+             const QString& when)
+{
+    put_row(conn, QStringLiteral("hasab_sanad_save"),
+            {{QStringLiteral("sanad"), serial},
+             {QStringLiteral("no_sanad"), 1},
+             {QStringLiteral("carbar"), user},
+             {QStringLiteral("amal"), action},
+             {QStringLiteral("datetime"), when},
+             {QStringLiteral("company"), company}});
+}
+
+} // namespace ledger_rows
+
+namespace {
+
+void kind_document(connection& conn, const QString& table, short company, int no_sanad, qint64 serial,
+                   const row_values& more)
+{
+    put_row(conn, table,
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("no_sanad"), no_sanad},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+} // namespace
+
+void trade_rows::document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more)
+{
+    kind_document(conn, QStringLiteral("sale_book"), company, no_sanad, serial, more);
+}
+
+void stock_rows::document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more)
+{
+    kind_document(conn, QStringLiteral("stock_book"), company, no_sanad, serial, more);
+}
+
+void treasury_rows::document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more)
+{
+    kind_document(conn, QStringLiteral("nagad_sanad"), company, no_sanad, serial, more);
+}
+
+void referral_rows::refer(connection& conn, short company, int kind, qint64 number, qint64 serial,
+                          const QString& sender, const QString& recipient, const QString& subject)
+{
+    const QString when = QStringLiteral("1403/05/10  09:00:00 ");
+    put_row(conn, QStringLiteral("kavon_auto_arja"),
+            {{QStringLiteral("daftar_num"), number},
+             {QStringLiteral("company"), company},
+             {QStringLiteral("no"), kind},
+             {QStringLiteral("radif"), 1},
+             {QStringLiteral("mahal"), recipient},
+             {QStringLiteral("faras"), sender},
+             {QStringLiteral("inbox"), serial},
+             {QStringLiteral("status"), QStringLiteral("ارجاع شده")},
+             {QStringLiteral("arja_date"), QStringLiteral("1403/05/10")},
+             {QStringLiteral("zaman_arja"), when}});
+    put_row(conn, QStringLiteral("Kavon_inbox"),
+            {{QStringLiteral("serial"), serial},
+             {QStringLiteral("sanad"), number},
+             {QStringLiteral("radif"), 1},
+             {QStringLiteral("date"), QStringLiteral("1403/05/10")},
+             {QStringLiteral("girandeh"), recipient},
+             {QStringLiteral("faras"), sender},
+             {QStringLiteral("company"), company},
+             {QStringLiteral("no"), QString::number(kind)},
+             {QStringLiteral("mozoh"), subject},
+             {QStringLiteral("olaviat"), QStringLiteral("عادي")},
+             {QStringLiteral("zaman_arja"), when}});
+}
+
+} // namespace kavon::test

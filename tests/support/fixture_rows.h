@@ -21,3 +21,56 @@ void put_row(connection& conn, const QString& table, const std::vector<std::pair
 void insert_row(connection& conn, const QString& table, const QVariantMap& values);
 
 } // namespace kavon::test
+
+// The sibling programs' rows as the tests need them, one family per
+// program, each over put_row: the ledger (vouchers, accounts, its settings
+// row), trade (sales and purchase documents), stock, treasury,
+// and the referrals those programs send into the cartable (`no` as text).
+// Later families extend these; none writes a second builder.
+namespace kavon::test {
+
+using row_values = std::vector<std::pair<QString, QVariant>>;
+
+namespace ledger_rows {
+// A voucher header of `company`; `more` adds or overrides columns.
+void voucher(connection& conn, short company, qint64 serial, qint64 paygir, const row_values& more = {});
+// A voucher line under `serial`; `more` adds or overrides columns
+// (number3, number4, number5, debit, credit, explain, sale, kharid ...).
+void line(connection& conn, short company, qint64 serial, int radif, const row_values& more = {});
+// An account of the chart: level 3 (general, number3), 4 (subsidiary,
+// number3 and number4) or 5 (detail, number5); `more` its flags.
+void account(connection& conn, short company, int level, const QString& number3, const QString& number4,
+             const QString& number5, const QString& name, const row_values& more = {});
+// The ledger's settings row of `company`.
+void setup(connection& conn, short company, const row_values& more = {});
+// A change-history row of a voucher (`no_sanad` 1).
+void history(connection& conn, short company, qint64 serial, const QString& user, const QString& action,
+             const QString& when);
+} // namespace ledger_rows
+
+namespace trade_rows {
+// A sales or purchase document (`sale_book`) of kind `no_sanad` (1 sale,
+// 2 purchase, 3 pro-forma, 5/7 sales returns, 6/8 purchase returns).
+void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
+} // namespace trade_rows
+
+namespace stock_rows {
+// A stock document (`stock_book`) of kind `no_sanad` (1 receipt, 2 issue).
+void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
+} // namespace stock_rows
+
+namespace treasury_rows {
+// A treasury document (`nagad_sanad`) of kind `no_sanad` (1 cash
+// receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment).
+void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
+} // namespace treasury_rows
+
+namespace referral_rows {
+// A sibling program's referral of document `number` of referral kind
+// `kind` (13 the voucher ...) from `sender` to `recipient`: its referral row
+// and its cartable item `serial` (kind as text), unanswered.
+void refer(connection& conn, short company, int kind, qint64 number, qint64 serial, const QString& sender,
+           const QString& recipient, const QString& subject = QStringLiteral("بررسي سند"));
+} // namespace referral_rows
+
+} // namespace kavon::test

@@ -1,0 +1,132 @@
+// A data root to walk the program through by hand, for tests only: the
+// server list, a year database brought to the layout, a company, two users
+// holding every right ("علي" and "مهدي", password 1234) and an accounting
+// voucher with lines, accounts, pages and a change history, referred by
+// "علي" to "مهدي".
+//
+//   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+#include "access/right_keys.h"
+#include "access/user_repository.h"
+#include "database/connection.h"
+#include "database/data_root.h"
+#include "database/schema_builder.h"
+#include "database/year_store.h"
+#include "tests/support/company_database.h"
+#include "tests/support/fixture_rows.h"
+
+using namespace kavon;
+
+namespace {
+
+QByteArray page(int n)
+{
+    QImage image(600, 840, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 240));
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    QFont f = p.font();
+    f.setPointSize(28);
+    p.setFont(f);
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("صفحه %1").arg(n));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+void seed(connection& conn)
+{
+    const short company = test::add_company(conn, QStringLiteral("شرکت نمونه"));
+    user_repository users(conn);
+    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")}) {
+        user_record u;
+        u.name = name;
+        u.company = company;
+        for (const QString& key : grantable_right_keys())
+            u.menu_rights.push_back({key, key});
+        users.save(u, QStringLiteral("1234"));
+    }
+    transaction tx(conn);
+    int post = 0;
+    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")})
+        test::put_row(conn, QStringLiteral("Kavon_adari"), {{QStringLiteral("serial"), ++post}, {QStringLiteral("name"), name},
+                                                           {QStringLiteral("login_name"), name}, {QStringLiteral("company"), company}});
+    test::ledger_rows::account(conn, company, 3, QStringLiteral("110"), {}, {}, QStringLiteral("دارايي هاي جاري"));
+    test::ledger_rows::account(conn, company, 4, QStringLiteral("110"), QStringLiteral("1001"), {}, QStringLiteral("صندوق"));
+    test::ledger_rows::account(conn, company, 4, QStringLiteral("210"), QStringLiteral("2001"), {}, QStringLiteral("حساب هاي پرداختني"),
+                               {{QStringLiteral("dollar"), 1}});
+    test::ledger_rows::account(conn, company, 5, {}, {}, QStringLiteral("30001"), QStringLiteral("شرکت پارس"));
+    test::ledger_rows::voucher(conn, company, 70, 12,
+                               {{QStringLiteral("station"), QStringLiteral("عمومي")},
+                                {QStringLiteral("attach"), QStringLiteral("خريد کالا از شرکت پارس")},
+                                {QStringLiteral("radif_date"), 3}});
+    test::ledger_rows::line(conn, company, 70, 2,
+                            {{QStringLiteral("number3"), QStringLiteral("210")}, {QStringLiteral("number4"), QStringLiteral("2001")},
+                             {QStringLiteral("number5"), QStringLiteral("30001")}, {QStringLiteral("credit"), 2000000},
+                             {QStringLiteral("dollar"), 40}, {QStringLiteral("no_dollar"), QStringLiteral("يورو")},
+                             {QStringLiteral("explain"), QStringLiteral("بدهي به شرکت پارس")}, {QStringLiteral("kharid"), 18}});
+    test::ledger_rows::line(conn, company, 70, 1,
+                            {{QStringLiteral("debit"), 3500000}, {QStringLiteral("explain"), QStringLiteral("خريد کالا")},
+                             {QStringLiteral("anbar"), 44}, {QStringLiteral("no_anbar"), 1}});
+    test::ledger_rows::history(conn, company, 70, QStringLiteral("علي"), QStringLiteral("ثبت"),
+                               QStringLiteral("1405/09/27  10:00:00 "));
+    for (int n : {1, 2, 5})
+        test::put_row(conn, QStringLiteral("pictures"),
+                      {{QStringLiteral("company"), company}, {QStringLiteral("sanad"), 70}, {QStringLiteral("no_sanad"), 1},
+                       {QStringLiteral("radif"), n}, {QStringLiteral("picture"), page(n)}});
+    test::stock_rows::document(conn, company, 1, 44, {{QStringLiteral("date"), QStringLiteral("1405/09/27")}});
+    test::referral_rows::refer(conn, company, 13, 12, 1, QStringLiteral("علي"), QStringLiteral("مهدي"),
+                               QStringLiteral("تاييد سند خريد"));
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto arg = [&](const char* name, const QString& otherwise) {
+        const int at = args.indexOf(QString::fromLatin1(name));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : otherwise;
+    };
+    const QString home = arg("--home", {});
+    if (home.isEmpty()) {
+        std::fprintf(stderr, "usage: kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]\n");
+        return 2;
+    }
+    const QString server_text = arg("--server", QStringLiteral("local"));
+    const QString year = arg("--year", QStringLiteral("1405"));
+    try {
+        QDir().mkpath(home);
+        QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        data_root::set(home);
+        QFile list(data_root::file(QStringLiteral("SERVER.txt")));
+        if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("SERVER.txt not written");
+        list.write((server_text + QStringLiteral("\n") + year + QStringLiteral("\n\n")).toUtf8());
+        list.close();
+        const server_entry server = server_entry::parse(server_text);
+        if (!server.local && !year_store::exists(server, year))
+            year_store::create(server, year);
+        auto conn = year_store::open(server, year, 0, true);
+        upgrade_table_layouts(*conn);
+        seed(*conn);
+        std::printf("seeded %s (%s, year %s)\n", qPrintable(home), qPrintable(server_text), qPrintable(year));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

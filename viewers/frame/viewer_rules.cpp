@@ -1,0 +1,298 @@
+#include "viewers/frame/viewer_rules.h"
+
+#include "database/connection.h"
+#include "database/module_log.h"
+#include "database/store/declared_query.h"
+#include "database/store/replace_rows.h"
+#include "database/store/settings_row.h"
+#include "database/store/store_texts.h"
+#include "documents/cartable/cartable_lists.h"
+#include "services/data/document_history.h"
+#include "services/login_state.h"
+
+#include <QRegularExpression>
+
+namespace kavon::viewers {
+
+using documents::captured_item;
+using documents::document_kind;
+
+viewer_rules::viewer_rules(const viewer_descriptor& decl, connection& conn, documents::referral_actor actor,
+                           bool may_view_documents)
+    : decl_(decl), conn_(conn), actor_(std::move(actor)), may_view_(may_view_documents)
+{
+}
+
+const document_kind& viewer_rules::kind() const
+{
+    return documents::document_kinds::registry().kind(decl_.kind);
+}
+
+QString viewer_rules::kind_text() const
+{
+    return documents::kind_text(kind().inbox_code(), documents::cartable_list::received).trimmed();
+}
+
+void viewer_rules::read_settings()
+{
+    const store::login who = documents::login_of(conn_, actor_);
+    for (const QString& table : decl_.settings) {
+        store::settings_decl d;
+        d.table = table;
+        settings_[table] = store::settings_row(d, who).load();
+    }
+}
+
+store::declared_row viewer_rules::settings(const QString& table) const
+{
+    const auto it = settings_.find(table);
+    return it == settings_.end() ? store::declared_row{} : it->second;
+}
+
+bool viewer_rules::item_matches() const
+{
+    return item_ && document_.found && item_->no.trimmed() == kind_text() && item_->sanad == document_.key;
+}
+
+QString viewer_rules::earlier_answer() const
+{
+    return item_ && (item_->tab == 1 || item_->tab == 2) ? item_->pasokh : QString();
+}
+
+QString viewer_rules::open(const std::optional<captured_item>& item, qint64 key)
+{
+    item_ = item;
+    key_ = key;
+    seen_written_ = answer_enabled_ = false;
+    read_settings();
+    document_ = decl_.load ? decl_.load(conn_, actor_.company, key) : viewer_document{};
+    if (!document_.found)
+        document_ = viewer_document{};
+    QString message;
+    if (!document_.found && decl_.missing_message)
+        message = viewer_texts::missing_head + QString::number(key) + viewer_texts::missing_tail;
+    if (decl_.role == viewer_role::display_only)
+        return message;
+    const bool request = decl_.role == viewer_role::request_approver;
+    if (!request && item_matches()) {
+        documents::referral_service(conn_, actor_).log_seen(kind(), {}, document_.key, item_->faras.trimmed());
+        seen_written_ = true;
+    }
+    // A request is answered whatever the item; the others only for the
+    // document shown, from the received and the substitute lists.
+    answer_enabled_ = request ? item_.has_value() : item_matches() && item_->may_answer();
+    return message;
+}
+
+QString two_decimals(const QVariant& value, rounding round)
+{
+    QString t = value.toString().trimmed().remove(u',');
+    bool negative = t.startsWith(u'-');
+    if (negative || t.startsWith(u'+'))
+        t.remove(0, 1);
+    const QString whole = t.section(u'.', 0, 0);
+    const QString fraction = t.section(u'.', 1);
+    bool ok = true;
+    for (const QChar c : whole + fraction)
+        ok = ok && c.isDigit() && c.unicode() < 128;
+    if (!ok || (whole.isEmpty() && fraction.isEmpty()) || t.count(u'.') > 1)
+        return QStringLiteral("0.00");
+    qint64 hundredths = whole.toLongLong() * 100 + fraction.left(2).leftJustified(2, u'0').toLongLong();
+    const QString rest = fraction.mid(2);
+    if (!rest.isEmpty()) {
+        const QChar first = rest.at(0);
+        const bool more = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+        const bool above = first > u'5' || (first == u'5' && more);
+        const bool half = first == u'5' && !more;
+        if (above || (half && (round == rounding::half_away_from_zero || hundredths % 2 == 1)))
+            ++hundredths;
+    }
+    if (hundredths == 0)
+        negative = false;
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(hundredths / 100) + u'.'
+        + QString::number(hundredths % 100).rightJustified(2, u'0');
+}
+
+namespace {
+
+// The request's approval, its lines and its history, inside the answer.
+void write_approval(connection& conn, const request_approval& a, const documents::referral_actor& actor,
+                    const approval_context& c)
+{
+    if (c.approved) {
+        conn.exec(QStringLiteral("UPDATE %1 SET attach_ok = ?, tayid = 1, tayid_date = ?, person_ok = '', "
+                                 "name_person_ok = ? WHERE company = ? AND serial = ?")
+                      .arg(a.table),
+                  {c.answer, actor.today, actor.user_name.trimmed(), actor.company, c.key});
+        // Every line of the viewer counts; a line without its code is left out.
+        std::vector<QVariantList> rows;
+        const std::vector<kit::field_row>& lines = c.lines ? *c.lines : c.document->lines;
+        QStringList columns{a.code_column};
+        columns << a.line_columns;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const kit::field_row& line = lines[i];
+            const QString code = line.value(a.code_column).toString().trimmed();
+            if (code.isEmpty())
+                continue;
+            QVariantList row{int(i + 1), code};
+            for (const QString& col : a.line_columns)
+                row << (a.amounts.contains(col) ? QVariant(two_decimals(line.value(col), a.round).toDouble())
+                                                : QVariant(line.value(col).toString().trimmed()));
+            rows.push_back(row);
+        }
+        store::rewrite_lines(conn, a.lines_table,
+                             {{QStringLiteral("company"), actor.company}, {QStringLiteral("serial"), c.key}},
+                             QStringLiteral("radif"), columns, rows);
+    }
+    if (a.history_kind != 0 && (c.approved || a.history_on_rejection)) {
+        login_state state;
+        state.current_company = actor.company;
+        state.current_user_serial = actor.user_serial;
+        state.current_user_name = actor.user_name;
+        log_document_action(conn, state, c.key, a.history_kind, a.history_action);
+    }
+}
+
+} // namespace
+
+answer_result viewer_rules::answer(bool approved, bool rejected, const QString& text,
+                                   const std::vector<kit::field_row>* lines)
+{
+    answer_result out;
+    if (!answer_enabled_ || !item_) {
+        out.closes = true;
+        return out;
+    }
+    // Another document than the item's, or an item of another kind.
+    if (item_->sanad != document_.key || item_->no.trimmed() != kind_text()) {
+        out.closes = true;
+        return out;
+    }
+    if (approved == rejected) {
+        out.message = viewer_texts::no_choice;
+        return out;
+    }
+    const QString answer = text.trimmed();
+    if (answer.isEmpty()) {
+        out.message = viewer_texts::no_text;
+        return out;
+    }
+    if (answer.size() > answer_longest || answer.contains(QChar(0))) {
+        out.message = store::texts::invalid_value;
+        return out;
+    }
+    documents::answer_request request;
+    request.serial = item_->serial;
+    request.document = document_.key;
+    request.answer = answer;
+    request.ok = approved;
+    if (decl_.role == viewer_role::request_approver && (decl_.approve || decl_.approval)) {
+        const approval_context context{document_.key, answer, approved, &document_, lines};
+        const documents::referral_actor actor = actor_;
+        const viewer_descriptor& d = decl_;
+        const documents::document_kind& k = kind();
+        request.write_locked = [context, actor, &d, &k](connection& conn, const documents::cartable_item& item) {
+            if (d.approval) {
+                write_approval(conn, *d.approval, actor, context);
+                // The family's own log gets the answer's log row too.
+                if (!d.approval->family_log.isEmpty())
+                    if (const documents::item_sentences* says = k.sentences_of(QStringLiteral("arja")))
+                        companies::write_log_row_to(conn, d.approval->family_log,
+                                                    {actor.user_serial, actor.user_name, actor.company}, actor.company,
+                                                    says->answer_word,
+                                                    documents::fill_sentence(says->answer, {item.sanad, item.faras, {}, {}}));
+            }
+            if (d.approve)
+                d.approve(conn, context);
+        };
+    }
+    try {
+        const documents::referral_outcome done = documents::referral_service(conn_, actor_).answer(request);
+        if (!done.done) {
+            out.message = done.refusal;
+            return out;
+        }
+    } catch (const db_error& e) {
+        out.failure = e;
+        out.closes = true;
+        return out;
+    }
+    out.written = out.closes = true;
+    out.answer = answer;
+    answer_enabled_ = false;
+    return out;
+}
+
+std::vector<change_row> viewer_rules::change_history()
+{
+    std::vector<change_row> out;
+    if (decl_.history_store.isEmpty() || !document_.found)
+        return out;
+    const documents::kind_store* s = documents::document_kinds::registry().store(decl_.history_store);
+    const QString code = kind().code_in(decl_.history_store);
+    if (!s || code.isEmpty())
+        return out;
+    const routines::record_set rows = store::declared_query(conn_, s->table)
+                                          .select({QStringLiteral("carbar"), QStringLiteral("amal"),
+                                                   QStringLiteral("datetime")})
+                                          .equal(QStringLiteral("company"), actor_.company)
+                                          .equal(s->code_column, code.toInt())
+                                          .equal(s->number_column, document_.serial)
+                                          .order_by(QStringLiteral("datetime"))
+                                          .rows();
+    for (int r = 0; r < rows.size(); ++r)
+        out.push_back({rows.value(r, QStringLiteral("carbar")).toString().trimmed(),
+                       rows.value(r, QStringLiteral("amal")).toString().trimmed(),
+                       rows.value(r, QStringLiteral("datetime")).toString()});
+    return out;
+}
+
+namespace {
+
+bool exists(connection& conn, short company, const link_target& t, qint64 number)
+{
+    store::declared_query q(conn, t.table);
+    q.equal(QStringLiteral("company"), company).equal(t.key_column, number);
+    if (!t.kinds.isEmpty())
+        q.in_list(QStringLiteral("no_sanad"), t.kinds);
+    return q.limit(1).exists();
+}
+
+} // namespace
+
+link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& row)
+{
+    link_result out;
+    if (link.targets.empty())
+        return out;
+    const qint64 number = row.value(link.number_column).toString().trimmed().toLongLong();
+    int which = link.choose ? link.choose(row) : 0;
+    if (which < 0 || which >= int(link.targets.size()))
+        which = 0;
+    const link_target& target = link.targets[size_t(which)];
+    const QString missing = target.missing.isEmpty() ? viewer_texts::link_missing : target.missing;
+    if (link.order == link_order::right_then_exists_silent) {
+        if (!may_view_ || number == 0)
+            return out;
+        if (!exists(conn_, actor_.company, target, number)) {
+            out.message = missing;
+            return out;
+        }
+    } else {
+        if (number != 0 && !exists(conn_, actor_.company, target, number)) {
+            out.message = missing;
+            return out;
+        }
+        if (!may_view_) {
+            out.message = viewer_texts::no_view_right;
+            return out;
+        }
+        if (number == 0)
+            return out;
+    }
+    out.form = target.form;
+    out.key = number;
+    return out;
+}
+
+} // namespace kavon::viewers

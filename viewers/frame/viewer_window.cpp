@@ -1,0 +1,333 @@
+#include "viewers/frame/viewer_window.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <deque>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "kit/attach/page_set_panel.h"
+#include "kit/child_screen.h"
+#include "kit/session.h"
+#include "kit/widgets/boxes.h"
+#include "documents/cartable/answered_items.h"
+#include "documents/item_views/view_parts.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+
+namespace kavon::viewers {
+
+const QString viewer_window::entry_tab = QStringLiteral("ورود اطلاعات");
+const QString viewer_window::pages_tab = QStringLiteral("تصوير ");
+
+namespace {
+
+documents::referral_actor actor_of_session(const login_state& state)
+{
+    return {state.current_company, state.current_user_serial, state.current_user_name, state.today_persian};
+}
+
+} // namespace
+
+viewer_window::viewer_window(const viewer_descriptor& decl, login_state& state,
+                             const std::optional<documents::captured_item>& item, qint64 key, QWidget* parent)
+    : viewer_window(decl, kit::session_connection(state), actor_of_session(state),
+                    current_rights().flags().can_view_documents, item, key, state.grid_layout_folder, parent)
+{
+}
+
+viewer_window::viewer_window(const viewer_descriptor& decl, connection& conn, documents::referral_actor actor,
+                             bool may_view_documents, const std::optional<documents::captured_item>& item, qint64 key,
+                             const QString& layout_folder, QWidget* parent)
+    : QWidget(parent), decl_(decl), conn_(&conn), layout_folder_(layout_folder)
+{
+    rules_ = std::make_unique<viewer_rules>(decl_, conn, std::move(actor), may_view_documents);
+    build();
+    load(item, key);
+}
+
+viewer_window::~viewer_window() = default;
+
+void viewer_window::build()
+{
+    QVBoxLayout* outer = kit::begin_child_screen(this, decl_.form, decl_.caption);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_, 1);
+
+    auto* entry = new QWidget;
+    own_ = new QVBoxLayout(entry);
+    inner_ = new QTabWidget;
+    inner_->setObjectName(QStringLiteral("SSTab2"));
+    for (const viewer_link& l : decl_.links) {
+        auto* b = kit::named_button(nullptr, l.button, l.caption);
+        connect(b, &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
+        links_.emplace_back(l.button, b);
+    }
+    if (decl_.parts)
+        decl_.parts(*this, own_);
+    // The links the viewer did not place go in a row below its part.
+    auto* row = new QHBoxLayout;
+    bool any = false;
+    for (const auto& [name, b] : links_)
+        if (!b->parentWidget()) {
+            row->addWidget(b);
+            any = true;
+        }
+    row->addStretch(1);
+    if (any)
+        own_->addLayout(row);
+    else
+        delete row;
+    own_->addWidget(inner_, 1);
+    tabs_->addTab(entry, entry_tab);
+
+    if (!decl_.history_store.isEmpty()) {
+        history_ = new QTableWidget(0, 3);
+        history_->setObjectName(QStringLiteral("history"));
+        history_->setHorizontalHeaderLabels({QStringLiteral("نام کاربر"), QStringLiteral("نوع عمل"),
+                                             QStringLiteral("تاريخ / زمان")});
+        history_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        history_->horizontalHeader()->setStretchLastSection(true);
+        inner_->addTab(history_, QStringLiteral("ثبت "));
+    }
+    if (decl_.role != viewer_role::display_only) {
+        referrals_page_ = new QWidget;
+        new QVBoxLayout(referrals_page_);
+        inner_->addTab(referrals_page_, QStringLiteral("اتوماسيون"));
+
+        auto* answer_page = new QWidget;
+        auto* box = new QVBoxLayout(answer_page);
+        answer_ = kit::note_box(answer_page, QStringLiteral("mpasokh"), answer_longest);
+        answer_->setMaximumHeight(90);
+        box->addWidget(answer_);
+        auto* choices = new QHBoxLayout;
+        ok_ = new QCheckBox(viewer_texts::approve, answer_page);
+        ok_->setObjectName(QStringLiteral("ok"));
+        not_ok_ = new QCheckBox(viewer_texts::reject, answer_page);
+        not_ok_->setObjectName(QStringLiteral("not_ok"));
+        connect(ok_, &QCheckBox::clicked, this, [this](bool on) { choose(ok_, on); });
+        connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) { choose(not_ok_, on); });
+        auto* answerer = kit::named_button(answer_page, QStringLiteral("m_auto"), viewer_texts::answerer);
+        answerer->setFlat(true);
+        save_ = kit::named_button(answer_page, QStringLiteral("m_save"), viewer_texts::save_and_close);
+        connect(save_, &QPushButton::clicked, this, [this] { store_answer(); });
+        choices->addWidget(ok_);
+        choices->addWidget(not_ok_);
+        choices->addStretch(1);
+        choices->addWidget(answerer);
+        choices->addWidget(save_);
+        box->addLayout(choices);
+        box->addStretch(1);
+        inner_->addTab(answer_page, QStringLiteral("تاييد سند"));
+    }
+    if (decl_.pictures) {
+        pages_ = documents::reading_pages(QStringLiteral("ImgEdit1"));
+        pages_->set_paging_shown(decl_.paged);
+        pages_tab_ = tabs_->addTab(pages_, pages_tab);
+        // Read when the tab first shows for the document.
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+            if (index != pages_tab_ || pages_loaded_ == document().serial)
+                return;
+            pages_loaded_ = document().serial;
+            documents::show_pages_of(*pages_, *conn_, rules_->actor(), rules_->kind(), document().serial);
+        });
+    }
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    resize(960, 640);
+}
+
+void viewer_window::load(const std::optional<documents::captured_item>& item, qint64 key)
+{
+    open_message_.clear();
+    try {
+        open_message_ = rules_->open(item, key);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    tabs_->setCurrentIndex(0);
+    pages_loaded_ = -1;
+    // The layout file first: the columns the settings and the document
+    // decide are shown or hidden over it.
+    if (!layouts_applied_ && !decl_.layout_files.isEmpty()) {
+        layouts_applied_ = true;
+        documents::apply_layout_file(lines_grid_, layout_folder_, decl_.layout_files.front());
+    }
+    if (decl_.show)
+        decl_.show(*this);
+    fill_histories();
+    if (answer_) {
+        answer_->setPlainText(rules_->earlier_answer());
+        ok_->setChecked(false);
+        not_ok_->setChecked(false);
+        save_->setEnabled(rules_->answer_enabled());
+    }
+    if (!open_message_.isEmpty())
+        msg_box(open_message_, this);
+}
+
+void viewer_window::fill_histories()
+{
+    if (history_) {
+        std::vector<change_row> rows;
+        try {
+            rows = rules_->change_history();
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        history_->setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r) {
+            const change_row& c = rows[size_t(r)];
+            history_->setItem(r, 0, new QTableWidgetItem(c.carbar));
+            history_->setItem(r, 1, new QTableWidgetItem(c.amal));
+            history_->setItem(r, 2, new QTableWidgetItem(c.datetime));
+        }
+    }
+    if (referrals_page_) {
+        delete referrals_;
+        referrals_ = documents::history_grid(*conn_, rules_->actor(), rules_->kind(), {},
+                                             {QStringLiteral("تاريخ ارسال"), {}, false, true}, document().key,
+                                             referrals_page_);
+        referrals_->setObjectName(QStringLiteral("SSDBGrid_auto"));
+        referrals_page_->layout()->addWidget(referrals_);
+    }
+}
+
+void viewer_window::choose(QCheckBox* box, bool ticked)
+{
+    QCheckBox* other = box == ok_ ? not_ok_ : ok_;
+    if (ticked) {
+        other->setChecked(false);
+        answer_->setPlainText(box == ok_ ? viewer_texts::approved_text : viewer_texts::reject);
+    } else {
+        answer_->clear();
+    }
+}
+
+bool viewer_window::store_answer()
+{
+    if (!save_ || !save_->isEnabled())
+        return false;
+    if (msg_yesno(viewer_texts::answer_question, this) != 1)
+        return false;
+    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText());
+    if (!out.message.isEmpty())
+        msg_box(out.message, this);
+    if (out.failure)
+        report_db_error(*out.failure);
+    if (out.written && rules_->item())
+        documents::answered_items::instance().tell(rules_->item()->serial, out.answer);
+    if (out.closes)
+        close();
+    return out.written;
+}
+
+QPushButton* viewer_window::link_button(const QString& name) const
+{
+    for (const auto& [n, b] : links_)
+        if (n == name)
+            return b;
+    return nullptr;
+}
+
+bool viewer_window::follow_link(const QString& button)
+{
+    for (const viewer_link& l : decl_.links) {
+        if (l.button != button)
+            continue;
+        kit::field_row row = document().header;
+        if (current_line_ >= 0 && current_line_ < int(document().lines.size()))
+            for (auto it = document().lines[size_t(current_line_)].cbegin();
+                 it != document().lines[size_t(current_line_)].cend(); ++it)
+                row.insert(it.key(), it.value());
+        link_result out;
+        try {
+            out = rules_->follow(l, row);
+        } catch (const db_error& e) {
+            report_db_error(e);
+            return false;
+        }
+        if (!out.message.isEmpty())
+            msg_box(out.message, this);
+        if (out.form.isEmpty())
+            return false;
+        if (!form_registry::instance().contains(out.form)) {
+            kit::say_not_built(this);
+            return false;
+        }
+        return open_form(out.form, {{QStringLiteral("key"), out.key}});
+    }
+    return false;
+}
+
+bool viewer_window::show_opened_key(const QVariant& key)
+{
+    return show_opened({{QStringLiteral("key"), key}});
+}
+
+bool viewer_window::show_opened(const QVariantMap& args)
+{
+    if (answer_ && !answer_->toPlainText().isEmpty())
+        return false;
+    std::optional<documents::captured_item> item;
+    if (args.contains(documents::captured_item_arg))
+        item = args.value(documents::captured_item_arg).value<documents::captured_item>();
+    load(item, args.value(QStringLiteral("key")).toLongLong());
+    return true;
+}
+
+bool viewer_window::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        documents::keep_on_screen(*this);
+    return QWidget::event(event);
+}
+
+namespace {
+
+std::deque<viewer_descriptor>& declared()
+{
+    static std::deque<viewer_descriptor> all;
+    return all;
+}
+
+} // namespace
+
+const viewer_descriptor* viewer_of(const QString& form)
+{
+    for (const viewer_descriptor& d : declared())
+        if (d.form == form)
+            return &d;
+    return nullptr;
+}
+
+void add_viewer(viewer_descriptor decl)
+{
+    viewer_descriptor* held = nullptr;
+    for (viewer_descriptor& d : declared())
+        if (d.form == decl.form)
+            held = &d;
+    if (held)
+        *held = std::move(decl);
+    else
+        held = &declared().emplace_back(std::move(decl));
+    form_registry::instance().add(held->form, [held](const form_args& args) -> QWidget* {
+        std::optional<documents::captured_item> item;
+        if (args.contains(documents::captured_item_arg))
+            item = args.value(documents::captured_item_arg).value<documents::captured_item>();
+        auto* window = new viewer_window(*held, current_login(), item, kit::opening_key(args).toLongLong());
+        return window;
+    });
+}
+
+} // namespace kavon::viewers

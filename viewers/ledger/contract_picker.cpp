@@ -1,0 +1,178 @@
+#include "viewers/ledger/contract_picker.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QAbstractTableModel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/child_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/grid/grid_proxy.h"
+
+namespace kavon::viewers::ledger {
+
+const QString contract_picker::caption = QStringLiteral("ليست قراردادها ");
+const QString contract_picker::picked_property = QStringLiteral("picked_contract_number");
+
+std::vector<picked_contract> final_contracts(connection& conn, short company)
+{
+    std::vector<picked_contract> out;
+    const auto rows = conn.rows(QStringLiteral("SELECT g.number, g.date, p.family, p.name, p.laghab, g.mozoh "
+                                               "FROM gharar_sanad g INNER JOIN file_person p "
+                                               "ON p.company = g.company AND p.serial = g.person "
+                                               "WHERE g.company = ? AND g.final = '1'"),
+                                {company});
+    out.reserve(rows.size());
+    for (const QVariantList& r : rows) {
+        QStringList name;
+        for (int i : {2, 3, 4})
+            if (const QString part = r.at(i).toString().trimmed(); !part.isEmpty())
+                name << part;
+        out.push_back({r.at(0).toString().trimmed(), r.at(1).toString(), name.join(u' '), r.at(5).toString().trimmed()});
+    }
+    // Numbers are codes: ordered bytewise on both engines (each key made once).
+    std::vector<std::pair<QByteArray, size_t>> keys;
+    keys.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        keys.emplace_back(out[i].number.toUtf8(), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<picked_contract> sorted;
+    sorted.reserve(out.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(out[k.second]));
+    return sorted;
+}
+
+namespace {
+
+// The contracts as the grid reads them, held once.
+class contract_rows : public QAbstractTableModel {
+public:
+    contract_rows(std::vector<picked_contract> rows, QObject* parent) : QAbstractTableModel(parent), rows_(std::move(rows)) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : pick_column_count; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const picked_contract& p = rows_[size_t(index.row())];
+        switch (index.column()) {
+        case pick_number: return p.number;
+        case pick_date: return p.date;
+        case pick_person: return p.person_name;
+        default: return p.mozoh;
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QString captions[pick_column_count] = {QStringLiteral("شماره"), QStringLiteral("تاريخ"),
+                                                            QStringLiteral("طرف قرارداد"), QStringLiteral("موضوع")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < pick_column_count)
+            return captions[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    std::vector<picked_contract> rows_;
+};
+
+} // namespace
+
+contract_picker::contract_picker(connection& conn, short company, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("hasab_gharar"));
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+
+    const QString tips[pick_column_count] = {QStringLiteral("فيلتر شماره قرارداد"), QStringLiteral("فيلتر تاريخ قرارداد"),
+                                             QStringLiteral("فيلتر طرف قرارداد"), QStringLiteral("فيلتر موضوع قرارداد")};
+    const QString names[pick_column_count] = {QStringLiteral("number"), QStringLiteral("date"),
+                                              QStringLiteral("person_name"), QStringLiteral("mozoh")};
+    auto* boxes = new QHBoxLayout;
+    for (int c = 0; c < pick_column_count; ++c) {
+        filters_[c] = new QLineEdit(this);
+        filters_[c]->setObjectName(names[c]);
+        filters_[c]->setToolTip(tips[c]);
+        boxes->addWidget(filters_[c]);
+        connect(filters_[c], &QLineEdit::textChanged, this, [this, c](const QString& typed) { filter_by(c, typed); });
+    }
+    column->addLayout(boxes);
+
+    std::vector<picked_contract> rows;
+    try {
+        rows = final_contracts(conn, company);
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    model_ = new contract_rows(std::move(rows), this);
+    grid_ = new kit::data_grid(QStringLiteral("SSDBGrid1"), this);
+    grid_->set_source(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(pick_person, 200);
+    // A heading orders the shown rows by its column; the filter stays.
+    grid_->horizontalHeader()->setSectionsClickable(true);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { grid_->proxy()->sort_by(c, Qt::AscendingOrder); });
+    column->addWidget(grid_, 1);
+    connect(grid_, &kit::data_grid::position_changed, this, [this] { follow_current(); });
+    connect(grid_, &QTableView::clicked, this, [this] { follow_current(); });
+
+    auto* bottom = new QHBoxLayout;
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("mnumber"));
+    number_->setReadOnly(true);
+    hand_back_ = kit::named_button(this, QStringLiteral("ansaraf"), QStringLiteral("انتقال"));
+    hand_back_->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
+    hand_back_->setAutoDefault(false);
+    connect(hand_back_, &QPushButton::clicked, this, [this] {
+        setProperty(picked_property.toLatin1().constData(), number_->text().trimmed());
+        accept();
+    });
+    bottom->addWidget(number_);
+    bottom->addWidget(hand_back_);
+    bottom->addStretch(1);
+    column->addLayout(bottom);
+    resize(640, 460);
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(grid_->model()->index(0, pick_number));
+    follow_current();
+}
+
+void contract_picker::filter_by(int column, const QString& typed)
+{
+    const QString piece = typed.trimmed();
+    // Only the box changed last filters; emptied, every row shows again.
+    if (piece.isEmpty()) {
+        grid_->proxy()->clear_row_filter();
+    } else {
+        grid_->proxy()->set_row_filter([column, piece](const QAbstractItemModel& source, int row) {
+            return source.index(row, column).data().toString().contains(piece, Qt::CaseInsensitive);
+        });
+    }
+    follow_current();
+}
+
+void contract_picker::follow_current()
+{
+    const int row = grid_->current_row();
+    number_->setText(row >= 0 ? grid_->model()->index(row, pick_number).data().toString() : QString());
+}
+
+QStringList contract_picker::shown_numbers() const
+{
+    QStringList out;
+    for (int r = 0; r < grid_->model()->rowCount(); ++r)
+        out << grid_->model()->index(r, pick_number).data().toString();
+    return out;
+}
+
+} // namespace kavon::viewers::ledger

@@ -1,0 +1,391 @@
+#include "viewers/ledger/voucher_viewer.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "database/db_error.h"
+#include "kit/child_screen.h"
+#include "viewers/frame/viewer_window.h"
+#include "viewers/ledger/voucher_rules.h"
+#include "viewers/ledger/voucher_store.h"
+
+namespace kavon::viewers::ledger {
+
+namespace {
+
+const QString blank_date = QStringLiteral("    /  /  ");
+
+// A number shown empty when it is 0.
+QString number_or_empty(const QVariant& v)
+{
+    const qint64 n = v.toLongLong();
+    return n == 0 ? QString() : QString::number(n);
+}
+
+QLabel* caption_label(const QString& text, QWidget* parent, const QString& name = {})
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(window)
+{
+    setObjectName(QStringLiteral("voucher_panel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    // The header, two boxes to a row.
+    auto* head = new QGridLayout;
+    const std::pair<const char*, const char*> header[] = {
+        {"mserial", "شماره سند"}, {"MDATE", "تاريخ سند"},   {"mpaygir", "شماره پيگيري"},
+        {"mradif_date", "رديف تاريخ"}, {"mcopy", "نسخه"}, {"mstation", "نوع سند"}};
+    int at = 0;
+    for (const auto& [name, caption] : header) {
+        QLineEdit* b = add_box(QString::fromLatin1(name));
+        head->addWidget(caption_label(QString::fromUtf8(caption), this), at / 3, (at % 3) * 2);
+        head->addWidget(b, at / 3, (at % 3) * 2 + 1);
+        ++at;
+    }
+    green_ = new QCheckBox(QStringLiteral("كنترل شد"), this);
+    green_->setObjectName(QStringLiteral("mcontrol_green"));
+    red_ = new QCheckBox(QStringLiteral("كنترل شد"), this);
+    red_->setObjectName(QStringLiteral("mcontrol_red"));
+    for (QCheckBox* c : {green_, red_})
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
+    head->addWidget(green_, 2, 1);
+    head->addWidget(red_, 2, 3);
+    column->addLayout(head);
+
+    auto* buttons = new QHBoxLayout;
+    codes_button_ = kit::named_button(this, QStringLiteral("mcon_hasab"), voucher_texts::show_codes);
+    connect(codes_button_, &QPushButton::clicked, this, &voucher_panel::toggle_codes);
+    final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
+    final_->setCheckable(true);
+    final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the voucher is final
+    buttons->addWidget(codes_button_);
+    buttons->addWidget(final_);
+    buttons->addWidget(kit::named_button(this, QStringLiteral("SSCommand2"), QStringLiteral("دفتر حسابداري")));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    grid_ = new QTableWidget(0, voucher_column_count, this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->setHorizontalHeaderLabels(voucher_captions());
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setColumnWidth(col_explain, 220);
+    column->addWidget(grid_, 1);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { show_line(row); });
+    window_.set_lines_grid(grid_);
+
+    auto* totals = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"sum_debit", "جمع بدهكار"}, std::pair{"sum_credit", "جمع بستانكار"},
+                                        std::pair{"mandeh", "مانده"}}) {
+        totals->addWidget(caption_label(QString::fromUtf8(caption), this, name == std::string_view("mandeh")
+                                                                                ? QStringLiteral("Text4")
+                                                                                : QString()));
+        totals->addWidget(add_box(QString::fromLatin1(name)));
+    }
+    QLineEdit* side = add_box(QStringLiteral("con_mandeh"));
+    side->setMaximumWidth(40);
+    totals->addWidget(side);
+    totals->addStretch(1);
+    column->addLayout(totals);
+
+    // The line's details on the viewer's own inner tabs.
+    QTabWidget* inner = window_.inner_tabs();
+    auto* names = new QWidget;
+    auto* names_grid = new QGridLayout(names);
+    const std::pair<const char*, const char*> name_boxes[] = {{"colname", "کل"}, {"moeinname", "معين"},
+                                                              {"tafname", "تفصيلي"}, {"centername", "مرکز"},
+                                                              {"projehname", "پروژه"}};
+    at = 0;
+    for (const auto& [name, caption] : name_boxes) {
+        names_grid->addWidget(caption_label(QString::fromUtf8(caption), names), at, 0);
+        names_grid->addWidget(add_box(QString::fromLatin1(name)), at, 1);
+        ++at;
+    }
+    inner->addTab(names, QStringLiteral("نام حساب"));
+
+    auto* ataf = new QWidget;
+    auto* ataf_grid = new QGridLayout(ataf);
+    at = 0;
+    for (const auto& [name, caption] : {std::pair{"mnumber_ataf", "شماره عطف"}, std::pair{"mdate_ataf", "تاريخ عطف"},
+                                        std::pair{"mdesc_ataf", "شرح عطف"}}) {
+        ataf_grid->addWidget(caption_label(QString::fromUtf8(caption), ataf), at, 0);
+        ataf_grid->addWidget(add_box(QString::fromLatin1(name)), at, 1);
+        ++at;
+    }
+    inner->addTab(ataf, QStringLiteral("عطف"));
+
+    auto* sources = new QWidget;
+    auto* src = new QGridLayout(sources);
+    const auto source_row = [&](int row, const char* label, const char* number, const char* kind, QWidget* button) {
+        QLabel* l = caption_label(QString(), sources, QString::fromLatin1(label));
+        labels_.push_back(l);
+        src->addWidget(l, row, 0);
+        src->addWidget(add_box(QString::fromLatin1(number)), row, 1);
+        if (kind)
+            src->addWidget(add_box(QString::fromLatin1(kind)), row, 2);
+        if (button)
+            src->addWidget(button, row, 3);
+    };
+    source_row(0, "Label_kharid", "mkharid", nullptr, window_.link_button(QStringLiteral("SSCommand9")));
+    source_row(1, "Label_forosh", "msale", nullptr, window_.link_button(QStringLiteral("SSCommand3")));
+    source_row(2, "Label_anbar", "MANBAR", "MNO_ANBAR", window_.link_button(QStringLiteral("SSCommand12")));
+    // The treasury sources open nothing.
+    source_row(3, "Label_nagad", "MNAGAD", "MNO_NAGAD", kit::named_button(sources, QStringLiteral("SSCommand10"), QStringLiteral("...")));
+    src->addWidget(caption_label(QStringLiteral("قرارداد"), sources), 4, 0);
+    src->addWidget(add_box(QStringLiteral("mgharar")), 4, 1);
+    src->addWidget(caption_label(QStringLiteral("تفصيلي2"), sources), 5, 0);
+    src->addWidget(add_box(QStringLiteral("MCHECK")), 5, 1);
+    src->addWidget(add_box(QStringLiteral("mno_kharid")), 5, 2);
+    src->addWidget(kit::named_button(sources, QStringLiteral("SSCommand11"), QStringLiteral("...")), 5, 3);
+    src->setRowStretch(6, 1);
+    label(QStringLiteral("Label_nagad"))->setText(QStringLiteral("دريافت نقدي"));
+    inner->addTab(sources, QStringLiteral("پيگيري"));
+
+    auto* remarks = new QWidget;
+    auto* r = new QVBoxLayout(remarks);
+    attach_ = new QPlainTextEdit(remarks);
+    attach_->setObjectName(QStringLiteral("mattach"));
+    attach_->setReadOnly(true);
+    r->addWidget(attach_);
+    inner->addTab(remarks, QStringLiteral("ملاحظات"));
+}
+
+QLineEdit* voucher_panel::add_box(const QString& name)
+{
+    auto* b = new QLineEdit(this);
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    boxes_.push_back(b);
+    return b;
+}
+
+QLineEdit* voucher_panel::box(const QString& name) const
+{
+    for (QLineEdit* b : boxes_)
+        if (b->objectName() == name)
+            return b;
+    return nullptr;
+}
+
+QLabel* voucher_panel::label(const QString& name) const
+{
+    for (QLabel* l : labels_)
+        if (l->objectName() == name)
+            return l;
+    return nullptr;
+}
+
+void voucher_panel::show_document()
+{
+    const viewer_document& doc = window_.document();
+    const store::declared_row setup = window_.rules().settings(QStringLiteral("hasab_setup"));
+    green_->setText(setup.text(QStringLiteral("title_green")).trimmed());
+    red_->setText(setup.text(QStringLiteral("title_red")).trimmed());
+
+    const kit::field_row& h = doc.header;
+    const auto set = [this](const char* name, const QString& text) { box(QString::fromLatin1(name))->setText(text); };
+    if (doc.found) {
+        set("mserial", h.value(QStringLiteral("serial")).toString());
+        set("MDATE", h.value(QStringLiteral("date")).toString());
+        set("mpaygir", number_or_empty(h.value(QStringLiteral("paygir"))));
+        set("mradif_date", number_or_empty(h.value(QStringLiteral("radif_date"))));
+        set("mcopy", h.value(QStringLiteral("copy")).toString());
+        set("mstation", h.value(QStringLiteral("station")).toString().trimmed());
+        set("mnumber_ataf", h.value(QStringLiteral("number_ataf")).toString());
+        set("mdate_ataf", h.value(QStringLiteral("date_ataf")).toString());
+        set("mdesc_ataf", h.value(QStringLiteral("desc_ataf")).toString().trimmed());
+        green_->setChecked(h.value(QStringLiteral("control_green")).toInt() == 1);
+        red_->setChecked(h.value(QStringLiteral("control_red")).toInt() == 1);
+        attach_->setPlainText(h.value(QStringLiteral("attach")).toString());
+        final_->setChecked(h.value(QStringLiteral("final")).toString().trimmed() != QLatin1String("0"));
+    } else {
+        // No voucher: the header cleared, no message.
+        for (QLineEdit* b : boxes_)
+            b->clear();
+        set("mserial", QStringLiteral("0"));
+        set("MDATE", blank_date);
+        set("mcopy", QStringLiteral("0"));
+        set("MNO_NAGAD", QStringLiteral("0"));
+        set("MNO_ANBAR", QStringLiteral("0"));
+        green_->setChecked(false);
+        red_->setChecked(false);
+        attach_->clear();
+        final_->setChecked(false);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{final_, codes_button_, green_, red_})
+        w->setEnabled(doc.found);
+    for (const char* name : {"MDATE", "mserial", "mpaygir", "mcopy", "mkharid", "msale", "MANBAR", "MNO_ANBAR",
+                             "MNAGAD", "MNO_NAGAD", "mgharar", "MCHECK"})
+        box(QString::fromLatin1(name))->setEnabled(doc.found);
+
+    grid_->setRowCount(0);
+    grid_->setRowCount(int(doc.lines.size()));
+    for (int r = 0; r < int(doc.lines.size()); ++r) {
+        const QStringList cells = voucher_cells(doc.lines[size_t(r)]);
+        for (int c = 0; c < cells.size(); ++c)
+            grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    const voucher_totals t = totals_of(doc.lines);
+    set("sum_debit", t.debit_text);
+    set("sum_credit", t.credit_text);
+    set("mandeh", t.remainder_text);
+    set("con_mandeh", t.side);
+
+    // Columns: the four code parts always hidden, names shown at load,
+    // the settings' columns shown.
+    for (int c = col_number1; c <= col_number4; ++c)
+        grid_->setColumnHidden(c, true);
+    for (int c = 18; c < voucher_column_count; ++c)
+        if (c != col_check_number && c != col_gharar)
+            grid_->setColumnHidden(c, true);
+    grid_->setColumnHidden(col_gharar, true);
+    grid_->setColumnHidden(col_check_number, true);
+    for (const shown_column& s : columns_shown_by(setup)) {
+        grid_->setColumnHidden(s.column, false);
+        grid_->setColumnWidth(s.column, s.width);
+    }
+    codes_ = true;
+    toggle_codes();   // names mode
+    if (!doc.lines.empty()) {
+        grid_->setCurrentCell(0, col_explain);
+        show_line(0);
+    } else {
+        show_line(-1);
+    }
+}
+
+void voucher_panel::show_line(int line)
+{
+    const viewer_document& doc = window_.document();
+    window_.set_current_line(line);
+    if (line < 0 || line >= int(doc.lines.size())) {
+        for (int c : {int(col_dollar), int(col_no_dollar), int(col_dollar_change), int(col_quantity),
+                      int(col_quantity_change)})
+            grid_->setColumnHidden(c, true);
+        return;
+    }
+    const kit::field_row& l = doc.lines[size_t(line)];
+    const line_labels labels = labels_of(l, label(QStringLiteral("Label_nagad"))->text());
+    label(QStringLiteral("Label_kharid"))->setText(labels.purchase);
+    label(QStringLiteral("Label_forosh"))->setText(labels.sale);
+    label(QStringLiteral("Label_anbar"))->setText(labels.stock);
+    label(QStringLiteral("Label_nagad"))->setText(labels.treasury);
+    const auto set = [this, &l](const char* name, const char* column) {
+        box(QString::fromLatin1(name))->setText(l.value(QString::fromLatin1(column)).toString().trimmed());
+    };
+    set("mkharid", "kharid");
+    set("msale", "sale");
+    set("mno_kharid", "no_kharid_forosh");
+    set("MANBAR", "anbar");
+    set("MNO_ANBAR", "no_anbar");
+    set("MNAGAD", "nagad");
+    set("MNO_NAGAD", "no_nagad");
+    set("MCHECK", "check_number");
+    set("mgharar", "gharar");
+    const bool dollar = l.value(QStringLiteral("c_dollar")).toString() == QLatin1String("1");
+    const bool quantity = l.value(QStringLiteral("c_quantity")).toString() == QLatin1String("1");
+    for (int c : {int(col_dollar), int(col_no_dollar), int(col_dollar_change)})
+        grid_->setColumnHidden(c, !dollar);
+    for (int c : {int(col_quantity), int(col_quantity_change)})
+        grid_->setColumnHidden(c, !quantity);
+
+    const short company = window_.rules().actor().company;
+    connection& conn = window_.rules().conn();
+    try {
+        box(QStringLiteral("colname"))->setText(general_account_name(conn, company, l.value(QStringLiteral("number3")).toString()));
+        box(QStringLiteral("centername"))->setText(centre_name(conn, company, l.value(QStringLiteral("center")).toString()));
+        box(QStringLiteral("projehname"))->setText(project_name(conn, company, l.value(QStringLiteral("projeh")).toString()));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    box(QStringLiteral("moeinname"))->setText(l.value(QStringLiteral("hasab_name")).toString().trimmed());
+    box(QStringLiteral("tafname"))->setText(l.value(QStringLiteral("TAF_name")).toString().trimmed());
+}
+
+void voucher_panel::toggle_codes()
+{
+    codes_ = !codes_;
+    grid_->setColumnHidden(col_account_name, codes_);
+    grid_->setColumnHidden(col_detail_name, codes_);
+    grid_->setColumnHidden(col_account_code, !codes_);
+    grid_->setColumnHidden(col_detail_code, !codes_);
+    codes_button_->setText(codes_ ? voucher_texts::show_names : voucher_texts::show_codes);
+    if (grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, codes_ ? int(col_account_code) : int(col_account_name));
+}
+
+voucher_panel* panel_of(viewer_window& window)
+{
+    return window.findChild<voucher_panel*>(QStringLiteral("voucher_panel"));
+}
+
+namespace {
+
+// The purchase and sale sources name a return when the line marks one.
+int by_return_mark(const kit::field_row& row)
+{
+    return row.value(QStringLiteral("no_kharid_forosh")).toInt() != 0 ? 1 : 0;
+}
+
+} // namespace
+
+viewer_descriptor voucher_viewer()
+{
+    viewer_descriptor d;
+    d.form = QStringLiteral("hasab_sanad_view");
+    d.caption = voucher_texts::caption;
+    d.kind = QStringLiteral("voucher");
+    d.key_name = QStringLiteral("paygir");
+    d.load = voucher_by_tracking;
+    d.settings = {QStringLiteral("hasab_setup")};
+    d.history_store = QStringLiteral("hasab_sanad_save");
+    d.layout_files = {QStringLiteral("hasab_sanad_view.grd")};
+    const QString sale_book = QStringLiteral("sale_book");
+    const QString stock_book = QStringLiteral("stock_book");
+    const QString serial = QStringLiteral("serial");
+    d.links = {
+        {QStringLiteral("SSCommand3"), QStringLiteral("..."), QStringLiteral("sale"),
+         {{QStringLiteral("sale_sanad_view"), sale_book, serial, {1}, voucher_texts::no_sale},
+          {QStringLiteral("sale_return_view"), sale_book, serial, {5, 7}, voucher_texts::no_sale_return}},
+         by_return_mark, link_order::right_then_exists_silent},
+        {QStringLiteral("SSCommand9"), QStringLiteral("..."), QStringLiteral("kharid"),
+         {{QStringLiteral("kharid_sanad_view"), sale_book, serial, {2}, voucher_texts::no_purchase},
+          {QStringLiteral("kharid_return_view"), sale_book, serial, {6, 8}, voucher_texts::no_purchase_return}},
+         by_return_mark, link_order::right_then_exists_silent},
+        {QStringLiteral("SSCommand12"), QStringLiteral("..."), QStringLiteral("anbar"),
+         {{QStringLiteral("stock_resid_view"), stock_book, serial, {1}, voucher_texts::no_receipt},
+          {QStringLiteral("stock_haval_view"), stock_book, serial, {2}, voucher_texts::no_issue}},
+         [](const kit::field_row& row) { return row.value(QStringLiteral("no_anbar")).toInt() == 1 ? 0 : 1; },
+         link_order::right_then_exists_silent},
+    };
+    d.parts = [](viewer_window& window, QVBoxLayout* area) { area->addWidget(new voucher_panel(window), 3); };
+    d.show = [](viewer_window& window) {
+        if (voucher_panel* p = panel_of(window))
+            p->show_document();
+        // The change history second among the inner tabs, after the names.
+        QTabWidget* inner = window.inner_tabs();
+        for (int i = 0; i < inner->count(); ++i)
+            if (inner->tabText(i) == QLatin1String("ثبت ") && i != 1)
+                inner->tabBar()->moveTab(i, 1);
+    };
+    return d;
+}
+
+} // namespace kavon::viewers::ledger

@@ -1,0 +1,66 @@
+#pragma once
+// The accounting-voucher viewer: the voucher under its tracking number,
+// read only, over the viewer frame.
+#include <QWidget>
+
+#include "viewers/frame/viewer_descriptor.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kavon::viewers {
+class viewer_window;
+}
+
+namespace kavon::viewers::ledger {
+
+// The voucher viewer's own part: header, lines, totals and the line's
+// details, on the frame's first tab.
+class voucher_panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit voucher_panel(viewer_window& window);
+
+    // Fills the panel from the window's document and settings.
+    void show_document();
+    // The line's details, its sources and the columns that follow it.
+    void show_line(int line);
+    // Names or codes of the accounts.
+    void toggle_codes();
+    bool showing_codes() const { return codes_; }
+
+    QLineEdit* box(const QString& name) const;
+    QCheckBox* green() const { return green_; }
+    QCheckBox* red() const { return red_; }
+    QTableWidget* grid() const { return grid_; }
+    QPushButton* codes_button() const { return codes_button_; }
+    QPushButton* final_button() const { return final_; }
+    QLabel* label(const QString& name) const;
+    QPlainTextEdit* remarks() const { return attach_; }
+
+private:
+    QLineEdit* add_box(const QString& name);
+
+    viewer_window& window_;
+    std::vector<QLineEdit*> boxes_;
+    std::vector<QLabel*> labels_;
+    QCheckBox* green_ = nullptr;
+    QCheckBox* red_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QPushButton* codes_button_ = nullptr;
+    QPushButton* final_ = nullptr;
+    QPlainTextEdit* attach_ = nullptr;
+    bool codes_ = false;
+};
+
+// The viewer's panel in its window (null when the window is another viewer's).
+voucher_panel* panel_of(viewer_window& window);
+
+// The voucher viewer "hasab_sanad_view", declared over the frame.
+viewer_descriptor voucher_viewer();
+
+} // namespace kavon::viewers::ledger

@@ -1,0 +1,22 @@
+#include "viewers/viewers_forms.h"
+
+#include "viewers/frame/viewer_window.h"
+#include "viewers/ledger/voucher_viewer.h"
+#include "viewers/ledger/contract_picker.h"
+#include "kit/opener.h"
+#include "kit/session.h"
+#include "services/login_state.h"
+
+namespace kavon::viewers {
+
+void register_viewer_forms()
+{
+    add_viewer(ledger::voucher_viewer());
+    // The toolbar's contract button opens it modal and reads the number it hands back.
+    form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
+        login_state& state = current_login();
+        return new ledger::contract_picker(kit::session_connection(state), state.current_company);
+    });
+}
+
+} // namespace kavon::viewers
