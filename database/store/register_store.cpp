@@ -506,6 +506,9 @@ save_outcome register_store::save(declared_record record, const declared_record*
         if (call.check)
             if (std::optional<save_outcome> stop = call.check(*this, stored, row))
                 return stop;
+        if (decl_.hooks.check_lines)
+            if (std::optional<save_outcome> stop = decl_.hooks.check_lines(*this, stored, row, record.lines))
+                return stop;
         if (stored && decl_.usage && !decl_.usage->keep.isEmpty()) {
             const QString column = decl_.usage->column.isEmpty() ? decl_.key_columns.last() : decl_.usage->column;
             bool changing = false;

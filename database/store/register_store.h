@@ -174,6 +174,14 @@ struct record_hooks {
     std::function<std::optional<save_outcome>(register_store& store, const declared_row* stored, declared_row& row,
                                               const answers& agreed)>
         check;
+    // Inside the transaction, right after `check` (and the write's own
+    // check): the row to write with the lines given, for a register whose
+    // checks look at its lines too or go on past the row's (the order of a
+    // date among its neighbours). May stop the write.
+    std::function<std::optional<save_outcome>(register_store& store, const declared_row* stored,
+                                              const declared_row& row,
+                                              const QMap<QString, std::vector<declared_row>>& lines)>
+        check_lines;
     // Inside the transaction, once the record and its lines are written
     // (`removed`: deleted), before the log row.
     std::function<void(register_store& store, const declared_row& row, bool removed)> after;

@@ -508,6 +508,82 @@ usage_registry letter_domain(const char* name, const char* word)
     return usage_registry(QString::fromLatin1(name), std::move(out));
 }
 
+
+// A contract is quoted by its number (`gharar`) in fifteen places, looked
+// at in this order within the company; the message is the place's text,
+// two line breaks, a caption and the quoting document's serial (the
+// invoice number of a sale or a purchase, the register row of a letter).
+// A kind of a table without a text of its own reads the table's first
+// text with no number after it; the row still quotes the contract.
+usage_registry contract_domain()
+{
+    const QString cr2 = QStringLiteral("\r\r");
+    std::vector<usage_place> out;
+    const auto add = [&](const char* table, const QString& message, const char* detail) -> usage_place& {
+        usage_place p = place(table, "gharar", message);
+        p.company_column = QStringLiteral("company");
+        if (detail)
+            p.detail_column = QString::fromLatin1(detail);
+        out.push_back(std::move(p));
+        return out.back();
+    };
+    const auto serial_of = [&](const char* words, const char* caption = " سند شماره ") {
+        return QString::fromUtf8(words) + cr2 + QString::fromUtf8(caption);
+    };
+    add("sale_request_radif", serial_of(" كد قرارداد در فرم در خواست خريد در سيستم فروش داراي گردش ميباشد "), "serial");
+    add("kharid_request_radif", serial_of(" كد قرارداد در فرم در خواست خريد در سيستم خريد داراي گردش ميباشد "), "serial");
+    add("stock_request_radif", serial_of(" كد قرارداد در فرم در خواست کالا در سيستم انبارداري داراي گردش ميباشد "), "serial");
+    add("hasab_sanad_radif", serial_of(" شماره قرارداد در حسابداري مالي داراي گردش ميباشد "), "serial");
+    usage_place& treasury = add("nagad_sanad", QString(), "serial");
+    treasury.kind_column = QStringLiteral("no_sanad");
+    const QString cash = QStringLiteral(" شماره قرارداد در اسناد نقدينگي .. ");
+    treasury.kinds = {{1, cash + QStringLiteral("دريافت نقدي  داراي گردش ميباشد ... سند شماره ")},
+                      {2, cash + QStringLiteral("پرداخت نقدي  داراي گردش ميباشد ... سند شماره ")},
+                      {3, cash + QStringLiteral("دريافت چك  داراي گردش ميباشد ... سند شماره ")},
+                      {4, cash + QStringLiteral("پرداخت چك داراي گردش ميباشد ... سند شماره ")}};
+    treasury.other_kinds = QStringLiteral(" شماره قرارداد در اسناد نقدينگي داراي گردش ميباشد ... ");
+    usage_place& stock = add("stock_book_radif", QString(), "serial");
+    stock.kind_column = QStringLiteral("no_sanad");
+    stock.kinds = {{1, serial_of(" شماره قرارداد در اسناد وارده انبار داراي گردش ميباشد ")},
+                   {2, serial_of(" شماره قرارداد در اسناد صادره انبار داراي گردش ميباشد ")}};
+    stock.other_kinds = stock.kinds.front().message;
+    add("stock_to_stock_radif", serial_of(" شماره قرارداد در اسناد انتقال کالا بين انبارها داراي گردش ميباشد "), "serial");
+    add("stock_movagat_radif", serial_of(" شماره قرارداد در اسناد رسيد موقت داراي گردش ميباشد "), "serial");
+    add("sale_pas_barg", serial_of(" شماره قرارداد در اسناد برگه خدمات داراي گردش ميباشد "), "serial");
+    add("sale_pas_doreh", serial_of(" شماره قرارداد در اسناد خدمات دوره اي داراي گردش ميباشد "), "serial");
+    add("sale_pas_request", serial_of(" شماره قرارداد در اسناد درخواست خدمات داراي گردش ميباشد "), "serial");
+    add("tolid_program", serial_of(" كد قرارداد در اسناد برنامه توليد داراي گردش ميباشد ", " شماره برنامه "), "serial");
+    add("tolid_generate", serial_of(" كد قرارداد در اسناد برگه هاي توليد داراي گردش ميباشد ", " شماره برنامه "), "serial");
+    // Trade lines read their header: the invoice number of a sale or a
+    // purchase, the serial of the other kinds.
+    const std::vector<std::tuple<qint64, const char*, const char*, const char*>> trade{
+        {1, " شماره قرارداد در اسناد فروش داراي گردش ميباشد ", " فاكتور فروش شماره ", "factor"},
+        {2, " شماره قرارداد در اسناد خريد داراي گردش ميباشد ", " فاكتور خريد شماره ", "factor"},
+        {3, " شماره قرارداد در اسناد پيش فاكتور  فروش داراي گردش ميباشد ", " پيش فاكتور شماره ", "serial"},
+        {4, " شماره قرارداد در اسناد پيش فاكتور  خريد داراي گردش ميباشد ", " پيش فاكتور شماره ", "serial"},
+        {5, " شماره قرارداد در اسناد مرجوع سال قبل فروش داراي گردش ميباشد ", " شماره سريال شماره ", "serial"},
+        {6, " شماره قرارداد در اسناد مرجوع سال قبل خريد داراي گردش ميباشد ", " شماره سريال شماره ", "serial"},
+    };
+    for (const auto& [kind, words, caption, detail] : trade) {
+        usage_place& p = add("sale_book_radif", serial_of(words, caption), detail);
+        p.conditions = {{QStringLiteral("no_sanad"), kind}};
+        p.detail_table = QStringLiteral("sale_book");
+        p.detail_keys = {QStringLiteral("serial"), QStringLiteral("no_sanad")};
+    }
+    usage_place& other_trade = add("sale_book_radif", QString(), nullptr);
+    other_trade.kind_column = QStringLiteral("no_sanad");
+    other_trade.other_kinds = serial_of(std::get<1>(trade.front()), std::get<2>(trade.front()));
+    const QString letters = QStringLiteral(" شماره قرارداد در اسناد کاونخانه");
+    usage_place& letter = add("kavon_sanad", QString(), "daftar_num");
+    letter.kind_column = QStringLiteral("no_sanad");
+    letter.kinds = {
+        {1, letters + QStringLiteral(" و يا اتوماسيون اداري .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره ")},
+        {2, letters + QStringLiteral("  و يا اتوماسيون اداري .. نامه هاي صادره داراي گردش ميباشد ... رديف دفتر شماره ")},
+        {3, letters + QStringLiteral("  و يا اتوماسيون اداري .. نامه هاي داخلي داراي گردش ميباشد ... رديف دفتر شماره ")}};
+    letter.other_kinds = letter.kinds.front().message;
+    return usage_registry(QStringLiteral("contract"), std::move(out));
+}
+
 } // namespace
 
 std::vector<usage_registry>& usage_domains()
@@ -527,7 +603,8 @@ std::vector<usage_registry>& usage_domains()
                                                usage_registry(QStringLiteral("work_file"), {}),
                                                letter_domain("letter_in", "وارده"),
                                                letter_domain("letter_out", "صادره"),
-                                               letter_domain("letter_int", "داخلي")};
+                                               letter_domain("letter_int", "داخلي"),
+                                               contract_domain()};
     return domains;
 }
 

@@ -36,7 +36,8 @@ void tst_next_number::initTestCase()
     test::create_tables(*conn_, {QStringLiteral("gharar_sanad"), QStringLiteral("kavon_sanad"),
                                  QStringLiteral("control_request"), QStringLiteral("company")});
     for (const auto& [serial, company] : {std::pair{3, 1}, {7, 1}, {10, 2}})
-        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (?, ?)"), {serial, company});
+        conn_->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (?, ?, ?)"),
+                    {serial, QString::number(serial), company});
     // Letter register numbers run per company and letter kind.
     for (const auto& [number, company, kind] : {std::tuple{5, 1, 1}, {9, 1, 2}, {4, 2, 1}})
         conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, company, no_sanad) VALUES (?, ?, ?)"),
@@ -139,7 +140,7 @@ void tst_next_number::two_writers_get_n_and_n_plus_1()
     {
         auto setup = connection::open(params);
         test::create_tables(*setup, {QStringLiteral("gharar_sanad")});
-        setup->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (41, 1)"));
+        setup->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (41, '41', 1)"));
     }
     std::promise<void> a_took;
     std::shared_future<void> a_took_f = a_took.get_future().share();
@@ -153,7 +154,8 @@ void tst_next_number::two_writers_get_n_and_n_plus_1()
             auto conn = connection::open(params);
             transaction tx(*conn);
             a_number = next_number(*conn, QStringLiteral("gharar_sanad"), QStringLiteral("serial"), {{QStringLiteral("company"), 1}});
-            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (?, 1)"), {a_number});
+            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (?, ?, 1)"),
+                       {a_number, QString::number(a_number)});
             a_took.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             a_committed_at = clock.elapsed();
@@ -170,7 +172,8 @@ void tst_next_number::two_writers_get_n_and_n_plus_1()
             transaction tx(*conn);
             b_number = next_number(*conn, QStringLiteral("gharar_sanad"), QStringLiteral("serial"), {{QStringLiteral("company"), 1}});
             b_took_at = clock.elapsed();
-            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, company) VALUES (?, 1)"), {b_number});
+            conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (?, ?, 1)"),
+                       {b_number, QString::number(b_number)});
             tx.commit();
         } catch (const std::exception& e) {
             b_error = QString::fromUtf8(e.what());

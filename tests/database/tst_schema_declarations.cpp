@@ -42,7 +42,7 @@ void tst_schema_declarations::whole_layout()
     }
     QCOMPARE(int(s.tables().size()), 341);
     QCOMPARE(columns, 5324);
-    QCOMPARE(indexes, 484);   // the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' four period indexes (the last finalised and last final-for-good date and number of a kind, the company's last registration date), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the finalised-contracts index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index
+    QCOMPARE(indexes, 511);   // the contracts' unique serial and number, their quoting places' and child tables' company indexes and the settings row's; the vouchers' tracking-number index and the pages' document index; the letter books' six look-up indexes (sender code, reference and follow-up numbers and dates, archive date) and their letter-number and remarks contains-search indexes, the cardex reports' eight letter look-up indexes and the two place indexes of the referral and copy lines, the referral lines' letter-and-line index, the letters' four period indexes (the last finalised and last final-for-good date and number of a kind, the company's last registration date), the receipt lists' finalised-letters index, the action log's day-and-user index, the cartable's two look-up indexes, its received, answered and sent lists' three, the pick lists' five, the letter-number and the letter-subject index included; the cartable's document index and the workflow documents' sender indexes too; the fax and e-mail registers' subject indexes, the per-file answers' index and the archive title index; the letter-quote index of each of the five places that quote a letter and the finalised-contracts index; the automation referral lines' recipient and sender indexes; the issued numbers' scope index
     // Numbered keys that the program keeps unique are guarded by the engine
     // too, and so is the one settings row of a company.
     QCOMPARE(unique, (QStringList{QStringLiteral("company.serial"), QStringLiteral("kavon_sanad.company,no_sanad,daftar_num"),
@@ -51,7 +51,9 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("kavon_auto_payam.company,serial"), QStringLiteral("kavon_auto_fax.company,serial"),
                                   QStringLiteral("kavon_auto_email.company,serial"), QStringLiteral("file_person.company,serial"),
                                   QStringLiteral("File_setup.company"), QStringLiteral("center_setup.company"),
-                                  QStringLiteral("projeh_setup.company"), QStringLiteral("hasab_setup.company"),
+                                  QStringLiteral("projeh_setup.company"), QStringLiteral("gharar_sanad.company,serial"),
+                                  QStringLiteral("gharar_sanad.company,number"), QStringLiteral("gharar_setup.company"),
+                                  QStringLiteral("hasab_setup.company"),
                                   QStringLiteral("stock_part.company,number"),
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
                                   QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
@@ -95,7 +97,7 @@ void tst_schema_declarations::physical_index_names_are_unique()
             QVERIFY2(!seen.contains(physical), qPrintable(physical));
             seen.insert(physical);
         }
-    QCOMPARE(seen.size(), 504);
+    QCOMPARE(seen.size(), 534);
 }
 
 void tst_schema_declarations::defaults_fit_their_columns()
@@ -187,7 +189,8 @@ void tst_schema_declarations::column_counts_data()
     QTest::newRow("gharar_sanad") << "gharar_sanad" << 59
                                 << QStringList{"serial(serial)", "number(number)", "date(date)",
                                                "company_final_number(company,final,number)",
-                                               "quoted_letter(kavon,no_kavon,company)"};
+                                               "quoted_letter(kavon,no_kavon,company)",
+                                               "company_serial(company,serial)", "company_number(company,number)"};
     QTest::newRow("tittle_report") << "tittle_report" << 6 << QStringList{};
     QTest::newRow("mail_carbar_control") << "mail_carbar_control" << 11 << QStringList{};
     QTest::newRow("festival entries abroad") << "gharar_film_ayad_out_hozor" << 41 << QStringList{"serial(serial)"};

@@ -79,7 +79,7 @@ private slots:
     {
         QCOMPARE(usage_registry::domains(),
                  (QStringList{"company", "user", "centre", "project", "person", "person_legal", "item", "warehouse",
-                              "cartable_name", "user_name", "work_file", "letter_in", "letter_out", "letter_int"}));
+                              "cartable_name", "user_name", "work_file", "letter_in", "letter_out", "letter_int", "contract"}));
     }
 
     // The start-up registration may run again (a test, a second login): the

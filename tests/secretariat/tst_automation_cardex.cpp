@@ -160,8 +160,9 @@ class tst_automation_cardex : public QObject {
                             " VALUES ('P1', '1403/01/01', 'رضايي', 'علي', 'مهندس', 1, 1)"));
         for (const auto& [number, final, person] :
              {std::tuple{"G1", "1", "P1"}, std::tuple{"G2", "0", "P1"}, std::tuple{"G3", "1", "P1"}, std::tuple{"G9", "1", "P9"}})
-            exec(QStringLiteral("INSERT INTO gharar_sanad (number, date, person, final, company) VALUES (?, '1403/01/05', ?, ?, 1)"),
-                 {QLatin1String(number), QLatin1String(person), QLatin1String(final)});
+            exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, date, person, final, company) "
+                                "VALUES (?, ?, '1403/01/05', ?, ?, 1)"),
+                 {QByteArray(number).mid(1).toInt(), QLatin1String(number), QLatin1String(person), QLatin1String(final)});
         exec(QStringLiteral("UPDATE kavon_sanad SET gharar = 'G9' WHERE no_sanad = 1 AND daftar_num = 2"));
         exec(QStringLiteral("UPDATE kavon_sanad SET gharar = 'G2' WHERE no_sanad = 2 AND daftar_num = 2"));
         for (const auto& [serial, name] : {std::pair{12, QStringLiteral("پرونده الف")}, std::pair{13, QStringLiteral("پرونده ب")}})

@@ -143,9 +143,9 @@ private slots:
                             "(30, 'پرونده تهي', '1403/01/02', 1)"));
         exec(QStringLiteral("INSERT INTO kavon_person (person, person_name, no_person, company) VALUES "
                             "('1', 'احمدي', 2, 1), ('2', 'بيروني', 1, 1)"));
-        exec(QStringLiteral("INSERT INTO gharar_sanad (number, date, person, final, company) VALUES "
-                            "('G-1', '1402/11/01', 'F1', '1', 1), ('G-2', '1402/12/01', 'F1', '0', 1), "
-                            "('G-3', '1402/12/05', 'F1', '1', 1)"));
+        exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, date, person, final, company) VALUES "
+                            "(1, 'G-1', '1402/11/01', 'F1', '1', 1), (2, 'G-2', '1402/12/01', 'F1', '0', 1), "
+                            "(3, 'G-3', '1402/12/05', 'F1', '1', 1)"));
         list_entry(QStringLiteral("list_desc"), 3, 1, QStringLiteral("امور مالي"));
         list_entry(QStringLiteral("list_desc"), 3, 2, QStringLiteral("حراست"));
         list_entry(QStringLiteral("list_desc"), 4, 1, QStringLiteral("بايگاني"));

@@ -1,0 +1,139 @@
+// The contract register on N contracts (default 100,000; the full size is
+// 1,000,000) with three goods lines, three schedule rows and three
+// deductions each, and 1,000 quoting rows in every quoting table: opening at the newest, a step back, a quick find by number, a save
+// of a 50-line contract, the use check and the delete of the contract
+// 1,000 before the last (the later ones moving down with their rows).
+//
+//   build/bench/bench_contracts [contracts]                         (SQLite)
+//   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contracts [contracts]
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "bench/bench_figures.h"
+#include "contracts/contract_register.h"
+#include "database/connection.h"
+#include "database/dialect_extra_bulk.h"
+#include "database/store/register_store.h"
+#include "database/store/usage_registry.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/store_login.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+
+namespace {
+
+const QStringList quoting{QStringLiteral("sale_request_radif"),   QStringLiteral("kharid_request_radif"),
+                          QStringLiteral("stock_request_radif"),  QStringLiteral("hasab_sanad_radif"),
+                          QStringLiteral("nagad_sanad"),          QStringLiteral("stock_book_radif"),
+                          QStringLiteral("stock_to_stock_radif"), QStringLiteral("stock_movagat_radif"),
+                          QStringLiteral("sale_pas_barg"),        QStringLiteral("sale_pas_doreh"),
+                          QStringLiteral("sale_pas_request"),     QStringLiteral("tolid_program"),
+                          QStringLiteral("tolid_generate"),       QStringLiteral("sale_book_radif"),
+                          QStringLiteral("kavon_sanad")};
+
+void fill(connection& conn, qint64 n)
+{
+    transaction tx(conn);
+    {
+        bulk_inserter head(conn, QStringLiteral("gharar_sanad"),
+                           {QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"),
+                            QStringLiteral("person"), QStringLiteral("money"), QStringLiteral("no"),
+                            QStringLiteral("situation"), QStringLiteral("final"), QStringLiteral("company")});
+        for (qint64 i = 1; i <= n; ++i)
+            head.add({i, QStringLiteral("G%1").arg(i), QStringLiteral("1403/01/01"), QString::number(i % 997),
+                      i * 10, QStringLiteral("فروش"), QStringLiteral("در حال اجرا"), QStringLiteral("0"), 1});
+        head.finish();
+    }
+    const auto child = [&](const QString& table, const QStringList& columns, auto&& values) {
+        bulk_inserter rows(conn, table, columns);
+        for (qint64 i = 1; i <= n; ++i)
+            for (int k = 0; k < 3; ++k)
+                rows.add(values(i, k));
+        rows.finish();
+    };
+    child(QStringLiteral("gharar_sanad_part"),
+          {QStringLiteral("serial"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("fee"),
+           QStringLiteral("amount"), QStringLiteral("company"), QStringLiteral("explain")},
+          [](qint64 i, int k) { return QVariantList{i, QStringLiteral("10%1").arg(k), 1, 5, 5, 1, QString()}; });
+    child(QStringLiteral("gharar_sanad_money"),
+          {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("money"), QStringLiteral("company")},
+          [](qint64 i, int) { return QVariantList{i, QStringLiteral("1403/02/01"), 9, 1}; });
+    child(QStringLiteral("gharar_sanad_kasr"),
+          {QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("money"), QStringLiteral("company")},
+          [](qint64 i, int) { return QVariantList{i, QStringLiteral("بيمه"), 3, 1}; });
+    // 1,000 quoting rows in every place, none of them the contract the
+    // use check asks about.
+    for (const QString& table : quoting) {
+        const QString key = table == QLatin1String("kavon_sanad") ? QStringLiteral("daftar_num") : QStringLiteral("serial");
+        for (qint64 i = 1; i <= 1000; ++i)
+            test::put_row(conn, table, {{key, i}, {QStringLiteral("gharar"), QStringLiteral("Q%1").arg(i)},
+                                        {QStringLiteral("company"), 1}});
+    }
+    conn.exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '100', 'x')"));
+    tx.commit();
+    conn.sql().refresh_statistics(conn);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
+    auto conn = test::fresh_database();
+    QStringList tables{QStringLiteral("gharar_sanad"),       QStringLiteral("gharar_sanad_part"),
+                       QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
+                       QStringLiteral("gharar_sanad_save"),  QStringLiteral("gharar_setup"),
+                       QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
+                       QStringLiteral("pictures"),           QStringLiteral("data_public"),
+                       QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
+                       QStringLiteral("sale_book"),          QStringLiteral("gharar_sanad_mot"),
+                       QStringLiteral("gharar_sanad_film"),  QStringLiteral("gharar_sanad_lavazam"),
+                       QStringLiteral("gharar_sanad_write"), QStringLiteral("gharar_sanad_zamanat"),
+                       QStringLiteral("gharar_sanad_sharakat"), QStringLiteral("gharar_sanad_aghsat"),
+                       QStringLiteral("gharar_sanad_pardakhat")};
+    test::create_tables(*conn, tables + quoting);
+    fill(*conn, n);
+    store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));
+    bool sound = true;
+    const double open = bench::median_ms(7, [&](int) {
+        const QVariant last = contracts.query().select({QStringLiteral("serial")}).order_by(QStringLiteral("serial"), true).limit(1).scalar();
+        sound = sound && contracts.load(last).has_value();
+    });
+    const double step = bench::median_ms(7, [&](int r) { sound = sound && contracts.load(n - 1 - r).has_value(); });
+    const double find = bench::median_ms(7, [&](int r) {
+        sound = sound
+                && contracts.query().select({QStringLiteral("serial")}).equal(QStringLiteral("number"), QStringLiteral("G%1").arg(n / 2 + r)).scalar().toLongLong()
+                       == n / 2 + r;
+    });
+    const double use = bench::median_ms(7, [&](int) { sound = sound && !contracts.use_of(QStringLiteral("G1")); });
+    const double save = bench::median_ms(5, [&](int r) {
+        store::declared_record rec;
+        rec.row = {{QStringLiteral("number"), QStringLiteral("B%1").arg(r)}, {QStringLiteral("date"), QStringLiteral("1403/09/01")},
+                   {QStringLiteral("date_begin"), QStringLiteral("1403/09/01")}, {QStringLiteral("date_end"), QStringLiteral("1403/12/01")},
+                   {QStringLiteral("person"), QStringLiteral("5")}, {QStringLiteral("money"), 100},
+                   {QStringLiteral("no"), QStringLiteral("خريد")}, {QStringLiteral("situation"), QStringLiteral("در حال اجرا")}};
+        for (int k = 0; k < 50; ++k)
+            rec.lines[contracts::contract_lines::goods].push_back(
+                {{QStringLiteral("part"), QStringLiteral("100")}, {QStringLiteral("quantity"), 2}, {QStringLiteral("fee"), 3}, {QStringLiteral("amount"), 6}});
+        sound = sound && contracts.save(rec, nullptr).ok();
+    });
+    const qint64 total = n + 5;
+    const double remove = bench::median_ms(1, [&](int) {
+        sound = sound && contracts.remove(*contracts.load(total - 1000)).ok();
+    });
+    const QByteArray size = QByteArray::number(n);
+    const auto name = [&](const char* what) { return QByteArray(what) + " on " + size + " contracts"; };
+    bench::engine_figure(name("open at the newest").constData(), open, "ms", "<", 100, open < 100);
+    bench::engine_figure(name("step back").constData(), step, "ms", "<", 100, step < 100);
+    bench::engine_figure(name("quick find by number").constData(), find, "ms", "<", 100, find < 100);
+    bench::engine_figure(name("save of a 50-line contract").constData(), save, "ms", "<", 100, save < 100);
+    bench::engine_figure(name("use check, 1,000 quoting rows per place,").constData(), use, "ms", "<", 20, use < 20);
+    bench::engine_figure(name("delete with 1,000 later contracts").constData(), remove, "ms", "<", 2000, remove < 2000);
+    if (!sound) {
+        std::printf("the register gave a wrong answer\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,656 @@
+#include "contracts/contract_form.h"
+
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QPushButton>
+#include <map>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "contracts/contract_register.h"
+#include "contracts/contract_line_math.h"
+#include "contracts/contract_views.h"
+#include "kit/attach/file_grid.h"
+#include "kit/attach/page_set_panel.h"
+#include "services/files/path_utils.h"
+#include "database/db_error.h"
+#include "kit/grid/data_grid.h"
+#include "kit/search/search_panel.h"
+#include "database/store/register_store.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/line_grid.h"
+#include "kit/record/declared_rules.h"
+#include "kit/session.h"
+#include "masterdata/lists/base_list_field.h"
+#include "services/data/pick_lists.h"
+#include "services/login_state.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::contracts {
+
+using kit::field_kind;
+
+namespace {
+
+// The inner tabs below the header: its details first, then the lines.
+enum tab {
+    entry = 0,
+    remarks_tab = 1,
+    centre_tab = 2,
+    letter_tab = 3,
+    register_tab = 4,
+    goods_tab = 5,
+    schedule_tab = 6,
+    deductions_tab = 7,
+    supplement_tab = 8
+};
+
+QString l(const char* text) { return QString::fromLatin1(text); }
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The company's items as the goods lines pick them: code and name.
+std::vector<QStringList> item_rows()
+{
+    login_state& state = current_login();
+    connection& conn = kit::session_connection(state);
+    const lookup_rows& rows = kit::session_lookup(conn, state).use(conn, lookup_list::part);
+    const int code = rows.column(QStringLiteral("number"));
+    const int name = rows.column(QStringLiteral("name"));
+    std::vector<QStringList> out;
+    out.reserve(rows.rows.size());
+    for (const QVariantList& r : rows.rows)
+        out.push_back({r.value(code).toString().trimmed(), r.value(name).toString().trimmed()});
+    return out;
+}
+
+} // namespace
+
+record::record_screen_declaration contract_form::declaration()
+{
+    record::record_screen_declaration d;
+    d.form_name = QStringLiteral("gharar_sanad");
+    d.caption = QStringLiteral("اسناد قراردادها & قراردادها");
+    d.reg = contract_register();
+    d.table = QStringLiteral("gharar_sanad");
+    d.key_column = QStringLiteral("serial");
+    d.key_box = QStringLiteral("mserial");
+    d.right_key = contract_rights::update;
+    d.escape_closes = false;
+    d.delete_question = contract_texts::remove_question;
+    d.save_as_new_question = contract_texts::save_as_new;
+    d.inner_tabs = QStringLiteral("SSTab2");
+    d.own_tabs_while_adding = true;
+    d.own_tabs = {u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
+                  u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("متمم ها")};
+    d.list_tab_caption = u("ليست اطلاعات ");
+    d.list_grid_name = QStringLiteral("SSDBGrid4");
+    d.list_headers = {u("سريال"),      u("شماره قرارداد"), u("تاريخ قرارداد"), u("نوع قرارداد"), u("وضعيت"),
+                      u("مبلغ قرارداد"), u("مركز"),          u("پروژه"),        u("پيمان"),      u("تاريخ شروع"),
+                      u("تاريخ خاتمه"),  u("موضوع قرارداد")};
+    d.list_columns = {l("serial"), l("number"),     l("date"),   l("no"),       l("situation"), l("money"),
+                      l("center"), l("projeh"),     l("payman"), l("date_begin"), l("date_end"),  l("mozoh")};
+
+    const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
+    const auto head = [](kit::field_decl f, const char* g) {
+        f.group = QString::fromLatin1(g);
+        return f;
+    };
+    kit::field_decl rasmi = kit::field(l("mrasmi"), QString(), l("rasmi"), 0, field_kind::checks);
+    rasmi.choices = {u("قرارداد رسمي"), u("قرارداد غير رسمي")};
+    d.fields = {
+        head(kit::field(d.key_box, u("شماره سريال"), l("serial"), 10, field_kind::code), "g_contract"),
+        head(kit::line_field(l("mnumber"), u("شماره قرارداد"), l("number"), 20), "g_contract"),
+        head(kit::date_field(l("MDATE"), u("تاريخ قرارداد"), l("date")), "g_contract"),
+        head(kit::date_field(l("mdate_begin"), u("تاريخ شروع"), l("date_begin")), "g_contract"),
+        head(kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")), "g_contract"),
+        head(kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()), "g_contract"),
+        head(kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()), "g_contract"),
+        head(kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
+                                {l("serial"), l("name")}),
+             "g_party"),
+        head(kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_party"),
+        head(kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50), "g_party"),
+        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6),
+             "g_party"),
+        head(kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30), "g_party"),
+        on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
+        on(kit::line_field(l("mnumber_main"), u("شماره قرارداد اصلي"), l("number_main"), 50), centre_tab),
+        on(kit::account_field(l("center_list"), u("مركز"), l("center"), 5, lookup_list::center,
+                              {l("center_code"), l("center_name")}),
+           centre_tab),
+        on(kit::account_field(l("projeh_list"), u("پروژه"), l("projeh"), 5, lookup_list::projeh,
+                              {l("projeh_code"), l("projeh_name")}),
+           centre_tab),
+        on(kit::number_field(l("MKAVON"), u("رديف انديكاتور"), l("kavon"), 10), letter_tab),
+        on(kit::text_choice_field(l("MNO_KAVON"), u("نوع نامه"), l("no_kavon"), {u("وارده"), u("صادره"), u("داخلي")}),
+           letter_tab),
+        on(kit::line_field(l("mdollar"), u("مبلغ ارز"), l("dollar"), 15), letter_tab),
+        on(masterdata::base_list_field(l("mNO_DOLLAR"), u("نوع ارز"), l("no_dollar"), 20,
+                                       masterdata::list_store::list_group, 20),
+           letter_tab),
+        on(kit::field(l("mdollar_change"), u("نرخ تبديل"), l("dollar_change"), 9, field_kind::amount), letter_tab),
+        on(rasmi, register_tab),
+        // A box no step fills or reads.
+        on(kit::field(l("Text1"), QString(), QString(), 0, field_kind::notes), supplement_tab),
+    };
+
+    using column = kit::line_grid::column;
+    const QStringList item_captions{u("كد كالا"), u("نام كالا")};
+    column code{l("part"), item_captions[0], 20};
+    code.list = kit::line_grid::pick_list{item_captions, 0, item_rows, {{1, 1}}};
+    column name{l("part_name"), item_captions[1], 40};
+    name.list = kit::line_grid::pick_list{item_captions, 1, item_rows, {{0, 0}}};
+    name.looked_up = true;
+    column quantity{l("quantity"), u("تعداد"), 15};
+    quantity.number_keys = true;
+    column fee{l("fee"), u("في"), 15};
+    fee.number_keys = true;
+    column amount{l("amount"), u("مبلغ"), 15};
+    amount.number_keys = true;
+    d.fields.push_back(kit::lines_field(l("SSDBGRID1"), QString(), contract_lines::goods,
+                                        {code, name, quantity, fee, amount, column{l("explain"), u("توضيحات"), 50}})
+                           .on_tab(goods_tab));
+    column due{l("date"), u("تاريخ"), 10};
+    due.date = true;
+    column money{l("money"), u("مبلغ"), 15};
+    money.number_keys = true;
+    d.fields.push_back(kit::lines_field(l("SSDBGrid2"), QString(), contract_lines::schedule,
+                                        {due, money, column{l("attach"), u("توضيحات"), 100}})
+                           .on_tab(schedule_tab));
+    column deduction{l("name"), u("نوع کسر"), 50};
+    deduction.choices = [] {
+        QStringList names;
+        for (const QStringList& r : masterdata::base_list_rows(masterdata::list_store::list_group, 107)())
+            names << r.value(0);
+        return names;
+    };
+    column deducted{l("money"), u("مبلغ"), 15};
+    deducted.number_keys = true;
+    d.fields.push_back(kit::lines_field(l("SSDBGrid7"), QString(), contract_lines::deductions,
+                                        {deducted, deduction, column{l("attach"), u("توضيحات"), 100}})
+                           .on_tab(deductions_tab));
+    // The search: ranges compare as their texts (numbers and dates), the
+    // amount pair takes an empty or 0 bound as open.
+    using fk = kit::filter_decl::kind;
+    const auto party = [](const char* box, const char* caption, const char* column, lookup_list list) {
+        kit::filter_decl f = kit::equal_filter(l(box), u(caption), l(column));
+        f.what = fk::party;
+        f.read_parties = [list](const QString& typed) {
+            login_state& state = current_login();
+            connection& conn = kit::session_connection(state);
+            const auto rows = kit::session_lookup(conn, state).page(conn, list, typed);
+            const QString code = lookup_lists::code_column(list), name = lookup_lists::name_column(list);
+            std::vector<kit::filter_decl::named_code> out;
+            for (size_t r = 0; r < rows->rows.size(); ++r)
+                out.push_back({rows->value(r, code).toString().trimmed(), rows->value(r, name).toString().trimmed()});
+            return out;
+        };
+        return f;
+    };
+    const auto choice = [](const char* box, const char* caption, const char* column, QStringList texts) {
+        kit::filter_decl f = kit::equal_filter(l(box), u(caption), l(column));
+        f.what = fk::choice;
+        f.choices = std::move(texts);
+        return f;
+    };
+    kit::filter_decl numbers = kit::range_filter(l("mnumber1"), l("mnumber2"), l("SSCommand15"), u("از شماره قرارداد"),
+                                                 l("number"));
+    numbers.number = false;
+    kit::filter_decl amounts =
+        kit::range_filter(l("mmoney1"), l("mmoney2"), l("SSCommand6"), u("از مبلغ قرارداد"), l("money")).zero_is_open();
+    kit::filter_decl rasmi_pair = kit::pair_filter(l("mrasmi11"), u("قرارداد رسمي"), l("mrasmi21"), u("قرارداد غير رسمي"),
+                                                   l("rasmi"), kit::filter_decl::pair_kind::exclusive);
+    rasmi_pair.second_value = 2;
+    kit::filter_decl letter_row = kit::equal_filter(l("MKAVON1"), u("رديف انديكاتور"), l("kavon"));
+    letter_row.number = true;
+    d.search_filters = {
+        numbers,
+        kit::date_range_filter(l("mdate1"), l("mdate2"), l("SSCommand2"), u(" از تاريخ قرارداد"), l("date")),
+        kit::date_range_filter(l("mdate_begin1"), l("mdate_begin2"), l("SSCommand1"), u(" از تاريخ شروع"),
+                               l("date_begin")),
+        kit::date_range_filter(l("mdate_end1"), l("mdate_end2"), l("SSCommand5"), u(" از تاريخ خاتمه"), l("date_end")),
+        amounts,
+        kit::base_list_filter(l("mmozoh1"), u("موضوع"), l("mozoh"),
+                              masterdata::base_list_rows(masterdata::list_store::list_desc, 6), QString()),
+        party("person_list1", "طرف قرارداد", "person", lookup_list::file_person),
+        choice("mno1", "نوع قرارداد", "no", contract_kinds()),
+        choice("msituation1", "وضعيت", "situation", contract_situations()),
+        party("center_list1", "مركز", "center", lookup_list::center),
+        party("projeh_list1", "پروژه", "projeh", lookup_list::projeh),
+        kit::equal_filter(l("mtakhir1"), u("جريمه تاخير"), l("takhir")),
+        kit::contains_filter(l("mattach1"), u("ملاحظات"), l("attach")),
+        letter_row,
+        choice("MNO_KAVON1", "نوع نامه", "no_kavon", {u("وارده"), u("صادره"), u("داخلي")}),
+        kit::equal_filter(l("mnumber_main1"), u("قراداد اصلي"), l("number_main")),
+        rasmi_pair,
+        kit::equal_filter(l("mpayman1"), u("پيمان"), l("payman")),
+    };
+    d.search_before_list = true;
+    d.list_shows_result = true;
+    d.search_button_caption = u("محاسبه");
+    d.search_tab_caption = u(" جستجو ");
+    return d;
+}
+
+contract_form::contract_form(login_state& state, kit::screen_access access, QWidget* parent)
+    : document_screen(declaration(), state, access, parent), state_(state)
+{
+    set_child_form(this);
+    set_login(state);
+    declare_number(l("mserial"), documents::number_mode::as_declared, {}, QStringLiteral("0"));
+    declare_rights(contract_rights::update, contract_rights::remove);
+    const auto grid = [this](const char* name, const QStringList& captions, QStandardItemModel*& model) {
+        model = new QStandardItemModel(0, int(captions.size()), this);
+        model->setHorizontalHeaderLabels(captions);
+        auto* view = new kit::data_grid(QString::fromLatin1(name));
+        view->set_source(model);
+        return view;
+    };
+    // The history under the official pair; the referral lines on a tab of
+    // their own beside it.
+    if (QWidget* page = own_tab_page(register_tab))
+        if (auto* layout = qobject_cast<QVBoxLayout*>(page->layout()))
+            layout->addWidget(grid("history", history_captions(), history_));
+    if (!history_) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(grid("history", history_captions(), history_));
+        if (inner_tabs())
+            inner_tabs()->insertTab(register_tab, page, u("سوابق ثبت"));
+    }
+    auto* referral_page = new QWidget;
+    auto* referral_layout = new QVBoxLayout(referral_page);
+    referral_layout->addWidget(grid("SSDBGrid_auto", referral_captions(), referrals_));
+    if (inner_tabs())
+        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
+                                u("اطلاعات اتوماسيون"));
+    // The guarantees after the deductions, the statements after the
+    // supplement box; both read only.
+    auto* guarantee_page = new QWidget;
+    auto* guarantee_layout = new QVBoxLayout(guarantee_page);
+    guarantee_layout->addWidget(grid("SSDBGrid8", guarantee_captions(), guarantees_));
+    auto* totals = new QHBoxLayout;
+    received_ = new QLabel(QStringLiteral("0"));
+    received_->setObjectName(l("sum_sum_res"));
+    paid_ = new QLabel(QStringLiteral("0"));
+    paid_->setObjectName(l("sum_sum_pay"));
+    totals->addWidget(new QLabel(u("جمع دريافت")));
+    totals->addWidget(received_);
+    totals->addWidget(new QLabel(u("جمع پرداخت")));
+    totals->addWidget(paid_);
+    totals->addStretch(1);
+    guarantee_layout->addLayout(totals);
+    auto* statement_page = new QTabWidget;
+    statement_page->addTab(grid("SSDBGrid9", statement_captions(), statements_), u("اطلاعات پايه"));
+    kit::data_grid* lines_view = grid("SSDBGrid11", statement_line_captions(), statement_lines_);
+    statement_page->addTab(lines_view, u("متغيرها"));
+    if (auto* statements_view = statement_page->findChild<kit::data_grid*>(l("SSDBGrid9")))
+        connect(statements_view, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex& at) { choose_statement(at.row()); });
+    if (inner_tabs()) {
+        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(deductions_tab)) + 1, guarantee_page,
+                                u("ضمانتنامه ها"));
+        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(supplement_tab)) + 1, statement_page,
+                                u("صورت وضعيت ها"));
+    }
+    // The three series of scanned pages, each on its tab; a page is stored
+    // and deleted only while, inside its transaction, the contract is
+    // still there and not final, under the update right.
+    const QStringList series{u("تصوير صفحات قرارداد"), u("تصوير ضمائم قرارداد"), u("صورتجلسات قراردادها")};
+    const short company = state_.current_company;
+    for (int n = 0; n < 3; ++n) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* panel = new kit::page_set_panel(page, {QStringLiteral("ImgEdit%1").arg(n + 1), QString()},
+                                              kit::page_set_use::editing);
+        pages_[size_t(n)] = panel;
+        panel->set_change_right([this] { return rights_now().may_change; });
+        panel->set_write_check([this, panel](connection& conn) {
+            store::login who = kit::store_login(state_, this->access());
+            who.conn = &conn;
+            return contract_change_refusal(who, panel->owner().number, true);
+        });
+        column->addWidget(panel, 1);
+        add_tab(page, series.at(n));
+        add_pages(panel, [company, n](qint64 number) { return contract_pages(company, number, n); }, page);
+    }
+    // The attached files, last of the inner tabs.
+    auto* files_page = new QWidget;
+    auto* files_column = new QVBoxLayout(files_page);
+    files_ = new kit::file_grid(QStringLiteral("SSDBGrid10"), files_page);
+    files_->set_enter_as_tab(true);
+    files_->set_change_right([this] { return may_change_files(); });
+    files_->set_store_hook([this](int row, const QString& path, const QString& desc) { return store_file(row, path, desc); });
+    files_->set_delete_hooks([this] { return may_change_files(); }, [this](int row) { return remove_file(row); });
+    files_column->addWidget(files_, 1);
+    if (inner_tabs())
+        inner_tabs()->addTab(files_page, u("ضمائم"));
+    add_files(files_, [company](qint64 number) { return contract_files(company, number); }, files_page);
+    if (QPushButton* undo = add_search_button(l("m_undo"), u("پاك كن")))
+        connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    // The quick-find boxes, hidden until a double-click asks for them.
+    for (auto [box, by_serial, name] : {std::tuple{&serial_find_, true, "MSERIAL_FIND"},
+                                        std::tuple{&number_find_, false, "find_num"}}) {
+        *box = new QLineEdit(entry_fields());
+        (*box)->setObjectName(l(name));
+        (*box)->hide();
+        QLineEdit* made = *box;
+        const bool serial_box = by_serial;
+        connect(made, &QLineEdit::editingFinished, this, [this, made, serial_box] { quick_find(made, serial_box); });
+    }
+    // Asking for a box opens the screen at its first record: last, once
+    // the grids stand.
+    if (auto* notes = field_as<QPlainTextEdit>(l("mattach")))
+        notes->setMaximumHeight(70);
+    for (const char* box : {"mserial", "mnumber"})
+        if (QWidget* w = field(l(box)))
+            w->installEventFilter(this);
+    if (kit::line_grid* lines = goods())
+        connect(lines, &QTableWidget::cellChanged, this, &contract_form::follow_line);
+}
+
+void contract_form::follow_line(int row, int column)
+{
+    enum { quantity = 2, fee = 3, amount = 4 };
+    kit::line_grid* lines = goods();
+    if (following_ || !lines || (column != quantity && column != fee && column != amount))
+        return;
+    following_ = true;
+    if (column == amount) {
+        bool unchanged = false;
+        const std::optional<qint64> price = line_fee(lines->cell(row, amount), lines->cell(row, quantity), unchanged);
+        if (!unchanged)
+            lines->set_cell(row, fee, price ? hundredths_text(*price) : QString());
+    } else {
+        const std::optional<qint64> total = line_amount(lines->cell(row, quantity), lines->cell(row, fee));
+        lines->set_cell(row, amount, total ? QString::number(*total) : QString());
+    }
+    following_ = false;
+}
+
+namespace {
+// The largest file a contract takes.
+constexpr qint64 largest_attachment = qint64(512) * 1024 * 1024;
+} // namespace
+
+bool contract_form::may_change_files()
+{
+    if (document_number() <= 0)
+        return false;
+    // Read now to say why; the write reads it again under the lock.
+    try {
+        if (const QString why = contract_change_refusal(kit::store_login(state_, access()), document_number());
+            !why.isEmpty()) {
+            show_message(why);
+            return false;
+        }
+        return true;
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+}
+
+store::save_outcome contract_form::store_file(int row, const QString& path, const QString& desc)
+{
+    if (!may_change_files())
+        return store::save_outcome::refused({});
+    QByteArray bytes;
+    QString error;
+    const attachment_read read = read_attachment_file(path.trimmed(), largest_attachment, bytes, &error);
+    // The grid's refusals, in its words.
+    const std::map<attachment_read, QString> refusals{
+        {attachment_read::no_path, kit::file_grid::path_missing},
+        {attachment_read::not_found, kit::file_grid::path_wrong},
+        {attachment_read::folder, kit::file_grid::not_a_file},
+        {attachment_read::unreadable, kit::file_grid::path_wrong + QStringLiteral("\r") + error}};
+    if (const auto it = refusals.find(read); it != refusals.end())
+        return store::save_outcome::refused(it->second);
+    const qint64 number = document_number();
+    store::file_store stored(kit::session_connection(state_), contract_files(state_.current_company, number));
+    const store::login who = kit::store_login(state_, access());
+    const QString refusal =
+        stored.put(row, path.trimmed(), desc.trimmed(), bytes, [who, number] { return contract_change_refusal(who, number, true); });
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+}
+
+store::save_outcome contract_form::remove_file(int row)
+{
+    const qint64 number = document_number();
+    store::file_store stored(kit::session_connection(state_), contract_files(state_.current_company, number));
+    const store::login who = kit::store_login(state_, access());
+    const QString refusal = stored.remove(row, [who, number] { return contract_change_refusal(who, number, true); });
+    return refusal.isEmpty() ? store::save_outcome::done(row) : store::save_outcome::refused(refusal);
+}
+
+bool contract_form::search()
+{
+    if (kit::search_panel* panel = search_panel())
+        for (const char* name : {"mmoney1", "mmoney2"})
+            if (auto* box = panel->box_as<QLineEdit>(l(name)); box && box->text().trimmed().isEmpty())
+                box->setText(QStringLiteral("0"));
+    return document_screen::search();
+}
+
+void contract_form::clear_search()
+{
+    kit::search_panel* panel = search_panel();
+    if (!panel)
+        return;
+    // What the clearing leaves as it was.
+    std::vector<std::pair<QWidget*, QVariant>> kept;
+    for (const char* name : {"MKAVON1", "mnumber_main1"})
+        if (auto* box = panel->box_as<QLineEdit>(l(name)))
+            kept.emplace_back(box, box->text());
+    if (auto* box = panel->box_as<QComboBox>(l("MNO_KAVON1")))
+        kept.emplace_back(box, box->currentIndex());
+    for (const char* name : {"mrasmi11", "mrasmi21"})
+        if (auto* box = panel->findChild<QCheckBox*>(l(name)))
+            kept.emplace_back(box, box->isChecked());
+    panel->clear();
+    for (const auto& [box, value] : kept) {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->setText(value.toString());
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->setCurrentIndex(value.toInt());
+        else if (auto* tick = qobject_cast<QCheckBox*>(box))
+            tick->setChecked(value.toBool());
+    }
+    clear_search_result();
+}
+
+bool contract_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && !machine().adding()) {
+        QLineEdit* find = watched == field(l("mserial")) ? serial_find_
+                          : watched == field(l("mnumber")) ? number_find_
+                                                             : nullptr;
+        if (find) {
+            find->clear();
+            find->setGeometry(static_cast<QWidget*>(watched)->geometry());
+            find->show();
+            find->raise();
+            find->setFocus();
+            return true;
+        }
+    }
+    return document_screen::eventFilter(watched, event);
+}
+
+void contract_form::quick_find(QLineEdit* box, bool by_serial)
+{
+    if (!box->isVisible())
+        return;
+    box->hide();
+    const QString typed = box->text().trimmed();
+    by_serial ? find_serial(typed) : find_number(typed);
+}
+
+void contract_form::find_serial(const QString& typed)
+{
+    const QString shown = field_as<QLineEdit>(l("mserial")) ? field_as<QLineEdit>(l("mserial"))->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == shown)
+        return;
+    const std::optional<qint64> found =
+        contracts::find_by_serial(kit::session_connection(state_), state_.current_company, typed);
+    if (!found) {
+        show_notice_text(contract_texts::no_such_serial);
+        return;
+    }
+    show_key(*found);
+}
+
+void contract_form::find_number(const QString& typed)
+{
+    const QString shown = field_as<QLineEdit>(l("mnumber")) ? field_as<QLineEdit>(l("mnumber"))->text().trimmed() : QString();
+    if (typed.isEmpty() || typed == shown)
+        return;
+    const std::optional<qint64> found =
+        contracts::find_by_number(kit::session_connection(state_), state_.current_company, typed);
+    if (!found) {
+        show_notice_text(contract_texts::no_such_number);
+        return;
+    }
+    show_key(*found);
+}
+
+QAbstractItemModel* contract_form::history() const { return history_; }
+QAbstractItemModel* contract_form::referrals() const { return referrals_; }
+
+namespace {
+void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from = -1)
+{
+    model->setRowCount(0);
+    for (const QStringList& r : rows) {
+        QList<QStandardItem*> cells;
+        for (int c = 0; c < r.size(); ++c) {
+            auto* item = new QStandardItem;
+            item->setEditable(false);
+            if (ticks_from >= 0 && c >= ticks_from)
+                item->setCheckState(r.at(c) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+            else
+                item->setText(r.at(c));
+            cells << item;
+        }
+        model->appendRow(cells);
+    }
+}
+} // namespace
+
+qint64 contract_form::document_read(const kit::field_row& row)
+{
+    const qint64 shown = document_screen::document_read(row);
+    if (!history_ || !referrals_ || !guarantees_ || !statements_)
+        return shown;
+    const qint64 serial = row.value(QStringLiteral("serial")).toLongLong();
+    connection& conn = kit::session_connection(state_);
+    fill(history_, history_rows(conn, state_.current_company, serial));
+    fill(referrals_, referral_rows(conn, state_.current_company, serial), 6);
+    const QString number = row.value(QStringLiteral("number")).toString();
+    const contract_guarantees g = guarantees(conn, state_.current_company, number);
+    fill(guarantees_, g.rows);
+    // "###,##0": thousands separated, 0 shown.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    received_->setText(c.toString(g.received));
+    paid_->setText(c.toString(g.paid));
+    fill(statements_, statement_rows(conn, state_.current_company, number));
+    choose_statement(0);
+    return shown;
+}
+
+void contract_form::choose_statement(int row)
+{
+    if (!statements_ || !statement_lines_)
+        return;
+    if (row < 0 || row >= statements_->rowCount()) {
+        statement_lines_->setRowCount(0);
+        return;
+    }
+    fill(statement_lines_, contracts::statement_lines(kit::session_connection(state_), state_.current_company,
+                                                      statements_->item(row, 0)->text().toLongLong()));
+}
+
+QAbstractItemModel* contract_form::guarantee_rows() const { return guarantees_; }
+QString contract_form::received_total() const { return received_ ? received_->text() : QString(); }
+QString contract_form::paid_total() const { return paid_ ? paid_->text() : QString(); }
+QAbstractItemModel* contract_form::statements() const { return statements_; }
+QAbstractItemModel* contract_form::statement_lines() const { return statement_lines_; }
+
+void contract_form::clear_document(bool adding)
+{
+    // A new contract keeps the deductions of the one shown before.
+    const std::vector<QStringList> kept = adding && deductions() ? deductions()->lines() : std::vector<QStringList>{};
+    document_screen::clear_document(adding);
+    if (adding && deductions())
+        deductions()->set_lines(kept);
+    if (history_)
+        history_->setRowCount(0);
+    for (QStandardItemModel* m : {referrals_, guarantees_, statements_, statement_lines_})
+        if (m)
+            m->setRowCount(0);
+    if (received_)
+        received_->setText(QStringLiteral("0"));
+    if (paid_)
+        paid_->setText(QStringLiteral("0"));
+}
+
+contract_form::~contract_form() = default;
+
+kit::line_grid* contract_form::goods() const { return field_as<kit::line_grid>(l("SSDBGRID1")); }
+kit::line_grid* contract_form::schedule() const { return field_as<kit::line_grid>(l("SSDBGrid2")); }
+kit::line_grid* contract_form::deductions() const { return field_as<kit::line_grid>(l("SSDBGrid7")); }
+
+bool contract_form::before_save(kit::field_row& row, bool adding)
+{
+    auto& rules = static_cast<record::declared_rules&>(this->rules());
+    store::register_store contracts = rules.store();
+    const store::declared_record typed = record::to_record(row, rules.decl());
+    if (std::optional<contract_refusal> r = check_contract(contracts.conn(), contracts.who().company, typed, adding)) {
+        show_message(r->message);
+        if (!r->focus.isEmpty())
+            if (QWidget* box = field(r->focus))
+                box->setFocus();
+        return false;
+    }
+    if (!adding && loaded_row()) {
+        // A quoted number stays: the use is said, and a changed number goes
+        // back to the one stored; the save goes on.
+        const QString shown = loaded_row()->value(QStringLiteral("number")).toString().trimmed();
+        if (const std::optional<QString> use = contracts.use_of(shown)) {
+            if (!use->isEmpty())
+                show_message(*use);
+            if (row.value(QStringLiteral("number")).toString().trimmed() != shown) {
+                show_message(contract_texts::number_kept);
+                row.insert(QStringLiteral("number"), shown);
+                if (auto* box = field_as<QLineEdit>(QStringLiteral("mnumber")))
+                    box->setText(shown);
+            }
+        }
+    }
+    return document_screen::before_save(row, adding);
+}
+
+QString contract_form::delete_refusal(const QVariant& key)
+{
+    auto& rules = static_cast<record::declared_rules&>(this->rules());
+    store::register_store contracts = rules.store();
+    const std::optional<QString> why = contract_delete_refusal(contracts, key.toLongLong());
+    if (!why)
+        return {};
+    if (*why == contract_texts::final_remove)
+        return *why;
+    // The use first, then the refusal.
+    show_message(*why);
+    return contract_texts::quoted_remove;
+}
+
+} // namespace kavon::contracts

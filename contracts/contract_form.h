@@ -1,0 +1,100 @@
+#pragma once
+#include <array>
+
+#include "documents/screen/document_screen.h"
+
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+
+namespace kavon {
+struct login_state;
+namespace kit {
+class line_grid;
+class data_grid;
+class page_set_panel;
+class file_grid;
+}
+} // namespace kavon
+
+namespace kavon::contracts {
+
+// The contract screen `gharar_sanad` over the contract register: the
+// header's boxes on the entry tab (party, centre and project picked from
+// the shared lists, subject from base list 6, currency from base list 20),
+// the goods lines, the schedule and the deductions on their own tabs, the
+// list of every contract. A quoted contract keeps its number (the use is
+// said first); a final or quoted one is not deleted.
+class contract_form : public documents::document_screen {
+    Q_OBJECT
+public:
+    explicit contract_form(login_state& state, kit::screen_access access = {}, QWidget* parent = nullptr);
+    ~contract_form() override;
+
+    static record::record_screen_declaration declaration();
+
+    kit::line_grid* goods() const;
+    kit::line_grid* schedule() const;
+    kit::line_grid* deductions() const;
+    // The read-only grids of the shown contract: its save history and its
+    // referral lines (ticks as check states).
+    QAbstractItemModel* history() const;
+    QAbstractItemModel* referrals() const;
+    // The guarantees with their two totals, the progress statements and
+    // the lines of the statement chosen.
+    QAbstractItemModel* guarantee_rows() const;
+    QString received_total() const;
+    QString paid_total() const;
+    QAbstractItemModel* statements() const;
+    QAbstractItemModel* statement_lines() const;
+    void choose_statement(int row);
+    // The scanned pages of the three series: the contract, its annexes,
+    // the minutes of its meetings.
+    kit::page_set_panel* pages(int series) const { return pages_[size_t(series)]; }
+    // The attached files, stored and deleted each in one transaction under
+    // the contract lock, while the contract is there and not final.
+    kit::file_grid* files() const { return files_; }
+
+    // The quick finds (a double-click on the serial or the number box opens
+    // their box): the contract of the typed serial or number is shown, or
+    // the notice says there is none; the typed text of the shown one, or an
+    // empty one, does nothing.
+    void find_serial(const QString& typed);
+    void find_number(const QString& typed);
+    // "پاك كن" of the search: the boxes are emptied and the result dropped
+    // (the steps walk every contract again); the letter row and kind, the
+    // main contract's number and the official pair keep what they hold.
+    void clear_search();
+    // The search: an empty amount box becomes "0" (no bound) first.
+    bool search() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool before_save(kit::field_row& row, bool adding) override;
+    QString delete_refusal(const QVariant& key) override;
+    qint64 document_read(const kit::field_row& row) override;
+    void clear_document(bool adding) override;
+
+private:
+    login_state& state_;
+    void quick_find(QLineEdit* box, bool by_serial);
+    // A goods line's quantity, price or amount changed: the other follows.
+    void follow_line(int row, int column);
+    bool following_ = false;
+    QLineEdit* serial_find_ = nullptr;
+    QLineEdit* number_find_ = nullptr;
+    QStandardItemModel* history_ = nullptr;
+    QStandardItemModel* referrals_ = nullptr;
+    QStandardItemModel* guarantees_ = nullptr;
+    QStandardItemModel* statements_ = nullptr;
+    QStandardItemModel* statement_lines_ = nullptr;
+    std::array<kit::page_set_panel*, 3> pages_{};
+    kit::file_grid* files_ = nullptr;
+    store::save_outcome store_file(int row, const QString& path, const QString& desc);
+    store::save_outcome remove_file(int row);
+    bool may_change_files();
+    QLabel* received_ = nullptr;
+    QLabel* paid_ = nullptr;
+};
+
+} // namespace kavon::contracts

@@ -1,0 +1,149 @@
+#include "contracts/contract_views.h"
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+
+namespace kavon::contracts {
+
+namespace {
+QString s(const char* text) { return QString::fromLatin1(text); }
+const int history_kind = 28;
+const int referral_kind = 30;
+} // namespace
+
+QStringList history_captions()
+{
+    return {QStringLiteral("نام کاربر"), QStringLiteral("نوع عمل"), QStringLiteral("تاريخ / زمان")};
+}
+
+std::vector<QStringList> history_rows(connection& conn, short company, qint64 serial)
+{
+    store::declared_query q(conn, s("gharar_sanad_save"));
+    q.select({s("carbar"), s("amal"), s("datetime")})
+        .equal(s("company"), company)
+        .equal(s("no_sanad"), history_kind)
+        .equal(s("sanad"), serial)
+        .order_by(s("datetime"));
+    const routines::record_set found = q.rows();
+    std::vector<QStringList> out;
+    for (const QVariantList& r : found.rows())
+        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed()});
+    return out;
+}
+
+QStringList referral_captions()
+{
+    return {QStringLiteral("فرستنده"),    QStringLiteral("تاريخ ارسال"), QStringLiteral("گيرنده"),
+            QStringLiteral("پاسخ گيرنده"), QStringLiteral("تاريخ پاسخ"),  QStringLiteral("نام پاسخ دهنده"),
+            QStringLiteral("تاييد"),       QStringLiteral("عدم تاييد")};
+}
+
+std::vector<QStringList> referral_rows(connection& conn, short company, qint64 serial)
+{
+    store::declared_query q(conn, s("kavon_auto_arja"));
+    q.select({s("faras"), s("zaman_arja"), s("mahal"), s("pasokh"), s("zaman_pasokh"), s("person_pasokh"), s("ok")})
+        .equal(s("company"), company)
+        .equal(s("no"), referral_kind)
+        .equal(s("daftar_num"), serial)
+        .order_by(s("zaman_arja"));
+    const routines::record_set found = q.rows();
+    std::vector<QStringList> out;
+    for (const QVariantList& r : found.rows()) {
+        const QString answer = r.value(3).toString().trimmed();
+        const bool approved = r.value(6).toInt() == 1;
+        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed(),
+                       answer, r.value(4).toString().trimmed(), r.value(5).toString().trimmed(),
+                       !answer.isEmpty() && approved ? s("1") : QString(),
+                       !answer.isEmpty() && !approved ? s("1") : QString()});
+    }
+    return out;
+}
+
+namespace {
+QStringList texts_of(const QVariantList& row)
+{
+    QStringList out;
+    for (const QVariant& v : row)
+        out << v.toString().trimmed();
+    return out;
+}
+} // namespace
+
+QStringList guarantee_captions()
+{
+    return {QStringLiteral("مبلغ پرداخت"), QStringLiteral("مبلغ دريافت"), QStringLiteral("پروژه"), QStringLiteral("مركز"),
+            QStringLiteral("بابت"),       QStringLiteral("شخص"),       QStringLiteral("حساب"),  QStringLiteral("سريال"),
+            QStringLiteral("نوع"),        QStringLiteral("تاريخ"),      QStringLiteral("سند")};
+}
+
+contract_guarantees guarantees(connection& conn, short company, const QString& number)
+{
+    contract_guarantees out;
+    if (number.trimmed().isEmpty())
+        return out;
+    store::declared_query q(conn, s("nagad_sanad"));
+    q.select({s("money_pay"), s("money_res"), s("projeh"), s("center"), s("babat"), s("person"), s("bank"),
+              s("number_check"), s("no_sanad"), s("date"), s("serial")})
+        .equal(s("company"), company)
+        .equal(s("gharar"), number.trimmed())
+        .equal(s("batel"), 0)
+        .equal(s("final"), s("1"))
+        .in_list(s("no_sanad"), {7, 8})
+        .order_by(s("serial"));
+    const routines::record_set found = q.rows();
+    for (const QVariantList& r : found.rows()) {
+        out.paid += r.value(0).toLongLong();
+        out.received += r.value(1).toLongLong();
+        out.rows.push_back(texts_of(r));
+    }
+    return out;
+}
+
+QStringList statement_captions()
+{
+    return {QStringLiteral("سريال"),      QStringLiteral("تاريخ"), QStringLiteral("تاريخ شروع"), QStringLiteral("تاريخ پايان"),
+            QStringLiteral("شماره وضعيت"), QStringLiteral("مبلغ"),  QStringLiteral("مرکز"),      QStringLiteral("پروژه"),
+            QStringLiteral("پيمانکار"),    QStringLiteral("قرارداد"), QStringLiteral("ملاحظات")};
+}
+
+std::vector<QStringList> statement_rows(connection& conn, short company, const QString& number)
+{
+    if (number.trimmed().isEmpty())
+        return {};
+    store::declared_query q(conn, s("nagad_ruved"));
+    q.select({s("serial"), s("date"), s("date_begin"), s("date_end"), s("number"), s("money"), s("center"), s("projeh"),
+              s("person"), s("gharar"), s("attach")})
+        .distinct()
+        .equal(s("company"), company)
+        .equal(s("gharar"), number.trimmed())
+        .equal(s("batel"), 0)
+        .equal(s("final"), 1)
+        .order_by(s("serial"));
+    const routines::record_set found = q.rows();
+    std::vector<QStringList> out;
+    for (const QVariantList& r : found.rows())
+        out.push_back(texts_of(r));
+    return out;
+}
+
+QStringList statement_line_captions()
+{
+    return {QStringLiteral("نام"), QStringLiteral("هزينه"), QStringLiteral("کسور قانوني"), QStringLiteral("مانده"),
+            QStringLiteral("توضيحات")};
+}
+
+std::vector<QStringList> statement_lines(connection& conn, short company, qint64 statement)
+{
+    store::declared_query q(conn, s("nagad_ruved_radif"));
+    q.select({s("name"), s("debit"), s("credit"), s("mandeh"), s("attach")})
+        .equal(s("company"), company)
+        .equal(s("serial"), statement)
+        .order_by(s("radif"));
+    const routines::record_set found = q.rows();
+    std::vector<QStringList> out;
+    for (const QVariantList& r : found.rows())
+        out.push_back(texts_of(r));
+    return out;
+}
+
+} // namespace kavon::contracts

@@ -1,0 +1,10 @@
+#include "contracts/contracts_forms.h"
+
+#include "contracts/contract_form.h"
+#include "kit/opener.h"
+
+namespace kavon::contracts {
+
+void register_contract_forms() { kit::add_record_screen<contract_form>(QStringLiteral("gharar_sanad"), true); }
+
+} // namespace kavon::contracts

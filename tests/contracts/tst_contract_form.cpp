@@ -1,0 +1,334 @@
+// The contract screen as a person uses it: a new contract typed into its
+// boxes and grids is stored with serial 1; a refusal names the first
+// failing check and keeps what was typed; a quoted contract says where it
+// is used before its delete is refused; another is deleted after the
+// question.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "access/user_rights.h"
+#include "contracts/contract_form.h"
+#include "contracts/contract_register.h"
+#include "database/connection.h"
+#include "database/store/usage_registry.h"
+#include "documents/kinds/document_kinds.h"
+#include "kit/fields/declared_fields.h"
+#include "kit/grid/line_grid.h"
+#include "kit/search/search_panel.h"
+#include "database/store/register_store.h"
+#include "tests/support/store_login.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/tables_fixture.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::contracts;
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}
+
+class tst_contract_form : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<connection> conn_;
+    test::tables_fixture fixture_;
+    login_state state_;
+    test::dialogue_recorder dialogues_;
+
+    // Puts a value into a declared box as typing and picking would.
+    void put(contract_form& form, const QString& box, const QVariant& value)
+    {
+        for (const kit::field_decl& d : form.declaration().fields)
+            if (d.box == box) {
+                kit::declared_fields::set_value(d, form.field(box), value);
+                return;
+            }
+        QFAIL(qPrintable(box));
+    }
+
+    void type_contract(contract_form& form, const QString& number)
+    {
+        form.append();
+        put(form, QStringLiteral("mnumber"), number);
+        put(form, QStringLiteral("MDATE"), QStringLiteral("1403/02/01"));
+        put(form, QStringLiteral("mdate_begin"), QStringLiteral("1403/02/02"));
+        put(form, QStringLiteral("mdate_end"), QStringLiteral("1403/12/01"));
+        put(form, QStringLiteral("person_list"), QStringLiteral("11"));
+        put(form, QStringLiteral("mmoney"), qlonglong(2500000));
+        put(form, QStringLiteral("mno"), u("خريد"));
+        put(form, QStringLiteral("msituation"), u("در حال اجرا"));
+        form.goods()->set_lines({{QStringLiteral("101"), u("پيچ"), QStringLiteral("2.5"), QStringLiteral("1000"),
+                                  QStringLiteral("2500"), u("شرح")}});
+        form.schedule()->set_lines({{QStringLiteral("1403/03/01"), QStringLiteral("1000"), u("قسط اول")}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        conn_ = test::fresh_database();
+        QStringList tables{QStringLiteral("gharar_sanad"),       QStringLiteral("gharar_sanad_part"),
+                           QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
+                           QStringLiteral("gharar_sanad_save"),  QStringLiteral("gharar_setup"),
+                           QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
+                           QStringLiteral("file_person"),        QStringLiteral("center"),
+                           QStringLiteral("projeh"),             QStringLiteral("list_group"),
+                           QStringLiteral("list_desc"),          QStringLiteral("tables_status"),
+                           QStringLiteral("pictures"),           QStringLiteral("data_public"),
+                           QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
+                           QStringLiteral("carbar_control"),     QStringLiteral("File_setup"),
+                           QStringLiteral("stock_setup"),        QStringLiteral("center_setup"),
+                           QStringLiteral("projeh_setup"),       QStringLiteral("kharid_setup"),
+                           QStringLiteral("sale_setup")};
+        for (const auto& h : contract_kind().hanging)
+            if (!tables.contains(h.table))
+                tables << h.table;
+        for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
+            if (!tables.contains(p.table))
+                tables << p.table;
+        tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif");
+        fixture_.create(*conn_, tables);
+    }
+
+    void init()
+    {
+        fixture_.wipe();
+        test::put_row(*conn_, QStringLiteral("stock_part"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("101")},
+                       {QStringLiteral("name"), u("پيچ")}});
+        test::put_row(*conn_, QStringLiteral("file_person"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("11")},
+                       {QStringLiteral("family"), u("احمدي")}});
+        state_ = test::admin_session(conn_, 1, 1);
+        current_login() = state_;
+        rights_result r;
+        r.held.insert(contract_rights::update.toUpper());
+        r.held.insert(contract_rights::remove.toUpper());
+        current_rights().set(r);
+        dialogues_.start();
+    }
+
+    void cleanup() { dialogues_.stop(); }
+
+    void new_contract_is_stored()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-100"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT serial, number, person, money FROM gharar_sanad")).size(), size_t(1));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT serial FROM gharar_sanad WHERE number = ?"), {u("ق-100")}).toInt(), 1);
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT amount FROM gharar_sanad_part WHERE serial = 1")).toLongLong(),
+                 qlonglong(2500));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM gharar_sanad_money WHERE serial = 1")).toString(),
+                 u("قسط اول"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+    }
+
+    // On the goods grid the amount follows quantity and price, and the
+    // price follows the amount; quantity 0 leaves the price alone.
+    void goods_line_follows()
+    {
+        contract_form form(state_);
+        form.show();
+        form.append();
+        kit::line_grid* goods = form.goods();
+        goods->set_cell(0, 2, QStringLiteral("2.5"));
+        goods->set_cell(0, 3, QStringLiteral("1000"));
+        QCOMPARE(goods->cell(0, 4), QStringLiteral("2500"));
+        goods->set_cell(0, 4, QStringLiteral("3000"));
+        QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+        goods->set_cell(0, 2, QStringLiteral("0"));
+        QCOMPARE(goods->cell(0, 4), QStringLiteral("0"));
+        goods->set_cell(0, 4, QStringLiteral("700"));
+        QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+    }
+
+    // The guarantees tab shows the totals with separators, 0 when none.
+    void guarantee_totals_shown()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        QCOMPARE(form.received_total(), QStringLiteral("0"));
+        test::put_row(*conn_, QStringLiteral("nagad_sanad"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 3}, {QStringLiteral("no_sanad"), 7},
+                       {QStringLiteral("money_res"), 1250000}, {QStringLiteral("final"), QStringLiteral("1")},
+                       {QStringLiteral("gharar"), u("ق-1")}});
+        form.go(record::step::first);
+        QVERIFY(form.show_key(1));
+        QCOMPARE(form.received_total(), QStringLiteral("1,250,000"));
+        QCOMPARE(form.paid_total(), QStringLiteral("0"));
+        QCOMPARE(form.guarantee_rows()->rowCount(), 1);
+    }
+
+    // The first failing check is said with its tail and nothing is stored.
+    void refusal_keeps_the_input()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        put(form, QStringLiteral("msituation"), QString());
+        QVERIFY(!form.save());
+        QCOMPARE(dialogues_.shown, QStringList{contract_texts::refusal(contract_texts::no_situation)});
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad")).toInt(), 0);
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), QStringLiteral("ق-1"));
+    }
+
+    // Each filter alone lists the contracts it matches: numbers compare as
+    // text, an empty lower amount is no bound, the user's % and _ stay
+    // wildcards while a quote is only a quote, the official pair picks 1
+    // or 2.
+    void search_filters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("to_box");
+        QTest::addColumn<QString>("to_value");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("number 10 to 20") << "mnumber1" << "10" << "mnumber2" << "20" << QStringList{"1", "3"};
+        QTest::newRow("amount up to 5,000,000") << "mmoney1" << "" << "mmoney2" << "5000000" << QStringList{"1", "2"};
+        QTest::newRow("remarks with %") << "mattach1" << "a%c" << "" << "" << QStringList{"1", "4"};
+        QTest::newRow("remarks with _") << "mattach1" << "x_y" << "" << "" << QStringList{"2"};
+        QTest::newRow("remarks with a quote") << "mattach1" << "o'b" << "" << "" << QStringList{"3"};
+        QTest::newRow("official") << "mrasmi11" << "1" << "" << "" << QStringList{"1", "4"};
+        QTest::newRow("unofficial") << "mrasmi21" << "1" << "" << "" << QStringList{"2"};
+        QTest::newRow("nothing typed") << "" << "" << "" << "" << QStringList{"1", "2", "3", "4"};
+    }
+    void search_filters()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, to_box);
+        QFETCH(QString, to_value);
+        QFETCH(QStringList, found);
+        const struct {
+            const char* number;
+            qint64 money;
+            const char* attach;
+            int rasmi;
+        } stored[] = {{"100", 1000, "abc", 1}, {"9", 5000000, "x_y", 2}, {"15", 7000000, "o'b", 0}, {"7", 9000000, "a%c", 1}};
+        store::register_store contracts(*contract_register(), test::store_login(*conn_));
+        for (const auto& c : stored) {
+            store::declared_record r;
+            r.row = {{QStringLiteral("number"), QString::fromLatin1(c.number)}, {QStringLiteral("date"), QStringLiteral("1403/01/01")},
+                     {QStringLiteral("date_begin"), QStringLiteral("1403/01/01")}, {QStringLiteral("date_end"), QStringLiteral("1403/01/01")},
+                     {QStringLiteral("person"), QStringLiteral("11")}, {QStringLiteral("money"), c.money},
+                     {QStringLiteral("no"), u("خريد")}, {QStringLiteral("situation"), u("در حال اجرا")},
+                     {QStringLiteral("attach"), QString::fromLatin1(c.attach)}, {QStringLiteral("rasmi"), c.rasmi}};
+            QVERIFY(contracts.save(r, nullptr).ok());
+        }
+        contract_form form(state_);
+        form.show();
+        kit::search_panel* panel = form.search_panel();
+        QVERIFY(panel);
+        if (box.startsWith(QLatin1String("mrasmi"))) {
+            panel->findChild<QCheckBox*>(box)->setChecked(true);
+        } else if (!box.isEmpty()) {
+            panel->findChild<QLineEdit*>(box)->setText(value);
+            if (!to_box.isEmpty())
+                panel->findChild<QLineEdit*>(to_box)->setText(to_value);
+        }
+        form.search();
+        QStringList listed;
+        const QAbstractItemModel* list = form.list_grid()->model();
+        for (int r = 0; r < list->rowCount(); ++r)
+            listed << list->index(r, 0).data().toString().trimmed();
+        QCOMPARE(listed, found);
+        // An amount box left empty reads "0" after the search.
+        if (box == QLatin1String("mmoney1"))
+            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), QStringLiteral("0"));
+    }
+
+    // "پاك كن" empties the search but keeps the letter row and kind, the
+    // main contract's number and the official pair; the steps walk every
+    // contract again.
+    void clear_keeps_some_boxes()
+    {
+        contract_form form(state_);
+        form.show();
+        kit::search_panel* panel = form.search_panel();
+        const QStringList emptied{QStringLiteral("mnumber1"), QStringLiteral("mpayman1"), QStringLiteral("mattach1"),
+                                  QStringLiteral("mtakhir1")};
+        for (const QString& box : emptied)
+            panel->findChild<QLineEdit*>(box)->setText(QStringLiteral("x"));
+        panel->findChild<QLineEdit*>(QStringLiteral("MKAVON1"))->setText(QStringLiteral("12"));
+        panel->findChild<QLineEdit*>(QStringLiteral("mnumber_main1"))->setText(QStringLiteral("اصلي"));
+        panel->findChild<QCheckBox*>(QStringLiteral("mrasmi21"))->setChecked(true);
+        form.clear_search();
+        for (const QString& box : emptied)
+            QCOMPARE(panel->findChild<QLineEdit*>(box)->text(), QString());
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("MKAVON1"))->text(), QStringLiteral("12"));
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("mnumber_main1"))->text(), QStringLiteral("اصلي"));
+        QVERIFY(panel->findChild<QCheckBox*>(QStringLiteral("mrasmi21"))->isChecked());
+    }
+
+    // The quick finds show the contract of a typed serial or number, or
+    // say there is none; a text that is no serial finds none.
+    void quick_finds_data()
+    {
+        QTest::addColumn<bool>("by_serial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // the number shown after
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("serial 1") << true << "1" << "ق-1" << QString();
+        QTest::newRow("serial beyond") << true << "99" << "ق-2" << contract_texts::no_such_serial;
+        QTest::newRow("serial abc") << true << "abc" << "ق-2" << contract_texts::no_such_serial;
+        QTest::newRow("serial shown") << true << "2" << "ق-2" << QString();
+        QTest::newRow("number") << false << "ق-1" << "ق-1" << QString();
+        QTest::newRow("unknown number") << false << "ق-7" << "ق-2" << contract_texts::no_such_number;
+    }
+    void quick_finds()
+    {
+        QFETCH(bool, by_serial);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, notice);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        type_contract(form, QStringLiteral("ق-2"));
+        QVERIFY(form.save());
+        dialogues_.shown.clear();
+        by_serial ? form.find_serial(typed) : form.find_number(typed);
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text(), shown);
+        QCOMPARE(dialogues_.shown, notice.isEmpty() ? QStringList{} : QStringList{notice});
+    }
+
+    // A quoted contract: the use, then the refusal; nothing goes. The
+    // other is deleted once the question is answered.
+    void quoted_contract_is_not_deleted()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        type_contract(form, QStringLiteral("ق-2"));
+        QVERIFY(form.save());
+        test::put_row(*conn_, QStringLiteral("hasab_sanad_radif"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("gharar"), u("ق-2")}});
+        dialogues_.shown.clear();
+        form.remove();
+        QCOMPARE(dialogues_.shown,
+                 (QStringList{u(" شماره قرارداد در حسابداري مالي داراي گردش ميباشد \r\r سند شماره 4"),
+                              contract_texts::quoted_remove}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad")).toInt(), 2);
+        form.go(record::step::first);
+        dialogues_.shown.clear();
+        form.remove();
+        QCOMPARE(dialogues_.shown.value(0), contract_texts::remove_question);
+        QCOMPARE(conn_->rows(QStringLiteral("SELECT serial, number FROM gharar_sanad")).size(), size_t(1));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT serial FROM gharar_sanad")).toInt(), 1);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_contract_form)
+#include "tst_contract_form.moc"
