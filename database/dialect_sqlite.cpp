@@ -379,6 +379,18 @@ public:
     QString client_address(connection&) const override { return {}; }
     bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
 
+    bool may_keep(const QString& sql) const override
+    {
+        // SQLite prepares a kept statement again by itself when a table's
+        // layout changed, but the driver keeps the number of result
+        // columns it first saw: a `*` select list that then grows would be
+        // read past its end. Such a text is prepared for each run.
+        for (qsizetype at = sql.indexOf(QLatin1Char('*')); at >= 0; at = sql.indexOf(QLatin1Char('*'), at + 1))
+            if (at == 0 || sql.at(at - 1) != QLatin1Char('('))
+                return false;
+        return true;
+    }
+
     void lock_scope(connection& conn, const QString&) const override
     {
         // BEGIN IMMEDIATE already holds the database's write lock.
