@@ -249,8 +249,12 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
             forget_statements();
         return query;
     }
-    if (sql.size() > kept_text_limit || !dialect_->may_keep(sql))
+    if (sql.size() > kept_text_limit)
         return exec_once(sql, params);
+    if (!dialect_->may_keep(sql)) {
+        dialect_->see_current_layout(db_);
+        return exec_once(sql, params);
+    }
     for (int attempt = 0;; ++attempt) {
         std::shared_ptr<kept_statement> kept = kept_for(sql);
         if (!kept)

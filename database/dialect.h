@@ -180,6 +180,9 @@ public:
     virtual bool stale_statement(const QSqlError&) const { return false; }
     // Whether a connection may keep `sql` prepared to run it again.
     virtual bool may_keep(const QString&) const { return true; }
+    // Makes the connection see the tables' layouts as they now stand
+    // before it prepares a statement it may not keep.
+    virtual void see_current_layout(QSqlDatabase&) const {}
     // Serialises "largest number plus one" for one scope inside the caller's
     // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
     // the database lock from BEGIN IMMEDIATE).

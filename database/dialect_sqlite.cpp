@@ -443,12 +443,23 @@ public:
     QString client_address(connection&) const override { return {}; }
     bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
 
+    // A statement prepared on a connection that has not yet run anything
+    // since another connection changed a table is planned against the
+    // layout it last knew, and the driver sizes its result by that: a
+    // statement first makes SQLite read the layout again.
+    void see_current_layout(QSqlDatabase& db) const override
+    {
+        QSqlQuery look(db);
+        look.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0"));
+    }
+
     bool may_keep(const QString& sql) const override
     {
         // SQLite prepares a kept statement again by itself when a table's
         // layout changed, but the driver keeps the number of result
         // columns it first saw: a `*` select list that then grows would be
-        // read past its end. Such a text is prepared for each run.
+        // read past its end. Such a text is prepared for each run, with
+        // the layout as it now stands (see_current_layout).
         for (qsizetype at = sql.indexOf(QLatin1Char('*')); at >= 0; at = sql.indexOf(QLatin1Char('*'), at + 1))
             if (at == 0 || sql.at(at - 1) != QLatin1Char('('))
                 return false;

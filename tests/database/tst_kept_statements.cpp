@@ -117,15 +117,14 @@ private slots:
     }
 
     // A statement kept for a table whose columns then change answers with
-    // the table's new columns, never with the old shape. Inside a
+    // the table's new columns, never with the old shape (the SQLite driver
+    // read such a result past its end when another connection had made
+    // the change). Inside a
     // transaction the server may refuse it once; the next run answers.
     void a_changed_layout_is_read_as_it_now_is()
     {
         QFETCH(bool, elsewhere);
         QFETCH(bool, made_anew);
-        if (elsewhere && conn->engine() == engine_kind::sqlite)
-            QSKIP("the SQLite driver reads a `*` result with the columns the connection last knew: a statement "
-                  "prepared before the connection has seen another's change is read past its end");
         make_layout_probe(*conn);
         const QString read = QStringLiteral("SELECT * FROM layout_probe WHERE serial = ?");
         QCOMPARE(conn->exec(read, {1}).record().count(), 2);
