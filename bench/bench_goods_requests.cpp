@@ -11,6 +11,7 @@
 #include "bench/bench_figures.h"
 #include "bench/cartable_fill.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "secretariat/cartable/requests/goods_requests.h"
 #include "services/login_state.h"
 #include "tests/support/test_database.h"
@@ -63,8 +64,8 @@ int main(int argc, char** argv)
         fill(*conn);
         std::printf("engine %s: %d cartable items, %d goods requests stored in %lld ms\n", qPrintable(test::engine_label()),
                     items, requests, t.elapsed());
-        if (conn->engine() == engine_kind::postgres)
-            conn->exec(QStringLiteral("ANALYZE"));
+        // Statistics as a working installation keeps them (both engines).
+        conn->sql().refresh_statistics(*conn);
 
         login_state state;
         state.shared_connection = conn;

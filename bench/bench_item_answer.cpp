@@ -14,6 +14,7 @@
 #include "bench/bench_figures.h"
 #include "bench/cartable_fill.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "documents/referral/referral_service.h"
 #include "tests/support/test_database.h"
 
@@ -49,8 +50,8 @@ int main(int argc, char** argv)
                               QStringLiteral("i, '1403/01/01', 'موضوع', 1, '', 'فرستنده', 0, 0, 'متن درخواست'"), requests);
         std::printf("engine: %s; filled %d items in %.1f s\n", qPrintable(test::engine_label()), items,
                     double(t.elapsed()) / 1000.0);
-        if (conn->engine() == engine_kind::postgres)
-            conn->exec(QStringLiteral("ANALYZE"));
+        // Statistics as a working installation keeps them (both engines).
+        conn->sql().refresh_statistics(*conn);
 
         const QByteArray voice(1024 * 1024, 'v');
         const QByteArray note(64 * 1024, 'n');

@@ -1,5 +1,8 @@
 // The letter registers on 1,000,000 incoming letters:
-//   open the register (settings and the letter shown first), goal < 100 ms;
+//   open the store's document (the register's settings and the letter
+//   shown first, no widgets), goal < 100 ms;
+//   open the incoming-letter screen with its widgets at the newest letter,
+//   goal < 60 ms;
 //   step to the next and the previous letter, goal < 100 ms;
 //   find a letter by its register number, goal < 100 ms;
 //   search by a subject, goal < 100 ms;
@@ -10,12 +13,15 @@
 //   number checked against the kind's), goal < 5 ms;
 //   memory of the open incoming-letter screen after stepping and searching
 //   (a subject, then the whole register), goal < 200 MB.
-// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); a first
+// argument sets another number of letters of each kind (at least 100,000,
+// a multiple of 20,000).
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 
@@ -38,7 +44,7 @@ using namespace kavon::secretariat::letters;
 
 namespace {
 
-constexpr int letters = 1000000;
+int letters = 1000000;
 constexpr int subjects = 20000;
 constexpr int rounds = 7;
 
@@ -72,6 +78,21 @@ void fill(connection& conn)
     tx.commit();
 }
 
+// The incoming-letter screen made, shown offscreen and painted at the newest
+// letter, in ms (the median of `rounds` openings).
+double screen_open_ms(const std::shared_ptr<connection>& conn, login_state state, bool& sound)
+{
+    state.shared_connection = conn;
+    current_login() = state;
+    return median_ms(rounds, [&](int) {
+        secretariat::letter_form form(secretariat::letter_variant_of(1), state);
+        form.resize(1400, 900);
+        form.show();
+        QCoreApplication::processEvents();
+        sound = sound && form.shown().number > letters;
+    });
+}
+
 // The incoming-letter screen opened offscreen at the newest letter, stepped
 // back and forth, searched by a subject and then over the whole register;
 // the process's resident memory afterwards.
@@ -102,6 +123,8 @@ double screen_memory(std::shared_ptr<connection> conn, login_state state, bool& 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        letters = std::max(100000, QByteArray(argv[1]).toInt() / subjects * subjects);
     try {
         std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", 2 * letters, "letters");
 
@@ -132,14 +155,15 @@ int main(int argc, char** argv)
         record::table_record_source keys(*conn, QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), incoming);
         record::record_navigator walk(keys);
         const double step = median_ms(rounds, [&](int i) {
-            const qint64 from = 500000 + i * 997;
+            const qint64 from = letters / 2 + i * 997;
             const std::optional<QVariant> key = walk.go(i % 2 ? record::step::next : record::step::previous, QVariant(from));
             const auto moved = key ? store.find(key->toLongLong()) : std::nullopt;
             sound = sound && moved && moved->number() == (i % 2 ? from + 1 : from - 1);
         });
         const double find = median_ms(rounds, [&](int i) {
-            const auto found = store.find(300000 + i * 13);
-            sound = sound && found && store.loaded(*found).number == 300000 + i * 13;
+            const qint64 number = letters / 10 * 3 + i * 13;
+            const auto found = store.find(number);
+            sound = sound && found && store.loaded(*found).number == number;
         });
         const double search = median_ms(rounds, [&](int i) {
             letter_search filter;
@@ -177,16 +201,23 @@ int main(int argc, char** argv)
             const store::save_outcome saved = outgoing.save(l, r);
             sound = sound && saved.ok() && saved.key.toLongLong() == letters + 1 + i;
         });
+        const double screen = screen_open_ms(conn, state, sound);
         const double memory = screen_memory(conn, state, sound);
         if (!sound)
             std::puts("unexpected: a step did not give the letter it should");
-        figure("open the register of 1,000,000 letters", open, "ms", "<", 100, sound && open < 100);
+        const QString count = QLocale(QLocale::English).toString(letters);
+        const QByteArray opened = QStringLiteral("open the store's document, register of %1 letters").arg(count).toUtf8();
+        const QByteArray screen_opened =
+            QStringLiteral("open the letter screen with its widgets, register of %1 letters").arg(count).toUtf8();
+        const QByteArray saved_out = QStringLiteral("save a new outgoing letter among %1").arg(count).toUtf8();
+        figure(opened.constData(), open, "ms", "<", 100, sound && open < 100);
+        figure(screen_opened.constData(), screen, "ms", "<", 60, sound && screen < 60);
         figure("step to the next or previous letter", step, "ms", "<", 100, sound && step < 100);
         figure("find a letter by its number", find, "ms", "<", 100, sound && find < 100);
         figure("search by a subject", search, "ms", "<", 100, sound && search < 100);
         figure("search for a part of a subject", contains, "ms", "<", 100, sound && contains < 100);
         figure("save a new letter", save, "ms", "<", 100, sound && save < 100);
-        figure("save a new outgoing letter among 1,000,000", save_out, "ms", "<", 5, sound && save_out < 5);
+        figure(saved_out.constData(), save_out, "ms", "<", 5, sound && save_out < 5);
         figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

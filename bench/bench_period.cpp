@@ -10,8 +10,13 @@
 // Each figure is the median of three runs, the actions taking turns; after
 // a final-finalise the letters are made changeable again by hand, untimed,
 // so that the next round finds the same work.
-// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set).
+// On PostgreSQL it also prints the share of the letters' row updates the
+// server made in place (no index touched), goal 100 %.
+// Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); a first
+// argument sets another number of letters of the kind (at least 10,000).
 #include <QCoreApplication>
+#include <QLocale>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
@@ -26,7 +31,7 @@ using kavon::kit::period_action;
 
 namespace {
 
-constexpr int letters = 1000000;
+int letters = 1000000;
 constexpr int others = 100000;
 constexpr int rounds = 3;
 
@@ -64,6 +69,8 @@ void fill(connection& conn)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        letters = std::max(10000, QByteArray(argv[1]).toInt());
     return bench::run_benchmark([] {
         auto conn = bench::filled_database(tables, fill, "kavon_sanad", letters + 2 * others, "letters");
         store::login who;
@@ -124,17 +131,31 @@ int main(int argc, char** argv)
         };
         if (!sound)
             std::puts("unexpected: a run did not change the whole year of the kind alone");
+        const QString year = QStringLiteral("a year of %1 letters").arg(QLocale(QLocale::English).toString(letters));
         const struct {
-            const char* name;
+            QString name;
             double s;
         } figures[] = {
-            {"finalise a year of 1,000,000 letters", median_s(finalise)},
-            {"un-finalise a year of 1,000,000 letters", median_s(unfinalise)},
-            {"secretariat: finalise a year of 1,000,000 letters", median_s(plain_finalise)},
-            {"secretariat: un-finalise a year of 1,000,000 letters", median_s(plain_unfinalise)},
-            {"secretariat: final-finalise a year of 1,000,000 letters", median_s(ultimate)},
+            {QStringLiteral("finalise ") + year, median_s(finalise)},
+            {QStringLiteral("un-finalise ") + year, median_s(unfinalise)},
+            {QStringLiteral("secretariat: finalise ") + year, median_s(plain_finalise)},
+            {QStringLiteral("secretariat: un-finalise ") + year, median_s(plain_unfinalise)},
+            {QStringLiteral("secretariat: final-finalise ") + year, median_s(ultimate)},
         };
         for (const auto& f : figures)
-            engine_figure(f.name, f.s, "s", "<", 10, sound && f.s < 10);
+            engine_figure(f.name.toUtf8().constData(), f.s, "s", "<", 10, sound && f.s < 10);
+        if (conn->engine() == engine_kind::postgres) {
+            // The server's counts of this session's updates, flushed now.
+            conn->exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            conn->exec(QStringLiteral("SELECT 1"));
+            conn->exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+            const std::vector<QVariantList> counts = conn->rows(QStringLiteral(
+                "SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = 'kavon_sanad'"));
+            const double updated = counts.empty() ? 0 : counts.front().at(0).toDouble();
+            const double in_place = counts.empty() ? 0 : counts.front().at(1).toDouble();
+            const double share = updated > 0 ? 100.0 * in_place / updated : 0;
+            std::printf("letters' row updates: %.0f, in place: %.0f\n", updated, in_place);
+            engine_figure("letters' rows updated in place", share, "%", "=", 100, share >= 99.95);
+        }
     });
 }

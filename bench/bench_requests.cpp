@@ -14,6 +14,7 @@
 #include "bench/bench_figures.h"
 #include "bench/cartable_fill.h"
 #include "database/connection.h"
+#include "database/dialect.h"
 #include "secretariat/cartable/requests/request_sender.h"
 #include "tests/support/test_database.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         fill(*conn);
+        // Statistics as a working installation keeps them.
+        conn->sql().refresh_statistics(*conn);
         std::printf("engine: %s; filled %d items in %.1f s\n", qPrintable(test::engine_label()), items,
                     double(t.elapsed()) / 1000.0);
 

@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include "database/dialect.h"
 
@@ -30,6 +31,92 @@ inline QVariant bindable(const QVariant& value)
         return QString(QLatin1String(""));
     return value;
 }
+// A statement that may change a table's layout (after it, kept statements
+// could read a table that is no longer the one they were prepared for).
+bool changes_layout(const QString& sql)
+{
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 6);
+    for (const QLatin1String word : {QLatin1String("ALTER"), QLatin1String("DROP"), QLatin1String("CREATE"),
+                                     QLatin1String("ATTACH"), QLatin1String("DETACH")})
+        if (head.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
+// A statement the connection keeps prepared for its text, and whether its
+// result is in a caller's hands.
+struct kept_statement {
+    explicit kept_statement(QSqlQuery prepared) : query(std::move(prepared)) {}
+    QSqlQuery query;
+    QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
+    quint64 used = 0;
+    bool lent = false;
+};
+
+namespace {
+// The result exec() hands out for a kept statement: it reads through the
+// kept query and, when the caller lets it go, ends the kept query's result
+// (an unread SQLite statement would hold its read lock) so the statement
+// can run again.
+class kept_result final : public QSqlResult {
+public:
+    explicit kept_result(std::shared_ptr<kept_statement> kept)
+        : QSqlResult(kept->query.driver()), kept_(std::move(kept))
+    {
+        QSqlQuery& q = kept_->query;
+        setQuery(q.lastQuery());
+        setForwardOnly(true);
+        setSelect(q.isSelect());
+        setActive(q.isActive());
+        setAt(q.at());
+        QSqlResult::setNumericalPrecisionPolicy(q.numericalPrecisionPolicy());
+    }
+    ~kept_result() override
+    {
+        kept_->query.finish();
+        kept_->query.setNumericalPrecisionPolicy(kept_->precision);
+        kept_->lent = false;
+    }
+    QVariant handle() const override
+    {
+        const QSqlResult* r = kept_->query.result();
+        return r ? r->handle() : QVariant();
+    }
+
+protected:
+    QVariant data(int i) override { return kept_->query.value(i); }
+    bool isNull(int i) override { return kept_->query.isNull(i); }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int i) override { return moved(kept_->query.seek(i)); }
+    bool fetchNext() override { return moved(kept_->query.next()); }
+    bool fetchPrevious() override { return moved(kept_->query.previous()); }
+    bool fetchFirst() override { return moved(kept_->query.first()); }
+    bool fetchLast() override { return moved(kept_->query.last()); }
+    int size() override { return kept_->query.size(); }
+    int numRowsAffected() override { return kept_->query.numRowsAffected(); }
+    QSqlRecord record() const override { return kept_->query.record(); }
+    QVariant lastInsertId() const override { return kept_->query.lastInsertId(); }
+    bool nextResult() override { return moved(kept_->query.nextResult()); }
+    void detachFromResultSet() override { kept_->query.finish(); }
+    void setNumericalPrecisionPolicy(QSql::NumericalPrecisionPolicy policy) override
+    {
+        QSqlResult::setNumericalPrecisionPolicy(policy);
+        kept_->query.setNumericalPrecisionPolicy(policy);
+    }
+
+private:
+    bool moved(bool ok)
+    {
+        setAt(kept_->query.at());
+        setActive(kept_->query.isActive());
+        return ok;
+    }
+    std::shared_ptr<kept_statement> kept_;
+};
 } // namespace
 
 qint64 lock_wait_milliseconds(qint64 timeout_seconds)
@@ -106,6 +193,9 @@ void connection::ensure_link()
     // nothing of it may reach a new link.
     if (in_transaction_)
         throw_lost(QStringLiteral("the transaction was cut when the connection to the server was lost"));
+    // The kept statements belong to the lost session: let them go while
+    // the old link is still the driver's, so nothing reaches the new one.
+    forget_statements();
     db_.close();
     if (!db_.open())
         throw_lost(db_.lastError().text());
@@ -120,8 +210,11 @@ connection::~connection()
             db_.exec(QStringLiteral("ROLLBACK"));
         else if (!lost_)
             dialect_->closing_statistics(db_);
-        db_.close();
     }
+    kept_.clear();
+    retired_.clear();
+    if (db_.isOpen())
+        db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
 }
@@ -147,13 +240,51 @@ void connection::fail(const QSqlError& error, const QString& sql)
 QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
 {
     ensure_link();
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
     if (params.isEmpty()) {
+        QSqlQuery query(db_);
+        query.setForwardOnly(true);
         if (!query.exec(sql))
             fail_statement(query.lastError(), sql);
+        if (changes_layout(sql))
+            forget_statements();
         return query;
     }
+    if (sql.size() > kept_text_limit)
+        return exec_once(sql, params);
+    if (!dialect_->may_keep(sql)) {
+        dialect_->see_current_layout(db_);
+        return exec_once(sql, params);
+    }
+    for (int attempt = 0;; ++attempt) {
+        std::shared_ptr<kept_statement> kept = kept_for(sql);
+        if (!kept)
+            return exec_once(sql, params);
+        for (int i = 0; i < params.size(); ++i)
+            kept->query.bindValue(i, bindable(params.at(i)));
+        if (kept->query.exec()) {
+            kept->lent = true;
+            return QSqlQuery(new kept_result(std::move(kept)));
+        }
+        const QSqlError error = kept->query.lastError();
+        kept->query.finish();
+        if (dialect_->stale_statement(error)) {
+            // Every kept statement may read the table whose layout
+            // changed. Outside a transaction the failed run changed
+            // nothing and is run once more, prepared anew; inside one the
+            // engine has ended the transaction's work, so it fails.
+            forget_statements();
+            if (attempt == 0 && depth_ == 0 && !in_transaction_)
+                continue;
+        }
+        fail_statement(error, sql);
+    }
+}
+
+QSqlQuery connection::exec_once(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    ++prepared_;
     if (!query.prepare(sql))
         fail_statement(query.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
@@ -161,6 +292,49 @@ QSqlQuery connection::exec(const QString& sql, const QVariantList& params)
     if (!query.exec())
         fail_statement(query.lastError(), sql);
     return query;
+}
+
+std::shared_ptr<kept_statement> connection::kept_for(const QString& sql)
+{
+    const auto found = kept_.constFind(sql);
+    if (found != kept_.constEnd()) {
+        if (found.value()->lent)
+            return nullptr;
+        found.value()->used = ++kept_clock_;
+        return found.value();
+    }
+    if (kept_.size() >= kept_statements) {
+        auto oldest = kept_.begin();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it.value()->used < oldest.value()->used)
+                oldest = it;
+        let_go(oldest.value());
+        kept_.erase(oldest);
+    }
+    auto kept = std::make_shared<kept_statement>(QSqlQuery(db_));
+    kept->query.setForwardOnly(true);
+    kept->precision = kept->query.numericalPrecisionPolicy();
+    ++prepared_;
+    if (!kept->query.prepare(sql))
+        fail_statement(kept->query.lastError(), sql);
+    kept->used = ++kept_clock_;
+    kept_.insert(sql, kept);
+    return kept;
+}
+
+void connection::forget_statements()
+{
+    // A statement whose result a caller still reads lives on with that
+    // result and is let go with it.
+    for (const std::shared_ptr<kept_statement>& kept : std::as_const(kept_))
+        let_go(kept);
+    kept_.clear();
+}
+
+void connection::let_go(std::shared_ptr<kept_statement> kept)
+{
+    if (in_transaction_ && !lost_)
+        retired_.push_back(std::move(kept));
 }
 
 int connection::exec_binary(const QString& sql, const QVariantList& params)
@@ -208,6 +382,7 @@ statement connection::prepare(const QString& sql)
     ensure_link();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
+    ++prepared_;
     if (!query.prepare(sql))
         fail_statement(query.lastError(), sql);
     return statement(std::move(query), sql, this);
@@ -234,7 +409,11 @@ void transaction::commit()
         return;
     struct transaction_end {
         connection& conn;
-        ~transaction_end() { conn.in_transaction_ = false; }
+        ~transaction_end()
+        {
+            conn.in_transaction_ = false;
+            conn.retired_.clear();
+        }
     } end{conn_};
     if (conn_.rollback_only_) {
         conn_.rollback_only_ = false;
@@ -266,6 +445,7 @@ transaction::~transaction()
     conn_.in_transaction_ = false;
     if (conn_.db_.isOpen() && !conn_.lost_)
         conn_.db_.exec(QStringLiteral("ROLLBACK"));
+    conn_.retired_.clear();
 }
 
 } // namespace kavon

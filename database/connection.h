@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QHash>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -47,6 +48,9 @@ private:
     connection* owner_ = nullptr;
 };
 
+// A statement a connection keeps prepared (connection.cpp).
+struct kept_statement;
+
 // One open database connection and the engine's dialect. All SQL goes
 // through exec()/prepare(); every user value is a bound parameter.
 class connection {
@@ -75,6 +79,22 @@ public:
     // A prepared statement kept for repeated use.
     statement prepare(const QString& sql);
 
+    // Statements this connection has had the engine prepare (parse and
+    // plan) since it opened. exec() keeps a statement it prepared and runs
+    // it again for the same text, so a screen that repeats its statements
+    // prepares each of them once; the count shows that.
+    qint64 prepared_count() const { return prepared_; }
+    // The most statements a connection keeps prepared; past that the one
+    // used longest ago is let go. A statement text longer than
+    // `kept_text_limit` (generated lists of rows or keys) is prepared for
+    // its one run only.
+    static constexpr int kept_statements = 200;
+    static constexpr int kept_text_limit = 8000;
+    // Lets every kept statement go (the next run of each prepares it anew).
+    void forget_statements();
+    // How many statements the connection keeps prepared now.
+    int kept_count() const { return int(kept_.size()); }
+
     // Transaction depth handled by `transaction`; depth > 0 means a caller's
     // transaction is open and nested guards join it.
     int transaction_depth() const { return depth_; }
@@ -99,6 +119,18 @@ private:
     [[noreturn]] void throw_lost(const QString& reason) const;
     // Session settings every new link gets.
     void start_session();
+    // A statement prepared for this one run and let go with its result.
+    QSqlQuery exec_once(const QString& sql, const QVariantList& params);
+    // The kept statement for `sql`, prepared now if it is not kept yet;
+    // null when it is kept but its result is still in a caller's hands.
+    std::shared_ptr<kept_statement> kept_for(const QString& sql);
+    QHash<QString, std::shared_ptr<kept_statement>> kept_;
+    // Statements let go while a transaction is open: freeing them waits
+    // for its end (PostgreSQL refuses to free one in a failed transaction).
+    std::vector<std::shared_ptr<kept_statement>> retired_;
+    void let_go(std::shared_ptr<kept_statement> kept);
+    quint64 kept_clock_ = 0;
+    qint64 prepared_ = 0;
     bool lost_ = false;
     bool in_transaction_ = false;   // the outermost guard is open
     connection(connection_params params, QString name);

@@ -155,6 +155,8 @@ conversion_set conversion_set::parse(const QString& text)
                 p.what = conversion_probe::kind::type_is;
             else if (test == QLatin1String("not-type"))
                 p.what = conversion_probe::kind::type_is_not;
+            else if (test == QLatin1String("index"))
+                p.what = conversion_probe::kind::has_index;
             else
                 malformed(line, QStringLiteral("unknown test ") + test);
             const bool typed = p.what == conversion_probe::kind::type_is || p.what == conversion_probe::kind::type_is_not;
@@ -270,6 +272,8 @@ bool probe_holds(const dialect& sql, const catalogue& cat, const catalogue_table
     switch (probe.what) {
     case conversion_probe::kind::missing: return t && !c;
     case conversion_probe::kind::present: return c != nullptr;
+    case conversion_probe::kind::has_index:
+        return t && t->indexes.contains(probe.column, Qt::CaseInsensitive);
     case conversion_probe::kind::type_is:
     case conversion_probe::kind::type_is_not: {
         if (!c)

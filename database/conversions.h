@@ -17,10 +17,10 @@ class connection;
 // it), read once: each entry is a probe on the catalogue and the actions to
 // take when the probe holds.
 struct conversion_probe {
-    enum class kind { missing, present, type_is, type_is_not };
+    enum class kind { missing, present, type_is, type_is_not, has_index };
     kind what = kind::missing;
     QString table;    // empty: the entry's own table
-    QString column;
+    QString column;   // has_index: the index's declared name
     QStringList types;   // type_is / type_is_not: alternatives (see type_matches)
 };
 

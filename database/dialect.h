@@ -173,6 +173,16 @@ public:
     virtual bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const = 0;
     // Whether the engine ended the statement to break a deadlock.
     virtual bool deadlock(const QSqlError&) const { return false; }
+    // Whether a kept prepared statement failed only because the layout of a
+    // table it reads changed since it was prepared (its result would take
+    // another shape); prepared again it runs. SQLite prepares such a
+    // statement again by itself.
+    virtual bool stale_statement(const QSqlError&) const { return false; }
+    // Whether a connection may keep `sql` prepared to run it again.
+    virtual bool may_keep(const QString&) const { return true; }
+    // Makes the connection see the tables' layouts as they now stand
+    // before it prepares a statement it may not keep.
+    virtual void see_current_layout(QSqlDatabase&) const {}
     // Serialises "largest number plus one" for one scope inside the caller's
     // transaction (advisory lock on PostgreSQL; SQLite's writer already holds
     // the database lock from BEGIN IMMEDIATE).

@@ -241,6 +241,7 @@ private:
 } // namespace
 
 bulk_inserter::bulk_inserter(connection& conn, const QString& table, const QStringList& columns)
+    : pages_(std::make_unique<bulk_cache>(conn))
 {
     if (conn.engine() == engine_kind::sqlite)
         impl_ = std::make_unique<sqlite_bulk>(conn, table, columns);
@@ -361,6 +362,30 @@ attached_source::~attached_source()
 QString attached_source::table(const QString& table) const
 {
     return source_schema + QLatin1Char('.') + table;
+}
+
+bulk_cache::bulk_cache(connection& conn) : conn_(conn)
+{
+    if (conn.engine() != engine_kind::sqlite)
+        return;
+    try {
+        const QVariant size = conn.scalar(QStringLiteral("PRAGMA cache_size"));
+        // A negative size counts KiB.
+        conn.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(bulk_cache_mb) * 1024));
+        before_ = size;
+    } catch (const db_error&) {
+        // A smaller cache is only slower.
+    }
+}
+
+bulk_cache::~bulk_cache()
+{
+    if (!before_.isValid())
+        return;
+    try {
+        conn_.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before_.toLongLong()));
+    } catch (const db_error&) {
+    }
 }
 
 } // namespace kavon

@@ -7,11 +7,13 @@
 namespace kavon {
 
 class connection;
+class bulk_cache;
 
 // Many rows into one table the fastest way the engine offers: PostgreSQL's
 // COPY stream, SQLite prepared multi-row statements a batch at a time. Runs in
 // the caller's transaction; table and columns come from the declarations or
-// the catalogue, never from outside input.
+// the catalogue, never from outside input. While it lives the connection's
+// page cache is a bulk one (bulk_cache).
 class bulk_inserter {
 public:
     bulk_inserter(connection& conn, const QString& table, const QStringList& columns);
@@ -29,6 +31,7 @@ public:
     class engine;   // the engine's own way
 
 private:
+    std::unique_ptr<bulk_cache> pages_;
     std::unique_ptr<engine> impl_;
 };
 
@@ -61,6 +64,26 @@ public:
 private:
     connection& conn_;
     bool attached_ = false;
+};
+
+// A connection's page cache made large for the life of the guard, for bulk
+// work that rewrites many pages of a table and its indexes (finalising a
+// period, copying a year, importing letters): on SQLite up to
+// `bulk_cache_mb` of memory while the guard lives (pages are taken only as
+// the work reads them, and the usual cache of about 2 MB comes back after);
+// the PostgreSQL server keeps its own shared cache, so there it does
+// nothing.
+class bulk_cache {
+public:
+    static constexpr int bulk_cache_mb = 256;
+    explicit bulk_cache(connection& conn);
+    ~bulk_cache();
+    bulk_cache(const bulk_cache&) = delete;
+    bulk_cache& operator=(const bulk_cache&) = delete;
+
+private:
+    connection& conn_;
+    QVariant before_;   // the size it had (invalid: unchanged)
 };
 
 } // namespace kavon

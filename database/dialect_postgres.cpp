@@ -431,6 +431,14 @@ public:
         return error.nativeErrorCode() == QLatin1String("40P01");
     }
 
+    bool stale_statement(const QSqlError& error) const override
+    {
+        // "cached plan must not change result type": a column was added,
+        // dropped or retyped, or the table made anew, under a kept
+        // statement.
+        return error.nativeErrorCode() == QLatin1String("0A000");
+    }
+
     QString client_address(connection& conn) const override
     {
         return conn.scalar(QStringLiteral("SELECT coalesce(host(inet_client_addr()), '')")).toString();

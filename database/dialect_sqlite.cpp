@@ -59,19 +59,83 @@ public:
 
     // A bounded sample per index keeps a measurement to milliseconds even on
     // a table of millions of rows; the planner needs proportions, not counts.
+    // The sample is an index's first rows, though: where its leading
+    // columns keep one value through the whole sample (every row of one
+    // company and kind) it tells the planner that value picks a thousand
+    // rows out of millions, and the planner walks it instead of the index
+    // a numbering look-up needs. Such a table is measured again in full.
     void refresh_statistics(connection& conn) const override
     {
-        try {
-            conn.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
-            conn.exec(QStringLiteral("ANALYZE"));
-        } catch (const db_error&) {
-        }
+        measure(conn.db(), {});
     }
 
+    // The tables SQLite's own check finds without statistics or with stale
+    // ones, measured as above.
     void closing_statistics(QSqlDatabase& db) const override
     {
-        db.exec(QStringLiteral("PRAGMA analysis_limit = 1000"));
-        db.exec(QStringLiteral("PRAGMA optimize"));
+        QStringList due;
+        QSqlQuery plan(db);
+        plan.setForwardOnly(true);
+        // The check's first bit lists what it would measure instead.
+        if (plan.exec(QStringLiteral("PRAGMA optimize(0x03)")))
+            while (plan.next()) {
+                const QString step = plan.value(0).toString();
+                if (step.startsWith(QLatin1String("ANALYZE "), Qt::CaseInsensitive))
+                    due << step.mid(8).trimmed();
+            }
+        plan.finish();
+        if (!due.isEmpty())
+            measure(db, due);
+    }
+
+    // Rows an index sample reads; a leading column whose rows a value
+    // reaches that many was seen with one value only.
+    static constexpr int sample_rows = 1000;
+
+    // Measures `tables` (names as ANALYZE takes them; none: every table)
+    // with the bounded sample, then in full the tables whose sample was
+    // misled. Failures are passed over.
+    static void measure(QSqlDatabase& db, const QStringList& tables)
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("PRAGMA analysis_limit = %1").arg(sample_rows)))
+            return;
+        if (tables.isEmpty())
+            q.exec(QStringLiteral("ANALYZE"));
+        for (const QString& table : tables)
+            q.exec(QStringLiteral("ANALYZE ") + table);
+        QStringList misled;
+        if (q.exec(QStringLiteral("SELECT tbl, stat FROM sqlite_stat1 WHERE idx IS NOT NULL"))) {
+            while (q.next()) {
+                const QString table = q.value(0).toString();
+                if (misled.contains(table))
+                    continue;
+                const QStringList stat = q.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                bool ok = false;
+                const qint64 rows = stat.value(0).toLongLong(&ok);
+                if (!ok || rows <= sample_rows)
+                    continue;
+                for (qsizetype i = 1; i < stat.size(); ++i)
+                    if (stat.at(i).toLongLong(&ok) >= sample_rows && ok) {
+                        misled << table;
+                        break;
+                    }
+            }
+        }
+        q.finish();
+        if (!misled.isEmpty() && q.exec(QStringLiteral("PRAGMA analysis_limit = 0"))) {
+            for (const QString& table : std::as_const(misled)) {
+                const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\""))
+                                       + QLatin1Char('"');
+                // Of the tables asked for only ("main"."name" or a bare name).
+                if (tables.isEmpty() || std::any_of(tables.cbegin(), tables.cend(), [&](const QString& t) {
+                        return t.endsWith(quoted, Qt::CaseInsensitive) || t.compare(table, Qt::CaseInsensitive) == 0;
+                    }))
+                    q.exec(QStringLiteral("ANALYZE ") + quoted);
+            }
+            q.exec(QStringLiteral("PRAGMA analysis_limit = %1").arg(sample_rows));
+        }
     }
 
     // The rows picked first, then updated in rowid order.
@@ -378,6 +442,29 @@ public:
 
     QString client_address(connection&) const override { return {}; }
     bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
+
+    // A statement prepared on a connection that has not yet run anything
+    // since another connection changed a table is planned against the
+    // layout it last knew, and the driver sizes its result by that: a
+    // statement first makes SQLite read the layout again.
+    void see_current_layout(QSqlDatabase& db) const override
+    {
+        QSqlQuery look(db);
+        look.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0"));
+    }
+
+    bool may_keep(const QString& sql) const override
+    {
+        // SQLite prepares a kept statement again by itself when a table's
+        // layout changed, but the driver keeps the number of result
+        // columns it first saw: a `*` select list that then grows would be
+        // read past its end. Such a text is prepared for each run, with
+        // the layout as it now stands (see_current_layout).
+        for (qsizetype at = sql.indexOf(QLatin1Char('*')); at >= 0; at = sql.indexOf(QLatin1Char('*'), at + 1))
+            if (at == 0 || sql.at(at - 1) != QLatin1Char('('))
+                return false;
+        return true;
+    }
 
     void lock_scope(connection& conn, const QString&) const override
     {

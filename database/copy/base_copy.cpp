@@ -258,6 +258,7 @@ copy_report copy_base_data(connection& source, connection& target, const copy_re
     if (&source != &target && request.bring_target_current)
         upgrade_schema(target);
     const attached_source attached(target, source);
+    const bulk_cache pages(target);
     group_copier copier(source, target, request, attached);
     transaction tx(target);
     for (const QString& key : request.keys) {

@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "database/db_error.h"
 #include "database/dialect.h"
+#include "database/dialect_extra_bulk.h"
 #include "database/schema.h"
 
 namespace kavon::store {
@@ -47,6 +48,7 @@ int run_period(const login& who, const period_run& run)
         // The kind's saves read what the run changes under this lock.
         if (!run.lock_number.isEmpty())
             next_number(conn, table.name, run.lock_number, scope);
+        const bulk_cache pages(conn);
         QSqlQuery update = conn.exec(
             conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
             values);

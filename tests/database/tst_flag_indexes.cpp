@@ -1,0 +1,92 @@
+// Finalising a year flips final and final_final over every letter of a
+// kind: neither is a key of an index of the letters, and an older database
+// that has such indexes loses them at its upgrade (at login too), keeping
+// an index for the kind's dates in their place.
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "database/layout_stamp.h"
+#include "database/schema.h"
+#include "database/schema_builder.h"
+#include "tests/support/test_database.h"
+#include "tests/support/test_main.h"
+
+using namespace kavon;
+
+namespace {
+
+const QString letters = QStringLiteral("kavon_sanad");
+
+// The indexes older layouts had over the flags.
+std::vector<index_def> flag_indexes()
+{
+    return {{QStringLiteral("company_kind_final"), {"company", "no_sanad", "final", "daftar_num"}, false, false},
+            {QStringLiteral("company_kind_final_date"), {"company", "no_sanad", "final", "daftar_date"}, false, false},
+            {QStringLiteral("company_kind_ultimate_date"), {"company", "no_sanad", "final_final", "daftar_date"}, false,
+             false},
+            {QStringLiteral("company_kind_ultimate_number"), {"company", "no_sanad", "final_final", "daftar_num"},
+             false, false}};
+}
+
+} // namespace
+
+class tst_flag_indexes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void no_finalise_flag_is_an_index_key()
+    {
+        const table_def& table = schema::year().table(letters);
+        for (const index_def& index : table.indexes)
+            for (const QString& column : index.columns)
+                QVERIFY2(column.compare(QLatin1String("final"), Qt::CaseInsensitive) != 0
+                             && column.compare(QLatin1String("final_final"), Qt::CaseInsensitive) != 0,
+                         qPrintable(index.name));
+    }
+
+    void an_older_database_loses_the_flag_indexes_data()
+    {
+        QTest::addColumn<bool>("at_login");
+        QTest::newRow("a full upgrade") << false;
+        QTest::newRow("the login's upgrade") << true;
+    }
+
+    void an_older_database_loses_the_flag_indexes()
+    {
+        QFETCH(bool, at_login);
+        auto conn = test::fresh_database();
+        create_year_tables(*conn);
+        const dialect& sql = conn->sql();
+        // The letters' indexes as an older layout made them.
+        index_def dates{QStringLiteral("company_kind_date"), {"company", "no_sanad", "daftar_date"}, false, false};
+        for (const QString& statement : sql.drop_index_sql(letters, dates))
+            conn->exec(statement);
+        for (const index_def& index : flag_indexes())
+            for (const QString& statement : sql.create_index_sql(letters, index))
+                conn->exec(statement);
+        conn->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, daftar_date, company, no_sanad, final) "
+                                  "VALUES (1, '1403/01/05', 1, 1, 1), (2, '1403/01/06', 1, 1, 0)"));
+        conn->exec(QStringLiteral("DELETE FROM layout_stamp"));   // left by an older program
+        QVERIFY(sql.index_exists(*conn, letters, QStringLiteral("company_kind_final")));
+
+        if (at_login)
+            upgrade_at_login(*conn);
+        else
+            upgrade_schema(*conn);
+
+        for (const index_def& index : flag_indexes())
+            QVERIFY2(!sql.index_exists(*conn, letters, index.name), qPrintable(index.name));
+        QVERIFY(sql.index_exists(*conn, letters, dates.name));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE company = ? AND no_sanad = ? "
+                                             "AND final = ?"),
+                              {1, 1, 1})
+                     .toInt(),
+                 1);
+        // Current now: a second upgrade finds nothing to do.
+        QVERIFY(plan_table_layouts(*conn).empty());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_flag_indexes)
+#include "tst_flag_indexes.moc"
