@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "documents/kinds/document_kinds.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
+#include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
 #include "tests/support/store_login.h"
@@ -51,6 +53,15 @@ class tst_contract_form : public QObject {
                 return;
             }
         QFAIL(qPrintable(box));
+    }
+
+    // Makes the tabs holding `widget` the current ones, as a click on them would.
+    static void bring_forward(contract_form& form, QWidget* widget)
+    {
+        for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(widget))
+                    tabs->setCurrentIndex(i);
     }
 
     void type_contract(contract_form& form, const QString& number)
@@ -148,6 +159,33 @@ private slots:
         QCOMPARE(goods->cell(0, 4), QStringLiteral("0"));
         goods->set_cell(0, 4, QStringLiteral("700"));
         QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+    }
+
+    // The schedule's date is typed into the masked date box as every date
+    // box: digits alone fill the slashes and the save stores the date.
+    void schedule_date_is_masked()
+    {
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        type_contract(form, QStringLiteral("ق-1"));
+        form.schedule()->clear_lines();
+        kit::line_grid* schedule = form.schedule();
+        bring_forward(form, schedule);
+        schedule->setFocus();
+        schedule->setCurrentCell(0, 0);
+        schedule->editItem(schedule->item(0, 0));
+        persian_date_edit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<persian_date_edit*>(QApplication::focusWidget())));
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, QStringLiteral("14050301"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!schedule->indexWidget(schedule->model()->index(0, 0)));
+        QCOMPARE(schedule->cell(0, 0), QStringLiteral("1405/03/01"));
+        schedule->set_cell(0, 1, QStringLiteral("1000"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT date FROM gharar_sanad_money WHERE serial = 1")).toString(),
+                 QStringLiteral("1405/03/01"));
     }
 
     // The guarantees tab shows the totals with separators, 0 when none.
