@@ -303,7 +303,8 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     }
     // The three series of scanned pages, each on its tab; a page is stored
     // and deleted only while, inside its transaction, the contract is
-    // still there and not final, under the update right.
+    // still there, under the update right; a final contract takes new
+    // pages but keeps those it has.
     const QStringList series{u("تصوير صفحات قرارداد"), u("تصوير ضمائم قرارداد"), u("صورتجلسات قراردادها")};
     const short company = state_.current_company;
     for (int n = 0; n < 3; ++n) {
@@ -313,11 +314,16 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
                                               kit::page_set_use::editing);
         pages_[size_t(n)] = panel;
         panel->set_change_right([this] { return rights_now().may_change; });
-        panel->set_write_check([this, panel](connection& conn) {
-            store::login who = kit::store_login(state_, this->access());
-            who.conn = &conn;
-            return contract_change_refusal(who, panel->owner().number, true);
-        });
+        const auto check = [this, panel](contract_change what) {
+            return [this, panel, what](connection& conn) {
+                store::login who = kit::store_login(state_, this->access());
+                who.conn = &conn;
+                return contract_change_refusal(who, panel->owner().number, true, what);
+            };
+        };
+        panel->set_write_check(check(contract_change::change));
+        // A final contract still takes new pages.
+        panel->set_add_check(check(contract_change::new_page));
         column->addWidget(panel, 1);
         add_tab(page, series.at(n));
         add_pages(panel, [company, n](qint64 number) { return contract_pages(company, number, n); }, page);

@@ -5,6 +5,7 @@
 // question.
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -17,6 +18,8 @@
 #include "database/store/usage_registry.h"
 #include "documents/kinds/document_kinds.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
@@ -186,6 +189,52 @@ private slots:
         QVERIFY(form.save());
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT date FROM gharar_sanad_money WHERE serial = 1")).toString(),
                  QStringLiteral("1405/03/01"));
+    }
+
+    // A final contract takes a new scanned page but keeps the pages it
+    // has: replacing or deleting one is refused with the final text.
+    void final_contract_takes_new_pages_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QStringList>("pages");   // the pages stored after
+        QTest::newRow("new page") << "new" << true << QStringList{"page one", "BM"};
+        QTest::newRow("replace") << "replace" << false << QStringList{"page one"};
+        QTest::newRow("delete") << "delete" << false << QStringList{"page one"};
+    }
+    void final_contract_takes_new_pages()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, done);
+        QFETCH(QStringList, pages);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, 28, 1, 1, ?)"),
+                    {QByteArray("page one")});
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET final = '1'"));
+        kit::page_set_panel* panel = form.pages(0);
+        bring_forward(form, panel);
+        panel->reload();
+        QCOMPARE(panel->page_count(), 1);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        panel->panel()->viewer()->set_image(image);
+        dialogues_.shown.clear();
+        // The first question asks for a new page, the second for replacing.
+        if (change == QLatin1String("replace"))
+            dialogues_.answers = {0, 1};
+        const bool did = change == QLatin1String("delete") ? panel->delete_page() : panel->save_page();
+        QCOMPARE(did, done);
+        if (!done)
+            QCOMPARE(dialogues_.shown.last(), contract_texts::refusal(contract_texts::final_document));
+        QStringList stored;
+        for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 28 ORDER BY radif"))) {
+            const QByteArray bytes = r.value(0).toByteArray();
+            stored << QString::fromLatin1(bytes == "page one" ? bytes : bytes.left(2));
+        }
+        QCOMPARE(stored, pages);
     }
 
     // The guarantees tab shows the totals with separators, 0 when none.
