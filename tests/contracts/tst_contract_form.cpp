@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "kit/attach/image_panel.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
+#include "kit/opener.h"
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
@@ -235,6 +237,44 @@ private slots:
             stored << QString::fromLatin1(bytes == "page one" ? bytes : bytes.left(2));
         }
         QCOMPARE(stored, pages);
+    }
+
+    // The party button opens the card of the chosen party's kind at the
+    // party, through the opener: a card the user may not open stays shut.
+    // The deductions' button opens the editor of their kinds.
+    void buttons_open_their_screens_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("may_open");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("natural") << "1" << true << "FILE_real 11";
+        QTest::newRow("legal") << "2" << true << "FILE_unreal 11";
+        QTest::newRow("no card's right") << "1" << false << "";
+    }
+    void buttons_open_their_screens()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, may_open);
+        QFETCH(QString, opened);
+        conn_->exec(QStringLiteral("UPDATE file_person SET no_person = ?"), {kind.toInt()});
+        QString seen;
+        for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
+            form_registry::instance().add(QLatin1String(name), [name, &seen](const form_args& a) -> QWidget* {
+                seen = (QLatin1String(name) + QLatin1Char(' ') + a.value(QStringLiteral("key")).toString()).trimmed();
+                return nullptr;
+            });
+        set_form_gate([may_open](const QString& name) { return may_open || !name.startsWith(QLatin1String("FILE_")); });
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        form.findChild<QPushButton*>(QStringLiteral("SSCommand3"))->click();
+        QCOMPARE(seen, opened);
+        seen.clear();
+        form.findChild<QPushButton*>(QStringLiteral("copyto"))->click();
+        QCOMPARE(seen, QStringLiteral("list_gharar_kasr"));
+        set_form_gate({});
+        for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
+            form_registry::instance().remove(QLatin1String(name));
     }
 
     // The guarantees tab shows the totals with separators, 0 when none.
