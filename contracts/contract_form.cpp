@@ -153,6 +153,8 @@ record::record_screen_declaration contract_form::declaration()
     column name{l("part_name"), item_captions[1], 40};
     name.list = kit::line_grid::pick_list{item_captions, 1, item_rows, {{0, 0}}};
     name.looked_up = true;
+    // Typing places either list on the first item beginning with the text.
+    code.list->positions = name.list->positions = true;
     column quantity{l("quantity"), u("تعداد"), 15};
     quantity.number_keys = true;
     column fee{l("fee"), u("في"), 15};

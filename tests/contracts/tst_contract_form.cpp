@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
+#include "kit/widgets/table_combo.h"
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
@@ -275,6 +277,54 @@ private slots:
         set_form_gate({});
         for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
             form_registry::instance().remove(QLatin1String(name));
+    }
+
+    // Typing into the goods' code or name places its list on the first
+    // item beginning with the text (the first item when none does), the
+    // text kept as typed; leaving takes only an item typed whole.
+    void goods_lists_position_on_the_typed_start_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("placed");   // the shown text of the row the list is on
+        QTest::newRow("code 10") << 0 << "10" << "101";
+        QTest::newRow("code 20") << 0 << "20" << "201";
+        QTest::newRow("code of none") << 0 << "9" << "101";
+        QTest::newRow("name") << 1 << u("وا") << u("واشر");
+        QTest::newRow("name inside is no start") << 1 << u("شر") << u("پيچ");
+    }
+    void goods_lists_position_on_the_typed_start()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, placed);
+        for (const auto& [code, name] : {std::pair{"102", "مهره"}, std::pair{"201", "واشر"}})
+            test::put_row(*conn_, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(code)},
+                           {QStringLiteral("name"), u(name)}});
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.append();
+        kit::line_grid* goods = form.goods();
+        bring_forward(form, goods);
+        goods->setCurrentCell(0, column);
+        goods->editItem(goods->item(0, column));
+        kit::table_combo* box = nullptr;
+        QTRY_VERIFY((box = goods->findChild<kit::table_combo*>()));
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+        QCOMPARE(box->currentText(), typed);
+        QVERIFY(box->positioned_row() >= 0);
+        QCOMPARE(box->row(box->positioned_row()).value(column), placed);
+        QCOMPARE(box->list()->currentIndex().row(), box->positioned_row());
+        // Left with a start only: refused, the cell stays empty.
+        dialogues_.shown.clear();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(dialogues_.shown, QStringList{state_.invalid_value_message});
+        QCOMPARE(goods->cell(0, column), QString());
     }
 
     // The guarantees tab shows the totals with separators, 0 when none.
