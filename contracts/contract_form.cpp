@@ -28,7 +28,9 @@
 #include "kit/grid/line_grid.h"
 #include "kit/record/declared_rules.h"
 #include "kit/session.h"
+#include "kit/opener.h"
 #include "masterdata/lists/base_list_field.h"
+#include "masterdata/lists/list_form.h"
 #include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
@@ -113,8 +115,10 @@ record::record_screen_declaration contract_form::declaration()
         head(kit::date_field(l("mdate_end"), u("تاريخ خاتمه"), l("date_end")), "g_contract"),
         head(kit::text_choice_field(l("mno"), u("نوع قرارداد"), l("no"), contract_kinds()), "g_contract"),
         head(kit::text_choice_field(l("msituation"), u("وضعيت"), l("situation"), contract_situations()), "g_contract"),
+        // Its button opens the party's card (connected once the screen stands).
         head(kit::account_field(l("person_list"), u("طرف قرارداد"), l("person"), 10, lookup_list::file_person,
-                                {l("serial"), l("name")}),
+                                {l("serial"), l("name")})
+                 .with_button(l("SSCommand3"), {}),
              "g_party"),
         head(kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_party"),
         head(kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50), "g_party"),
@@ -149,6 +153,8 @@ record::record_screen_declaration contract_form::declaration()
     column name{l("part_name"), item_captions[1], 40};
     name.list = kit::line_grid::pick_list{item_captions, 1, item_rows, {{0, 0}}};
     name.looked_up = true;
+    // Typing places either list on the first item beginning with the text.
+    code.list->positions = name.list->positions = true;
     column quantity{l("quantity"), u("تعداد"), 15};
     quantity.number_keys = true;
     column fee{l("fee"), u("في"), 15};
@@ -174,8 +180,14 @@ record::record_screen_declaration contract_form::declaration()
     };
     column deducted{l("money"), u("مبلغ"), 15};
     deducted.number_keys = true;
+    // Beside the deductions, the editor of their kinds (base list 107).
     d.fields.push_back(kit::lines_field(l("SSDBGrid7"), QString(), contract_lines::deductions,
                                         {deducted, deduction, column{l("attach"), u("توضيحات"), 100}})
+                           .with_button(l("copyto"),
+                                        [] {
+                                            masterdata::open_list_from(l("gharar_sanad"), l("copyto"),
+                                                                       l("list_gharar_kasr"));
+                                        })
                            .on_tab(deductions_tab));
     // The search: ranges compare as their texts (numbers and dates), the
     // amount pair takes an empty or 0 bound as open.
@@ -303,7 +315,8 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     }
     // The three series of scanned pages, each on its tab; a page is stored
     // and deleted only while, inside its transaction, the contract is
-    // still there and not final, under the update right.
+    // still there, under the update right; a final contract takes new
+    // pages but keeps those it has.
     const QStringList series{u("تصوير صفحات قرارداد"), u("تصوير ضمائم قرارداد"), u("صورتجلسات قراردادها")};
     const short company = state_.current_company;
     for (int n = 0; n < 3; ++n) {
@@ -313,11 +326,16 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
                                               kit::page_set_use::editing);
         pages_[size_t(n)] = panel;
         panel->set_change_right([this] { return rights_now().may_change; });
-        panel->set_write_check([this, panel](connection& conn) {
-            store::login who = kit::store_login(state_, this->access());
-            who.conn = &conn;
-            return contract_change_refusal(who, panel->owner().number, true);
-        });
+        const auto check = [this, panel](contract_change what) {
+            return [this, panel, what](connection& conn) {
+                store::login who = kit::store_login(state_, this->access());
+                who.conn = &conn;
+                return contract_change_refusal(who, panel->owner().number, true, what);
+            };
+        };
+        panel->set_write_check(check(contract_change::change));
+        // A final contract still takes new pages.
+        panel->set_add_check(check(contract_change::new_page));
         column->addWidget(panel, 1);
         add_tab(page, series.at(n));
         add_pages(panel, [company, n](qint64 number) { return contract_pages(company, number, n); }, page);
@@ -355,6 +373,31 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
             w->installEventFilter(this);
     if (kit::line_grid* lines = goods())
         connect(lines, &QTableWidget::cellChanged, this, &contract_form::follow_line);
+    if (auto* card = findChild<QPushButton*>(l("SSCommand3")))
+        connect(card, &QPushButton::clicked, this, [this] { open_party_card(); });
+    if (auto* kinds = findChild<QPushButton*>(l("copyto")))
+        kinds->setToolTip(u("ليست کسور"));
+}
+
+bool contract_form::open_party_card()
+{
+    QString code;
+    for (const kit::field_decl& d : declaration().fields)
+        if (d.box == l("person_list"))
+            code = kit::declared_fields::value_of(d, field(d.box)).toString().trimmed();
+    QString kind;
+    try {
+        kind = party_kind(kit::session_connection(state_), state_.current_company, code);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    // A natural person's card for kind 1, a legal person's for any other;
+    // the opener refuses a card whose menu item the user may not open.
+    form_args args;
+    if (!code.isEmpty())
+        args.insert(l("key"), code);
+    return open_form(kind == QLatin1String("1") ? l("FILE_real") : l("FILE_unreal"), args);
 }
 
 void contract_form::follow_line(int row, int column)

@@ -65,6 +65,9 @@ public:
     // (the steps walk every contract again); the letter row and kind, the
     // main contract's number and the official pair keep what they hold.
     void clear_search();
+    // "SSCommand3": the card of the chosen party through the opener (its
+    // menu item's right), at the party; false when none opened.
+    bool open_party_card();
     // The search: an empty amount box becomes "0" (no bound) first.
     bool search() override;
 

@@ -288,7 +288,7 @@ std::optional<qint64> find_by_number(connection& conn, short company, const QStr
     return found.toLongLong();
 }
 
-QString contract_change_refusal(const store::login& who, qint64 at, bool inside_write)
+QString contract_change_refusal(const store::login& who, qint64 at, bool inside_write, contract_change what)
 {
     if (!who.allowed(contract_rights::update))
         return kit::finalise_texts::no_right;
@@ -298,7 +298,7 @@ QString contract_change_refusal(const store::login& who, qint64 at, bool inside_
     const std::optional<declared_row> row = at > 0 ? stored_row(conn, who.company, at, {s("final")}) : std::nullopt;
     if (!row)
         return store::texts::changed_meanwhile;
-    if (row->text(s("final")).trimmed() == QLatin1String("1"))
+    if (what != contract_change::new_page && row->text(s("final")).trimmed() == QLatin1String("1"))
         return contract_texts::refusal(contract_texts::final_document);
     return {};
 }

@@ -113,11 +113,15 @@ std::optional<contract_refusal> check_contract(connection& conn, short company, 
 std::optional<qint64> find_by_serial(connection& conn, short company, const QString& typed);
 std::optional<qint64> find_by_number(connection& conn, short company, const QString& typed);
 
+// What is done to a contract's pages or files: a new page is taken by a
+// final contract too; any other change is refused for it.
+enum class contract_change { change, new_page };
 // Why the pages of contract `serial` may not change now: no update right,
-// no such contract (gone meanwhile), final; empty: they may. Inside a
-// write's transaction (`inside_write`) the contract kind's lock is taken
-// first.
-QString contract_change_refusal(const store::login& who, qint64 serial, bool inside_write = false);
+// no such contract (gone meanwhile), final (but for a new page); empty:
+// they may. Inside a write's transaction (`inside_write`) the contract
+// kind's lock is taken first.
+QString contract_change_refusal(const store::login& who, qint64 serial, bool inside_write = false,
+                                contract_change what = contract_change::change);
 // The contract's scanned pages of one series (the kind's page codes 28,
 // 29 and 30, in that order: `series` 0, 1, 2).
 store::attachment_owner contract_pages(short company, qint64 serial, int series);

@@ -146,4 +146,14 @@ std::vector<QStringList> statement_lines(connection& conn, short company, qint64
     return out;
 }
 
+QString party_kind(connection& conn, short company, const QString& person)
+{
+    if (person.trimmed().isEmpty())
+        return {};
+    store::declared_query q(conn, s("file_person"));
+    q.select({s("no_person")}).equal(s("company"), company).equal(s("serial"), person.trimmed());
+    const routines::record_set found = q.rows();
+    return found.rows().empty() ? QString() : found.rows().front().value(0).toString().trimmed();
+}
+
 } // namespace kavon::contracts

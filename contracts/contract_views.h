@@ -38,4 +38,8 @@ std::vector<QStringList> statement_rows(connection& conn, short company, const Q
 QStringList statement_line_captions();
 std::vector<QStringList> statement_lines(connection& conn, short company, qint64 statement);
 
+// The kind of the company's person `person` (`no_person`: "1" natural, "2"
+// legal), trimmed; empty when there is no such person.
+QString party_kind(connection& conn, short company, const QString& person);
+
 } // namespace kavon::contracts

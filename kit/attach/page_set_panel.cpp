@@ -173,7 +173,7 @@ bool page_set_panel::save_page()
         int stored = 0;
         QString refusal;
         if (ask_question(new_page_question))
-            refusal = store_->add(bytes, write_check_, &stored);
+            refusal = store_->add(bytes, add_check_ ? add_check_ : write_check_, &stored);
         else if (ask_question(replace_question))
             refusal = store_->replace(current_page(), bytes, write_check_, &stored);
         else

@@ -76,6 +76,10 @@ public:
     // Run inside a page deletion instead of the write check (a refusal
     // worded for a removal); unset: the write check.
     void set_delete_check(store::page_check check) { delete_check_ = std::move(check); }
+    // Run inside adding a new page instead of the write check (a document
+    // that takes new pages where it refuses other changes); unset: the
+    // write check.
+    void set_add_check(store::page_check check) { add_check_ = std::move(check); }
 
     void next();
     void previous();
@@ -128,6 +132,7 @@ private:
     std::function<bool()> may_delete_;
     store::page_check write_check_;
     store::page_check delete_check_;
+    store::page_check add_check_;
 };
 
 } // namespace kavon::kit

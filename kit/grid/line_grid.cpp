@@ -52,7 +52,10 @@ public:
                 box->set_rows(find ? find(box->currentText()) : rows ? rows() : std::vector<QStringList>{});
             };
             box->before_popup();
-            box->find_while_typing();
+            if (c.list->positions)
+                box->position_while_typing();
+            else
+                box->find_while_typing();
             return box;
         }
         if (c.date)

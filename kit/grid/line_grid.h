@@ -41,6 +41,9 @@ public:
         // that stands for none, such as "0"), the cells the list fills
         // emptied; any other text is still refused.
         QStringList takes_as_typed{};
+        // Typing places the list on the first row beginning with the text
+        // instead of narrowing it to the rows containing it.
+        bool positions = false;
         // The list keeps `text` as typed instead of refusing it.
         bool keeps_typed(const QString& text) const { return any_text || takes_as_typed.contains(text.trimmed()); }
     };

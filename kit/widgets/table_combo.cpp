@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -94,6 +95,35 @@ void table_combo::find_while_typing()
     c->setCaseSensitivity(Qt::CaseInsensitive);
     c->setCompletionMode(QCompleter::PopupCompletion);
     setCompleter(c);
+}
+
+void table_combo::position_while_typing()
+{
+    // No completion of the typed text: the text left in the box is checked
+    // as typed.
+    setCompleter(nullptr);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) { position_on(typed); });
+    popup_shown = [this, shown = std::move(popup_shown)] {
+        if (shown)
+            shown();
+        position_on(currentText());
+    };
+}
+
+void table_combo::position_on(const QString& typed)
+{
+    const QString t = trim_blanks(typed);
+    if (t.isEmpty() || rows_.empty())
+        return;
+    positioned_ = 0;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].value(shown_).trimmed().startsWith(t, Qt::CaseInsensitive)) {
+            positioned_ = int(r);
+            break;
+        }
+    const QModelIndex at = model_->index(positioned_, shown_);
+    view_->setCurrentIndex(at);
+    view_->scrollTo(at);
 }
 
 } // namespace kavon::kit

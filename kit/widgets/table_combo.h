@@ -33,6 +33,13 @@ public:
     int row_of(const QString& text) const;
     // Typing shows the rows whose shown cell contains the typed text.
     void find_while_typing();
+    // Instead: typing places the list on the first row whose shown cell
+    // begins with the typed text (the first row when none does; an empty
+    // text leaves it where it is), the text staying as typed; the list
+    // opens on that row.
+    void position_while_typing();
+    // The row the typed text placed the list on; -1 before any.
+    int positioned_row() const { return positioned_; }
     QTableView* list() const { return view_; }
 
 private:
@@ -40,6 +47,8 @@ private:
     QStandardItemModel* model_;
     QTableView* view_;
     int shown_;
+    int positioned_ = -1;
+    void position_on(const QString& typed);
 };
 
 } // namespace kavon::kit

@@ -5,7 +5,11 @@
 // question.
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -16,7 +20,12 @@
 #include "database/store/usage_registry.h"
 #include "documents/kinds/document_kinds.h"
 #include "kit/fields/declared_fields.h"
+#include "kit/attach/image_panel.h"
+#include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
+#include "kit/opener.h"
+#include "kit/widgets/table_combo.h"
+#include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
 #include "tests/support/store_login.h"
@@ -51,6 +60,15 @@ class tst_contract_form : public QObject {
                 return;
             }
         QFAIL(qPrintable(box));
+    }
+
+    // Makes the tabs holding `widget` the current ones, as a click on them would.
+    static void bring_forward(contract_form& form, QWidget* widget)
+    {
+        for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(widget))
+                    tabs->setCurrentIndex(i);
     }
 
     void type_contract(contract_form& form, const QString& number)
@@ -148,6 +166,165 @@ private slots:
         QCOMPARE(goods->cell(0, 4), QStringLiteral("0"));
         goods->set_cell(0, 4, QStringLiteral("700"));
         QCOMPARE(goods->cell(0, 3), QStringLiteral("1200"));
+    }
+
+    // The schedule's date is typed into the masked date box as every date
+    // box: digits alone fill the slashes and the save stores the date.
+    void schedule_date_is_masked()
+    {
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        type_contract(form, QStringLiteral("ق-1"));
+        form.schedule()->clear_lines();
+        kit::line_grid* schedule = form.schedule();
+        bring_forward(form, schedule);
+        schedule->setFocus();
+        schedule->setCurrentCell(0, 0);
+        schedule->editItem(schedule->item(0, 0));
+        persian_date_edit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<persian_date_edit*>(QApplication::focusWidget())));
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, QStringLiteral("14050301"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!schedule->indexWidget(schedule->model()->index(0, 0)));
+        QCOMPARE(schedule->cell(0, 0), QStringLiteral("1405/03/01"));
+        schedule->set_cell(0, 1, QStringLiteral("1000"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT date FROM gharar_sanad_money WHERE serial = 1")).toString(),
+                 QStringLiteral("1405/03/01"));
+    }
+
+    // A final contract takes a new scanned page but keeps the pages it
+    // has: replacing or deleting one is refused with the final text.
+    void final_contract_takes_new_pages_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QStringList>("pages");   // the pages stored after
+        QTest::newRow("new page") << "new" << true << QStringList{"page one", "BM"};
+        QTest::newRow("replace") << "replace" << false << QStringList{"page one"};
+        QTest::newRow("delete") << "delete" << false << QStringList{"page one"};
+    }
+    void final_contract_takes_new_pages()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, done);
+        QFETCH(QStringList, pages);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        conn_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, 28, 1, 1, ?)"),
+                    {QByteArray("page one")});
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET final = '1'"));
+        kit::page_set_panel* panel = form.pages(0);
+        bring_forward(form, panel);
+        panel->reload();
+        QCOMPARE(panel->page_count(), 1);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        panel->panel()->viewer()->set_image(image);
+        dialogues_.shown.clear();
+        // The first question asks for a new page, the second for replacing.
+        if (change == QLatin1String("replace"))
+            dialogues_.answers = {0, 1};
+        const bool did = change == QLatin1String("delete") ? panel->delete_page() : panel->save_page();
+        QCOMPARE(did, done);
+        if (!done)
+            QCOMPARE(dialogues_.shown.last(), contract_texts::refusal(contract_texts::final_document));
+        QStringList stored;
+        for (const QVariantList& r : conn_->rows(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 28 ORDER BY radif"))) {
+            const QByteArray bytes = r.value(0).toByteArray();
+            stored << QString::fromLatin1(bytes == "page one" ? bytes : bytes.left(2));
+        }
+        QCOMPARE(stored, pages);
+    }
+
+    // The party button opens the card of the chosen party's kind at the
+    // party, through the opener: a card the user may not open stays shut.
+    // The deductions' button opens the editor of their kinds.
+    void buttons_open_their_screens_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("may_open");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("natural") << "1" << true << "FILE_real 11";
+        QTest::newRow("legal") << "2" << true << "FILE_unreal 11";
+        QTest::newRow("no card's right") << "1" << false << "";
+    }
+    void buttons_open_their_screens()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, may_open);
+        QFETCH(QString, opened);
+        conn_->exec(QStringLiteral("UPDATE file_person SET no_person = ?"), {kind.toInt()});
+        QString seen;
+        for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
+            form_registry::instance().add(QLatin1String(name), [name, &seen](const form_args& a) -> QWidget* {
+                seen = (QLatin1String(name) + QLatin1Char(' ') + a.value(QStringLiteral("key")).toString()).trimmed();
+                return nullptr;
+            });
+        set_form_gate([may_open](const QString& name) { return may_open || !name.startsWith(QLatin1String("FILE_")); });
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        form.findChild<QPushButton*>(QStringLiteral("SSCommand3"))->click();
+        QCOMPARE(seen, opened);
+        seen.clear();
+        form.findChild<QPushButton*>(QStringLiteral("copyto"))->click();
+        QCOMPARE(seen, QStringLiteral("list_gharar_kasr"));
+        set_form_gate({});
+        for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
+            form_registry::instance().remove(QLatin1String(name));
+    }
+
+    // Typing into the goods' code or name places its list on the first
+    // item beginning with the text (the first item when none does), the
+    // text kept as typed; leaving takes only an item typed whole.
+    void goods_lists_position_on_the_typed_start_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("placed");   // the shown text of the row the list is on
+        QTest::newRow("code 10") << 0 << "10" << "101";
+        QTest::newRow("code 20") << 0 << "20" << "201";
+        QTest::newRow("code of none") << 0 << "9" << "101";
+        QTest::newRow("name") << 1 << u("وا") << u("واشر");
+        QTest::newRow("name inside is no start") << 1 << u("شر") << u("پيچ");
+    }
+    void goods_lists_position_on_the_typed_start()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, placed);
+        for (const auto& [code, name] : {std::pair{"102", "مهره"}, std::pair{"201", "واشر"}})
+            test::put_row(*conn_, QStringLiteral("stock_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QString::fromLatin1(code)},
+                           {QStringLiteral("name"), u(name)}});
+        contract_form form(state_);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.append();
+        kit::line_grid* goods = form.goods();
+        bring_forward(form, goods);
+        goods->setCurrentCell(0, column);
+        goods->editItem(goods->item(0, column));
+        kit::table_combo* box = nullptr;
+        QTRY_VERIFY((box = goods->findChild<kit::table_combo*>()));
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box->lineEdit(), &press);
+        }
+        QCOMPARE(box->currentText(), typed);
+        QVERIFY(box->positioned_row() >= 0);
+        QCOMPARE(box->row(box->positioned_row()).value(column), placed);
+        QCOMPARE(box->list()->currentIndex().row(), box->positioned_row());
+        // Left with a start only: refused, the cell stays empty.
+        dialogues_.shown.clear();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(dialogues_.shown, QStringList{state_.invalid_value_message});
+        QCOMPARE(goods->cell(0, column), QString());
     }
 
     // The guarantees tab shows the totals with separators, 0 when none.

@@ -686,22 +686,28 @@ private slots:
         QCOMPARE(lines.front().value(0), QStringLiteral("رديف 1"));
     }
 
-    // A page of each series is stored under its code; a final contract, one
-    // gone meanwhile and a user without the update right store nothing.
+    // A page of each series is stored under its code; one gone meanwhile
+    // and a user without the update right store nothing. A final contract
+    // takes a new page, but refuses replacing or deleting one.
     void pages_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("stored") << "" << QString();
-        QTest::newRow("final") << "final" << cr2(" سند قطعي شده ميباشد ");
-        QTest::newRow("gone") << "gone" << store::texts::changed_meanwhile;
-        QTest::newRow("no right") << "right" << QStringLiteral(" شما مجوز اين عمل را نداريد ");
+        QTest::addColumn<QString>("new_page");   // the refusal of a new page
+        QTest::addColumn<QString>("refusal");    // of a page replaced or deleted
+        QTest::newRow("stored") << "" << QString() << QString();
+        QTest::newRow("final") << "final" << QString() << cr2(" سند قطعي شده ميباشد ");
+        QTest::newRow("gone") << "gone" << store::texts::changed_meanwhile << store::texts::changed_meanwhile;
+        QTest::newRow("no right") << "right" << QStringLiteral(" شما مجوز اين عمل را نداريد ")
+                                  << QStringLiteral(" شما مجوز اين عمل را نداريد ");
     }
     void pages()
     {
         QFETCH(QString, cause);
+        QFETCH(QString, new_page);
         QFETCH(QString, refusal);
         const qint64 mine = save_new(QStringLiteral("ق-1"));
+        for (int series = 0; series < 3; ++series)
+            QCOMPARE(store::page_store(*conn_, contract_pages(1, mine, series)).add(QByteArray("BM-first"), {}), QString());
         store::login who = test::store_login(*conn_);
         if (cause == QLatin1String("final"))
             conn_->exec(QStringLiteral("UPDATE gharar_sanad SET final = '1'"));
@@ -709,17 +715,22 @@ private slots:
             conn_->exec(QStringLiteral("DELETE FROM gharar_sanad"));
         if (cause == QLatin1String("right"))
             who.may = [](const QString&) { return false; };
+        const auto check = [&](contract_change what) {
+            return [&who, mine, what](connection& conn) {
+                store::login inside = who;
+                inside.conn = &conn;
+                return contract_change_refusal(inside, mine, true, what);
+            };
+        };
         for (int series = 0; series < 3; ++series) {
             const store::attachment_owner owner = contract_pages(1, mine, series);
             QCOMPARE(owner.kind, 28 + series);
             store::page_store pages(*conn_, owner);
-            const QString got = pages.add(QByteArray("BM-image"), [&](connection& conn) {
-                store::login inside = who;
-                inside.conn = &conn;
-                return contract_change_refusal(inside, mine, true);
-            });
-            QCOMPARE(got, refusal);
-            QCOMPARE(pages.count(), refusal.isEmpty() ? 1 : 0);
+            QCOMPARE(pages.add(QByteArray("BM-image"), check(contract_change::new_page)), new_page);
+            QCOMPARE(pages.count(), new_page.isEmpty() ? 2 : 1);
+            QCOMPARE(pages.replace(1, QByteArray("BM-other"), check(contract_change::change)), refusal);
+            QCOMPARE(pages.remove(1, check(contract_change::change)), refusal);
+            QCOMPARE(pages.count(), new_page.isEmpty() ? (refusal.isEmpty() ? 1 : 2) : 1);
         }
     }
 
