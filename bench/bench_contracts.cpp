@@ -15,6 +15,7 @@
 #include "database/dialect_extra_bulk.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
+#include "tests/contracts/contract_tables.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -23,14 +24,13 @@ using namespace kavon;
 
 namespace {
 
-const QStringList quoting{QStringLiteral("sale_request_radif"),   QStringLiteral("kharid_request_radif"),
-                          QStringLiteral("stock_request_radif"),  QStringLiteral("hasab_sanad_radif"),
-                          QStringLiteral("nagad_sanad"),          QStringLiteral("stock_book_radif"),
-                          QStringLiteral("stock_to_stock_radif"), QStringLiteral("stock_movagat_radif"),
-                          QStringLiteral("sale_pas_barg"),        QStringLiteral("sale_pas_doreh"),
-                          QStringLiteral("sale_pas_request"),     QStringLiteral("tolid_program"),
-                          QStringLiteral("tolid_generate"),       QStringLiteral("sale_book_radif"),
-                          QStringLiteral("kavon_sanad")};
+// The places that quote a contract on rows of their own; the invoice
+// header, quoted through its lines, is only made.
+const QStringList quoting = [] {
+    QStringList q = test::contract_quoting_tables;
+    q.removeAll(QStringLiteral("sale_book"));
+    return q;
+}();
 
 void fill(connection& conn, qint64 n)
 {
@@ -82,17 +82,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     auto conn = test::fresh_database();
-    QStringList tables{QStringLiteral("gharar_sanad"),       QStringLiteral("gharar_sanad_part"),
-                       QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
-                       QStringLiteral("gharar_sanad_save"),  QStringLiteral("gharar_setup"),
-                       QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
-                       QStringLiteral("pictures"),           QStringLiteral("data_public"),
-                       QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
-                       QStringLiteral("sale_book"),          QStringLiteral("gharar_sanad_mot"),
-                       QStringLiteral("gharar_sanad_film"),  QStringLiteral("gharar_sanad_lavazam"),
-                       QStringLiteral("gharar_sanad_write"), QStringLiteral("gharar_sanad_zamanat"),
-                       QStringLiteral("gharar_sanad_sharakat"), QStringLiteral("gharar_sanad_aghsat"),
-                       QStringLiteral("gharar_sanad_pardakhat")};
+    const QStringList tables = test::contract_own_tables + test::contract_film_tables
+        + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
+                      QStringLiteral("Kavon_inbox"), QStringLiteral("sale_book")};
     test::create_tables(*conn, tables + quoting);
     fill(*conn, n);
     store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));

@@ -28,6 +28,7 @@
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
+#include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "services/login_state.h"
 #include "tests/support/admin_session.h"
@@ -91,19 +92,16 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        QStringList tables{QStringLiteral("gharar_sanad"),       QStringLiteral("gharar_sanad_part"),
-                           QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
-                           QStringLiteral("gharar_sanad_save"),  QStringLiteral("gharar_setup"),
-                           QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
-                           QStringLiteral("file_person"),        QStringLiteral("center"),
-                           QStringLiteral("projeh"),             QStringLiteral("list_group"),
-                           QStringLiteral("list_desc"),          QStringLiteral("tables_status"),
-                           QStringLiteral("pictures"),           QStringLiteral("data_public"),
-                           QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
-                           QStringLiteral("carbar_control"),     QStringLiteral("File_setup"),
-                           QStringLiteral("stock_setup"),        QStringLiteral("center_setup"),
-                           QStringLiteral("projeh_setup"),       QStringLiteral("kharid_setup"),
-                           QStringLiteral("sale_setup")};
+        QStringList tables = test::contract_own_tables;
+        tables << QStringList{QStringLiteral("file_person"),    QStringLiteral("center"),
+                              QStringLiteral("projeh"),         QStringLiteral("list_group"),
+                              QStringLiteral("list_desc"),      QStringLiteral("tables_status"),
+                              QStringLiteral("pictures"),       QStringLiteral("data_public"),
+                              QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
+                              QStringLiteral("carbar_control"), QStringLiteral("File_setup"),
+                              QStringLiteral("stock_setup"),    QStringLiteral("center_setup"),
+                              QStringLiteral("projeh_setup"),   QStringLiteral("kharid_setup"),
+                              QStringLiteral("sale_setup")};
         for (const auto& h : contract_kind().hanging)
             if (!tables.contains(h.table))
                 tables << h.table;

@@ -14,6 +14,7 @@
 #include "database/store/usage_registry.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/second_station.h"
+#include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
 
@@ -25,18 +26,8 @@ using store::save_outcome;
 
 namespace {
 
-const QStringList quoting_tables{
-    QStringLiteral("sale_request_radif"),   QStringLiteral("kharid_request_radif"), QStringLiteral("stock_request_radif"),
-    QStringLiteral("hasab_sanad_radif"),    QStringLiteral("nagad_sanad"),          QStringLiteral("stock_book_radif"),
-    QStringLiteral("stock_to_stock_radif"), QStringLiteral("stock_movagat_radif"),  QStringLiteral("sale_pas_barg"),
-    QStringLiteral("sale_pas_doreh"),       QStringLiteral("sale_pas_request"),     QStringLiteral("tolid_program"),
-    QStringLiteral("tolid_generate"),       QStringLiteral("sale_book_radif"),      QStringLiteral("sale_book"),
-    QStringLiteral("kavon_sanad")};
-
-const QStringList film_tables{QStringLiteral("gharar_sanad_mot"),      QStringLiteral("gharar_sanad_film"),
-                              QStringLiteral("gharar_sanad_lavazam"),  QStringLiteral("gharar_sanad_write"),
-                              QStringLiteral("gharar_sanad_zamanat"),  QStringLiteral("gharar_sanad_sharakat"),
-                              QStringLiteral("gharar_sanad_aghsat"),   QStringLiteral("gharar_sanad_pardakhat")};
+const QStringList& quoting_tables = test::contract_quoting_tables;
+const QStringList& film_tables = test::contract_film_tables;
 
 QString cr2(const char* reason) { return contract_texts::refusal(QString::fromUtf8(reason)); }
 
@@ -129,26 +120,20 @@ private slots:
     void initTestCase()
     {
         conn_ = test::fresh_database();
-        QStringList tables{QStringLiteral("gharar_sanad"),      QStringLiteral("gharar_sanad_part"),
-                           QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
-                           QStringLiteral("gharar_sanad_save"),  QStringLiteral("gharar_setup"),
-                           QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
-                           QStringLiteral("pictures"),           QStringLiteral("data_public"),
-                           QStringLiteral("kavon_auto_arja"),    QStringLiteral("Kavon_inbox"),
-                           QStringLiteral("tables_status"),      QStringLiteral("nagad_ruved"),
-                           QStringLiteral("nagad_ruved_radif")};
+        const QStringList tables = test::contract_own_tables
+            + QStringList{QStringLiteral("pictures"),      QStringLiteral("data_public"),
+                          QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
+                          QStringLiteral("tables_status"), QStringLiteral("nagad_ruved"),
+                          QStringLiteral("nagad_ruved_radif")};
         test::create_tables(*conn_, tables + quoting_tables + film_tables);
     }
 
     void init()
     {
-        for (const QString& t : QStringList{QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"),
-                                            QStringLiteral("gharar_sanad_money"), QStringLiteral("gharar_sanad_kasr"),
-                                            QStringLiteral("gharar_sanad_save"), QStringLiteral("gharar_setup"),
-                                            QStringLiteral("gharar_carbar_control"), QStringLiteral("stock_part"),
-                                            QStringLiteral("pictures"), QStringLiteral("data_public"),
-                                            QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
-                                            QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif")}
+        for (const QString& t : test::contract_own_tables
+                     + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"),
+                                   QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
+                                   QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif")}
                  + quoting_tables + film_tables)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
         conn_->exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '101', 'پيچ')"));
