@@ -6,11 +6,14 @@
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=sqlite build/bench/bench_letter_statistics
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg     build/bench/bench_letter_statistics
 // The goal of each statistic: counted over the year and shown under 2 s; the
-// report tree opens under 50 ms.
+// report tree opens under 50 ms; a statistic whose rows differ from the
+// letters filled misses its goal.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <array>
 #include <cstdio>
+#include <map>
 
 #include "bench/bench_figures.h"
 #include "bench/sender_fill.h"
@@ -60,6 +63,69 @@ void fill(connection& conn)
                           QStringLiteral("'P' || (i - 1), 'پروژه ' || (i - 1), 1"), 100);
 }
 
+using counts = std::array<qint64, 4>;   // incoming, outgoing, internal, all
+
+// What `form_name` should count over the letters fill() wrote, by row key:
+// every letter falls in the year; a centre or project code no row holds
+// drops out, centres of one name share a row; the kinds statistic counts
+// each of its four columns in its own block, blank dispatch kinds left out.
+std::map<QString, counts> expected(const QString& form_name)
+{
+    std::map<QString, counts> out;
+    const auto add = [&](const QString& key, int i) {
+        counts& c = out[key];
+        ++c[size_t(i % 3)];
+        ++c[3];
+    };
+    for (int i = 1; i <= letters; ++i) {
+        if (form_name == QLatin1String("kavon_amar_mozoh")) {
+            add(QStringLiteral("موضوع %1").arg(i % 2000), i);
+        } else if (form_name == QLatin1String("kavon_amar_aghdam")) {
+            add(QStringLiteral("اقدام %1").arg(i % 300), i);
+        } else if (form_name == QLatin1String("kavon_amar_center")) {
+            if (i % 201 < 200)
+                add(QStringLiteral("مركز %1").arg(i % 201 % 150), i);
+        } else if (form_name == QLatin1String("kavon_amar_projeh")) {
+            if (i % 101 < 100)
+                add(QStringLiteral("پروژه %1").arg(i % 101), i);
+        } else {
+            if (i % 9 != 0)
+                add(QStringLiteral("مرسله - مرسله %1").arg(i % 8), i);
+            add(QStringLiteral("موضوع - موضوع %1").arg(i % 2000), i);
+            add(QStringLiteral("طبقه - طبقه %1").arg(i % 6), i);
+            add(QStringLiteral("الويت - الويت %1").arg(i % 4), i);
+        }
+    }
+    return out;
+}
+
+// The rows the screen shows against what fill() wrote; prints the first
+// difference.
+bool counted_right(const QString& form_name, const std::vector<secretariat::reports::statistic_row>& rows)
+{
+    const std::map<QString, counts> want = expected(form_name);
+    std::map<QString, counts> got;
+    for (const auto& r : rows) {
+        counts& c = got[r.key];
+        c[0] += r.incoming;
+        c[1] += r.outgoing;
+        c[2] += r.internal;
+        c[3] += r.all;
+    }
+    if (got == want)
+        return true;
+    std::printf("%s: %zu rows counted, %zu expected\n", qPrintable(form_name), got.size(), want.size());
+    for (const auto& [key, c] : want) {
+        const auto at = got.find(key);
+        if (at == got.end() || at->second != c) {
+            std::printf("  row %s: %lld letters counted, %lld expected\n", qPrintable(key),
+                        at == got.end() ? -1LL : at->second[3], c[3]);
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +161,7 @@ int main(int argc, char** argv)
                 counted += r.all;
             std::printf("%s: %d rows, %lld letters counted\n", qPrintable(d.form_name), screen.rows()->rowCount(),
                         counted);
+            sound = counted_right(d.form_name, screen.rows()->statistic_rows()) && sound;
             const QByteArray name = QStringLiteral("%1 over a year of 1,000,000 letters").arg(d.form_name).toUtf8();
             bench::engine_figure(name.constData(), ms / 1000.0, "s", "<", 2, sound && ms < 2000);
         }
