@@ -5,7 +5,8 @@
 // The goals of its figures: the view opens (seen row, fields, first page,
 // files, history, re-referral lists) in < 150 ms; a step to the next or the
 // previous page in < 50 ms, holding at most two pages; the process with
-// the view open holds < 150 MB.
+// the view open holds < 150 MB. The opening misses its goal when the
+// history does not show the letter's 200 lines.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_item_views                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_item_views
@@ -128,7 +129,10 @@ int main(int argc, char** argv)
 
         std::printf("engine %s: %d pages, %d history lines, slowest page step %.2f ms\n",
                     qPrintable(test::engine_label()), panel->page_count(), shown_lines, steps.back());
-        figure("open a letter view of 200 lines, 50 pages and 20 files", open, "ms", "<", 150, open < 150);
+        if (shown_lines != lines)
+            std::printf("the history showed %d lines, not %d\n", shown_lines, lines);
+        figure("open a letter view of 200 lines, 50 pages and 20 files", open, "ms", "<", 150,
+               shown_lines == lines && open < 150);
         figure("step to the next or previous page in the view", median, "ms", "<", 50, median < 50);
         figure("pages held while paging the view", most, "pages", "<=", 2, most <= 2);
         figure("memory with the view open", memory, "MB", "<", 150, memory > 0 && memory < 150);
