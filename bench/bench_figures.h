@@ -31,6 +31,26 @@ double median_ms(int rounds, F&& f)
     return t[size_t(rounds / 2)];
 }
 
+// The least, middle and greatest of a set of measured values.
+struct spread {
+    double min = 0, median = 0, max = 0;
+};
+
+inline spread spread_of(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+// "<what>: min <a>, median <b>, max <c> <unit> over <n> rounds", printed
+// beside a figure that is a median.
+inline void print_spread(const char* what, const spread& s, const char* unit, int rounds)
+{
+    std::printf("%s: min %.2f, median %.2f, max %.2f %s over %d rounds\n", what, s.min, s.median, s.max, unit, rounds);
+}
+
 // "<figure>: <value> <unit>, goal <op> <goal> <unit>: met|missed"
 inline void figure(const char* name, double value, const char* unit, const char* op, double goal, bool met)
 {

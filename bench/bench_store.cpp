@@ -10,7 +10,10 @@
 //   store load and save: reading a record by key and saving it back (the
 //     stale-row check and the update in one transaction) through the
 //     declared store, against the same statements written by hand, goal
-//     within 10 %.
+//     within 10 %. Each round times both sides back to back (in turn
+//     first) and gives one ratio; the figure is the median ratio of enough
+//     rounds that a stray slow round cannot decide it, printed with the
+//     least and greatest.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -32,6 +35,7 @@ namespace {
 constexpr int register_rows = 1000000;
 constexpr int records = 200;
 constexpr int rounds = 7;
+constexpr int store_rounds = 41;
 
 const QString table = QStringLiteral("person_pos");
 
@@ -125,25 +129,32 @@ int main(int argc, char** argv)
         std::vector<double> pages;
         for (int i = 0; i < rounds; ++i)
             pages.push_back(first_page_seconds(*conn));
-        std::sort(pages.begin(), pages.end());
+        const bench::spread page = bench::spread_of(pages);
 
-        // Alternate the order so neither side always runs on a warmer cache;
-        // keep the best of each.
-        qint64 best_store = LLONG_MAX, best_hand = LLONG_MAX;
-        for (int i = 0; i < rounds; ++i) {
+        // Alternate the order so neither side always runs on a warmer cache.
+        std::vector<double> overheads, store_ms, hand_ms;
+        for (int i = 0; i < store_rounds; ++i) {
+            qint64 store_ns = 0, hand_ns = 0;
             if (i % 2) {
-                best_hand = std::min(best_hand, by_hand(*conn));
-                best_store = std::min(best_store, through_store(*conn));
+                hand_ns = by_hand(*conn);
+                store_ns = through_store(*conn);
             } else {
-                best_store = std::min(best_store, through_store(*conn));
-                best_hand = std::min(best_hand, by_hand(*conn));
+                store_ns = through_store(*conn);
+                hand_ns = by_hand(*conn);
             }
+            overheads.push_back((double(store_ns) / double(hand_ns) - 1.0) * 100.0);
+            store_ms.push_back(double(store_ns) / 1e6);
+            hand_ms.push_back(double(hand_ns) / 1e6);
         }
-        const double overhead = (double(best_store) / double(best_hand) - 1.0) * 100.0;
-        std::printf("store %.1f ms, hand-written %.1f ms for %d loads and saves\n", double(best_store) / 1e6,
-                    double(best_hand) / 1e6, records);
-        bench::figure("list first page of 1,000,000 rows", pages[rounds / 2], "s", "<", 0.3, pages[rounds / 2] < 0.3);
-        bench::figure("store load and save over hand-written SQL", overhead, "%", "<=", 10, overhead <= 10.0);
+        const bench::spread overhead = bench::spread_of(overheads);
+        std::printf("for %d loads and saves a round:\n", records);
+        bench::print_spread("  store", bench::spread_of(store_ms), "ms", store_rounds);
+        bench::print_spread("  hand-written", bench::spread_of(hand_ms), "ms", store_rounds);
+        bench::print_spread("list first page", page, "s", rounds);
+        bench::figure("list first page of 1,000,000 rows", page.median, "s", "<", 0.3, page.median < 0.3);
+        bench::print_spread("store load and save over hand-written SQL", overhead, "%", store_rounds);
+        bench::figure("store load and save over hand-written SQL", overhead.median, "%", "<=", 10,
+                      overhead.median <= 10.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
