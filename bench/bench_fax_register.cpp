@@ -1,14 +1,16 @@
 // The fax register's store on 1,000,000 faxes with 4,000,000 stored files
-// and 3,000,000 per-file referral rows: the opening (the opener's number
-// and its document), a step, a search by subject, the save of a new fax,
+// and 3,000,000 per-file referral rows: the store's opening (the opener's
+// number and its document, no widgets), the fax screen opened with its
+// widgets, a step, a search by subject, the save of a new fax,
 // the files of a fax as its files tab lists them, and a search by a word
 // of the answers about the files. The goals of its figures: open, step,
-// search by subject, save and the files each under 100 ms, the search by
+// search by subject, save and the files each under 100 ms, the screen with
+// its widgets under 60 ms, the search by
 // a per-file answer word under 500 ms.
 //
 //   build/bench/bench_fax_register            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_fax_register
-#include <QCoreApplication>
+#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -18,7 +20,10 @@
 #include "bench/faxmail_fill.h"
 #include "database/connection.h"
 #include "kit/search/search_panel.h"
+#include "secretariat/workflow/sender_form.h"
 #include "secretariat/workflow/sender_store.h"
+#include "services/login_state.h"
+#include "tests/support/admin_session.h"
 #include "tests/support/test_database.h"
 
 using namespace kavon;
@@ -26,7 +31,7 @@ using namespace kavon::secretariat;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     try {
         const bench::faxmail_shape shape;
         auto conn = bench::filled_database(
@@ -84,9 +89,30 @@ int main(int argc, char** argv)
                 throw std::runtime_error(("the save was refused: " + out.message).toStdString());
         });
 
+        // The fax screen opened as its menu item opens it, on the fax the
+        // opener asks for.
+        std::shared_ptr<connection> shared(std::move(conn));
+        login_state state = test::admin_session(shared, 17, 1);
+        state.today_persian = who.today;
+        current_login() = state;
+        const qint64 late = 900017;
+        bool sound = true;
+        const double screen_ms = bench::screen_open_ms(
+            7, sound,
+            [&] {
+                auto form = std::make_unique<sender_form>(sender_kind::fax, state);
+                form->set_opening_key(late);
+                form->machine();
+                return form;
+            },
+            [&](sender_form& f) { return f.shown().number == late; });
+        if (!sound)
+            throw std::runtime_error("the fax screen shows another fax");
+
         std::printf("engine %s: %zu faxes found by subject, %zu by a per-file answer word\n",
                     qPrintable(test::engine_label()), found, answered);
-        bench::engine_figure("open the fax register's document", open_ms, "ms", "<", 100, open_ms < 100);
+        bench::engine_figure("open the store's document (fax, no widgets)", open_ms, "ms", "<", 100, open_ms < 100);
+        bench::engine_figure("open the fax screen with its widgets", screen_ms, "ms", "<", 60, screen_ms < 60);
         bench::engine_figure("step to the next or previous fax", step_ms, "ms", "<", 100, step_ms < 100);
         bench::engine_figure("search faxes by subject", subject_ms, "ms", "<", 100, subject_ms < 100);
         bench::engine_figure("save a new fax", save_ms, "ms", "<", 100, save_ms < 100);

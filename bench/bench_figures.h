@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks share: the median of a few timed rounds and the
 // figure line every benchmark ends with.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
@@ -29,6 +30,22 @@ double median_ms(int rounds, F&& f)
     }
     std::sort(t.begin(), t.end());
     return t[size_t(rounds / 2)];
+}
+
+// The median time, in ms, of `rounds` openings of a screen with its
+// widgets: make() builds it (a unique_ptr to the widget), it is shown
+// offscreen at 1400 x 900 and painted; check(screen) after each opening
+// clears `sound` when it shows something else.
+template <typename Make, typename Check>
+double screen_open_ms(int rounds, bool& sound, Make&& make, Check&& check)
+{
+    return median_ms(rounds, [&](int) {
+        auto screen = make();
+        screen->resize(1400, 900);
+        screen->show();
+        QCoreApplication::processEvents();
+        sound = check(*screen) && sound;
+    });
 }
 
 // The least, middle and greatest of a set of measured values.

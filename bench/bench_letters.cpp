@@ -84,13 +84,10 @@ double screen_open_ms(const std::shared_ptr<connection>& conn, login_state state
 {
     state.shared_connection = conn;
     current_login() = state;
-    return median_ms(rounds, [&](int) {
-        secretariat::letter_form form(secretariat::letter_variant_of(1), state);
-        form.resize(1400, 900);
-        form.show();
-        QCoreApplication::processEvents();
-        sound = sound && form.shown().number > letters;
-    });
+    return bench::screen_open_ms(
+        rounds, sound,
+        [&] { return std::make_unique<secretariat::letter_form>(secretariat::letter_variant_of(1), state); },
+        [](secretariat::letter_form& form) { return form.shown().number > letters; });
 }
 
 // The incoming-letter screen opened offscreen at the newest letter, stepped

@@ -1,11 +1,12 @@
 // The workflow request screen's store on 1,000,000 requests of 2,000
 // senders with 3,000,000 referral lines and 5,000,000 cartable items: the
-// opening (the opener's number and its document), a step, a jump to a
+// store's opening (the opener's number and its document, no widgets), the
+// request screen opened with its widgets, a step, a jump to a
 // typed number, a search by subject and by a word of the text, the save of a new request, the refer
 // of 20 lines through the referral service as the screen's refer sends
 // them, and the delete of the 100th-last request with the renumbering of
 // every later one. The goals of its figures: open, step, jump, search and
-// save each under 100 ms, the refer under 50 ms, the delete under 300 ms,
+// save each under 100 ms, the screen with its widgets under 60 ms, the refer under 50 ms, the delete under 300 ms,
 // the memory after the store's opening and with the request screen open
 // on the filled database, each under 200 MB.
 //
@@ -178,22 +179,27 @@ int main(int argc, char** argv)
         state.current_user_name = user;
         state.today_persian = QStringLiteral("1404/01/10");
         current_login() = state;
-        QElapsedTimer opened;
-        opened.start();
-        auto form = std::make_unique<sender_form>(sender_kind::request, state);
-        form->set_opening_key(late);
-        form->machine();
+        const auto make_screen = [&] {
+            auto form = std::make_unique<sender_form>(sender_kind::request, state);
+            form->set_opening_key(late);
+            form->machine();
+            return form;
+        };
+        bool sound = true;
+        const double screen_ms = bench::screen_open_ms(7, sound, make_screen,
+                                                       [&](sender_form& f) { return f.shown().number == late; });
+        if (!sound)
+            throw std::runtime_error("the screen shows another request");
+        auto form = make_screen();
+        form->resize(1400, 900);
         form->show();
         QApplication::processEvents();
-        const double screen_ms = double(opened.nsecsElapsed()) / 1e6;
-        if (form->shown().number != late)
-            throw std::runtime_error("the screen shows another request");
         const double screen_mb = bench::resident_mb();
 
-        std::printf("engine %s: resident %.1f MB before the opening, %.1f MB after it; %zu requests found by subject; "
-                    "the request screen opened in %.1f ms\n",
-                    qPrintable(test::engine_label()), before, after_open, found, screen_ms);
-        bench::engine_figure("open the request screen's document", open_ms, "ms", "<", 100, open_ms < 100);
+        std::printf("engine %s: resident %.1f MB before the opening, %.1f MB after it; %zu requests found by subject\n",
+                    qPrintable(test::engine_label()), before, after_open, found);
+        bench::engine_figure("open the store's document (request, no widgets)", open_ms, "ms", "<", 100, open_ms < 100);
+        bench::engine_figure("open the request screen with its widgets", screen_ms, "ms", "<", 60, screen_ms < 60);
         bench::engine_figure("step to the next or previous request", step_ms, "ms", "<", 100, step_ms < 100);
         bench::engine_figure("jump to a typed number", jump_ms, "ms", "<", 100, jump_ms < 100);
         bench::engine_figure("search by subject", search_ms, "ms", "<", 100, search_ms < 100);
