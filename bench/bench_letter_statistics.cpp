@@ -68,7 +68,8 @@ using counts = std::array<qint64, 4>;   // incoming, outgoing, internal, all
 // What `form_name` should count over the letters fill() wrote, by row key:
 // every letter falls in the year; a centre or project code no row holds
 // drops out, centres of one name share a row; the kinds statistic counts
-// each of its four columns in its own block, blank dispatch kinds left out.
+// each of its four columns (dispatch kind, letter kind, class, priority) in
+// its own block, blank dispatch kinds left out.
 std::map<QString, counts> expected(const QString& form_name)
 {
     std::map<QString, counts> out;
@@ -91,7 +92,7 @@ std::map<QString, counts> expected(const QString& form_name)
         } else {
             if (i % 9 != 0)
                 add(QStringLiteral("مرسله - مرسله %1").arg(i % 8), i);
-            add(QStringLiteral("موضوع - موضوع %1").arg(i % 2000), i);
+            add(QStringLiteral("موضوع - نوع %1").arg(i % 10), i);   // the letter kind's block
             add(QStringLiteral("طبقه - طبقه %1").arg(i % 6), i);
             add(QStringLiteral("الويت - الويت %1").arg(i % 4), i);
         }
