@@ -78,8 +78,9 @@ int main(int argc, char** argv)
              QStringLiteral("kavon_auto_fax"), QStringLiteral("data_public"), QStringLiteral("Data_wav"),
              QStringLiteral("Data_sign"), QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
              QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"),
-             // where the view reads when its shared lists last changed
-             QStringLiteral("tables_status")},
+             // what the view reads besides: when its shared lists last
+             // changed, and the descriptions of its pick lists
+             QStringLiteral("tables_status"), QStringLiteral("list_desc")},
             fill, "Kavon_inbox", items, "cartable items");
         const item_view_decl* decl = item_view_decl_of(QStringLiteral("kavon_auto_sanad_fax"));
         if (!decl) {
