@@ -6,9 +6,10 @@
 // of 20 lines through the referral service as the screen's refer sends
 // them, and the delete of the 100th-last request with the renumbering of
 // every later one. The goals of its figures: open, step, jump, search and
-// save each under 100 ms, the screen with its widgets under 60 ms, the refer under 50 ms, the delete under 300 ms,
-// the memory after the store's opening and with the request screen open
-// on the filled database, each under 200 MB.
+// save each under 100 ms, the screen with its widgets under 60 ms, the
+// refer under 50 ms, the delete under 300 ms, the memory after the store's
+// opening and with the request screen open on the filled database, each
+// under 200 MB.
 //
 //   build/bench/bench_sender            (SQLite)
 //   build/bench/bench_sender 20000      (on 20,000 requests and 100,000
