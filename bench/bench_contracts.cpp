@@ -116,13 +116,14 @@ int main(int argc, char** argv)
         sound = sound && contracts.remove(*contracts.load(total - 1000)).ok();
     });
     const QByteArray size = QByteArray::number(n);
-    const auto name = [&](const char* what) { return QByteArray(what) + " on " + size + " contracts"; };
-    bench::engine_figure(name("open at the newest").constData(), open, "ms", "<", 100, open < 100);
-    bench::engine_figure(name("step back").constData(), step, "ms", "<", 100, step < 100);
-    bench::engine_figure(name("quick find by number").constData(), find, "ms", "<", 100, find < 100);
-    bench::engine_figure(name("save of a 50-line contract").constData(), save, "ms", "<", 100, save < 100);
-    bench::engine_figure(name("use check, 1,000 quoting rows per place,").constData(), use, "ms", "<", 20, use < 20);
-    bench::engine_figure(name("delete with 1,000 later contracts").constData(), remove, "ms", "<", 2000, remove < 2000);
+    std::printf("engine %s: %s contracts, 1,000 quoting rows in every place\n", qPrintable(test::engine_label()),
+                size.constData());
+    bench::engine_figure("open at the newest", open, "ms", "<", 100, open < 100);
+    bench::engine_figure("step back", step, "ms", "<", 100, step < 100);
+    bench::engine_figure("quick find by number", find, "ms", "<", 100, find < 100);
+    bench::engine_figure("save of a 50-line contract", save, "ms", "<", 100, save < 100);
+    bench::engine_figure("use check over the fifteen quoting places", use, "ms", "<", 20, use < 20);
+    bench::engine_figure("delete with 1,000 later contracts", remove, "ms", "<", 2000, remove < 2000);
     if (!sound) {
         std::printf("the register gave a wrong answer\n");
         return 1;
