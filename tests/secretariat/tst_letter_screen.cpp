@@ -41,6 +41,7 @@
 #include "services/reports/report_export.h"
 #include "services/ui/form_host.h"
 #include "services/ui/show_form.h"
+#include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/gui_test.h"
@@ -55,17 +56,7 @@ using record::record_state;
 
 namespace {
 
-const QStringList tables = {
-    QStringLiteral("Kavon_setup"),    QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
-    QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_inbox"),
-    QStringLiteral("list_group"),     QStringLiteral("list_desc"),            QStringLiteral("kavon_sanad"),
-    QStringLiteral("kavon_arja"),     QStringLiteral("kavon_copy"),           QStringLiteral("kavon_arja_int"),
-    QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_person"),         QStringLiteral("file_person"),
-    QStringLiteral("tables_status"),  QStringLiteral("center"),               QStringLiteral("projeh"),
-    QStringLiteral("gharar_sanad"),   QStringLiteral("pictures"),             QStringLiteral("data_public"),
-    QStringLiteral("Data_wav"),       QStringLiteral("Data_sign"),            QStringLiteral("file_setup"),
-    QStringLiteral("center_setup"),   QStringLiteral("projeh_setup"),         QStringLiteral("hasab_sanad_radif"),
-    QStringLiteral("nagad_sanad"),    QStringLiteral("stock_book_radif"),     QStringLiteral("sale_book_radif")};
+const QStringList tables = test::letter_tables + test::letter_screen_tables;
 
 const QString ali = QStringLiteral("علي");
 const QString sara = QStringLiteral("سارا");

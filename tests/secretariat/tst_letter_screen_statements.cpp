@@ -7,6 +7,7 @@
 #include "secretariat/letters/letter_texts.h"
 #include "secretariat/letters_ui/letter_form.h"
 #include "secretariat/letters_ui/letter_variant.h"
+#include "tests/secretariat/letter_fixture.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -17,16 +18,7 @@ using namespace kavon::secretariat;
 
 namespace {
 
-const QStringList tables = {
-    QStringLiteral("Kavon_setup"),    QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
-    QStringLiteral("Kavon_adari_vahead"), QStringLiteral("Kavon_adari_sanad"), QStringLiteral("Kavon_inbox"),
-    QStringLiteral("list_group"),     QStringLiteral("list_desc"),            QStringLiteral("kavon_sanad"),
-    QStringLiteral("kavon_arja"),     QStringLiteral("kavon_copy"),           QStringLiteral("kavon_arja_int"),
-    QStringLiteral("kavon_copy_int"), QStringLiteral("kavon_person"),         QStringLiteral("file_person"),
-    QStringLiteral("tables_status"),  QStringLiteral("center"),               QStringLiteral("projeh"),
-    QStringLiteral("gharar_sanad"),   QStringLiteral("pictures"),             QStringLiteral("data_public"),
-    QStringLiteral("Data_wav"),       QStringLiteral("Data_sign"),            QStringLiteral("file_setup"),
-    QStringLiteral("center_setup"),   QStringLiteral("projeh_setup")};
+const QStringList tables = test::letter_tables + test::letter_screen_tables;
 
 constexpr int letters_stored = 30;
 
