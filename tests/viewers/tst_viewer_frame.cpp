@@ -450,6 +450,12 @@ private slots:
         QTest::newRow("silent without the right") << silent << qint64(8) << false << QString() << false;
         QTest::newRow("silent missing") << silent << qint64(8) << true << viewer_texts::link_missing << false;
         QTest::newRow("silent ok") << silent << qint64(3) << true << QString() << true;
+        const int zero_first = int(link_order::zero_then_exists_then_right);
+        QTest::newRow("zero first: 0 without the right") << zero_first << qint64(0) << false << QString() << false;
+        QTest::newRow("zero first: missing without the right")
+            << zero_first << qint64(8) << false << viewer_texts::link_missing << false;
+        QTest::newRow("zero first: no right") << zero_first << qint64(3) << false << viewer_texts::no_view_right << false;
+        QTest::newRow("zero first: ok") << zero_first << qint64(3) << true << QString() << true;
     }
 
     void links()

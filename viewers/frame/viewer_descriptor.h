@@ -54,6 +54,9 @@ enum class link_order {
     // Without the right or with 0 nothing happens and nothing is said;
     // then the number must exist (its target's own message).
     right_then_exists_silent,
+    // 0 does nothing and says nothing; then the number must exist, then
+    // the right to view documents.
+    zero_then_exists_then_right,
 };
 
 // A button that opens a linked document by a number of the shown document
@@ -125,6 +128,9 @@ struct viewer_descriptor {
     std::optional<request_approval> approval{};
     // Writes of the approver's own beyond the declared ones, after them.
     std::function<void(connection& conn, const approval_context& approval)> approve{};
+    // The lines as the window shows them (typed amounts included), which
+    // the approval writes; unset: the document's lines as read.
+    std::function<std::vector<kit::field_row>(viewer_window& window)> shown_lines{};
     // The viewer's own part of the window (header, lines, totals) on the
     // first tab; and what it shows once the document is read.
     std::function<void(viewer_window& window, QVBoxLayout* area)> parts{};

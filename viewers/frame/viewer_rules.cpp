@@ -278,6 +278,17 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
             out.message = missing;
             return out;
         }
+    } else if (link.order == link_order::zero_then_exists_then_right) {
+        if (number == 0)
+            return out;
+        if (!exists(conn_, actor_.company, target, number)) {
+            out.message = missing;
+            return out;
+        }
+        if (!may_view_) {
+            out.message = viewer_texts::no_view_right;
+            return out;
+        }
     } else {
         if (number != 0 && !exists(conn_, actor_.company, target, number)) {
             out.message = missing;

@@ -220,7 +220,11 @@ bool viewer_window::store_answer()
         return false;
     if (msg_yesno(viewer_texts::answer_question, this) != 1)
         return false;
-    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText());
+    std::vector<kit::field_row> shown;
+    if (decl_.shown_lines)
+        shown = decl_.shown_lines(*this);
+    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText(),
+                                             decl_.shown_lines ? &shown : nullptr);
     if (!out.message.isEmpty())
         msg_box(out.message, this);
     if (out.failure)
