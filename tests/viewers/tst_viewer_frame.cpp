@@ -117,7 +117,7 @@ private slots:
         viewer_descriptor d = test_viewer();
         d.missing_message = true;
         viewer_rules rules(d, *g_.conn, test::viewer_actor(), true);
-        QCOMPARE(rules.open(std::nullopt, 40), QStringLiteral(" شماره سند 40 وجود ندارد "));
+        QCOMPARE(rules.open(std::nullopt, 40), QStringLiteral(" شماره سند  40 وجود ندارد "));
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM hasab_setup WHERE company = 1")), 1);
         QCOMPARE(rules.settings(QStringLiteral("hasab_setup")).text(QStringLiteral("title_green")), QStringLiteral("مدير مالي"));
         viewer_rules again(d, *g_.conn, test::viewer_actor(), true);

@@ -117,7 +117,7 @@ struct viewer_descriptor {
     // Reads the document of `key` in `company`.
     std::function<viewer_document(connection& conn, short company, qint64 key)> load;
     QStringList settings;       // the settings tables read (a missing row is made)
-    bool missing_message = false;   // " شماره سند " + key + " وجود ندارد " when the document is missing
+    bool missing_message = false;   // " شماره سند " + " " + key + " وجود ندارد " when the document is missing
     bool pictures = true;       // the pictures tab (the kind's pictures code)
     bool paged = true;          // with next and previous
     QString history_store;      // the change-history store (the kind's code in it); empty: none

@@ -70,7 +70,9 @@ QString viewer_rules::open(const std::optional<captured_item>& item, qint64 key)
         document_ = viewer_document{};
     QString message;
     if (!document_.found && decl_.missing_message)
-        message = viewer_texts::missing_head + QString::number(key) + viewer_texts::missing_tail;
+        // The key as a number in a text: a blank before it, a minus sign in its place when negative.
+        message = viewer_texts::missing_head + (key < 0 ? QString() : QStringLiteral(" ")) + QString::number(key)
+            + viewer_texts::missing_tail;
     if (decl_.role == viewer_role::display_only)
         return message;
     const bool request = decl_.role == viewer_role::request_approver;
