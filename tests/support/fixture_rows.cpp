@@ -170,6 +170,106 @@ void stock_rows::document(connection& conn, short company, int no_sanad, qint64 
     kind_document(conn, QStringLiteral("stock_book"), company, no_sanad, serial, more);
 }
 
+namespace stock_rows {
+
+void line(connection& conn, short company, int no_sanad, qint64 serial, qint64 radif, const QString& part,
+          double quantity, const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_book_radif"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("no_sanad"), no_sanad},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("part"), part},
+                    {no_sanad == 1 ? QStringLiteral("i_quantity") : QStringLiteral("o_quantity"), quantity},
+                    {QStringLiteral("quantity"), quantity}},
+                   more));
+}
+
+void entry(connection& conn, short company, int no_sanad, qint64 serial, qint64 radif_sanad, const QString& part,
+           qint64 radif, const QString& serial_in, const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_book_serial"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("no_sanad"), no_sanad},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("radif_sanad"), radif_sanad},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("part"), part},
+                    {QStringLiteral("serial_in"), serial_in}},
+                   more));
+}
+
+void history(connection& conn, short company, int no_sanad, qint64 sanad, const QString& user, const QString& action,
+             const QString& when)
+{
+    put_row(conn, QStringLiteral("stock_sanad_save"),
+            {{QStringLiteral("sanad"), sanad},
+             {QStringLiteral("no_sanad"), no_sanad},
+             {QStringLiteral("carbar"), user},
+             {QStringLiteral("amal"), action},
+             {QStringLiteral("datetime"), when},
+             {QStringLiteral("company"), company}});
+}
+
+void setup(connection& conn, short company, const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_setup"), merged({{QStringLiteral("company"), company}}, more));
+}
+
+void item(connection& conn, short company, const QString& number, const QString& name)
+{
+    put_row(conn, QStringLiteral("stock_part"),
+            {{QStringLiteral("number"), number}, {QStringLiteral("name"), name}, {QStringLiteral("company"), company}});
+}
+
+void warehouse(connection& conn, short company, const QString& serial, const QString& name)
+{
+    put_row(conn, QStringLiteral("stock_stock"),
+            {{QStringLiteral("serial"), serial}, {QStringLiteral("name"), name}, {QStringLiteral("company"), company}});
+}
+
+void request(connection& conn, short company, qint64 serial, const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_request"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("date"), QStringLiteral("1403/05/01")},
+                    {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")}},
+                   more));
+}
+
+void request_line(connection& conn, short company, qint64 serial, int radif, const QString& part, double quantity,
+                  double quantity_ok, const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_request_radif"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("part"), part},
+                    {QStringLiteral("quantity"), quantity},
+                    {QStringLiteral("quantity_ok"), quantity_ok}},
+                   more));
+}
+
+void card(connection& conn, short company, qint64 serial, const row_values& more)
+{
+    put_row(conn, QStringLiteral("tolid_generate"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("tolid"), serial},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("date"), QStringLiteral("1403/04/20")}},
+                   more));
+}
+
+void machine(connection& conn, short company, qint64 serial, const QString& name)
+{
+    put_row(conn, QStringLiteral("tolid_machine"),
+            {{QStringLiteral("serial"), serial}, {QStringLiteral("name"), name}, {QStringLiteral("company"), company}});
+}
+
+} // namespace stock_rows
+
 void treasury_rows::document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more)
 {
     kind_document(conn, QStringLiteral("nagad_sanad"), company, no_sanad, serial, more);

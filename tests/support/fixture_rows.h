@@ -57,6 +57,30 @@ void document(connection& conn, short company, int no_sanad, qint64 serial, cons
 namespace stock_rows {
 // A stock document (`stock_book`) of kind `no_sanad` (1 receipt, 2 issue).
 void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
+// A line of it (`stock_book_radif`): item `part`, its quantity in the
+// kind's direction (`i_quantity` or `o_quantity`, and `quantity`).
+void line(connection& conn, short company, int no_sanad, qint64 serial, qint64 radif, const QString& part,
+          double quantity, const row_values& more = {});
+// A serial entry of the line of ordinal `radif_sanad` (`stock_book_serial`).
+void entry(connection& conn, short company, int no_sanad, qint64 serial, qint64 radif_sanad, const QString& part,
+           qint64 radif, const QString& serial_in, const row_values& more = {});
+// A change-history row (`stock_sanad_save`) of history kind `no_sanad`
+// (6 receipt, 7 issue, 9/10 goods request).
+void history(connection& conn, short company, int no_sanad, qint64 sanad, const QString& user, const QString& action,
+             const QString& when);
+// The stock settings row of `company`.
+void setup(connection& conn, short company, const row_values& more = {});
+// An item (`stock_part`) and a warehouse (`stock_stock`).
+void item(connection& conn, short company, const QString& number, const QString& name);
+void warehouse(connection& conn, short company, const QString& serial, const QString& name);
+// A goods request (`stock_request`) and its line (`stock_request_radif`).
+void request(connection& conn, short company, qint64 serial, const row_values& more = {});
+void request_line(connection& conn, short company, qint64 serial, int radif, const QString& part, double quantity,
+                  double quantity_ok = 0, const row_values& more = {});
+// A production card (`tolid_generate`) with `tolid` = `serial` unless
+// `more` says otherwise, and a machine (`tolid_machine`).
+void card(connection& conn, short company, qint64 serial, const row_values& more = {});
+void machine(connection& conn, short company, qint64 serial, const QString& name);
 } // namespace stock_rows
 
 namespace treasury_rows {

@@ -21,7 +21,10 @@ inline const QStringList viewer_tables = {
     QStringLiteral("kavon_auto_arja"), QStringLiteral("kavon_carbar_control"), QStringLiteral("Kavon_adari"),
     QStringLiteral("sale_book"),    QStringLiteral("stock_book"),        QStringLiteral("pictures"),
     QStringLiteral("center"),       QStringLiteral("projeh"),            QStringLiteral("stock_request"),
-    QStringLiteral("stock_request_radif"), QStringLiteral("stock_sanad_save"), QStringLiteral("stock_carbar_control")};
+    QStringLiteral("stock_request_radif"), QStringLiteral("stock_sanad_save"), QStringLiteral("stock_carbar_control"),
+    QStringLiteral("stock_book_radif"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_setup"),
+    QStringLiteral("sale_setup"),   QStringLiteral("file_person"),       QStringLiteral("stock_part"),
+    QStringLiteral("stock_stock"),  QStringLiteral("tolid_generate"),    QStringLiteral("tolid_machine")};
 
 inline const QString recipient = QStringLiteral("مهدي");
 inline const QString sender = QStringLiteral("علي");

@@ -1,0 +1,114 @@
+#pragma once
+// The stock family's viewers over the frame: the stock receipt and issue
+// viewers (twins by their family's data), the goods-request viewer that
+// approves with quantities, and the production-card viewer the stock
+// documents' card button opens.
+#include <QWidget>
+
+#include "viewers/frame/viewer_descriptor.h"
+#include "viewers/stock/stock_rules.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kavon::viewers {
+class viewer_window;
+}
+
+namespace kavon::viewers::stock {
+
+// The boxes, labels and check boxes of a stock viewer's own part, by name.
+class stock_panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit stock_panel(viewer_window& window, const QString& name);
+
+    QLineEdit* box(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    QCheckBox* check(const QString& name) const;
+    QTableWidget* grid() const { return grid_; }
+    QPlainTextEdit* remarks() const { return attach_; }
+    QPushButton* final_button() const { return final_; }
+
+protected:
+    QLineEdit* add_box(const QString& name);
+    QLabel* add_label(const QString& text, const QString& name = {});
+    QCheckBox* add_check(const QString& name, const QString& caption);
+    QPushButton* add_final();
+    void set_final(bool shown, const QVariant& final);
+    // Sets a box's text by name.
+    void set(const char* name, const QString& text);
+
+    viewer_window& window_;
+    std::vector<QLineEdit*> boxes_;
+    std::vector<QLabel*> labels_;
+    std::vector<QCheckBox*> checks_;
+    QTableWidget* grid_ = nullptr;
+    QPlainTextEdit* attach_ = nullptr;
+    QPushButton* final_ = nullptr;
+};
+
+// The receipt or issue viewer's part: header, lines with their total,
+// and the remarks and delivery tabs.
+class document_panel : public stock_panel {
+    Q_OBJECT
+public:
+    document_panel(viewer_window& window, const stock_family& family);
+    void show_document();
+    QLabel* total() const { return total_; }
+    const stock_family& family() const { return family_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scratch_edit(int row, int column);
+
+    const stock_family& family_;
+    QLabel* total_ = nullptr;
+    QString editing_;   // the quantity cell's value before the edit
+    bool filling_ = false;
+};
+
+// The goods request's part: header, the lines with the approved
+// quantities typed in, and the two totals.
+class request_panel : public stock_panel {
+    Q_OBJECT
+public:
+    explicit request_panel(viewer_window& window);
+    void show_document();
+    // The lines as shown: the document's, with the typed approved quantities.
+    std::vector<kit::field_row> shown_lines() const;
+    QLabel* total() const { return total_; }
+    QLabel* total_ok() const { return total_ok_; }
+
+    static constexpr int approved_column = 3;
+
+private:
+    QLabel* total_ = nullptr;
+    QLabel* total_ok_ = nullptr;
+};
+
+// The production card's part.
+class card_panel : public stock_panel {
+    Q_OBJECT
+public:
+    explicit card_panel(viewer_window& window);
+    void show_document();
+};
+
+// A window's part (null when the window is another viewer's).
+document_panel* document_panel_of(viewer_window& window);
+request_panel* request_panel_of(viewer_window& window);
+card_panel* card_panel_of(viewer_window& window);
+
+viewer_descriptor receipt_viewer();
+viewer_descriptor issue_viewer();
+viewer_descriptor request_viewer();
+viewer_descriptor card_viewer();
+
+} // namespace kavon::viewers::stock
