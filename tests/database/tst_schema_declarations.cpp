@@ -57,7 +57,8 @@ void tst_schema_declarations::whole_layout()
                                   QStringLiteral("stock_part.company,number"),
                                   QStringLiteral("stock_stock.company,serial"), QStringLiteral("stock_setup.company"),
                                   QStringLiteral("stock_request.company,serial"), QStringLiteral("kharid_request.company,serial"),
-                                  QStringLiteral("kharid_setup.company"), QStringLiteral("person_setup.company")}));
+                                  QStringLiteral("sale_setup.company"), QStringLiteral("kharid_setup.company"),
+                                  QStringLiteral("person_setup.company")}));
 }
 
 void tst_schema_declarations::company_column()

@@ -1,8 +1,9 @@
 // A data root to walk the program through by hand, for tests only: the
 // server list, a year database brought to the layout, a company, two users
 // holding every right ("علي" and "مهدي", password 1234) and an accounting
-// voucher with lines, accounts, pages and a change history, referred by
-// "علي" to "مهدي".
+// voucher with lines, accounts, pages and a change history, a stock receipt
+// and its counterpart issue and a goods request, each referred by "علي" to
+// "مهدي".
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
 #include <QBuffer>
@@ -88,6 +89,49 @@ void seed(connection& conn)
     test::stock_rows::document(conn, company, 1, 44, {{QStringLiteral("date"), QStringLiteral("1405/09/27")}});
     test::referral_rows::refer(conn, company, 13, 12, 1, QStringLiteral("علي"), QStringLiteral("مهدي"),
                                QStringLiteral("تاييد سند خريد"));
+
+    // A stock receipt and its counterpart issue (for sales invoice 200 and
+    // production card 30), and a goods request, each referred to "مهدي".
+    test::stock_rows::item(conn, company, QStringLiteral("1001"), QStringLiteral("پيچ فولادي"));
+    test::stock_rows::item(conn, company, QStringLiteral("1002"), QStringLiteral("مهره شش گوش"));
+    test::stock_rows::warehouse(conn, company, QStringLiteral("1"), QStringLiteral("انبار مركزي"));
+    test::stock_rows::document(conn, company, 1, 125,
+                               {{QStringLiteral("date"), QStringLiteral("1405/09/26")}, {QStringLiteral("stock"), QStringLiteral("1")},
+                                {QStringLiteral("in_out"), QStringLiteral("خريدهاي داخلي")}, {QStringLiteral("ataf"), 126},
+                                {QStringLiteral("attach"), QStringLiteral("رسيد كالاي خريداري شده")}, {QStringLiteral("final"), 1}});
+    test::stock_rows::document(conn, company, 2, 126,
+                               {{QStringLiteral("date"), QStringLiteral("1405/09/27")}, {QStringLiteral("stock"), QStringLiteral("1")},
+                                {QStringLiteral("in_out"), QStringLiteral("فروش")}, {QStringLiteral("ataf"), 125},
+                                {QStringLiteral("tolid"), 30}, {QStringLiteral("kharid_forosh"), 200}});
+    for (int no_sanad : {1, 2}) {
+        const qint64 serial = no_sanad == 1 ? 125 : 126;
+        test::stock_rows::line(conn, company, no_sanad, serial, 1, QStringLiteral("1001"), 1234.5);
+        test::stock_rows::line(conn, company, no_sanad, serial, 2, QStringLiteral("1002"), 10,
+                               {{QStringLiteral("description"), QStringLiteral("بسته بندي")}});
+        test::stock_rows::entry(conn, company, no_sanad, serial, 1, QStringLiteral("1001"), 1, QStringLiteral("A1"));
+        test::stock_rows::entry(conn, company, no_sanad, serial, 1, QStringLiteral("1001"), 2, QStringLiteral("A2"));
+        test::stock_rows::history(conn, company, no_sanad == 1 ? 6 : 7, serial, QStringLiteral("علي"), QStringLiteral("درج"),
+                                  QStringLiteral("1405/09/27  09:00:00 "));
+    }
+    for (int n : {1, 2})
+        test::put_row(conn, QStringLiteral("pictures"),
+                      {{QStringLiteral("company"), company}, {QStringLiteral("sanad"), 125}, {QStringLiteral("no_sanad"), 8},
+                       {QStringLiteral("radif"), n}, {QStringLiteral("picture"), page(n)}});
+    test::trade_rows::document(conn, company, 1, 200, {{QStringLiteral("date"), QStringLiteral("1405/09/27")}});
+    test::stock_rows::card(conn, company, 30, {{QStringLiteral("part"), QStringLiteral("1001")}, {QStringLiteral("quantity"), 500},
+                                               {QStringLiteral("stock"), QStringLiteral("1")}, {QStringLiteral("tamam"), 1234.6},
+                                               {QStringLiteral("choice"), 1}});
+    test::stock_rows::request(conn, company, 31, {{QStringLiteral("name_person"), QStringLiteral("علي")},
+                                                  {QStringLiteral("vahead"), QStringLiteral("توليد")},
+                                                  {QStringLiteral("attach"), QStringLiteral("براي خط توليد")}});
+    test::stock_rows::request_line(conn, company, 31, 1, QStringLiteral("1001"), 20);
+    test::stock_rows::request_line(conn, company, 31, 2, QStringLiteral("1002"), 15);
+    test::referral_rows::refer(conn, company, 18, 125, 2, QStringLiteral("علي"), QStringLiteral("مهدي"),
+                               QStringLiteral("بررسي رسيد انبار"));
+    test::referral_rows::refer(conn, company, 19, 126, 3, QStringLiteral("علي"), QStringLiteral("مهدي"),
+                               QStringLiteral("بررسي حواله انبار"));
+    test::referral_rows::refer(conn, company, 20, 31, 4, QStringLiteral("علي"), QStringLiteral("مهدي"),
+                               QStringLiteral("درخواست كالا"));
     tx.commit();
 }
 
