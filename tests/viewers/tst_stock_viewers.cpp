@@ -4,6 +4,7 @@
 // the seen row and the answer per viewer, byte for byte; the three links
 // of each; the goods request approved with its typed quantities inside
 // the answer, also against another station; and the production card.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -536,6 +537,41 @@ private slots:
         QCOMPARE(document_panel_of(*open(issue_, std::nullopt, 125))->grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
+    // The receipt grid's keys: Enter moves on as Tab; in the quantity
+    // column a letter and Enter are refused, digits start an edit; the
+    // issue grid takes no edit at all.
+    void receipt_grid_keys()
+    {
+        seed_receipt();
+        auto w = open(receipt_, std::nullopt, 125);
+        QTableWidget* grid = document_panel_of(*w)->grid();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), 1);
+        grid->setCurrentCell(0, 5);
+        QTest::keyClick(grid, Qt::Key_A);
+        // No editor opened with the letter.
+        const auto editors = grid->viewport()->findChildren<QLineEdit*>();
+        QVERIFY(std::none_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); }));
+        QTest::keyClick(grid, Qt::Key_4);
+        const auto typing = grid->viewport()->findChildren<QLineEdit*>();
+        QVERIFY(std::any_of(typing.begin(), typing.end(), [](QLineEdit* e) { return e->isVisible(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("1,234.5"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), 5);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // Deleting a line asks nothing and takes its quantity off the total.
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(document_panel_of(*w)->total()->text(), QStringLiteral("10.0"));
+        QVERIFY(dialogue_.shown.isEmpty());
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM stock_book_radif WHERE serial = 125")), 3);
+    }
+
     // Approved quantities as typed.
     void typed_amounts_data()
     {
@@ -618,10 +654,20 @@ private slots:
                  QStringLiteral("درخواست کالا به شماره سريال 31 پاسخ داده شد "));
 
         if (approve) {
-            // Reopened, the approved quantities show; a later approval overwrites.
+            // Reopened from another item, the approved quantities show; a
+            // later approval overwrites them and the approval marks.
+            test::referral_rows::refer(*g_.conn, 1, 20, 31, 11, QStringLiteral("رضا"), test::recipient);
             auto again = open(request_, test::captured(0, 11, 31, 20), 31);
-            QCOMPARE(request_panel_of(*again)->grid()->item(0, 3)->text(), QStringLiteral("1,000"));
-            QCOMPARE(request_panel_of(*again)->grid()->rowCount(), 3);
+            QTableWidget* shown = request_panel_of(*again)->grid();
+            QCOMPARE(shown->item(0, 3)->text(), QStringLiteral("1,000"));
+            QCOMPARE(shown->rowCount(), 3);
+            shown->item(0, 3)->setText(QStringLiteral("۲"));
+            again->ok_box()->click();
+            again->answer_box()->setPlainText(QStringLiteral("بار دوم"));
+            QVERIFY(again->store_answer());
+            QCOMPARE(g_.text(QStringLiteral("SELECT attach_ok FROM stock_request WHERE serial = 31")), QStringLiteral("بار دوم"));
+            QCOMPARE(g_.count(QStringLiteral("SELECT quantity_ok FROM stock_request_radif WHERE serial = 31 AND radif = 1")), 2);
+            QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM stock_request_radif WHERE serial = 31")), 3);
         }
     }
 

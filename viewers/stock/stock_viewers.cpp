@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "kit/child_screen.h"
+#include "kit/widgets/boxes.h"
 #include "services/reports/number_format.h"
 #include "services/ui/key_filters.h"
 #include "viewers/frame/viewer_window.h"
@@ -38,6 +39,14 @@ QString trimmed(const kit::field_row& row, const char* column) { return text_of(
 bool ticked(const kit::field_row& row, const char* column)
 {
     return row.value(QString::fromLatin1(column)).toInt() == 1;
+}
+
+// The remarks `mattach`, right to left, read only.
+QPlainTextEdit* remarks_box(QWidget* parent)
+{
+    QPlainTextEdit* box = kit::note_box(parent, QStringLiteral("mattach"), 0);
+    box->setReadOnly(true);
+    return box;
 }
 
 // A cell editor that takes amounts only (digits, one point, grouping marks).
@@ -218,9 +227,7 @@ document_panel::document_panel(viewer_window& window, const stock_family& family
     QTabWidget* inner = window_.inner_tabs();
     auto* remarks = new QWidget;
     auto* r = new QVBoxLayout(remarks);
-    attach_ = new QPlainTextEdit(remarks);
-    attach_->setObjectName(QStringLiteral("mattach"));
-    attach_->setReadOnly(true);
+    attach_ = remarks_box(remarks);
     r->addWidget(attach_);
     inner->addTab(remarks, QStringLiteral("ملاحظات"));
     for (int page = 0; page < 2; ++page) {
@@ -416,9 +423,7 @@ request_panel::request_panel(viewer_window& window) : stock_panel(window, QStrin
 
     auto* requester = new QWidget;
     auto* r = new QVBoxLayout(requester);
-    attach_ = new QPlainTextEdit(requester);
-    attach_->setObjectName(QStringLiteral("mattach"));
-    attach_->setReadOnly(true);
+    attach_ = remarks_box(requester);
     r->addWidget(attach_);
     window_.inner_tabs()->insertTab(0, requester, QStringLiteral("درخواست كننده"));
 }
@@ -524,9 +529,7 @@ card_panel::card_panel(viewer_window& window) : stock_panel(window, QStringLiter
     note->setWordWrap(true);
     column->addWidget(note);
     auto* bottom = new QHBoxLayout;
-    attach_ = new QPlainTextEdit(this);
-    attach_->setObjectName(QStringLiteral("mattach"));
-    attach_->setReadOnly(true);
+    attach_ = remarks_box(this);
     bottom->addWidget(attach_, 2);
     auto* costs = new QGridLayout;
     costs->addWidget(add_label(QStringLiteral("قيمت تمام شده استاندارد")), 0, 0);
