@@ -144,6 +144,15 @@ void stock_panel::set(const char* name, const QString& text)
     box(QString::fromLatin1(name))->setText(text);
 }
 
+void stock_panel::fill(const kit::field_row& row, std::initializer_list<box_column> boxes)
+{
+    for (const box_column& b : boxes) {
+        const QVariant v = row.value(QString::fromLatin1(b.column));
+        set(b.box, b.how == shown::number ? number_or_empty(v) : b.how == shown::trimmed ? v.toString().trimmed()
+                                                                                       : plain_text(v));
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -256,20 +265,20 @@ void document_panel::show_document()
 
     const kit::field_row& h = doc.header;
     if (doc.found) {
-        set("mserial", text_of(h, "serial"));
-        set("MDATE", text_of(h, "date"));
-        set("stock_list", trimmed(h, "stock_name"));
-        set("mstock_code", text_of(h, "stock"));
-        set("min_out", trimmed(h, "in_out"));
-        set("person_list", trimmed(h, "person_name"));
-        set("mperson_code", text_of(h, "person"));
-        set("mno_person", text_of(h, "no_person"));
-        set("mstation", trimmed(h, "station"));
-        set("mbarg", number_or_empty(h.value(QStringLiteral("barg"))));
-        set("mataf", number_or_empty(h.value(QStringLiteral("ataf"))));
-        set("mtolid", number_or_empty(h.value(QStringLiteral("tolid"))));
-        set("mkharid_forosh", number_or_empty(h.value(QStringLiteral("kharid_forosh"))));
-        set("mno_kharid_forosh", text_of(h, "no_kharid_forosh"));
+        fill(h, {{"mserial", "serial"},
+                 {"MDATE", "date"},
+                 {"stock_list", "stock_name", shown::trimmed},
+                 {"mstock_code", "stock"},
+                 {"min_out", "in_out", shown::trimmed},
+                 {"person_list", "person_name", shown::trimmed},
+                 {"mperson_code", "person"},
+                 {"mno_person", "no_person"},
+                 {"mstation", "station", shown::trimmed},
+                 {"mbarg", "barg", shown::number},
+                 {"mataf", "ataf", shown::number},
+                 {"mtolid", "tolid", shown::number},
+                 {"mkharid_forosh", "kharid_forosh", shown::number},
+                 {"mno_kharid_forosh", "no_kharid_forosh"}});
         for (const auto& [name, column] : delivery_fields)
             set(name, text_of(h, column));
         check(QStringLiteral("MASLAH"))->setChecked(ticked(h, "aslah"));
@@ -433,14 +442,14 @@ void request_panel::show_document()
     const viewer_document& doc = window_.document();
     const kit::field_row& h = doc.header;
     if (doc.found) {
-        set("mserial", text_of(h, "serial"));
-        set("MDATE", text_of(h, "date"));
-        set("mperson", trimmed(h, "person"));
-        set("mserial_pish", text_of(h, "serial_pish"));
-        set("mname_person", trimmed(h, "name_person"));
-        set("mname_person_ok", trimmed(h, "name_person_ok"));
-        set("mtayid_date", text_of(h, "tayid_date"));
-        set("Mvahead", text_of(h, "vahead"));
+        fill(h, {{"mserial", "serial"},
+                 {"MDATE", "date"},
+                 {"mperson", "person", shown::trimmed},
+                 {"mserial_pish", "serial_pish"},
+                 {"mname_person", "name_person", shown::trimmed},
+                 {"mname_person_ok", "name_person_ok", shown::trimmed},
+                 {"mtayid_date", "tayid_date"},
+                 {"Mvahead", "vahead"}});
         check(QStringLiteral("mtayid"))->setChecked(ticked(h, "tayid"));
         check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
         attach_->setPlainText(trimmed(h, "attach"));
@@ -551,18 +560,23 @@ void card_panel::show_document()
         c->setChecked(false);
     attach_->clear();
     if (doc.found) {
-        for (const auto& [name, column] : {std::pair{"mserial", "serial"}, std::pair{"mtolid", "tolid"},
-                                           std::pair{"MDATE", "date"}, std::pair{"mquantity", "quantity"},
-                                           std::pair{"mpert", "pert"}, std::pair{"mexpire_date", "expire_date"},
-                                           std::pair{"mlot_number", "lot_number"}, std::pair{"gharar_list", "gharar"}})
-            set(name, plain_text(h.value(QString::fromLatin1(column))));
+        fill(h, {{"mserial", "serial"},
+                 {"mtolid", "tolid"},
+                 {"MDATE", "date"},
+                 {"mquantity", "quantity"},
+                 {"mpert", "pert"},
+                 {"mexpire_date", "expire_date"},
+                 {"mlot_number", "lot_number"},
+                 {"gharar_list", "gharar"},
+                 {"mdescription", "description", shown::trimmed},
+                 {"part_list", "part_name", shown::trimmed},
+                 {"stock_list", "stock_name", shown::trimmed},
+                 {"stock_pert_list", "stock_pert_name", shown::trimmed},
+                 {"center_list", "center_name", shown::trimmed},
+                 {"projeh_list", "projeh_name", shown::trimmed},
+                 {"machine_list", "machine_name", shown::trimmed}});
         set("mtamam", card_cost(h.value(QStringLiteral("tamam"))));
         set("mstandard", card_cost(h.value(QStringLiteral("standard"))));
-        for (const auto& [name, column] : {std::pair{"mdescription", "description"}, std::pair{"part_list", "part_name"},
-                                           std::pair{"stock_list", "stock_name"}, std::pair{"stock_pert_list", "stock_pert_name"},
-                                           std::pair{"center_list", "center_name"}, std::pair{"projeh_list", "projeh_name"},
-                                           std::pair{"machine_list", "machine_name"}})
-            set(name, trimmed(h, column));
         attach_->setPlainText(trimmed(h, "attach"));
         check(QStringLiteral("mcontrol_green"))->setChecked(ticked(h, "control_green"));
         check(QStringLiteral("mcontrol_red"))->setChecked(ticked(h, "control_red"));

@@ -42,6 +42,15 @@ protected:
     void set_final(bool shown, const QVariant& final);
     // Sets a box's text by name.
     void set(const char* name, const QString& text);
+    // How a box shows its column.
+    enum class shown { as_stored, trimmed, number };   // number: empty at 0
+    struct box_column {
+        const char* box;
+        const char* column;
+        shown how = shown::as_stored;
+    };
+    // Fills the boxes from their columns of `row`.
+    void fill(const kit::field_row& row, std::initializer_list<box_column> boxes);
 
     viewer_window& window_;
     std::vector<QLineEdit*> boxes_;
