@@ -43,6 +43,11 @@ viewer_descriptor viewer_of_kind(int no_sanad)
 
 int referral_kind(int no_sanad) { return no_sanad == receipt_kind ? 18 : 19; }
 
+kit::field_row receipt_doc_line(connection& conn)
+{
+    return stock_document(conn, 1, receipt_kind, 125).lines.front();
+}
+
 } // namespace
 
 class tst_stock_viewers : public QObject {
@@ -329,6 +334,9 @@ private slots:
         QCOMPARE(grid->item(2, 5)->text(), QString());      // quantity 0
         QCOMPARE(grid->item(2, 17)->text(), QStringLiteral("0"));
         QCOMPARE(grid->item(0, 19)->text(), QStringLiteral("A1;A2"));
+        // The receipt shows a letter row of "0" empty; the issue as stored.
+        QCOMPARE(grid->item(0, 12)->text(), QString());
+        QCOMPARE(line_cells(issue_family(), receipt_doc_line(*g_.conn)).at(12), QStringLiteral("0"));
         QVERIFY(dialogue_.shown.isEmpty());
 
         auto missing = open(issue_, std::nullopt, 125);
