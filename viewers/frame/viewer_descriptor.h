@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct viewer_document {
     qint64 serial = 0;
     kit::field_row header;
     std::vector<kit::field_row> lines;
+    // Further row sets the loader read with the document, by name (a sales
+    // document's additions and deductions ...).
+    std::map<QString, std::vector<kit::field_row>> rows;
 };
 
 // Where a link leads: the target viewer and how its document is found.
@@ -66,6 +70,18 @@ struct viewer_link {
     // Which target the row's number is (an index of `targets`); unset: the first.
     std::function<int(const kit::field_row& row)> choose{};
     link_order order = link_order::exists_then_right;
+};
+
+// A yes/no column of the document the viewer corrects in place: its box
+// writes only its own column, once the user clicks it after the window's
+// first activation, on final and void documents alike; no log row.
+struct viewer_flag {
+    QString box;              // the check box's name
+    QString caption;
+    QString tip;
+    QString table;            // the document's table, keyed by company and serial
+    QString column;           // the one column written (1 ticked, 0 cleared)
+    QVariantList kinds;       // the values of `no_sanad` the row may have; empty: any
 };
 
 enum class viewer_role {
@@ -119,6 +135,7 @@ struct viewer_descriptor {
     bool paged = true;          // with next and previous
     QString history_store;      // the change-history store (the kind's code in it); empty: none
     std::vector<viewer_link> links;
+    std::vector<viewer_flag> flags;
     QStringList layout_files;   // the grid layout files, in the order of the viewer's grids
     viewer_role role = viewer_role::answering;
     // The request approver's declared writes, inside the answer's transaction.

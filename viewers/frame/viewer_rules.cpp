@@ -11,6 +11,7 @@
 #include "services/login_state.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace kavon::viewers {
 
@@ -220,6 +221,39 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
     out.written = out.closes = true;
     out.answer = answer;
     answer_enabled_ = false;
+    return out;
+}
+
+flag_result viewer_rules::correct_flag(const viewer_flag& flag, bool ticked)
+{
+    flag_result out;
+    if (!document_.found) {
+        out.message = viewer_texts::flag_gone;
+        return out;
+    }
+    // The declared table and column only: never a name from outside.
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE company = ? AND serial = ?").arg(flag.table, flag.column);
+    QVariantList params{ticked ? 1 : 0, actor_.company, document_.serial};
+    if (!flag.kinds.isEmpty()) {
+        QStringList marks;
+        for (const QVariant& k : flag.kinds) {
+            marks << QStringLiteral("?");
+            params << k;
+        }
+        sql += QStringLiteral(" AND no_sanad IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    try {
+        const QSqlQuery q = conn_.exec(sql, params);
+        if (q.numRowsAffected() == 0) {
+            out.message = viewer_texts::flag_gone;
+            return out;
+        }
+    } catch (const db_error& e) {
+        out.failure = e;
+        return out;
+    }
+    document_.header.insert(flag.column, ticked ? 1 : 0);
+    out.written = true;
     return out;
 }
 

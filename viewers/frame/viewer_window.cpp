@@ -73,12 +73,29 @@ void viewer_window::build()
         connect(b, &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
         links_.emplace_back(l.button, b);
     }
+    for (const viewer_flag& f : decl_.flags) {
+        auto* box = new QCheckBox(f.caption);
+        box->setObjectName(f.box);
+        box->setToolTip(f.tip);
+        // The user's click alone corrects: filling the box at load does not.
+        connect(box, &QCheckBox::clicked, this, [this, box, name = f.box] {
+            for (const viewer_flag& g : decl_.flags)
+                if (g.box == name)
+                    correct_flag(g, box);
+        });
+        flags_.emplace_back(f.box, box);
+    }
     if (decl_.parts)
         decl_.parts(*this, own_);
-    // The links the viewer did not place go in a row below its part.
+    // The links and flags the viewer did not place go in a row below its part.
     auto* row = new QHBoxLayout;
     bool any = false;
     for (const auto& [name, b] : links_)
+        if (!b->parentWidget()) {
+            row->addWidget(b);
+            any = true;
+        }
+    for (const auto& [name, b] : flags_)
         if (!b->parentWidget()) {
             row->addWidget(b);
             any = true;
@@ -163,6 +180,11 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
         layouts_applied_ = true;
         documents::apply_layout_file(lines_grid_, layout_folder_, decl_.layout_files.front());
     }
+    for (const viewer_flag& f : decl_.flags)
+        if (QCheckBox* box = flag_box(f.box)) {
+            box->setChecked(document().header.value(f.column).toInt() == 1);
+            box->setEnabled(document().found);
+        }
     if (decl_.show)
         decl_.show(*this);
     fill_histories();
@@ -240,6 +262,31 @@ QPushButton* viewer_window::link_button(const QString& name) const
     return nullptr;
 }
 
+QCheckBox* viewer_window::flag_box(const QString& name) const
+{
+    for (const auto& [n, b] : flags_)
+        if (n == name)
+            return b;
+    return nullptr;
+}
+
+void viewer_window::correct_flag(const viewer_flag& flag, QCheckBox* box)
+{
+    const bool ticked = box->isChecked();
+    if (!activated_) {
+        box->setChecked(!ticked);
+        return;
+    }
+    const flag_result out = rules_->correct_flag(flag, ticked);
+    if (out.written)
+        return;
+    box->setChecked(!ticked);
+    if (!out.message.isEmpty())
+        msg_box(out.message, this);
+    if (out.failure)
+        report_db_error(*out.failure);
+}
+
 bool viewer_window::follow_link(const QString& button)
 {
     for (const viewer_link& l : decl_.links) {
@@ -290,6 +337,8 @@ bool viewer_window::event(QEvent* event)
 {
     if (event->type() == QEvent::Show)
         documents::keep_on_screen(*this);
+    if (event->type() == QEvent::WindowActivate)
+        activated_ = true;
     return QWidget::event(event);
 }
 

@@ -68,6 +68,10 @@ public:
     QTableWidget* history() const { return history_; }
     documents::referral_lines_grid* referrals() const { return referrals_; }
     QPushButton* link_button(const QString& name) const;
+    // A flag's box (the viewer places it; unplaced boxes go below its part).
+    QCheckBox* flag_box(const QString& name) const;
+    // The window was activated once: the flags correct from then on.
+    bool activated() const { return activated_; }
 
     // The viewer's lines grid, whose columns follow the first layout file.
     void set_lines_grid(QTableView* grid) { lines_grid_ = grid; }
@@ -88,6 +92,7 @@ private:
     void load(const std::optional<documents::captured_item>& item, qint64 key);
     void fill_histories();
     void choose(QCheckBox* box, bool ticked);
+    void correct_flag(const viewer_flag& flag, QCheckBox* box);
 
     viewer_descriptor decl_;
     connection* conn_ = nullptr;
@@ -107,6 +112,8 @@ private:
     QWidget* referrals_page_ = nullptr;
     documents::referral_lines_grid* referrals_ = nullptr;
     std::vector<std::pair<QString, QPushButton*>> links_;
+    std::vector<std::pair<QString, QCheckBox*>> flags_;
+    bool activated_ = false;
     QTableView* lines_grid_ = nullptr;
     int current_line_ = -1;
     QString open_message_;
