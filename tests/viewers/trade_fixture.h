@@ -1,0 +1,73 @@
+#pragma once
+// The ground of the trade viewers' tests: the viewers' tables with the
+// sales and purchase programs' own, and a sales invoice 125 referred from
+// "علي" to "مهدي" as cartable item 5: three lines (one of negative
+// quantity, which the invoice never shows), serial entries on its line 5,
+// an addition, a customer and an agent.
+#include "tests/viewers/viewer_fixture.h"
+
+namespace kavon::test {
+
+inline QStringList trade_tables()
+{
+    QStringList t = viewer_tables;
+    t << QStringLiteral("sale_book_radif") << QStringLiteral("sale_book_serial") << QStringLiteral("sale_sanad_add_menus")
+      << QStringLiteral("sale_add_menus") << QStringLiteral("sale_setup") << QStringLiteral("stock_setup")
+      << QStringLiteral("stock_part") << QStringLiteral("file_person") << QStringLiteral("stock_stock")
+      << QStringLiteral("sale_takhfif") << QStringLiteral("sale_price") << QStringLiteral("forosh_sanad_save");
+    return t;
+}
+
+class trade_ground : public viewer_ground {
+public:
+    void open()
+    {
+        conn = fresh_database();
+        fixture.create(*conn, trade_tables());
+    }
+
+    void seed_invoice(qint64 serial = 125, qint64 item = 5, const row_values& more = {})
+    {
+        row_values head{{QStringLiteral("factor"), QStringLiteral("F-77")},
+                        {QStringLiteral("date"), QStringLiteral("1403/05/10")},
+                        {QStringLiteral("person"), QStringLiteral("C1")},
+                        {QStringLiteral("person_sale"), QStringLiteral("S1")},
+                        {QStringLiteral("person_sale2"), QStringLiteral("S2")},
+                        {QStringLiteral("sanad_stock"), 0},
+                        {QStringLiteral("hasab"), 0}};
+        for (const auto& m : more)
+            head.push_back(m);
+        trade_rows::document(*conn, 1, 1, serial, head);
+        trade_rows::line(*conn, 1, serial, 5, QStringLiteral("P2"), 2, 4000, {{QStringLiteral("fee"), 2000}});
+        trade_rows::line(*conn, 1, serial, 1, QStringLiteral("P1"), 3, 3000,
+                         {{QStringLiteral("fee"), 1000}, {QStringLiteral("carton"), 0}});
+        trade_rows::line(*conn, 1, serial, 7, QStringLiteral("P3"), -1, -500);
+        for (int r : {3, 1, 2})
+            trade_rows::serial_entry(*conn, 1, 1, serial, 5, r, QStringLiteral("P2"),
+                                     {{QStringLiteral("serial_in"), QStringLiteral("in%1").arg(r)}});
+        // The items, persons and addition of the first invoice serve the later ones.
+        if (count(QStringLiteral("SELECT COUNT(*) FROM stock_part")) == 0) {
+            trade_rows::item(*conn, 1, QStringLiteral("P1"), QStringLiteral("چاي"), {{QStringLiteral("arzesh"), 0}});
+            trade_rows::item(*conn, 1, QStringLiteral("P2"), QStringLiteral("قند"), {{QStringLiteral("arzesh"), 1}});
+            trade_rows::person(*conn, 1, QStringLiteral("C1"), QStringLiteral("رضايي"), QStringLiteral("حسن"));
+            trade_rows::person(*conn, 1, QStringLiteral("S2"), QStringLiteral("كريمي"), QStringLiteral("سارا"));
+            trade_rows::addition_definition(*conn, 1, QStringLiteral("A1"), QStringLiteral("عوارض"),
+                                            {{QStringLiteral("no_add"), 1}});
+        }
+        trade_rows::chosen_addition(*conn, 1, 1, serial, QStringLiteral("A1"), 700);
+        referral_rows::refer(*conn, 1, 24, serial, item, sender, recipient);
+    }
+
+    // A sales return of kind `kind` (5 or 7): its lines stored negative.
+    void seed_return(qint64 serial = 130, int kind = 7, qint64 item = 6)
+    {
+        trade_rows::document(*conn, 1, kind, serial, {{QStringLiteral("date"), QStringLiteral("1403/05/11")},
+                                                      {QStringLiteral("factor"), QStringLiteral("R-1")}});
+        trade_rows::line(*conn, 1, serial, 1, QStringLiteral("P1"), -2, -2000,
+                         {{QStringLiteral("fee"), 1000}, {QStringLiteral("dollar"), -15}});
+        trade_rows::line(*conn, 1, serial, 2, QStringLiteral("P1"), 1, 1000);
+        referral_rows::refer(*conn, 1, 25, serial, item, sender, recipient);
+    }
+};
+
+} // namespace kavon::test
