@@ -222,4 +222,20 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
     return out;
 }
 
+qint64 invoice_by_factor(connection& conn, short company, const QString& factor)
+{
+    const QString number = factor.trimmed();
+    if (number.isEmpty())
+        return 0;
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("sale_book"))
+                                          .select({QStringLiteral("serial")})
+                                          .equal(QStringLiteral("company"), company)
+                                          .equal(QStringLiteral("no_sanad"), 1)
+                                          .equal(QStringLiteral("factor"), number)
+                                          .order_by(QStringLiteral("serial"))
+                                          .limit(1)
+                                          .rows();
+    return rows.empty() ? 0 : rows.value(0, QStringLiteral("serial")).toLongLong();
+}
+
 } // namespace kavon::viewers::trade

@@ -49,4 +49,9 @@ std::vector<kit::field_row> additions_of(connection& conn, short company, int no
 // missing from the answer.
 std::map<QString, QString> person_names(connection& conn, short company, const QStringList& codes);
 
+// The sales invoice (kind 1) of `company` carrying the final number
+// `factor` (trimmed): the lowest serial when several carry it; 0 when the
+// number is empty or no invoice carries it.
+qint64 invoice_by_factor(connection& conn, short company, const QString& factor);
+
 } // namespace kavon::viewers::trade
