@@ -48,6 +48,10 @@ struct link_target {
     QString key_column;      // its key there ("serial", "paygir")
     QVariantList kinds;      // the values of `no_sanad` it may have; empty: any
     QString missing;         // said when it is not found; empty: the frame's own
+    // Finds the target's key from the shown text (a number kept elsewhere
+    // than under the key: an invoice by its final number); 0: not found.
+    // Unset: the text read as a number is the key.
+    std::function<qint64(connection& conn, short company, const QString& text)> resolve{};
 };
 
 // The order of a link's checks.
@@ -70,6 +74,7 @@ struct viewer_link {
     // Which target the row's number is (an index of `targets`); unset: the first.
     std::function<int(const kit::field_row& row)> choose{};
     link_order order = link_order::exists_then_right;
+    bool silent = false;     // a number not found says nothing
 };
 
 // A yes/no column of the document the viewer corrects in place: its box

@@ -299,12 +299,26 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
     link_result out;
     if (link.targets.empty())
         return out;
-    const qint64 number = row.value(link.number_column).toString().trimmed().toLongLong();
     int which = link.choose ? link.choose(row) : 0;
     if (which < 0 || which >= int(link.targets.size()))
         which = 0;
     const link_target& target = link.targets[size_t(which)];
-    const QString missing = target.missing.isEmpty() ? viewer_texts::link_missing : target.missing;
+    const QString missing = link.silent ? QString() : target.missing.isEmpty() ? viewer_texts::link_missing : target.missing;
+    const QString shown = row.value(link.number_column).toString().trimmed();
+    if (target.resolve) {
+        // A number kept elsewhere: the right first, then the look-up.
+        if (!may_view_ || shown.isEmpty())
+            return out;
+        const qint64 key = target.resolve(conn_, actor_.company, shown);
+        if (key == 0) {
+            out.message = missing;
+            return out;
+        }
+        out.form = target.form;
+        out.key = key;
+        return out;
+    }
+    const qint64 number = shown.toLongLong();
     if (link.order == link_order::right_then_exists_silent) {
         if (!may_view_ || number == 0)
             return out;
