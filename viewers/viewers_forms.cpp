@@ -15,6 +15,8 @@ void register_viewer_forms()
     add_viewer(ledger::voucher_viewer());
     add_viewer(trade::sale_invoice_viewer());
     add_viewer(trade::sale_return_viewer());
+    add_viewer(trade::proforma_viewer());
+    add_viewer(trade::customer_request_viewer());
     // The toolbar's contract button opens it modal and reads the number it hands back.
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();

@@ -14,7 +14,8 @@ inline QStringList trade_tables()
     t << QStringLiteral("sale_book_radif") << QStringLiteral("sale_book_serial") << QStringLiteral("sale_sanad_add_menus")
       << QStringLiteral("sale_add_menus") << QStringLiteral("sale_setup") << QStringLiteral("stock_setup")
       << QStringLiteral("stock_part") << QStringLiteral("file_person") << QStringLiteral("stock_stock")
-      << QStringLiteral("sale_takhfif") << QStringLiteral("sale_price") << QStringLiteral("forosh_sanad_save");
+      << QStringLiteral("sale_takhfif") << QStringLiteral("sale_price") << QStringLiteral("forosh_sanad_save")
+      << QStringLiteral("sale_pish_add") << QStringLiteral("sale_request") << QStringLiteral("sale_request_radif");
     return t;
 }
 
@@ -56,6 +57,41 @@ public:
         }
         trade_rows::chosen_addition(*conn, 1, 1, serial, QStringLiteral("A1"), 700);
         referral_rows::refer(*conn, 1, 24, serial, item, sender, recipient);
+    }
+
+    // Pro-forma 140 from customer request 150, referred as item 7: two
+    // lines, its terms, the number of the invoice issued from it.
+    void seed_proforma(qint64 serial = 140, const QString& factor = QStringLiteral("F-77"), qint64 item = 7)
+    {
+        trade_rows::document(*conn, 1, 3, serial, {{QStringLiteral("date"), QStringLiteral("1403/05/09")},
+                                                   {QStringLiteral("factor"), factor},
+                                                   {QStringLiteral("request"), 150},
+                                                   {QStringLiteral("request_stock"), 0}});
+        trade_rows::line(*conn, 1, serial, 2, QStringLiteral("P2"), 1, 2000);
+        trade_rows::line(*conn, 1, serial, 1, QStringLiteral("P1"), 4, 8000, {{QStringLiteral("takhfif"), 800}});
+        put_row(*conn, QStringLiteral("sale_pish_add"), {{QStringLiteral("serial"), serial}, {QStringLiteral("Company"), 1},
+                                                         {QStringLiteral("no_pish"), QStringLiteral("نقدي")},
+                                                         {QStringLiteral("place_pish"), QStringLiteral("انبار مركزي")}});
+        referral_rows::refer(*conn, 1, 27, serial, item, sender, recipient);
+    }
+
+    // Customer request 150, referred as item 8: three lines, one of an
+    // item no longer in the item master.
+    void seed_request(qint64 serial = 150, qint64 item = 8)
+    {
+        put_row(*conn, QStringLiteral("sale_request"), {{QStringLiteral("serial"), serial}, {QStringLiteral("company"), 1},
+                                                        {QStringLiteral("date"), QStringLiteral("1403/05/08")},
+                                                        {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")},
+                                                        {QStringLiteral("person"), QStringLiteral("C1")},
+                                                        {QStringLiteral("factor"), 140},
+                                                        {QStringLiteral("tasvihe1"), QStringLiteral("چك")}});
+        int radif = 0;
+        for (const auto& [part, amount] : {std::pair{"P1", 3000}, std::pair{"GONE", 500}, std::pair{"P2", 1000}})
+            put_row(*conn, QStringLiteral("sale_request_radif"),
+                    {{QStringLiteral("serial"), serial}, {QStringLiteral("company"), 1}, {QStringLiteral("radif"), ++radif},
+                     {QStringLiteral("part"), QString::fromLatin1(part)}, {QStringLiteral("quantity"), 1},
+                     {QStringLiteral("amount"), amount}, {QStringLiteral("takhfif"), 100}, {QStringLiteral("takhfif_s"), 0}});
+        referral_rows::refer(*conn, 1, 26, serial, item, sender, recipient);
     }
 
     // A sales return of kind `kind` (5 or 7): its lines stored negative.

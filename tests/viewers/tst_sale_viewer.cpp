@@ -253,7 +253,7 @@ private slots:
         QFETCH(int, kind);
         g_.seed_return(130, kind);
         auto w = open(return_, test::captured(0, 6, 130, 25), 130);
-        QCOMPARE(w->windowTitle(), QStringLiteral("مرجوعي فروش & فروش "));
+        QCOMPARE(w->windowTitle(), QStringLiteral("مرجوع فاكتور فروش & فروش "));
         QTEST(sale_panel_of(*w)->tick(QStringLiteral("old_year"))->isChecked(), "old_year");
         QTableWidget* grid = sale_panel_of(*w)->lines_grid();
         QCOMPARE(grid->rowCount(), 1);
@@ -443,7 +443,7 @@ private slots:
         test::trade_rows::item(*g_.conn, 1, QStringLiteral("P9"), QStringLiteral("x"), {{QStringLiteral("price"), 12500}});
         g_.conn->exec(QStringLiteral("UPDATE sale_book_radif SET part = 'P9', fee = 0 WHERE radif = 1"));
         auto w = open(invoice_, std::nullopt, 125);
-        sale_panel* p = sale_panel_of(*w);
+        trade_panel* p = sale_panel_of(*w);
         p->type_cell(0, sc_quantity, QStringLiteral("3"));
         QCOMPARE(p->lines_grid()->item(0, sc_amount)->text(), QStringLiteral("37,500"));
         p->type_cell(0, sc_takhfif, QStringLiteral("%10"));

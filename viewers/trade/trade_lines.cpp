@@ -399,7 +399,7 @@ void edit_line(connection& conn, const line_edit_context& c, kit::field_row& lin
     line.insert(QStringLiteral("quantity"), format_value(fixed_text(quantity), QStringLiteral("#########.##")));
     switch (edited) {
     case line_cell::quantity:
-        if (c.locked_fee || cell(line, QStringLiteral("fee")) == 0) {
+        if (c.look_up_price && (c.locked_fee || cell(line, QStringLiteral("fee")) == 0)) {
             const decimal price = sale_unit_price(conn, c.company, c.header.agent, c.header.customer,
                                                   trimmed(line, "part"), cell_number(line.value(QStringLiteral("quantity"))),
                                                   c.header.date);

@@ -85,6 +85,7 @@ struct line_edit_context {
     short company = 0;
     sales_header header;
     bool locked_fee = false;
+    bool look_up_price = true;           // a purchase line takes its price as typed
     const item_facts* facts = nullptr;   // the cartons' factors; none: read when needed
 };
 enum class line_cell { quantity, carton, fee, amount, takhfif_s, takhfif, other };

@@ -22,7 +22,7 @@ const QStringList header_columns = {
     QStringLiteral("date_distribute"), QStringLiteral("date_pool"),     QStringLiteral("num_gomrok"),
     QStringLiteral("num_barnameh"),  QStringLiteral("by_pass"),         QStringLiteral("batel"),
     QStringLiteral("sanad_stock"),   QStringLiteral("hasab"),           QStringLiteral("no_sanad"),
-    QStringLiteral("final_final"),   QStringLiteral("request")};
+    QStringLiteral("final_final"),   QStringLiteral("request"),         QStringLiteral("request_stock")};
 
 const QStringList line_columns = {
     QStringLiteral("radif"),       QStringLiteral("part"),        QStringLiteral("quantity"),
@@ -220,6 +220,78 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
             person_name_of(rows.value(r, QStringLiteral("family")), rows.value(r, QStringLiteral("name")),
                            rows.value(r, QStringLiteral("laghab")));
     return out;
+}
+
+viewer_document customer_request_book(connection& conn, short company, qint64 serial)
+{
+    viewer_document out;
+    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("person"),
+                              QStringLiteral("person_sale"), QStringLiteral("attach"), QStringLiteral("tayid"),
+                              QStringLiteral("batel"), QStringLiteral("factor"), QStringLiteral("control_red"),
+                              QStringLiteral("control_green"), QStringLiteral("tasvihe1"), QStringLiteral("tasvihe2"),
+                              QStringLiteral("tasvihe3"), QStringLiteral("final")};
+    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),     QStringLiteral("quantity"),
+                               QStringLiteral("carton"), QStringLiteral("fee"),      QStringLiteral("amount"),
+                               QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("center"),
+                               QStringLiteral("projeh"), QStringLiteral("gharar"),   QStringLiteral("description")};
+    QStringList select;
+    for (const QString& c : head)
+        select << QStringLiteral("r.") + c;
+    for (const QString& c : lines)
+        select << QStringLiteral("l.") + c;
+    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
+           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
+           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person");
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM sale_request r "
+                       "JOIN sale_request_radif l ON l.company = r.company AND l.serial = r.serial "
+                       "JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
+                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale "
+                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+            .arg(select.join(QStringLiteral(", "))),
+        {company, serial});
+    if (rows.empty())
+        return out;
+    const QVariantList& first = rows.front();
+    int i = 0;
+    for (const QString& c : head)
+        out.header.insert(c, first.at(i++));
+    const int names = i + int(lines.size());
+    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
+    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
+    out.header.insert(QStringLiteral("person_sale_name"),
+                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
+    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = i;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(names));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+    out.serial = out.key = first.at(0).toLongLong();
+    return out;
+}
+
+void add_proforma_terms(connection& conn, short company, viewer_document& doc)
+{
+    const QStringList terms = {QStringLiteral("no_pish"),     QStringLiteral("date_pish"),  QStringLiteral("place_pish"),
+                               QStringLiteral("atabar_pish"), QStringLiteral("money_pish"), QStringLiteral("haml_pish")};
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("sale_pish_add"))
+                                          .select(terms)
+                                          .equal(QStringLiteral("serial"), doc.serial)
+                                          .equal(QStringLiteral("Company"), company)
+                                          .limit(1)
+                                          .rows();
+    for (const QString& t : terms)
+        doc.header.insert(t, rows.empty() ? (t == QLatin1String("haml_pish") ? QVariant(QStringLiteral("    /  /  "))
+                                                                             : QVariant(QString()))
+                                          : rows.value(0, t));
 }
 
 qint64 invoice_by_factor(connection& conn, short company, const QString& factor)

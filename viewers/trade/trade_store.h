@@ -49,6 +49,16 @@ std::vector<kit::field_row> additions_of(connection& conn, short company, int no
 // missing from the answer.
 std::map<QString, QString> person_names(connection& conn, short company, const QStringList& codes);
 
+// A customer's purchase request (`sale_request`) with its lines by `radif`:
+// a line whose item is no longer in the item master is left out (the
+// item's name joins the line); the customer's and agent's names joined in.
+viewer_document customer_request_book(connection& conn, short company, qint64 serial);
+
+// The pro-forma's supplementary terms (`sale_pish_add`) put into its
+// header: `no_pish`, `date_pish`, `place_pish`, `atabar_pish`, `money_pish`,
+// `haml_pish` (the empty date without a row).
+void add_proforma_terms(connection& conn, short company, viewer_document& doc);
+
 // The sales invoice (kind 1) of `company` carrying the final number
 // `factor` (trimmed): the lowest serial when several carry it; 0 when the
 // number is empty or no invoice carries it.
