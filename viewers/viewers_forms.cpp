@@ -3,6 +3,7 @@
 #include "viewers/frame/viewer_window.h"
 #include "viewers/ledger/voucher_viewer.h"
 #include "viewers/ledger/contract_picker.h"
+#include "viewers/trade/purchase_viewer.h"
 #include "viewers/trade/sale_viewer.h"
 #include "kit/opener.h"
 #include "kit/session.h"
@@ -17,6 +18,8 @@ void register_viewer_forms()
     add_viewer(trade::sale_return_viewer());
     add_viewer(trade::proforma_viewer());
     add_viewer(trade::customer_request_viewer());
+    add_viewer(trade::purchase_invoice_viewer());
+    add_viewer(trade::purchase_return_viewer());
     // The toolbar's contract button opens it modal and reads the number it hands back.
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();

@@ -15,7 +15,8 @@ inline QStringList trade_tables()
       << QStringLiteral("sale_add_menus") << QStringLiteral("sale_setup") << QStringLiteral("stock_setup")
       << QStringLiteral("stock_part") << QStringLiteral("file_person") << QStringLiteral("stock_stock")
       << QStringLiteral("sale_takhfif") << QStringLiteral("sale_price") << QStringLiteral("forosh_sanad_save")
-      << QStringLiteral("sale_pish_add") << QStringLiteral("sale_request") << QStringLiteral("sale_request_radif");
+      << QStringLiteral("sale_pish_add") << QStringLiteral("sale_request") << QStringLiteral("sale_request_radif")
+      << QStringLiteral("kharid_setup") << QStringLiteral("kharid_sanad_save");
     return t;
 }
 
@@ -92,6 +93,28 @@ public:
                      {QStringLiteral("part"), QString::fromLatin1(part)}, {QStringLiteral("quantity"), 1},
                      {QStringLiteral("amount"), amount}, {QStringLiteral("takhfif"), 100}, {QStringLiteral("takhfif_s"), 0}});
         referral_rows::refer(*conn, 1, 26, serial, item, sender, recipient);
+    }
+
+    // A purchase invoice (kind 2) or return (6, 8) `serial`, referred as
+    // `item`: a taxed and an exempt line (a return's stored negative), a
+    // tax addition of 9% and a deduction of 10%.
+    void seed_purchase(qint64 serial, int kind, qint64 item)
+    {
+        const int sign = kind == 2 ? 1 : -1;
+        trade_rows::document(*conn, 1, kind, serial, {{QStringLiteral("date"), QStringLiteral("1403/05/12")},
+                                                      {QStringLiteral("factor"), QStringLiteral("K-5")}});
+        trade_rows::line(*conn, 1, serial, 1, QStringLiteral("P1"), 6 * sign, 600 * sign, {{QStringLiteral("fee"), 100}});
+        trade_rows::line(*conn, 1, serial, 2, QStringLiteral("P2"), 4 * sign, 400 * sign, {{QStringLiteral("fee"), 100}});
+        if (count(QStringLiteral("SELECT COUNT(*) FROM sale_add_menus WHERE serial = 'V9'")) == 0) {
+            trade_rows::addition_definition(*conn, 1, QStringLiteral("V9"), QStringLiteral("ارزش افزوده"),
+                                            {{QStringLiteral("arzesh"), 1}, {QStringLiteral("no_add"), 1},
+                                             {QStringLiteral("percent_add"), 9}});
+            trade_rows::addition_definition(*conn, 1, QStringLiteral("D1"), QStringLiteral("كسورات"),
+                                            {{QStringLiteral("no_add"), 0}, {QStringLiteral("percent_add"), 10}});
+        }
+        trade_rows::chosen_addition(*conn, 1, kind, serial, QStringLiteral("V9"), 0);
+        trade_rows::chosen_addition(*conn, 1, kind, serial, QStringLiteral("D1"), 0);
+        referral_rows::refer(*conn, 1, kind == 2 ? 21 : 22, serial, item, sender, recipient);
     }
 
     // A sales return of kind `kind` (5 or 7): its lines stored negative.

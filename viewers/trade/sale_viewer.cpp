@@ -6,85 +6,12 @@
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_rules.h"
 #include "viewers/frame/viewer_window.h"
+#include "viewers/trade/layout_helpers.h"
 #include "viewers/trade/trade_store.h"
 
 namespace kavon::viewers::trade {
 
 namespace {
-
-const QString blank_date = QStringLiteral("    /  /  ");
-
-// Twips as the sales program gives widths, at 15 to a pixel.
-constexpr int twips(int t) { return t / 15; }
-
-QString number_or_empty(const QVariant& v)
-{
-    const QString t = v.toString().trimmed();
-    return cell_number(t).is_zero() ? QString() : t;
-}
-
-// The sign of a stored number turned, as the return shows its lines.
-QString negated(const QVariant& v)
-{
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || cell_number(t).is_zero())
-        return t;
-    return t.startsWith(u'-') ? t.mid(1) : u'-' + t;
-}
-
-QString text_of(const kit::field_row& h, const char* column)
-{
-    return h.value(QString::fromLatin1(column)).toString().trimmed();
-}
-
-bool on(const store::declared_row& row, const char* column)
-{
-    return row.value(QString::fromLatin1(column)).toInt() != 0;
-}
-
-QString setting(const store::declared_row& row, const char* column)
-{
-    return row.text(QString::fromLatin1(column)).trimmed();
-}
-
-void hide_unless(trade_display& d, const store::declared_row& row, const char* column, const QStringList& fields)
-{
-    if (!on(row, column))
-        d.hidden << fields;
-}
-
-// The header common to the sales documents.
-void fill_parties(const kit::field_row& h, std::map<QString, QString>& b)
-{
-    b[QStringLiteral("mserial")] = text_of(h, "serial");
-    b[QStringLiteral("MDATE")] = h.value(QStringLiteral("date")).toString();
-    b[QStringLiteral("mperson")] = text_of(h, "person_name");
-    b[QStringLiteral("mperson_code")] = text_of(h, "person");
-    b[QStringLiteral("mno_person")] = text_of(h, "no_person");
-    b[QStringLiteral("mperson_sale")] = text_of(h, "person_sale_name");
-    b[QStringLiteral("mperson_code_sale")] = text_of(h, "person_sale");
-    b[QStringLiteral("mno_person_sale")] = text_of(h, "no_person_sale");
-    b[QStringLiteral("mstock")] = text_of(h, "stock_name");
-    b[QStringLiteral("mstock_code")] = text_of(h, "stock");
-    b[QStringLiteral("mcenter")] = text_of(h, "center_name");
-    b[QStringLiteral("mcenter_code")] = text_of(h, "center_sale");
-    for (const char* p : {"person_sale2", "person_sale3", "person_sale4", "person_atabar", "person_sale_atabar"})
-        b[QStringLiteral("m") + QString::fromLatin1(p)] = text_of(h, (QByteArray(p) + "_name").constData());
-}
-
-void empty_header(std::map<QString, QString>& b)
-{
-    b[QStringLiteral("mserial")] = QStringLiteral("0");
-    b[QStringLiteral("MDATE")] = blank_date;
-    for (const char* zero : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale"})
-        b[QString::fromLatin1(zero)] = QStringLiteral("0");
-}
-
-void common_ticks(const kit::field_row& h, std::map<QString, bool>& t)
-{
-    for (const char* c : {"tayid", "control_green", "control_red", "batel"})
-        t[QStringLiteral("m") + QString::fromLatin1(c)] = h.value(QString::fromLatin1(c)).toInt() == 1;
-}
 
 const std::vector<grid_column>& invoice_columns()
 {
@@ -222,13 +149,7 @@ trade_layout sales_layout(bool invoice)
         }
         d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
         d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
-        hide_unless(d, sale, "dish", {QStringLiteral("dish"), QStringLiteral("dish_serial")});
-        hide_unless(d, sale, "expire_date", {QStringLiteral("expire_date"), QStringLiteral("tolid_date"), QStringLiteral("lot_number")});
-        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
-        hide_unless(d, sale, "center", {QStringLiteral("center")});
-        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
-        hide_unless(d, sale, "kavon", {QStringLiteral("kavon"), QStringLiteral("no_kavon")});
-        hide_unless(d, sale, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
+        hide_optional_columns(d, sale);
         d.hidden << working_columns;
         return d;
     };
@@ -465,32 +386,16 @@ viewer_document sales_document(connection& conn, short company, qint64 serial, c
     return doc;
 }
 
-viewer_descriptor trade_descriptor(sales_variant variant)
-{
-    viewer_descriptor d;
-    d.key_name = QStringLiteral("serial");
-    d.settings = {QStringLiteral("sale_setup")};
-    d.history_store = QStringLiteral("forosh_sanad_save");
-    d.paged = false;
-    d.parts = [variant](viewer_window& window, QVBoxLayout* area) {
-        area->addWidget(new trade_panel(window, layout_of(variant)), 3);
-    };
-    d.show = [](viewer_window& window) {
-        if (trade_panel* p = trade_panel_of(window))
-            p->show_document();
-    };
-    return d;
-}
-
 viewer_descriptor sales_descriptor(sales_variant variant)
 {
     const bool invoice = variant == sales_variant::invoice;
-    viewer_descriptor d = trade_descriptor(variant);
+    viewer_descriptor d = trade_descriptor(layout_of(variant));
     d.form = invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view");
     d.caption = invoice ? sale_texts::invoice_caption : sale_texts::return_caption;
     d.kind = invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return");
     d.load = invoice ? sales_invoice : sales_return;
-    d.settings << QStringLiteral("stock_setup");
+    d.settings = {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")};
+    d.history_store = QStringLiteral("forosh_sanad_save");
     d.missing_message = true;
     d.layout_files = {d.form + QStringLiteral(".grd")};
     const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
@@ -545,10 +450,12 @@ viewer_descriptor sale_return_viewer()
 
 viewer_descriptor proforma_viewer()
 {
-    viewer_descriptor d = trade_descriptor(sales_variant::proforma);
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma));
     d.form = QStringLiteral("sale_sanad_pish_view");
     d.caption = sale_texts::proforma_caption;
     d.kind = QStringLiteral("proforma_invoice");
+    d.settings = {QStringLiteral("sale_setup")};
+    d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = proforma;
     d.missing_message = true;
     d.layout_files = {QStringLiteral("sale_sanad_pish_view.grd")};
@@ -570,10 +477,12 @@ viewer_descriptor proforma_viewer()
 
 viewer_descriptor customer_request_viewer()
 {
-    viewer_descriptor d = trade_descriptor(sales_variant::customer_request);
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request));
     d.form = QStringLiteral("sale_request_view");
     d.caption = sale_texts::request_caption;
     d.kind = QStringLiteral("customer_request");
+    d.settings = {QStringLiteral("sale_setup")};
+    d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = customer_request;
     d.layout_files = {QStringLiteral("sale_request_view.grd")};
     d.links = {{QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("factor"),

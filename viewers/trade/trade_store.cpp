@@ -32,7 +32,7 @@ const QStringList line_columns = {
     QStringLiteral("lot_number"),  QStringLiteral("dollar"),      QStringLiteral("no_dollar"),
     QStringLiteral("dollar_convert"), QStringLiteral("gharar"),   QStringLiteral("kavon"),
     QStringLiteral("no_kavon"),    QStringLiteral("dish"),        QStringLiteral("dish_serial"),
-    QStringLiteral("description"), QStringLiteral("amtiyaz")};
+    QStringLiteral("description"), QStringLiteral("amtiyaz"),     QStringLiteral("request_number")};
 
 // The numeric columns, read as exact decimal text.
 const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
