@@ -112,6 +112,7 @@ struct request_approval {
     QStringList line_columns;      // the columns the lines write besides the code
     QStringList amounts;           // of those, the amounts: two decimals, rounded by `round`
     rounding round = rounding::half_away_from_zero;
+    bool server_date = false;      // the approval's date read from the server (else the login date)
     bool history_on_rejection = false;   // the document history on a rejection too
     int history_kind = 0;          // the document history (log_document_action); 0: none
     QString history_action = QStringLiteral("ثبت");

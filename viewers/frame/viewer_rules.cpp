@@ -8,6 +8,7 @@
 #include "database/store/store_texts.h"
 #include "documents/cartable/cartable_lists.h"
 #include "services/data/document_history.h"
+#include "services/data/persian_date.h"
 #include "services/login_state.h"
 
 #include <QRegularExpression>
@@ -121,10 +122,11 @@ void write_approval(connection& conn, const request_approval& a, const documents
                     const approval_context& c)
 {
     if (c.approved) {
+        const QString today = a.server_date ? server_date_time(conn).left(10) : actor.today;
         conn.exec(QStringLiteral("UPDATE %1 SET attach_ok = ?, tayid = 1, tayid_date = ?, person_ok = '', "
                                  "name_person_ok = ? WHERE company = ? AND serial = ?")
                       .arg(a.table),
-                  {c.answer, actor.today, actor.user_name.trimmed(), actor.company, c.key});
+                  {c.answer, today, actor.user_name.trimmed(), actor.company, c.key});
         // Every line of the viewer counts; a line without its code is left out.
         std::vector<QVariantList> rows;
         const std::vector<kit::field_row>& lines = c.lines ? *c.lines : c.document->lines;

@@ -242,7 +242,7 @@ bool viewer_window::store_answer()
         return false;
     if (msg_yesno(viewer_texts::answer_question, this) != 1)
         return false;
-    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText());
+    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText(), shown_lines_);
     if (!out.message.isEmpty())
         msg_box(out.message, this);
     if (out.failure)

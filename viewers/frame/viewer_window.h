@@ -75,6 +75,9 @@ public:
 
     // The viewer's lines grid, whose columns follow the first layout file.
     void set_lines_grid(QTableView* grid) { lines_grid_ = grid; }
+    // The lines as the viewer shows them, which a request approver's answer
+    // writes (none: the document's as read).
+    void set_shown_lines(const std::vector<kit::field_row>* lines) { shown_lines_ = lines; }
     // The line a link reads besides the header (-1: the header alone).
     void set_current_line(int line) { current_line_ = line; }
     int current_line() const { return current_line_; }
@@ -116,6 +119,7 @@ private:
     bool activated_ = false;
     QTableView* lines_grid_ = nullptr;
     int current_line_ = -1;
+    const std::vector<kit::field_row>* shown_lines_ = nullptr;
     QString open_message_;
     bool layouts_applied_ = false;
 };
