@@ -20,6 +20,7 @@ void register_viewer_forms()
     add_viewer(trade::customer_request_viewer());
     add_viewer(trade::purchase_invoice_viewer());
     add_viewer(trade::purchase_return_viewer());
+    add_viewer(trade::purchase_request_viewer());
     // The toolbar's contract button opens it modal and reads the number it hands back.
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();

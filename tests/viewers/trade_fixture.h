@@ -16,7 +16,8 @@ inline QStringList trade_tables()
       << QStringLiteral("stock_part") << QStringLiteral("file_person") << QStringLiteral("stock_stock")
       << QStringLiteral("sale_takhfif") << QStringLiteral("sale_price") << QStringLiteral("forosh_sanad_save")
       << QStringLiteral("sale_pish_add") << QStringLiteral("sale_request") << QStringLiteral("sale_request_radif")
-      << QStringLiteral("kharid_setup") << QStringLiteral("kharid_sanad_save");
+      << QStringLiteral("kharid_setup") << QStringLiteral("kharid_sanad_save") << QStringLiteral("kharid_request")
+      << QStringLiteral("kharid_request_radif") << QStringLiteral("kharid_carbar_control");
     return t;
 }
 
@@ -115,6 +116,29 @@ public:
         trade_rows::chosen_addition(*conn, 1, kind, serial, QStringLiteral("V9"), 0);
         trade_rows::chosen_addition(*conn, 1, kind, serial, QStringLiteral("D1"), 0);
         referral_rows::refer(*conn, 1, kind == 2 ? 21 : 22, serial, item, sender, recipient);
+    }
+
+    // Purchase request 300, referred as item 13: lines stored out of order,
+    // the second without an item, the first with a dish the viewer never shows.
+    void seed_purchase_request(qint64 serial = 300, qint64 item = 13)
+    {
+        put_row(*conn, QStringLiteral("kharid_request"), {{QStringLiteral("serial"), serial}, {QStringLiteral("company"), 1},
+                                                          {QStringLiteral("date"), QStringLiteral("1403/05/07")},
+                                                          {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")},
+                                                          {QStringLiteral("name_person"), QStringLiteral("رضا")},
+                                                          {QStringLiteral("vahead"), QStringLiteral("تداركات")}});
+        const auto line = [&](int radif, const char* part, const QString& quantity, const row_values& more) {
+            row_values v{{QStringLiteral("serial"), serial}, {QStringLiteral("company"), 1}, {QStringLiteral("radif"), radif},
+                         {QStringLiteral("part"), QString::fromLatin1(part)}, {QStringLiteral("quantity"), quantity},
+                         {QStringLiteral("quantity_ok"), 0}};
+            for (const auto& m : more)
+                v.push_back(m);
+            put_row(*conn, QStringLiteral("kharid_request_radif"), v);
+        };
+        line(3, "P2", QStringLiteral("4"), {{QStringLiteral("description"), QStringLiteral("سوم")}});
+        line(1, "P1", QStringLiteral("2"), {{QStringLiteral("dish"), QStringLiteral("D1")}, {QStringLiteral("dish_serial"), QStringLiteral("S9")}});
+        line(2, "", QStringLiteral("10.5"), {});
+        referral_rows::refer(*conn, 1, 23, serial, item, sender, recipient);
     }
 
     // A sales return of kind `kind` (5 or 7): its lines stored negative.

@@ -182,7 +182,70 @@ viewer_descriptor purchase_descriptor(const purchase_variant& v)
     return d;
 }
 
+trade_layout request_layout()
+{
+    trade_layout l;
+    l.recalc = recalc_kind::quantities;
+    l.columns = {{"part", "كد كالا"},        {"part_name", "نام كالا"},
+                 {"quantity", "تعداد درخواست", "###,###.##"},
+                 {"quantity_ok", "تعداد تاييد شده", "###,###.##", true},
+                 {"center", "مرکز"},         {"projeh", "پروژه"},
+                 {"gharar", "قرارداد"},      {"description", "توضيحات"}};
+    l.editable = {QStringLiteral("quantity_ok")};
+    l.header = {{"mserial", "شماره", "Label1"},
+                {"MDATE", "تاريخ", "Label6"},
+                {"mname_person", "شخص درخواست كننده", "Label3"},
+                {"Mvahead", "واحد درخواست كننده", "Label4"},
+                {"mname_person_ok", "تاييد کننده", "Label10"},
+                {"mtayid_date", "تاريخ تاييد", "Label2"}};
+    l.hidden_boxes = {QStringLiteral("mperson")};
+    l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
+    l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
+    l.pages.push_back({QStringLiteral("درخواست كننده"), {}, {}, {}, true, false});
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
+        if (!doc.found) {
+            b[QStringLiteral("mserial")] = QStringLiteral("0");
+            b[QStringLiteral("MDATE")] = blank_date;
+            return;
+        }
+        const kit::field_row& h = doc.header;
+        b[QStringLiteral("mserial")] = text_of(h, "serial");
+        b[QStringLiteral("MDATE")] = h.value(QStringLiteral("date")).toString();
+        b[QStringLiteral("mperson")] = text_of(h, "person");
+        b[QStringLiteral("mname_person")] = text_of(h, "name_person");
+        b[QStringLiteral("mname_person_ok")] = text_of(h, "name_person_ok");
+        b[QStringLiteral("mtayid_date")] = h.value(QStringLiteral("tayid_date")).toString();
+        b[QStringLiteral("Mvahead")] = h.value(QStringLiteral("vahead")).toString();
+        t[QStringLiteral("mtayid")] = h.value(QStringLiteral("tayid")).toInt() == 1;
+        t[QStringLiteral("mbatel")] = h.value(QStringLiteral("batel")).toInt() == 1;
+    };
+    return l;
+}
+
 } // namespace
+
+viewer_descriptor purchase_request_viewer()
+{
+    static const trade_layout layout = request_layout();
+    viewer_descriptor d = trade_descriptor(layout);
+    d.form = QStringLiteral("kharid_request_view");
+    d.caption = purchase_texts::request_caption;
+    d.kind = QStringLiteral("purchase_request");
+    d.load = kharid_request_book;
+    d.layout_files = {QStringLiteral("kharid_request_view.grd")};
+    d.role = viewer_role::request_approver;
+    request_approval a;
+    a.table = QStringLiteral("kharid_request");
+    a.lines_table = QStringLiteral("kharid_request_radif");
+    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
+                      QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
+    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+    a.round = rounding::half_to_even;
+    a.server_date = true;
+    a.family_log = QStringLiteral("kharid_carbar_control");
+    d.approval = a;
+    return d;
+}
 
 viewer_document purchase_invoice(connection& conn, short company, qint64 serial)
 {

@@ -337,6 +337,19 @@ trade_totals purchase_recalc(const item_facts& facts, std::vector<kit::field_row
     return out;
 }
 
+trade_totals quantity_totals(const std::vector<kit::field_row>& lines)
+{
+    trade_totals out;
+    fixed asked = 0, approved = 0;
+    for (const kit::field_row& l : lines) {
+        asked += cell(l, QStringLiteral("quantity"));
+        approved += cell(l, QStringLiteral("quantity_ok"));
+    }
+    out.quantity = format_value(fixed_text(asked), quantities);
+    out.approved = format_value(fixed_text(approved), quantities);
+    return out;
+}
+
 QString discount_cell(const QString& typed, qint64 amount)
 {
     QString t = typed.trimmed();

@@ -42,6 +42,7 @@ struct trade_totals {
     QString takhfif_s;      // the customer request's company discounts
     QString sayer;          // the additions and deductions
     QString tax;            // a purchase's tax additions
+    QString approved;       // a request's approved quantities
     QString final_amount;
     bool sayer_red = true;
     bool final_red = true;
@@ -77,6 +78,10 @@ trade_totals purchase_recalc(const item_facts& facts, std::vector<kit::field_row
                              std::vector<kit::field_row>& additions, const std::map<QString, int>& definitions);
 // The `arzesh` of every addition definition of `company`, by trimmed code.
 std::map<QString, int> read_addition_definitions(connection& conn, short company);
+
+// A request's totals: the requested (`quantity`) and the approved
+// (`quantity_ok`) quantities, each "###,##0.0#".
+trade_totals quantity_totals(const std::vector<kit::field_row>& lines);
 
 // What an edited cell does to its line, in the viewers that let typing
 // recompute a line. `locked_fee`: the unit price column takes no typing and

@@ -35,7 +35,9 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         const QString field = QString::fromLatin1(layout_.columns[size_t(index.column())].field);
-        editor->setProperty("trade_cell", int(cell_of_field(field)));
+        // An approved quantity takes the keys of a quantity.
+        editor->setProperty("trade_cell", int(field == QLatin1String("quantity_ok") ? line_cell::quantity
+                                                                                    : cell_of_field(field)));
         editor->installEventFilter(const_cast<key_filter_delegate*>(this));
         return editor;
     }
@@ -129,6 +131,7 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { window_.set_current_line(row); });
     window_.set_lines_grid(grid_);
+    window_.set_shown_lines(&lines_);
 
     auto* totals = new QHBoxLayout;
     for (const auto& [name, caption] : layout_.totals) {
@@ -368,6 +371,7 @@ void trade_panel::show_totals()
             l->setStyleSheet(*red ? QStringLiteral("color: rgb(255, 0, 0)") : QStringLiteral("color: rgb(0, 0, 255)"));
     };
     set("sum_quantity", totals_.quantity);
+    set("sum_quantity_ok", totals_.approved);
     set("sum_amount", totals_.amount);
     set("sum_takhfif", totals_.takhfif);
     set("sum_takhfif_s", totals_.takhfif_s);
@@ -391,7 +395,9 @@ sales_header trade_panel::header_of() const
 void trade_panel::recalculate()
 {
     try {
-        if (layout_.recalc == recalc_kind::purchase)
+        if (layout_.recalc == recalc_kind::quantities)
+            totals_ = quantity_totals(lines_);
+        else if (layout_.recalc == recalc_kind::purchase)
             totals_ = purchase_recalc(facts_, lines_, additions_rows_, definitions_);
         else
             totals_ = sales_recalc(window_.rules().conn(), window_.rules().actor().company, layout_.variant, header_of(),
@@ -411,6 +417,12 @@ void trade_panel::type_cell(int row, int column, const QString& text)
     kit::field_row& line = lines_[size_t(row)];
     const QString field = QString::fromLatin1(layout_.columns[size_t(column)].field);
     line.insert(field, text);
+    if (layout_.recalc == recalc_kind::quantities) {
+        // An approved quantity is kept as typed; the totals follow.
+        totals_ = quantity_totals(lines_);
+        show_totals();
+        return;
+    }
     line_edit_context c;
     c.company = window_.rules().actor().company;
     c.header = header_of();

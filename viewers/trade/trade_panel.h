@@ -63,7 +63,9 @@ struct trade_display {
     std::map<QString, QString> column_captions;
 };
 
-enum class recalc_kind { sales, purchase };
+// How the panel works its totals out: the sales or purchase recalculation,
+// or the request's two quantity totals (requested, approved).
+enum class recalc_kind { sales, purchase, quantities };
 
 struct trade_layout {
     sales_variant variant = sales_variant::invoice;

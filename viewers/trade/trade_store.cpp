@@ -278,6 +278,49 @@ viewer_document customer_request_book(connection& conn, short company, qint64 se
     return out;
 }
 
+viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
+{
+    viewer_document out;
+    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("attach"),
+                              QStringLiteral("person"), QStringLiteral("name_person"), QStringLiteral("name_person_ok"),
+                              QStringLiteral("tayid"), QStringLiteral("tayid_date"), QStringLiteral("batel"),
+                              QStringLiteral("vahead")};
+    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),   QStringLiteral("quantity"),
+                               QStringLiteral("quantity_ok"), QStringLiteral("center"), QStringLiteral("projeh"),
+                               QStringLiteral("gharar"), QStringLiteral("description")};
+    QStringList select;
+    for (const QString& c : head)
+        select << QStringLiteral("r.") + c;
+    for (const QString& c : lines)
+        select << QStringLiteral("l.") + c;
+    select << QStringLiteral("p.name");
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM kharid_request r "
+                       "JOIN kharid_request_radif l ON l.company = r.company AND l.serial = r.serial "
+                       "LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+            .arg(select.join(QStringLiteral(", "))),
+        {company, serial});
+    if (rows.empty())
+        return out;
+    int i = 0;
+    for (const QString& c : head)
+        out.header.insert(c, rows.front().at(i++));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = i;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, c.startsWith(QLatin1String("quantity")) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(j));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+    out.serial = out.key = serial;
+    return out;
+}
+
 void add_proforma_terms(connection& conn, short company, viewer_document& doc)
 {
     const QStringList terms = {QStringLiteral("no_pish"),     QStringLiteral("date_pish"),  QStringLiteral("place_pish"),

@@ -54,6 +54,10 @@ std::map<QString, QString> person_names(connection& conn, short company, const Q
 // item's name joins the line); the customer's and agent's names joined in.
 viewer_document customer_request_book(connection& conn, short company, qint64 serial);
 
+// A purchase request (`kharid_request`) with its lines by `radif`, each
+// with its item's name (left join); no lines: not found.
+viewer_document kharid_request_book(connection& conn, short company, qint64 serial);
+
 // The pro-forma's supplementary terms (`sale_pish_add`) put into its
 // header: `no_pish`, `date_pish`, `place_pish`, `atabar_pish`, `money_pish`,
 // `haml_pish` (the empty date without a row).
