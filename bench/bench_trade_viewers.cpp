@@ -4,8 +4,9 @@
 // history, opened from its item. The goals of its figures: the invoice
 // opens (settings rows, document, seen row, histories, recalculation) in
 // < 100 ms; its recalculation runs in < 20 ms; an answer is stored in
-// < 50 ms; the invoice is found by its final number in < 20 ms; the
-// process with the viewer open holds < 150 MB.
+// < 50 ms; a 50-line purchase request is approved in < 50 ms; the invoice
+// is found by its final number in < 20 ms; the process with the viewer
+// open holds < 150 MB.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_trade_viewers                      (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_trade_viewers
@@ -18,6 +19,7 @@
 #include "tests/support/fixture_rows.h"
 #include "tests/viewers/trade_fixture.h"
 #include "viewers/frame/viewer_window.h"
+#include "viewers/trade/purchase_viewer.h"
 #include "viewers/trade/sale_viewer.h"
 #include "viewers/trade/trade_store.h"
 
@@ -91,6 +93,23 @@ void add_invoice(connection& conn, qint64 big)
     tx.commit();
 }
 
+// A purchase request of 50 lines referred once per round.
+void add_request(connection& conn, qint64 serial)
+{
+    transaction tx(conn);
+    test::put_row(conn, QStringLiteral("kharid_request"), {{QStringLiteral("serial"), serial}, {QStringLiteral("company"), 1},
+                                                           {QStringLiteral("date"), QStringLiteral("1403/05/07")},
+                                                           {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")}});
+    for (int r = 1; r <= big_lines; ++r)
+        test::put_row(conn, QStringLiteral("kharid_request_radif"),
+                      {{QStringLiteral("serial"), serial}, {QStringLiteral("company"), 1}, {QStringLiteral("radif"), r},
+                       {QStringLiteral("part"), QStringLiteral("P%1").arg(r % 100)}, {QStringLiteral("quantity"), r},
+                       {QStringLiteral("quantity_ok"), 0}});
+    for (int n = 0; n < rounds; ++n)
+        test::referral_rows::refer(conn, 1, 23, serial, items + 100 + n, test::sender, test::recipient);
+    tx.commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +143,17 @@ int main(int argc, char** argv)
             if (!rules.answer(true, false, QStringLiteral("سند تاييد شد")).written)
                 throw std::runtime_error("an answer was not stored");
         });
+        add_request(*conn, 5000);
+        const viewer_descriptor request = trade::purchase_request_viewer();
+        const double approval = median_ms(rounds, [&](int round) {
+            viewer_rules rules(request, *conn, test::viewer_actor(), true);
+            rules.open(test::captured(0, items + 100 + round, 5000, 23), 5000);
+            std::vector<kit::field_row> lines = rules.document().lines;
+            for (kit::field_row& l : lines)
+                l.insert(QStringLiteral("quantity_ok"), QString::number(round + 1));
+            if (!rules.answer(true, false, QStringLiteral("سند تاييد شد"), &lines).written)
+                throw std::runtime_error("an approval was not stored");
+        });
         qint64 found = 0;
         const double by_number = median_ms(rounds, [&](int) { found = trade::invoice_by_factor(*conn, 1, QStringLiteral(" BIG-1 ")); });
 
@@ -133,6 +163,7 @@ int main(int argc, char** argv)
                       open < 100 && shown == big_lines);
         engine_figure("recalculate the 50-line invoice", recalc, "ms", "<", 20, recalc < 20);
         engine_figure("answer a sales invoice item", answer, "ms", "<", 50, answer < 50);
+        engine_figure("approve a 50-line purchase request", approval, "ms", "<", 50, approval < 50);
         engine_figure("find a sales invoice by its final number", by_number, "ms", "<", 20, by_number < 20 && found == big);
         engine_figure("memory with the sales-invoice viewer open", memory, "MB", "<", 150, memory > 0 && memory < 150);
     });
