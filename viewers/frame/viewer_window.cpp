@@ -337,7 +337,9 @@ bool viewer_window::event(QEvent* event)
 {
     if (event->type() == QEvent::Show)
         documents::keep_on_screen(*this);
-    if (event->type() == QEvent::WindowActivate)
+    // Activated once on the screen: a child window in the main window's
+    // area is shown active without an activation of its own.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         activated_ = true;
     return QWidget::event(event);
 }

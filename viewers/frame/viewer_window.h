@@ -70,7 +70,7 @@ public:
     QPushButton* link_button(const QString& name) const;
     // A flag's box (the viewer places it; unplaced boxes go below its part).
     QCheckBox* flag_box(const QString& name) const;
-    // The window was activated once: the flags correct from then on.
+    // The window was activated or shown once: the flags correct from then on.
     bool activated() const { return activated_; }
 
     // The viewer's lines grid, whose columns follow the first layout file.
