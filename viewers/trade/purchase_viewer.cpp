@@ -186,6 +186,7 @@ trade_layout request_layout()
 {
     trade_layout l;
     l.recalc = recalc_kind::quantities;
+    l.final_mark = false;
     l.columns = {{"part", "كد كالا"},        {"part_name", "نام كالا"},
                  {"quantity", "تعداد درخواست", "###,###.##"},
                  {"quantity_ok", "تعداد تاييد شده", "###,###.##", true},

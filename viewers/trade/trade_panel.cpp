@@ -110,6 +110,7 @@ trade_panel::trade_panel(viewer_window& window, const trade_layout& layout)
     final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
     final_->setCheckable(true);
     final_->setAttribute(Qt::WA_TransparentForMouseEvents);   // shows whether the document is final
+    final_->setVisible(layout_.final_mark);
     marks->addWidget(final_);
     marks->addStretch(1);
     column->addLayout(marks);

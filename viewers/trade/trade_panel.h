@@ -74,6 +74,7 @@ struct trade_layout {
     std::vector<header_box> header;
     QStringList hidden_boxes;                  // held, not shown (codes)
     std::vector<std::pair<const char*, const char*>> marks;   // ticks shown beside the header
+    bool final_mark = true;                    // the button that shows whether the document is final
     std::vector<panel_page> pages;
     std::vector<std::pair<const char*, const char*>> totals;  // label name, caption
     QStringList editable;                      // fields that take typing (unless locked)
