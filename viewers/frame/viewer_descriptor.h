@@ -89,6 +89,15 @@ struct viewer_flag {
     QVariantList kinds;       // the values of `no_sanad` the row may have; empty: any
 };
 
+// A further tab of scanned pages of the shown document under a page kind
+// of its own (the requests behind a purchase invoice ...), read when the
+// tab first shows for the document.
+struct viewer_page_tab {
+    QString caption;
+    QString code;             // the pages' `no_sanad`
+    bool paged = true;        // with next and previous
+};
+
 enum class viewer_role {
     answering,          // approves or rejects the item with a reply
     request_approver,   // the same, and writes the approval of the request
@@ -139,6 +148,8 @@ struct viewer_descriptor {
     bool missing_message = false;   // " شماره سند " + key + " وجود ندارد " when the document is missing
     bool pictures = true;       // the pictures tab (the kind's pictures code)
     bool paged = true;          // with next and previous
+    QString pages_caption;      // the pictures tab's caption; empty: the frame's own
+    std::vector<viewer_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
     QString history_store;      // the change-history store (the kind's code in it); empty: none
     std::vector<viewer_link> links;
     std::vector<viewer_flag> flags;

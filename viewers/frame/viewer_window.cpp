@@ -150,7 +150,7 @@ void viewer_window::build()
     if (decl_.pictures) {
         pages_ = documents::reading_pages(QStringLiteral("ImgEdit1"));
         pages_->set_paging_shown(decl_.paged);
-        pages_tab_ = tabs_->addTab(pages_, pages_tab);
+        pages_tab_ = tabs_->addTab(pages_, decl_.pages_caption.isEmpty() ? pages_tab : decl_.pages_caption);
         // Read when the tab first shows for the document.
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
             if (index != pages_tab_ || pages_loaded_ == document().serial)
@@ -159,6 +159,25 @@ void viewer_window::build()
             documents::show_pages_of(*pages_, *conn_, rules_->actor(), rules_->kind(), document().serial);
         });
     }
+    for (size_t i = 0; i < decl_.page_tabs.size(); ++i) {
+        const viewer_page_tab& t = decl_.page_tabs[i];
+        more_pages m;
+        m.panel = documents::reading_pages(QStringLiteral("ImgEdit%1").arg(i + 2));
+        m.panel->set_paging_shown(t.paged);
+        m.tab = tabs_->addTab(m.panel, t.caption);
+        page_tabs_.push_back(m);
+    }
+    if (!page_tabs_.empty())
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+            for (size_t i = 0; i < page_tabs_.size(); ++i) {
+                more_pages& m = page_tabs_[i];
+                if (index != m.tab || m.loaded == document().serial)
+                    continue;
+                m.loaded = document().serial;
+                documents::show_pages_of(*m.panel, *conn_, rules_->actor(), rules_->kind(), document().serial,
+                                         decl_.page_tabs[i].code);
+            }
+        });
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     resize(960, 640);
@@ -174,6 +193,8 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
     }
     tabs_->setCurrentIndex(0);
     pages_loaded_ = -1;
+    for (more_pages& m : page_tabs_)
+        m.loaded = -1;
     // The layout file first: the columns the settings and the document
     // decide are shown or hidden over it.
     if (!layouts_applied_ && !decl_.layout_files.isEmpty()) {
@@ -260,6 +281,11 @@ QPushButton* viewer_window::link_button(const QString& name) const
         if (n == name)
             return b;
     return nullptr;
+}
+
+kit::page_set_panel* viewer_window::page_tab(int index) const
+{
+    return index >= 0 && index < int(page_tabs_.size()) ? page_tabs_[size_t(index)].panel : nullptr;
 }
 
 QCheckBox* viewer_window::flag_box(const QString& name) const

@@ -65,6 +65,8 @@ public:
     QCheckBox* not_ok_box() const { return not_ok_; }
     QPushButton* save_button() const { return save_; }
     kit::page_set_panel* pages() const { return pages_; }
+    // The further page tabs' panels, in the descriptor's order.
+    kit::page_set_panel* page_tab(int index) const;
     QTableWidget* history() const { return history_; }
     documents::referral_lines_grid* referrals() const { return referrals_; }
     QPushButton* link_button(const QString& name) const;
@@ -111,6 +113,12 @@ private:
     kit::page_set_panel* pages_ = nullptr;
     int pages_tab_ = -1;
     qint64 pages_loaded_ = -1;   // the serial whose pages were read last
+    struct more_pages {
+        kit::page_set_panel* panel = nullptr;
+        int tab = -1;
+        qint64 loaded = -1;
+    };
+    std::vector<more_pages> page_tabs_;
     QTableWidget* history_ = nullptr;
     QWidget* referrals_page_ = nullptr;
     documents::referral_lines_grid* referrals_ = nullptr;
