@@ -4,6 +4,9 @@
 // "علي" to "مهدي" as cartable item 5: three lines (one of negative
 // quantity, which the invoice never shows), serial entries on its line 5,
 // an addition, a customer and an agent.
+#include <QBuffer>
+#include <QImage>
+
 #include "tests/viewers/viewer_fixture.h"
 
 namespace kavon::test {
@@ -139,6 +142,20 @@ public:
         line(1, "P1", QStringLiteral("2"), {{QStringLiteral("dish"), QStringLiteral("D1")}, {QStringLiteral("dish_serial"), QStringLiteral("S9")}});
         line(2, "", QStringLiteral("10.5"), {});
         referral_rows::refer(*conn, 1, 23, serial, item, sender, recipient);
+    }
+
+    // A scanned page of kind `code` of document `serial`.
+    void page(const QString& code, qint64 serial, int radif, int shade = 200)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(shade, shade, shade));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        put_row(*conn, QStringLiteral("pictures"), {{QStringLiteral("company"), 1}, {QStringLiteral("sanad"), serial},
+                                                    {QStringLiteral("no_sanad"), code.toInt()}, {QStringLiteral("radif"), radif},
+                                                    {QStringLiteral("picture"), bytes}});
     }
 
     // A sales return of kind `kind` (5 or 7): its lines stored negative.

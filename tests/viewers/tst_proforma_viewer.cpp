@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "documents/cartable/cartable_opener.h"
+#include "kit/attach/page_set_panel.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/trade_fixture.h"
 #include "viewers/frame/viewer_window.h"
@@ -193,6 +195,30 @@ private slots:
         const link_result out = w->rules().follow(link(proforma_, qPrintable(button)), w->document().header);
         QTEST(out.message, "message");
         QTEST(out.form, "form");
+    }
+
+    // The request's pages on a tab of their own, paged: 1, then 2, then 4.
+    void request_pages()
+    {
+        for (int r : {4, 1, 2})
+            g_.page(QStringLiteral("27"), 140, r);
+        g_.page(QStringLiteral("18"), 140, 1);
+        auto w = open(proforma_, std::nullopt, 140);
+        QCOMPARE(w->tabs()->tabText(1), QStringLiteral("تصوير پيش فاکتور"));
+        QCOMPARE(w->tabs()->tabText(2), QStringLiteral("تصوير درخواست "));
+        kit::page_set_panel* pages = w->page_tab(0);
+        QCOMPARE(pages->page_count(), 0);   // not read before its tab shows
+        w->tabs()->setCurrentWidget(pages);
+        QCOMPARE(pages->page_count(), 3);
+        QCOMPARE(pages->current_page(), 1);
+        pages->next();
+        QCOMPARE(pages->current_page(), 2);
+        pages->next();
+        QCOMPARE(pages->current_page(), 4);
+        pages->next();
+        QCOMPARE(pages->current_page(), 4);
+        w->tabs()->setCurrentWidget(w->pages());
+        QCOMPARE(w->pages()->page_count(), 1);
     }
 
     // The customer request: a line whose item is gone is left out; the

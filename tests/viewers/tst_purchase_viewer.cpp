@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "documents/cartable/cartable_opener.h"
+#include "kit/attach/page_set_panel.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/trade_fixture.h"
 #include "viewers/frame/viewer_window.h"
@@ -142,6 +144,32 @@ private slots:
         QCOMPARE(p->lines_grid()->horizontalHeaderItem(dish)->text(), QStringLiteral("ظرف"));
         QVERIFY(p->lines_grid()->isColumnHidden(p->column_of(QStringLiteral("center"))));
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kharid_setup")), 1);
+    }
+
+    // The invoice's own pages, its requests' (25) and its pro-formas' (26)
+    // each on its own tab, of a serial above 32767.
+    void page_tabs()
+    {
+        g_.seed_purchase(40000, 2, 14);
+        g_.page(QStringLiteral("14"), 40000, 1);
+        for (int r : {1, 2})
+            g_.page(QStringLiteral("25"), 40000, r);
+        g_.page(QStringLiteral("26"), 40000, 1, 90);
+        auto w = open(invoice_, std::nullopt, 40000);
+        QCOMPARE(w->tabs()->tabText(1), QStringLiteral("تصوير فاكتور خريد"));
+        QCOMPARE(w->tabs()->tabText(2), QStringLiteral("تصوير درخواستها "));
+        QCOMPARE(w->tabs()->tabText(3), QStringLiteral("تصوير پيش فاكتورها "));
+        w->tabs()->setCurrentWidget(w->page_tab(0));
+        QCOMPARE(w->page_tab(0)->page_count(), 2);
+        QCOMPARE(w->page_tab(1)->page_count(), 0);
+        w->tabs()->setCurrentWidget(w->page_tab(1));
+        QCOMPARE(w->page_tab(1)->page_count(), 1);
+        QCOMPARE(w->page_tab(1)->current_page(), 1);
+        w->tabs()->setCurrentWidget(w->pages());
+        QCOMPARE(w->pages()->page_count(), 1);
+        // The return has its own pages alone.
+        auto back = open(return_, std::nullopt, 200);
+        QCOMPARE(back->page_tab(0), nullptr);
     }
 
     // The links: the stock receipt (kind 1) and the voucher by its number.

@@ -168,6 +168,10 @@ viewer_descriptor purchase_descriptor(const purchase_variant& v)
     d.form = QString::fromLatin1(v.form);
     d.caption = *v.caption;
     d.kind = QString::fromLatin1(v.kind);
+    d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
+    if (v.invoice)
+        d.page_tabs = {{QStringLiteral("تصوير درخواستها "), QStringLiteral("25"), true},
+                       {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
     d.load = v.invoice ? purchase_invoice : purchase_return;
     d.settings = {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")};
     d.missing_message = true;
@@ -232,6 +236,7 @@ viewer_descriptor purchase_request_viewer()
     d.form = QStringLiteral("kharid_request_view");
     d.caption = purchase_texts::request_caption;
     d.kind = QStringLiteral("purchase_request");
+    d.pages_caption = QStringLiteral(" تصوير ");
     d.load = kharid_request_book;
     d.layout_files = {QStringLiteral("kharid_request_view.grd")};
     d.role = viewer_role::request_approver;

@@ -454,6 +454,8 @@ viewer_descriptor proforma_viewer()
     d.form = QStringLiteral("sale_sanad_pish_view");
     d.caption = sale_texts::proforma_caption;
     d.kind = QStringLiteral("proforma_invoice");
+    d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
+    d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
     d.settings = {QStringLiteral("sale_setup")};
     d.history_store = QStringLiteral("forosh_sanad_save");
     d.load = proforma;
