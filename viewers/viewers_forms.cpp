@@ -4,6 +4,8 @@
 #include "viewers/ledger/voucher_viewer.h"
 #include "viewers/ledger/contract_picker.h"
 #include "viewers/stock/stock_viewers.h"
+#include "viewers/trade/purchase_viewer.h"
+#include "viewers/trade/sale_viewer.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
@@ -17,6 +19,13 @@ void register_viewer_forms()
     add_viewer(stock::issue_viewer());
     add_viewer(stock::request_viewer());
     add_viewer(stock::card_viewer());
+    add_viewer(trade::sale_invoice_viewer());
+    add_viewer(trade::sale_return_viewer());
+    add_viewer(trade::proforma_viewer());
+    add_viewer(trade::customer_request_viewer());
+    add_viewer(trade::purchase_invoice_viewer());
+    add_viewer(trade::purchase_return_viewer());
+    add_viewer(trade::purchase_request_viewer());
     // The toolbar's contract button opens it modal and reads the number it hands back.
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();

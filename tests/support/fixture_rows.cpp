@@ -165,6 +165,101 @@ void trade_rows::document(connection& conn, short company, int no_sanad, qint64 
     kind_document(conn, QStringLiteral("sale_book"), company, no_sanad, serial, more);
 }
 
+void trade_rows::line(connection& conn, short company, qint64 serial, int radif, const QString& part,
+                      const QVariant& quantity, qint64 amount, const row_values& more)
+{
+    put_row(conn, QStringLiteral("sale_book_radif"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("date"), QStringLiteral("1403/05/10")},
+                    {QStringLiteral("part"), part},
+                    {QStringLiteral("quantity"), quantity},
+                    {QStringLiteral("fee"), 0},
+                    {QStringLiteral("amount"), amount},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void trade_rows::serial_entry(connection& conn, short company, int no_sanad, qint64 serial, int radif_sale, int radif,
+                              const QString& part, const row_values& more)
+{
+    put_row(conn, QStringLiteral("sale_book_serial"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("no_sanad"), no_sanad},
+                    {QStringLiteral("radif_sale"), radif_sale},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("part"), part},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void trade_rows::addition_definition(connection& conn, short company, const QString& code, const QString& name,
+                                     const row_values& more)
+{
+    put_row(conn, QStringLiteral("sale_add_menus"),
+            merged({{QStringLiteral("serial"), code}, {QStringLiteral("name"), name}, {QStringLiteral("company"), company}},
+                   more));
+}
+
+void trade_rows::chosen_addition(connection& conn, short company, int no_sanad, qint64 serial, const QString& code,
+                                 qint64 amount, int tik)
+{
+    put_row(conn, QStringLiteral("sale_sanad_add_menus"),
+            {{QStringLiteral("Factor"), serial},
+             {QStringLiteral("Serial"), code},
+             {QStringLiteral("No_sanad"), no_sanad},
+             {QStringLiteral("Amount"), amount},
+             {QStringLiteral("Company"), company},
+             {QStringLiteral("Tik"), tik}});
+}
+
+void trade_rows::item(connection& conn, short company, const QString& number, const QString& name,
+                      const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_part"),
+            merged({{QStringLiteral("number"), number}, {QStringLiteral("name"), name}, {QStringLiteral("company"), company}},
+                   more));
+}
+
+void trade_rows::discount_rule(connection& conn, short company, qint64 serial, const QString& part,
+                               const row_values& more)
+{
+    put_row(conn, QStringLiteral("sale_takhfif"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("part"), part},
+                    {QStringLiteral("person"), QString()},
+                    {QStringLiteral("person_sale"), QString()},
+                    {QStringLiteral("fee"), 0},
+                    {QStringLiteral("darsad"), 0},
+                    {QStringLiteral("quantity1"), 0},
+                    {QStringLiteral("quantity2"), 0},
+                    {QStringLiteral("money1"), 0},
+                    {QStringLiteral("money2"), 0},
+                    {QStringLiteral("date1"), QStringLiteral("    /  /  ")},
+                    {QStringLiteral("date2"), QStringLiteral("    /  /  ")},
+                    {QStringLiteral("date"), QStringLiteral("1403/01/01")},
+                    {QStringLiteral("batel"), 0},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void trade_rows::person(connection& conn, short company, const QString& serial, const QString& family,
+                        const QString& name, const row_values& more)
+{
+    put_row(conn, QStringLiteral("file_person"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("date"), QStringLiteral("1403/01/01")},
+                    {QStringLiteral("family"), family},
+                    {QStringLiteral("name"), name},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void trade_rows::setup(connection& conn, const QString& table, short company, const row_values& more)
+{
+    put_row(conn, table, merged({{QStringLiteral("company"), company}}, more));
+}
+
 void stock_rows::document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more)
 {
     kind_document(conn, QStringLiteral("stock_book"), company, no_sanad, serial, more);

@@ -52,6 +52,32 @@ namespace trade_rows {
 // A sales or purchase document (`sale_book`) of kind `no_sanad` (1 sale,
 // 2 purchase, 3 pro-forma, 5/7 sales returns, 6/8 purchase returns).
 void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
+// A line of document `serial` (`sale_book_radif`): item `part`, `quantity`
+// and `amount` as stored (a return's negative); `more` adds or overrides
+// (fee, takhfif, carton, dish ...).
+void line(connection& conn, short company, qint64 serial, int radif, const QString& part, const QVariant& quantity,
+          qint64 amount, const row_values& more = {});
+// A serial entry (`sale_book_serial`) of line `radif_sale` of the document.
+void serial_entry(connection& conn, short company, int no_sanad, qint64 serial, int radif_sale, int radif,
+                  const QString& part, const row_values& more = {});
+// An addition or deduction's definition (`sale_add_menus`) under `code`;
+// `more` its percent_add, no_add, arzesh, mabna, mabna_takhfif, takhfif.
+void addition_definition(connection& conn, short company, const QString& code, const QString& name,
+                         const row_values& more = {});
+// The addition `code` chosen on document `serial` of kind `no_sanad`
+// (`sale_sanad_add_menus`) with its amount and tick.
+void chosen_addition(connection& conn, short company, int no_sanad, qint64 serial, const QString& code,
+                     qint64 amount, int tik = 0);
+// An item of the item master (`stock_part`); `more` its arzesh, zarib1, price.
+void item(connection& conn, short company, const QString& number, const QString& name, const row_values& more = {});
+// A discount rule (`sale_takhfif`) for `part` open on every band; `more`
+// its darsad (percent), fee (per unit), person, person_sale.
+void discount_rule(connection& conn, short company, qint64 serial, const QString& part, const row_values& more = {});
+// A person of the party register (`file_person`).
+void person(connection& conn, short company, const QString& serial, const QString& family, const QString& name = {},
+            const row_values& more = {});
+// A settings row of the sales or stock program (`sale_setup`, `stock_setup`).
+void setup(connection& conn, const QString& table, short company, const row_values& more = {});
 } // namespace trade_rows
 
 namespace stock_rows {

@@ -1,9 +1,11 @@
 // A data root to walk the program through by hand, for tests only: the
 // server list, a year database brought to the layout, a company, two users
-// holding every right ("علي" and "مهدي", password 1234) and an accounting
+// holding every right ("علي" and "مهدي", password 1234), an accounting
 // voucher with lines, accounts, pages and a change history, a stock receipt
-// and its counterpart issue and a goods request, each referred by "علي" to
-// "مهدي".
+// and its counterpart issue and a goods request, and one trade document of
+// each of the seven trade viewers (a sales invoice, return, pro-forma and
+// customer request, a purchase invoice, return and request), all referred
+// by "علي" to "مهدي".
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
 #include <QBuffer>
@@ -44,6 +46,62 @@ QByteArray page(int n)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
     return bytes;
+}
+
+// The trade documents, each referred as its own cartable item (2 to 8).
+void seed_trade(connection& conn, short company)
+{
+    const QString ali = QStringLiteral("علي");
+    const QString mahdi = QStringLiteral("مهدي");
+    test::trade_rows::item(conn, company, QStringLiteral("P1"), QStringLiteral("چاي"), {{QStringLiteral("zarib1"), 12}});
+    test::trade_rows::item(conn, company, QStringLiteral("P2"), QStringLiteral("قند"),
+                           {{QStringLiteral("arzesh"), 1}, {QStringLiteral("price"), 12500}});
+    test::trade_rows::person(conn, company, QStringLiteral("C1"), QStringLiteral("رضايي"), QStringLiteral("حسن"));
+    test::trade_rows::addition_definition(conn, company, QStringLiteral("A1"), QStringLiteral("ماليات بر ارزش افزوده"),
+                                          {{QStringLiteral("arzesh"), 1}, {QStringLiteral("no_add"), 1},
+                                           {QStringLiteral("percent_add"), 9}});
+    struct doc {
+        int kind;
+        qint64 serial;
+        int referral;
+        int sign;
+    };
+    // Cartable serials after the voucher's and the stock documents'.
+    int item = 10;
+    for (const doc& d : {doc{1, 125, 24, 1}, doc{7, 130, 25, -1}, doc{3, 140, 27, 1}, doc{2, 200, 21, 1}, doc{8, 210, 22, -1}}) {
+        test::trade_rows::document(conn, company, d.kind, d.serial,
+                                   {{QStringLiteral("factor"), d.kind == 3 ? QStringLiteral("F-125") : QStringLiteral("F-%1").arg(d.serial)},
+                                    {QStringLiteral("date"), QStringLiteral("1405/09/27")},
+                                    {QStringLiteral("person"), QStringLiteral("C1")},
+                                    {QStringLiteral("request"), d.kind == 3 ? 150 : 0},
+                                    {QStringLiteral("attach"), QStringLiteral("سند نمونه")}});
+        test::trade_rows::line(conn, company, d.serial, 1, QStringLiteral("P1"), 3 * d.sign, 30000 * d.sign,
+                               {{QStringLiteral("fee"), 10000}});
+        test::trade_rows::line(conn, company, d.serial, 2, QStringLiteral("P2"), 2 * d.sign, 25000 * d.sign,
+                               {{QStringLiteral("fee"), 12500}});
+        test::trade_rows::chosen_addition(conn, company, d.kind, d.serial, QStringLiteral("A1"), 0);
+        test::referral_rows::refer(conn, company, d.referral, d.serial, ++item, ali, mahdi);
+    }
+    test::put_row(conn, QStringLiteral("sale_request"),
+                  {{QStringLiteral("serial"), 150}, {QStringLiteral("company"), company},
+                   {QStringLiteral("date"), QStringLiteral("1405/09/26")}, {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")},
+                   {QStringLiteral("person"), QStringLiteral("C1")}, {QStringLiteral("factor"), 140}});
+    test::put_row(conn, QStringLiteral("kharid_request"),
+                  {{QStringLiteral("serial"), 300}, {QStringLiteral("company"), company},
+                   {QStringLiteral("date"), QStringLiteral("1405/09/26")}, {QStringLiteral("tayid_date"), QStringLiteral("    /  /  ")},
+                   {QStringLiteral("name_person"), ali}, {QStringLiteral("vahead"), QStringLiteral("تداركات")}});
+    for (int r = 1; r <= 2; ++r) {
+        const QString part = QStringLiteral("P%1").arg(r);
+        test::put_row(conn, QStringLiteral("sale_request_radif"),
+                      {{QStringLiteral("serial"), 150}, {QStringLiteral("company"), company}, {QStringLiteral("radif"), r},
+                       {QStringLiteral("part"), part}, {QStringLiteral("quantity"), r}, {QStringLiteral("amount"), 10000 * r},
+                       {QStringLiteral("takhfif"), 0}, {QStringLiteral("takhfif_s"), 0}});
+        test::put_row(conn, QStringLiteral("kharid_request_radif"),
+                      {{QStringLiteral("serial"), 300}, {QStringLiteral("company"), company}, {QStringLiteral("radif"), r},
+                       {QStringLiteral("part"), part}, {QStringLiteral("quantity"), 5 * r}, {QStringLiteral("quantity_ok"), 0}});
+    }
+    test::referral_rows::refer(conn, company, 26, 150, ++item, ali, mahdi);
+    test::referral_rows::refer(conn, company, 23, 300, ++item, ali, mahdi);
 }
 
 void seed(connection& conn)
@@ -132,6 +190,8 @@ void seed(connection& conn)
                                QStringLiteral("بررسي حواله انبار"));
     test::referral_rows::refer(conn, company, 20, 31, 4, QStringLiteral("علي"), QStringLiteral("مهدي"),
                                QStringLiteral("درخواست كالا"));
+
+    seed_trade(conn, company);
     tx.commit();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct viewer_document {
     qint64 serial = 0;
     kit::field_row header;
     std::vector<kit::field_row> lines;
+    // Further row sets the loader read with the document, by name (a sales
+    // document's additions and deductions ...).
+    std::map<QString, std::vector<kit::field_row>> rows;
 };
 
 // Where a link leads: the target viewer and how its document is found.
@@ -44,6 +48,10 @@ struct link_target {
     QString key_column;      // its key there ("serial", "paygir")
     QVariantList kinds;      // the values of `no_sanad` it may have; empty: any
     QString missing;         // said when it is not found; empty: the frame's own
+    // Finds the target's key from the shown text (a number kept elsewhere
+    // than under the key: an invoice by its final number); 0: not found.
+    // Unset: the text read as a number is the key.
+    std::function<qint64(connection& conn, short company, const QString& text)> resolve{};
 };
 
 // The order of a link's checks.
@@ -69,6 +77,28 @@ struct viewer_link {
     // Which target the row's number is (an index of `targets`); unset: the first.
     std::function<int(const kit::field_row& row)> choose{};
     link_order order = link_order::exists_then_right;
+    bool silent = false;     // a number not found says nothing
+};
+
+// A yes/no column of the document the viewer corrects in place: its box
+// writes only its own column, once the user clicks it after the window's
+// first activation, on final and void documents alike; no log row.
+struct viewer_flag {
+    QString box;              // the check box's name
+    QString caption;
+    QString tip;
+    QString table;            // the document's table, keyed by company and serial
+    QString column;           // the one column written (1 ticked, 0 cleared)
+    QVariantList kinds;       // the values of `no_sanad` the row may have; empty: any
+};
+
+// A further tab of scanned pages of the shown document under a page kind
+// of its own (the requests behind a purchase invoice ...), read when the
+// tab first shows for the document.
+struct viewer_page_tab {
+    QString caption;
+    QString code;             // the pages' `no_sanad`
+    bool paged = true;        // with next and previous
 };
 
 enum class viewer_role {
@@ -94,6 +124,7 @@ struct request_approval {
     QStringList line_columns;      // the columns the lines write besides the code
     QStringList amounts;           // of those, the amounts: two decimals, rounded by `round`
     rounding round = rounding::half_away_from_zero;
+    bool server_date = false;      // the approval's date read from the server (else the login date)
     bool history_on_rejection = false;   // the document history on a rejection too
     int history_kind = 0;          // the document history (log_document_action); 0: none
     QString history_action = QStringLiteral("ثبت");
@@ -120,8 +151,11 @@ struct viewer_descriptor {
     bool missing_message = false;   // " شماره سند " + " " + key + " وجود ندارد " when the document is missing
     bool pictures = true;       // the pictures tab (the kind's pictures code)
     bool paged = true;          // with next and previous
+    QString pages_caption;      // the pictures tab's caption; empty: the frame's own
+    std::vector<viewer_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
     QString history_store;      // the change-history store (the kind's code in it); empty: none
     std::vector<viewer_link> links;
+    std::vector<viewer_flag> flags;
     QStringList layout_files;   // the grid layout files, in the order of the viewer's grids
     viewer_role role = viewer_role::answering;
     // The request approver's declared writes, inside the answer's transaction.

@@ -8,9 +8,11 @@
 #include "database/store/store_texts.h"
 #include "documents/cartable/cartable_lists.h"
 #include "services/data/document_history.h"
+#include "services/data/persian_date.h"
 #include "services/login_state.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace kavon::viewers {
 
@@ -122,10 +124,11 @@ void write_approval(connection& conn, const request_approval& a, const documents
                     const approval_context& c)
 {
     if (c.approved) {
+        const QString today = a.server_date ? server_date_time(conn).left(10) : actor.today;
         conn.exec(QStringLiteral("UPDATE %1 SET attach_ok = ?, tayid = 1, tayid_date = ?, person_ok = '', "
                                  "name_person_ok = ? WHERE company = ? AND serial = ?")
                       .arg(a.table),
-                  {c.answer, actor.today, actor.user_name.trimmed(), actor.company, c.key});
+                  {c.answer, today, actor.user_name.trimmed(), actor.company, c.key});
         // Every line of the viewer counts; a line without its code is left out.
         std::vector<QVariantList> rows;
         const std::vector<kit::field_row>& lines = c.lines ? *c.lines : c.document->lines;
@@ -225,6 +228,39 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
     return out;
 }
 
+flag_result viewer_rules::correct_flag(const viewer_flag& flag, bool ticked)
+{
+    flag_result out;
+    if (!document_.found) {
+        out.message = viewer_texts::flag_gone;
+        return out;
+    }
+    // The declared table and column only: never a name from outside.
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE company = ? AND serial = ?").arg(flag.table, flag.column);
+    QVariantList params{ticked ? 1 : 0, actor_.company, document_.serial};
+    if (!flag.kinds.isEmpty()) {
+        QStringList marks;
+        for (const QVariant& k : flag.kinds) {
+            marks << QStringLiteral("?");
+            params << k;
+        }
+        sql += QStringLiteral(" AND no_sanad IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    try {
+        const QSqlQuery q = conn_.exec(sql, params);
+        if (q.numRowsAffected() == 0) {
+            out.message = viewer_texts::flag_gone;
+            return out;
+        }
+    } catch (const db_error& e) {
+        out.failure = e;
+        return out;
+    }
+    document_.header.insert(flag.column, ticked ? 1 : 0);
+    out.written = true;
+    return out;
+}
+
 std::vector<change_row> viewer_rules::change_history()
 {
     std::vector<change_row> out;
@@ -267,12 +303,26 @@ link_result viewer_rules::follow(const viewer_link& link, const kit::field_row& 
     link_result out;
     if (link.targets.empty())
         return out;
-    const qint64 number = row.value(link.number_column).toString().trimmed().toLongLong();
     int which = link.choose ? link.choose(row) : 0;
     if (which < 0 || which >= int(link.targets.size()))
         which = 0;
     const link_target& target = link.targets[size_t(which)];
-    const QString missing = target.missing.isEmpty() ? viewer_texts::link_missing : target.missing;
+    const QString missing = link.silent ? QString() : target.missing.isEmpty() ? viewer_texts::link_missing : target.missing;
+    const QString shown = row.value(link.number_column).toString().trimmed();
+    if (target.resolve) {
+        // A number kept elsewhere: the right first, then the look-up.
+        if (!may_view_ || shown.isEmpty())
+            return out;
+        const qint64 key = target.resolve(conn_, actor_.company, shown);
+        if (key == 0) {
+            out.message = missing;
+            return out;
+        }
+        out.form = target.form;
+        out.key = key;
+        return out;
+    }
+    const qint64 number = shown.toLongLong();
     if (link.order == link_order::right_then_exists_silent) {
         if (!may_view_ || number == 0)
             return out;

@@ -32,6 +32,7 @@ inline const QString link_missing = QStringLiteral(" اين شماره سند و
 inline const QString card_missing = QStringLiteral(" اين شماره کارت توليد وجود ندارد ");
 inline const QString no_view_right = QStringLiteral(" رويت سند امكان پذير نيست ") + u'\r' + u'\r'
     + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+inline const QString flag_gone = QStringLiteral(" اين شماره سند وجود ندارد ");
 } // namespace viewer_texts
 
 // The answer's longest text, as the referral rows hold it.
@@ -51,6 +52,14 @@ struct link_result {
     QString message;          // said, nothing opens
     QString form;             // the viewer to open; empty: none
     qint64 key = 0;
+};
+
+// What came of a flag's correction: written, or the box goes back with
+// the message (the document is gone) or the failure reported.
+struct flag_result {
+    bool written = false;
+    QString message;
+    std::optional<db_error> failure;
 };
 
 // An amount of a request line as two decimals, rounded as asked; the
@@ -96,6 +105,9 @@ public:
     // `lines` (the viewer's lines as shown; none: the document's).
     answer_result answer(bool approved, bool rejected, const QString& text,
                          const std::vector<kit::field_row>* lines = nullptr);
+
+    // Writes the flag's column of the shown document: 1 ticked, 0 cleared.
+    flag_result correct_flag(const viewer_flag& flag, bool ticked);
 
     // The rows of the change history, oldest first; none without a store.
     std::vector<change_row> change_history();

@@ -73,12 +73,29 @@ void viewer_window::build()
         connect(b, &QPushButton::clicked, this, [this, name = l.button] { follow_link(name); });
         links_.emplace_back(l.button, b);
     }
+    for (const viewer_flag& f : decl_.flags) {
+        auto* box = new QCheckBox(f.caption);
+        box->setObjectName(f.box);
+        box->setToolTip(f.tip);
+        // The user's click alone corrects: filling the box at load does not.
+        connect(box, &QCheckBox::clicked, this, [this, box, name = f.box] {
+            for (const viewer_flag& g : decl_.flags)
+                if (g.box == name)
+                    correct_flag(g, box);
+        });
+        flags_.emplace_back(f.box, box);
+    }
     if (decl_.parts)
         decl_.parts(*this, own_);
-    // The links the viewer did not place go in a row below its part.
+    // The links and flags the viewer did not place go in a row below its part.
     auto* row = new QHBoxLayout;
     bool any = false;
     for (const auto& [name, b] : links_)
+        if (!b->parentWidget()) {
+            row->addWidget(b);
+            any = true;
+        }
+    for (const auto& [name, b] : flags_)
         if (!b->parentWidget()) {
             row->addWidget(b);
             any = true;
@@ -133,7 +150,7 @@ void viewer_window::build()
     if (decl_.pictures) {
         pages_ = documents::reading_pages(QStringLiteral("ImgEdit1"));
         pages_->set_paging_shown(decl_.paged);
-        pages_tab_ = tabs_->addTab(pages_, pages_tab);
+        pages_tab_ = tabs_->addTab(pages_, decl_.pages_caption.isEmpty() ? pages_tab : decl_.pages_caption);
         // Read when the tab first shows for the document.
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
             if (index != pages_tab_ || pages_loaded_ == document().serial)
@@ -142,6 +159,25 @@ void viewer_window::build()
             documents::show_pages_of(*pages_, *conn_, rules_->actor(), rules_->kind(), document().serial);
         });
     }
+    for (size_t i = 0; i < decl_.page_tabs.size(); ++i) {
+        const viewer_page_tab& t = decl_.page_tabs[i];
+        more_pages m;
+        m.panel = documents::reading_pages(QStringLiteral("ImgEdit%1").arg(i + 2));
+        m.panel->set_paging_shown(t.paged);
+        m.tab = tabs_->addTab(m.panel, t.caption);
+        page_tabs_.push_back(m);
+    }
+    if (!page_tabs_.empty())
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+            for (size_t i = 0; i < page_tabs_.size(); ++i) {
+                more_pages& m = page_tabs_[i];
+                if (index != m.tab || m.loaded == document().serial)
+                    continue;
+                m.loaded = document().serial;
+                documents::show_pages_of(*m.panel, *conn_, rules_->actor(), rules_->kind(), document().serial,
+                                         decl_.page_tabs[i].code);
+            }
+        });
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     resize(960, 640);
@@ -157,12 +193,19 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
     }
     tabs_->setCurrentIndex(0);
     pages_loaded_ = -1;
+    for (more_pages& m : page_tabs_)
+        m.loaded = -1;
     // The layout file first: the columns the settings and the document
     // decide are shown or hidden over it.
     if (!layouts_applied_ && !decl_.layout_files.isEmpty()) {
         layouts_applied_ = true;
         documents::apply_layout_file(lines_grid_, layout_folder_, decl_.layout_files.front());
     }
+    for (const viewer_flag& f : decl_.flags)
+        if (QCheckBox* box = flag_box(f.box)) {
+            box->setChecked(document().header.value(f.column).toInt() == 1);
+            box->setEnabled(document().found);
+        }
     if (decl_.show)
         decl_.show(*this);
     fill_histories();
@@ -220,11 +263,15 @@ bool viewer_window::store_answer()
         return false;
     if (msg_yesno(viewer_texts::answer_question, this) != 1)
         return false;
+    // The lines as the window shows them: the declaration's reading, else
+    // the rows a panel keeps up to date.
     std::vector<kit::field_row> shown;
-    if (decl_.shown_lines)
+    const std::vector<kit::field_row>* lines = shown_lines_;
+    if (decl_.shown_lines) {
         shown = decl_.shown_lines(*this);
-    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText(),
-                                             decl_.shown_lines ? &shown : nullptr);
+        lines = &shown;
+    }
+    const answer_result out = rules_->answer(ok_->isChecked(), not_ok_->isChecked(), answer_->toPlainText(), lines);
     if (!out.message.isEmpty())
         msg_box(out.message, this);
     if (out.failure)
@@ -242,6 +289,36 @@ QPushButton* viewer_window::link_button(const QString& name) const
         if (n == name)
             return b;
     return nullptr;
+}
+
+kit::page_set_panel* viewer_window::page_tab(int index) const
+{
+    return index >= 0 && index < int(page_tabs_.size()) ? page_tabs_[size_t(index)].panel : nullptr;
+}
+
+QCheckBox* viewer_window::flag_box(const QString& name) const
+{
+    for (const auto& [n, b] : flags_)
+        if (n == name)
+            return b;
+    return nullptr;
+}
+
+void viewer_window::correct_flag(const viewer_flag& flag, QCheckBox* box)
+{
+    const bool ticked = box->isChecked();
+    if (!activated_) {
+        box->setChecked(!ticked);
+        return;
+    }
+    const flag_result out = rules_->correct_flag(flag, ticked);
+    if (out.written)
+        return;
+    box->setChecked(!ticked);
+    if (!out.message.isEmpty())
+        msg_box(out.message, this);
+    if (out.failure)
+        report_db_error(*out.failure);
 }
 
 bool viewer_window::follow_link(const QString& button)
@@ -294,6 +371,10 @@ bool viewer_window::event(QEvent* event)
 {
     if (event->type() == QEvent::Show)
         documents::keep_on_screen(*this);
+    // Activated once on the screen: a child window in the main window's
+    // area is shown active without an activation of its own.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        activated_ = true;
     return QWidget::event(event);
 }
 

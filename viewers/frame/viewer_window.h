@@ -65,12 +65,21 @@ public:
     QCheckBox* not_ok_box() const { return not_ok_; }
     QPushButton* save_button() const { return save_; }
     kit::page_set_panel* pages() const { return pages_; }
+    // The further page tabs' panels, in the descriptor's order.
+    kit::page_set_panel* page_tab(int index) const;
     QTableWidget* history() const { return history_; }
     documents::referral_lines_grid* referrals() const { return referrals_; }
     QPushButton* link_button(const QString& name) const;
+    // A flag's box (the viewer places it; unplaced boxes go below its part).
+    QCheckBox* flag_box(const QString& name) const;
+    // The window was activated or shown once: the flags correct from then on.
+    bool activated() const { return activated_; }
 
     // The viewer's lines grid, whose columns follow the first layout file.
     void set_lines_grid(QTableView* grid) { lines_grid_ = grid; }
+    // The lines as the viewer shows them, which a request approver's answer
+    // writes (none: the document's as read).
+    void set_shown_lines(const std::vector<kit::field_row>* lines) { shown_lines_ = lines; }
     // The line a link reads besides the header (-1: the header alone).
     void set_current_line(int line) { current_line_ = line; }
     int current_line() const { return current_line_; }
@@ -88,6 +97,7 @@ private:
     void load(const std::optional<documents::captured_item>& item, qint64 key);
     void fill_histories();
     void choose(QCheckBox* box, bool ticked);
+    void correct_flag(const viewer_flag& flag, QCheckBox* box);
 
     viewer_descriptor decl_;
     connection* conn_ = nullptr;
@@ -103,12 +113,21 @@ private:
     kit::page_set_panel* pages_ = nullptr;
     int pages_tab_ = -1;
     qint64 pages_loaded_ = -1;   // the serial whose pages were read last
+    struct more_pages {
+        kit::page_set_panel* panel = nullptr;
+        int tab = -1;
+        qint64 loaded = -1;
+    };
+    std::vector<more_pages> page_tabs_;
     QTableWidget* history_ = nullptr;
     QWidget* referrals_page_ = nullptr;
     documents::referral_lines_grid* referrals_ = nullptr;
     std::vector<std::pair<QString, QPushButton*>> links_;
+    std::vector<std::pair<QString, QCheckBox*>> flags_;
+    bool activated_ = false;
     QTableView* lines_grid_ = nullptr;
     int current_line_ = -1;
+    const std::vector<kit::field_row>* shown_lines_ = nullptr;
     QString open_message_;
     bool layouts_applied_ = false;
 };

@@ -1,0 +1,276 @@
+#include "viewers/trade/purchase_viewer.h"
+
+#include "viewers/frame/viewer_rules.h"
+#include "viewers/trade/layout_helpers.h"
+#include "viewers/trade/trade_store.h"
+
+namespace kavon::viewers::trade {
+
+namespace {
+
+// What the two purchase viewers do differently.
+struct purchase_variant {
+    bool invoice;
+    const char* form;
+    const QString* caption;
+    const char* kind;
+    QVariantList kinds;       // `no_sanad` of the documents
+    int sign;                 // the lines' quantity sign
+    const char* stock_form;   // the stock document of the purchase
+    int stock_kind;
+};
+
+const purchase_variant variants[] = {
+    {true, "kharid_sanad_view", &purchase_texts::invoice_caption, "purchase_invoice", {2}, 1, "stock_resid_view", 1},
+    {false, "kharid_return_view", &purchase_texts::return_caption, "purchase_return", {6, 8}, -1, "stock_haval_view", 2},
+};
+
+trade_layout purchase_layout(const purchase_variant& v)
+{
+    trade_layout l;
+    l.recalc = recalc_kind::purchase;
+    l.look_up_price = false;
+    l.columns = {{"part", "كد كالا"},
+                 {"part_name", "نام كالا"},
+                 {"quantity", "تعداد", "###,###.##"},
+                 {"carton", "كارتن", "####.#", true},
+                 {"fee", "في", "###,###.##", true},
+                 {"amount", "مبلغ", "###,###", true},
+                 {"request_number", "درخواست", "", true},
+                 {"center", "مركز", "", true},
+                 {"projeh", "پروژه", "", true},
+                 {"expire_date", "تاريخ اعتبار"},
+                 {"tolid_date", "تاريخ توليد"},
+                 {"lot_number", "سري ساخت"},
+                 {"dollar", "ارز خارجي", "###,###.##", true},
+                 {"no_dollar", "نوع ارز"},
+                 {"dollar_convert", "نرخ تبديل", "###,###,###", true},
+                 {"gharar", "شماره قرارداد"},
+                 {"kavon", "رديف انديكاتور", "#####", true},
+                 {"no_kavon", "نوع نامه"},
+                 {"dish", "نوع ظرف"},
+                 {"dish_serial", "سريال ظرف"},
+                 {"description", "توضيحات"},
+                 {"dish_serial_first", "dish_serial_first"},
+                 {"serial_in", "serial_in"},
+                 {"serial_out", "serial_out"},
+                 {"date1", "date1"},
+                 {"date2", "date2"},
+                 {"attach", "attach"},
+                 {"quantity_serial", "quantity_serial"},
+                 {"sample2", "sample2"}};
+    l.editable = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount")};
+    l.header = {{"mserial", "سريال فاكتور", "Label42"},
+                {"MFACTOR", "شماره فاكتور", "Label16"},
+                {"MDATE", "تاريخ فاكتور", "Label1"},
+                {"mperson", "نام فروشنده", "Label2"},
+                {"mperson_sale", "نماينده خريد", "Label7"},
+                {"mstock", "انبار كالا", "Label3"},
+                {"min_out", "ماهيت", "Label4"},
+                {"mmoein", "بستانكاران تجاري", "Label15"},
+                {"msanad_stock", "", "Label36", "SSCommand1"},
+                {"MHASAB", "سند حسابداري", "", "SSCommand4"}};
+    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
+                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code")};
+    l.marks = {{"mbatel", "باطل شده"}};
+    if (v.invoice) {
+        l.marks.push_back({"mcontrol_green", "كنترل شد"});
+        l.marks.push_back({"mcontrol_red", "كنترل شد"});
+    } else {
+        l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
+    }
+    l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_sayer", "جمع عوامل"},
+                {"sum_arzesh", "ارزش افزوده"}, {"sum_amount_f", "جمع نهايي"}};
+    l.pages.push_back({QStringLiteral("ملاحظات "), {}, {}, {}, true, false});
+    l.pages.push_back({QStringLiteral("عوارض"), {}, {}, {}, false, true});
+    l.pages.push_back({v.invoice ? QStringLiteral("اطلاعات تکميلي") : QStringLiteral("اطلاعات تکميلي "),
+                       {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
+                        {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
+                        {"mdate_distribute", "", "mtakmil5"}, {"mcar_driver", "", "mtakmil6"},
+                        {"mdate_pool", "تاريخ تسويه"}},
+                       {{"mnasab", "حد نصاب"}}});
+    if (v.invoice)
+        l.pages.push_back({QStringLiteral("سامانه"), {{"mtaxid", "Taxid", "Label10"}}});
+    const bool invoice = v.invoice;
+    l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
+        const store::declared_row kharid = rules.settings(QStringLiteral("kharid_setup"));
+        const store::declared_row stock = rules.settings(QStringLiteral("stock_setup"));
+        trade_display d;
+        for (int i = 1; i <= 6; ++i)
+            d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(kharid, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
+        if (invoice) {
+            d.captions[QStringLiteral("mcontrol_red")] = setting(kharid, "title_red");
+            d.captions[QStringLiteral("mcontrol_green")] = setting(kharid, "title_green");
+            d.captions[QStringLiteral("Label36")] = doc.header.value(QStringLiteral("by_pass")).toInt() == 1
+                ? QStringLiteral("حواله انبار")
+                : QStringLiteral("رسيد انبار");
+        } else {
+            d.captions[QStringLiteral("Label36")] = QStringLiteral("حواله انبار");
+            d.hidden << QStringLiteral("request_number");
+        }
+        d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
+        d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
+        hide_optional_columns(d, kharid);
+        for (const char* c : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach", "quantity_serial",
+                              "sample2"})
+            d.hidden << QString::fromLatin1(c);
+        return d;
+    };
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
+        if (!doc.found) {
+            empty_header(b);
+            return;
+        }
+        const kit::field_row& h = doc.header;
+        fill_parties(h, b);
+        b[QStringLiteral("MFACTOR")] = h.value(QStringLiteral("factor")).toString();
+        b[QStringLiteral("min_out")] = text_of(h, "in_out");
+        b[QStringLiteral("mmoein")] = h.value(QStringLiteral("moein")).toString();
+        b[QStringLiteral("mtaxid")] = h.value(QStringLiteral("taxid")).toString();
+        for (const char* c : {"num_barnameh", "num_distribute", "name_driver", "num_gomrok", "car_driver"})
+            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
+        b[QStringLiteral("mdate_distribute")] = h.value(QStringLiteral("date_distribute")).toString();
+        b[QStringLiteral("mdate_pool")] = h.value(QStringLiteral("date_pool")).toString();
+        b[QStringLiteral("msanad_stock")] = number_or_empty(h.value(QStringLiteral("sanad_stock")));
+        b[QStringLiteral("MHASAB")] = number_or_empty(h.value(QStringLiteral("hasab")));
+        common_ticks(h, t);
+        t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 6;
+    };
+    if (!v.invoice)
+        l.shown_line = [](kit::field_row& line) {
+            for (const char* c : {"quantity", "amount", "dollar"})
+                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
+        };
+    return l;
+}
+
+const trade_layout& layout_of(bool invoice)
+{
+    static const trade_layout bought = purchase_layout(variants[0]);
+    static const trade_layout back = purchase_layout(variants[1]);
+    return invoice ? bought : back;
+}
+
+viewer_document purchase_document(connection& conn, short company, qint64 serial, const purchase_variant& v)
+{
+    viewer_document doc = sale_list_book(conn, company, {v.kinds, v.sign, serial});
+    if (!doc.found)
+        return doc;
+    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
+    add_serial_entries(conn, company, kind, doc);
+    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
+    return doc;
+}
+
+viewer_descriptor purchase_descriptor(const purchase_variant& v)
+{
+    viewer_descriptor d = trade_descriptor(layout_of(v.invoice));
+    d.form = QString::fromLatin1(v.form);
+    d.caption = *v.caption;
+    d.kind = QString::fromLatin1(v.kind);
+    d.pages_caption = v.invoice ? QStringLiteral("تصوير فاكتور خريد") : QStringLiteral("تصوير فاكتور");
+    if (v.invoice)
+        d.page_tabs = {{QStringLiteral("تصوير درخواستها "), QStringLiteral("25"), true},
+                       {QStringLiteral("تصوير پيش فاكتورها "), QStringLiteral("26"), true}};
+    d.load = v.invoice ? purchase_invoice : purchase_return;
+    d.settings = {QStringLiteral("kharid_setup"), QStringLiteral("stock_setup")};
+    d.missing_message = true;
+    d.history_store = QStringLiteral("kharid_sanad_save");
+    d.layout_files = {d.form + QStringLiteral(".grd")};
+    d.links = {
+        {QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
+         {{QString::fromLatin1(v.stock_form), QStringLiteral("stock_book"), QStringLiteral("serial"), {v.stock_kind}, {}}}},
+        {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
+         {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}},
+    };
+    return d;
+}
+
+trade_layout request_layout()
+{
+    trade_layout l;
+    l.recalc = recalc_kind::quantities;
+    l.final_mark = false;
+    l.columns = {{"part", "كد كالا"},        {"part_name", "نام كالا"},
+                 {"quantity", "تعداد درخواست", "###,###.##"},
+                 {"quantity_ok", "تعداد تاييد شده", "###,###.##", true},
+                 {"center", "مرکز"},         {"projeh", "پروژه"},
+                 {"gharar", "قرارداد"},      {"description", "توضيحات"}};
+    l.editable = {QStringLiteral("quantity_ok")};
+    l.header = {{"mserial", "شماره", "Label1"},
+                {"MDATE", "تاريخ", "Label6"},
+                {"mname_person", "شخص درخواست كننده", "Label3"},
+                {"Mvahead", "واحد درخواست كننده", "Label4"},
+                {"mname_person_ok", "تاييد کننده", "Label10"},
+                {"mtayid_date", "تاريخ تاييد", "Label2"}};
+    l.hidden_boxes = {QStringLiteral("mperson")};
+    l.marks = {{"mbatel", "باطل شده"}, {"mtayid", "تاييد شد"}};
+    l.totals = {{"sum_quantity", "تعداد درخواست"}, {"sum_quantity_ok", "تعداد تاييد شده"}};
+    l.pages.push_back({QStringLiteral("درخواست كننده"), {}, {}, {}, true, false});
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
+        if (!doc.found) {
+            b[QStringLiteral("mserial")] = QStringLiteral("0");
+            b[QStringLiteral("MDATE")] = blank_date;
+            return;
+        }
+        const kit::field_row& h = doc.header;
+        b[QStringLiteral("mserial")] = text_of(h, "serial");
+        b[QStringLiteral("MDATE")] = h.value(QStringLiteral("date")).toString();
+        b[QStringLiteral("mperson")] = text_of(h, "person");
+        b[QStringLiteral("mname_person")] = text_of(h, "name_person");
+        b[QStringLiteral("mname_person_ok")] = text_of(h, "name_person_ok");
+        b[QStringLiteral("mtayid_date")] = h.value(QStringLiteral("tayid_date")).toString();
+        b[QStringLiteral("Mvahead")] = h.value(QStringLiteral("vahead")).toString();
+        t[QStringLiteral("mtayid")] = h.value(QStringLiteral("tayid")).toInt() == 1;
+        t[QStringLiteral("mbatel")] = h.value(QStringLiteral("batel")).toInt() == 1;
+    };
+    return l;
+}
+
+} // namespace
+
+viewer_descriptor purchase_request_viewer()
+{
+    static const trade_layout layout = request_layout();
+    viewer_descriptor d = trade_descriptor(layout);
+    d.form = QStringLiteral("kharid_request_view");
+    d.caption = purchase_texts::request_caption;
+    d.kind = QStringLiteral("purchase_request");
+    d.pages_caption = QStringLiteral(" تصوير ");
+    d.load = kharid_request_book;
+    d.layout_files = {QStringLiteral("kharid_request_view.grd")};
+    d.role = viewer_role::request_approver;
+    request_approval a;
+    a.table = QStringLiteral("kharid_request");
+    a.lines_table = QStringLiteral("kharid_request_radif");
+    a.line_columns = {QStringLiteral("quantity"), QStringLiteral("quantity_ok"), QStringLiteral("center"),
+                      QStringLiteral("projeh"), QStringLiteral("gharar"), QStringLiteral("description")};
+    a.amounts = {QStringLiteral("quantity"), QStringLiteral("quantity_ok")};
+    a.round = rounding::half_to_even;
+    a.server_date = true;
+    a.family_log = QStringLiteral("kharid_carbar_control");
+    d.approval = a;
+    return d;
+}
+
+viewer_document purchase_invoice(connection& conn, short company, qint64 serial)
+{
+    return purchase_document(conn, company, serial, variants[0]);
+}
+
+viewer_document purchase_return(connection& conn, short company, qint64 serial)
+{
+    return purchase_document(conn, company, serial, variants[1]);
+}
+
+viewer_descriptor purchase_invoice_viewer()
+{
+    return purchase_descriptor(variants[0]);
+}
+
+viewer_descriptor purchase_return_viewer()
+{
+    return purchase_descriptor(variants[1]);
+}
+
+} // namespace kavon::viewers::trade

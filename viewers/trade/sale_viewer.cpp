@@ -1,0 +1,495 @@
+#include "viewers/trade/sale_viewer.h"
+
+#include <QVBoxLayout>
+
+#include "database/store/declared_store.h"
+#include "services/reports/number_format.h"
+#include "viewers/frame/viewer_rules.h"
+#include "viewers/frame/viewer_window.h"
+#include "viewers/trade/layout_helpers.h"
+#include "viewers/trade/trade_store.h"
+
+namespace kavon::viewers::trade {
+
+namespace {
+
+const std::vector<grid_column>& invoice_columns()
+{
+    static const std::vector<grid_column> columns = {
+        {"part", "كد كالا"},
+        {"part_name", "نام كالا"},
+        {"quantity", "تعداد", "###,###.##"},
+        {"carton", "كارتن", "####.#", true},
+        {"fee", "في", "###,###", true},
+        {"amount", "مبلغ", "###,###", true},
+        {"takhfif_s", "تخفيف شرکتي", "###,###", true},
+        {"takhfif", "تخفيف", "###,###", true},
+        {"center", "مركز", "", true},
+        {"projeh", "پروژه", "", true},
+        {"expire_date", "تاريخ اعتبار"},
+        {"tolid_date", "تاريخ توليد"},
+        {"lot_number", "سري ساخت"},
+        {"dollar", "ارز خارجي", "###,###.##", true},
+        {"no_dollar", "نوع ارز"},
+        {"dollar_convert", "نرخ تبديل", "###,###,###", true},
+        {"gharar", "شماره قرارداد"},
+        {"kavon", "رديف انديكاتور", "#####", true},
+        {"no_kavon", "نوع نامه"},
+        {"dish", "نوع ظرف"},
+        {"dish_serial", "سريال ظرف"},
+        {"description", "توضيحات"},
+        {"quantity_first", "quantity_first"},
+        {"dish_serial_first", "dish_serial_first"},
+        {"part_first", "part_first"},
+        {"serial_in", "serial_in"},
+        {"serial_out", "serial_out"},
+        {"date1", "date1"},
+        {"date2", "date2"},
+        {"attach", "attach"},
+        {"quantity_serial", "quantity_serial"},
+        {"amtiyaz", "amtiyaz"},
+        {"sample1", "sample1"},
+        {"sample2", "sample2"},
+    };
+    return columns;
+}
+
+const QStringList typed_cells = {QStringLiteral("quantity"), QStringLiteral("carton"), QStringLiteral("fee"),
+                                 QStringLiteral("amount"), QStringLiteral("takhfif_s"), QStringLiteral("takhfif")};
+
+const QStringList working_columns = {QStringLiteral("quantity_first"), QStringLiteral("dish_serial_first"),
+                                     QStringLiteral("part_first"), QStringLiteral("serial_in"), QStringLiteral("serial_out"),
+                                     QStringLiteral("date1"), QStringLiteral("date2"), QStringLiteral("attach"),
+                                     QStringLiteral("quantity_serial"), QStringLiteral("amtiyaz"), QStringLiteral("sample1"),
+                                     QStringLiteral("sample2")};
+
+// The invoice and the return: one display declaration.
+trade_layout sales_layout(bool invoice)
+{
+    trade_layout l;
+    l.variant = invoice ? sales_variant::invoice : sales_variant::sales_return;
+    l.columns = invoice_columns();
+    l.editable = typed_cells;
+    if (!invoice)
+        l.editable.removeAll(QStringLiteral("takhfif_s"));
+    l.header = {{"mserial", "سريال فاكتور"},
+                {"MDATE", invoice ? "تاريخ فاكتور" : "تاريخ برگشت"},
+                {"MFACTOR", "شماره فاكتور"},
+                {"mperson", "نام خريدار"},
+                {"mperson_sale", invoice ? "نماينده فروش 1" : "نماينده فروش", "mtakmil99"},
+                {"mstock", "انبار كالا"},
+                {"mmoein", "بدهكاران تجاري"},
+                {"mcenter", "مركز فروش"},
+                {"msanad_stock", "", "Label5", "SSCommand1"},
+                {"MHASAB", "سند حسابداري", "", "SSCommand4"}};
+    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
+                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
+    l.marks = {{"mbatel", "باطل شده"}};
+    if (!invoice)
+        l.marks.push_back({"old_year", "مرجوع سالهاي قبل"});
+    l.totals = {{"sum_quantity", "جمع تعداد"}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "جمع تخفيف"},
+                {"sum_sayer", "جمع عوارض"}, {"sum_final", "مبلغ نهايي"}};
+    l.pages.push_back({QStringLiteral("ملاحظات"), {}, {}, {}, true, false});
+    l.pages.push_back({QStringLiteral("عوارض"), {}, {}, {}, false, true});
+    if (invoice) {
+        l.pages.push_back({QStringLiteral("تكميلي 1"),
+                           {{"mnum_barnameh", "", "mtakmil1"}, {"mnum_distribute", "", "mtakmil2"},
+                            {"mname_driver", "", "mtakmil3"}, {"mnum_gomrok", "", "mtakmil4"},
+                            {"mdate_distribute", "", "mtakmil5"}, {"mcar_driver", "", "mtakmil6"}}});
+        l.pages.push_back({QStringLiteral("تكميلي 2"),
+                           {{"mtax_gharar", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8"},
+                            {"min_out", "نوع فاکتور", "Label45"}, {"mperson_sale2", "", "mtakmil100"},
+                            {"mperson_sale3", "", "mtakmil101"}, {"mperson_sale4", "", "mtakmil102"}}});
+        l.pages.push_back({QStringLiteral("سامانه"),
+                           {{"mtaxid", "شماره مالياتي"}, {"MPISH_PAR", "مبلغ نقد"}, {"mshoab", "شعبه"},
+                            {"mtasviyeh", "روش تسويه"}, {"minp", "الگو"}, {"minty", "نوع"},
+                            {"mperson_atabar", "محل اعتبار خريدار"}, {"mperson_sale_atabar", " محل اعتبار نماينده"}},
+                           {{"mtayid", "تاييد اعتبار شده"}, {"mcontrol_green", "كنترل شد"}, {"mcontrol_red", "كنترل شد"}},
+                           {QStringLiteral("mpos"), QStringLiteral("mnasab")}});
+    } else {
+        l.pages.push_back({QStringLiteral("تكميلي 1"),
+                           {{"mnum_gomrok", "", "mtakmil1"}, {"mnum_barnameh", "", "mtakmil2"},
+                            {"mcar_driver", "", "mtakmil3"}, {"mname_driver", "", "mtakmil4"},
+                            {"mnum_distribute", "", "mtakmil5"}, {"mdate_distribute", "", "mtakmil6"}}});
+        l.pages.push_back({QStringLiteral("تكميلي 2"),
+                           {{"MPISH_PAR", "", "mtakmil7"}, {"mdate_pool", "", "mtakmil8"}, {"min_out", "ماهيت", "Label45"}},
+                           {},
+                           {QStringLiteral("mpos"), QStringLiteral("mnasab")}});
+    }
+    l.display = [invoice](const viewer_rules& rules, const viewer_document& doc) {
+        const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
+        const store::declared_row stock = rules.settings(QStringLiteral("stock_setup"));
+        trade_display d;
+        for (int i = 1; i <= 8; ++i)
+            d.captions[QStringLiteral("mtakmil%1").arg(i)] = setting(sale, QStringLiteral("takmil%1").arg(i).toLatin1().constData());
+        if (invoice) {
+            d.captions[QStringLiteral("mtakmil99")] = setting(sale, "takmil9");
+            d.captions[QStringLiteral("mtakmil100")] = setting(sale, "takmil10");
+            d.captions[QStringLiteral("mtakmil101")] = setting(sale, "takmil20");
+            d.captions[QStringLiteral("mtakmil102")] = setting(sale, "takmil22");
+            d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
+            d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
+            // The tax system's pattern decides four captions whatever the settings say.
+            const bool seventh = text_of(doc.header, "inp") == sale_texts::seventh_pattern;
+            d.captions[QStringLiteral("mtakmil4")] = seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي");
+            d.captions[QStringLiteral("mtakmil1")] = seventh ? QStringLiteral("گمرک محل اظهار") : QStringLiteral("شماره بارنامه");
+            d.captions[QStringLiteral("mtakmil6")] = seventh ? QStringLiteral("شماره کوتاژ") : QStringLiteral("شماره خودرو");
+            d.captions[QStringLiteral("mtakmil5")] = seventh ? QStringLiteral("تاريخ کوتاژ") : QStringLiteral("تاريخ پخش");
+            d.captions[QStringLiteral("Label5")] =
+                doc.header.value(QStringLiteral("by_pass")).toInt() == 0 ? sale_texts::issue : sale_texts::receipt;
+            if (on(sale, "fee_edit_sale"))
+                d.locked << QStringLiteral("fee");
+            if (on(sale, "takhfif_edit_sale"))
+                d.locked << QStringLiteral("takhfif_s");
+            if (!on(sale, "takhfif_s"))
+                d.hidden << QStringLiteral("takhfif_s");
+        } else {
+            d.captions[QStringLiteral("Label5")] = sale_texts::receipt;
+            d.hidden << QStringLiteral("takhfif_s");
+        }
+        d.column_captions[QStringLiteral("dish")] = setting(stock, "dish_name");
+        d.column_captions[QStringLiteral("dish_serial")] = setting(stock, "dish_name2");
+        hide_optional_columns(d, sale);
+        d.hidden << working_columns;
+        return d;
+    };
+    l.fill = [invoice](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
+        if (!doc.found) {
+            empty_header(b);
+            return;
+        }
+        const kit::field_row& h = doc.header;
+        fill_parties(h, b);
+        b[QStringLiteral("MFACTOR")] = text_of(h, "factor");
+        b[QStringLiteral("min_out")] = text_of(h, "in_out");
+        b[QStringLiteral("minp")] = text_of(h, "inp");
+        b[QStringLiteral("MPISH_PAR")] = format_value(h.value(QStringLiteral("pish_par")),
+                                                      invoice ? QStringLiteral("###,###") : QStringLiteral("###,###,###,###"));
+        for (const char* c : {"tasviyeh", "shoab", "inty", "taxid", "tax_gharar", "moein", "num_barnameh",
+                              "num_distribute", "name_driver", "num_gomrok", "car_driver"})
+            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
+        b[QStringLiteral("mdate_distribute")] = h.value(QStringLiteral("date_distribute")).toString();
+        b[QStringLiteral("mdate_pool")] = h.value(QStringLiteral("date_pool")).toString();
+        b[QStringLiteral("msanad_stock")] = number_or_empty(h.value(QStringLiteral("sanad_stock")));
+        b[QStringLiteral("MHASAB")] = number_or_empty(h.value(QStringLiteral("hasab")));
+        common_ticks(h, t);
+        t[QStringLiteral("old_year")] = h.value(QStringLiteral("no_sanad")).toInt() == 5;
+    };
+    if (!invoice)
+        l.shown_line = [](kit::field_row& line) {
+            for (const char* c : {"quantity", "amount", "dollar"})
+                line.insert(QString::fromLatin1(c), negated(line.value(QString::fromLatin1(c))));
+        };
+    return l;
+}
+
+trade_layout proforma_layout()
+{
+    trade_layout l;
+    l.variant = sales_variant::proforma;
+    l.columns = {{"part", "كد كالا"},
+                 {"part_name", "نام كالا"},
+                 {"quantity", "تعداد", "###,###.##"},
+                 {"carton", "كارتن", "####.#", true},
+                 {"fee", "في", "###,###", true},
+                 {"amount", "مبلغ", "###,###", true},
+                 {"takhfif_s", "تخفيف شرکتي", "###,###", true},
+                 {"takhfif", "تخفيف", "###,###", true},
+                 {"center", "مركز", "", true},
+                 {"projeh", "پروژه", "", true},
+                 {"expire_date", "تاريخ اعتبار"},
+                 {"dollar", "ارز خارجي", "###,###", true},
+                 {"no_dollar", "نوع ارز"},
+                 {"dollar_convert", "نرخ تبديل", "###,###,###", true},
+                 {"gharar", "قرارداد"},
+                 {"description", "توضيحات"},
+                 {"sample1", "sample1"}};
+    l.editable = typed_cells;
+    l.header = {{"mserial", "سريال", "Label4"},
+                {"MDATE", "تاريخ", "Label1"},
+                {"mperson", "نام خريدار", "Label2"},
+                {"mperson_sale", "نماينده فروش", "mtakmil7"},
+                {"mstock", "انبار كالا", "Label5"},
+                {"mcenter", "مركز فروش", "Label6"},
+                {"MFACTOR", "فاكتور فروش", "Label3", "SSCommand21"},
+                {"mrequest", "درخواست خريد", "Label10", "SSCommand20"},
+                {"mrequest_stock", "درخواست کالا", "Label7", "SSCommand19"}};
+    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_code_sale"),
+                      QStringLiteral("mno_person_sale"), QStringLiteral("mstock_code"), QStringLiteral("mcenter_code")};
+    l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
+               {"mcontrol_red", "كنترل شد"}};
+    l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
+                {"sum_sayer", "جمع عوارض"}, {"sum_final", "جمع نهايي"}};
+    l.pages.push_back({QStringLiteral("ملاحظات"), {}, {}, {}, true, false});
+    l.pages.push_back({QStringLiteral("عوارض"), {}, {}, {}, false, true});
+    l.pages.push_back({QStringLiteral("تكميلي 1"),
+                       {{"mno_pish", "", "mtakmil1"}, {"mdate_pish", "", "mtakmil2"}, {"mplace_pish", "", "mtakmil3"}}});
+    l.pages.push_back({QStringLiteral("تكميلي 2"),
+                       {{"matabar_pish", "", "mtakmil4"}, {"mhaml_pish", "", "mtakmil5"}, {"mmoney_pish", "", "mtakmil6"},
+                        {"mperson_sale2", "", "mtakmil8"}, {"mperson_sale3", "", "mtakmil9"},
+                        {"mperson_sale4", "", "mtakmil10"}}});
+    l.pages.push_back({QStringLiteral(" اعتبار"),
+                       {{"mperson_atabar", "محل اعتبار خريدار", "Label33"},
+                        {"mperson_sale_atabar", " محل اعتبار نماينده", "Label34"}}});
+    l.display = [](const viewer_rules& rules, const viewer_document&) {
+        const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
+        trade_display d;
+        const char* const captions[] = {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51",
+                                        "takmil61", "takmil71", "takmil81", "takmil91", "takmil101"};
+        for (int i = 0; i < 10; ++i)
+            d.captions[QStringLiteral("mtakmil%1").arg(i + 1)] = setting(sale, captions[i]);
+        d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
+        d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
+        if (!on(sale, "takhfif_s"))
+            d.hidden << QStringLiteral("takhfif_s");
+        if (on(sale, "fee_edit_pish"))
+            d.locked << QStringLiteral("fee");
+        if (on(sale, "takhfif_edit_pish"))
+            d.locked << QStringLiteral("takhfif_s");
+        hide_unless(d, sale, "expire_date", {QStringLiteral("expire_date")});
+        hide_unless(d, sale, "dollar", {QStringLiteral("dollar"), QStringLiteral("dollar_convert"), QStringLiteral("no_dollar")});
+        for (const char* c : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
+            d.widths[QString::fromLatin1(c)] = twips(1200);
+        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
+        hide_unless(d, sale, "center", {QStringLiteral("center")});
+        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
+        d.widths[QStringLiteral("gharar")] = twips(2000);
+        d.widths[QStringLiteral("center")] = twips(1000);
+        d.widths[QStringLiteral("projeh")] = twips(1000);
+        d.hidden << QStringLiteral("sample1");
+        return d;
+    };
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
+        if (!doc.found) {
+            empty_header(b);
+            b[QStringLiteral("mhaml_pish")] = blank_date;
+            return;
+        }
+        const kit::field_row& h = doc.header;
+        fill_parties(h, b);
+        b[QStringLiteral("MFACTOR")] = text_of(h, "factor");
+        b[QStringLiteral("mrequest")] = number_or_empty(h.value(QStringLiteral("request")));
+        b[QStringLiteral("mrequest_stock")] = number_or_empty(h.value(QStringLiteral("request_stock")));
+        for (const char* c : {"no_pish", "date_pish", "place_pish", "atabar_pish", "money_pish"})
+            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
+        b[QStringLiteral("mhaml_pish")] = h.value(QStringLiteral("haml_pish")).toString();
+        common_ticks(h, t);
+    };
+    return l;
+}
+
+trade_layout request_layout()
+{
+    trade_layout l;
+    l.variant = sales_variant::customer_request;
+    l.columns = {{"part", "كد كالا"},
+                 {"part_name", "نام كالا"},
+                 {"quantity", "تعداد", "###,###.##"},
+                 {"carton", "کارتن"},
+                 {"fee", "في", "###,###.##"},
+                 {"amount", "مبلغ", "###,###"},
+                 {"takhfif_s", "تخفيف شرکتي", "###,###"},
+                 {"takhfif", "تخفيف", "###,###"},
+                 {"center", "مرکز"},
+                 {"projeh", "پروژه"},
+                 {"gharar", "قرارداد"},
+                 {"description", "توضيحات"}};
+    l.editable = typed_cells;
+    l.header = {{"mserial", "سريال"},
+                {"MDATE", "تاريخ"},
+                {"mperson", "نام خريدار"},
+                {"mperson_sale", "نماينده فروش"},
+                {"MFACTOR", "پيش فاکتور", "", "SSCommand20"}};
+    // The agent's code under both names: the recalculation reads it as the others do.
+    l.hidden_boxes = {QStringLiteral("mperson_code"), QStringLiteral("mno_person"), QStringLiteral("mperson_sale_code"),
+                      QStringLiteral("mperson_code_sale"), QStringLiteral("mno_person_sale")};
+    l.marks = {{"mtayid", "تاييد اعتبار شده"}, {"mbatel", "باطل شده"}, {"mcontrol_green", "كنترل شد"},
+               {"mcontrol_red", "كنترل شد"}};
+    l.totals = {{"sum_quantity", ""}, {"sum_amount", "جمع مبلغ"}, {"sum_takhfif", "تخفيف"},
+                {"sum_takhfif_s", "تخفيف شرکتي"}, {"sum_final", "جمع نهايي"}};
+    l.pages.push_back({QStringLiteral("توضيحات"), {}, {}, {}, true, false});
+    l.pages.push_back({QStringLiteral("اطلاعات تکميلي"),
+                       {{"mtasvihe1", "نحوه پرداخت", "mtakmil1"}, {"mtasvihe2", "زمان تحويل", "mtakmil2"},
+                        {"mtasvihe3", "محل تحويل", "mtakmil3"}}});
+    l.display = [](const viewer_rules& rules, const viewer_document&) {
+        const store::declared_row sale = rules.settings(QStringLiteral("sale_setup"));
+        trade_display d;
+        d.captions[QStringLiteral("mcontrol_red")] = setting(sale, "title_red");
+        d.captions[QStringLiteral("mcontrol_green")] = setting(sale, "title_green");
+        hide_unless(d, sale, "gharar", {QStringLiteral("gharar")});
+        hide_unless(d, sale, "center", {QStringLiteral("center")});
+        hide_unless(d, sale, "projeh", {QStringLiteral("projeh")});
+        if (on(sale, "fee_edit_request"))
+            d.locked << QStringLiteral("fee");
+        if (on(sale, "takhfif_edit_request"))
+            d.locked << QStringLiteral("takhfif_s");
+        if (!on(sale, "takhfif_s"))
+            d.hidden << QStringLiteral("takhfif_s");
+        return d;
+    };
+    l.fill = [](const viewer_document& doc, std::map<QString, QString>& b, std::map<QString, bool>& t) {
+        if (!doc.found) {
+            empty_header(b);
+            return;
+        }
+        const kit::field_row& h = doc.header;
+        fill_parties(h, b);
+        b[QStringLiteral("mperson_sale_code")] = text_of(h, "person_sale");
+        b[QStringLiteral("MFACTOR")] = number_or_empty(h.value(QStringLiteral("factor")));
+        for (const char* c : {"tasvihe1", "tasvihe2", "tasvihe3"})
+            b[QStringLiteral("m") + QString::fromLatin1(c)] = text_of(h, c);
+        common_ticks(h, t);
+    };
+    return l;
+}
+
+// The layouts live as long as the program: the panels keep them.
+const trade_layout& layout_of(sales_variant v)
+{
+    static const trade_layout invoice = sales_layout(true);
+    static const trade_layout back = sales_layout(false);
+    static const trade_layout pish = proforma_layout();
+    static const trade_layout request = request_layout();
+    switch (v) {
+    case sales_variant::invoice: return invoice;
+    case sales_variant::sales_return: return back;
+    case sales_variant::proforma: return pish;
+    case sales_variant::customer_request: return request;
+    }
+    return invoice;
+}
+
+// The names of the further persons by the person rule.
+void add_person_names(connection& conn, short company, viewer_document& doc, const QStringList& columns)
+{
+    QStringList codes;
+    for (const QString& c : columns)
+        codes << doc.header.value(c).toString().trimmed();
+    const std::map<QString, QString> names = person_names(conn, company, codes);
+    for (const QString& c : columns) {
+        const auto it = names.find(doc.header.value(c).toString().trimmed());
+        doc.header.insert(c + QStringLiteral("_name"), it == names.end() ? QString() : it->second);
+    }
+}
+
+viewer_document sales_document(connection& conn, short company, qint64 serial, const QVariantList& kinds, int sign)
+{
+    viewer_document doc = sale_list_book(conn, company, {kinds, sign, serial});
+    if (!doc.found)
+        return doc;
+    const int kind = doc.header.value(QStringLiteral("no_sanad")).toInt();
+    add_serial_entries(conn, company, kind, doc);
+    doc.rows[QStringLiteral("additions")] = additions_of(conn, company, kind, doc.serial);
+    add_person_names(conn, company, doc,
+                     {QStringLiteral("person_sale2"), QStringLiteral("person_sale3"), QStringLiteral("person_sale4"),
+                      QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar")});
+    return doc;
+}
+
+viewer_descriptor sales_descriptor(sales_variant variant)
+{
+    const bool invoice = variant == sales_variant::invoice;
+    viewer_descriptor d = trade_descriptor(layout_of(variant));
+    d.form = invoice ? QStringLiteral("sale_sanad_view") : QStringLiteral("sale_return_view");
+    d.caption = invoice ? sale_texts::invoice_caption : sale_texts::return_caption;
+    d.kind = invoice ? QStringLiteral("sales_invoice") : QStringLiteral("sales_return");
+    d.load = invoice ? sales_invoice : sales_return;
+    d.settings = {QStringLiteral("sale_setup"), QStringLiteral("stock_setup")};
+    d.history_store = QStringLiteral("forosh_sanad_save");
+    d.missing_message = true;
+    d.layout_files = {d.form + QStringLiteral(".grd")};
+    const QVariantList kinds = invoice ? QVariantList{1} : QVariantList{5, 7};
+    d.links = {
+        {QStringLiteral("SSCommand1"), QStringLiteral("..."), QStringLiteral("sanad_stock"),
+         {{invoice ? QStringLiteral("stock_haval_view") : QStringLiteral("stock_resid_view"), QStringLiteral("stock_book"),
+           QStringLiteral("serial"), {invoice ? 2 : 1}, {}}}},
+        {QStringLiteral("SSCommand4"), QStringLiteral("..."), QStringLiteral("hasab"),
+         {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"), QStringLiteral("paygir"), {}, {}}}},
+    };
+    d.flags = {{QStringLiteral("mpos"), QStringLiteral("POS"), QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"),
+                QStringLiteral("sale_book"), QStringLiteral("pos"), kinds},
+               {QStringLiteral("mnasab"), QStringLiteral("حد نصاب"), {}, QStringLiteral("sale_book"),
+                QStringLiteral("nasab"), kinds}};
+    return d;
+}
+
+} // namespace
+
+viewer_document sales_invoice(connection& conn, short company, qint64 serial)
+{
+    return sales_document(conn, company, serial, {1}, 1);
+}
+
+viewer_document sales_return(connection& conn, short company, qint64 serial)
+{
+    return sales_document(conn, company, serial, {5, 7}, -1);
+}
+
+viewer_document proforma(connection& conn, short company, qint64 serial)
+{
+    viewer_document doc = sales_document(conn, company, serial, {3}, 0);
+    if (doc.found)
+        add_proforma_terms(conn, company, doc);
+    return doc;
+}
+
+viewer_document customer_request(connection& conn, short company, qint64 serial)
+{
+    return customer_request_book(conn, company, serial);
+}
+
+viewer_descriptor sale_invoice_viewer()
+{
+    return sales_descriptor(sales_variant::invoice);
+}
+
+viewer_descriptor sale_return_viewer()
+{
+    return sales_descriptor(sales_variant::sales_return);
+}
+
+viewer_descriptor proforma_viewer()
+{
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::proforma));
+    d.form = QStringLiteral("sale_sanad_pish_view");
+    d.caption = sale_texts::proforma_caption;
+    d.kind = QStringLiteral("proforma_invoice");
+    d.pages_caption = QStringLiteral("تصوير پيش فاکتور");
+    d.page_tabs = {{QStringLiteral("تصوير درخواست "), QStringLiteral("27"), true}};
+    d.settings = {QStringLiteral("sale_setup")};
+    d.history_store = QStringLiteral("forosh_sanad_save");
+    d.load = proforma;
+    d.missing_message = true;
+    d.layout_files = {QStringLiteral("sale_sanad_pish_view.grd")};
+    viewer_link invoice{QStringLiteral("SSCommand21"), QStringLiteral("..."), QStringLiteral("factor"),
+                        {{QStringLiteral("sale_sanad_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {1}, {},
+                          [](connection& conn, short company, const QString& text) {
+                              return invoice_by_factor(conn, company, text);
+                          }}}};
+    invoice.silent = true;
+    d.links = {
+        {QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("request"),
+         {{QStringLiteral("sale_request_view"), QStringLiteral("sale_request"), QStringLiteral("serial"), {}, {}}}},
+        {QStringLiteral("SSCommand19"), QStringLiteral("..."), QStringLiteral("request_stock"),
+         {{QStringLiteral("stock_request_view"), QStringLiteral("stock_request"), QStringLiteral("serial"), {}, {}}}},
+        invoice,
+    };
+    return d;
+}
+
+viewer_descriptor customer_request_viewer()
+{
+    viewer_descriptor d = trade_descriptor(layout_of(sales_variant::customer_request));
+    d.form = QStringLiteral("sale_request_view");
+    d.caption = sale_texts::request_caption;
+    d.kind = QStringLiteral("customer_request");
+    d.settings = {QStringLiteral("sale_setup")};
+    d.history_store = QStringLiteral("forosh_sanad_save");
+    d.load = customer_request;
+    d.layout_files = {QStringLiteral("sale_request_view.grd")};
+    d.links = {{QStringLiteral("SSCommand20"), QStringLiteral("..."), QStringLiteral("factor"),
+                {{QStringLiteral("sale_sanad_pish_view"), QStringLiteral("sale_book"), QStringLiteral("serial"), {3}, {}}}}};
+    return d;
+}
+
+} // namespace kavon::viewers::trade

@@ -1,0 +1,150 @@
+#pragma once
+// The viewer's own part of every trade viewer, declared by a layout: the
+// header boxes with their captions and link buttons, the marks, the lines
+// grid with its columns' display formats and on-screen arithmetic, the
+// additions grid, the totals and the viewer's inner pages. What the
+// settings rows and the document decide (captions, hidden, locked and
+// wide columns, the boxes' texts) comes from the layout's functions.
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "kit/fields/field_decl.h"
+#include "viewers/frame/viewer_descriptor.h"
+#include "viewers/trade/trade_lines.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kavon::viewers {
+class viewer_window;
+class viewer_rules;
+}
+
+namespace kavon::viewers::trade {
+
+struct grid_column {
+    const char* field;
+    const char* caption;
+    const char* format = "";      // display pattern; empty: the text
+    bool blank_at_zero = false;   // 0 shows empty
+};
+
+// A box of the header or of a page with the caption beside it; a caption
+// the settings or the document set is named (`caption_name`).
+struct header_box {
+    const char* name;
+    const char* caption = "";
+    const char* caption_name = "";
+    const char* link = "";        // the link button placed beside it
+};
+
+struct panel_page {
+    QString title;
+    std::vector<header_box> boxes{};
+    std::vector<std::pair<const char*, const char*>> ticks{};   // name, caption
+    QStringList flags{};          // the frame's flag boxes placed here
+    bool remarks = false;         // the remarks box `mattach`
+    bool additions = false;       // the additions grid
+};
+
+// What the settings and the document decide of the display.
+struct trade_display {
+    std::map<QString, QString> captions;       // of labels and ticks, by name
+    QStringList hidden;                        // the lines grid's hidden fields
+    QStringList locked;                        // fields that take no typing
+    std::map<QString, int> widths;             // fields' widths in pixels
+    std::map<QString, QString> column_captions;
+};
+
+// How the panel works its totals out: the sales or purchase recalculation,
+// or the request's two quantity totals (requested, approved).
+enum class recalc_kind { sales, purchase, quantities };
+
+struct trade_layout {
+    sales_variant variant = sales_variant::invoice;
+    recalc_kind recalc = recalc_kind::sales;
+    std::vector<grid_column> columns;
+    std::vector<header_box> header;
+    QStringList hidden_boxes;                  // held, not shown (codes)
+    std::vector<std::pair<const char*, const char*>> marks;   // ticks shown beside the header
+    bool final_mark = true;                    // the button that shows whether the document is final
+    std::vector<panel_page> pages;
+    std::vector<std::pair<const char*, const char*>> totals;  // label name, caption
+    QStringList editable;                      // fields that take typing (unless locked)
+    bool look_up_price = true;                 // a typed quantity looks the unit price up
+    std::function<trade_display(const viewer_rules& rules, const viewer_document& doc)> display;
+    // The boxes' texts and the ticks' states of a document (found or not).
+    std::function<void(const viewer_document& doc, std::map<QString, QString>& boxes, std::map<QString, bool>& ticks)> fill;
+    // A stored line as the grid shows it (a return's signs turned ...).
+    std::function<void(kit::field_row& line)> shown_line;
+};
+
+// A line's cell as the grid shows it.
+QString grid_cell(const grid_column& column, const kit::field_row& line);
+// What a typed field does to its line.
+line_cell cell_of_field(const QString& field);
+
+class trade_panel : public QWidget {
+    Q_OBJECT
+public:
+    trade_panel(viewer_window& window, const trade_layout& layout);
+
+    QLineEdit* box(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    QCheckBox* tick(const QString& name) const;
+    QTableWidget* lines_grid() const { return grid_; }
+    QTableWidget* additions_grid() const { return additions_; }
+    int column_of(const QString& field) const;
+    std::vector<kit::field_row>& lines() { return lines_; }
+    std::vector<kit::field_row>& additions() { return additions_rows_; }
+    const trade_totals& totals() const { return totals_; }
+    const trade_display& display() const { return display_; }
+
+    void show_document();
+    // The display recalculation, as when a grid loses the focus.
+    void recalculate();
+    // A typed cell of the lines grid, as when the user leaves it.
+    void type_cell(int row, int column, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* add_box(const QString& name, QWidget* parent, bool hidden = false);
+    QLabel* add_label(const QString& name, const QString& text, QWidget* parent);
+    QCheckBox* add_tick(const QString& name, const QString& text, QWidget* parent);
+    void place(QGridLayout* grid, int at, const header_box& b, QWidget* parent);
+    void fill_lines();
+    void fill_line(int row);
+    void fill_additions();
+    void show_totals();
+    sales_header header_of() const;
+
+    viewer_window& window_;
+    const trade_layout& layout_;
+    std::vector<QLineEdit*> boxes_;
+    std::vector<QLabel*> labels_;
+    std::vector<QCheckBox*> ticks_;
+    QTableWidget* grid_ = nullptr;
+    QTableWidget* additions_ = nullptr;
+    QPlainTextEdit* attach_ = nullptr;
+    QPushButton* final_ = nullptr;
+    std::vector<kit::field_row> lines_;
+    std::vector<kit::field_row> additions_rows_;
+    std::map<QString, int> definitions_;
+    item_facts facts_;
+    trade_totals totals_;
+    trade_display display_;
+    bool filling_ = false;
+};
+
+trade_panel* trade_panel_of(viewer_window& window);
+
+} // namespace kavon::viewers::trade

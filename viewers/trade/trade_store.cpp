@@ -1,0 +1,356 @@
+#include "viewers/trade/trade_store.h"
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "services/data/decimal.h"
+
+namespace kavon::viewers::trade {
+
+namespace {
+
+const QStringList header_columns = {
+    QStringLiteral("serial"),        QStringLiteral("date"),            QStringLiteral("factor"),
+    QStringLiteral("attach"),        QStringLiteral("in_out"),          QStringLiteral("final"),
+    QStringLiteral("tayid"),         QStringLiteral("pos"),             QStringLiteral("nasab"),
+    QStringLiteral("control_green"), QStringLiteral("control_red"),     QStringLiteral("inp"),
+    QStringLiteral("pish_par"),      QStringLiteral("tasviyeh"),        QStringLiteral("shoab"),
+    QStringLiteral("inty"),          QStringLiteral("taxid"),           QStringLiteral("tax_gharar"),
+    QStringLiteral("person"),        QStringLiteral("person_sale"),     QStringLiteral("person_sale2"),
+    QStringLiteral("person_sale3"),  QStringLiteral("person_sale4"),    QStringLiteral("person_sale_atabar"),
+    QStringLiteral("person_atabar"), QStringLiteral("stock"),           QStringLiteral("moein"),
+    QStringLiteral("name_driver"),   QStringLiteral("car_driver"),      QStringLiteral("num_distribute"),
+    QStringLiteral("date_distribute"), QStringLiteral("date_pool"),     QStringLiteral("num_gomrok"),
+    QStringLiteral("num_barnameh"),  QStringLiteral("by_pass"),         QStringLiteral("batel"),
+    QStringLiteral("sanad_stock"),   QStringLiteral("hasab"),           QStringLiteral("no_sanad"),
+    QStringLiteral("final_final"),   QStringLiteral("request"),         QStringLiteral("request_stock")};
+
+const QStringList line_columns = {
+    QStringLiteral("radif"),       QStringLiteral("part"),        QStringLiteral("quantity"),
+    QStringLiteral("carton"),      QStringLiteral("fee"),         QStringLiteral("amount"),
+    QStringLiteral("takhfif_s"),   QStringLiteral("takhfif"),     QStringLiteral("center"),
+    QStringLiteral("projeh"),      QStringLiteral("expire_date"), QStringLiteral("tolid_date"),
+    QStringLiteral("lot_number"),  QStringLiteral("dollar"),      QStringLiteral("no_dollar"),
+    QStringLiteral("dollar_convert"), QStringLiteral("gharar"),   QStringLiteral("kavon"),
+    QStringLiteral("no_kavon"),    QStringLiteral("dish"),        QStringLiteral("dish_serial"),
+    QStringLiteral("description"), QStringLiteral("amtiyaz"),     QStringLiteral("request_number")};
+
+// The numeric columns, read as exact decimal text.
+const QStringList decimals = {QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("carton"),
+                              QStringLiteral("dollar"), QStringLiteral("percent_add")};
+
+QString decimal_text(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("0");
+    const std::optional<decimal> d = decimal::from_variant(v);
+    if (!d)
+        return v.toString().trimmed();
+    QString t = d->to_string();
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+    }
+    return t;
+}
+
+QString person_name_of(const QVariant& family, const QVariant& name, const QVariant& laghab)
+{
+    if (family.isNull() && name.isNull() && laghab.isNull())
+        return {};
+    return family.toString().trimmed() + u' ' + name.toString().trimmed() + u' ' + laghab.toString().trimmed();
+}
+
+} // namespace
+
+viewer_document sale_list_book(connection& conn, short company, const book_filter& filter)
+{
+    viewer_document out;
+    if (filter.kinds.isEmpty())
+        return out;
+    QStringList select;
+    for (const QString& c : header_columns)
+        select << (c == QLatin1String("pish_par") ? QStringLiteral("s.PISH_PAR") : QStringLiteral("s.") + c);
+    select << QStringLiteral("s.center");
+    for (const QString& c : line_columns)
+        select << QStringLiteral("sr.") + c;
+    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
+           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
+           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person")
+           << QStringLiteral("st.name") << QStringLiteral("c.center_name");
+    QStringList marks;
+    QVariantList params{company, filter.serial};
+    for (const QVariant& k : filter.kinds) {
+        marks << QStringLiteral("?");
+        params << k;
+    }
+    QString sign;
+    if (filter.quantity_sign > 0)
+        sign = QStringLiteral(" AND sr.quantity > 0");
+    else if (filter.quantity_sign < 0)
+        sign = QStringLiteral(" AND sr.quantity < 0");
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM sale_book s "
+                       "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial "
+                       "LEFT JOIN stock_part p ON p.company = s.company AND p.number = sr.part "
+                       "LEFT JOIN file_person b ON b.company = s.company AND b.serial = s.person "
+                       "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale "
+                       "LEFT JOIN stock_stock st ON st.company = s.company AND st.serial = s.stock "
+                       "LEFT JOIN center c ON c.company = s.company AND c.center_code = s.center "
+                       "WHERE s.company = ? AND s.serial = ? AND s.no_sanad IN (%2)%3 ORDER BY sr.radif")
+            .arg(select.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), sign),
+        params);
+    if (rows.empty())
+        return out;
+    const QVariantList& first = rows.front();
+    int i = 0;
+    for (const QString& c : header_columns)
+        out.header.insert(c, first.at(i++));
+    out.header.insert(QStringLiteral("center_sale"), first.at(i++));
+    const int names = i + int(line_columns.size());
+    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
+    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
+    out.header.insert(QStringLiteral("person_sale_name"),
+                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
+    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
+    out.header.insert(QStringLiteral("stock_name"), first.at(names + 9));
+    out.header.insert(QStringLiteral("center_name"), first.at(names + 10));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = i;
+        for (const QString& c : line_columns) {
+            const QVariant v = r.at(j++);
+            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(names));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+    out.serial = out.key = first.at(0).toLongLong();
+    return out;
+}
+
+void add_serial_entries(connection& conn, short company, int no_sanad, viewer_document& doc)
+{
+    if (!doc.found)
+        return;
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("sale_book_serial"))
+                                          .select({QStringLiteral("radif_sale"), QStringLiteral("part"),
+                                                   QStringLiteral("serial_in"), QStringLiteral("serial_out"),
+                                                   QStringLiteral("date1"), QStringLiteral("date2"),
+                                                   QStringLiteral("attach"), QStringLiteral("quantity")})
+                                          .equal(QStringLiteral("company"), company)
+                                          .equal(QStringLiteral("no_sanad"), no_sanad)
+                                          .equal(QStringLiteral("serial"), doc.serial)
+                                          .order_by(QStringLiteral("radif"))
+                                          .rows();
+    const QStringList from = {QStringLiteral("serial_in"), QStringLiteral("serial_out"), QStringLiteral("date1"),
+                              QStringLiteral("date2"), QStringLiteral("attach"), QStringLiteral("quantity")};
+    const QStringList to = {QStringLiteral("serial_in"), QStringLiteral("serial_out"), QStringLiteral("date1"),
+                            QStringLiteral("date2"), QStringLiteral("attach"), QStringLiteral("quantity_serial")};
+    for (kit::field_row& line : doc.lines) {
+        const qint64 radif = line.value(QStringLiteral("radif")).toLongLong();
+        const QString part = line.value(QStringLiteral("part")).toString().trimmed();
+        std::vector<QStringList> lists(from.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            if (rows.value(r, QStringLiteral("radif_sale")).toLongLong() != radif
+                || rows.value(r, QStringLiteral("part")).toString().trimmed() != part)
+                continue;
+            for (int c = 0; c < from.size(); ++c) {
+                const QVariant v = rows.value(r, from[c]);
+                lists[size_t(c)] << (c == from.size() - 1 ? v.toString().trimmed() : v.toString());
+            }
+        }
+        for (int c = 0; c < to.size(); ++c)
+            line.insert(to[c], lists[size_t(c)].join(u';'));
+    }
+}
+
+std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial)
+{
+    std::vector<kit::field_row> out;
+    const QStringList definition = {QStringLiteral("name"),   QStringLiteral("serial"),  QStringLiteral("percent_add"),
+                                    QStringLiteral("num_add"), QStringLiteral("no_add"), QStringLiteral("arzesh"),
+                                    QStringLiteral("mabna"),  QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
+    QStringList select{QStringLiteral("d.Amount"), QStringLiteral("d.Tik")};
+    for (const QString& c : definition)
+        select << QStringLiteral("m.") + c;
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM sale_sanad_add_menus d "
+                       "JOIN sale_add_menus m ON m.serial = d.Serial AND m.company = d.Company "
+                       "WHERE d.No_sanad = ? AND d.Factor = ? AND d.Company = ? ORDER BY d.Serial")
+            .arg(select.join(QStringLiteral(", "))),
+        {no_sanad, serial, company});
+    for (const QVariantList& r : rows) {
+        kit::field_row row;
+        row.insert(QStringLiteral("amount"), decimal_text(r.at(0)));
+        row.insert(QStringLiteral("tik"), r.at(1).toLongLong());
+        for (int c = 0; c < definition.size(); ++c) {
+            const QVariant v = r.at(2 + c);
+            row.insert(definition[c], definition[c] == QLatin1String("percent_add") ? QVariant(decimal_text(v))
+                                      : definition[c] == QLatin1String("name") || definition[c] == QLatin1String("serial")
+                                          ? QVariant(v.toString().trimmed())
+                                          : QVariant(v.toLongLong()));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::map<QString, QString> person_names(connection& conn, short company, const QStringList& codes)
+{
+    std::map<QString, QString> out;
+    QVariantList wanted;
+    for (const QString& c : codes) {
+        const QString t = c.trimmed();
+        if (!t.isEmpty() && t != QLatin1String("0") && !wanted.contains(t))
+            wanted << t;
+    }
+    if (wanted.isEmpty())
+        return out;
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("file_person"))
+                                          .select({QStringLiteral("serial"), QStringLiteral("family"),
+                                                   QStringLiteral("name"), QStringLiteral("laghab")})
+                                          .equal(QStringLiteral("company"), company)
+                                          .in_list(QStringLiteral("serial"), wanted)
+                                          .rows();
+    for (int r = 0; r < rows.size(); ++r)
+        out[rows.value(r, QStringLiteral("serial")).toString().trimmed()] =
+            person_name_of(rows.value(r, QStringLiteral("family")), rows.value(r, QStringLiteral("name")),
+                           rows.value(r, QStringLiteral("laghab")));
+    return out;
+}
+
+viewer_document customer_request_book(connection& conn, short company, qint64 serial)
+{
+    viewer_document out;
+    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("person"),
+                              QStringLiteral("person_sale"), QStringLiteral("attach"), QStringLiteral("tayid"),
+                              QStringLiteral("batel"), QStringLiteral("factor"), QStringLiteral("control_red"),
+                              QStringLiteral("control_green"), QStringLiteral("tasvihe1"), QStringLiteral("tasvihe2"),
+                              QStringLiteral("tasvihe3"), QStringLiteral("final")};
+    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),     QStringLiteral("quantity"),
+                               QStringLiteral("carton"), QStringLiteral("fee"),      QStringLiteral("amount"),
+                               QStringLiteral("takhfif_s"), QStringLiteral("takhfif"), QStringLiteral("center"),
+                               QStringLiteral("projeh"), QStringLiteral("gharar"),   QStringLiteral("description")};
+    QStringList select;
+    for (const QString& c : head)
+        select << QStringLiteral("r.") + c;
+    for (const QString& c : lines)
+        select << QStringLiteral("l.") + c;
+    select << QStringLiteral("p.name") << QStringLiteral("b.family") << QStringLiteral("b.name")
+           << QStringLiteral("b.laghab") << QStringLiteral("b.no_person") << QStringLiteral("a.family")
+           << QStringLiteral("a.name") << QStringLiteral("a.laghab") << QStringLiteral("a.no_person");
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM sale_request r "
+                       "JOIN sale_request_radif l ON l.company = r.company AND l.serial = r.serial "
+                       "JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "LEFT JOIN file_person b ON b.company = r.company AND b.serial = r.person "
+                       "LEFT JOIN file_person a ON a.company = r.company AND a.serial = r.person_sale "
+                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+            .arg(select.join(QStringLiteral(", "))),
+        {company, serial});
+    if (rows.empty())
+        return out;
+    const QVariantList& first = rows.front();
+    int i = 0;
+    for (const QString& c : head)
+        out.header.insert(c, first.at(i++));
+    const int names = i + int(lines.size());
+    out.header.insert(QStringLiteral("person_name"), person_name_of(first.at(names + 1), first.at(names + 2), first.at(names + 3)));
+    out.header.insert(QStringLiteral("no_person"), first.at(names + 4));
+    out.header.insert(QStringLiteral("person_sale_name"),
+                      person_name_of(first.at(names + 5), first.at(names + 6), first.at(names + 7)));
+    out.header.insert(QStringLiteral("no_person_sale"), first.at(names + 8));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = i;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, decimals.contains(c) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(names));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+    out.serial = out.key = first.at(0).toLongLong();
+    return out;
+}
+
+viewer_document kharid_request_book(connection& conn, short company, qint64 serial)
+{
+    viewer_document out;
+    const QStringList head = {QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("attach"),
+                              QStringLiteral("person"), QStringLiteral("name_person"), QStringLiteral("name_person_ok"),
+                              QStringLiteral("tayid"), QStringLiteral("tayid_date"), QStringLiteral("batel"),
+                              QStringLiteral("vahead")};
+    const QStringList lines = {QStringLiteral("radif"),  QStringLiteral("part"),   QStringLiteral("quantity"),
+                               QStringLiteral("quantity_ok"), QStringLiteral("center"), QStringLiteral("projeh"),
+                               QStringLiteral("gharar"), QStringLiteral("description")};
+    QStringList select;
+    for (const QString& c : head)
+        select << QStringLiteral("r.") + c;
+    for (const QString& c : lines)
+        select << QStringLiteral("l.") + c;
+    select << QStringLiteral("p.name");
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT %1 FROM kharid_request r "
+                       "JOIN kharid_request_radif l ON l.company = r.company AND l.serial = r.serial "
+                       "LEFT JOIN stock_part p ON p.company = l.company AND p.number = l.part "
+                       "WHERE r.company = ? AND r.serial = ? ORDER BY l.radif")
+            .arg(select.join(QStringLiteral(", "))),
+        {company, serial});
+    if (rows.empty())
+        return out;
+    int i = 0;
+    for (const QString& c : head)
+        out.header.insert(c, rows.front().at(i++));
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int j = i;
+        for (const QString& c : lines) {
+            const QVariant v = r.at(j++);
+            line.insert(c, c.startsWith(QLatin1String("quantity")) ? QVariant(decimal_text(v)) : v);
+        }
+        line.insert(QStringLiteral("part_name"), r.at(j));
+        out.lines.push_back(line);
+    }
+    out.found = true;
+    out.serial = out.key = serial;
+    return out;
+}
+
+void add_proforma_terms(connection& conn, short company, viewer_document& doc)
+{
+    const QStringList terms = {QStringLiteral("no_pish"),     QStringLiteral("date_pish"),  QStringLiteral("place_pish"),
+                               QStringLiteral("atabar_pish"), QStringLiteral("money_pish"), QStringLiteral("haml_pish")};
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("sale_pish_add"))
+                                          .select(terms)
+                                          .equal(QStringLiteral("serial"), doc.serial)
+                                          .equal(QStringLiteral("Company"), company)
+                                          .limit(1)
+                                          .rows();
+    for (const QString& t : terms)
+        doc.header.insert(t, rows.empty() ? (t == QLatin1String("haml_pish") ? QVariant(QStringLiteral("    /  /  "))
+                                                                             : QVariant(QString()))
+                                          : rows.value(0, t));
+}
+
+qint64 invoice_by_factor(connection& conn, short company, const QString& factor)
+{
+    const QString number = factor.trimmed();
+    if (number.isEmpty())
+        return 0;
+    const routines::record_set rows = store::declared_query(conn, QStringLiteral("sale_book"))
+                                          .select({QStringLiteral("serial")})
+                                          .equal(QStringLiteral("company"), company)
+                                          .equal(QStringLiteral("no_sanad"), 1)
+                                          .equal(QStringLiteral("factor"), number)
+                                          .order_by(QStringLiteral("serial"))
+                                          .limit(1)
+                                          .rows();
+    return rows.empty() ? 0 : rows.value(0, QStringLiteral("serial")).toLongLong();
+}
+
+} // namespace kavon::viewers::trade

@@ -1,0 +1,71 @@
+#pragma once
+// The trade documents as their viewers read them: the header of a sales or
+// purchase document (`sale_book`) repeated on each of its lines with the
+// names joined in, the lines' serial entries, the document's additions and
+// deductions, and the names of its further persons.
+#include <QString>
+#include <QVariantList>
+#include <map>
+#include <vector>
+
+#include "viewers/frame/viewer_descriptor.h"
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::viewers::trade {
+
+// Which documents a book read takes.
+struct book_filter {
+    QVariantList kinds;     // the `no_sanad` values the document may have
+    int quantity_sign = 0;  // 1: lines of positive quantity only, -1: negative only, 0: every line
+    qint64 serial = 0;
+};
+
+// The document of `company` that `filter` names: its header columns, and
+// its lines ordered by `radif` with the item's name (`part_name`); the
+// customer's, agent's, warehouse's and centre's names by left join
+// (`person_name`, `person_sale_name`, `stock_name`, `center_name`;
+// `center_sale` the header's centre). Numbers come as plain decimal text.
+// Not found (no line passes): `found` false.
+viewer_document sale_list_book(connection& conn, short company, const book_filter& filter);
+
+// The serial entries of the document's lines, in one read: for each line
+// (by its stored `radif`) the columns `serial_in`, `serial_out`, `date1`,
+// `date2`, `attach` and `quantity_serial`, each the entries' values joined
+// with ";" in the entries' order; put into the lines.
+void add_serial_entries(connection& conn, short company, int no_sanad, viewer_document& doc);
+
+// The additions and deductions chosen on the document (`sale_sanad_add_menus`
+// of kind `no_sanad` and the document's serial) joined with their
+// definitions: the document's `amount` and `tik` with the definition's
+// `name`, `serial`, `percent_add`, `num_add`, `no_add`, `arzesh`, `mabna`,
+// `mabna_takhfif` and `takhfif`, in code order.
+std::vector<kit::field_row> additions_of(connection& conn, short company, int no_sanad, qint64 serial);
+
+// The person rule: "family name laghab" of the persons of `codes` (0 and
+// blank codes are left out), by trimmed code; a code without a person is
+// missing from the answer.
+std::map<QString, QString> person_names(connection& conn, short company, const QStringList& codes);
+
+// A customer's purchase request (`sale_request`) with its lines by `radif`:
+// a line whose item is no longer in the item master is left out (the
+// item's name joins the line); the customer's and agent's names joined in.
+viewer_document customer_request_book(connection& conn, short company, qint64 serial);
+
+// A purchase request (`kharid_request`) with its lines by `radif`, each
+// with its item's name (left join); no lines: not found.
+viewer_document kharid_request_book(connection& conn, short company, qint64 serial);
+
+// The pro-forma's supplementary terms (`sale_pish_add`) put into its
+// header: `no_pish`, `date_pish`, `place_pish`, `atabar_pish`, `money_pish`,
+// `haml_pish` (the empty date without a row).
+void add_proforma_terms(connection& conn, short company, viewer_document& doc);
+
+// The sales invoice (kind 1) of `company` carrying the final number
+// `factor` (trimmed): the lowest serial when several carry it; 0 when the
+// number is empty or no invoice carries it.
+qint64 invoice_by_factor(connection& conn, short company, const QString& factor);
+
+} // namespace kavon::viewers::trade
