@@ -97,8 +97,10 @@ private:
             return sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
         }
         default: {
-            const QString t = v.toString();
-            return sqlite3_bind_text16(statement, at, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            // The engine's own encoding: a UTF-16 value would be converted
+            // again for every index and trigger that reads it.
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(statement, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
     }
