@@ -390,4 +390,14 @@ bulk_cache::~bulk_cache()
     }
 }
 
+void clear_old_row_versions(connection& conn, const QString& table)
+{
+    // Inside the caller's transaction the vacuum could neither run here nor,
+    // on another connection, pass a lock that transaction may hold on the
+    // table: the server's own rounds clear the rows then.
+    if (conn.engine() != engine_kind::postgres || conn.transaction_depth() > 0)
+        return;
+    conn.db().exec(QStringLiteral("VACUUM ") + table);
+}
+
 } // namespace kavon
