@@ -366,16 +366,10 @@ public:
         catalogue out;
         const QStringList statements = catalogue_sql();
         QSqlQuery q = conn.exec(statements.at(0));
-        // The rows come table by table: each table is looked up once.
-        catalogue_table* at = nullptr;
         while (q.next()) {
-            const QString table = q.value(0).toString();
-            if (!at || at->name != table) {
-                at = &out[table.toLower()];
-                if (at->name.isEmpty())
-                    at->name = table;
-            }
-            catalogue_table& t = *at;
+            catalogue_table& t = out[q.value(0).toString().toLower()];
+            if (t.name.isEmpty())
+                t.name = q.value(0).toString();
             catalogue_column c;
             c.name = q.value(1).toString();
             c.type = engine_type(q.value(2).toString());
