@@ -1,6 +1,9 @@
 // A 100,000-row, 20-column grid exported as the export list writes it: to
 // .xlsx beside libxlsxwriter writing the same cells directly, and to
-// persisted-recordset XML with the read back. Run by hand:
+// persisted-recordset XML with the read back, the read back also stated as
+// a ratio to a plain QXmlStreamReader pass over the same file (each the
+// best of three passes, the file then in the page cache for both alike),
+// goal <= 1.2. Run by hand:
 //   build/bench/bench_grid_export [rows=100000]
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -124,21 +128,45 @@ int main(int argc, char** argv)
     }
     const double write_ms = double(std::max<qint64>(1, t.elapsed()));
     const double mb = QFileInfo(xml).size() / 1048576.0;
-    QFile in(xml);
-    in.open(QIODevice::ReadOnly);
-    t.restart();
-    qint64 read_rows = 0;
-    const recordset_read_result r = read_recordset(in, {}, [&](const QVariantList&) { ++read_rows; return true; });
-    const double read_ms = double(std::max<qint64>(1, t.elapsed()));
-    if (!r.ok() || read_rows != rows) {
-        std::printf("read back failed: %s\n", qPrintable(r.error));
-        return 1;
+    double read_ms = 1e12, plain_ms = 1e12;
+    for (int round = 0; round < 3; ++round) {
+        QFile in(xml);
+        in.open(QIODevice::ReadOnly);
+        t.restart();
+        qint64 read_rows = 0;
+        const recordset_read_result r = read_recordset(in, {}, [&](const QVariantList&) { ++read_rows; return true; });
+        read_ms = std::min(read_ms, double(std::max<qint64>(1, t.nsecsElapsed())) / 1e6);
+        if (!r.ok() || read_rows != rows) {
+            std::printf("read back failed: %s\n", qPrintable(r.error));
+            return 1;
+        }
+        // The plain pass: every element's attribute values taken as texts.
+        QFile again(xml);
+        again.open(QIODevice::ReadOnly);
+        t.restart();
+        QXmlStreamReader plain(&again);
+        qint64 characters = 0;
+        while (!plain.atEnd()) {
+            if (plain.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            for (const QXmlStreamAttribute& a : plain.attributes())
+                characters += a.value().toString().size();
+        }
+        plain_ms = std::min(plain_ms, double(std::max<qint64>(1, t.nsecsElapsed())) / 1e6);
+        if (plain.hasError() || characters == 0) {
+            std::printf("plain pass failed: %s\n", qPrintable(plain.errorString()));
+            return 1;
+        }
     }
+    const double read_ratio = read_ms / plain_ms;
     const double write_rate = mb * 1000.0 / write_ms, read_rate = mb * 1000.0 / read_ms;
     std::printf("rows %d, columns %d; workbook %.0f ms, direct %.0f ms; XML %.1f MB\n", rows, column_count, grid_ms,
                 direct_ms, mb);
     std::printf("grid to xlsx against direct: %.2f x, goal <= 1.5: %s\n", ratio, ratio <= 1.5 ? "met" : "missed");
     std::printf("grid to record set XML: %.0f MB/s, goal >= 50: %s\n", write_rate, write_rate >= 50 ? "met" : "missed");
     std::printf("record set XML read back: %.0f MB/s, goal >= 50: %s\n", read_rate, read_rate >= 50 ? "met" : "missed");
+    std::printf("record set XML read back %.0f ms, plain QXmlStreamReader pass %.0f ms\n", read_ms, plain_ms);
+    std::printf("record set XML read back to a plain stream pass: %.2f x, goal <= 1.2: %s\n", read_ratio,
+                read_ratio <= 1.2 ? "met" : "missed");
     return 0;
 }

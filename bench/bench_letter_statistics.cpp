@@ -7,7 +7,12 @@
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg     build/bench/bench_letter_statistics
 // The goal of each statistic: counted over the year and shown under 2 s; the
 // report tree opens under 50 ms; a statistic whose rows differ from the
-// letters filled misses its goal.
+// letters filled misses its goal. The kinds statistic (its four columns
+// grouped together in one pass) is also stated as a ratio to the plain
+// statement that counts the same: one GROUP BY of the four columns with
+// the three kinds' sums over the year's final letters, typed as a user
+// would and measured in the same run (the median of three each), goal
+// <= 1.2, both times printed.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -165,6 +170,25 @@ int main(int argc, char** argv)
             sound = counted_right(d.form_name, screen.rows()->statistic_rows()) && sound;
             const QByteArray name = QStringLiteral("%1 over a year of 1,000,000 letters").arg(d.form_name).toUtf8();
             bench::engine_figure(name.constData(), ms / 1000.0, "s", "<", 2, sound && ms < 2000);
+            if (d.form_name == QLatin1String("kavon_amar_morsal")) {
+                const QString plain = QStringLiteral(
+                    "SELECT morsal, nameh, tabag, olaviat, SUM(CASE WHEN no_sanad = 1 THEN 1 ELSE 0 END), "
+                    "SUM(CASE WHEN no_sanad = 2 THEN 1 ELSE 0 END), SUM(CASE WHEN no_sanad = 3 THEN 1 ELSE 0 END), "
+                    "COUNT(*) FROM kavon_sanad WHERE final = 1 AND company = 1 AND daftar_date >= '1403/01/01' "
+                    "AND daftar_date <= '1403/12/30' GROUP BY morsal, nameh, tabag, olaviat");
+                qint64 plain_letters = 0;
+                const double plain_ms = bench::median_ms(3, [&](int) {
+                    plain_letters = 0;
+                    for (const QVariantList& r : conn->rows(plain))
+                        plain_letters += r.at(7).toLongLong();
+                });
+                const bool same = plain_letters == letters;
+                std::printf("%s: %.0f ms, the plain statement %.0f ms (%lld letters)\n", qPrintable(d.form_name), ms,
+                            plain_ms, plain_letters);
+                const QByteArray against = name + " against the plain statement";
+                bench::engine_figure(against.constData(), ms / plain_ms, "x", "<=", 1.2,
+                                     sound && same && ms / plain_ms <= 1.2);
+            }
         }
 
         bool shown = true;

@@ -159,6 +159,9 @@ public:
 
     // --- catalogue -----------------------------------------------------
     virtual catalogue read_catalogue(connection& conn) const = 0;
+    // The statements read_catalogue runs, in its order: its columns, its
+    // indexes, then what else it reads of the tables.
+    virtual QStringList catalogue_sql() const = 0;
     virtual bool table_exists(connection& conn, const QString& table) const = 0;
     virtual bool column_exists(connection& conn, const QString& table, const QString& column) const = 0;
     virtual bool index_exists(connection& conn, const QString& table, const QString& index) const = 0;

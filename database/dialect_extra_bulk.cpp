@@ -97,8 +97,10 @@ private:
             return sqlite3_bind_blob64(statement, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
         }
         default: {
-            const QString t = v.toString();
-            return sqlite3_bind_text16(statement, at, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            // The engine's own encoding: a UTF-16 value would be converted
+            // again for every index and trigger that reads it.
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(statement, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
     }
@@ -386,6 +388,16 @@ bulk_cache::~bulk_cache()
         conn_.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before_.toLongLong()));
     } catch (const db_error&) {
     }
+}
+
+void clear_old_row_versions(connection& conn, const QString& table)
+{
+    // Inside the caller's transaction the vacuum could neither run here nor,
+    // on another connection, pass a lock that transaction may hold on the
+    // table: the server's own rounds clear the rows then.
+    if (conn.engine() != engine_kind::postgres || conn.transaction_depth() > 0)
+        return;
+    conn.db().exec(QStringLiteral("VACUUM ") + table);
 }
 
 } // namespace kavon

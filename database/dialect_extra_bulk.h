@@ -86,4 +86,14 @@ private:
     QVariant before_;   // the size it had (invalid: unchanged)
 };
 
+// After an update that rewrote many rows of `table` in place (a period
+// made final or open again), the old versions of those rows cleared away
+// at once, so that the next such update finds room on the same pages and
+// rewrites its rows in place again rather than moving them and writing
+// every index: PostgreSQL's VACUUM of the table, which runs outside any
+// transaction (while `conn` holds one, nothing is done). A vacuum refused
+// or failed only leaves the room to the server's own rounds. SQLite
+// rewrites a row where it stands: nothing to do.
+void clear_old_row_versions(connection& conn, const QString& table);
+
 } // namespace kavon

@@ -342,17 +342,30 @@ public:
 
     QString fill_factor_sql(int percent) const override { return QStringLiteral("fillfactor = %1").arg(percent); }
 
+    QStringList catalogue_sql() const override
+    {
+        return {QStringLiteral("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                               "       pg_get_expr(d.adbin, 0) "
+                               "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                               "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
+                               "WHERE c.relkind = 'r' AND n.nspname = current_schema() "
+                               "ORDER BY c.oid, a.attnum"),
+                // The catalogue itself rather than the pg_indexes view, which
+                // deparses every index definition.
+                QStringLiteral("SELECT t.relname, i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                               "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                               "WHERE n.nspname = current_schema()"),
+                QStringLiteral("SELECT c.relname, o.option_value FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "CROSS JOIN LATERAL pg_options_to_table(c.reloptions) o "
+                               "WHERE c.relkind = 'r' AND n.nspname = current_schema() AND o.option_name = 'fillfactor'")};
+    }
+
     catalogue read_catalogue(connection& conn) const override
     {
         catalogue out;
-        QSqlQuery q = conn.exec(QStringLiteral(
-            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-            "       pg_get_expr(d.adbin, 0) "
-            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-            "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
-            "WHERE c.relkind = 'r' AND n.nspname = current_schema() "
-            "ORDER BY c.oid, a.attnum"));
+        const QStringList statements = catalogue_sql();
+        QSqlQuery q = conn.exec(statements.at(0));
         while (q.next()) {
             catalogue_table& t = out[q.value(0).toString().toLower()];
             if (t.name.isEmpty())
@@ -364,18 +377,10 @@ public:
             c.default_sql = q.value(4).isNull() ? QString() : q.value(4).toString();
             t.columns.push_back(std::move(c));
         }
-        // The catalogue itself rather than the pg_indexes view, which
-        // deparses every index definition.
-        QSqlQuery idx = conn.exec(QStringLiteral(
-            "SELECT t.relname, i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-            "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
-            "WHERE n.nspname = current_schema()"));
+        QSqlQuery idx = conn.exec(statements.at(1));
         while (idx.next())
             add_catalogue_index(out, idx.value(0).toString(), idx.value(1).toString());
-        QSqlQuery fill = conn.exec(QStringLiteral(
-            "SELECT c.relname, o.option_value FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "CROSS JOIN LATERAL pg_options_to_table(c.reloptions) o "
-            "WHERE c.relkind = 'r' AND n.nspname = current_schema() AND o.option_name = 'fillfactor'"));
+        QSqlQuery fill = conn.exec(statements.at(2));
         while (fill.next())
             if (const auto it = out.find(fill.value(0).toString().toLower()); it != out.end())
                 it->second.fill_factor = fill.value(1).toInt();

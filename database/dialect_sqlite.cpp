@@ -372,15 +372,28 @@ public:
 
     QString row_order_key() const override { return QStringLiteral("rowid"); }
 
+    QStringList catalogue_sql() const override
+    {
+        return {QStringLiteral("SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value "
+                               "FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+                               "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "
+                               "AND m.name IN (SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table') "
+                               "ORDER BY m.name, p.cid"),
+                QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+                // A contains-search index counts when its table and its three
+                // triggers are all there.
+                QStringLiteral("SELECT t.tbl_name, v.name FROM sqlite_master v JOIN sqlite_master t "
+                               "ON t.type = 'trigger' AND t.name = v.name || '_ai' "
+                               "WHERE v.type = 'table' AND v.sql LIKE 'CREATE VIRTUAL TABLE%' "
+                               "AND (SELECT count(*) FROM sqlite_master o WHERE o.type = 'trigger' AND o.tbl_name = t.tbl_name "
+                               "     AND o.name IN (v.name || '_ad', v.name || '_au')) = 2")};
+    }
+
     catalogue read_catalogue(connection& conn) const override
     {
         catalogue out;
-        QSqlQuery q = conn.exec(QStringLiteral(
-            "SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value "
-            "FROM sqlite_master m JOIN pragma_table_info(m.name) p "
-            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' "
-            "AND m.name IN (SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table') "
-            "ORDER BY m.name, p.cid"));
+        const QStringList statements = catalogue_sql();
+        QSqlQuery q = conn.exec(statements.at(0));
         while (q.next()) {
             catalogue_table& t = out[q.value(0).toString().toLower()];
             if (t.name.isEmpty())
@@ -392,18 +405,10 @@ public:
             c.default_sql = q.value(4).isNull() ? QString() : q.value(4).toString();
             t.columns.push_back(std::move(c));
         }
-        QSqlQuery idx = conn.exec(QStringLiteral(
-            "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+        QSqlQuery idx = conn.exec(statements.at(1));
         while (idx.next())
             add_catalogue_index(out, idx.value(0).toString(), idx.value(1).toString());
-        // A contains-search index counts when its table and its three
-        // triggers are all there.
-        QSqlQuery fts = conn.exec(QStringLiteral(
-            "SELECT t.tbl_name, v.name FROM sqlite_master v JOIN sqlite_master t "
-            "ON t.type = 'trigger' AND t.name = v.name || '_ai' "
-            "WHERE v.type = 'table' AND v.sql LIKE 'CREATE VIRTUAL TABLE%' "
-            "AND (SELECT count(*) FROM sqlite_master o WHERE o.type = 'trigger' AND o.tbl_name = t.tbl_name "
-            "     AND o.name IN (v.name || '_ad', v.name || '_au')) = 2"));
+        QSqlQuery fts = conn.exec(statements.at(2));
         while (fts.next())
             add_catalogue_index(out, fts.value(0).toString(), fts.value(1).toString());
         return out;

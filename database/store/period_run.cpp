@@ -44,7 +44,7 @@ int run_period(const login& who, const period_run& run)
         throw db_error(-43, QStringLiteral("period_run"), QStringLiteral("a run over %1 changes nothing").arg(table.name));
 
     const QString lock = run.lock_number.isEmpty() ? QStringLiteral("store:") + table.name.toLower() : QString();
-    return logged_write<int>(who, lock, [&](connection& conn) {
+    const int rows = logged_write<int>(who, lock, [&](connection& conn) {
         // The kind's saves read what the run changes under this lock.
         if (!run.lock_number.isEmpty())
             next_number(conn, table.name, run.lock_number, scope);
@@ -54,6 +54,11 @@ int run_period(const login& who, const period_run& run)
             values);
         return update.numRowsAffected();
     }, run.log);
+    // The next run over the period (a finalise undone, made final for
+    // good) then rewrites its rows in place again.
+    if (rows > 0)
+        clear_old_row_versions(who.db(), table.name);
+    return rows;
 }
 
 } // namespace kavon::store

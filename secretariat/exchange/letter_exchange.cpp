@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -370,21 +371,36 @@ import_result check_rows(const store::login& who, const letter_file& letters)
     };
     connection& conn = who.db();
     const table_def& table = schema::year().table(letters_table);
+    // The text columns of the file, each with whether it holds a date.
+    struct text_column {
+        int at;
+        const column_def* def;
+        bool date;
+    };
+    std::vector<text_column> text_columns;
+    for (size_t c = 0; c < letters.columns.size(); ++c)
+        if (const column_def* column = table.column(letters.columns[c]); column && column->type.is_text())
+            text_columns.push_back(
+                {int(c), column, letter_date_columns().contains(column->name, Qt::CaseInsensitive)});
+    std::vector<int> code_at;
+    for (const code_check& check : checks)
+        code_at.push_back(at(check.field));
+    // The codes each check found, asked of the database once each.
+    std::vector<QSet<QString>> found_codes(checks.size());
     for (size_t r = 0; r < letters.rows.size(); ++r) {
         const QVariantList& row = letters.rows[r];
         // A file from outside: a text its column cannot hold, or a date the
         // calendar lacks, stops the import before anything is written, as
         // the letter screens refuse them.
-        for (size_t c = 0; c < letters.columns.size(); ++c) {
-            const column_def* column = table.column(letters.columns[c]);
-            const QVariant& value = row.value(int(c));
-            if (!column || !column->type.is_text() || !value.isValid() || value.isNull())
+        for (const text_column& column : text_columns) {
+            const QVariant& value = row.value(column.at);
+            if (!value.isValid() || value.isNull())
                 continue;
             const QString text = value.toString();
             QString why;
-            if (store::fault_of(*column, text, true) != store::text_fault::none)
+            if (store::fault_of(*column.def, text, true) != store::text_fault::none)
                 why = store::texts::invalid_value;
-            else if (letter_date_columns().contains(column->name, Qt::CaseInsensitive) && !text.trimmed().isEmpty())
+            else if (column.date && !text.trimmed().isEmpty())
                 why = date_text_problem(text);
             if (!why.isEmpty()) {
                 out.message = why;
@@ -392,9 +408,10 @@ import_result check_rows(const store::login& who, const letter_file& letters)
                 return out;
             }
         }
-        for (const code_check& check : checks) {
-            const QString code = text_of(row.value(at(check.field))).trimmed();
-            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")))
+        for (size_t k = 0; k < checks.size(); ++k) {
+            const code_check& check = checks[k];
+            const QString code = text_of(row.value(code_at[k])).trimmed();
+            if (code.isEmpty() || (check.zero_is_blank && code == QLatin1String("0")) || found_codes[k].contains(code))
                 continue;
             const QVariant found = conn.scalar(
                 QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND %2 = ?").arg(QLatin1String(check.table),
@@ -405,6 +422,7 @@ import_result check_rows(const store::login& who, const letter_file& letters)
                 out.failing_letter = int(r);
                 return out;
             }
+            found_codes[k].insert(code);
         }
         const QString old_number = text_of(row.value(number_at)).trimmed();
         const QString attach = texts::attach_prefix + u' ' + old_number + QStringLiteral("  ")
@@ -456,6 +474,18 @@ import_result import_letters(const store::login& who, const QString& folder)
         for (const kind_files& k : kinds_of_files())
             next[k.code] = numbering.next_number(document_kinds::registry().kind(QLatin1String(k.kind)), who.company);
         bulk_inserter insert(db, letters_table, QStringList(letters.columns.begin(), letters.columns.end()));
+        // What each column of the file becomes, found once.
+        enum class role { kept, number, not_final, company, attach };
+        std::vector<role> roles;
+        std::vector<const column_def*> defs;
+        for (const QString& name : letters.columns) {
+            defs.push_back(letter_table.column(name));
+            roles.push_back(name == QLatin1String("daftar_num")                                         ? role::number
+                            : name == QLatin1String("final") || name == QLatin1String("final_final") ? role::not_final
+                            : name == QLatin1String("company")                                       ? role::company
+                            : name == QLatin1String("attach")                                        ? role::attach
+                                                                                                     : role::kept);
+        }
         for (const QVariantList& row : letters.rows) {
             QVariantList values;
             const qint64 old_number = row.value(number_at).toLongLong();
@@ -466,19 +496,19 @@ import_result import_letters(const store::login& who, const QString& folder)
                 if (!renumbered[kind].contains(old_number))
                     renumbered[kind].insert(old_number, number);
             }
-            for (size_t c = 0; c < letters.columns.size(); ++c) {
-                const QString& name = letters.columns[c];
-                const column_def& def = *letter_table.column(name);
+            values.reserve(qsizetype(roles.size()));
+            for (size_t c = 0; c < roles.size(); ++c) {
                 QVariant v = row.value(int(c));
-                if (name == QLatin1String("daftar_num"))
-                    v = number;
-                else if (name == QLatin1String("final") || name == QLatin1String("final_final"))
-                    v = 0;
-                else if (name == QLatin1String("company"))
-                    v = who.company;
-                else if (name == QLatin1String("attach"))
+                switch (roles[c]) {
+                case role::number: v = number; break;
+                case role::not_final: v = 0; break;
+                case role::company: v = who.company; break;
+                case role::attach:
                     v = texts::attach_prefix + u' ' + QString::number(old_number) + QStringLiteral("  ") + text_of(v);
-                values << stored_value(v, def);
+                    break;
+                case role::kept: break;
+                }
+                values << stored_value(v, *defs[c]);
             }
             insert.add(values);
             ++done.letters;
@@ -519,6 +549,9 @@ import_result import_letters(const store::login& who, const QString& folder)
                 }
                 if (number_col < 0)
                     throw refusal{texts::unreadable + file_names[f] + QStringLiteral(" daftar_num")};
+                std::vector<const column_def*> line_defs;
+                for (const QString& name : columns)
+                    line_defs.push_back(def.column(name));
                 lines = std::make_unique<bulk_inserter>(db, table, QStringList(columns.begin(), columns.end()));
                 in.seek(0);
                 const recordset_read_result whole = read_recordset(in, column_names(table), [&](const QVariantList& v) {
@@ -526,6 +559,7 @@ import_result import_letters(const store::login& who, const QString& folder)
                     if (target == map.end())
                         return true;   // a line of no letter in the set
                     QVariantList values;
+                    values.reserve(qsizetype(columns.size()));
                     for (int c = 0; c < int(columns.size()); ++c) {
                         QVariant x = c < v.size() ? v.value(c) : QVariant();
                         if (c == number_col)
@@ -534,7 +568,7 @@ import_result import_letters(const store::login& who, const QString& folder)
                             x = who.company;
                         else if (c == inbox_col)
                             x = 0;
-                        values << stored_value(x, *def.column(columns[size_t(c)]));
+                        values << stored_value(x, *line_defs[size_t(c)]);
                     }
                     lines->add(values);
                     return true;

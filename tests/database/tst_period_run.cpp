@@ -129,6 +129,35 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control")), 0);
     }
 
+    // A kept run over many letters clears the old versions of the rows it
+    // rewrote at once (on PostgreSQL the table's pages are all-visible
+    // again, as only a vacuum makes them), so that the next run finds room on
+    // the same pages; a run inside the caller's transaction leaves that to
+    // the server and is kept with the transaction.
+    void a_kept_run_clears_its_old_row_versions()
+    {
+        for (int n = 10; n < 410; ++n)
+            put(*conn_, n, QStringLiteral("1403/05/01"));
+        QCOMPARE(run_period(test::store_login(*conn_), finalising(QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"))),
+                 404);
+        if (conn_->engine() == engine_kind::postgres) {
+            const auto pages = conn_->rows(
+                QStringLiteral("SELECT relpages, relallvisible FROM pg_class WHERE oid = 'kavon_sanad'::regclass"));
+            // The catalogue's counts are made by a vacuum only: the pages
+            // the new letters took, nearly all of them clean.
+            const int all = pages.at(0).at(0).toInt(), clean = pages.at(0).at(1).toInt();
+            QVERIFY2(all > 1 && clean * 10 >= all * 9, qPrintable(QStringLiteral("%1 of %2 pages clean").arg(clean).arg(all)));
+        }
+        period_run reopen = finalising(QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"));
+        reopen.set = {{QStringLiteral("final"), 0}};
+        {
+            transaction tx(*conn_);
+            QCOMPARE(run_period(test::store_login(*conn_), reopen), 404);
+            tx.commit();
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM kavon_sanad WHERE final = 1")), 0);
+    }
+
     // A save of the kind holds the kind's lock while it writes a record of
     // the period: the run waits for it and changes that record too.
     void a_run_waits_for_a_save_of_its_kind()

@@ -16,6 +16,7 @@
 
 #include "access/user_rights.h"
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/store/store_texts.h"
 #include "database/whole_file.h"
 #include "kit/opener.h"
@@ -495,6 +496,42 @@ private slots:
         QCOMPARE(letters_of(*conn_, 2), before);
         QCOMPARE(lines_of(*conn_, 2), QStringList());
         QCOMPARE(log_rows(), 0);
+    }
+
+    // A letter the engine refuses while the letters are written in batches
+    // (a second letter of a kind that keeps its numbers, under a number the
+    // set already used), in the first batch, a later one or the last row:
+    // the whole import is undone, nothing kept and no log row, and the
+    // same connection imports a sound set afterwards.
+    void refused_row_undoes_the_batches_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::newRow("in the first batch") << 2;
+        QTest::newRow("in a later batch") << 300;
+        QTest::newRow("the last row") << 450;
+    }
+    void refused_row_undoes_the_batches()
+    {
+        QFETCH(int, refused);
+        QStringList rows{QStringLiteral("daftar_num='12' no_sanad='6'")};
+        for (int i = 2; i <= 450; ++i)
+            rows << (i == refused ? QStringLiteral("daftar_num='12' no_sanad='6'")
+                                  : QStringLiteral("daftar_num='%1' no_sanad='1' mozoh='نامه %1'").arg(i));
+        QTemporaryDir dir;
+        write_letter_file(dir.path(), code_columns, rows);
+        QVERIFY(ex::check_letters(who(2), dir.path()).message.isEmpty());
+        const QStringList before = letters_of(*conn_, 2);
+        QVERIFY_THROWS_EXCEPTION(db_error, ex::import_letters(who(2), dir.path()));
+        QCOMPARE(letters_of(*conn_, 2), before);
+        QCOMPARE(log_rows(), 0);
+
+        rows[refused - 1] = QStringLiteral("daftar_num='%1' no_sanad='1'").arg(refused);
+        write_letter_file(dir.path(), code_columns, rows);
+        const ex::import_result got = ex::import_letters(who(2), dir.path());
+        QVERIFY2(got.done, qPrintable(got.message));
+        QCOMPARE(got.letters, 450);
+        QCOMPARE(letters_of(*conn_, 2).size(), before.size() + 450);
+        QCOMPARE(log_rows(), 1);
     }
 
     // Both screens as the settings screens open them: the export proposes
