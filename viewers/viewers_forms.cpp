@@ -3,6 +3,7 @@
 #include "viewers/frame/viewer_window.h"
 #include "viewers/ledger/voucher_viewer.h"
 #include "viewers/ledger/contract_picker.h"
+#include "viewers/dashboard/dashboard_window.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
@@ -16,6 +17,10 @@ void register_viewer_forms()
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();
         return new ledger::contract_picker(kit::session_connection(state), state.current_company);
+    });
+    // The financial dashboard: one window, brought to the front when open.
+    form_registry::instance().add(dashboard::dashboard_form, [](const form_args&) -> QWidget* {
+        return new dashboard::dashboard_window(current_login());
     });
 }
 
