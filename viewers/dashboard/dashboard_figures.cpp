@@ -65,41 +65,53 @@ const party_side creditors_side{2, 8, 6, false};
 // received for its open invoices (and, for sales, its open returns).
 std::vector<party_balance> parties_here(connection& conn, short company, const QString& cut_off, const party_side& side)
 {
-    const QString open = QStringLiteral("FROM sale_book WHERE company = ? AND no_sanad = ? AND money_ok = 0 AND batel = 0 "
-                                        "AND date <= ?");
-    QString sql = QStringLiteral("WITH totals AS (SELECT person, SUM(COALESCE(sum_amount_f, 0)) AS f, SUM(%1) AS m %2 "
-                                 "AND final = 1 GROUP BY person), ")
-                      .arg(menus_sum, open);
-    QVariantList params{company, side.invoice_kind, cut_off};
-    sql += QStringLiteral("returned AS (SELECT person, SUM(COALESCE(sum_amount_f, 0)) AS r FROM sale_book "
-                          "WHERE company = ? AND no_sanad = ? AND final = 1 AND batel = 0 AND date <= ? GROUP BY person), ");
-    params << company << side.return_kind << cut_off;
-    sql += QStringLiteral("settled AS (SELECT ff.forosh, ff.kharid, COALESCE(ff.no_kharid_forosh, 0) AS nkf, %1 AS res, "
-                          "%2 AS pay %3 AND COALESCE(ff.year, 0) = 0), ")
-               .arg(receipt_amount, payment_amount, settlement_join);
-    params << company << cut_off;
+    // The open final invoices and the returns of each party in one pass
+    // over the documents; grouped by an expression rather than by the person
+    // column itself, as reading the table whole is cheaper than walking it
+    // in the order of the person index.
+    QString sql = QStringLiteral(
+        "WITH sums AS (SELECT COALESCE(person, '') AS person, "
+        "SUM(CASE WHEN no_sanad = ? AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS f, "
+        "SUM(CASE WHEN no_sanad = ? AND money_ok = 0 THEN %1 ELSE 0 END) AS m, "
+        "SUM(CASE WHEN no_sanad = ? THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS r, "
+        "MAX(CASE WHEN no_sanad = ? AND money_ok = 0 THEN 1 ELSE 0 END) AS listed "
+        "FROM sale_book WHERE company = ? AND no_sanad IN (?, ?) AND final = 1 AND batel = 0 AND date <= ? "
+        "GROUP BY COALESCE(person, '')), ")
+                      .arg(menus_sum);
+    QVariantList params{side.invoice_kind, side.invoice_kind, side.return_kind, side.invoice_kind,
+                        company,           side.invoice_kind, side.return_kind, cut_off};
+    // The settlements here summed per invoice they name, then matched to the
+    // open invoices by that key: each (party, invoice) counts its invoice's
+    // settlements once, however many open documents share the number.
     if (side.sales) {
+        sql += QStringLiteral("settled AS (SELECT ff.forosh AS k, COALESCE(ff.no_kharid_forosh, 0) AS nkf, SUM(%1) AS res, "
+                              "SUM(%2) AS pay %3 AND COALESCE(ff.year, 0) = 0 "
+                              "GROUP BY ff.forosh, COALESCE(ff.no_kharid_forosh, 0)), ")
+                   .arg(receipt_amount, payment_amount, settlement_join);
+        params << company << cut_off;
         // Receipts for open invoices by their number, for open returns by theirs.
-        sql += QStringLiteral("inv_keys AS (SELECT DISTINCT person, factor %1), ret_keys AS (SELECT DISTINCT person, factor %1), "
-                              "by_party AS (SELECT k.person, st.res, st.pay FROM settled st JOIN inv_keys k "
-                              "ON st.nkf = 0 AND k.factor = st.forosh "
-                              "UNION ALL SELECT k.person, st.res, st.pay FROM settled st JOIN ret_keys k "
-                              "ON st.nkf = -1 AND k.factor = st.forosh) ")
-                   .arg(open);
-        params << company << side.invoice_kind << cut_off << company << side.return_kind << cut_off;
+        sql += QStringLiteral("by_key AS (SELECT b.person, b.factor, b.no_sanad, MAX(st.res) AS res, MAX(st.pay) AS pay "
+                              "FROM settled st JOIN sale_book b ON b.factor = st.k AND b.company = ? AND b.money_ok = 0 "
+                              "AND b.batel = 0 AND b.date <= ? AND ((st.nkf = 0 AND b.no_sanad = ?) "
+                              "OR (st.nkf = -1 AND b.no_sanad = ?)) GROUP BY b.person, b.factor, b.no_sanad)");
+        params << company << cut_off << side.invoice_kind << side.return_kind;
     } else {
         // Payments for open purchase invoices by their serial.
-        sql += QStringLiteral("inv_keys AS (SELECT DISTINCT person, CAST(serial AS VARCHAR(20)) AS serial_text %1), "
-                              "by_party AS (SELECT k.person, st.res, st.pay FROM settled st JOIN inv_keys k "
-                              "ON k.serial_text = st.kharid) ")
-                   .arg(open);
+        sql += QStringLiteral("settled AS (SELECT ff.kharid AS k, SUM(%1) AS res, SUM(%2) AS pay %3 "
+                              "AND COALESCE(ff.year, 0) = 0 GROUP BY ff.kharid), ")
+                   .arg(receipt_amount, payment_amount, settlement_join);
+        params << company << cut_off;
+        sql += QStringLiteral("by_key AS (SELECT b.person, b.serial, MAX(st.res) AS res, MAX(st.pay) AS pay "
+                              "FROM sale_book b JOIN settled st ON st.k = CAST(b.serial AS VARCHAR(20)) "
+                              "WHERE b.company = ? AND b.no_sanad = ? AND b.money_ok = 0 AND b.batel = 0 AND b.date <= ? "
+                              "GROUP BY b.person, b.serial)");
         params << company << side.invoice_kind << cut_off;
     }
-    sql += QStringLiteral(", settle_sum AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM by_party GROUP BY person) "
-                          "SELECT t.person, p.family, p.name, p.laghab, p.no_person, p.char_name, t.f, t.m, "
-                          "COALESCE(r.r, 0), COALESCE(ss.res, 0), COALESCE(ss.pay, 0) "
-                          "FROM totals t JOIN file_person p ON p.company = ? AND p.serial = t.person "
-                          "LEFT JOIN returned r ON r.person = t.person LEFT JOIN settle_sum ss ON ss.person = t.person");
+    sql += QStringLiteral(", settle_sum AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM by_key GROUP BY person) "
+                          "SELECT t.person, p.family, p.name, p.laghab, p.no_person, p.char_name, t.f, t.m, t.r, "
+                          "COALESCE(ss.res, 0), COALESCE(ss.pay, 0) "
+                          "FROM sums t JOIN file_person p ON p.company = ? AND p.serial = t.person "
+                          "LEFT JOIN settle_sum ss ON ss.person = t.person WHERE t.listed = 1");
     params << company;
     std::vector<party_balance> out;
     const auto rows = conn.rows(sql, params);

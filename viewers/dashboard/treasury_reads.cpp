@@ -76,12 +76,15 @@ std::vector<treasury_bank> treasury_banks(connection& conn, short company)
 
 std::map<qint64, bank_movement> bank_movements(connection& conn, short company, const QString& up_to)
 {
+    // Nearly every document is dated before the cut-off: the date is
+    // compared as an expression so that the table is read whole rather than
+    // through the date index.
     std::map<qint64, bank_movement> out;
     const auto rows = conn.rows(
         QStringLiteral("SELECT bank, "
                        "SUM(CASE WHEN no_sanad = 1 OR (no_sanad = 3 AND vosol = 1) THEN money_res ELSE 0 END), "
                        "SUM(CASE WHEN no_sanad = 2 OR (no_sanad = 4 AND vosol = 1) THEN money_pay ELSE 0 END) "
-                       "FROM nagad_sanad WHERE company = ? AND batel = 0 AND final = '1' AND date <= ? "
+                       "FROM nagad_sanad WHERE company = ? AND batel = 0 AND final = '1' AND COALESCE(date, '') <= ? "
                        "GROUP BY bank"),
         {company, up_to});
     for (const QVariantList& r : rows)
