@@ -118,6 +118,7 @@ struct viewer_descriptor {
     bool pictures = true;       // the pictures tab (the kind's pictures code)
     bool paged = true;          // with next and previous
     QString history_store;      // the change-history store (the kind's code in it); empty: none
+    bool referrals_by_time = true;   // the referral history by referral time; false: by line number
     std::vector<viewer_link> links;
     QStringList layout_files;   // the grid layout files, in the order of the viewer's grids
     viewer_role role = viewer_role::answering;
