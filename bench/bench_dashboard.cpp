@@ -172,7 +172,10 @@ int main(int argc, char** argv)
         bench::reset_peak();
         const double before = bench::resident_mb();
         const double refresh = median_ms(rounds, [&](int) { f = refresh_dashboard(*conn, {1, cut_off, next.get()}); });
-        const double held = bench::peak_mb() - before;
+        const double peak = bench::peak_mb();
+        const double held = peak - before;
+        std::printf("engine %s: resident before the refresh %.1f MB, peak during it %.1f MB\n", qPrintable(test::engine_label()),
+                    before, peak);
         std::printf("engine %s: %zu debtors, %zu creditors, %zu received documents, %zu banks, %d failed steps\n",
                     qPrintable(test::engine_label()), f.debtors.size(), f.creditors.size(), f.received.size(), f.banks.size(),
                     int(f.failed.size()));

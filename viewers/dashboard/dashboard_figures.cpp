@@ -66,16 +66,17 @@ const party_side creditors_side{2, 8, 6, false};
 std::vector<party_balance> parties_here(connection& conn, short company, const QString& cut_off, const party_side& side)
 {
     // The open final invoices and the returns of each party in one pass
-    // over the documents; grouped by an expression rather than by the person
-    // column itself, as reading the table whole is cheaper than walking it
-    // in the order of the person index.
+    // over the documents; the date compared and the rows grouped by
+    // expressions rather than by the columns themselves, as reading the table
+    // whole is cheaper than walking it in the order of the date or the
+    // person index.
     QString sql = QStringLiteral(
         "WITH sums AS (SELECT COALESCE(person, '') AS person, "
         "SUM(CASE WHEN no_sanad = ? AND money_ok = 0 THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS f, "
         "SUM(CASE WHEN no_sanad = ? AND money_ok = 0 THEN %1 ELSE 0 END) AS m, "
         "SUM(CASE WHEN no_sanad = ? THEN COALESCE(sum_amount_f, 0) ELSE 0 END) AS r, "
         "MAX(CASE WHEN no_sanad = ? AND money_ok = 0 THEN 1 ELSE 0 END) AS listed "
-        "FROM sale_book WHERE company = ? AND no_sanad IN (?, ?) AND final = 1 AND batel = 0 AND date <= ? "
+        "FROM sale_book WHERE company = ? AND no_sanad IN (?, ?) AND final = 1 AND batel = 0 AND COALESCE(date, '') <= ? "
         "GROUP BY COALESCE(person, '')), ")
                       .arg(menus_sum);
     QVariantList params{side.invoice_kind, side.invoice_kind, side.return_kind, side.invoice_kind,
