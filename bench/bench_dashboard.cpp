@@ -11,6 +11,7 @@
 // The other counts follow the invoices in the same proportions.
 #include <QCoreApplication>
 #include <cstdio>
+#include <malloc.h>
 
 #include "bench/bench_figures.h"
 #include "database/dialect_extra_bulk.h"
@@ -169,6 +170,9 @@ int main(int argc, char** argv)
                     qPrintable(test::engine_label()), s.invoices, s.parties, s.treasury, s.settlements, s.slips, s.banks,
                     s.next_rows);
         dashboard_figures f;
+        // What the filling freed goes back to the system, so that the peak
+        // below is the refresh's own.
+        malloc_trim(0);
         bench::reset_peak();
         const double before = bench::resident_mb();
         const double refresh = median_ms(rounds, [&](int) { f = refresh_dashboard(*conn, {1, cut_off, next.get()}); });

@@ -136,7 +136,7 @@ std::vector<party_balance> parties_here(connection& conn, short company, const Q
     return out;
 }
 
-constexpr int keys_per_statement = 500;
+constexpr int keys_per_statement = 2000;
 
 // The parties here whose open invoices of the side carry one of `keys`
 // (sales: the invoice number; purchases: the invoice serial), key by key.

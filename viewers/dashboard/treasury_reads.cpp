@@ -36,7 +36,7 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
         "WHERE s.company = ? AND s.batel = 0 AND s.final = '1'");
     QVariantList params{company};
     if (!filter.kinds.isEmpty()) {
-        sql += QStringLiteral(" AND s.no_sanad IN (%1)").arg(marks(int(filter.kinds.size())));
+        sql += QStringLiteral(" AND COALESCE(s.no_sanad, 0) IN (%1)").arg(marks(int(filter.kinds.size())));
         for (int k : filter.kinds)
             params << k;
     }
@@ -53,7 +53,10 @@ std::vector<treasury_document> treasury_documents(connection& conn, short compan
         sql += QStringLiteral(" AND s.date <= ?");
         params << filter.up_to;
     }
-    sql += QStringLiteral(" ORDER BY s.serial DESC");
+    // A kind is a quarter of the documents and the list most of what is
+    // left: the kind and the order are expressions, so that the table is read
+    // whole and sorted rather than walked along an index.
+    sql += QStringLiteral(" ORDER BY COALESCE(s.serial, 0) DESC");
     std::vector<treasury_document> out;
     const auto rows = conn.rows(sql, params);
     out.reserve(rows.size());
