@@ -277,6 +277,9 @@ void dashboard_window::set_rows(const QString& grid_name, const std::vector<QVar
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(rows[size_t(r)].size()) && c < model->columnCount(); ++c)
             model->setData(model->index(r, c), rows[size_t(r)][c]);
+    // Captions and labels whole, unless the user saved a layout of the grid.
+    if (kit::data_grid* g = grids_.value(grid_name))
+        g->fit_columns_unless_saved(360);
 }
 
 void dashboard_window::fill_company_list()
