@@ -60,7 +60,8 @@ void seed_dashboard(connection& conn, short company, int scale)
     for (int i = 1; i <= 24; ++i) {
         const int kind = i % 4 == 0 ? 2 : 1;
         const qint64 amount = qint64(scale) * (100000 + 25000 * i);
-        test::trade_rows::document(conn, company, kind, ++serial,
+        ++serial;
+        test::trade_rows::document(conn, company, kind, serial,
                                    {{QStringLiteral("factor"), QString::number(serial)},
                                     {QStringLiteral("date"), QStringLiteral("1405/%1/10").arg(i % 9 + 1, 2, 10, QLatin1Char('0'))},
                                     {QStringLiteral("person"), QStringLiteral("d%1").arg(i % 3 + 1)},
@@ -69,7 +70,8 @@ void seed_dashboard(connection& conn, short company, int scale)
                                     {QStringLiteral("sum_amount_f"), amount * 110 / 100},
                                     {QStringLiteral("taxid"), i % 2 ? QStringLiteral("A%1").arg(i) : QString()}});
     }
-    test::trade_rows::document(conn, company, 7, ++serial,
+    ++serial;
+    test::trade_rows::document(conn, company, 7, serial,
                                {{QStringLiteral("factor"), QString::number(serial)}, {QStringLiteral("date"), QStringLiteral("1405/05/10")},
                                 {QStringLiteral("person"), QStringLiteral("d1")}, {QStringLiteral("final"), 1},
                                 {QStringLiteral("sum_amount"), -50000 * scale}, {QStringLiteral("sum_amount_f"), -55000 * scale}});

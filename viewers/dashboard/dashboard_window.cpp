@@ -35,7 +35,7 @@ QString shown(qint64 value) { return format_value(QVariant(value), amount_format
 
 // The height of the strip above the grids, the same on every tab, so that
 // the frame grid's place is the enlarged place on the first two tabs.
-constexpr int strip_height = 150;
+constexpr int strip_height = 170;
 constexpr int gap = 6;
 
 } // namespace
@@ -215,7 +215,9 @@ dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidge
     cut_off_ = state_.today_persian;
     fill_company_list();
     set_greeting(state_.current_company_name);
-    resize(1300, 700);
+    // The size before the zoom enlarges it: at the usual zoom of 25 it fills a
+    // 1366 x 768 screen's work area.
+    resize(1060, 520);
     lay_out_pages();
     refresh();
 }
