@@ -201,7 +201,7 @@ int run_kavon()
     };
     steps.set_up_inbox_alert = [&timers](connection& c) { timers.configure_inbox_alert(c); };
     steps.dashboard_exists = [] { return form_registry::instance().contains(QStringLiteral("hasab_dashbord")); };
-    steps.open_dashboard = [] { open_form(QStringLiteral("hasab_dashbord")); };
+    steps.open_dashboard = [] { return open_form(QStringLiteral("hasab_dashbord")); };
     run_after_login(conn, state, steps);
     notices.start(state);
 

@@ -11,6 +11,7 @@
 
 #include "access/right_keys.h"
 #include "access/user_repository.h"
+#include "access/user_rights.h"
 #include "app/login/login_service.h"
 #include "database/connection.h"
 #include "database/backup/year_backup.h"
@@ -149,14 +150,14 @@ void run_after_login(connection& conn, login_state& state, const after_login_ste
         steps.show_window();
     if (steps.set_up_inbox_alert)
         reported([&] { steps.set_up_inbox_alert(conn); });
-    // The flag is only spent when the dashboard screen exists to be shown.
-    if (steps.dashboard_exists && steps.dashboard_exists())
+    // The flag is only spent when the dashboard was shown: the screen exists,
+    // the user holds its right and it opened.
+    if (steps.dashboard_exists && steps.dashboard_exists() && current_rights().flags().right_dashbord)
         reported([&] {
             if (!dashboard_due(conn, state))
                 return;
-            if (steps.open_dashboard)
-                steps.open_dashboard();
-            mark_dashboard_seen(conn, state);
+            if (steps.open_dashboard && steps.open_dashboard())
+                mark_dashboard_seen(conn, state);
         });
 }
 

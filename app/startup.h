@@ -43,14 +43,16 @@ void mark_dashboard_seen(connection& conn, const login_state& state);
 
 // The steps after the login that read or write the year database, in this
 // order: the settings (read_after_login), showing the main window, the inbox
-// alert's set-up, the dashboard (opened and its flag spent when the screen
-// exists and is due). A database error in one step is reported through the
-// error reporter and the next step still runs: the program stays up.
+// alert's set-up, the dashboard (opened when the screen exists, the user
+// holds its right and it is due; its flag spent only when it opened). A
+// database error in one step is reported through the error reporter and
+// the next step still runs: the program stays up.
 struct after_login_steps {
     std::function<void()> show_window;
     std::function<void(connection&)> set_up_inbox_alert;
     std::function<bool()> dashboard_exists;
-    std::function<void()> open_dashboard;
+    // True when the dashboard opened.
+    std::function<bool()> open_dashboard;
 };
 void run_after_login(connection& conn, login_state& state, const after_login_steps& steps);
 

@@ -6,6 +6,7 @@
 #include "viewers/stock/stock_viewers.h"
 #include "viewers/trade/purchase_viewer.h"
 #include "viewers/trade/sale_viewer.h"
+#include "viewers/dashboard/dashboard_window.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
@@ -30,6 +31,10 @@ void register_viewer_forms()
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();
         return new ledger::contract_picker(kit::session_connection(state), state.current_company);
+    });
+    // The financial dashboard: one window, brought to the front when open.
+    form_registry::instance().add(dashboard::dashboard_form, [](const form_args&) -> QWidget* {
+        return new dashboard::dashboard_window(current_login());
     });
 }
 

@@ -33,6 +33,7 @@ referral_lines_grid* history_grid(connection& conn, const referral_actor& actor,
     auto* grid =
         new referral_lines_grid(conn, actor, kind, line_table, parent, referral_lines_grid::mode::history, look.approvals);
     grid->set_dates_only(look.dates_only);
+    grid->set_time_order(look.by_referral_time);
     if (!look.sent_caption.isEmpty())
         if (auto* head = grid->grid()->horizontalHeaderItem(referral_lines_grid::sent_at))
             head->setText(look.sent_caption);

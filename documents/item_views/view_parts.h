@@ -36,6 +36,7 @@ struct history_look {
     QString note_caption;     // caption of the note column; empty: the grid's own
     bool dates_only = false;  // sent and answer dates rather than date and time
     bool approvals = false;   // the "تاييد" and "عدم تاييد" ticks of each answer
+    bool by_referral_time = false;   // lines by their referral time rather than by line number
 };
 
 // The stored lines of document `number` in line table `line_table` of the

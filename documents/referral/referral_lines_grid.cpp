@@ -1,5 +1,7 @@
 #include "documents/referral/referral_lines_grid.h"
 
+#include <algorithm>
+
 #include "kit/media/voice_recorder.h"
 
 #include <QBuffer>
@@ -176,6 +178,10 @@ void referral_lines_grid::load(qint64 number)
     } catch (const db_error& e) {
         report_db_error(e);
     }
+    // A referral time is "yyyy/mm/dd  hh:mm:ss ": its text sorts as time does.
+    if (time_order_)
+        std::stable_sort(stored_.begin(), stored_.end(),
+                         [](const stored_line& a, const stored_line& b) { return a.sent_at < b.sent_at; });
     // The action list may have changed since the screen opened; a history
     // offers no lists.
     if (mode_ != mode::history)

@@ -78,6 +78,8 @@ public:
     mode lines_mode() const { return mode_; }
     // History: the times sent and answered shown as the dates alone.
     void set_dates_only(bool on) { dates_only_ = on; }
+    // The stored lines by their referral time rather than by line number.
+    void set_time_order(bool on) { time_order_ = on; }
     // Whether the grid has the two approval columns.
     bool shows_approvals() const { return approvals_; }
     // The kind text a recipient's post must take (the kind's own post text
@@ -165,6 +167,7 @@ private:
     QString no_note_text_;
     mode mode_ = mode::all;
     bool dates_only_ = false;
+    bool time_order_ = false;
     std::optional<QString> recipient_kind_text_;
     std::shared_ptr<const store::register_decl> document_register_;
     store::declared_record loaded_document_;

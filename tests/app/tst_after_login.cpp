@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "access/user_repository.h"
+#include "access/user_rights.h"
 #include "app/startup.h"
 #include "database/connection.h"
 #include "database/schema_builder.h"
@@ -50,7 +51,10 @@ class tst_after_login : public QObject {
         s.show_window = [this] { ran << QStringLiteral("window"); };
         s.set_up_inbox_alert = [this](connection&) { ran << QStringLiteral("alert"); };
         s.dashboard_exists = [dashboard_exists] { return dashboard_exists; };
-        s.open_dashboard = [this] { ran << QStringLiteral("dashboard"); };
+        s.open_dashboard = [this] {
+            ran << QStringLiteral("dashboard");
+            return true;
+        };
         return s;
     }
 
@@ -60,9 +64,21 @@ private slots:
         errors.clear();
         ran.clear();
         set_error_reporter(record_error);
+        grant_dashboard(true);
     }
 
-    void cleanup() { set_error_reporter(nullptr); }
+    void cleanup()
+    {
+        set_error_reporter(nullptr);
+        current_rights().clear();
+    }
+
+    static void grant_dashboard(bool granted)
+    {
+        rights_result rights;
+        rights.flags.right_dashbord = granted;
+        current_rights().set(rights);
+    }
 
     void steps_run_in_order_and_the_dashboard_once()
     {
@@ -93,6 +109,41 @@ private slots:
         QCOMPARE(conn->scalar(QStringLiteral("SELECT dashbord FROM carbar WHERE serial = ?"), {state.current_user_serial})
                      .toInt(),
                  0);
+    }
+
+    // The first login opens the dashboard only for a user holding its
+    // right, and spends the flag only when the screen opened.
+    void the_first_login_dashboard_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("with the right") << true << true << true << 1;
+        QTest::newRow("without the right") << false << true << false << 0;
+        QTest::newRow("with the right, not opened") << true << false << true << 0;
+    }
+
+    void the_first_login_dashboard()
+    {
+        QFETCH(bool, right);
+        QFETCH(bool, opens);
+        QFETCH(bool, asked);
+        QFETCH(int, flag);
+        std::shared_ptr<connection> conn = test::fresh_database();
+        create_year_tables(*conn);
+        login_state state = session(conn, add_user(*conn));
+        grant_dashboard(right);
+        after_login_steps s = steps(true);
+        s.open_dashboard = [this, opens] {
+            ran << QStringLiteral("dashboard");
+            return opens;
+        };
+        run_after_login(*conn, state, s);
+        QCOMPARE(ran.contains(QStringLiteral("dashboard")), asked);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT dashbord FROM carbar WHERE serial = ?"), {state.current_user_serial})
+                     .toInt(),
+                 flag);
     }
 
     // Every step fails on a database without its tables, and the inbox

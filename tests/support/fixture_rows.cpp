@@ -370,6 +370,67 @@ void treasury_rows::document(connection& conn, short company, int no_sanad, qint
     kind_document(conn, QStringLiteral("nagad_sanad"), company, no_sanad, serial, more);
 }
 
+void treasury_rows::bank(connection& conn, short company, qint64 serial, const QString& bank, const row_values& more)
+{
+    put_row(conn, QStringLiteral("nagad_bank"),
+            merged({{QStringLiteral("serial"), serial}, {QStringLiteral("bank"), bank}, {QStringLiteral("company"), company}},
+                   more));
+}
+
+void treasury_rows::settlement(connection& conn, short company, qint64 serial, int no_sanad, const row_values& more)
+{
+    put_row(conn, QStringLiteral("nagad_sanad_factor"),
+            merged({{QStringLiteral("serial"), serial}, {QStringLiteral("no_sanad"), no_sanad},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void party_rows::person(connection& conn, short company, const QString& serial, const QString& family,
+                        const row_values& more)
+{
+    put_row(conn, QStringLiteral("file_person"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("family"), family},
+                    {QStringLiteral("name"), QString()},
+                    {QStringLiteral("laghab"), QString()},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("char_name"), QStringLiteral("ا")}},
+                   more));
+}
+
+void payroll_rows::slip(connection& conn, short company, const QString& person, int month, const row_values& more)
+{
+    put_row(conn, QStringLiteral("person_hogog"),
+            merged({{QStringLiteral("person"), person}, {QStringLiteral("mah_number"), month},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void production_rows::part(connection& conn, short company, const QString& number, const QString& name,
+                           const row_values& more)
+{
+    put_row(conn, QStringLiteral("stock_part"),
+            merged({{QStringLiteral("number"), number}, {QStringLiteral("name"), name}, {QStringLiteral("company"), company}},
+                   more));
+}
+
+void production_rows::card(connection& conn, short company, qint64 serial, const QString& part, const row_values& more)
+{
+    put_row(conn, QStringLiteral("tolid_generate"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("tolid"), serial},
+                    {QStringLiteral("part"), part},
+                    {QStringLiteral("date"), QStringLiteral("1403/01/10")},
+                    {QStringLiteral("lot_number"), QString()},
+                    {QStringLiteral("company"), company}},
+                   more));
+}
+
+void company_rows::company(connection& conn, short serial, const QString& name)
+{
+    put_row(conn, QStringLiteral("company"), {{QStringLiteral("serial"), serial}, {QStringLiteral("name"), name}});
+}
+
 void referral_rows::refer(connection& conn, short company, int kind, qint64 number, qint64 serial,
                           const QString& sender, const QString& recipient, const QString& subject)
 {

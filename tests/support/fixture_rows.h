@@ -24,7 +24,8 @@ void insert_row(connection& conn, const QString& table, const QVariantMap& value
 
 // The sibling programs' rows as the tests need them, one family per
 // program, each over put_row: the ledger (vouchers, accounts, its settings
-// row), trade (sales and purchase documents), stock, treasury,
+// row), trade (sales and purchase documents), stock, treasury (documents,
+// banks, settlements), parties, payroll, production, companies,
 // and the referrals those programs send into the cartable (`no` as text).
 // Later families extend these; none writes a second builder.
 namespace kavon::test {
@@ -113,7 +114,36 @@ namespace treasury_rows {
 // A treasury document (`nagad_sanad`) of kind `no_sanad` (1 cash
 // receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment).
 void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
+// A bank account or cash box (`nagad_bank`).
+void bank(connection& conn, short company, qint64 serial, const QString& bank, const row_values& more = {});
+// A settlement line (`nagad_sanad_factor`) of document `serial` of kind
+// `no_sanad`: `more` names the invoice settled (forosh, kharid), the
+// amount, number_check, year, no_kharid_forosh, vagozar.
+void settlement(connection& conn, short company, qint64 serial, int no_sanad, const row_values& more = {});
 } // namespace treasury_rows
+
+namespace party_rows {
+// A party of the register (`file_person`) by its code.
+void person(connection& conn, short company, const QString& serial, const QString& family, const row_values& more = {});
+} // namespace party_rows
+
+namespace payroll_rows {
+// A pay slip (`person_hogog`) of a person for month 1..12; `more` its
+// amounts (khales, sum_maliat, bimeh23, bimeh7, sum_add_work, sum_adding).
+void slip(connection& conn, short company, const QString& person, int month, const row_values& more = {});
+} // namespace payroll_rows
+
+namespace production_rows {
+// A stock item (`stock_part`) by its number.
+void part(connection& conn, short company, const QString& number, const QString& name, const row_values& more = {});
+// A production card (`tolid_generate`) of item `part`.
+void card(connection& conn, short company, qint64 serial, const QString& part, const row_values& more = {});
+} // namespace production_rows
+
+namespace company_rows {
+// A company of the year database (`company`).
+void company(connection& conn, short serial, const QString& name);
+} // namespace company_rows
 
 namespace referral_rows {
 // A sibling program's referral of document `number` of referral kind

@@ -5,7 +5,8 @@
 // and its counterpart issue and a goods request, and one trade document of
 // each of the seven trade viewers (a sales invoice, return, pro-forma and
 // customer request, a purchase invoice, return and request), all referred
-// by "علي" to "مهدي".
+// by "علي" to "مهدي"; two companies of dashboard figures, both users holding
+// every right in each.
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
 #include <QBuffer>
@@ -104,18 +105,81 @@ void seed_trade(connection& conn, short company)
     test::referral_rows::refer(conn, company, 23, 300, ++item, ali, mahdi);
 }
 
+// The dashboard's figures of a company: parties with open invoices, banks,
+// treasury documents, settlements, pay slips, person accounts and a
+// produced item; `scale` tells the companies apart.
+void seed_dashboard(connection& conn, short company, int scale)
+{
+    using test::row_values;
+    const QString family[3] = {QStringLiteral("احمدي"), QStringLiteral("بهرامي"), QStringLiteral("كريمي")};
+    for (int p = 0; p < 3; ++p)
+        test::party_rows::person(conn, company, QStringLiteral("d%1").arg(p + 1), family[p],
+                                 {{QStringLiteral("name"), QStringLiteral("رضا")}});
+    qint64 serial = 1000 * company;
+    for (int i = 1; i <= 24; ++i) {
+        const int kind = i % 4 == 0 ? 2 : 1;
+        const qint64 amount = qint64(scale) * (100000 + 25000 * i);
+        ++serial;
+        test::trade_rows::document(conn, company, kind, serial,
+                                   {{QStringLiteral("factor"), QString::number(serial)},
+                                    {QStringLiteral("date"), QStringLiteral("1405/%1/10").arg(i % 9 + 1, 2, 10, QLatin1Char('0'))},
+                                    {QStringLiteral("person"), QStringLiteral("d%1").arg(i % 3 + 1)},
+                                    {QStringLiteral("final"), 1},
+                                    {QStringLiteral("sum_amount"), amount},
+                                    {QStringLiteral("sum_amount_f"), amount * 110 / 100},
+                                    {QStringLiteral("taxid"), i % 2 ? QStringLiteral("A%1").arg(i) : QString()}});
+    }
+    ++serial;
+    test::trade_rows::document(conn, company, 7, serial,
+                               {{QStringLiteral("factor"), QString::number(serial)}, {QStringLiteral("date"), QStringLiteral("1405/05/10")},
+                                {QStringLiteral("person"), QStringLiteral("d1")}, {QStringLiteral("final"), 1},
+                                {QStringLiteral("sum_amount"), -50000 * scale}, {QStringLiteral("sum_amount_f"), -55000 * scale}});
+    test::treasury_rows::bank(conn, company, 1, QStringLiteral("ملت"),
+                              {{QStringLiteral("shoab"), QStringLiteral("مرکزي")}, {QStringLiteral("num_hasab"), QStringLiteral("1020304")},
+                               {QStringLiteral("first_inventory"), 50000000 * scale}});
+    test::treasury_rows::bank(conn, company, 2, QStringLiteral("صندوق"), {{QStringLiteral("first_inventory"), 2000000}});
+    const auto treasury = [&](qint64 s, int kind, const row_values& more) {
+        row_values values{{QStringLiteral("date"), QStringLiteral("1405/06/01")}, {QStringLiteral("final"), QStringLiteral("1")},
+                          {QStringLiteral("person"), QStringLiteral("d2")}, {QStringLiteral("resead_date"), QStringLiteral("1405/11/15")}};
+        values.insert(values.end(), more.begin(), more.end());
+        test::treasury_rows::document(conn, company, kind, s, values);
+    };
+    treasury(1, 1, {{QStringLiteral("money_res"), 3000000 * scale}, {QStringLiteral("bank"), 1}});
+    test::treasury_rows::settlement(conn, company, 1, 1,
+                                    {{QStringLiteral("forosh"), QString::number(1000 * company + 1)},
+                                     {QStringLiteral("amount"), 3000000 * scale}});
+    treasury(2, 3, {{QStringLiteral("money_res"), 1500000 * scale}, {QStringLiteral("situation"), 1}});
+    treasury(3, 4, {{QStringLiteral("money_pay"), 800000 * scale}});
+    treasury(4, 2, {{QStringLiteral("money_pay"), 400000 * scale}, {QStringLiteral("bank"), 2}});
+    for (int m = 1; m <= 9; ++m)
+        for (int e = 1; e <= 3 * scale; ++e)
+            test::payroll_rows::slip(conn, company, QStringLiteral("e%1").arg(e), m,
+                                     {{QStringLiteral("khales"), 150000000}, {QStringLiteral("sum_maliat"), 9000000},
+                                      {QStringLiteral("bimeh23"), 34500000}, {QStringLiteral("bimeh7"), 10500000},
+                                      {QStringLiteral("sum_add_work"), 12000000}, {QStringLiteral("sum_adding"), 8000000}});
+    test::ledger_rows::account(conn, company, 5, {}, {}, QStringLiteral("40001"), QStringLiteral("احمدي رضا"),
+                               {{QStringLiteral("person"), QStringLiteral("d1")}});
+    test::ledger_rows::voucher(conn, company, 900, 900, {{QStringLiteral("final"), QStringLiteral("1")}});
+    test::ledger_rows::line(conn, company, 900, 1, {{QStringLiteral("number5"), QStringLiteral("40001")}, {QStringLiteral("debit"), 700000 * scale}});
+    test::ledger_rows::line(conn, company, 900, 2, {{QStringLiteral("number5"), QStringLiteral("40001")}, {QStringLiteral("credit"), 200000}});
+    test::production_rows::part(conn, company, QStringLiteral("P1"), QStringLiteral("ميز اداري"));
+    test::production_rows::card(conn, company, 1, QStringLiteral("P1"));
+}
+
 void seed(connection& conn)
 {
     const short company = test::add_company(conn, QStringLiteral("شرکت نمونه"));
+    const short second = test::add_company(conn, QStringLiteral("شرکت دوم"));
     user_repository users(conn);
-    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")}) {
-        user_record u;
-        u.name = name;
-        u.company = company;
-        for (const QString& key : grantable_right_keys())
-            u.menu_rights.push_back({key, key});
-        users.save(u, QStringLiteral("1234"));
-    }
+    for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")})
+        for (short c : {company, second}) {
+            user_record u;
+            u.name = name;
+            u.company = c;
+            for (const QString& key : grantable_right_keys())
+                u.menu_rights.push_back({key, key});
+            users.save(u, QStringLiteral("1234"));
+        }
     transaction tx(conn);
     int post = 0;
     for (const QString& name : {QStringLiteral("علي"), QStringLiteral("مهدي")})
@@ -192,6 +256,8 @@ void seed(connection& conn)
                                QStringLiteral("درخواست كالا"));
 
     seed_trade(conn, company);
+    seed_dashboard(conn, company, 1);
+    seed_dashboard(conn, second, 3);
     tx.commit();
 }
 

@@ -20,6 +20,8 @@
 
 #include "documents/cartable/answered_items.h"
 #include "documents/cartable/cartable_opener.h"
+#include "documents/referral/referral_lines_grid.h"
+#include "documents/widgets/choice_grid.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/attach/image_panel.h"
 #include "services/reports/tiff_file.h"
@@ -103,6 +105,37 @@ private slots:
 
     // The side of the balance: debits over credits "بد", credits over "بس",
     // the difference without its sign; balanced: both empty.
+    // The referral history follows the referral time unless a viewer
+    // declares the line order; line 2 was referred before line 1.
+    void referral_history_order_data()
+    {
+        QTest::addColumn<bool>("by_time");
+        QTest::addColumn<QStringList>("senders");
+        QTest::newRow("by referral time") << true << QStringList{QStringLiteral("رضا"), test::sender};
+        QTest::newRow("by line") << false << QStringList{test::sender, QStringLiteral("رضا")};
+    }
+
+    void referral_history_order()
+    {
+        QFETCH(bool, by_time);
+        QFETCH(QStringList, senders);
+        test::put_row(*g_.conn, QStringLiteral("kavon_auto_arja"),
+                      {{QStringLiteral("daftar_num"), 12}, {QStringLiteral("company"), 1}, {QStringLiteral("no"), 13},
+                       {QStringLiteral("radif"), 2}, {QStringLiteral("mahal"), test::recipient},
+                       {QStringLiteral("faras"), QStringLiteral("رضا")}, {QStringLiteral("inbox"), 6},
+                       {QStringLiteral("arja_date"), QStringLiteral("1403/05/09")},
+                       {QStringLiteral("zaman_arja"), QStringLiteral("1403/05/09  08:00:00 ")}});
+        const bool kept = decl_.referrals_by_time;
+        decl_.referrals_by_time = by_time;
+        auto w = open(test::captured(0, 5, 12), 12);
+        decl_.referrals_by_time = kept;
+        QVERIFY(w->referrals());
+        QStringList shown;
+        for (const QStringList& row : w->referrals()->grid()->rows())
+            shown << row.value(documents::referral_lines_grid::sender);
+        QCOMPARE(shown, senders);
+    }
+
     void balance_side_data()
     {
         QTest::addColumn<qint64>("debit");

@@ -154,6 +154,7 @@ struct viewer_descriptor {
     QString pages_caption;      // the pictures tab's caption; empty: the frame's own
     std::vector<viewer_page_tab> page_tabs;   // further tabs of pages, after the pictures tab
     QString history_store;      // the change-history store (the kind's code in it); empty: none
+    bool referrals_by_time = true;   // the referral history by referral time; false: by line number
     std::vector<viewer_link> links;
     std::vector<viewer_flag> flags;
     QStringList layout_files;   // the grid layout files, in the order of the viewer's grids

@@ -239,7 +239,8 @@ void viewer_window::fill_histories()
     if (referrals_page_) {
         delete referrals_;
         referrals_ = documents::history_grid(*conn_, rules_->actor(), rules_->kind(), {},
-                                             {QStringLiteral("تاريخ ارسال"), {}, false, true}, document().key,
+                                             {QStringLiteral("تاريخ ارسال"), {}, false, true, rules_->decl().referrals_by_time},
+                                             document().key,
                                              referrals_page_);
         referrals_->setObjectName(QStringLiteral("SSDBGrid_auto"));
         referrals_page_->layout()->addWidget(referrals_);

@@ -1,0 +1,520 @@
+#include "viewers/dashboard/dashboard_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "kit/child_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/session.h"
+#include "services/login_state.h"
+#include "services/reports/number_format.h"
+#include "services/ui/messages.h"
+
+namespace kavon::viewers::dashboard {
+
+namespace {
+
+const QString amount_format = QStringLiteral("###,###");
+const QString no_access = QStringLiteral(" امکان دسترسي نداريد ");
+
+QString shown(qint64 value) { return format_value(QVariant(value), amount_format); }
+
+// The height of the strip above the grids, the same on every tab, so that
+// the frame grid's place is the enlarged place on the first two tabs.
+constexpr int strip_height = 170;
+constexpr int gap = 6;
+
+} // namespace
+
+dashboard_window::dashboard_window(login_state& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    QVBoxLayout* outer = kit::begin_child_screen(this, dashboard_form, dashboard_caption);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_);
+    const QStyle::StandardPixmap pictures[5] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogDetailedView,
+                                                QStyle::SP_ComputerIcon, QStyle::SP_DirHomeIcon,
+                                                QStyle::SP_MessageBoxQuestion};
+    for (int t = 0; t < 5; ++t) {
+        pages_[t] = new QWidget;
+        pages_[t]->setObjectName(QStringLiteral("tab%1").arg(t));
+        pages_[t]->installEventFilter(this);
+        tabs_->addTab(pages_[t], style()->standardIcon(pictures[t]), QString());
+        tabs_->setTabToolTip(t, tab_tips()[t]);
+    }
+    tabs_->setIconSize(QSize(28, 28));
+    tabs_->setToolTip(tab_tips()[0]);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int t) {
+        if (t >= 0 && t < 5) {
+            tabs_->setTabText(t, QString());
+            tabs_->setToolTip(tab_tips()[t]);
+        }
+    });
+
+    // --- financial information
+    company_panel_ = new QWidget(pages_[0]);
+    company_panel_->setObjectName(QStringLiteral("SSPanel3"));
+    auto* company_row = new QVBoxLayout(company_panel_);
+    auto* label1 = new QLabel(QStringLiteral("نام شركت"), company_panel_);
+    label1->setObjectName(QStringLiteral("Label1"));
+    list_company_ = new QComboBox(company_panel_);
+    list_company_->setObjectName(QStringLiteral("list_company"));
+    list_company_->setEditable(true);
+    list_company_->setInsertPolicy(QComboBox::NoInsert);
+    list_company_->installEventFilter(this);
+    company_row->addWidget(label1);
+    company_row->addWidget(list_company_);
+    company_row->addStretch(1);
+    connect(list_company_, qOverload<int>(&QComboBox::activated), this, [this](int entry) { choose_company(entry); });
+
+    label13_ = new QLabel(pages_[0]);
+    label13_->setObjectName(QStringLiteral("Label13"));
+    label13_->setAutoFillBackground(true);
+    label7_ = new QLabel(pages_[0]);
+    label7_->setObjectName(QStringLiteral("Label7"));
+    label7_->setAutoFillBackground(true);
+    label7_->setAlignment(Qt::AlignCenter);
+    QPalette white = label7_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    label7_->setPalette(white);
+    QPalette shadow = label13_->palette();
+    shadow.setColor(QPalette::Window, shadow.color(QPalette::Shadow));
+    label13_->setPalette(shadow);
+
+    add_grid(pages_[0], QStringLiteral("SSDBGrid8"), QString(), {});
+    add_grid(pages_[0], QStringLiteral("SSDBGrid1"), QStringLiteral("موجودي نقدي بانک و صندوق"),
+             {QStringLiteral("نام بانک و صندوق"), QStringLiteral("مبلغ")});
+    add_grid(pages_[0], QStringLiteral("SSDBGrid10"), QString(),
+             {QStringLiteral("کد تفصيلي"), QStringLiteral("نام تفصيلي - فقط اشخاص"), QStringLiteral("جمع بدهكار"),
+              QStringLiteral("جمع بستانكار"), QStringLiteral("مانده بدهكار"), QStringLiteral("مانده بستانكار"),
+              QStringLiteral("level_hasab")});
+    grid(QStringLiteral("SSDBGrid10"))->setColumnHidden(6, true);
+    add_grid(pages_[0], QStringLiteral("SSDBGrid2"), QStringLiteral("اسناد دريافتني , اسناد نزد بانک و صندوق"),
+             {QStringLiteral("نام شخص"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ")});
+    add_grid(pages_[0], QStringLiteral("SSDBGrid3"), QStringLiteral("اسناد پرداختني"),
+             {QStringLiteral("شخص"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ ")});
+    panels_.value(QStringLiteral("SSDBGrid8"))->lower();
+
+    // --- purchase and sale
+    totals_panel_ = new QWidget(pages_[1]);
+    totals_panel_->setObjectName(QStringLiteral("SSPanel1"));
+    auto* totals_grid = new QGridLayout(totals_panel_);
+    const QString rows[4][3] = {{QStringLiteral("Label2"), QStringLiteral("جمع کل فروش"), QStringLiteral("sale")},
+                                {QStringLiteral("Label3"), QStringLiteral("برگشت از فروش"), QStringLiteral("sale_return")},
+                                {QStringLiteral("Label5"), QStringLiteral("جمع کل خريد"), QStringLiteral("kharid")},
+                                {QStringLiteral("Label6"), QStringLiteral("برگشت از خريد"), QStringLiteral("kharid_return")}};
+    for (int r = 0; r < 4; ++r) {
+        auto* label = new QLabel(rows[r][1], totals_panel_);
+        label->setObjectName(rows[r][0]);
+        totals_grid->addWidget(label, r, 0);
+        const QString names[2] = {rows[r][2] + QStringLiteral("_final"), rows[r][2]};
+        const QString tips[2] = {QStringLiteral("با ارزش افزوده"), QStringLiteral("بدون ارزش افزوده")};
+        for (int c = 0; c < 2; ++c) {
+            auto* box = new QLineEdit(totals_panel_);
+            box->setObjectName(names[c]);
+            box->setToolTip(tips[c]);
+            box->setReadOnly(true);
+            totals_grid->addWidget(box, r, c + 1);
+            totals_.insert(names[c], box);
+        }
+    }
+    const QStringList invoice_columns = {QStringLiteral("شماره فاکتور"), QStringLiteral("سامانه موديان"), QStringLiteral("مبلغ")};
+    add_grid(pages_[1], QStringLiteral("SSDBGrid7"), QStringLiteral("بيست فاکتور آخر فروش"), invoice_columns);
+    add_grid(pages_[1], QStringLiteral("SSDBGrid9"), QStringLiteral("بيست فاکتور آخر خريد"), invoice_columns);
+    add_grid(pages_[1], QStringLiteral("SSDBGrid5"), QStringLiteral("ليست بدهکارن - فاکتورهاي فروش "),
+             {QStringLiteral("نام خريدار"), QStringLiteral("مبلغ فاکتور"), QStringLiteral("مانده")});
+    add_grid(pages_[1], QStringLiteral("SSDBGrid6"), QStringLiteral("ليست بستانکارن - فاکتورهاي خريد"),
+             {QStringLiteral("نام فروشنده"), QStringLiteral("مبلغ فاکتور"), QStringLiteral("مانده")});
+
+    // --- manufacturing and production: titles only, the figures stay at zero
+    production_panel_ = new QWidget(pages_[2]);
+    auto* production_row = new QGridLayout(production_panel_);
+    auto* label8 = new QLabel(QStringLiteral("نام محصول"), production_panel_);
+    label8->setObjectName(QStringLiteral("Label8"));
+    tolid_list_ = new QComboBox(production_panel_);
+    tolid_list_->setObjectName(QStringLiteral("tolid_list"));
+    tolid_list_->setEditable(true);
+    tolid_list_->setInsertPolicy(QComboBox::NoInsert);
+    tolid_list_->installEventFilter(this);
+    auto* label4 = new QLabel(QStringLiteral("ماه"), production_panel_);
+    label4->setObjectName(QStringLiteral("Label4"));
+    mmonth_ = new QComboBox(production_panel_);
+    mmonth_->setObjectName(QStringLiteral("mmonth"));
+    mmonth_->setEditable(true);
+    mmonth_->addItems(month_names());
+    mmonth_->setCurrentIndex(-1);
+    mmonth_->installEventFilter(this);
+    amroz2_ = new QCheckBox(QStringLiteral("توليد امروز"), production_panel_);
+    amroz2_->setObjectName(QStringLiteral("amroz2"));
+    production_row->addWidget(label8, 0, 0);
+    production_row->addWidget(tolid_list_, 0, 1);
+    production_row->addWidget(label4, 1, 0);
+    production_row->addWidget(mmonth_, 1, 1);
+    production_row->addWidget(amroz2_, 2, 1);
+    production_row->setColumnStretch(1, 1);
+    add_grid(pages_[2], QStringLiteral("SSDBGrid11"), production_caption({}, false),
+             {QStringLiteral("کد محصول"), QStringLiteral("نام محصول"), QStringLiteral("ميزان توليد"),
+              QStringLiteral("برنامه توليد"), QStringLiteral("تعداد اختلاف"), QStringLiteral("درصد اختلاف")});
+    add_grid(pages_[2], QStringLiteral("SSDBGrid12"), QString(), {QStringLiteral("نام"), QStringLiteral("ميزان توليد")});
+    add_grid(pages_[2], QStringLiteral("SSDBGrid13"), QString(),
+             {QStringLiteral("ماه"), QStringLiteral("ميزان توليد"), QStringLiteral("برنامه توليد"),
+              QStringLiteral("تعداد اختلاف"), QStringLiteral("درصد اختلاف")});
+    {
+        const int fiscal_year = state_.current_fiscal_year.trimmed().toInt();
+        std::vector<QVariantList> summary;
+        for (const QString& label : production_summary_labels(fiscal_year))
+            summary.push_back({label, QStringLiteral("0")});
+        set_rows(QStringLiteral("SSDBGrid12"), summary);
+        std::vector<QVariantList> months;
+        for (const QString& month : month_names())
+            months.push_back({month, shown(0), shown(0), shown(0), QStringLiteral("0")});
+        set_rows(QStringLiteral("SSDBGrid13"), months);
+    }
+    connect(tolid_list_, qOverload<int>(&QComboBox::activated), this, [this](int entry) {
+        const QString product = tolid_list_->itemText(entry);
+        tolid_list_->setEditText(product);
+        captions_.value(QStringLiteral("SSDBGrid13"))->setText(product_month_caption(product));
+        captions_.value(QStringLiteral("SSDBGrid12"))->setText(product_summary_caption(product));
+    });
+    const auto month_caption = [this] {
+        captions_.value(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
+    };
+    connect(mmonth_, qOverload<int>(&QComboBox::activated), this, month_caption);
+    connect(amroz2_, &QCheckBox::clicked, this, [this](bool ticked) {
+        captions_.value(QStringLiteral("SSDBGrid11"))->setText(production_caption({}, ticked));
+    });
+
+    // --- personnel and payroll
+    add_grid(pages_[3], QStringLiteral("SSDBGrid4"), QStringLiteral("کل حقوق و مزاياي پرداختي تا امروز"),
+             {QStringLiteral("نام"), QStringLiteral("مبلغ")});
+    add_grid(pages_[3], QStringLiteral("SSDBGrid14"), QStringLiteral("مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف "),
+             {QStringLiteral("نام ماه"), QStringLiteral("تعداد پرسنل"), QStringLiteral("حقوق پرداختي"),
+              QStringLiteral("ماليات پرداختي"), QStringLiteral("بيمه 30 درصد"), QStringLiteral("بيمه 23 درصد"),
+              QStringLiteral("اضافه کار پرداختي"), QStringLiteral("مزاياي پرداختي")});
+
+    // --- help
+    mhelp_ = new QTextEdit(pages_[4]);
+    mhelp_->setObjectName(QStringLiteral("mhelp"));
+    mhelp_->setPlainText(help_text);
+
+    company_ = state_.current_company;
+    cut_off_ = state_.today_persian;
+    fill_company_list();
+    set_greeting(state_.current_company_name);
+    // The size before the zoom enlarges it: at the usual zoom of 25 it fills a
+    // 1366 x 768 screen's work area.
+    resize(1060, 520);
+    lay_out_pages();
+    refresh();
+}
+
+kit::data_grid* dashboard_window::add_grid(QWidget* page, const QString& name, const QString& caption,
+                                           const QStringList& columns)
+{
+    auto* panel = new QWidget(page);
+    panel->setObjectName(name + QStringLiteral("_panel"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* title = new QLabel(caption, panel);
+    title->setObjectName(name + QStringLiteral("_caption"));
+    title->setAlignment(Qt::AlignCenter);
+    auto* g = new kit::data_grid(name, panel);
+    g->set_reports_position(false);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->viewport()->installEventFilter(this);
+    auto* model = new QStandardItemModel(0, int(columns.size()), this);
+    model->setHorizontalHeaderLabels(columns);
+    g->set_source(model);
+    column->addWidget(title);
+    column->addWidget(g, 1);
+    grids_.insert(name, g);
+    panels_.insert(name, panel);
+    captions_.insert(name, title);
+    models_.insert(name, model);
+    return g;
+}
+
+kit::data_grid* dashboard_window::grid(const QString& name) const { return grids_.value(name); }
+
+QLineEdit* dashboard_window::total_box(const QString& name) const { return totals_.value(name); }
+
+QString dashboard_window::grid_caption(const QString& name) const
+{
+    const QLabel* l = captions_.value(name);
+    return l ? l->text() : QString();
+}
+
+grid_place dashboard_window::place_of(const QString& name) const
+{
+    const QWidget* p = panels_.value(name);
+    return p ? grid_place{p->y(), p->height()} : grid_place{};
+}
+
+grid_place dashboard_window::recorded_place(const QString& name) const { return recorded_.value(name); }
+
+void dashboard_window::set_rows(const QString& grid_name, const std::vector<QVariantList>& rows)
+{
+    QStandardItemModel* model = models_.value(grid_name);
+    if (!model)
+        return;
+    model->setRowCount(0);
+    model->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()) && c < model->columnCount(); ++c)
+            model->setData(model->index(r, c), rows[size_t(r)][c]);
+    // Captions and labels whole, unless the user saved a layout of the grid.
+    if (kit::data_grid* g = grids_.value(grid_name))
+        g->fit_columns_unless_saved(360);
+}
+
+void dashboard_window::fill_company_list()
+{
+    list_company_->clear();
+    try {
+        for (const dashboard_company& c : dashboard_companies(kit::session_connection(state_), state_.current_user_name))
+            list_company_->addItem(c.name, int(c.serial));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    list_company_->setCurrentIndex(list_company_->findData(int(company_)));
+    if (list_company_->currentIndex() < 0)
+        list_company_->setEditText(state_.current_company_name);
+}
+
+void dashboard_window::set_greeting(const QString& company_name)
+{
+    const QString text = greeting(company_name, state_.today_persian, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    QString lines = text;
+    lines.replace(u'\r', u'\n');
+    label7_->setText(lines);
+    label7_->setProperty("greeting", text);
+}
+
+void dashboard_window::choose_company(int entry)
+{
+    if (entry < 0 || entry >= list_company_->count())
+        return;
+    list_company_->setCurrentIndex(entry);
+    company_ = short(list_company_->itemData(entry).toInt());
+    set_greeting(list_company_->currentText().trimmed());
+    refresh();
+}
+
+bool dashboard_window::refresh()
+{
+    connection& conn = kit::session_connection(state_);
+    std::unique_ptr<connection> next;
+    try {
+        // The right is asked again each time: it may have been taken away
+        // since the list was made.
+        if (!may_show_company(conn, state_.current_user_name, company_)) {
+            msg_box(no_access, this);
+            return false;
+        }
+        next = open_next_year(conn, state_.current_fiscal_year);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    figures_ = refresh_dashboard(conn, {company_, cut_off_, next.get()});
+    fill_grids();
+    if (!figures_.ok()) {
+        QStringList lines{QStringLiteral("محاسبه اين بخشهاي داشبورد انجام نشد :")};
+        for (dashboard_step s : figures_.failed)
+            lines << step_caption(s).trimmed();
+        msg_box(lines.join(u'\n'), this);
+        return false;
+    }
+    return true;
+}
+
+void dashboard_window::fill_grids()
+{
+    const dashboard_figures& f = figures_;
+    tolid_list_->clear();
+    for (const produced_item& p : f.products)
+        tolid_list_->addItem(p.name, p.number);
+    tolid_list_->setCurrentIndex(-1);
+
+    std::vector<QVariantList> rows;
+    for (const person_balance& b : f.person_balances)
+        rows.push_back({b.number, b.name, shown(b.debit), shown(b.credit), shown(b.mandeh_debit), shown(b.mandeh_credit), 5});
+    set_rows(QStringLiteral("SSDBGrid10"), rows);
+
+    const auto documents = [](const std::vector<treasury_document>& docs, bool received) {
+        std::vector<QVariantList> out;
+        out.reserve(docs.size());
+        for (const treasury_document& d : docs)
+            out.push_back({d.person_name, d.resead_date, shown(received ? d.money_res : d.money_pay)});
+        return out;
+    };
+    set_rows(QStringLiteral("SSDBGrid2"), documents(f.received, true));
+    set_rows(QStringLiteral("SSDBGrid3"), documents(f.paid_cheques, false));
+
+    const auto payroll_row = [](const payroll_figures& p) {
+        return std::array<qint64, 7>{p.count_person, p.khales, p.maliat, p.bimeh30, p.bimeh23, p.sum_add_work, p.sum_adding};
+    };
+    rows.clear();
+    const auto totals = payroll_row(f.payroll);
+    for (int i = 0; i < 7; ++i)
+        rows.push_back({payroll_captions()[i], shown(totals[size_t(i)])});
+    set_rows(QStringLiteral("SSDBGrid4"), rows);
+    rows.clear();
+    for (int m = 0; m < 12; ++m) {
+        QVariantList row{month_names()[m]};
+        for (qint64 v : payroll_row(f.payroll_months[size_t(m)]))
+            row << shown(v);
+        rows.push_back(row);
+    }
+    set_rows(QStringLiteral("SSDBGrid14"), rows);
+
+    const auto invoices = [](const std::vector<last_invoice>& list) {
+        std::vector<QVariantList> out;
+        for (const last_invoice& i : list)
+            out.push_back({i.factor, i.mtax, shown(i.sum_amount_f)});
+        return out;
+    };
+    set_rows(QStringLiteral("SSDBGrid7"), invoices(f.last_sales));
+    set_rows(QStringLiteral("SSDBGrid9"), invoices(f.last_purchases));
+
+    const std::pair<const char*, qint64> boxes[] = {
+        {"sale", f.trade.sale},         {"sale_final", f.trade.sale_final},
+        {"sale_return", f.trade.sale_return}, {"sale_return_final", f.trade.sale_return_final},
+        {"kharid", f.trade.kharid},     {"kharid_final", f.trade.kharid_final},
+        {"kharid_return", f.trade.kharid_return}, {"kharid_return_final", f.trade.kharid_return_final}};
+    for (const auto& [name, value] : boxes)
+        totals_.value(QLatin1String(name))->setText(shown(value));
+
+    rows.clear();
+    for (const bank_balance& b : f.banks)
+        rows.push_back({b.name, shown(b.balance)});
+    if (!f.banks.empty()) {
+        rows.push_back({QString(), QString()});
+        rows.push_back({QStringLiteral("جمع کل"), shown(f.bank_total)});
+    }
+    set_rows(QStringLiteral("SSDBGrid1"), rows);
+
+    const auto parties = [](const std::vector<party_balance>& list) {
+        std::vector<QVariantList> out;
+        out.reserve(list.size());
+        for (const party_balance& p : list)
+            out.push_back({p.person_name, shown(p.sum_amount_f), shown(p.sum_mandeh)});
+        return out;
+    };
+    set_rows(QStringLiteral("SSDBGrid5"), parties(f.debtors));
+    set_rows(QStringLiteral("SSDBGrid6"), parties(f.creditors));
+}
+
+void dashboard_window::lay_out_pages()
+{
+    const QSize size = pages_[0]->size();
+    const int w = std::max(size.width(), 600), h = std::max(size.height(), 400);
+    // Right to left: x is counted from the page's right edge.
+    const auto place = [w](QWidget* widget, int right, int top, int width, int height) {
+        widget->setGeometry(w - right - width, top, width, height);
+    };
+    const int area = h - strip_height;
+    const int half_w = (w - gap) / 2, half_h = (area - gap) / 2;
+    const auto quad = [&](const QString& name, int col, int row) {
+        place(panels_.value(name), col * (half_w + gap), strip_height + row * (half_h + gap), half_w, half_h);
+    };
+    place(company_panel_, 0, 0, 300, strip_height - gap);
+    place(label13_, 300 + gap - 7, 5, 340, strip_height - 2 * gap);
+    place(label7_, 300 + gap, 0, 340, strip_height - 2 * gap);
+    place(panels_.value(QStringLiteral("SSDBGrid8")), 0, strip_height, w, area);
+    quad(QStringLiteral("SSDBGrid1"), 0, 0);
+    quad(QStringLiteral("SSDBGrid10"), 1, 0);
+    quad(QStringLiteral("SSDBGrid2"), 0, 1);
+    quad(QStringLiteral("SSDBGrid3"), 1, 1);
+
+    place(totals_panel_, 0, 0, 520, strip_height - gap);
+    quad(QStringLiteral("SSDBGrid7"), 0, 0);
+    quad(QStringLiteral("SSDBGrid9"), 1, 0);
+    quad(QStringLiteral("SSDBGrid5"), 0, 1);
+    quad(QStringLiteral("SSDBGrid6"), 1, 1);
+
+    place(production_panel_, 0, 0, 420, strip_height - gap);
+    place(panels_.value(QStringLiteral("SSDBGrid11")), 0, strip_height, w, half_h);
+    place(panels_.value(QStringLiteral("SSDBGrid12")), 0, strip_height + half_h + gap, half_w, half_h);
+    place(panels_.value(QStringLiteral("SSDBGrid13")), half_w + gap, strip_height + half_h + gap, half_w, half_h);
+
+    const int third = (w - gap) / 3;
+    place(panels_.value(QStringLiteral("SSDBGrid4")), 0, 0, third, h);
+    place(panels_.value(QStringLiteral("SSDBGrid14")), third + gap, 0, w - third - gap, h);
+    mhelp_->setGeometry(0, 0, w, h);
+
+    recorded_.clear();
+    for (auto it = panels_.cbegin(); it != panels_.cend(); ++it)
+        recorded_.insert(it.key(), grid_place{it.value()->y(), it.value()->height()});
+    panels_.value(QStringLiteral("SSDBGrid8"))->lower();
+}
+
+void dashboard_window::toggle_enlarged(const QString& name)
+{
+    QWidget* panel = panels_.value(name);
+    if (!panel || !enlarging_grids().contains(name))
+        return;
+    panel->raise();
+    const grid_place next =
+        toggled_place(name, place_of(name), recorded_.value(name), recorded_.value(QStringLiteral("SSDBGrid8")));
+    panel->setGeometry(panel->x(), next.top, panel->width(), next.height);
+}
+
+bool dashboard_window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (auto it = grids_.cbegin(); it != grids_.cend(); ++it)
+            if (it.value()->viewport() == watched) {
+                toggle_enlarged(it.key());
+                return true;
+            }
+    }
+    if (event->type() == QEvent::Resize && watched == pages_[0])
+        lay_out_pages();
+    if (event->type() == QEvent::FocusOut) {
+        // A typed name that is no entry of its list is refused; the focus
+        // stays in the box.
+        for (QComboBox* box : {list_company_, tolid_list_}) {
+            if (watched != box)
+                continue;
+            if (!typed_name_passes(box->currentText(), box->itemText(box->currentIndex()))) {
+                msg_box(state_.invalid_value_message, this);
+                box->setFocus();
+                return true;
+            }
+        }
+        if (watched == mmonth_)
+            captions_.value(QStringLiteral("SSDBGrid11"))->setText(production_caption(mmonth_->currentText(), false));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void dashboard_window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void dashboard_window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    lay_out_pages();
+}
+
+} // namespace kavon::viewers::dashboard

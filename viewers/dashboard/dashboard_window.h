@@ -1,0 +1,99 @@
+#pragma once
+// The financial dashboard "hasab_dashbord": a read-only child window of one
+// company's figures on five tabs. The figures come from refresh_dashboard;
+// the window holds the company switch, the fixed rows, the captions and the
+// enlarging of grids by double-click.
+#include <QHash>
+#include <QWidget>
+
+#include "viewers/dashboard/dashboard_figures.h"
+#include "viewers/dashboard/dashboard_rules.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+class QTabWidget;
+class QTextEdit;
+
+namespace kavon {
+struct login_state;
+}
+
+namespace kavon::kit {
+class data_grid;
+}
+
+namespace kavon::viewers::dashboard {
+
+class dashboard_window : public QWidget {
+    Q_OBJECT
+public:
+    explicit dashboard_window(login_state& state, QWidget* parent = nullptr);
+
+    // The company whose figures are shown.
+    short company() const { return company_; }
+    // Chooses a company of the list by its entry, as picking it does.
+    void choose_company(int entry);
+    // Runs the refresh for the shown company; false when it was refused
+    // or a step failed (reported).
+    bool refresh();
+
+    QTabWidget* tabs() const { return tabs_; }
+    QComboBox* company_box() const { return list_company_; }
+    QComboBox* product_box() const { return tolid_list_; }
+    QComboBox* month_box() const { return mmonth_; }
+    QCheckBox* today_box() const { return amroz2_; }
+    QLabel* greeting_label() const { return label7_; }
+    kit::data_grid* grid(const QString& name) const;
+    QLineEdit* total_box(const QString& name) const;
+    // The caption above a grid.
+    QString grid_caption(const QString& name) const;
+    // The figures of the last refresh.
+    const dashboard_figures& figures() const { return figures_; }
+    // Where a grid's panel stands (top and height) and where it was laid out.
+    grid_place place_of(const QString& name) const;
+    grid_place recorded_place(const QString& name) const;
+    // Toggles a grid between its place and the enlarged one.
+    void toggle_enlarged(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    kit::data_grid* add_grid(QWidget* page, const QString& name, const QString& caption, const QStringList& columns);
+    void lay_out_pages();
+    void fill_grids();
+    void fill_company_list();
+    void set_greeting(const QString& company_name);
+    void set_rows(const QString& grid, const std::vector<QVariantList>& rows);
+
+    login_state& state_;
+    short company_ = 1;
+    QString cut_off_;
+    dashboard_figures figures_;
+
+    QTabWidget* tabs_ = nullptr;
+    QComboBox* list_company_ = nullptr;
+    QComboBox* tolid_list_ = nullptr;
+    QComboBox* mmonth_ = nullptr;
+    QCheckBox* amroz2_ = nullptr;
+    QLabel* label7_ = nullptr;
+    QLabel* label13_ = nullptr;
+    QTextEdit* mhelp_ = nullptr;
+    QWidget* pages_[5] = {};
+    QWidget* company_panel_ = nullptr;
+    QWidget* totals_panel_ = nullptr;
+    QWidget* production_panel_ = nullptr;
+    QHash<QString, kit::data_grid*> grids_;
+    QHash<QString, QWidget*> panels_;
+    QHash<QString, QLabel*> captions_;
+    QHash<QString, QStandardItemModel*> models_;
+    QHash<QString, QLineEdit*> totals_;
+    QHash<QString, grid_place> recorded_;
+};
+
+} // namespace kavon::viewers::dashboard

@@ -1,0 +1,98 @@
+#include "viewers/dashboard/treasury_reads.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+#include "database/connection.h"
+
+namespace kavon::viewers::dashboard {
+
+namespace {
+
+QString marks(int count)
+{
+    QStringList m;
+    for (int i = 0; i < count; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+QString person_name(const QVariant& family, const QVariant& name, const QVariant& laghab)
+{
+    QStringList parts;
+    for (const QVariant& v : {family, name, laghab})
+        if (const QString p = v.toString().trimmed(); !p.isEmpty())
+            parts << p;
+    return parts.join(u' ');
+}
+
+} // namespace
+
+std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter)
+{
+    QString sql = QStringLiteral(
+        "SELECT s.serial, s.money_res, s.money_pay, s.resead_date, p.family, p.name, p.laghab "
+        "FROM nagad_sanad s LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+        "WHERE s.company = ? AND s.batel = 0 AND s.final = '1'");
+    QVariantList params{company};
+    if (!filter.kinds.isEmpty()) {
+        sql += QStringLiteral(" AND COALESCE(s.no_sanad, 0) IN (%1)").arg(marks(int(filter.kinds.size())));
+        for (int k : filter.kinds)
+            params << k;
+    }
+    if (!filter.situations.isEmpty()) {
+        sql += QStringLiteral(" AND s.situation IN (%1)").arg(marks(int(filter.situations.size())));
+        for (int s : filter.situations)
+            params << s;
+    }
+    if (filter.vosol) {
+        sql += QStringLiteral(" AND s.vosol = ?");
+        params << *filter.vosol;
+    }
+    if (!filter.up_to.isEmpty()) {
+        sql += QStringLiteral(" AND s.date <= ?");
+        params << filter.up_to;
+    }
+    // A kind is a quarter of the documents and the list most of what is
+    // left: the kind and the order are expressions, so that the table is read
+    // whole and sorted rather than walked along an index.
+    sql += QStringLiteral(" ORDER BY COALESCE(s.serial, 0) DESC");
+    std::vector<treasury_document> out;
+    const auto rows = conn.rows(sql, params);
+    out.reserve(rows.size());
+    for (const QVariantList& r : rows)
+        out.push_back({r[0].toLongLong(), r[1].toLongLong(), r[2].toLongLong(), r[3].toString(),
+                       person_name(r[4], r[5], r[6])});
+    return out;
+}
+
+std::vector<treasury_bank> treasury_banks(connection& conn, short company)
+{
+    std::vector<treasury_bank> out;
+    for (const QVariantList& r : conn.rows(QStringLiteral("SELECT serial, bank, shoab, num_hasab, first_inventory "
+                                                          "FROM nagad_bank WHERE company = ? ORDER BY serial"),
+                                           {company}))
+        out.push_back({r[0].toLongLong(), r[1].toString().trimmed(), r[2].toString().trimmed(),
+                       r[3].toString().trimmed(), r[4].toLongLong()});
+    return out;
+}
+
+std::map<qint64, bank_movement> bank_movements(connection& conn, short company, const QString& up_to)
+{
+    // Nearly every document is dated before the cut-off: the date is
+    // compared as an expression so that the table is read whole rather than
+    // through the date index.
+    std::map<qint64, bank_movement> out;
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT bank, "
+                       "SUM(CASE WHEN no_sanad = 1 OR (no_sanad = 3 AND vosol = 1) THEN money_res ELSE 0 END), "
+                       "SUM(CASE WHEN no_sanad = 2 OR (no_sanad = 4 AND vosol = 1) THEN money_pay ELSE 0 END) "
+                       "FROM nagad_sanad WHERE company = ? AND batel = 0 AND final = '1' AND COALESCE(date, '') <= ? "
+                       "GROUP BY bank"),
+        {company, up_to});
+    for (const QVariantList& r : rows)
+        out[r[0].toLongLong()] = {r[1].toLongLong(), r[2].toLongLong()};
+    return out;
+}
+
+} // namespace kavon::viewers::dashboard

@@ -1,0 +1,58 @@
+#pragma once
+// The treasury's documents, banks and bank movements as the dashboard reads
+// them: typed reads over `nagad_sanad` and `nagad_bank`, every value bound.
+#include <QString>
+#include <QVector>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace kavon {
+class connection;
+}
+
+namespace kavon::viewers::dashboard {
+
+// Which treasury documents a list takes: always the company's final,
+// not void ones; the kinds (`no_sanad`) and cheque states asked for
+// (empty: any), cashed or not (`vosol`), up to a date.
+struct treasury_filter {
+    QVector<int> kinds;
+    QVector<int> situations;
+    std::optional<int> vosol;
+    QString up_to;   // "yyyy/mm/dd"; empty: no limit
+};
+
+// One treasury document with its party's name.
+struct treasury_document {
+    qint64 serial = 0;
+    qint64 money_res = 0;
+    qint64 money_pay = 0;
+    QString resead_date;
+    QString person_name;   // family, name and title, single blanks between
+};
+
+// The company's documents the filter takes, newest (highest serial) first.
+std::vector<treasury_document> treasury_documents(connection& conn, short company, const treasury_filter& filter);
+
+// A bank account or cash box of the company.
+struct treasury_bank {
+    qint64 serial = 0;
+    QString bank, shoab, num_hasab;
+    qint64 first_inventory = 0;
+};
+
+// The company's banks and cash boxes, by serial.
+std::vector<treasury_bank> treasury_banks(connection& conn, short company);
+
+// Money in and out of one bank up to a date.
+struct bank_movement {
+    qint64 in = 0;    // cash received (kind 1) and cashed cheques received (kind 3)
+    qint64 out = 0;   // cash paid (kind 2) and cashed cheques paid (kind 4)
+};
+
+// Each bank's movements over the company's final, not void documents dated
+// on or before `up_to`, by bank serial (a bank without any is absent).
+std::map<qint64, bank_movement> bank_movements(connection& conn, short company, const QString& up_to);
+
+} // namespace kavon::viewers::dashboard
