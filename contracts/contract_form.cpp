@@ -322,8 +322,12 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     for (int n = 0; n < 3; ++n) {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
-        auto* panel = new kit::page_set_panel(page, {QStringLiteral("ImgEdit%1").arg(n + 1), QString()},
+        // Each series names its viewer's buttons and its position box with
+        // its own suffix: none, "1", "2".
+        const QString suffix = n == 0 ? QString() : QString::number(n);
+        auto* panel = new kit::page_set_panel(page, {QStringLiteral("ImgEdit%1").arg(n + 1), suffix},
                                               kit::page_set_use::editing);
+        panel->position_box()->setObjectName(QStringLiteral("picture_situation") + suffix);
         pages_[size_t(n)] = panel;
         panel->set_change_right([this] { return rights_now().may_change; });
         const auto check = [this, panel](contract_change what) {

@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "access/user_rights.h"
@@ -21,6 +25,7 @@
 #include "documents/kinds/document_kinds.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/attach/image_panel.h"
+#include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
@@ -31,6 +36,7 @@
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "services/login_state.h"
+#include "services/scan/scanner.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -70,6 +76,27 @@ class tst_contract_form : public QObject {
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->widget(i)->isAncestorOf(widget))
                     tabs->setCurrentIndex(i);
+    }
+
+    // The pages of one series of contract 1, their bytes' first two
+    // letters each ("BM" for a page the screen stored).
+    QStringList stored_pages(int series)
+    {
+        QStringList out;
+        for (const QVariantList& r :
+             conn_->rows(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = ? AND sanad = 1 ORDER BY radif"),
+                         {28 + series}))
+            out << QString::fromLatin1(r.value(0).toByteArray().left(2));
+        return out;
+    }
+
+    // The pages a PDF holds; -1 when there is no such file.
+    static int pdf_pages(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
     }
 
     void type_contract(contract_form& form, const QString& number)
@@ -237,6 +264,118 @@ private slots:
             stored << QString::fromLatin1(bytes == "page one" ? bytes : bytes.left(2));
         }
         QCOMPARE(stored, pages);
+    }
+
+    // Each series' scan button scans through the scanner service into its
+    // own viewer; the page saved as new is page 1 of that series alone.
+    // Without a scanner the notice says so and nothing is shown.
+    void scan_into_each_series_data()
+    {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<bool>("scanner_there");
+        QTest::newRow("contract pages") << 0 << true;
+        QTest::newRow("annexes") << 1 << true;
+        QTest::newRow("minutes") << 2 << true;
+        QTest::newRow("annexes, no scanner") << 1 << false;
+    }
+    void scan_into_each_series()
+    {
+        QFETCH(int, series);
+        QFETCH(bool, scanner_there);
+        auto device = std::make_shared<fake_scanner>(scanner_there);
+        set_scanner(device);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        kit::page_set_panel* panel = form.pages(series);
+        bring_forward(form, panel);
+        panel->reload();
+        const QString suffix = series == 0 ? QString() : QString::number(series);
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("picture_situation") + suffix), panel->position_box());
+        QPushButton* scan = panel->findChild<QPushButton*>(QStringLiteral("mscanner") + suffix);
+        QVERIFY(scan);
+        dialogues_.shown.clear();
+        scan->click();
+        set_scanner({});
+        QCOMPARE(device->scans(), scanner_there ? 1 : 0);
+        QCOMPARE(panel->panel()->viewer()->has_image(), scanner_there);
+        if (!scanner_there) {
+            QCOMPARE(dialogues_.shown, QStringList{kit::image_panel::no_scanner});
+            return;
+        }
+        QCOMPARE(dialogues_.shown, QStringList{});
+        // Nothing is stored until the page is saved, as a new page.
+        QCOMPARE(stored_pages(series), QStringList{});
+        dialogues_.answers = {1};
+        QVERIFY(panel->save_page());
+        for (int other = 0; other < 3; ++other)
+            QCOMPARE(stored_pages(other), other == series ? QStringList{"BM"} : QStringList{});
+        QCOMPARE(panel->position_box()->text(), u("1 از 1"));
+    }
+
+    // A series' print button prints its own viewer's page after the
+    // question, a page scanned but not saved too; an empty page or none
+    // prints nothing and asks nothing. Printing stores nothing and leaves
+    // the position as it was.
+    void print_shown_page_data()
+    {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QString>("page");   // "stored", "scanned", "empty", "none"
+        QTest::addColumn<short>("answer");
+        QTest::addColumn<int>("printed");    // pages in the file; -1: none written
+        QTest::newRow("a stored page") << 0 << "stored" << short(1) << 1;
+        QTest::newRow("a scanned page not saved") << 2 << "scanned" << short(1) << 1;
+        QTest::newRow("answered no") << 1 << "stored" << short(0) << -1;
+        QTest::newRow("an empty page") << 1 << "empty" << short(1) << -1;
+        QTest::newRow("no page") << 2 << "none" << short(1) << -1;
+    }
+    void print_shown_page()
+    {
+        QFETCH(int, series);
+        QFETCH(QString, page);
+        QFETCH(short, answer);
+        QFETCH(int, printed);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        kit::set_printer_chooser([&pdf](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        auto device = std::make_shared<fake_scanner>();
+        set_scanner(device);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        if (page == QLatin1String("stored") || page == QLatin1String("empty")) {
+            QImage image(60, 80, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            conn_->exec(
+                QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, ?, 1, 1, ?)"),
+                {28 + series, page == QLatin1String("stored") ? page_bytes(image) : QByteArray()});
+        }
+        kit::page_set_panel* panel = form.pages(series);
+        bring_forward(form, panel);
+        panel->reload();
+        const QString suffix = series == 0 ? QString() : QString::number(series);
+        if (page == QLatin1String("scanned"))
+            panel->findChild<QPushButton*>(QStringLiteral("mscanner") + suffix)->click();
+        const QStringList before = stored_pages(series);
+        const QString position = panel->position_box()->text();
+        const int current = panel->current_page();
+        dialogues_.shown.clear();
+        dialogues_.answer = answer;
+        panel->findChild<QPushButton*>(QStringLiteral("mprint") + suffix)->click();
+        set_scanner({});
+        kit::set_printer_chooser({});
+        const bool shown = page == QLatin1String("stored") || page == QLatin1String("scanned");
+        QCOMPARE(dialogues_.shown, shown ? QStringList{kit::image_print_question} : QStringList{});
+        QCOMPARE(pdf_pages(pdf), printed);
+        QCOMPARE(stored_pages(series), before);
+        QCOMPARE(panel->position_box()->text(), position);
+        QCOMPARE(panel->current_page(), current);
     }
 
     // The party button opens the card of the chosen party's kind at the
