@@ -22,6 +22,7 @@
 #include "services/files/path_utils.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/widgets/boxes.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
 #include "kit/fields/declared_fields.h"
@@ -122,7 +123,13 @@ record::record_screen_declaration contract_form::declaration()
              "g_party"),
         head(kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_party"),
         head(kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50), "g_party"),
-        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6),
+        // Its button opens the editor of the subjects (base list 6).
+        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6)
+                 .with_button(l("SSCommand4"),
+                              [] {
+                                  masterdata::open_list_from(l("gharar_sanad"), l("SSCommand4"),
+                                                             l("list_mozoh_gharar"));
+                              }),
              "g_party"),
         head(kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30), "g_party"),
         on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
@@ -379,6 +386,18 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         connect(lines, &QTableWidget::cellChanged, this, &contract_form::follow_line);
     if (auto* card = findChild<QPushButton*>(l("SSCommand3")))
         connect(card, &QPushButton::clicked, this, [this] { open_party_card(); });
+    // Back from the subjects' editor, the subject box offers the list as
+    // it now stands, the typed text kept.
+    if (auto* subjects = findChild<QPushButton*>(l("SSCommand4"))) {
+        subjects->setToolTip(u("ليست موضوع قرارداد"));
+        connect(subjects, &QPushButton::clicked, this, [this] {
+            if (auto* box = field_as<kit::pick_box>(l("mmozoh"))) {
+                const QString typed = box->currentText();
+                box->refill();
+                box->setCurrentText(typed);
+            }
+        });
+    }
     if (auto* kinds = findChild<QPushButton*>(l("copyto")))
         kinds->setToolTip(u("ليست کسور"));
 }

@@ -29,7 +29,9 @@
 #include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
+#include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
+#include "database/routines/tables_status.h"
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
@@ -414,6 +416,34 @@ private slots:
         set_form_gate({});
         for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
             form_registry::instance().remove(QLatin1String(name));
+    }
+
+    // The subject's button opens the subjects' editor; a subject added
+    // there is offered by the box once it is back, and the save stores it.
+    void subject_button_opens_the_subjects()
+    {
+        QString opened;
+        form_registry::instance().add(QStringLiteral("list_mozoh_gharar"), [this, &opened](const form_args&) -> QWidget* {
+            opened = QStringLiteral("list_mozoh_gharar");
+            test::put_row(*conn_, QStringLiteral("list_desc"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("code"), 6},
+                           {QStringLiteral("explain"), u("تامين تجهيزات")}, {QStringLiteral("radif"), 1}});
+            routines::update_base_list_status(*conn_, QStringLiteral("list_desc"), 6, 1);
+            return nullptr;
+        });
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        auto* box = form.field_as<kit::pick_box>(QStringLiteral("mmozoh"));
+        QVERIFY(box);
+        QCOMPARE(box->choice_of(u("تامين تجهيزات")), -1);
+        form.findChild<QPushButton*>(QStringLiteral("SSCommand4"))->click();
+        form_registry::instance().remove(QStringLiteral("list_mozoh_gharar"));
+        QCOMPARE(opened, QStringLiteral("list_mozoh_gharar"));
+        QVERIFY(box->choice_of(u("تامين تجهيزات")) >= 0);
+        put(form, QStringLiteral("mmozoh"), u("تامين تجهيزات"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT mozoh FROM gharar_sanad")).toString().trimmed(), u("تامين تجهيزات"));
     }
 
     // Typing into the goods' code or name places its list on the first
