@@ -2,20 +2,28 @@
 // 1,000,000) with three goods lines, three schedule rows and three
 // deductions each, and 1,000 quoting rows in every quoting table: opening at the newest, a step back, a quick find by number, a save
 // of a 50-line contract, the use check and the delete of the contract
-// 1,000 before the last (the later ones moving down with their rows).
+// 1,000 before the last (the later ones moving down with their rows); then
+// the process's resident memory with the contract screen open at the
+// newest contract.
 //
 //   build/bench/bench_contracts [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contracts [contracts]
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "access/user_rights.h"
+#include "contracts/contract_form.h"
 #include "contracts/contract_register.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
+#include "documents/kinds/document_kinds.h"
+#include "services/login_state.h"
 #include "tests/contracts/contract_tables.h"
+#include "tests/support/admin_session.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -79,13 +87,27 @@ void fill(connection& conn, qint64 n)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
-    auto conn = test::fresh_database();
-    const QStringList tables = test::contract_own_tables + test::contract_film_tables
-        + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                      QStringLiteral("Kavon_inbox"), QStringLiteral("sale_book")};
-    test::create_tables(*conn, tables + quoting);
+    std::shared_ptr<connection> conn = test::fresh_database();
+    // The register's tables, and what the screen reads beside them.
+    QStringList tables = test::contract_own_tables + test::contract_film_tables
+        + QStringList{QStringLiteral("pictures"),     QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
+                      QStringLiteral("Kavon_inbox"),  QStringLiteral("sale_book"),   QStringLiteral("file_person"),
+                      QStringLiteral("center"),       QStringLiteral("projeh"),      QStringLiteral("list_group"),
+                      QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
+                      QStringLiteral("File_setup"),   QStringLiteral("stock_setup"), QStringLiteral("center_setup"),
+                      QStringLiteral("projeh_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
+                      QStringLiteral("nagad_ruved"),  QStringLiteral("nagad_ruved_radif")};
+    for (const auto& h : contracts::contract_kind().hanging)
+        if (!tables.contains(h.table, Qt::CaseInsensitive))
+            tables << h.table;
+    for (const QString& q : quoting)
+        if (!tables.contains(q, Qt::CaseInsensitive))
+            tables << q;
+    test::create_tables(*conn, tables);
     fill(*conn, n);
     store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));
     bool sound = true;
@@ -115,6 +137,23 @@ int main(int argc, char** argv)
     const double remove = bench::median_ms(1, [&](int) {
         sound = sound && contracts.remove(*contracts.load(total - 1000)).ok();
     });
+    // The screen as the menu opens it, at the newest contract.
+    const double before_screen = bench::resident_mb();
+    login_state state = test::admin_session(conn, 1, 1);
+    current_login() = state;
+    rights_result granted;
+    granted.held.insert(contracts::contract_rights::update.toUpper());
+    granted.held.insert(contracts::contract_rights::remove.toUpper());
+    current_rights().set(granted);
+    double screen_mb = 0;
+    {
+        contracts::contract_form form(state);
+        form.show();
+        app.processEvents();
+        auto* serial_box = form.field_as<QLineEdit>(QStringLiteral("mserial"));
+        sound = sound && serial_box && serial_box->text().trimmed() == QString::number(total - 1);
+        screen_mb = bench::resident_mb();
+    }
     const QByteArray size = QByteArray::number(n);
     std::printf("engine %s: %s contracts, 1,000 quoting rows in every place\n", qPrintable(test::engine_label()),
                 size.constData());
@@ -124,6 +163,9 @@ int main(int argc, char** argv)
     bench::engine_figure("save of a 50-line contract", save, "ms", "<", 100, save < 100);
     bench::engine_figure("use check over the fifteen quoting places", use, "ms", "<", 20, use < 20);
     bench::engine_figure("delete with 1,000 later contracts", remove, "ms", "<", 2000, remove < 2000);
+    std::printf("resident before the screen opened: %.1f MB\n", before_screen);
+    bench::engine_figure("memory with the contract screen open", screen_mb, "MB", "<", 200,
+                         screen_mb > 0 && screen_mb < 200);
     if (!sound) {
         std::printf("the register gave a wrong answer\n");
         return 1;
