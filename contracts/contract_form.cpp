@@ -289,7 +289,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     auto* referral_layout = new QVBoxLayout(referral_page);
     referral_layout->addWidget(grid("SSDBGrid_auto", referral_captions(), referrals_));
     if (inner_tabs())
-        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
+        inner_tabs()->insertTab(own_tab_index(register_tab) + 1, referral_page,
                                 u("اطلاعات اتوماسيون"));
     // The guarantees after the deductions, the statements after the
     // supplement box; both read only.
@@ -315,9 +315,9 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         connect(statements_view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& at) { choose_statement(at.row()); });
     if (inner_tabs()) {
-        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(deductions_tab)) + 1, guarantee_page,
+        inner_tabs()->insertTab(own_tab_index(deductions_tab) + 1, guarantee_page,
                                 u("ضمانتنامه ها"));
-        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(supplement_tab)) + 1, statement_page,
+        inner_tabs()->insertTab(own_tab_index(supplement_tab) + 1, statement_page,
                                 u("صورت وضعيت ها"));
     }
     // The three series of scanned pages, each on its tab; a page is stored

@@ -88,16 +88,21 @@ QWidget* record_screen::own_tab_page(int n) const
     return n >= 1 && n <= int(own_pages_.size()) ? own_pages_[size_t(n - 1)] : nullptr;
 }
 
-void record_screen::show_own_tab(int n)
+int record_screen::own_tab_index(int n) const
 {
-    QWidget* page = own_tab_page(n);
     QTabWidget* holder = inner_tabs_ ? inner_tabs_ : tabs_;
     // An inner page stands inside the scrolling part its tab shows.
-    for (QWidget* w = page; w; w = w->parentWidget())
-        if (holder->indexOf(w) >= 0) {
-            holder->setCurrentWidget(w);
-            return;
-        }
+    for (QWidget* w = own_tab_page(n); w; w = w->parentWidget())
+        if (const int at = holder->indexOf(w); at >= 0)
+            return at;
+    return -1;
+}
+
+void record_screen::show_own_tab(int n)
+{
+    QTabWidget* holder = inner_tabs_ ? inner_tabs_ : tabs_;
+    if (const int at = own_tab_index(n); at >= 0)
+        holder->setCurrentIndex(at);
 }
 
 int record_screen::add_tab(QWidget* page, const QString& caption)

@@ -39,6 +39,7 @@
 #include "tests/support/store_login.h"
 #include "services/login_state.h"
 #include "services/scan/scanner.h"
+#include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -222,6 +223,27 @@ private slots:
                  QStringLiteral("1405/03/01"));
     }
 
+    // Zoomed as the window opens it, the screen keeps the schedule's date
+    // box masked (the zoom centres date columns of plain grids only).
+    void zoomed_schedule_keeps_its_date_box()
+    {
+        contract_form form(state_);
+        resize_form_by_zoom(&form, 12);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.append();
+        kit::line_grid* schedule = form.schedule();
+        bring_forward(form, schedule);
+        schedule->setFocus();
+        schedule->setCurrentCell(0, 0);
+        schedule->editItem(schedule->item(0, 0));
+        persian_date_edit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<persian_date_edit*>(QApplication::focusWidget())));
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, QStringLiteral("14050301"));
+        QCOMPARE(box->date_text(), QStringLiteral("1405/03/01"));
+    }
+
     // A final contract takes a new scanned page but keeps the pages it
     // has: replacing or deleting one is refused with the final text.
     void final_contract_takes_new_pages_data()
@@ -266,6 +288,25 @@ private slots:
             stored << QString::fromLatin1(bytes == "page one" ? bytes : bytes.left(2));
         }
         QCOMPARE(stored, pages);
+    }
+
+    // The tabs below the header in their order: the detail tabs, the
+    // referral lines after the register's tab, the guarantees after the
+    // deductions, the statements after the supplement box, the files last;
+    // the first is in front when the screen opens.
+    void inner_tabs_in_order()
+    {
+        contract_form form(state_);
+        form.show();
+        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+        QVERIFY(tabs);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        QCOMPARE(captions, (QStringList{u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
+                                        u("اطلاعات اتوماسيون"), u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"),
+                                        u("ضمانتنامه ها"), u("متمم ها"), u("صورت وضعيت ها"), u("ضمائم")}));
+        QCOMPARE(tabs->currentIndex(), 0);
     }
 
     // Each series' scan button scans through the scanner service into its
