@@ -25,6 +25,7 @@
 #include "kit/widgets/boxes.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
 #include "kit/record/declared_rules.h"
@@ -679,6 +680,20 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
 {
     auto& rules = static_cast<record::declared_rules&>(this->rules());
     store::register_store contracts = rules.store();
+    if (!adding && loaded_row()) {
+        // Moved down by another station's delete: its number now stands at
+        // another serial. The save is refused and the contract shown where
+        // it now is, before any check reads the serial it has left.
+        const qint64 shown = loaded_row()->value(QStringLiteral("serial")).toLongLong();
+        const QString number = loaded_row()->value(QStringLiteral("number")).toString().trimmed();
+        const std::optional<qint64> now =
+            number.isEmpty() ? std::nullopt : find_by_number(contracts.conn(), contracts.who().company, number);
+        if (now && *now != shown) {
+            show_message(store::texts::changed_meanwhile);
+            show_key(*now);
+            return false;
+        }
+    }
     const store::declared_record typed = record::to_record(row, rules.decl());
     if (std::optional<contract_refusal> r = check_contract(contracts.conn(), contracts.who().company, typed, adding)) {
         show_message(r->message);

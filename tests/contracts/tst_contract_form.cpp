@@ -35,6 +35,7 @@
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "services/login_state.h"
@@ -690,6 +691,36 @@ private slots:
 
     // A quoted contract: the use, then the refusal; nothing goes. The
     // other is deleted once the question is answered.
+    // A contract moved down by another station's delete while it was
+    // shown: its save is refused in the changed-meanwhile words and the
+    // contract is shown at its new serial, nothing written.
+    void save_of_a_contract_another_moved_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::newRow("the last") << 3;
+        QTest::newRow("one in the middle") << 2;
+    }
+    void save_of_a_contract_another_moved()
+    {
+        QFETCH(int, shown);
+        contract_form form(state_);
+        form.show();
+        for (const char* n : {"ق-1", "ق-2", "ق-3"}) {
+            type_contract(form, u(n));
+            QVERIFY(form.save());
+        }
+        QVERIFY(form.show_key(shown));
+        store::register_store other(*contract_register(), test::store_login(*conn_));
+        QVERIFY(other.remove(*other.load(1)).ok());
+        put(form, QStringLiteral("mtakhir"), u("ده"));
+        dialogues_.shown.clear();
+        QVERIFY(!form.save());
+        QCOMPARE(dialogues_.shown, QStringList{store::texts::changed_meanwhile});
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QString::number(shown - 1));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ق-%1").arg(shown));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad WHERE takhir <> ''")).toInt(), 0);
+    }
+
     void quoted_contract_is_not_deleted()
     {
         contract_form form(state_);
