@@ -690,7 +690,7 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
             number.isEmpty() ? std::nullopt : find_by_number(contracts.conn(), contracts.who().company, number);
         if (now && *now != shown) {
             show_message(store::texts::changed_meanwhile);
-            show_key(*now);
+            reshow_dropping_input(*now);
             return false;
         }
     }

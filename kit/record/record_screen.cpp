@@ -275,6 +275,13 @@ bool record_screen::show_key(const QVariant& key)
     return true;
 }
 
+void record_screen::reshow_dropping_input(const QVariant& key)
+{
+    const QVariant at = key;
+    fields_->set_changed(false);
+    guarded([&] { display(navigator().reshow(at)); });
+}
+
 bool record_screen::has_unsaved_input() const
 {
     if (!opened_)
@@ -513,13 +520,10 @@ bool record_screen::save()
                 return false;
             agreed_ << outcome.answer;
             break;
-        case store::save_outcome::kind::changed: {
+        case store::save_outcome::kind::changed:
             show_message(texts::changed_meanwhile);
-            const QVariant back = machine_.loaded_key();
-            fields_->set_changed(false);
-            guarded([&] { display(navigator().reshow(back)); });
+            reshow_dropping_input(machine_.loaded_key());
             return false;
-        }
         case store::save_outcome::kind::vanished:
             if (as_new
                 || !ask_question(declaration_.save_as_new_question.isEmpty() ? texts::save_as_new_question

@@ -712,7 +712,11 @@ private slots:
         QVERIFY(form.show_key(shown));
         store::register_store other(*contract_register(), test::store_login(*conn_));
         QVERIFY(other.remove(*other.load(1)).ok());
-        put(form, QStringLiteral("mtakhir"), u("ده"));
+        // Typed, as a person changes it.
+        auto* penalty = form.field_as<QLineEdit>(QStringLiteral("mtakhir"));
+        bring_forward(form, penalty);
+        penalty->setFocus();
+        QTest::keyClicks(penalty, QStringLiteral("10"));
         dialogues_.shown.clear();
         QVERIFY(!form.save());
         QCOMPARE(dialogues_.shown, QStringList{store::texts::changed_meanwhile});
