@@ -3,13 +3,14 @@
 // deductions each, and 1,000 quoting rows in every quoting table: opening at the newest, a step back, a quick find by number, a save
 // of a 50-line contract, the use check and the delete of the contract
 // 1,000 before the last (the later ones moving down with their rows); then
-// the process's resident memory with the contract screen open at the
-// newest contract.
+// the resident memory of a second run of this program that opens the
+// contract screen at the newest contract of the filled database.
 //
 //   build/bench/bench_contracts [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contracts [contracts]
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
@@ -85,11 +86,41 @@ void fill(connection& conn, qint64 n)
 
 } // namespace
 
+// The second run: opens the contract screen on the database named by the
+// arguments and prints the resident memory before and with it open; exit
+// code 1 when the screen does not show the newest contract.
+int screen_run(QApplication& app, const QStringList& args)
+{
+    connection_params p;
+    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
+    p.database = args.value(3);
+    p.host = args.value(4);
+    p.port = args.value(5).toInt();
+    p.user = args.value(6);
+    std::shared_ptr<connection> conn = connection::open(p);
+    const double before = bench::resident_mb();
+    login_state state = test::admin_session(conn, 1, 1);
+    current_login() = state;
+    rights_result granted;
+    granted.held.insert(contracts::contract_rights::update.toUpper());
+    granted.held.insert(contracts::contract_rights::remove.toUpper());
+    current_rights().set(granted);
+    contracts::contract_form form(state);
+    form.show();
+    app.processEvents();
+    auto* serial_box = form.field_as<QLineEdit>(QStringLiteral("mserial"));
+    const bool newest = serial_box && serial_box->text().trimmed() == args.value(7);
+    std::printf("%.1f %.1f\n", before, bench::resident_mb());
+    return newest ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--screen"))
+        return screen_run(app, app.arguments());
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
     std::shared_ptr<connection> conn = test::fresh_database();
     // The register's tables, and what the screen reads beside them.
@@ -137,22 +168,21 @@ int main(int argc, char** argv)
     const double remove = bench::median_ms(1, [&](int) {
         sound = sound && contracts.remove(*contracts.load(total - 1000)).ok();
     });
-    // The screen as the menu opens it, at the newest contract.
-    const double before_screen = bench::resident_mb();
-    login_state state = test::admin_session(conn, 1, 1);
-    current_login() = state;
-    rights_result granted;
-    granted.held.insert(contracts::contract_rights::update.toUpper());
-    granted.held.insert(contracts::contract_rights::remove.toUpper());
-    current_rights().set(granted);
-    double screen_mb = 0;
+    // The screen is opened by a second run of this program on the filled
+    // database, so the figure is what a station with the screen open
+    // holds, not what the fill left in this process.
+    double screen_mb = 0, before_screen = 0;
     {
-        contracts::contract_form form(state);
-        form.show();
-        app.processEvents();
-        auto* serial_box = form.field_as<QLineEdit>(QStringLiteral("mserial"));
-        sound = sound && serial_box && serial_box->text().trimmed() == QString::number(total - 1);
-        screen_mb = bench::resident_mb();
+        const connection_params& p = conn->params();
+        QProcess screen;
+        screen.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
+                      p.database, p.host, QString::number(p.port), p.user, QString::number(total - 1)});
+        screen.waitForFinished(600000);
+        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+        sound = sound && screen.exitCode() == 0 && said.size() == 2;
+        before_screen = said.value(0).toDouble();
+        screen_mb = said.value(1).toDouble();
     }
     const QByteArray size = QByteArray::number(n);
     std::printf("engine %s: %s contracts, 1,000 quoting rows in every place\n", qPrintable(test::engine_label()),
@@ -163,7 +193,7 @@ int main(int argc, char** argv)
     bench::engine_figure("save of a 50-line contract", save, "ms", "<", 100, save < 100);
     bench::engine_figure("use check over the fifteen quoting places", use, "ms", "<", 20, use < 20);
     bench::engine_figure("delete with 1,000 later contracts", remove, "ms", "<", 2000, remove < 2000);
-    std::printf("resident before the screen opened: %.1f MB\n", before_screen);
+    std::printf("resident of the station before the screen opened: %.1f MB\n", before_screen);
     bench::engine_figure("memory with the contract screen open", screen_mb, "MB", "<", 200,
                          screen_mb > 0 && screen_mb < 200);
     if (!sound) {
