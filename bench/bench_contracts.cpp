@@ -2,20 +2,29 @@
 // 1,000,000) with three goods lines, three schedule rows and three
 // deductions each, and 1,000 quoting rows in every quoting table: opening at the newest, a step back, a quick find by number, a save
 // of a 50-line contract, the use check and the delete of the contract
-// 1,000 before the last (the later ones moving down with their rows).
+// 1,000 before the last (the later ones moving down with their rows); then
+// the resident memory of a second run of this program that opens the
+// contract screen at the newest contract of the filled database.
 //
 //   build/bench/bench_contracts [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contracts [contracts]
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "access/user_rights.h"
+#include "contracts/contract_form.h"
 #include "contracts/contract_register.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/store/register_store.h"
 #include "database/store/usage_registry.h"
+#include "documents/kinds/document_kinds.h"
+#include "services/login_state.h"
 #include "tests/contracts/contract_tables.h"
+#include "tests/support/admin_session.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/store_login.h"
 #include "tests/support/test_database.h"
@@ -77,15 +86,59 @@ void fill(connection& conn, qint64 n)
 
 } // namespace
 
+// The second run: opens the contract screen on the database named by the
+// arguments and prints the resident memory before and with it open; exit
+// code 1 when the screen does not show the newest contract.
+int screen_run(QApplication& app, const QStringList& args)
+{
+    connection_params p;
+    p.engine = args.value(2) == QLatin1String("pg") ? engine_kind::postgres : engine_kind::sqlite;
+    p.database = args.value(3);
+    p.host = args.value(4);
+    p.port = args.value(5).toInt();
+    p.user = args.value(6);
+    std::shared_ptr<connection> conn = connection::open(p);
+    const double before = bench::resident_mb();
+    login_state state = test::admin_session(conn, 1, 1);
+    current_login() = state;
+    rights_result granted;
+    granted.held.insert(contracts::contract_rights::update.toUpper());
+    granted.held.insert(contracts::contract_rights::remove.toUpper());
+    current_rights().set(granted);
+    contracts::contract_form form(state);
+    form.show();
+    app.processEvents();
+    auto* serial_box = form.field_as<QLineEdit>(QStringLiteral("mserial"));
+    const bool newest = serial_box && serial_box->text().trimmed() == args.value(7);
+    std::printf("%.1f %.1f\n", before, bench::resident_mb());
+    return newest ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--screen"))
+        return screen_run(app, app.arguments());
     const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
-    auto conn = test::fresh_database();
-    const QStringList tables = test::contract_own_tables + test::contract_film_tables
-        + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
-                      QStringLiteral("Kavon_inbox"), QStringLiteral("sale_book")};
-    test::create_tables(*conn, tables + quoting);
+    std::shared_ptr<connection> conn = test::fresh_database();
+    // The register's tables, and what the screen reads beside them.
+    QStringList tables = test::contract_own_tables + test::contract_film_tables
+        + QStringList{QStringLiteral("pictures"),     QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
+                      QStringLiteral("Kavon_inbox"),  QStringLiteral("sale_book"),   QStringLiteral("file_person"),
+                      QStringLiteral("center"),       QStringLiteral("projeh"),      QStringLiteral("list_group"),
+                      QStringLiteral("list_desc"),    QStringLiteral("tables_status"), QStringLiteral("carbar_control"),
+                      QStringLiteral("File_setup"),   QStringLiteral("stock_setup"), QStringLiteral("center_setup"),
+                      QStringLiteral("projeh_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_setup"),
+                      QStringLiteral("nagad_ruved"),  QStringLiteral("nagad_ruved_radif")};
+    for (const auto& h : contracts::contract_kind().hanging)
+        if (!tables.contains(h.table, Qt::CaseInsensitive))
+            tables << h.table;
+    for (const QString& q : quoting)
+        if (!tables.contains(q, Qt::CaseInsensitive))
+            tables << q;
+    test::create_tables(*conn, tables);
     fill(*conn, n);
     store::register_store contracts(*contracts::contract_register(), test::store_login(*conn));
     bool sound = true;
@@ -115,6 +168,22 @@ int main(int argc, char** argv)
     const double remove = bench::median_ms(1, [&](int) {
         sound = sound && contracts.remove(*contracts.load(total - 1000)).ok();
     });
+    // The screen is opened by a second run of this program on the filled
+    // database, so the figure is what a station with the screen open
+    // holds, not what the fill left in this process.
+    double screen_mb = 0, before_screen = 0;
+    {
+        const connection_params& p = conn->params();
+        QProcess screen;
+        screen.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--screen"), p.engine == engine_kind::postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"),
+                      p.database, p.host, QString::number(p.port), p.user, QString::number(total - 1)});
+        screen.waitForFinished(600000);
+        const QStringList said = QString::fromUtf8(screen.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+        sound = sound && screen.exitCode() == 0 && said.size() == 2;
+        before_screen = said.value(0).toDouble();
+        screen_mb = said.value(1).toDouble();
+    }
     const QByteArray size = QByteArray::number(n);
     std::printf("engine %s: %s contracts, 1,000 quoting rows in every place\n", qPrintable(test::engine_label()),
                 size.constData());
@@ -124,6 +193,9 @@ int main(int argc, char** argv)
     bench::engine_figure("save of a 50-line contract", save, "ms", "<", 100, save < 100);
     bench::engine_figure("use check over the fifteen quoting places", use, "ms", "<", 20, use < 20);
     bench::engine_figure("delete with 1,000 later contracts", remove, "ms", "<", 2000, remove < 2000);
+    std::printf("resident of the station before the screen opened: %.1f MB\n", before_screen);
+    bench::engine_figure("memory with the contract screen open", screen_mb, "MB", "<", 200,
+                         screen_mb > 0 && screen_mb < 200);
     if (!sound) {
         std::printf("the register gave a wrong answer\n");
         return 1;

@@ -22,8 +22,10 @@
 #include "services/files/path_utils.h"
 #include "database/db_error.h"
 #include "kit/grid/data_grid.h"
+#include "kit/widgets/boxes.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/line_grid.h"
 #include "kit/record/declared_rules.h"
@@ -122,7 +124,13 @@ record::record_screen_declaration contract_form::declaration()
              "g_party"),
         head(kit::field(l("mmoney"), u("مبلغ قرارداد"), l("money"), 12, field_kind::amount), "g_party"),
         head(kit::line_field(l("mtakhir"), u("جريمه تاخير"), l("takhir"), 50), "g_party"),
-        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6),
+        // Its button opens the editor of the subjects (base list 6).
+        head(masterdata::base_list_field(l("mmozoh"), u("موضوع"), l("mozoh"), 40, masterdata::list_store::list_desc, 6)
+                 .with_button(l("SSCommand4"),
+                              [] {
+                                  masterdata::open_list_from(l("gharar_sanad"), l("SSCommand4"),
+                                                             l("list_mozoh_gharar"));
+                              }),
              "g_party"),
         head(kit::line_field(l("mpayman"), u("پيمان"), l("payman"), 30), "g_party"),
         on(kit::field(l("mattach"), u("ملاحظات"), l("attach"), 500, field_kind::notes), remarks_tab),
@@ -282,7 +290,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     auto* referral_layout = new QVBoxLayout(referral_page);
     referral_layout->addWidget(grid("SSDBGrid_auto", referral_captions(), referrals_));
     if (inner_tabs())
-        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(register_tab)) + 1, referral_page,
+        inner_tabs()->insertTab(own_tab_index(register_tab) + 1, referral_page,
                                 u("اطلاعات اتوماسيون"));
     // The guarantees after the deductions, the statements after the
     // supplement box; both read only.
@@ -308,9 +316,9 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         connect(statements_view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& at) { choose_statement(at.row()); });
     if (inner_tabs()) {
-        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(deductions_tab)) + 1, guarantee_page,
+        inner_tabs()->insertTab(own_tab_index(deductions_tab) + 1, guarantee_page,
                                 u("ضمانتنامه ها"));
-        inner_tabs()->insertTab(inner_tabs()->indexOf(own_tab_page(supplement_tab)) + 1, statement_page,
+        inner_tabs()->insertTab(own_tab_index(supplement_tab) + 1, statement_page,
                                 u("صورت وضعيت ها"));
     }
     // The three series of scanned pages, each on its tab; a page is stored
@@ -322,8 +330,12 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     for (int n = 0; n < 3; ++n) {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
-        auto* panel = new kit::page_set_panel(page, {QStringLiteral("ImgEdit%1").arg(n + 1), QString()},
+        // Each series names its viewer's buttons and its position box with
+        // its own suffix: none, "1", "2".
+        const QString suffix = n == 0 ? QString() : QString::number(n);
+        auto* panel = new kit::page_set_panel(page, {QStringLiteral("ImgEdit%1").arg(n + 1), suffix},
                                               kit::page_set_use::editing);
+        panel->position_box()->setObjectName(QStringLiteral("picture_situation") + suffix);
         pages_[size_t(n)] = panel;
         panel->set_change_right([this] { return rights_now().may_change; });
         const auto check = [this, panel](contract_change what) {
@@ -375,6 +387,18 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         connect(lines, &QTableWidget::cellChanged, this, &contract_form::follow_line);
     if (auto* card = findChild<QPushButton*>(l("SSCommand3")))
         connect(card, &QPushButton::clicked, this, [this] { open_party_card(); });
+    // Back from the subjects' editor, the subject box offers the list as
+    // it now stands, the typed text kept.
+    if (auto* subjects = findChild<QPushButton*>(l("SSCommand4"))) {
+        subjects->setToolTip(u("ليست موضوع قرارداد"));
+        connect(subjects, &QPushButton::clicked, this, [this] {
+            if (auto* box = field_as<kit::pick_box>(l("mmozoh"))) {
+                const QString typed = box->currentText();
+                box->refill();
+                box->setCurrentText(typed);
+            }
+        });
+    }
     if (auto* kinds = findChild<QPushButton*>(l("copyto")))
         kinds->setToolTip(u("ليست کسور"));
 }
@@ -656,6 +680,20 @@ bool contract_form::before_save(kit::field_row& row, bool adding)
 {
     auto& rules = static_cast<record::declared_rules&>(this->rules());
     store::register_store contracts = rules.store();
+    if (!adding && loaded_row()) {
+        // Moved down by another station's delete: its number now stands at
+        // another serial. The save is refused and the contract shown where
+        // it now is, before any check reads the serial it has left.
+        const qint64 shown = loaded_row()->value(QStringLiteral("serial")).toLongLong();
+        const QString number = loaded_row()->value(QStringLiteral("number")).toString().trimmed();
+        const std::optional<qint64> now =
+            number.isEmpty() ? std::nullopt : find_by_number(contracts.conn(), contracts.who().company, number);
+        if (now && *now != shown) {
+            show_message(store::texts::changed_meanwhile);
+            reshow_dropping_input(*now);
+            return false;
+        }
+    }
     const store::declared_record typed = record::to_record(row, rules.decl());
     if (std::optional<contract_refusal> r = check_contract(contracts.conn(), contracts.who().company, typed, adding)) {
         show_message(r->message);

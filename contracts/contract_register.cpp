@@ -435,4 +435,69 @@ std::shared_ptr<const store::register_decl> contract_register()
     return declared;
 }
 
+namespace {
+// The general columns the film screen has no boxes for.
+const QStringList& general_only_columns()
+{
+    static const QStringList columns{s("number_main"), s("rasmi"),     s("payman"),
+                                     s("dollar"),      s("no_dollar"), s("dollar_change")};
+    return columns;
+}
+} // namespace
+
+const QStringList& film_contract_columns()
+{
+    static const QStringList columns = [] {
+        // The general columns the film screen leaves alone.
+        QStringList out;
+        for (const QString& c : contract_register()->owned)
+            if (!general_only_columns().contains(c))
+                out << c;
+        out << QStringList{s("film_name"),    s("cargardan"),     s("clock"),        s("minute"),
+                           s("center_number"), s("center_money"), s("ghast1"),       s("ghast2"),
+                           s("ghast3"),        s("ghast4"),        s("ghast5"),       s("ghast6"),
+                           s("saham_center"),  s("saham_gharar"),  s("saham_cargardan"), s("month3"),
+                           s("month6"),        s("month9"),        s("month12"),      s("pish_tolid"),
+                           s("tasvir"),        s("tadvin"),        s("mix"),          s("namayesh"),
+                           s("attach_takmil"), s("no_film"),       s("ghanar"),       s("moaf"),
+                           s("moaf_date"),     s("moaf_number"),   s("percent_projeh"), s("arzyabi")};
+        return out;
+    }();
+    return columns;
+}
+
+std::vector<store::usage_wording> film_contract_uses()
+{
+    std::vector<store::usage_wording> out;
+    for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
+        out.push_back({p.position});
+    return out;
+}
+
+std::shared_ptr<const store::register_decl> film_contract_register()
+{
+    static const std::shared_ptr<const store::register_decl> declared = [] {
+        auto d = std::make_shared<store::register_decl>(*contract_register());
+        d->owned = film_contract_columns();
+        d->untrimmed << s("moaf_date");
+        // The film screen's lines are its own tables; the general lines of
+        // a film contract stay as they are.
+        d->children.clear();
+        // What is handed in for the boxes the film screen has not is neither
+        // checked nor written.
+        d->hooks.prepare = [general = d->hooks.prepare](store::register_store& rs, store::declared_record& record,
+                                                        const store::declared_record* loaded) {
+            for (const QString& c : general_only_columns())
+                record.row.remove(c);
+            general(rs, record, loaded);
+        };
+        d->usage->places = std::make_shared<const store::usage_registry>(
+            store::usage_registry::domain(QStringLiteral("contract")).arranged(film_contract_uses()));
+        d->log_save = film_contract_texts::log_save;
+        d->log_remove = film_contract_texts::log_remove;
+        return d;
+    }();
+    return declared;
+}
+
 } // namespace kavon::contracts

@@ -7,6 +7,7 @@
 #include "database/store/attachment_store.h"
 #include "database/store/register_store.h"
 #include "database/store/settings_row.h"
+#include "database/store/usage_registry.h"
 
 namespace kavon::documents {
 struct document_kind;
@@ -88,6 +89,26 @@ const documents::document_kind& contract_kind();
 // final nor quoted takes every row hanging on its serial with it and moves
 // the later contracts down.
 std::shared_ptr<const store::register_decl> contract_register();
+
+// The log texts of the film contracts, each followed by the number.
+namespace film_contract_texts {
+inline const QString log_save = QStringLiteral("قراردادهاي فيلم به شماره ");
+inline const QString log_remove = QStringLiteral(" قراردادهاي فيلم به شماره ");
+} // namespace film_contract_texts
+
+// The film contracts: the same register (table, serials, lock, checks,
+// history, delete with every row hanging on the serial) declared a second
+// time for the film-contract screen. It writes the general columns but the
+// official pair, the main contract's number, the agreement and the currency
+// ones, which keep what they hold, and the film columns besides; its log
+// rows say film contracts; its use check looks at the contract domain's
+// places in the order and words of film_contract_uses().
+std::shared_ptr<const store::register_decl> film_contract_register();
+// The film contracts' own order and words of the contract domain's places:
+// for now the contract screen's order and words, named place by place.
+std::vector<store::usage_wording> film_contract_uses();
+// The columns a film contract's save writes.
+const QStringList& film_contract_columns();
 
 // The company's contract settings row (`gharar_setup`), made with the
 // table's defaults when missing.

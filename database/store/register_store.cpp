@@ -362,8 +362,11 @@ std::optional<QString> register_store::use_of(const QVariant& code)
     if (!decl_.usage)
         return std::nullopt;
     const QVariant value = code.typeId() == QMetaType::QString ? QVariant(code.toString().trimmed()) : code;
-    return first_use(conn(), decl_.usage->domain, value,
-                     decl_.company_column.isEmpty() ? std::nullopt : std::optional<qint64>(who_.company));
+    const std::optional<qint64> company =
+        decl_.company_column.isEmpty() ? std::nullopt : std::optional<qint64>(who_.company);
+    if (decl_.usage->places)
+        return decl_.usage->places->first_use(conn(), value, company);
+    return first_use(conn(), decl_.usage->domain, value, company);
 }
 
 std::optional<save_outcome> register_store::unique_refusal(const declared_row& row, const declared_row* stored,

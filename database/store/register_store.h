@@ -123,6 +123,8 @@ struct child_decl {
     QString travel_name() const { return name.isEmpty() ? table : name; }
 };
 
+class usage_registry;
+
 // Where the register's codes are used and what that means for a write:
 // the code of `column` is looked up in the usage registry's `domain`
 // inside the lock. A used record keeps the `keep` columns as loaded; when
@@ -147,6 +149,9 @@ struct usage_decl {
     // instead of keeping them as loaded.
     bool refuse_change = false;
     QString change_focus{};
+    // The domain's places in the register's own order and words
+    // (usage_registry::arranged); unset: the domain's as declared.
+    std::shared_ptr<const usage_registry> places{};
 };
 
 // One register declared once: its table and key, the company column, the

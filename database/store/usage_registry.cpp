@@ -22,6 +22,31 @@ usage_registry::usage_registry(QString name, std::vector<usage_place> places)
                      [](const usage_place& a, const usage_place& b) { return a.position < b.position; });
 }
 
+usage_registry usage_registry::arranged(const std::vector<usage_wording>& order) const
+{
+    std::vector<usage_place> out;
+    out.reserve(order.size());
+    for (const usage_wording& w : order) {
+        const auto at = std::find_if(places_.begin(), places_.end(),
+                                     [&w](const usage_place& p) { return p.position == w.position; });
+        if (at == places_.end())
+            throw std::logic_error(QStringLiteral("usage domain %1 holds no place at %2")
+                                       .arg(name_)
+                                       .arg(w.position)
+                                       .toStdString());
+        usage_place p = *at;
+        if (!w.message.isEmpty())
+            p.message = w.message;
+        if (!w.kinds.empty())
+            p.kinds = w.kinds;
+        if (!w.other_kinds.isEmpty())
+            p.other_kinds = w.other_kinds;
+        p.position = 10 * int(out.size() + 1);
+        out.push_back(std::move(p));
+    }
+    return usage_registry(name_, std::move(out));
+}
+
 usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
                      const QString& company_column, const QString& detail_column)
 {

@@ -69,6 +69,17 @@ struct usage_place {
     int position = 0;
 };
 
+// A caller's own wording of one place of a domain (a second screen over
+// the same register that says the uses in its own words and order): the
+// place at `position` there, with `message`, the kinds' texts and
+// `other_kinds` in place of its own where they are given.
+struct usage_wording {
+    int position = 0;
+    QString message{};
+    std::vector<usage_kind_text> kinds{};
+    QString other_kinds{};
+};
+
 // A place at `position` whose rows' `column` quotes the code; the other
 // fields are set on the result where a place needs them.
 usage_place usage_at(int position, const QString& table, const QString& column, const QString& message,
@@ -117,6 +128,11 @@ public:
     // std::logic_error for a place without a position or for a position
     // another place of the domain holds.
     static void contribute(const QString& domain, usage_place place);
+
+    // The places of this domain in a caller's own order and words: looked
+    // at in the order of `order`; a place it does not name is not looked
+    // at. Throws std::logic_error for a position the domain does not hold.
+    usage_registry arranged(const std::vector<usage_wording>& order) const;
 
     usage_registry(QString name, std::vector<usage_place> places);
 

@@ -88,16 +88,21 @@ QWidget* record_screen::own_tab_page(int n) const
     return n >= 1 && n <= int(own_pages_.size()) ? own_pages_[size_t(n - 1)] : nullptr;
 }
 
-void record_screen::show_own_tab(int n)
+int record_screen::own_tab_index(int n) const
 {
-    QWidget* page = own_tab_page(n);
     QTabWidget* holder = inner_tabs_ ? inner_tabs_ : tabs_;
     // An inner page stands inside the scrolling part its tab shows.
-    for (QWidget* w = page; w; w = w->parentWidget())
-        if (holder->indexOf(w) >= 0) {
-            holder->setCurrentWidget(w);
-            return;
-        }
+    for (QWidget* w = own_tab_page(n); w; w = w->parentWidget())
+        if (const int at = holder->indexOf(w); at >= 0)
+            return at;
+    return -1;
+}
+
+void record_screen::show_own_tab(int n)
+{
+    QTabWidget* holder = inner_tabs_ ? inner_tabs_ : tabs_;
+    if (const int at = own_tab_index(n); at >= 0)
+        holder->setCurrentIndex(at);
 }
 
 int record_screen::add_tab(QWidget* page, const QString& caption)
@@ -268,6 +273,13 @@ bool record_screen::show_key(const QVariant& key)
         return false;
     guarded([&] { display(navigator().reshow(key)); });
     return true;
+}
+
+void record_screen::reshow_dropping_input(const QVariant& key)
+{
+    const QVariant at = key;
+    fields_->set_changed(false);
+    guarded([&] { display(navigator().reshow(at)); });
 }
 
 bool record_screen::has_unsaved_input() const
@@ -508,13 +520,10 @@ bool record_screen::save()
                 return false;
             agreed_ << outcome.answer;
             break;
-        case store::save_outcome::kind::changed: {
+        case store::save_outcome::kind::changed:
             show_message(texts::changed_meanwhile);
-            const QVariant back = machine_.loaded_key();
-            fields_->set_changed(false);
-            guarded([&] { display(navigator().reshow(back)); });
+            reshow_dropping_input(machine_.loaded_key());
             return false;
-        }
         case store::save_outcome::kind::vanished:
             if (as_new
                 || !ask_question(declaration_.save_as_new_question.isEmpty() ? texts::save_as_new_question

@@ -195,6 +195,12 @@ protected:
     // The page of the screen's own tab n (1-based) holding its declared
     // fields; null when no field stands there.
     QWidget* own_tab_page(int n) const;
+    // Shows the record of `key`, dropping what was typed (a save refused
+    // because the record changed meanwhile).
+    void reshow_dropping_input(const QVariant& key);
+    // Where the screen's own tab n (1-based) stands among the tabs that
+    // hold it; -1 when it has none.
+    int own_tab_index(int n) const;
     // Brings the screen's own tab n (1-based) to the front of the tabs that
     // hold it.
     void show_own_tab(int n);

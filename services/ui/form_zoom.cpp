@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <typeinfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -174,9 +175,16 @@ QString column_field(const QTableView* grid, int column)
 
 void centre_column(QTableView* view, int column)
 {
-    const bool plain_delegate = view->itemDelegate()
-        && view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
-    if (plain_delegate && !view->itemDelegateForColumn(column))
+    // Only a delegate that adds nothing gives way to the centring one: the
+    // plain one, or one of a read-only view that only draws. A delegate of
+    // an editable view (a line grid's masked dates, lists and number keys)
+    // keeps its editors; its metaObject cannot tell it apart when it
+    // declares no Q_OBJECT of its own.
+    const QAbstractItemDelegate* delegate = view->itemDelegate();
+    const bool plain = delegate && typeid(*delegate) == typeid(QStyledItemDelegate);
+    const bool drawing_only = delegate && delegate->metaObject() == &QStyledItemDelegate::staticMetaObject
+                              && view->editTriggers() == QAbstractItemView::NoEditTriggers;
+    if ((plain || drawing_only) && !view->itemDelegateForColumn(column))
         view->setItemDelegateForColumn(column, new centred_delegate(view));
 }
 

@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "access/user_rights.h"
@@ -21,16 +25,22 @@
 #include "documents/kinds/document_kinds.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/attach/image_panel.h"
+#include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
 #include "kit/opener.h"
+#include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
+#include "database/routines/tables_status.h"
 #include "services/data/persian_date_edit.h"
 #include "kit/search/search_panel.h"
 #include "database/store/register_store.h"
+#include "database/store/store_texts.h"
 #include "tests/contracts/contract_tables.h"
 #include "tests/support/store_login.h"
 #include "services/login_state.h"
+#include "services/scan/scanner.h"
+#include "services/ui/show_form.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/fixture_rows.h"
@@ -70,6 +80,27 @@ class tst_contract_form : public QObject {
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->widget(i)->isAncestorOf(widget))
                     tabs->setCurrentIndex(i);
+    }
+
+    // The pages of one series of contract 1, their bytes' first two
+    // letters each ("BM" for a page the screen stored).
+    QStringList stored_pages(int series)
+    {
+        QStringList out;
+        for (const QVariantList& r :
+             conn_->rows(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = ? AND sanad = 1 ORDER BY radif"),
+                         {28 + series}))
+            out << QString::fromLatin1(r.value(0).toByteArray().left(2));
+        return out;
+    }
+
+    // The pages a PDF holds; -1 when there is no such file.
+    static int pdf_pages(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
     }
 
     void type_contract(contract_form& form, const QString& number)
@@ -193,6 +224,27 @@ private slots:
                  QStringLiteral("1405/03/01"));
     }
 
+    // Zoomed as the window opens it, the screen keeps the schedule's date
+    // box masked (the zoom centres date columns of plain grids only).
+    void zoomed_schedule_keeps_its_date_box()
+    {
+        contract_form form(state_);
+        resize_form_by_zoom(&form, 12);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.append();
+        kit::line_grid* schedule = form.schedule();
+        bring_forward(form, schedule);
+        schedule->setFocus();
+        schedule->setCurrentCell(0, 0);
+        schedule->editItem(schedule->item(0, 0));
+        persian_date_edit* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<persian_date_edit*>(QApplication::focusWidget())));
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, QStringLiteral("14050301"));
+        QCOMPARE(box->date_text(), QStringLiteral("1405/03/01"));
+    }
+
     // A final contract takes a new scanned page but keeps the pages it
     // has: replacing or deleting one is refused with the final text.
     void final_contract_takes_new_pages_data()
@@ -239,6 +291,137 @@ private slots:
         QCOMPARE(stored, pages);
     }
 
+    // The tabs below the header in their order: the detail tabs, the
+    // referral lines after the register's tab, the guarantees after the
+    // deductions, the statements after the supplement box, the files last;
+    // the first is in front when the screen opens.
+    void inner_tabs_in_order()
+    {
+        contract_form form(state_);
+        form.show();
+        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+        QVERIFY(tabs);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        QCOMPARE(captions, (QStringList{u("ملاحظات"), u("مرکز / پروژه"), u("انديکاتور / ارز خارجي"), u("اطلاعات ثبت"),
+                                        u("اطلاعات اتوماسيون"), u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"),
+                                        u("ضمانتنامه ها"), u("متمم ها"), u("صورت وضعيت ها"), u("ضمائم")}));
+        QCOMPARE(tabs->currentIndex(), 0);
+    }
+
+    // Each series' scan button scans through the scanner service into its
+    // own viewer; the page saved as new is page 1 of that series alone.
+    // Without a scanner the notice says so and nothing is shown.
+    void scan_into_each_series_data()
+    {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<bool>("scanner_there");
+        QTest::newRow("contract pages") << 0 << true;
+        QTest::newRow("annexes") << 1 << true;
+        QTest::newRow("minutes") << 2 << true;
+        QTest::newRow("annexes, no scanner") << 1 << false;
+    }
+    void scan_into_each_series()
+    {
+        QFETCH(int, series);
+        QFETCH(bool, scanner_there);
+        auto device = std::make_shared<fake_scanner>(scanner_there);
+        set_scanner(device);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        kit::page_set_panel* panel = form.pages(series);
+        bring_forward(form, panel);
+        panel->reload();
+        const QString suffix = series == 0 ? QString() : QString::number(series);
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("picture_situation") + suffix), panel->position_box());
+        QPushButton* scan = panel->findChild<QPushButton*>(QStringLiteral("mscanner") + suffix);
+        QVERIFY(scan);
+        dialogues_.shown.clear();
+        scan->click();
+        set_scanner({});
+        QCOMPARE(device->scans(), scanner_there ? 1 : 0);
+        QCOMPARE(panel->panel()->viewer()->has_image(), scanner_there);
+        if (!scanner_there) {
+            QCOMPARE(dialogues_.shown, QStringList{kit::image_panel::no_scanner});
+            return;
+        }
+        QCOMPARE(dialogues_.shown, QStringList{});
+        // Nothing is stored until the page is saved, as a new page.
+        QCOMPARE(stored_pages(series), QStringList{});
+        dialogues_.answers = {1};
+        QVERIFY(panel->save_page());
+        for (int other = 0; other < 3; ++other)
+            QCOMPARE(stored_pages(other), other == series ? QStringList{"BM"} : QStringList{});
+        QCOMPARE(panel->position_box()->text(), u("1 از 1"));
+    }
+
+    // A series' print button prints its own viewer's page after the
+    // question, a page scanned but not saved too; an empty page or none
+    // prints nothing and asks nothing. Printing stores nothing and leaves
+    // the position as it was.
+    void print_shown_page_data()
+    {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QString>("page");   // "stored", "scanned", "empty", "none"
+        QTest::addColumn<short>("answer");
+        QTest::addColumn<int>("printed");    // pages in the file; -1: none written
+        QTest::newRow("a stored page") << 0 << "stored" << short(1) << 1;
+        QTest::newRow("a scanned page not saved") << 2 << "scanned" << short(1) << 1;
+        QTest::newRow("answered no") << 1 << "stored" << short(0) << -1;
+        QTest::newRow("an empty page") << 1 << "empty" << short(1) << -1;
+        QTest::newRow("no page") << 2 << "none" << short(1) << -1;
+    }
+    void print_shown_page()
+    {
+        QFETCH(int, series);
+        QFETCH(QString, page);
+        QFETCH(short, answer);
+        QFETCH(int, printed);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        kit::set_printer_chooser([&pdf](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        auto device = std::make_shared<fake_scanner>();
+        set_scanner(device);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        if (page == QLatin1String("stored") || page == QLatin1String("empty")) {
+            QImage image(60, 80, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            conn_->exec(
+                QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, ?, 1, 1, ?)"),
+                {28 + series, page == QLatin1String("stored") ? page_bytes(image) : QByteArray()});
+        }
+        kit::page_set_panel* panel = form.pages(series);
+        bring_forward(form, panel);
+        panel->reload();
+        const QString suffix = series == 0 ? QString() : QString::number(series);
+        if (page == QLatin1String("scanned"))
+            panel->findChild<QPushButton*>(QStringLiteral("mscanner") + suffix)->click();
+        const QStringList before = stored_pages(series);
+        const QString position = panel->position_box()->text();
+        const int current = panel->current_page();
+        dialogues_.shown.clear();
+        dialogues_.answer = answer;
+        panel->findChild<QPushButton*>(QStringLiteral("mprint") + suffix)->click();
+        set_scanner({});
+        kit::set_printer_chooser({});
+        const bool shown = page == QLatin1String("stored") || page == QLatin1String("scanned");
+        QCOMPARE(dialogues_.shown, shown ? QStringList{kit::image_print_question} : QStringList{});
+        QCOMPARE(pdf_pages(pdf), printed);
+        QCOMPARE(stored_pages(series), before);
+        QCOMPARE(panel->position_box()->text(), position);
+        QCOMPARE(panel->current_page(), current);
+    }
+
     // The party button opens the card of the chosen party's kind at the
     // party, through the opener: a card the user may not open stays shut.
     // The deductions' button opens the editor of their kinds.
@@ -275,6 +458,34 @@ private slots:
         set_form_gate({});
         for (const char* name : {"FILE_real", "FILE_unreal", "list_gharar_kasr"})
             form_registry::instance().remove(QLatin1String(name));
+    }
+
+    // The subject's button opens the subjects' editor; a subject added
+    // there is offered by the box once it is back, and the save stores it.
+    void subject_button_opens_the_subjects()
+    {
+        QString opened;
+        form_registry::instance().add(QStringLiteral("list_mozoh_gharar"), [this, &opened](const form_args&) -> QWidget* {
+            opened = QStringLiteral("list_mozoh_gharar");
+            test::put_row(*conn_, QStringLiteral("list_desc"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("code"), 6},
+                           {QStringLiteral("explain"), u("تامين تجهيزات")}, {QStringLiteral("radif"), 1}});
+            routines::update_base_list_status(*conn_, QStringLiteral("list_desc"), 6, 1);
+            return nullptr;
+        });
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        auto* box = form.field_as<kit::pick_box>(QStringLiteral("mmozoh"));
+        QVERIFY(box);
+        QCOMPARE(box->choice_of(u("تامين تجهيزات")), -1);
+        form.findChild<QPushButton*>(QStringLiteral("SSCommand4"))->click();
+        form_registry::instance().remove(QStringLiteral("list_mozoh_gharar"));
+        QCOMPARE(opened, QStringLiteral("list_mozoh_gharar"));
+        QVERIFY(box->choice_of(u("تامين تجهيزات")) >= 0);
+        put(form, QStringLiteral("mmozoh"), u("تامين تجهيزات"));
+        QVERIFY(form.save());
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT mozoh FROM gharar_sanad")).toString().trimmed(), u("تامين تجهيزات"));
     }
 
     // Typing into the goods' code or name places its list on the first
@@ -480,6 +691,40 @@ private slots:
 
     // A quoted contract: the use, then the refusal; nothing goes. The
     // other is deleted once the question is answered.
+    // A contract moved down by another station's delete while it was
+    // shown: its save is refused in the changed-meanwhile words and the
+    // contract is shown at its new serial, nothing written.
+    void save_of_a_contract_another_moved_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::newRow("the last") << 3;
+        QTest::newRow("one in the middle") << 2;
+    }
+    void save_of_a_contract_another_moved()
+    {
+        QFETCH(int, shown);
+        contract_form form(state_);
+        form.show();
+        for (const char* n : {"ق-1", "ق-2", "ق-3"}) {
+            type_contract(form, u(n));
+            QVERIFY(form.save());
+        }
+        QVERIFY(form.show_key(shown));
+        store::register_store other(*contract_register(), test::store_login(*conn_));
+        QVERIFY(other.remove(*other.load(1)).ok());
+        // Typed, as a person changes it.
+        auto* penalty = form.field_as<QLineEdit>(QStringLiteral("mtakhir"));
+        bring_forward(form, penalty);
+        penalty->setFocus();
+        QTest::keyClicks(penalty, QStringLiteral("10"));
+        dialogues_.shown.clear();
+        QVERIFY(!form.save());
+        QCOMPARE(dialogues_.shown, QStringList{store::texts::changed_meanwhile});
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QString::number(shown - 1));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ق-%1").arg(shown));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad WHERE takhir <> ''")).toInt(), 0);
+    }
+
     void quoted_contract_is_not_deleted()
     {
         contract_form form(state_);

@@ -363,6 +363,132 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT serial, name FROM gharar_sanad_zamanat")), QStringList{QStringLiteral("1|ض")});
     }
 
+    // The film screen's save over the same register: it writes the film
+    // columns and the general ones but the official pair, the main number,
+    // the agreement and the currency, which keep what is stored; the lines
+    // stay; its log row says film contracts.
+    void film_contract_save_data()
+    {
+        QTest::addColumn<bool>("over_general");   // a contract the contract screen saved first
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("new") << false << QStringLiteral("1|ف-1|فيلم|5|0||0||0|0")
+                             << QStringList{QStringLiteral("درج|قراردادهاي فيلم به شماره ف-1")};
+        QTest::newRow("over a general contract")
+            << true << QStringLiteral("1|ف-1|فيلم|5|1|اصل|0|پيمان|7|3")
+            << QStringList{QStringLiteral("بروزآوري|قراردادهاي فيلم به شماره ف-1"),
+                           QStringLiteral("درج|قراردادها  شماره ف-1")};
+    }
+    void film_contract_save()
+    {
+        QFETCH(bool, over_general);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, log);
+        store::register_store films(*film_contract_register(), test::store_login(*conn_));
+        declared_record film = typed(QStringLiteral("ف-1"));
+        film.lines.clear();
+        film.row.set(QStringLiteral("film_name"), QStringLiteral("فيلم"));
+        film.row.set(QStringLiteral("ghast1"), qlonglong(5));
+        // Boxes the film screen has not: what it hands in for them is not written.
+        film.row.set(QStringLiteral("number_main"), QStringLiteral("ديگر"));
+        film.row.set(QStringLiteral("payman"), QStringLiteral("ديگر"));
+        film.row.set(QStringLiteral("rasmi"), 2);
+        film.row.set(QStringLiteral("dollar_change"), qlonglong(99));
+        if (over_general) {
+            declared_record general = typed(QStringLiteral("ف-1"));
+            general.row.set(QStringLiteral("number_main"), QStringLiteral("اصل"));
+            general.row.set(QStringLiteral("payman"), QStringLiteral("پيمان"));
+            general.row.set(QStringLiteral("dollar"), QStringLiteral("10"));
+            general.row.set(QStringLiteral("no_dollar"), QStringLiteral("يورو"));
+            general.row.set(QStringLiteral("dollar_change"), qlonglong(7));
+            QVERIFY(contracts().save(general, nullptr).ok());
+            const std::optional<declared_record> loaded = films.load(1);
+            QVERIFY(loaded);
+            declared_record changed = *loaded;
+            for (const QString& column : film.row.columns())
+                changed.row.set(column, film.row.value(column));
+            const save_outcome out = films.save(changed, &*loaded);
+            QVERIFY2(out.ok(), qPrintable(out.message));
+        } else {
+            const save_outcome out = films.save(film, nullptr);
+            QVERIFY2(out.ok(), qPrintable(out.message));
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT serial, number, film_name, ghast1, rasmi, number_main, final, payman, "
+                                     "dollar_change, (SELECT COUNT(*) FROM gharar_sanad_part p WHERE p.serial = "
+                                     "gharar_sanad.serial) + (SELECT COUNT(*) FROM gharar_sanad_money m WHERE "
+                                     "m.serial = gharar_sanad.serial) + (SELECT COUNT(*) FROM gharar_sanad_kasr k "
+                                     "WHERE k.serial = gharar_sanad.serial) FROM gharar_sanad")),
+                 QStringList{stored});
+        QCOMPARE(rows(QStringLiteral("SELECT amal, attach FROM gharar_carbar_control ORDER BY amal")), log);
+    }
+
+    // General and film contracts take one sequence of serials; a film
+    // contract deleted moves the later ones down, its log row in the film
+    // contracts' words.
+    void film_contracts_share_the_serials()
+    {
+        store::register_store films(*film_contract_register(), test::store_login(*conn_));
+        QCOMPARE(save_new(QStringLiteral("ق-1")), qint64(1));
+        declared_record film = typed(QStringLiteral("ف-2"));
+        film.lines.clear();
+        const save_outcome out = films.save(film, nullptr);
+        QVERIFY2(out.ok(), qPrintable(out.message));
+        QCOMPARE(out.key.toLongLong(), qint64(2));
+        QCOMPARE(save_new(QStringLiteral("ق-3")), qint64(3));
+        QVERIFY(films.remove(*films.load(2)).ok());
+        QCOMPARE(rows(QStringLiteral("SELECT serial, number FROM gharar_sanad ORDER BY serial")),
+                 (QStringList{QStringLiteral("1|ق-1"), QStringLiteral("2|ق-3")}));
+        QCOMPARE(rows(QStringLiteral("SELECT serial FROM gharar_sanad_part ORDER BY serial")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(conn_->scalar(QStringLiteral("SELECT attach FROM gharar_carbar_control WHERE amal = ?"),
+                               {QStringLiteral("حذف")})
+                     .toString(),
+                 QStringLiteral(" قراردادهاي فيلم به شماره ف-2"));
+    }
+
+    // A register over the contracts that words and orders its use check
+    // itself: the first of its places that quotes the number decides, in
+    // its words; a place it leaves out is not looked at. The film
+    // contracts' order is the contract screen's.
+    void own_order_and_words_data()
+    {
+        QTest::addColumn<QString>("arrangement");
+        QTest::addColumn<QStringList>("quoted_by");
+        QTest::addColumn<QString>("message");
+        const QString request = QStringLiteral(" كد قرارداد در فرم در خواست خريد در سيستم فروش داراي گردش ميباشد ")
+                                + QStringLiteral("\r\r سند شماره 9");
+        QTest::newRow("film: the domain's order") << "film" << QStringList{"kavon_sanad", "sale_request_radif"} << request;
+        QTest::newRow("letters first, own words")
+            << "letters first" << QStringList{"kavon_sanad", "sale_request_radif"} << QStringLiteral("نامه صادره: 9");
+        QTest::newRow("letters first, a request") << "letters first" << QStringList{"sale_request_radif"} << request;
+        QTest::newRow("a place left out") << "requests only" << QStringList{"kavon_sanad"} << QStringLiteral("<none>");
+    }
+    void own_order_and_words()
+    {
+        QFETCH(QString, arrangement);
+        QFETCH(QStringList, quoted_by);
+        QFETCH(QString, message);
+        const store::usage_registry& domain = store::usage_registry::domain(QStringLiteral("contract"));
+        const auto at = [&domain](const char* table) {
+            for (const store::usage_place& p : domain.places())
+                if (p.table == QLatin1String(table))
+                    return p.position;
+            return 0;
+        };
+        auto d = std::make_shared<store::register_decl>(*film_contract_register());
+        if (arrangement == QLatin1String("letters first"))
+            d->usage->places = std::make_shared<const store::usage_registry>(domain.arranged(
+                {{at("kavon_sanad"), {}, {{2, QStringLiteral("نامه صادره: ")}}}, {at("sale_request_radif")}}));
+        else if (arrangement == QLatin1String("requests only"))
+            d->usage->places =
+                std::make_shared<const store::usage_registry>(domain.arranged({{at("sale_request_radif")}}));
+        for (const QString& table : quoted_by)
+            quote(table, QStringLiteral("12"), 2);
+        store::register_store s(*d, test::store_login(*conn_));
+        QCOMPARE(s.use_of(QStringLiteral("12")).value_or(QStringLiteral("<none>")), message);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, domain.arranged({{5}}));
+    }
+
     // Finalised by another station after it was loaded: refused in the
     // final flag's words.
     void finalised_elsewhere_is_refused()
