@@ -20,6 +20,7 @@
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/query_model.h"
+#include "services/data/pick_lists.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/open_editors.h"
@@ -179,6 +180,9 @@ std::optional<QVariant> record_screen::opening_key()
 
 bool record_screen::show_record(const QVariant& key)
 {
+    // The boxes shown with the record each ask whether their list changed:
+    // one read answers them all.
+    const change_time_scope lists_asked;
     std::optional<kit::field_row> row = rules().load(key);
     if (!row)
         return false;

@@ -26,6 +26,7 @@
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/referral/referral_service.h"
 #include "documents/widgets/choice_grid.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
@@ -94,6 +95,8 @@ letter_form::letter_form(const letter_variant& v, login_state& state, kit::scree
                       parent),
       variant_(v), state_(state)
 {
+    // Each box made asks whether its list changed: one read answers them all.
+    const change_time_scope lists_asked;
     setObjectName(v.form_name);
     // The register number is typed only where the settings allow it.
     declare_number(QStringLiteral("mdaftar_num"), number_mode::typed_when_allowed,
