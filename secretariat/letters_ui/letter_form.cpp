@@ -61,6 +61,23 @@ public:
     std::optional<field_row> load(const QVariant& key) override
     {
         last_ = form_.store().find(key.toLongLong());
+        return shown_fields();
+    }
+
+    // The next or previous letter with its row in one read.
+    std::optional<std::pair<QVariant, field_row>> load_beyond(const QVariant& shown, bool forward) override
+    {
+        std::optional<letters::letter> found = form_.store().find_beyond(shown.toLongLong(), forward);
+        if (!found)
+            return std::nullopt;
+        last_ = std::move(found);
+        std::optional<field_row> row = shown_fields();
+        return std::pair<QVariant, field_row>{QVariant(last_->number()), std::move(*row)};
+    }
+
+    // The fields of the letter read last.
+    std::optional<field_row> shown_fields() const
+    {
         if (!last_)
             return std::nullopt;
         // Plain lines show an empty date as an empty cell.
