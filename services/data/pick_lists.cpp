@@ -249,10 +249,6 @@ struct conditions {
     }
 };
 
-} // namespace
-
-namespace {
-
 // The change times read in the open scopes of this thread.
 struct change_times {
     int depth = 0;
@@ -277,7 +273,6 @@ void update_tables_status(connection& conn, const QString& table_name, int compa
     // A scope open around the change reads the new time afresh.
     times_read.read.clear();
 }
-
 
 change_time_scope::change_time_scope() { ++times_read.depth; }
 
@@ -309,15 +304,18 @@ QString table_change_time(connection& conn, const QString& table_name, int compa
     for (const QString& n : wanted) {
         marks << QStringLiteral("?");
         params << n;
-        times.insert(n, QString());
     }
-    // A table with two rows of a company gives the time of one of them, as
-    // the single read does.
+    const std::vector<QVariantList> rows = conn.rows(
+        QStringLiteral("SELECT table_name, date_time FROM tables_status WHERE company = ? AND table_name IN (%1)")
+            .arg(marks.join(u',')),
+        params);
+    // Kept once read whole (a read that failed keeps nothing); a table with
+    // two rows of a company gives the time of one of them, as the single
+    // read does.
+    for (const QString& n : wanted)
+        times.insert(n, QString());
     QSet<QString> taken;
-    for (const QVariantList& r : conn.rows(
-             QStringLiteral("SELECT table_name, date_time FROM tables_status WHERE company = ? AND table_name IN (%1)")
-                 .arg(marks.join(u',')),
-             params)) {
+    for (const QVariantList& r : rows) {
         const QString n = r.value(0).toString();
         if (times.contains(n) && !taken.contains(n)) {
             taken.insert(n);
