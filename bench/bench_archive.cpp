@@ -7,8 +7,8 @@
 // with its files and pages and the renumbering of every later one, and the
 // pages tab paging through a document of 200 scanned pages. The goals of
 // its figures: open, step, jump, search and save each under 100 ms, the
-// delete under 300 ms, a page step under 100 ms and at most two pages held
-// while paging.
+// screen with its widgets under 60 ms, the delete under 300 ms, a page
+// step under 100 ms and at most two pages held while paging.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_archive            (SQLite)
 //   QT_QPA_PLATFORM=offscreen KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_archive
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
                     "the first archive screen of the process opened in %.1f ms\n",
                     qPrintable(test::engine_label()), found, paging.seen, paging.slowest_ms, first_screen_ms);
         bench::engine_figure("open the archive screen's document", open_ms, "ms", "<", 100, open_ms < 100);
-        bench::engine_figure("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 100, screen_ms < 100);
+        bench::engine_figure("open the archive screen with its widgets on a document", screen_ms, "ms", "<", 60, screen_ms < 60);
         bench::engine_figure("step to the next or previous archive document", step_ms, "ms", "<", 100, step_ms < 100);
         bench::engine_figure("jump to a typed archive number", jump_ms, "ms", "<", 100, jump_ms < 100);
         bench::engine_figure("search archive documents by a word of the title", search_ms, "ms", "<", 100, search_ms < 100);

@@ -10,6 +10,8 @@
 //
 //   build/bench/bench_fax_register            (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_fax_register
+// A first argument sets another number of faxes (at least 10,000), with
+// files and per-file rows in the same proportion.
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +35,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     try {
-        const bench::faxmail_shape shape;
+        bench::faxmail_shape shape;
+        if (argc > 1) {
+            shape.faxes = std::max(10000, QByteArray(argv[1]).toInt());
+            shape.files = shape.faxes * 4;
+            shape.per_file = shape.faxes * 3;
+        }
+        // The faxes the phases ask for: late in the register, its middle.
+        const qint64 late = qint64(shape.faxes) * 9 / 10 + 17;
+        const qint64 middle = shape.faxes / 2 + 17;
         auto conn = bench::filled_database(
             bench::faxmail_bench_tables, [&](connection& c) { bench::fill_faxes(c, shape); }, "kavon_auto_fax",
             shape.faxes, "faxes with their files and per-file rows");
@@ -46,11 +56,11 @@ int main(int argc, char** argv)
         std::optional<sender_store> screen;
         const double open_ms = bench::median_ms(7, [&](int round) {
             screen.emplace(who, sender_kind::fax);
-            const auto n = screen->opening_number(900017 - round * 2000);
+            const auto n = screen->opening_number(late - round * (shape.faxes / 500));
             if (!n || !screen->find(*n))
                 throw std::runtime_error("the opening found nothing");
         });
-        qint64 at = 500017;
+        qint64 at = middle;
         const double step_ms = bench::median_ms(21, [&](int round) {
             const auto n = screen->step(at, round % 3 != 0);
             if (!n || !screen->find(*n))
@@ -75,7 +85,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("the answer search found nothing");
         size_t files = 0;
         const double files_ms = bench::median_ms(21, [&](int round) {
-            files = screen->files(300000 + 7919 * round).files().size();
+            files = screen->files(1 + (qint64(shape.faxes) * 3 / 10 + 7919 * round) % shape.faxes).files().size();
         });
         if (files != size_t(shape.files / shape.faxes))
             throw std::runtime_error("a fax shows another number of files");
@@ -95,7 +105,6 @@ int main(int argc, char** argv)
         login_state state = test::admin_session(shared, 17, 1);
         state.today_persian = who.today;
         current_login() = state;
-        const qint64 late = 900017;
         bool sound = true;
         const double screen_ms = bench::screen_open_ms(
             7, sound,

@@ -4,18 +4,21 @@
 //   open the incoming-letter screen with its widgets at the newest letter,
 //   goal < 60 ms;
 //   step to the next and the previous letter, goal < 100 ms;
+//   step on the open incoming-letter screen, goal < 3 ms; on PostgreSQL
+//   also the same step on SQLite over the same letters (filled in the same
+//   process) and the ratio of the two, goal <= 2.5;
 //   find a letter by its register number, goal < 100 ms;
 //   search by a subject, goal < 100 ms;
 //   search for a part of a subject (letters found wherever it stands in the
 //   subject, through the subjects' contains index), goal < 100 ms;
 //   save a new letter (checks, number, row and log row), goal < 100 ms;
 //   save a new outgoing letter among 1,000,000 outgoing letters (its letter
-//   number checked against the kind's), goal < 5 ms;
+//   number checked against the kind's), goal < 3 ms;
 //   memory of the open incoming-letter screen after stepping and searching
 //   (a subject, then the whole register), goal < 200 MB.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); a first
-// argument sets another number of letters of each kind (at least 100,000,
-// a multiple of 20,000).
+// argument sets another number of letters of each kind (at least 10,000;
+// from 100,000 a multiple of the 20,000 subjects, below it of 2,000).
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
@@ -45,7 +48,7 @@ using namespace kavon::secretariat::letters;
 namespace {
 
 int letters = 1000000;
-constexpr int subjects = 20000;
+int subjects = 20000;
 constexpr int rounds = 7;
 
 const QStringList tables{"kavon_sanad", "Kavon_setup", "file_person", "gharar_sanad", "kavon_arja", "kavon_copy",
@@ -78,6 +81,17 @@ void fill(connection& conn)
     tx.commit();
 }
 
+// The letters whose subject holds "وع " + `prefix`: those whose subject's
+// number begins with it.
+qint64 letters_beginning(int prefix)
+{
+    const QString p = QString::number(prefix);
+    qint64 found = 0;
+    for (int n = 0; n < subjects; ++n)
+        found += QString::number(n).startsWith(p) ? 1 : 0;
+    return found * (letters / subjects);
+}
+
 // The incoming-letter screen made, shown offscreen and painted at the newest
 // letter, in ms (the median of `rounds` openings).
 double screen_open_ms(const std::shared_ptr<connection>& conn, login_state state, bool& sound)
@@ -88,6 +102,24 @@ double screen_open_ms(const std::shared_ptr<connection>& conn, login_state state
         rounds, sound,
         [&] { return std::make_unique<secretariat::letter_form>(secretariat::letter_variant_of(1), state); },
         [](secretariat::letter_form& form) { return form.shown().number > letters; });
+}
+
+// The open incoming-letter screen stepped back and forth from the middle of
+// the register, in ms (the median of 2 * `rounds` + 1 steps).
+double screen_step_ms(const std::shared_ptr<connection>& conn, login_state state, bool& sound)
+{
+    state.shared_connection = conn;
+    current_login() = state;
+    secretariat::letter_form form(secretariat::letter_variant_of(1), state);
+    form.resize(1400, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    sound = form.find_by_number(QString::number(letters / 2)) && sound;
+    return median_ms(2 * rounds + 1, [&](int i) {
+        const qint64 from = form.shown().number;
+        form.go(i % 2 ? record::step::next : record::step::previous);
+        sound = sound && form.shown().number == (i % 2 ? from + 1 : from - 1);
+    });
 }
 
 // The incoming-letter screen opened offscreen at the newest letter, stepped
@@ -120,8 +152,11 @@ double screen_memory(std::shared_ptr<connection> conn, login_state state, bool& 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc > 1)
-        letters = std::max(100000, QByteArray(argv[1]).toInt() / subjects * subjects);
+    if (argc > 1) {
+        const int asked = std::max(10000, QByteArray(argv[1]).toInt());
+        subjects = asked >= 100000 ? 20000 : 2000;
+        letters = asked / subjects * subjects;
+    }
     try {
         std::shared_ptr<connection> conn = bench::filled_database(tables, fill, "kavon_sanad", 2 * letters, "letters");
 
@@ -152,7 +187,7 @@ int main(int argc, char** argv)
         record::table_record_source keys(*conn, QStringLiteral("kavon_sanad"), QStringLiteral("daftar_num"), incoming);
         record::record_navigator walk(keys);
         const double step = median_ms(rounds, [&](int i) {
-            const qint64 from = letters / 2 + i * 997;
+            const qint64 from = letters / 2 + i * (letters / 1000 - 3);
             const std::optional<QVariant> key = walk.go(i % 2 ? record::step::next : record::step::previous, QVariant(from));
             const auto moved = key ? store.find(key->toLongLong()) : std::nullopt;
             sound = sound && moved && moved->number() == (i % 2 ? from + 1 : from - 1);
@@ -168,12 +203,13 @@ int main(int argc, char** argv)
                                          QStringLiteral("موضوع %1").arg(1234 + i), {}});
             sound = sound && store.search(filter).size() == letters / subjects;
         });
-        // "وع 1234" stands in the subjects 1234 and 12340 .. 12349.
+        // "وع 1234" stands in the subjects 1234 and 12340 .. 12349 (of those
+        // there are).
         const double contains = median_ms(rounds, [&](int i) {
             letter_search filter;
             filter.conditions.push_back({kit::search_condition::kind::contains, QStringLiteral("mozoh"),
                                          QStringLiteral("وع %1").arg(1234 + i), {}});
-            sound = sound && store.search(filter).size() == 11 * (letters / subjects);
+            sound = sound && qint64(store.search(filter).size()) == letters_beginning(1234 + i);
         });
         const double save = median_ms(rounds, [&](int i) {
             letter l;
@@ -200,6 +236,17 @@ int main(int argc, char** argv)
         });
         const double screen = screen_open_ms(conn, state, sound);
         const double memory = screen_memory(conn, state, sound);
+        const double screen_step = screen_step_ms(conn, state, sound);
+        // The same step on SQLite over the same letters, for the ratio.
+        double sqlite_step = 0;
+        const bool on_pg = test::engine_under_test() == engine_kind::postgres;
+        if (on_pg) {
+            qputenv("KAVON_TEST_ENGINE", "sqlite");
+            std::shared_ptr<connection> lite = bench::filled_database(tables, fill, "kavon_sanad", 2 * letters, "letters");
+            sqlite_step = screen_step_ms(lite, state, sound);
+            qputenv("KAVON_TEST_ENGINE", "pg");
+            current_login() = state;
+        }
         if (!sound)
             std::puts("unexpected: a step did not give the letter it should");
         const QString count = QLocale(QLocale::English).toString(letters);
@@ -210,11 +257,19 @@ int main(int argc, char** argv)
         figure(opened.constData(), open, "ms", "<", 100, sound && open < 100);
         figure(screen_opened.constData(), screen, "ms", "<", 60, sound && screen < 60);
         figure("step to the next or previous letter", step, "ms", "<", 100, sound && step < 100);
+        figure("step on the letter screen", screen_step, "ms", "<", 3, sound && screen_step < 3);
+        if (on_pg) {
+            std::printf("step on the letter screen: pg %.2f ms, sqlite %.2f ms on the same letters\n", screen_step,
+                        sqlite_step);
+            const double ratio = sqlite_step > 0 ? screen_step / sqlite_step : 0;
+            figure("step on the letter screen, pg to sqlite", ratio, "ratio", "<=", 2.5,
+                   sound && sqlite_step > 0 && ratio <= 2.5);
+        }
         figure("find a letter by its number", find, "ms", "<", 100, sound && find < 100);
         figure("search by a subject", search, "ms", "<", 100, sound && search < 100);
         figure("search for a part of a subject", contains, "ms", "<", 100, sound && contains < 100);
         figure("save a new letter", save, "ms", "<", 100, sound && save < 100);
-        figure(saved_out.constData(), save_out, "ms", "<", 5, sound && save_out < 5);
+        figure(saved_out.constData(), save_out, "ms", "<", 3, sound && save_out < 3);
         figure("memory of the open letter screen", memory, "MB", "<", 200, sound && memory < 200);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

@@ -14,7 +14,8 @@
 //   build/bench/bench_sender            (SQLite)
 //   build/bench/bench_sender 20000      (on 20,000 requests and 100,000
 //                                        cartable items, for a count of
-//                                        instructions under valgrind)
+//                                        instructions under valgrind; at
+//                                        least 10,000)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_sender
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,12 +63,14 @@ int main(int argc, char** argv)
     try {
         bench::sender_shape shape;
         if (argc > 1) {
-            shape.requests = std::max(20000, QString::fromLocal8Bit(argv[1]).toInt());
+            shape.requests = std::max(10000, QString::fromLocal8Bit(argv[1]).toInt());
             shape.items = shape.requests * 5;
         }
-        // The numbers the phases ask for, where the user's requests lie.
-        const qint64 late = shape.requests * 9LL / 10 + 17;
-        const qint64 middle = shape.requests / 2 + 17;
+        // The numbers the phases ask for, where the user's requests lie
+        // (17 past a multiple of the senders).
+        const auto own_from = [&](qint64 n) { return n - n % senders + 17; };
+        const qint64 late = own_from(shape.requests * 9LL / 10);
+        const qint64 middle = own_from(shape.requests / 2);
         auto conn = bench::filled_database(
             bench::sender_bench_tables, [&](connection& c) { bench::fill_senders(c, shape); }, "kavon_auto_car",
             shape.requests, "requests with their lines and cartable items");

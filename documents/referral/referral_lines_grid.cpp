@@ -144,20 +144,35 @@ void referral_lines_grid::add_button(QPushButton* button)
 
 void referral_lines_grid::fill_lists()
 {
+    fill_recipients();
+    fill_actions();
+}
+
+void referral_lines_grid::fill_recipients()
+{
     QStringList substitutes;
-    QStringList actions;
     selectable_.clear();
+    recipients_due_ = false;
     try {
         const QString kind_text = recipient_kind_text_ ? *recipient_kind_text_ : kind_.post_text;
         for (const recipient_post& p : selectable_recipients(conn_, actor_.company, actor_.user_name, kind_text)) {
             selectable_ << p.name;
             substitutes << p.person_add.trimmed();
         }
-        actions = lists_->use(conn_, masterdata::list_store::list_desc, 5, actor_.company)->names();
     } catch (const db_error& e) {
         report_db_error(e);
     }
     grid_->set_choices(recipient, selectable_, substitutes);
+}
+
+void referral_lines_grid::fill_actions()
+{
+    QStringList actions;
+    try {
+        actions = lists_->use(conn_, masterdata::list_store::list_desc, 5, actor_.company)->names();
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
     grid_->set_choices(action, actions);
 }
 
@@ -183,9 +198,13 @@ void referral_lines_grid::load(qint64 number)
         std::stable_sort(stored_.begin(), stored_.end(),
                          [](const stored_line& a, const stored_line& b) { return a.sent_at < b.sent_at; });
     // The action list may have changed since the screen opened; a history
-    // offers no lists.
-    if (mode_ != mode::history)
-        fill_lists();
+    // offers no lists. The posts are read when a recipient is next typed,
+    // picked or added (each of those reads them anyway), not at every
+    // document shown.
+    if (mode_ != mode::history) {
+        fill_actions();
+        recipients_due_ = true;
+    }
     const auto mark = [](bool stored) { return stored ? stored_mark() : QString(); };
     std::vector<QStringList> rows;
     for (const stored_line& l : stored_) {
@@ -330,6 +349,8 @@ void referral_lines_grid::set_loaded_document(std::shared_ptr<const store::regis
 
 void referral_lines_grid::add_recipients(const QStringList& names)
 {
+    if (recipients_due_)
+        fill_recipients();
     QStringList refused;
     for (const QString& n : names) {
         const QString name = n.trimmed();

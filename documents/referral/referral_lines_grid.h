@@ -147,6 +147,8 @@ signals:
 
 private:
     void fill_lists();
+    void fill_recipients();
+    void fill_actions();
     void add_cell_button(int row, int column);
     void play_voice(int row);
     void show_note(int row);
@@ -164,6 +166,7 @@ private:
     QHBoxLayout* buttons_ = nullptr;
     std::function<QStringList()> picker_;
     bool quiet_refusals_ = false;
+    bool recipients_due_ = false;   // the posts to be read before they are next used
     QString no_note_text_;
     mode mode_ = mode::all;
     bool dates_only_ = false;

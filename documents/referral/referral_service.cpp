@@ -397,28 +397,27 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
         return out;
     // The shared referral table keeps whether an answer approved the document.
     const bool keeps_approval = schema::year().table(lines->table).column(QStringLiteral("ok")) != nullptr;
-    const auto rows = conn_.rows(QStringLiteral("SELECT radif, mahal, aghdam, olaviat, arja_date, faras, pasokh, inbox, "
-                                                "zaman_arja, zaman_pasokh, person_pasokh, status, return_date%3 FROM %1 "
-                                                "WHERE company = ? AND daftar_num = ?%2 ORDER BY radif")
-                                     .arg(lines->table, where_lines(*lines),
-                                          keeps_approval ? QStringLiteral(", ok") : QString()),
-                                 {actor_.company, number});
-    const QString voice_code = kind.code_in(QStringLiteral("Data_wav"));
-    const QString note_code = kind.code_in(QStringLiteral("Data_sign"));
-    const auto media_lines = [&](const QString& store, const QString& code) {
-        QList<int> found;
+    // Whether each line has a voice and a note, asked in the same statement.
+    QVariantList params;
+    const auto has_media = [&](const QString& store) {
         const kind_store* s = kinds_.store(store);
+        const QString code = kind.code_in(store);
         if (code.isEmpty() || !s)
-            return found;
-        for (const auto& r : conn_.rows(QStringLiteral("SELECT radif FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? "
-                                                       "AND no = ? AND LENGTH(data) > 0")
-                                            .arg(s->table),
-                                        {actor_.company, code.toInt(), number, lines->voice_no}))
-            found << r.at(0).toInt();
-        return found;
+            return QStringLiteral("0");
+        params << actor_.company << code.toInt() << number << lines->voice_no;
+        return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 m WHERE m.company = ? AND m.no_sanad = ? AND m.sanad = ? "
+                              "AND m.no = ? AND m.radif = l.radif AND LENGTH(m.data) > 0) THEN 1 ELSE 0 END")
+            .arg(s->table);
     };
-    const QList<int> voices = media_lines(QStringLiteral("Data_wav"), voice_code);
-    const QList<int> notes = media_lines(QStringLiteral("Data_sign"), note_code);
+    const QString voice = has_media(QStringLiteral("Data_wav"));
+    const QString note = has_media(QStringLiteral("Data_sign"));
+    params << actor_.company << number;
+    const auto rows = conn_.rows(QStringLiteral("SELECT radif, mahal, aghdam, olaviat, arja_date, faras, pasokh, inbox, "
+                                                "zaman_arja, zaman_pasokh, person_pasokh, status, return_date, %4, %5%3 "
+                                                "FROM %1 l WHERE company = ? AND daftar_num = ?%2 ORDER BY radif")
+                                     .arg(lines->table, where_lines(*lines),
+                                          keeps_approval ? QStringLiteral(", ok") : QString(), voice, note),
+                                 params);
     for (const auto& r : rows) {
         stored_line l;
         l.line.radif = r.at(0).toInt();
@@ -430,15 +429,15 @@ std::vector<stored_line> referral_service::stored_lines(const document_kind& kin
         l.line.sent = true;
         l.answer = r.at(6).toString().trimmed();
         l.inbox = r.at(7).toLongLong();
-        l.has_voice = voices.contains(l.line.radif);
-        l.has_note = notes.contains(l.line.radif);
+        l.has_voice = r.at(13).toInt() != 0;
+        l.has_note = r.at(14).toInt() != 0;
         l.sent_at = r.at(8).toString();
         l.answered_at = r.at(9).toString();
         l.answered_by = r.at(10).toString();
         l.status = r.at(11).toString();
         l.return_date = r.at(12).toString();
         if (keeps_approval && !l.answer.isEmpty())
-            l.approved = r.at(13).toInt() == 1;
+            l.approved = r.at(15).toInt() == 1;
         out.push_back(l);
     }
     return out;

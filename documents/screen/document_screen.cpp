@@ -16,6 +16,7 @@
 #include "kit/opener.h"
 #include "kit/record/written_mark.h"
 #include "kit/session.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 
 namespace kavon::documents {
@@ -130,6 +131,8 @@ document_screen::document_screen(record::record_screen_declaration declaration, 
                                  kit::screen_access access, QWidget* parent)
     : record_screen(std::move(declaration), access, parent), state_(state)
 {
+    // Each box made asks whether its list changed: one read answers them all.
+    const change_time_scope lists_asked;
     set_login(state);
 }
 

@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "database/store/declared_query.h"
@@ -32,6 +33,14 @@ public:
     virtual record_source& keys() = 0;
     // The stored record, every declared column; nullopt when it is gone.
     virtual std::optional<kit::field_row> load(const QVariant& key) = 0;
+    // The stored record nearest beyond `shown` in the order of keys() (the
+    // next when `forward`, else the previous) with its key, read in one
+    // statement where the rules can; nullopt when there is none or the
+    // rules cannot (the screen then asks keys() and load()).
+    virtual std::optional<std::pair<QVariant, kit::field_row>> load_beyond(const QVariant& /*shown*/, bool /*forward*/)
+    {
+        return std::nullopt;
+    }
     // Stores `row`: a new record when `loaded` is empty, else the record as
     // it was loaded (vanished or changed meanwhile when the stored row is no
     // longer that). `done` carries the key stored.

@@ -20,6 +20,7 @@
 #include "database/db_error.h"
 #include "database/store/declared_query.h"
 #include "database/store/query_model.h"
+#include "services/data/pick_lists.h"
 #include "kit/fields/declared_fields.h"
 #include "kit/grid/data_grid.h"
 #include "kit/grid/open_editors.h"
@@ -184,7 +185,15 @@ std::optional<QVariant> record_screen::opening_key()
 
 bool record_screen::show_record(const QVariant& key)
 {
-    std::optional<kit::field_row> row = rules().load(key);
+    // The boxes shown with the record each ask whether their list changed:
+    // one read answers them all.
+    const change_time_scope lists_asked;
+    std::optional<kit::field_row> row;
+    if (read_ahead_ && compare_keys(read_ahead_->first, key) == 0)
+        row = std::move(read_ahead_->second);
+    read_ahead_.reset();
+    if (!row)
+        row = rules().load(key);
     if (!row)
         return false;
     loaded_row_ = std::move(row);
@@ -439,7 +448,21 @@ void record_screen::go(step where)
                                                           : record_button::last;
     if (!allowed(which) || !may_drop_input())
         return;
-    guarded([&] { display(navigator().go(where, machine_.loaded_key())); });
+    guarded([&] {
+        // The neighbour in the register's own order, with its row where the
+        // rules read both at once.
+        const QVariant shown = machine_.loaded_key();
+        if ((where == step::next || where == step::previous) && shown.isValid() && !navigator().has_result()
+            && declaration_.rule == step_rule::nearest) {
+            read_ahead_ = rules().load_beyond(shown, where == step::next);
+            if (read_ahead_) {
+                const QVariant key = read_ahead_->first;
+                display(key);
+                return;
+            }
+        }
+        display(navigator().go(where, shown));
+    });
 }
 
 void record_screen::append()

@@ -312,6 +312,9 @@ private:
     std::unique_ptr<record_navigator> navigator_;
     kit::declared_fields* fields_ = nullptr;
     std::optional<kit::field_row> loaded_row_;
+    // The record a step read with its key, shown by the next show_record
+    // of that key.
+    std::optional<std::pair<QVariant, kit::field_row>> read_ahead_;
     std::array<QPushButton*, record_button_count> buttons_{};
     QTabWidget* tabs_ = nullptr;
     QTabWidget* inner_tabs_ = nullptr;

@@ -276,10 +276,20 @@ std::optional<letter> letter_store::read_one(const QString& condition, const QVa
 
 std::optional<letter> letter_store::find(qint64 number) const
 {
-    std::optional<letter> out = read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num"));
+    return with_lines(read_one(QStringLiteral("s.daftar_num = ?"), {number}, QStringLiteral("s.daftar_num")));
+}
+
+std::optional<letter> letter_store::find_beyond(qint64 number, bool forward) const
+{
+    return with_lines(read_one(forward ? QStringLiteral("s.daftar_num > ?") : QStringLiteral("s.daftar_num < ?"), {number},
+                               forward ? QStringLiteral("s.daftar_num") : QStringLiteral("s.daftar_num DESC")));
+}
+
+std::optional<letter> letter_store::with_lines(std::optional<letter> out) const
+{
     // Plain lines travel with the letter.
     if (out && !decl_->children.empty())
-        if (const auto record = store::register_store(*decl_, who_).load(number))
+        if (const auto record = store::register_store(*decl_, who_).load(out->number()))
             out->lines = record->lines;
     return out;
 }

@@ -293,6 +293,10 @@ public:
 
     // --- showing ----------------------------------------------------------
     std::optional<letter> find(qint64 number) const;
+    // The letter of the kind nearest beyond `number` (the next when
+    // `forward`, else the previous), with its plain lines; nullopt when
+    // there is none.
+    std::optional<letter> find_beyond(qint64 number, bool forward) const;
     // The first letter whose letter number is `nameh_num` (trimmed).
     std::optional<letter> find_by_letter_number(const QString& nameh_num) const;
     // What the screen keeps of a shown letter.
@@ -435,6 +439,8 @@ private:
     routines::record_set result_set(const QString& condition, const QVariantList& params,
                                     const QStringList& names) const;
     std::optional<letter> read_one(const QString& condition, const QVariantList& params, const QString& order) const;
+    // `out` with its plain lines read (when the register has any).
+    std::optional<letter> with_lines(std::optional<letter> out) const;
     bool may_update() const;
     bool may_delete() const;
     const documents::document_kind& document() const;

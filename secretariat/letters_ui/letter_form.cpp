@@ -26,6 +26,7 @@
 #include "documents/referral/referral_lines_grid.h"
 #include "documents/referral/referral_service.h"
 #include "documents/widgets/choice_grid.h"
+#include "services/data/pick_lists.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
 #include "services/ui/messages.h"
@@ -60,6 +61,23 @@ public:
     std::optional<field_row> load(const QVariant& key) override
     {
         last_ = form_.store().find(key.toLongLong());
+        return shown_fields();
+    }
+
+    // The next or previous letter with its row in one read.
+    std::optional<std::pair<QVariant, field_row>> load_beyond(const QVariant& shown, bool forward) override
+    {
+        std::optional<letters::letter> found = form_.store().find_beyond(shown.toLongLong(), forward);
+        if (!found)
+            return std::nullopt;
+        last_ = std::move(found);
+        std::optional<field_row> row = shown_fields();
+        return std::pair<QVariant, field_row>{QVariant(last_->number()), std::move(*row)};
+    }
+
+    // The fields of the letter read last.
+    std::optional<field_row> shown_fields() const
+    {
         if (!last_)
             return std::nullopt;
         // Plain lines show an empty date as an empty cell.
@@ -94,6 +112,8 @@ letter_form::letter_form(const letter_variant& v, login_state& state, kit::scree
                       parent),
       variant_(v), state_(state)
 {
+    // Each box made asks whether its list changed: one read answers them all.
+    const change_time_scope lists_asked;
     setObjectName(v.form_name);
     // The register number is typed only where the settings allow it.
     declare_number(QStringLiteral("mdaftar_num"), number_mode::typed_when_allowed,

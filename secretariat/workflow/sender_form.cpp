@@ -109,6 +109,8 @@ sender_form::sender_form(sender_kind kind, login_state& state, kit::screen_acces
     : document_screen(sender_declaration(sender_variant_of(kind)), state, access, parent),
       variant_(sender_variant_of(kind)), state_(state), base_lists_(std::make_unique<masterdata::base_lists>())
 {
+    // Each box made asks whether its list changed: one read answers them all.
+    const change_time_scope lists_asked;
     setObjectName(sender_traits_of(kind).form_name);
     // The save gives the number; the drafted letter's empty screen shows 0.
     declare_number(variant_.number_box, number_mode::given_by_save, {},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -248,6 +249,17 @@ struct conditions {
     }
 };
 
+// The change times read in the open scopes of this thread.
+struct change_times {
+    int depth = 0;
+    std::map<std::pair<const connection*, int>, QHash<QString, QString>> read;
+    // The names asked for on this thread, first asked first; a few dozen
+    // at most (the lists a session's screens use).
+    QStringList asked;
+};
+thread_local change_times times_read;
+constexpr qsizetype most_names_asked = 64;
+
 } // namespace
 
 void update_tables_status(connection& conn, const QString& table_name, int company)
@@ -258,6 +270,16 @@ void update_tables_status(connection& conn, const QString& table_name, int compa
         throw db_error(-1, QStringLiteral("update_tables_status"),
                        QStringLiteral("no shared list is named \"%1\"").arg(table_name));
     routines::update_tables_status(conn, table, company);
+    // A scope open around the change reads the new time afresh.
+    times_read.read.clear();
+}
+
+change_time_scope::change_time_scope() { ++times_read.depth; }
+
+change_time_scope::~change_time_scope()
+{
+    if (--times_read.depth == 0)
+        times_read.read.clear();
 }
 
 QString table_change_time(connection& conn, const QString& table_name, int company)
@@ -265,8 +287,42 @@ QString table_change_time(connection& conn, const QString& table_name, int compa
     bool known = false;
     const routines::status_table table = routines::parse_status_table(table_name, &known);
     const QString name = known ? routines::status_table_name(table) : table_name.trimmed();
-    return stamp_text(conn.scalar(QStringLiteral("SELECT date_time FROM tables_status WHERE company = ? AND table_name = ?"),
-                                  {company, name}));
+    if (!times_read.asked.contains(name) && times_read.asked.size() < most_names_asked)
+        times_read.asked << name;
+    if (times_read.depth == 0)
+        return stamp_text(conn.scalar(
+            QStringLiteral("SELECT date_time FROM tables_status WHERE company = ? AND table_name = ?"), {company, name}));
+    QHash<QString, QString>& times = times_read.read[{&conn, company}];
+    if (const auto kept = times.constFind(name); kept != times.constEnd())
+        return *kept;
+    QStringList wanted{name};
+    for (const QString& n : std::as_const(times_read.asked))
+        if (n != name && !times.contains(n))
+            wanted << n;
+    QVariantList params{company};
+    QStringList marks;
+    for (const QString& n : wanted) {
+        marks << QStringLiteral("?");
+        params << n;
+    }
+    const std::vector<QVariantList> rows = conn.rows(
+        QStringLiteral("SELECT table_name, date_time FROM tables_status WHERE company = ? AND table_name IN (%1)")
+            .arg(marks.join(u',')),
+        params);
+    // Kept once read whole (a read that failed keeps nothing); a table with
+    // two rows of a company gives the time of one of them, as the single
+    // read does.
+    for (const QString& n : wanted)
+        times.insert(n, QString());
+    QSet<QString> taken;
+    for (const QVariantList& r : rows) {
+        const QString n = r.value(0).toString();
+        if (times.contains(n) && !taken.contains(n)) {
+            taken.insert(n);
+            times.insert(n, stamp_text(r.value(1)));
+        }
+    }
+    return times.value(name);
 }
 
 void pick_list_stamp::take(connection& conn, int company)

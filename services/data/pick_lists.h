@@ -26,6 +26,20 @@ void update_tables_status(connection& conn, const QString& table_name, int compa
 // when the table was never changed.
 QString table_change_time(connection& conn, const QString& table_name, int company);
 
+// While one lives on this thread, each list's change time is read at most
+// once a database and company: the first time asked for reads, in one
+// statement, those of every list asked for on this thread before, and the
+// others are taken from that read. A screen opens one around the showing
+// of a record, where each of its boxes asks for its list's time. Scopes
+// nest; the times are let go when the outermost ends.
+class change_time_scope {
+public:
+    change_time_scope();
+    ~change_time_scope();
+    change_time_scope(const change_time_scope&) = delete;
+    change_time_scope& operator=(const change_time_scope&) = delete;
+};
+
 // The change time a screen saw when it loaded a shared list.
 class pick_list_stamp {
 public:

@@ -833,6 +833,35 @@ private slots:
         QCOMPARE(other->row_path(0), QString());
     }
 
+    // Next and previous walk the kind's letters of the company, over gaps
+    // and past a letter another station deleted, and stay at either end;
+    // each shows the letter's own row.
+    void steps_walk_the_kinds_register()
+    {
+        add_letter(1, 2, QStringLiteral("دوم"));
+        add_letter(1, 5, QStringLiteral("پنجم"));
+        add_letter(1, 8, QStringLiteral("هشتم"));
+        add_letter(2, 6, QStringLiteral("صادره"));
+        add_letter(1, 7, QStringLiteral("شرکت ديگر"), 2);
+        auto form = open(1);
+        QCOMPARE(form->shown().number, qint64(8));
+        const auto subject = [&] { return form->shown().stored.text(QStringLiteral("mozoh")).trimmed(); };
+        const std::pair<record::step, qint64> walk[] = {
+            {record::step::previous, 5}, {record::step::previous, 2}, {record::step::previous, 2},
+            {record::step::next, 5},     {record::step::next, 8},     {record::step::next, 8}};
+        for (const auto& [where, number] : walk) {
+            form->go(where);
+            QCOMPARE(form->shown().number, number);
+        }
+        QCOMPARE(subject(), QStringLiteral("هشتم"));
+        conn_->exec(QStringLiteral("DELETE FROM kavon_sanad WHERE company = 1 AND no_sanad = 1 AND daftar_num = 5"));
+        form->go(record::step::previous);
+        QCOMPARE(form->shown().number, qint64(2));
+        QCOMPARE(subject(), QStringLiteral("دوم"));
+        form->go(record::step::next);
+        QCOMPARE(form->shown().number, qint64(8));
+    }
+
     // The search tab finds through the store; the steps walk the result
     // and the list shows it.
     void search_walks_its_result()

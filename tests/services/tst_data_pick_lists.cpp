@@ -107,6 +107,43 @@ private slots:
         QVERIFY(!table_change_time(*conn, QStringLiteral("projeh"), 1).isEmpty());
     }
 
+    // Within one scope a list's time is read once, with those of the lists
+    // asked for before, and gives what a read of its own gives; a change by
+    // another station shows in the next scope, one saved here at once.
+    void a_scope_reads_each_time_once()
+    {
+        update_tables_status(*conn, QStringLiteral("center"), 1);
+        update_tables_status(*conn, QStringLiteral("file_person"), 1);
+        const QString center = table_change_time(*conn, QStringLiteral("center"), 1);
+        const QString person = table_change_time(*conn, QStringLiteral("file_person"), 1);
+        QCOMPARE(table_change_time(*conn, QStringLiteral("projeh"), 1), QString());
+        const auto elsewhere = [&](const char* table) {
+            conn->exec(QStringLiteral("UPDATE tables_status SET date_time = ? WHERE table_name = ? AND company = 1"),
+                       {QStringLiteral("2099-01-01 00:00:00"), QLatin1String(table)});
+        };
+        {
+            const change_time_scope scope;
+            QCOMPARE(table_change_time(*conn, QStringLiteral("center"), 1), center);
+            // Read with the centres' time: another station's change waits
+            // for the next scope.
+            elsewhere("file_person");
+            QCOMPARE(table_change_time(*conn, QStringLiteral("file_person"), 1), person);
+            QCOMPARE(table_change_time(*conn, QStringLiteral("projeh"), 1), QString());
+            QCOMPARE(table_change_time(*conn, QStringLiteral("center"), 2), QString());
+            {
+                const change_time_scope inner;
+                QCOMPARE(table_change_time(*conn, QStringLiteral("file_person"), 1), person);
+            }
+            QCOMPARE(table_change_time(*conn, QStringLiteral("file_person"), 1), person);
+            update_tables_status(*conn, QStringLiteral("projeh"), 1);
+            QVERIFY(!table_change_time(*conn, QStringLiteral("projeh"), 1).isEmpty());
+        }
+        QCOMPARE(table_change_time(*conn, QStringLiteral("file_person"), 1), QStringLiteral("2099-01-01 00:00:00"));
+        const change_time_scope next;
+        QCOMPARE(table_change_time(*conn, QStringLiteral("file_person"), 1), QStringLiteral("2099-01-01 00:00:00"));
+        QCOMPARE(table_change_time(*conn, QStringLiteral("center"), 1), center);
+    }
+
     void seen_stamp_tells_when_to_reload()
     {
         pick_list_stamp stamp(QStringLiteral("stock_part"));
