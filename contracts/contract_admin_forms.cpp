@@ -1,0 +1,23 @@
+#include "contracts/contracts_forms.h"
+
+#include "contracts/contract_admin.h"
+#include "kit/finalise/finalise_dialog.h"
+#include "kit/opener.h"
+
+namespace kavon::contracts {
+
+void register_contract_admin_forms()
+{
+    form_registry& r = form_registry::instance();
+    // Finalising, modal, opened by the contract screen's `final` button;
+    // un-finalising from its menu item, staying open after a run.
+    r.add(contract_admin_forms::finalise, [](const form_args&) -> QWidget* {
+        return new kit::finalise_dialog(contract_finalise_member(), current_login());
+    });
+    r.add(contract_admin_forms::unfinalise, [](const form_args&) -> QWidget* {
+        return new kit::finalise_dialog(contract_unfinalise_member(), current_login(), nullptr,
+                                        kit::period_action::unfinalise);
+    });
+}
+
+} // namespace kavon::contracts
