@@ -1,6 +1,7 @@
 #include "contracts/contracts_forms.h"
 
 #include "contracts/contract_admin.h"
+#include "contracts/contract_collections.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
 
@@ -18,6 +19,8 @@ void register_contract_admin_forms()
         return new kit::finalise_dialog(contract_unfinalise_member(), current_login(), nullptr,
                                         kit::period_action::unfinalise);
     });
+    // The collections of final contracts, a child window from the menu.
+    kit::add_record_screen<kit::collection_screen>(contract_collection_texts::form, true, contract_collection_screen());
 }
 
 } // namespace kavon::contracts
