@@ -2,8 +2,10 @@
 
 #include "contracts/contract_admin.h"
 #include "contracts/contract_collections.h"
+#include "contracts/contract_setup_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
+#include "kit/settings/settings_page.h"
 
 namespace kavon::contracts {
 
@@ -21,6 +23,10 @@ void register_contract_admin_forms()
     });
     // The collections of final contracts, a child window from the menu.
     kit::add_record_screen<kit::collection_screen>(contract_collection_texts::form, true, contract_collection_screen());
+    // The settings with the carry-over into the next year, modal.
+    r.add(QStringLiteral("gharar_setup"), [](const form_args&) -> QWidget* {
+        return new kit::settings_dialog(contract_setup_page(), current_login());
+    });
 }
 
 } // namespace kavon::contracts
