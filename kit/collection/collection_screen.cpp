@@ -134,6 +134,8 @@ private:
             combo->addItem(m.listed.isEmpty() ? m.code + QStringLiteral("  ") + m.name : m.listed, m.code);
         combo->setCurrentIndex(-1);
         combo->setEditText(typed);
+        // The list shows its rows whole, wider than the cell when it must.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
     }
 
     std::function<std::vector<collection_member>()> members_;
