@@ -2,6 +2,7 @@
 
 #include "contracts/contract_admin.h"
 #include "contracts/contract_collections.h"
+#include "contracts/contract_log.h"
 #include "contracts/contract_setup_form.h"
 #include "kit/finalise/finalise_dialog.h"
 #include "kit/opener.h"
@@ -27,6 +28,8 @@ void register_contract_admin_forms()
     r.add(QStringLiteral("gharar_setup"), [](const form_args&) -> QWidget* {
         return new kit::settings_dialog(contract_setup_page(), current_login());
     });
+    // The activity log, under its menu item's right.
+    register_contract_log_form();
 }
 
 } // namespace kavon::contracts
