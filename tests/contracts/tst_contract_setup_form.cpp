@@ -94,6 +94,7 @@ private slots:
         auto dialog = open();
         kit::settings_page* page = dialog->page();
         auto* situation = page->box_as<QComboBox>(QStringLiteral("msituation"));
+        QCOMPARE(situation->currentText(), QStringLiteral("در حال اجرا"));
         situation->setCurrentIndex(situation->findText(QString()));
         dialogues_.clear();
         QVERIFY(!run_carry_over(*page));
