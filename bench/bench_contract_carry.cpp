@@ -12,6 +12,7 @@
 #include "bench/bench_figures.h"
 #include "contracts/contract_carry.h"
 #include "database/connection.h"
+#include "database/db_error.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/layout_stamp.h"
 #include "database/schema_builder.h"
@@ -22,9 +23,21 @@
 
 using namespace kavon;
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    try {
+        return run(argc, argv);
+    } catch (const db_error& e) {
+        std::printf("the benchmark failed: %s: %s\n", qPrintable(e.source()), qPrintable(e.description()));
+        return 1;
+    }
+}
+
+int run(int argc, char** argv)
+{
     const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     const server_entry server = server_entry::parse(test::test_server_text());
     const QString year = test::private_year(server, true), next_year = test::private_year(server, true);
@@ -37,16 +50,17 @@ int main(int argc, char** argv)
         bulk_inserter head(*here, QStringLiteral("gharar_sanad"),
                            {QStringLiteral("serial"), QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("final"),
                             QStringLiteral("situation"), QStringLiteral("company")});
+        for (int i = 1; i <= n; ++i)
+            head.add({i, QStringLiteral("G%1").arg(i), QStringLiteral("1402/05/01"), QStringLiteral("0"),
+                      QStringLiteral("در حال اجرا"), 1});
+        head.finish();
+        // One bulk insert at a time (PostgreSQL copies one table at once).
         bulk_inserter lines(*here, QStringLiteral("gharar_sanad_part"),
                             {QStringLiteral("serial"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("fee"),
                              QStringLiteral("amount"), QStringLiteral("company")});
-        for (int i = 1; i <= n; ++i) {
-            head.add({i, QStringLiteral("G%1").arg(i), QStringLiteral("1402/05/01"), QStringLiteral("0"),
-                      QStringLiteral("در حال اجرا"), 1});
+        for (int i = 1; i <= n; ++i)
             for (int k = 0; k < 3; ++k)
                 lines.add({i, QStringLiteral("P%1").arg(k), 1, 5, 5, 1});
-        }
-        head.finish();
         lines.finish();
         statement pictures = here->prepare(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, ?, ?, 1, ?)"));
         for (int i = 1; i <= n; ++i)
