@@ -3,6 +3,7 @@
 #include "access/user_rights.h"
 #include "kit/opener.h"
 #include "masterdata/lists/list_definitions.h"
+#include "services/reports/print_registry.h"
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 
@@ -29,8 +30,19 @@ const kit::log_screen_decl& contract_log_screen()
     return decl;
 }
 
+const kit::log_print_form& contract_log_print()
+{
+    static const kit::log_print_form form{QStringLiteral("gharar_CARBAR_CONTROL_REP"),
+                                          QStringLiteral(" كنترل كاربران قراردادها")};
+    return form;
+}
+
 void register_contract_log_form()
 {
+    print_form_registry::instance().add_for<const kit::log_screen>(
+        contract_log_print().name, [](const kit::log_screen& screen, const report_context& context) {
+            return kit::show_log_print(screen, context, contract_log_print());
+        });
     form_registry::instance().add(contract_log_screen().form_name, [](const form_args&) -> QWidget* {
         if (!has_right(contract_log_rights::open)) {
             msg_box(masterdata::opener_refusal());

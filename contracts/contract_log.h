@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/log/log_print.h"
 #include "kit/log/log_screen.h"
 
 namespace kavon::contracts {
@@ -14,6 +15,13 @@ namespace contract_log_rights {
 inline const QString open = QStringLiteral("menu_gharar_carbar_control");
 } // namespace contract_log_rights
 
+// The log's print form `gharar_CARBAR_CONTROL_REP` (layout file
+// "GHARAR_carbar_control_rep.rpx", found whatever its letter case): the
+// listed rows under the title " كنترل كاربران قراردادها"; nothing while the
+// grid lists nothing.
+const kit::log_print_form& contract_log_print();
+
+// Registers the screen and its print form.
 void register_contract_log_form();
 
 } // namespace kavon::contracts

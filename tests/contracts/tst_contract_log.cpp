@@ -4,6 +4,8 @@
 // menu name only with its right, its delete button leaving the log as it
 // is.
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -15,6 +17,11 @@
 #include "kit/opener.h"
 #include "masterdata/lists/list_definitions.h"
 #include "services/data/persian_date_edit.h"
+#include "services/reports/print_registry.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_windows.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/support/tables_fixture.h"
@@ -139,6 +146,42 @@ private slots:
         QVERIFY(remove);
         remove->click();
         QCOMPARE(log_rows(), 6);
+    }
+
+    // The print form: nothing while the grid lists nothing; else the
+    // listed rows numbered from 1 under the title and the filter.
+    void the_print_form_numbers_the_listed_rows()
+    {
+        rights_result r;
+        r.held.insert(contract_log_rights::open.toUpper());
+        current_rights().set(r);
+        std::unique_ptr<QWidget> opened(form_registry::instance().create(QStringLiteral("gharar_carbar_control")));
+        auto* screen = qobject_cast<kit::log_screen*>(opened.get());
+        QVERIFY(screen);
+        report_context context;
+        QVERIFY(!print_form_registry::instance().show(contract_log_print().name, screen, context));
+        screen->from_box()->set_date_text(QStringLiteral("1403/06/05"));
+        screen->to_box()->set_date_text(QStringLiteral("1403/06/05"));
+        QVERIFY(screen->calculate());
+        QVERIFY(!print_form_registry::instance().show(contract_log_print().name, screen, context));
+        screen->from_box()->set_date_text(QStringLiteral("1403/05/31"));
+        screen->to_box()->set_date_text(QStringLiteral("1403/05/31"));
+        QVERIFY(screen->calculate());
+        std::unique_ptr<QWidget> shown(print_form_registry::instance().show(contract_log_print().name, screen, context));
+        auto* preview = qobject_cast<report_preview*>(shown.get());
+        QVERIFY(preview);
+        QTemporaryDir dir;
+        const QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("log.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("1403/05/31")), qPrintable(text));
+        QStringList numbered;
+        // Each listed row's line ends with its number (then the marks of
+        // its direction).
+        const QRegularExpression last_number(QStringLiteral("(\\d+)\\D*$"));
+        for (const QString& line : text.split(u'\n'))
+            if (line.contains(QStringLiteral("00:00:00")) || line.contains(QStringLiteral("08:15:00"))
+                || line.contains(QStringLiteral("23:59:59")))
+                numbered << last_number.match(line).captured(1);
+        QCOMPARE(numbered, (QStringList{"1", "2", "3"}));
     }
 };
 
