@@ -1,16 +1,18 @@
 // The automation's action log of 10,000,000 rows (a year of 360 days, 20
-// users, two companies):
+// users, two companies), and the contracts' log of as many:
 //   list a day of the log for one user (the query and its first page, as
 //   "محاسبه" shows it), goal < 100 ms;
 //   list a day of every user of the company, goal < 100 ms;
 //   purge a month of the company's rows with the purge's row in the log
-//   and the system log, as the secretariat's "حذف اطلاعات" does, goal < 5 s.
+//   and the system log, as the secretariat's "حذف اطلاعات" does, goal < 5 s;
+//   list a day of the contracts' log for one user, goal < 100 ms.
 // Run with KAVON_TEST_ENGINE=sqlite or pg (KAVON_TEST_PG set); the row
 // count can be lowered with the first argument.
 #include <QApplication>
 #include <cstdio>
 
 #include "bench/bench_figures.h"
+#include "contracts/contract_log.h"
 #include "database/connection.h"
 #include "database/store/query_model.h"
 #include "kit/log/log_screen.h"
@@ -34,7 +36,7 @@ QString two(const QString& n) { return QStringLiteral("substr(CAST(100 + %1 AS T
 // Row i (1 ..) is stamped on day i / per_day of 1403 (twelve months of
 // thirty days), its second of that day i % per_day; user i % 20 + 1; one
 // row in ten belongs to company 2.
-void fill(connection& conn, int rows)
+void fill(connection& conn, int rows, const QString& table = QStringLiteral("kavon_carbar_control"))
 {
     const int per_day = rows / days + 1;
     const QString day = QStringLiteral("(i / %1)").arg(per_day);
@@ -44,13 +46,14 @@ void fill(connection& conn, int rows)
                                    two(second + QStringLiteral(" / 3600")), two(QStringLiteral("(%1 / 60 % 60)").arg(second)),
                                    two(second + QStringLiteral(" % 60")));
     transaction tx(conn);
-    conn.exec(QStringLiteral("INSERT INTO kavon_carbar_control (datetime, serial, name, amal, attach, company) "
+    conn.exec(QStringLiteral("INSERT INTO %4 (datetime, serial, name, amal, attach, company) "
                              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                              "SELECT %2, i % %3 + 1, 'كاربر ' || (i % %3 + 1), 'درج', 'نامه وارده ' || i, "
                              "CASE WHEN i % 10 = 9 THEN 2 ELSE 1 END FROM n")
                   .arg(rows - 1)
                   .arg(stamp)
-                  .arg(users));
+                  .arg(users)
+                  .arg(table));
     tx.commit();
 }
 
@@ -62,14 +65,19 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000000;
     return bench::run_benchmark([&] {
         std::shared_ptr<connection> conn = bench::filled_database(
-            {QStringLiteral("kavon_carbar_control"), QStringLiteral("carbar_control")}, [rows](connection& c) { fill(c, rows); }, "kavon_carbar_control",
+            {QStringLiteral("kavon_carbar_control"), QStringLiteral("carbar_control"), QStringLiteral("gharar_carbar_control")},
+            [rows](connection& c) {
+                fill(c, rows);
+                fill(c, rows, QStringLiteral("gharar_carbar_control"));
+            },
+            "kavon_carbar_control",
             rows, "action-log rows");
         const kit::log_screen_decl& decl = secretariat::action_log_screen();
         // A day's rows of one user of company 1: a 20th of the day's rows,
         // less the tenth of company 2.
         const int per_day = rows / days + 1;
         bool sound = true;
-        const auto list = [&](int round, std::optional<int> user) {
+        const auto list_of = [&](const kit::log_screen_decl& decl, int round, std::optional<int> user) {
             const QString day = QStringLiteral("1403/%1/%2")
                                     .arg(2 + round % 10, 2, 10, QLatin1Char('0'))
                                     .arg(1 + round * 3 % 30, 2, 10, QLatin1Char('0'));
@@ -81,7 +89,10 @@ int main(int argc, char** argv)
                 sound = sound && model.value(0, 2).toInt() == *user;
             return shown;
         };
+        const auto list = [&](int round, std::optional<int> user) { return list_of(decl, round, user); };
         const double one_user = median_ms(rounds, [&](int r) { list(r, 1 + r % users); });
+        const double contract_user =
+            median_ms(rounds, [&](int r) { list_of(contracts::contract_log_screen(), r, 1 + r % users); });
         const double every_user = median_ms(rounds, [&](int r) { list(r, std::nullopt); });
         if (!sound)
             std::puts("unexpected: a listing did not give the day's rows");
@@ -103,5 +114,6 @@ int main(int argc, char** argv)
         engine_figure("a day of the action log for one user", one_user, "ms", "<", 100, sound && one_user < 100);
         engine_figure("a day of the action log for every user", every_user, "ms", "<", 100, sound && every_user < 100);
         engine_figure("purging a month of the action log", month, "ms", "<", 5000, sound && month < 5000);
+        engine_figure("a day of the contracts' log for one user", contract_user, "ms", "<", 100, sound && contract_user < 100);
     });
 }

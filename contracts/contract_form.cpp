@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "contracts/contract_admin.h"
 #include "contracts/contract_register.h"
 #include "contracts/contract_line_math.h"
 #include "contracts/contract_views.h"
@@ -401,6 +402,22 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     }
     if (auto* kinds = findChild<QPushButton*>(l("copyto")))
         kinds->setToolTip(u("ليست کسور"));
+    add_finalise_button();
+}
+
+void contract_form::add_finalise_button()
+{
+    // The finalise button shows the shown contract's state and opens the
+    // finalising dialog of the contracts.
+    auto* bar = qobject_cast<QHBoxLayout*>(entry_fields()->layout());
+    if (!bar) {
+        bar = new QHBoxLayout(entry_fields());
+        bar->setContentsMargins(0, 0, 0, 0);
+        bar->addStretch(1);
+    }
+    bar->addWidget(declare_finalise({u("قطعي نمودن"), u("قطعي نمودن"),
+                                     [this] { return shown_final_; },
+                                     [] { return contract_admin_forms::finalise; }}));
 }
 
 bool contract_form::open_party_card()
@@ -615,6 +632,12 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 qint64 contract_form::document_read(const kit::field_row& row)
 {
     const qint64 shown = document_screen::document_read(row);
+    try {
+        shown_final_ = contract_final(kit::session_connection(state_), state_.current_company,
+                                      row.value(QStringLiteral("serial")).toLongLong());
+    } catch (const db_error&) {
+        shown_final_ = false;
+    }
     if (!history_ || !referrals_ || !guarantees_ || !statements_)
         return shown;
     const qint64 serial = row.value(QStringLiteral("serial")).toLongLong();

@@ -80,6 +80,8 @@ protected:
 
 private:
     login_state& state_;
+    void add_finalise_button();
+    bool shown_final_ = false;
     void quick_find(QLineEdit* box, bool by_serial);
     // A goods line's quantity, price or amount changed: the other follows.
     void follow_line(int row, int column);

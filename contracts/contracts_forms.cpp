@@ -5,6 +5,10 @@
 
 namespace kavon::contracts {
 
-void register_contract_forms() { kit::add_record_screen<contract_form>(QStringLiteral("gharar_sanad"), true); }
+void register_contract_forms()
+{
+    kit::add_record_screen<contract_form>(QStringLiteral("gharar_sanad"), true);
+    register_contract_admin_forms();
+}
 
 } // namespace kavon::contracts

@@ -5,5 +5,7 @@ namespace kavon::contracts {
 // Adds the contract screens to the opener: the contract register
 // "gharar_sanad".
 void register_contract_forms();
+// The contract administration's screens: finalising and un-finalising.
+void register_contract_admin_forms();
 
 } // namespace kavon::contracts

@@ -8,13 +8,24 @@ namespace kavon {
 
 void write_other_year(const connection& current, const QString& year, const std::function<void(connection&)>& work)
 {
-    std::unique_ptr<connection> other = year_store::open_other_year(current, year);
+    other_year_writer(current, year).write(work);
+}
+
+other_year_writer::other_year_writer(const connection& current, const QString& year)
+    : other_(year_store::open_other_year(current, year))
+{
     // A year that is written to holds every declared table and column first
-    // (as a login there would make it); outside the write's transaction,
+    // (as a login there would make it); outside the writes' transactions,
     // each table's change in a transaction of its own.
-    upgrade_at_login(*other);
-    transaction tx(*other);
-    work(*other);
+    upgrade_at_login(*other_);
+}
+
+other_year_writer::~other_year_writer() = default;
+
+void other_year_writer::write(const std::function<void(connection&)>& work)
+{
+    transaction tx(*other_);
+    work(*other_);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace kavon {
 
@@ -15,5 +16,23 @@ class connection;
 // statement spans two years. Throws db_error when the year is not a year
 // name or its database does not exist.
 void write_other_year(const connection& current, const QString& year, const std::function<void(connection&)>& work);
+
+// The same for a run of many writes into one other year (a carry-over of
+// many documents): the year is opened and brought to the current layout
+// once, and each write() runs in one transaction of its own there.
+class other_year_writer {
+public:
+    other_year_writer(const connection& current, const QString& year);
+    ~other_year_writer();
+    other_year_writer(const other_year_writer&) = delete;
+    other_year_writer& operator=(const other_year_writer&) = delete;
+
+    void write(const std::function<void(connection&)>& work);
+    // The year's connection, for reads between the writes.
+    connection& conn() { return *other_; }
+
+private:
+    std::unique_ptr<connection> other_;
+};
 
 } // namespace kavon

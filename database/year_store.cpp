@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "database/data_root.h"
+#include "database/db_error.h"
 #include "database/dialect.h"
 
 namespace kavon {
@@ -134,6 +135,17 @@ std::unique_ptr<connection> year_store::open_other_year(const connection& curren
 {
     require_year(year);
     return connection::open(current.sql().sibling_database(current.params(), database_name(year)));
+}
+
+bool year_store::other_year_exists(const connection& current, const QString& year)
+{
+    if (!valid_year(year))
+        return false;
+    try {
+        return current.sql().database_exists(current.sql().sibling_database(current.params(), database_name(year)));
+    } catch (const db_error&) {
+        return false;
+    }
 }
 
 } // namespace kavon

@@ -46,6 +46,9 @@ public:
     // A second connection on another year of the same server, for reads
     // across years (no statement ever spans two years).
     static std::unique_ptr<connection> open_other_year(const connection& current, const QString& year);
+    // Whether `year` has a database beside the current one (false for a
+    // text that is no year).
+    static bool other_year_exists(const connection& current, const QString& year);
 };
 
 } // namespace kavon

@@ -148,6 +148,12 @@ declared_store& declared_store::set_lock(const QString& lock)
     return *this;
 }
 
+declared_store& declared_store::set_log_module(companies::module_log module)
+{
+    view_.log_module = module;
+    return *this;
+}
+
 declared_store& declared_store::set_log(const companies::log_actor& actor, const QString& save_text,
                                         const QString& remove_text)
 {

@@ -163,6 +163,9 @@ public:
     declared_store& set_lock(const QString& lock);
     declared_store& set_log(const companies::log_actor& actor, const QString& save_text,
                             const QString& remove_text = {});
+    // The log rows go to this module's activity log instead of the system
+    // log.
+    declared_store& set_log_module(companies::module_log module);
 
     // The record of a key (a QVariantList when there are several key
     // columns), with the read columns; nullopt when none is stored.

@@ -30,6 +30,8 @@ declared_store collection_store(connection& conn, const collection_decl& decl, i
     s.set_columns({serial_column, QStringLiteral("name"), QStringLiteral("attach")})
         .set_identity({QStringLiteral("name")})
         .set_log(actor, decl.log_text, decl.delete_log_text.isEmpty() ? decl.log_text : decl.delete_log_text);
+    if (decl.log_module)
+        s.set_log_module(*decl.log_module);
     return s;
 }
 
@@ -123,8 +125,10 @@ std::optional<member_collection> member_collections::read(int serial, bool with_
     const QString owner = owner_condition(params, QStringLiteral("c."));
     params << serial;
     const auto rows = conn_.rows(QStringLiteral("SELECT c.name, c.attach, c.%1, %2, %3 FROM %4 c WHERE %5"
-                                                "c.serial = ? ORDER BY c.radif, c.%1")
-                                     .arg(decl_.member_column, name, kind, decl_.table, owner),
+                                                "c.serial = ? ORDER BY %6")
+                                     .arg(decl_.member_column, name, kind, decl_.table, owner,
+                                          decl_.lines_by_member ? QStringLiteral("c.%1, c.radif").arg(decl_.member_column)
+                                                                : QStringLiteral("c.radif, c.%1").arg(decl_.member_column)),
                                  params);
     if (rows.empty())
         return std::nullopt;
@@ -153,6 +157,8 @@ std::optional<save_outcome> member_collections::unwritable(const member_collecti
 
 bool member_collections::name_taken(const QString& name, int except_serial) const
 {
+    if (!decl_.unique_names)
+        return false;
     for (const collection_entry& e : list())
         if (e.serial != except_serial && same_text(e.name, name))
             return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/store/save_outcome.h"
+#include "database/module_log.h"
 #include "database/system_log.h"
 
 namespace kavon {
@@ -19,7 +20,10 @@ struct collection_member {
     QString code;
     QString name;
     int kind = 0;
-    bool operator==(const collection_member&) const = default;
+    // What a drop-down of members shows for it (empty: the code and the
+    // name); not stored.
+    QString listed{};
+    bool operator==(const collection_member& o) const { return code == o.code && name == o.name && kind == o.kind; }
 };
 
 // A numbered, named set of codes, kept as one row per member repeating the
@@ -59,7 +63,12 @@ struct collection_entry {
 //    stored;
 //  - log_text: before the collection's number in the log row of a save,
 //    and of a delete unless delete_log_text is given;
-//  - no_lines: the refusal of a save without a storable line.
+//  - no_lines: the refusal of a save without a storable line;
+//  - unique_names: a save is refused under a name another collection has;
+//  - lines_by_member: the lines are loaded in the text order of their
+//    codes (else in their saved order);
+//  - log_module: the module's activity log the log rows go to (unset: the
+//    system log).
 struct collection_decl {
     QString table;
     QString member_column;
@@ -76,6 +85,9 @@ struct collection_decl {
     QString log_text;
     QString delete_log_text;
     QString no_lines;
+    bool unique_names = true;
+    bool lines_by_member = false;
+    std::optional<companies::module_log> log_module{};
 };
 
 QString collection_name_missing();

@@ -7,6 +7,7 @@
 #include "database/dialect.h"
 #include "database/dialect_extra_bulk.h"
 #include "database/schema.h"
+#include "database/system_log.h"
 
 namespace kavon::store {
 
@@ -26,7 +27,7 @@ int run_period(const login& who, const period_run& run)
     scope.insert(scope.end(), run.kind.begin(), run.kind.end());
 
     QStringList sets, where;
-    QVariantList values;
+    QVariantList values, where_values;
     for (const auto& [name, value] : run.set) {
         sets << column(name) + QStringLiteral(" = ?");
         values << value;
@@ -35,11 +36,12 @@ int run_period(const login& who, const period_run& run)
     changed.insert(changed.end(), run.only.begin(), run.only.end());
     for (const auto& [name, value] : changed) {
         where << column(name) + QStringLiteral(" = ?");
-        values << value;
+        where_values << value;
     }
     const QString& range = column(run.range_column);
     where << range + QStringLiteral(" >= ?") << range + QStringLiteral(" <= ?");
-    values << run.from << run.to;
+    where_values << run.from << run.to;
+    values += where_values;
     if (sets.isEmpty())
         throw db_error(-43, QStringLiteral("period_run"), QStringLiteral("a run over %1 changes nothing").arg(table.name));
 
@@ -49,6 +51,30 @@ int run_period(const login& who, const period_run& run)
         if (!run.lock_number.isEmpty())
             next_number(conn, table.name, run.lock_number, scope);
         const bulk_cache pages(conn);
+        if (!run.history.table.isEmpty()) {
+            // Only the records the update changes: those that meet the
+            // range and the equalities and do not hold the new values yet.
+            // The constants are cast so both engines know their types in the
+            // select list; texts without a length, which would cut an
+            // over-long word instead of refusing it.
+            const table_def& history = schema::year().table(run.history.table);
+            QStringList differs;
+            QVariantList params;
+            params << run.history.kind << (who.actor.name.isNull() ? QStringLiteral("") : who.actor.name)
+                   << run.history.action.trimmed() << companies::server_stamp(conn).trimmed();
+            params << (run.company_column.isEmpty() ? 0 : int(who.company));
+            for (const auto& [name, value] : run.set)
+                differs << QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(column(name));
+            params += where_values;
+            for (const auto& [name, value] : run.set)
+                params << value;
+            conn.exec(QStringLiteral("INSERT INTO %1 (sanad, no_sanad, carbar, amal, datetime, company) "
+                                     "SELECT %2, CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR), "
+                                     "CAST(? AS VARCHAR), CAST(? AS INTEGER) FROM %3 WHERE %4 AND (%5) ORDER BY %2")
+                          .arg(history.name, column(run.history.key), table.name, where.join(QStringLiteral(" AND ")),
+                               differs.join(QStringLiteral(" OR "))),
+                      params);
+        }
         QSqlQuery update = conn.exec(
             conn.sql().update_many_sql(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
             values);

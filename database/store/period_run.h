@@ -31,6 +31,17 @@ struct period_run {
     // the kind; empty: the table's store lock.
     QString lock_number;
     write_log log;
+    // A history row per record the run changes, written in its transaction
+    // before the update: into `history.table` (laid out as the document
+    // histories: sanad, no_sanad, carbar, amal, datetime, company) with the
+    // record's `history.key` as `sanad`, the kind's history code, the
+    // action word, the acting user and one server stamp. Empty table: none.
+    struct history_rows {
+        QString table;
+        QString key;
+        int kind = 0;
+        QString action;
+    } history{};
 };
 
 // Runs it in one transaction under the kind's lock, with its log row.

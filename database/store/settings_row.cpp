@@ -153,7 +153,10 @@ save_outcome settings_row::save(declared_row row)
         }
         conn.exec(sql, values);
     }
-    if (!decl_.log.table.isEmpty())
+    if (decl_.log.module)
+        companies::write_module_log_row(conn, *decl_.log.module, who_.actor, companies::log_words::update,
+                                        decl_.log.text);
+    else if (!decl_.log.table.isEmpty())
         companies::write_log_row_to(conn, decl_.log.table, who_.actor, who_.company, companies::log_words::update,
                                     decl_.log.text);
     tx.commit();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "database/module_log.h"
 #include "database/store/declared_store.h"
 #include "database/store/register_store.h"
 #include "database/store/save_outcome.h"
@@ -16,6 +17,8 @@ namespace kavon::store {
 struct settings_log {
     QString table;           // empty: no log row
     QString text;            // the attach column
+    // The module's activity log the row goes to instead of `table`.
+    std::optional<companies::module_log> module{};
 };
 
 // A module's settings row (`<module>_setup`): one row per company, or one

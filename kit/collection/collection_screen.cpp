@@ -54,9 +54,10 @@ field_row to_row(const member_collection& c)
 // changed since; what is typed or picked is checked by the screen.
 class collection_code_delegate : public QStyledItemDelegate {
 public:
+    using near_rows = std::function<std::vector<collection_member>(const QString& typed)>;
     collection_code_delegate(std::function<std::vector<collection_member>()> members,
-                             collection_screen_decl::typed_match follow, collection_screen* form)
-        : QStyledItemDelegate(form), members_(std::move(members)), follow_(follow), form_(form) {}
+                             collection_screen_decl::typed_match follow, collection_screen* form, near_rows near = {})
+        : QStyledItemDelegate(form), members_(std::move(members)), near_(std::move(near)), follow_(follow), form_(form) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -65,7 +66,16 @@ public:
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->before_popup = [this, combo] { fill(combo); };
         fill(combo);
-        if (follow_ != collection_screen_decl::typed_match::none) {
+        if (near_) {
+            // The rows are read for what is typed; the first is the one
+            // the list stands on.
+            combo->setCompleter(nullptr);
+            connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this, combo] {
+                fill(combo);
+                if (combo->count() > 0)
+                    combo->view()->setCurrentIndex(combo->model()->index(0, combo->modelColumn()));
+            });
+        } else if (follow_ != collection_screen_decl::typed_match::none) {
             // What is typed stays as typed (no completion over it); the
             // list's current row follows it.
             combo->setCompleter(nullptr);
@@ -120,13 +130,16 @@ private:
     {
         const QString typed = combo->currentText();
         combo->clear();
-        for (const collection_member& m : members_())
-            combo->addItem(m.code + QStringLiteral("  ") + m.name, m.code);
+        for (const collection_member& m : near_ ? near_(typed) : members_())
+            combo->addItem(m.listed.isEmpty() ? m.code + QStringLiteral("  ") + m.name : m.listed, m.code);
         combo->setCurrentIndex(-1);
         combo->setEditText(typed);
+        // The list shows its rows whole, wider than the cell when it must.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
     }
 
     std::function<std::vector<collection_member>()> members_;
+    near_rows near_;
     collection_screen_decl::typed_match follow_;
     collection_screen* form_;
 };
@@ -237,7 +250,18 @@ collection_screen::collection_screen(collection_screen_decl decl, login_state& s
     // a layout saved while the grid was wider would push the code out of view.
     grid_->horizontalHeader()->setSectionResizeMode(name_column, QHeaderView::Stretch);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setItemDelegateForColumn(code_column, new collection_code_delegate([this] { return members(); }, decl_.follow_typed, this));
+    collection_code_delegate::near_rows near;
+    if (decl_.listed_near)
+        near = [this](const QString& typed) -> std::vector<collection_member> {
+            try {
+                return decl_.listed_near(rules_->conn(), state_, trim_blanks(typed));
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+            return {};
+        };
+    grid_->setItemDelegateForColumn(
+        code_column, new collection_code_delegate([this] { return members(); }, decl_.follow_typed, this, near));
     outer->addWidget(grid_, 1);
     tools_ = new QHBoxLayout;
     if (!decl_.fill_button.isEmpty()) {
@@ -319,6 +343,23 @@ bool collection_screen::set_line(int line, const QString& code)
         return true;
     }
     // The code must be the shared list's exactly.
+    if (decl_.listed_member) {
+        std::optional<collection_member> found;
+        try {
+            found = decl_.listed_member(rules_->conn(), state_, typed);
+        } catch (const db_error& e) {
+            report_db_error(e);
+            return false;
+        }
+        if (found) {
+            put(line, *found);
+            ensure_empty_last_line();
+            lines_typed_ = true;
+            return true;
+        }
+        show_message(state_.invalid_value_message);
+        return false;
+    }
     for (const collection_member& m : members())
         if (m.code == typed) {
             put(line, m);
@@ -375,12 +416,19 @@ void collection_screen::after_show(const field_row&)
     if (const auto& loaded = rules_->loaded) {
         // Unnamed lines take their name and kind from the shared list (one
         // look-up in memory per line); a code it lacks shows unnamed, kind 0.
+        // A list read as typed names each line by its own read.
         QHash<QString, collection_member> listed;
-        if (decl_.store.register_table.isEmpty())
+        if (decl_.store.register_table.isEmpty() && !decl_.name_of)
             for (const collection_member& m : members())
                 listed.insert(m.code, m);
         for (collection_member l : loaded->lines) {
-            if (decl_.store.register_table.isEmpty()) {
+            if (decl_.name_of) {
+                try {
+                    l.name = decl_.name_of(rules_->conn(), state_, l.code);
+                } catch (const db_error& e) {
+                    report_db_error(e);
+                }
+            } else if (decl_.store.register_table.isEmpty()) {
                 const collection_member found = listed.value(l.code);
                 l.name = found.name;
                 l.kind = found.kind;

@@ -49,6 +49,15 @@ struct collection_screen_decl {
     enum class typed_match { none, contains, prefix, exact };
     typed_match follow_typed = typed_match::none;
     std::function<std::vector<collection_member>(connection&, login_state&)> members;
+    // A list too long to hold is read as the user types instead of
+    // `members`: `listed_near` gives the drop-down's rows for the typed text
+    // (a page, the first row the one it is positioned on), `listed_member`
+    // the listed member of a code typed (an indexed read; nullopt: not
+    // listed), `name_of` the name a loaded line shows (empty when its code
+    // names nothing now).
+    std::function<std::vector<collection_member>(connection&, login_state&, const QString& typed)> listed_near{};
+    std::function<std::optional<collection_member>(connection&, login_state&, const QString& code)> listed_member{};
+    std::function<QString(connection&, login_state&, const QString& code)> name_of{};
 };
 
 // The record screen of a collection: the number "كد مجموعه" (given by the

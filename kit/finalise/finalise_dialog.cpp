@@ -18,8 +18,9 @@
 
 namespace kavon::kit {
 
-finalise_dialog::finalise_dialog(const finalise_member& member, login_state& state, QWidget* parent)
-    : QDialog(parent), member_(member), state_(state)
+finalise_dialog::finalise_dialog(const finalise_member& member, login_state& state, QWidget* parent,
+                                 period_action action)
+    : QDialog(parent), member_(member), state_(state), action_(action)
 {
     setObjectName(member.form_name);
     setWindowTitle(member.caption);
@@ -28,14 +29,22 @@ finalise_dialog::finalise_dialog(const finalise_member& member, login_state& sta
     set_background(this, Qt::white);
 
     // The start of the range is the proposed one: it takes no focus and no
-    // key; so is the end when the member fixes it.
-    range_ = new period_range_panel(member.range, true, member.fixed_end, member.last_label, finalise_texts::to_tail, this);
+    // key; so is the end when the member fixes it. Un-finalising fixes the
+    // end and types the start.
+    const bool reopening = action == period_action::unfinalise;
+    const QString& own_tail = reopening ? member.unfinalise_to_tail : member.to_tail;
+    const QString& tail = !own_tail.isEmpty() ? own_tail : reopening ? finalise_texts::reopen_to_tail : finalise_texts::to_tail;
+    range_ = new period_range_panel(member.range, !reopening, reopening || member.fixed_end, member.last_label, tail,
+                                    this, member.from_label, member.to_label);
 
     const kit::dialog_buttons buttons = kit::ok_cancel_help(this, finalise_texts::ok_button, finalise_texts::cancel_button,
                                                             finalise_texts::help_button, member.help_caption,
                                                             member.help_key);
     connect(buttons.ok, &QPushButton::clicked, this, [this] { finalise(); });
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A member without a help topic has no help button.
+    if (member.help_key.isEmpty())
+        button(QStringLiteral("help"))->hide();
     auto* column = new QVBoxLayout(this);
     column->addWidget(range_);
     column->addLayout(buttons.row);
@@ -60,7 +69,7 @@ QPushButton* finalise_dialog::button(const QString& name) const
 void finalise_dialog::propose()
 {
     try {
-        range_->show_range(period_finalise(member_, store_login(state_)).proposal());
+        range_->show_range(period_finalise(member_, store_login(state_), action_).proposal());
     } catch (const db_error& e) {
         report_db_error(e);
     }
@@ -68,17 +77,17 @@ void finalise_dialog::propose()
 
 bool finalise_dialog::finalise()
 {
-    if (to() && !to()->validate())
+    if (!range_->typed_ends_valid())
         return false;
     try {
-        period_finalise rules(member_, store_login(state_));
+        period_finalise rules(member_, store_login(state_), action_);
         if (!range_->ask_and_run(rules))
             return false;
     } catch (const db_error& e) {
         report_db_error(e);
         return false;
     }
-    if (member_.close_when_done)
+    if (member_.close_when_done && action_ == period_action::finalise)
         accept();
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "kit/finalise/period_finalise.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -11,7 +13,6 @@ class persian_date_edit;
 
 namespace kavon::kit {
 
-struct finalise_member;
 class period_range_panel;
 
 // The finalise dialog of one member: the last finalised value for
@@ -19,12 +20,17 @@ class period_range_panel;
 // the proposed end, fixed, when the member says so); `ok` finalises the
 // range after a question and closes, `ansaraf` closes. Date ranges use date
 // boxes, code ranges plain number boxes.
+// As the member's un-finalise dialog (`action` unfinalise) the start is
+// typed and the end fixed at the proposal; it stays open after a run with
+// the dates it showed.
 class finalise_dialog : public QDialog {
     Q_OBJECT
 public:
-    finalise_dialog(const finalise_member& member, login_state& state, QWidget* parent = nullptr);
+    finalise_dialog(const finalise_member& member, login_state& state, QWidget* parent = nullptr,
+                    period_action action = period_action::finalise);
 
-    // `ok`: checks, asks, finalises; true when the range was finalised.
+    // `ok`: checks, asks (when the member does), runs; true when the range
+    // was run.
     bool finalise();
 
     QLineEdit* last_final() const;
@@ -40,6 +46,7 @@ private:
 
     const finalise_member& member_;
     login_state& state_;
+    period_action action_;
     period_range_panel* range_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "database/db_error.h"
 #include "database/schema.h"
 #include "database/store/period_run.h"
+#include "services/data/document_history.h"
 #include "services/data/persian_date.h"
 
 namespace kavon::kit {
@@ -71,7 +72,7 @@ finalise_range period_finalise::proposal() const
     const QString final_column = name_of(member_.final_column);
     const auto read_over = [&](const char* what, const QString& of, const QString& flag, int value) {
         QVariantList p = params;
-        p << value;
+        p << (member_.text_flag ? QVariant(QString::number(value)) : QVariant(value));
         const QStringList conditions = QStringList(where) << flag + QStringLiteral(" = ?");
         const QVariant v = who_.db().scalar(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
                                                 .arg(QLatin1String(what), of, table.name,
@@ -168,7 +169,27 @@ store::save_outcome period_finalise::run(const QString& from, const QString& to)
     run.set = finalising ? member_.set : ultimate ? member_.ultimate_set : member_.unfinalise_set;
     if (finalising && !member_.user_column.isEmpty())
         run.set.emplace_back(member_.user_column, who_.actor.name.isNull() ? QStringLiteral("") : who_.actor.name);
+    if (member_.text_flag) {
+        // A text flag takes the texts of the rules' numbers.
+        const QString flag = member_.final_column.toLower();
+        for (number_scope* values : {&run.set, &run.only})
+            for (auto& [column, value] : *values)
+                if (column.toLower() == flag && value.typeId() != QMetaType::QString)
+                    value = QString::number(value.toLongLong());
+    }
+    if (member_.history_kind != 0 && !ultimate) {
+        run.history.table = document_history_table(member_.history_kind);
+        run.history.key = member_.history_key;
+        run.history.kind = member_.history_kind;
+        run.history.action = finalising ? history_action::finalise : history_action::unfinalise;
+        // The history names the records whose flag changes: only those are
+        // updated.
+        const int was = finalising ? 0 : 1;
+        run.only.emplace_back(member_.final_column,
+                              member_.text_flag ? QVariant(QString::number(was)) : QVariant(was));
+    }
     run.lock_number = member_.lock_number;
+    run.log.module = member_.log_module;
     run.log.table = member_.log_table.isEmpty() ? QStringLiteral("carbar_control") : member_.log_table;
     run.log.amal = finalising ? finalise_texts::amal : ultimate ? finalise_texts::ultimate_amal : finalise_texts::reopen_amal;
     run.log.text = (finalising ? member_.log_prefix : ultimate ? member_.ultimate_log_prefix : member_.unfinalise_log_prefix)

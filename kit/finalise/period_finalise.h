@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
+#include "database/module_log.h"
 #include "database/next_number.h"
 #include "database/store/register_store.h"  // store::login
 #include "database/store/save_outcome.h"
@@ -107,6 +110,29 @@ struct finalise_member {
     QString ultimate_log_prefix;
     // The finalise dialog closes once it has run (else it stays open).
     bool close_when_done = true;
+
+    // The log row goes to this module's activity log instead (its entry of
+    // `module_log`); unset: `log_table`.
+    std::optional<companies::module_log> log_module{};
+    // The final flag is a text column holding "0" or "1": read and set as
+    // those texts (the update rules' numbers become texts too).
+    bool text_flag = false;
+    // The document history of this kind (its history code; 0: none) gets a
+    // row per record whose flag the run changes, inside the run's
+    // transaction, keyed by `history_key`; the action words are the
+    // history's own finalise and un-finalise words.
+    int history_kind = 0;
+    QString history_key = QStringLiteral("serial");
+    // The dialog's words where they are the member's own (empty: the
+    // family's): the start's and the end's labels, the text after the end,
+    // the notices when done; `ask`: the question before a run.
+    QString from_label{};
+    QString to_label{};
+    QString to_tail{};
+    QString unfinalise_to_tail{};
+    QString done_text{};
+    QString unfinalise_done_text{};
+    bool ask = true;
 };
 
 // The values a dialog proposes when it opens; the empty mask (dates) or an

@@ -15,7 +15,8 @@
 namespace kavon::kit {
 
 period_range_panel::period_range_panel(finalise_range_kind range, bool fixed_start, bool fixed_end,
-                                       const QString& last_label, const QString& to_tail, QWidget* parent)
+                                       const QString& last_label, const QString& to_tail, QWidget* parent,
+                                       const QString& from_label, const QString& to_label)
     : QWidget(parent)
 {
     last_ = new QLineEdit(this);
@@ -34,9 +35,9 @@ period_range_panel::period_range_panel(finalise_range_kind range, bool fixed_sta
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(last_caption_, 0, 0);
     grid->addWidget(last_, 0, 1);
-    grid->addWidget(new QLabel(finalise_texts::from_label, this), 1, 0);
+    grid->addWidget(new QLabel(from_label.isEmpty() ? finalise_texts::from_label : from_label, this), 1, 0);
     grid->addWidget(from_, 1, 1);
-    grid->addWidget(new QLabel(finalise_texts::to_label, this), 2, 0);
+    grid->addWidget(new QLabel(to_label.isEmpty() ? finalise_texts::to_label : to_label, this), 2, 0);
     grid->addWidget(to_, 2, 1);
     grid->addWidget(new QLabel(to_tail, this), 2, 2);
     if (fixed_start || !fixed_end)
@@ -88,7 +89,7 @@ bool period_range_panel::ask_and_run(period_finalise& rules)
             show_message(why);
             return false;
         }
-        if (!ask_question(finalise_texts::question))
+        if (rules.member().ask && !ask_question(finalise_texts::question))
             return false;
         store::save_outcome outcome;
         {
@@ -104,8 +105,12 @@ bool period_range_panel::ask_and_run(period_finalise& rules)
         return false;
     }
     // Final-finalising says nothing when done.
-    if (rules.action() != period_action::final_finalise)
-        show_notice_text(rules.action() == period_action::finalise ? finalise_texts::done : finalise_texts::reopen_done);
+    if (rules.action() != period_action::final_finalise) {
+        const finalise_member& m = rules.member();
+        const bool finalised = rules.action() == period_action::finalise;
+        const QString& own = finalised ? m.done_text : m.unfinalise_done_text;
+        show_notice_text(!own.isEmpty() ? own : finalised ? finalise_texts::done : finalise_texts::reopen_done);
+    }
     return true;
 }
 

@@ -15,12 +15,14 @@ namespace kavon::kit {
 // The boxes of a period dialog: the last finalised value for information
 // (`Text1`), the start (`text2`) and the end (`text3`) of the range, the
 // lock picture (`image_lock`) beside the first fixed end, and their labels.
-// A fixed end takes no focus and no key: it holds the proposed value. Date
+// A fixed end takes no focus and no key: it holds the proposed value. The
+// start's and end's labels are the family's unless given. Date
 // ranges use date boxes, code ranges plain number boxes.
 class period_range_panel : public QWidget {
 public:
     period_range_panel(finalise_range_kind range, bool fixed_start, bool fixed_end, const QString& last_label,
-                       const QString& to_tail, QWidget* parent);
+                       const QString& to_tail, QWidget* parent, const QString& from_label = {},
+                       const QString& to_label = {});
 
     void show_range(const finalise_range& r);
     // `ok` of a period dialog over this range: the refusal's message, else

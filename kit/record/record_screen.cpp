@@ -266,11 +266,12 @@ std::vector<list_row> record_screen::list_rows()
 
 record_rights record_screen::rights_now()
 {
-    if (declaration_.right_key.isEmpty())
-        return {};
-    const bool change = kit::may(access_, declaration_.right_key)
-                        && (!declaration_.tools_right || kit::may_change_tools(access_));
-    return {change, change};
+    const bool change = declaration_.right_key.isEmpty()
+                        || (kit::may(access_, declaration_.right_key)
+                            && (!declaration_.tools_right || kit::may_change_tools(access_)));
+    const bool remove = declaration_.delete_right_key.isEmpty() ? change
+                                                                : kit::may(access_, declaration_.delete_right_key);
+    return {change, remove};
 }
 
 // ------------------------------------------------------------ operations

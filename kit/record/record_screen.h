@@ -88,6 +88,8 @@ struct record_screen_declaration {
     // tools' change right is needed as well. Empty: always allowed.
     QString right_key;
     bool tools_right = false;
+    // Not empty: delete follows this right alone, whatever `right_key`.
+    QString delete_right_key{};
 
     // A search tab after the other tabs when filters are declared: what is
     // typed selects records of `table` whose keys the steps then walk.

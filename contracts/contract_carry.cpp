@@ -1,0 +1,248 @@
+#include "contracts/contract_carry.h"
+
+#include "contracts/contract_register.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/next_number.h"
+#include "database/other_year_write.h"
+#include "database/schema.h"
+#include "database/store/logged_write.h"
+#include "database/year_store.h"
+#include "documents/kinds/document_kinds.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+const QString contract_table = QStringLiteral("gharar_sanad");
+const QString serial = QStringLiteral("serial");
+constexpr int page_size = 500;
+
+// One table of the carried set: the rows of a contract are those of its
+// company and serial (in `key`), and of one of `kinds` in `kind_column`
+// when it names one.
+struct carried_table {
+    QString table;
+    QString key;
+    QString kind_column;
+    QList<int> kinds;
+};
+
+const std::vector<carried_table>& carried_set()
+{
+    static const std::vector<carried_table> set{
+        {contract_table, serial, {}, {}},
+        {QStringLiteral("gharar_sanad_part"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_money"), serial, {}, {}},
+        {QStringLiteral("pictures"), QStringLiteral("sanad"), QStringLiteral("no_sanad"), {28, 29, 30}},
+        {QStringLiteral("data_public"), QStringLiteral("sanad"), QStringLiteral("no_sanad"), {15}},
+        {QStringLiteral("gharar_sanad_aghsat"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_lavazam"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_mot"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_sharakat"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_write"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_zamanat"), serial, {}, {}},
+        {QStringLiteral("gharar_sanad_pardakhat"), serial, {}, {}},
+    };
+    return set;
+}
+
+// The statements of one carried table: its declared columns, named the
+// same in both years (the next one is brought to the current layout).
+struct table_copy {
+    const carried_table* of = nullptr;
+    QStringList columns;
+    int key_at = -1;
+    QString select;
+    QString insert;
+};
+
+std::vector<table_copy> copies()
+{
+    std::vector<table_copy> out;
+    for (const carried_table& t : carried_set()) {
+        const table_def& def = schema::year().table(t.table);
+        table_copy c;
+        c.of = &t;
+        for (const column_def& col : def.columns)
+            if (col.name.compare(QLatin1String("ROWGUID"), Qt::CaseInsensitive) != 0)
+                c.columns << col.name;
+        c.key_at = int(c.columns.indexOf(def.column(t.key)->name));
+        QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key);
+        if (!t.kind_column.isEmpty()) {
+            QStringList kinds;
+            for (int k : t.kinds)
+                kinds << QString::number(k);
+            where += QStringLiteral(" AND %1 IN (%2)").arg(t.kind_column, kinds.join(u','));
+        }
+        c.select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.columns.join(QStringLiteral(", ")), def.name, where);
+        QStringList marks;
+        for (qsizetype i = 0; i < c.columns.size(); ++i)
+            marks << QStringLiteral("?");
+        c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(def.name, c.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void write_log(const store::login& who, const QString& amal, const QString& text)
+{
+    store::write_log log{amal, text, companies::module_log::gharar};
+    store::logged_write(who, QString(), [](connection&) {}, log);
+}
+
+} // namespace
+
+QString contract_carry_texts::no_year(const QString& year) { return year_head + year + year_tail; }
+
+const store::settings_decl& contract_setup_page_row()
+{
+    static const store::settings_decl decl = [] {
+        store::settings_decl d;
+        d.table = QStringLiteral("gharar_setup");
+        d.columns = {QStringLiteral("company"), QStringLiteral("control_date")};
+        d.owned = {QStringLiteral("control_date")};
+        d.log.module = companies::module_log::gharar;
+        d.log.table = QStringLiteral("gharar_carbar_control");
+        d.log.text = contract_carry_texts::settings_log_text;
+        return d;
+    }();
+    return decl;
+}
+
+QString next_fiscal_year(const QString& year)
+{
+    if (!year_store::valid_year(year.trimmed()))
+        return {};
+    return QStringLiteral("%1").arg(year.trimmed().toInt() + 1, 4, 10, QLatin1Char('0'));
+}
+
+carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
+                             const std::function<void(const QString& number)>& each)
+{
+    carry_result r;
+    const QString wanted = situation.trimmed();
+    connection& here = who.db();
+    if (wanted.isEmpty()) {
+        r.refused = true;
+        r.notice = contract_carry_texts::no_situation;
+        return r;
+    }
+    if (!year_store::other_year_exists(here, next_year)) {
+        r.refused = true;
+        r.notice = contract_carry_texts::no_year(next_year);
+        return r;
+    }
+    const QString first_sql = QStringLiteral("SELECT serial, number FROM gharar_sanad WHERE company = ? AND situation = ? "
+                                             "AND serial > ? ORDER BY serial LIMIT %1")
+                                  .arg(page_size);
+    std::vector<QVariantList> page = here.rows(first_sql, {who.company, wanted, 0});
+    if (page.empty()) {
+        r.refused = true;
+        r.notice = contract_carry_texts::none_head + wanted + contract_carry_texts::none_tail;
+        return r;
+    }
+    const std::vector<table_copy> tables = copies();
+    const number_scope company{{QStringLiteral("company"), who.company}};
+    try {
+        other_year_writer next(here, next_year);
+        while (!page.empty()) {
+            for (const QVariantList& contract : page) {
+                const QString number = contract.at(1).toString();
+                bool skipped = false, gone = false;
+                try {
+                    // The contract is read under its lock here, so a save,
+                    // a delete (which moves the later serials down) or a
+                    // finalising at another station is seen whole or not
+                    // at all; it is found again by its number.
+                    transaction reading(here);
+                    lock_number_scope(here, contract_table, serial, company);
+                    const QVariant now = here.scalar(QStringLiteral("SELECT serial FROM gharar_sanad WHERE company = ? "
+                                                                    "AND number = ? AND situation = ?"),
+                                                     {who.company, number, wanted});
+                    gone = !now.isValid() || now.isNull();
+                    if (!gone)
+                        next.write([&](connection& there) {
+                            // A save there numbers under this lock too.
+                            lock_number_scope(there, contract_table, serial, company);
+                            if (there.scalar(QStringLiteral("SELECT 1 FROM gharar_sanad WHERE company = ? AND number = ?"),
+                                             {who.company, number})
+                                    .isValid()) {
+                                skipped = true;
+                                return;
+                            }
+                            const qint64 to = next_number(there, contract_table, serial, company);
+                            for (const table_copy& t : tables) {
+                                const std::vector<QVariantList> rows = here.rows(t.select, {who.company, now});
+                                if (rows.empty())
+                                    continue;
+                                statement insert = there.prepare(t.insert);
+                                for (QVariantList row : rows) {
+                                    row[t.key_at] = to;
+                                    insert.exec(row);
+                                }
+                            }
+                            if (each)
+                                each(number);
+                        });
+                    reading.commit();
+                } catch (const db_error& e) {
+                    r.stopped = true;
+                    r.failure = e.source() + QStringLiteral(": ") + e.description();
+                    break;
+                }
+                if (gone)
+                    continue;
+                if (skipped) {
+                    r.skipped << number.trimmed();
+                } else {
+                    ++r.carried;
+                    r.last_carried = number.trimmed();
+                }
+            }
+            if (r.stopped)
+                break;
+            page = here.rows(first_sql, {who.company, wanted, page.back().at(0)});
+        }
+    } catch (const db_error& e) {
+        // The next year could not be opened or brought to the layout.
+        r.stopped = true;
+        r.failure = QStringLiteral("opening: ") + e.source() + QStringLiteral(": ") + e.description();
+    }
+    if (r.stopped)
+        r.notice = contract_carry_texts::stopped + QStringLiteral("\r\r")
+                 + (r.last_carried.isEmpty() ? contract_carry_texts::none_carried
+                                              : contract_carry_texts::last_carried + r.last_carried);
+    else
+        r.notice = contract_carry_texts::carried;
+    write_log(who, contract_carry_texts::log_amal, contract_carry_texts::log_text);
+    return r;
+}
+
+QString wipe_next_year(const store::login& who, const QString& next_year)
+{
+    connection& here = who.db();
+    if (!year_store::other_year_exists(here, next_year))
+        return contract_carry_texts::no_year(next_year);
+    const std::vector<numbered_rows> sets =
+        documents::document_kinds::registry().dependent_rows(contract_kind(), who.company);
+    write_other_year(here, next_year, [&](connection& there) {
+        lock_number_scope(there, contract_table, serial, {{QStringLiteral("company"), who.company}});
+        for (const numbered_rows& set : sets) {
+            QStringList where;
+            QVariantList params;
+            for (const auto& [column, value] : set.filter) {
+                where << column + QStringLiteral(" = ?");
+                params << value;
+            }
+            there.exec(QStringLiteral("DELETE FROM %1%2")
+                           .arg(set.table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
+                       params);
+        }
+    });
+    write_log(who, contract_carry_texts::wipe_amal, contract_carry_texts::wipe_log_text);
+    return contract_carry_texts::wiped;
+}
+
+} // namespace kavon::contracts

@@ -1,0 +1,79 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "database/store/register_store.h"   // store::login
+#include "database/store/settings_row.h"
+
+namespace kavon::contracts {
+
+// Fixed texts of the contract settings, the carry-over and the wipe.
+namespace contract_carry_texts {
+inline const QString no_situation = QStringLiteral(" وضعيت قراردادها مشخص نشده است ");
+inline const QString long_question = QStringLiteral(" ممكن است بسيار وقت گير باشد آيا شما مطمئن هستيد ..... ادامه");
+inline const QString year_head = QStringLiteral(" سال مالي ");
+inline const QString year_tail = QStringLiteral(" وجود ندارد ");
+inline const QString none_head = QStringLiteral(" قرارداد با وضعيت ");
+inline const QString none_tail = QStringLiteral(" وجود ندارد ");
+inline const QString carried = QStringLiteral(" انتقال اطلاعات صورت گرفت ");
+inline const QString stopped = QStringLiteral(" انتقال اطلاعات متوقف گرديد ");
+inline const QString last_carried = QStringLiteral(" آخرين قرارداد منتقل شده شماره ");
+inline const QString none_carried = QStringLiteral(" هيچ قراردادي منتقل نگرديد ");
+inline const QString skipped = QStringLiteral(" قراردادهاي زير در سال بعد وجود داشت و منتقل نگرديد : ");
+inline const QString log_amal = QStringLiteral("انتقال");
+inline const QString log_text = QStringLiteral(" اطلاعات قراردادها به سال بعد");
+inline const QString wipe_question = QStringLiteral(" حذف اطلاعات بدون بازگشت ميباشد ... آيا شما مطمئن هستيد ..... ادامه ");
+inline const QString wipe_again = QStringLiteral(" آيا مجددا شما مطمئن هستيد ..... ادامه ");
+inline const QString wiped = QStringLiteral(" حذف اطلاعات صورت گرفت ");
+inline const QString wipe_amal = QStringLiteral("حذف");
+inline const QString wipe_log_text = QStringLiteral(" اطلاعات قراردادها در سال بعد");
+inline const QString settings_log_text = QStringLiteral(" تنظيمات سيستم قراردادها ");
+// The next fiscal year has no database.
+QString no_year(const QString& year);
+} // namespace contract_carry_texts
+
+// The settings the contract settings page owns: the date-order check of
+// the company's `gharar_setup` row, saved in place (the other columns
+// keep what they hold) with its log row in the contracts' log.
+const store::settings_decl& contract_setup_page_row();
+
+// The fiscal year after `year` as four digits ("1402" -> "1403"); empty for
+// a text that is no year.
+QString next_fiscal_year(const QString& year);
+
+// What a carry-over did: refused before anything was copied (the notice
+// says why), or run: the contracts carried, the numbers the next year
+// already held (skipped), and, when a contract's copy failed, where the
+// run stopped (what was carried before stays).
+struct carry_result {
+    bool refused = false;
+    QString notice;
+    int carried = 0;
+    QString last_carried;
+    QStringList skipped;
+    bool stopped = false;
+    QString failure;   // the engine's words of the failure, for the error report only
+};
+
+// Carries the login's company's contracts of `situation` (all of them,
+// final or not, in serial order) into the year `next_year` of the same
+// server: each contract in one transaction of its own there under the
+// contract lock, taking that year's largest serial + 1, with its goods
+// lines, schedule, pages (28, 29, 30), files (15) and film rows, every
+// column but the serial kept; its deductions, episodes and history stay.
+// A number the next year holds already is skipped. The contracts are read
+// a page at a time. `each` runs inside a contract's transaction once its
+// rows are written (a progress display; what it throws rolls that
+// contract back and stops the run). The log row goes into the current
+// year once something was tried.
+carry_result carry_contracts(const store::login& who, const QString& situation, const QString& next_year,
+                             const std::function<void(const QString& number)>& each = {});
+
+// Empties the next year of the login's company's contracts with every row
+// the contract kind declares hanging on them (lines, pages, files, film
+// rows, history, referral rows), in one transaction there; the notice said
+// when done, or the missing year's.
+QString wipe_next_year(const store::login& who, const QString& next_year);
+
+} // namespace kavon::contracts

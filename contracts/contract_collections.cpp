@@ -1,0 +1,135 @@
+#include "contracts/contract_collections.h"
+
+#include "contracts/contract_register.h"
+#include "database/connection.h"
+#include "database/dialect.h"
+#include "services/login_state.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+// The listed contracts: final, of the company, their party registered.
+const QString listed_from = QStringLiteral(
+    "FROM gharar_sanad g INNER JOIN file_person p ON p.company = g.company AND p.serial = g.person "
+    "WHERE g.company = ? AND g.final = '1'");
+const QString listed_columns = QStringLiteral("SELECT g.number, g.date, g.mozoh, p.family, p.name, p.laghab ");
+
+QString party_of(const QVariantList& r, int first)
+{
+    return (r.at(first).toString().trimmed() + u' ' + r.at(first + 1).toString().trimmed() + u' '
+            + r.at(first + 2).toString().trimmed())
+        .trimmed();
+}
+
+store::collection_member listed_row(const QVariantList& r)
+{
+    store::collection_member m;
+    m.code = r.at(0).toString().trimmed();
+    m.name = party_of(r, 3);
+    // The drop-down's columns: subject, party, date, number.
+    m.listed = r.at(2).toString().trimmed() + QStringLiteral("  |  ") + m.name + QStringLiteral("  |  ")
+             + r.at(1).toString() + QStringLiteral("  |  ") + m.code;
+    return m;
+}
+
+QString escaped_like(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+store::collection_decl contract_collection_decl()
+{
+    store::collection_decl d;
+    d.table = QStringLiteral("gharar_collection");
+    d.member_column = QStringLiteral("gharar");
+    d.pointer_table = QStringLiteral("hasab_hasab");
+    d.pointer_column = QStringLiteral("gharar_collection");
+    d.pointer_name_column = QStringLiteral("number");
+    d.pointer_refusal = contract_collection_texts::in_account;
+    d.log_text = contract_collection_texts::log_save;
+    d.delete_log_text = contract_collection_texts::log_remove;
+    d.no_lines = contract_collection_texts::no_lines;
+    d.unique_names = false;
+    d.lines_by_member = true;
+    d.log_module = companies::module_log::gharar;
+    return d;
+}
+
+std::vector<store::collection_member> listed_contracts_near(connection& conn, short company, const QString& typed,
+                                                           int limit)
+{
+    QString from;
+    const QString text = typed.trimmed();
+    if (!text.isEmpty()) {
+        // The first number holding the text, in the list's order.
+        const QVariant first = conn.scalar(QStringLiteral("SELECT g.number ") + listed_from + QStringLiteral(" AND ")
+                                               + conn.sql().plain_like_sql(QStringLiteral("g.number"))
+                                               + QStringLiteral(" ORDER BY g.number LIMIT 1"),
+                                           {company, QStringLiteral("%") + escaped_like(text) + u'%'});
+        if (first.isValid() && !first.isNull())
+            from = first.toString();
+    }
+    QVariantList params{company};
+    QString sql = listed_columns + listed_from;
+    if (!from.isNull()) {
+        sql += QStringLiteral(" AND g.number >= ?");
+        params << from;
+    }
+    sql += QStringLiteral(" ORDER BY g.number LIMIT %1").arg(std::max(1, limit));
+    std::vector<store::collection_member> out;
+    for (const QVariantList& r : conn.rows(sql, params))
+        out.push_back(listed_row(r));
+    return out;
+}
+
+std::optional<store::collection_member> listed_contract(connection& conn, short company, const QString& number)
+{
+    const auto rows = conn.rows(listed_columns + listed_from + QStringLiteral(" AND g.number = ? ORDER BY g.serial LIMIT 1"),
+                                {company, number.trimmed()});
+    if (rows.empty())
+        return std::nullopt;
+    return listed_row(rows.front());
+}
+
+QString contract_party_name(connection& conn, short company, const QString& number)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT p.family, p.name, p.laghab FROM gharar_sanad g INNER JOIN "
+                                               "file_person p ON p.company = g.company AND p.serial = g.person "
+                                               "WHERE g.company = ? AND g.number = ? ORDER BY g.serial LIMIT 1"),
+                                {company, number.trimmed()});
+    return rows.empty() ? QString() : party_of(rows.front(), 0);
+}
+
+kit::collection_screen_decl contract_collection_screen()
+{
+    kit::collection_screen_decl d;
+    d.screen = kit::collection_screen_declaration(contract_collection_texts::form, contract_collection_texts::caption,
+                                                  contract_rights::update);
+    d.screen.delete_right_key = contract_rights::remove;
+    d.store = contract_collection_decl();
+    d.code_heading = QStringLiteral("شماره قراداد");
+    d.name_heading = QStringLiteral("طرف قرارداد");
+    d.follow_typed = kit::collection_screen_decl::typed_match::contains;
+    d.members = [](connection&, login_state&) { return std::vector<store::collection_member>{}; };
+    d.listed_near = [](connection& conn, login_state& state, const QString& typed) {
+        return listed_contracts_near(conn, state.current_company, typed);
+    };
+    d.listed_member = [](connection& conn, login_state& state, const QString& code) {
+        return listed_contract(conn, state.current_company, code);
+    };
+    d.name_of = [](connection& conn, login_state& state, const QString& code) {
+        return contract_party_name(conn, state.current_company, code);
+    };
+    return d;
+}
+
+} // namespace kavon::contracts

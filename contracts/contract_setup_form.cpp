@@ -1,0 +1,108 @@
+#include "contracts/contract_setup_form.h"
+
+#include <QComboBox>
+
+#include "contracts/contract_carry.h"
+#include "contracts/contract_register.h"
+#include "database/db_error.h"
+#include "kit/finalise/period_finalise.h"
+#include "services/login_state.h"
+#include "services/ui/busy.h"
+#include "services/ui/messages.h"
+
+namespace kavon::contracts {
+
+namespace {
+
+// The right, read where the action runs.
+bool allowed(kit::settings_page& page)
+{
+    if (kit::store_login(page.state()).allowed(contract_setup_rights::setup))
+        return true;
+    show_message(kit::finalise_texts::no_right);
+    return false;
+}
+
+} // namespace
+
+kit::settings_page_decl contract_setup_page()
+{
+    kit::settings_page_decl d;
+    d.form_name = QStringLiteral("gharar_setup");
+    d.caption = QStringLiteral("تنظيمات قراردادها");
+    kit::field_decl situation = kit::text_choice_field(QStringLiteral("msituation"), QStringLiteral("وضعيت قراردادها"),
+                                                       QStringLiteral("situation"), contract_situations());
+    situation.shown_only();
+    situation.group = QStringLiteral("carry");
+    d.fields = {kit::check_field("CONTROL_DATE", QStringLiteral("كنترل ترتيب تاريخ"), "control_date"), situation};
+    d.row = contract_setup_page_row();
+    d.right = contract_setup_rights::setup;
+    d.ok_caption = QStringLiteral("تاييد");
+    d.ok_button = QStringLiteral("Command1");
+    d.cancel_button = QStringLiteral("Command2");
+    kit::page_action carry;
+    carry.button = QStringLiteral("SSCommand1");
+    carry.caption = QStringLiteral("انتقال اطلاعات قراردادها به سال بعد");
+    carry.group = QStringLiteral("carry");
+    carry.run = [](kit::settings_page& page) { run_carry_over(page); };
+    kit::page_action wipe;
+    wipe.button = QStringLiteral("SSCommand2");
+    wipe.caption = QStringLiteral(" قبل از انتقال - کليه اطلاعات قراردادها در سال بعد حذف گردد");
+    wipe.group = QStringLiteral("carry");
+    wipe.run = [](kit::settings_page& page) { run_wipe(page); };
+    d.actions = {carry, wipe};
+    return d;
+}
+
+bool run_carry_over(kit::settings_page& page)
+{
+    if (!allowed(page))
+        return false;
+    auto* box = page.box_as<QComboBox>(QStringLiteral("msituation"));
+    const QString situation = box ? box->currentText().trimmed() : QString();
+    if (situation.isEmpty()) {
+        show_notice_text(contract_carry_texts::no_situation);
+        return false;
+    }
+    if (!ask_question(contract_carry_texts::long_question))
+        return false;
+    carry_result r;
+    try {
+        busy_guard busy;
+        r = carry_contracts(kit::store_login(page.state()), situation, next_fiscal_year(page.state().current_fiscal_year));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (r.refused) {
+        show_notice_text(r.notice);
+        return false;
+    }
+    if (r.stopped)
+        show_message(r.notice);
+    if (!r.skipped.isEmpty())
+        show_message(contract_carry_texts::skipped + r.skipped.join(QStringLiteral(" ، ")));
+    if (!r.stopped)
+        show_notice_text(r.notice);
+    return !r.stopped;
+}
+
+bool run_wipe(kit::settings_page& page)
+{
+    if (!allowed(page))
+        return false;
+    if (!ask_question(contract_carry_texts::wipe_question) || !ask_question(contract_carry_texts::wipe_again))
+        return false;
+    QString notice;
+    try {
+        busy_guard busy;
+        notice = wipe_next_year(kit::store_login(page.state()), next_fiscal_year(page.state().current_fiscal_year));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    show_notice_text(notice);
+    return notice == contract_carry_texts::wiped;
+}
+
+} // namespace kavon::contracts

@@ -1,0 +1,316 @@
+// Carrying the contracts of one situation into the next fiscal year, and
+// emptying that year again, on the engine under test: the refusals before
+// anything is copied, the serials the carried contracts take after the
+// next year's own, what follows them (lines, schedule, pages, files, film
+// rows) and what stays, a second run skipping every number, a failure in
+// the middle keeping what was carried whole, the wipe of one company, a
+// save in the next year meanwhile, and the settings saved in place.
+#include <QThread>
+#include <QtTest>
+
+#include "contracts/contract_carry.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/layout_stamp.h"
+#include "database/next_number.h"
+#include "database/schema_builder.h"
+#include "database/store/settings_row.h"
+#include "database/year_store.h"
+#include "tests/contracts/contract_tables.h"
+#include "tests/support/second_station.h"
+#include "tests/support/store_login.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using namespace kavon::contracts;
+
+namespace {
+
+const QString running = QStringLiteral("در حال اجرا");
+const QString ended = QStringLiteral("پايان يافته");
+
+} // namespace
+
+class tst_contract_carry : public QObject {
+    Q_OBJECT
+
+    server_entry server_;
+    QString year_, next_;
+    std::unique_ptr<connection> here_;
+
+    std::unique_ptr<connection> there() { return year_store::open(server_, next_); }
+
+    QStringList rows(connection& conn, const QString& sql)
+    {
+        QStringList out;
+        for (const QVariantList& r : conn.rows(sql)) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << v.toString().trimmed();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    void contract(connection& conn, qint64 serial, const QString& number, const QString& situation, int final = 0,
+                  short company = 1)
+    {
+        conn.exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, date, final, situation, person, money, company) "
+                                 "VALUES (?, ?, '1402/05/01', ?, ?, '11', ?, ?)"),
+                  {serial, number, QString::number(final), situation, serial * 100, company});
+    }
+
+    // Contract `serial` of the current year with two goods lines, a
+    // schedule row, a deduction, a page of each series and one of another
+    // kind, a file, a film row, an episode and a history row.
+    void full_contract(qint64 serial, const QString& situation, int final = 0)
+    {
+        contract(*here_, serial, QStringLiteral("ق-%1").arg(serial), situation, final);
+        for (int k = 1; k <= 2; ++k)
+            here_->exec(QStringLiteral("INSERT INTO gharar_sanad_part (serial, part, quantity, fee, amount, company) "
+                                       "VALUES (?, ?, 1, 5, 5, 1)"),
+                        {serial, QStringLiteral("P%1").arg(k)});
+        here_->exec(QStringLiteral("INSERT INTO gharar_sanad_money (serial, date, money, company) VALUES (?, '1402/06/01', 9, 1)"),
+                    {serial});
+        here_->exec(QStringLiteral("INSERT INTO gharar_sanad_kasr (serial, name, money, company) VALUES (?, 'بيمه', 3, 1)"),
+                    {serial});
+        for (int code : {28, 29, 30, 23})
+            here_->exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, person) VALUES (1, ?, ?, 1, ?)"),
+                        {code, serial, QStringLiteral("p%1").arg(serial)});
+        here_->exec(QStringLiteral("INSERT INTO data_public (company, no_sanad, sanad, radif, attach, path) "
+                                   "VALUES (1, 15, ?, 0, ?, '')"),
+                    {serial, QStringLiteral("f%1").arg(serial)});
+        here_->exec(QStringLiteral("INSERT INTO gharar_sanad_mot (serial, company) VALUES (?, 1)"), {serial});
+        here_->exec(QStringLiteral("INSERT INTO gharar_sanad_film (serial, company, writer) VALUES (?, 1, 'w')"), {serial});
+        here_->exec(QStringLiteral("INSERT INTO gharar_sanad_save (sanad, no_sanad, carbar, amal, datetime, company) "
+                                   "VALUES (?, 28, 'x', 'درج', '1402/05/01', 1)"),
+                    {serial});
+    }
+
+    QStringList tables() const
+    {
+        return test::contract_own_tables + test::contract_film_tables
+             + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"), QStringLiteral("kavon_auto_arja"),
+                           QStringLiteral("Kavon_inbox"), QStringLiteral("tables_status")};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server_ = server_entry::parse(test::test_server_text());
+        year_ = test::private_year(server_, true);
+        next_ = test::private_year(server_, true);
+        here_ = year_store::open(server_, year_);
+        test::create_tables(*here_, tables());
+        // The next year is brought to the layout by the first write; here
+        // at once, so a test may put rows there first, and stamped as a
+        // login there leaves it.
+        auto next = there();
+        upgrade_at_login(*next);
+        write_layout_stamp(*next);
+    }
+
+    void init()
+    {
+        auto next = there();
+        for (const QString& t : tables())
+            for (connection* c : {here_.get(), next.get()})
+                c->exec(QStringLiteral("DELETE FROM %1").arg(t));
+    }
+
+    // Nothing is copied and nothing logged: no situation, no next year, no
+    // contract of the situation.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("missing_year");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no situation") << " " << false << contract_carry_texts::no_situation;
+        QTest::newRow("no next year") << running << true << QString();
+        QTest::newRow("none of the situation") << QStringLiteral("معوق شده") << false
+                                               << QStringLiteral(" قرارداد با وضعيت معوق شده وجود ندارد ");
+    }
+    void refusals()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, missing_year);
+        QFETCH(QString, notice);
+        full_contract(1, running);
+        const QString year = missing_year ? test::private_year(server_, false) : next_;
+        const carry_result r = carry_contracts(test::store_login(*here_), situation, year);
+        QVERIFY(r.refused);
+        QCOMPARE(r.notice, missing_year ? QStringLiteral(" سال مالي ") + year + QStringLiteral(" وجود ندارد ") : notice);
+        auto next = there();
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial FROM gharar_sanad")), QStringList{});
+        QCOMPARE(rows(*here_, QStringLiteral("SELECT amal FROM gharar_carbar_control")), QStringList{});
+    }
+
+    // The next year's own contracts keep their serials; the carried ones
+    // follow in the order of their serials here, final flag and number
+    // kept; lines, schedule, pages of the three series, files and film rows
+    // follow under the new serial; deductions, episodes, history and pages
+    // of other kinds stay; the current year is unchanged; a second run
+    // skips and lists every number.
+    void carries_after_the_next_years_own()
+    {
+        full_contract(1, ended);
+        full_contract(2, running, 1);
+        full_contract(3, ended);
+        full_contract(4, running);
+        full_contract(5, running);
+        auto next = there();
+        contract(*next, 1, QStringLiteral("N-1"), running);
+        contract(*next, 2, QStringLiteral("N-2"), running);
+        contract(*next, 7, QStringLiteral("O-7"), running, 0, 2);
+        const carry_result r = carry_contracts(test::store_login(*here_), running, next_);
+        QVERIFY2(!r.refused && !r.stopped, qPrintable(r.notice + r.failure));
+        QCOMPARE(r.notice, QStringLiteral(" انتقال اطلاعات صورت گرفت "));
+        QCOMPARE(r.carried, 3);
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial, number, final, money, company FROM gharar_sanad ORDER BY company, serial")),
+                 (QStringList{"1|N-1|0|100|1", "2|N-2|0|200|1", "3|ق-2|1|200|1", "4|ق-4|0|400|1", "5|ق-5|0|500|1",
+                              "7|O-7|0|700|2"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial, part FROM gharar_sanad_part ORDER BY serial, part")),
+                 (QStringList{"3|P1", "3|P2", "4|P1", "4|P2", "5|P1", "5|P2"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial FROM gharar_sanad_money ORDER BY serial")), (QStringList{"3", "4", "5"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT no_sanad, sanad, person FROM pictures WHERE sanad = 3 ORDER BY no_sanad")),
+                 (QStringList{"28|3|p2", "29|3|p2", "30|3|p2"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT sanad, attach FROM data_public ORDER BY sanad")),
+                 (QStringList{"3|f2", "4|f4", "5|f5"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial FROM gharar_sanad_mot ORDER BY serial")), (QStringList{"3", "4", "5"}));
+        for (const char* stays : {"gharar_sanad_kasr", "gharar_sanad_film", "gharar_sanad_save"})
+            QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM %1").arg(QLatin1String(stays))), QStringList{});
+        QCOMPARE(rows(*next, QStringLiteral("SELECT sanad FROM pictures WHERE no_sanad = 23")), QStringList{});
+        QCOMPARE(rows(*here_, QStringLiteral("SELECT serial FROM gharar_sanad ORDER BY serial")),
+                 (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(rows(*here_, QStringLiteral("SELECT amal, attach FROM gharar_carbar_control")),
+                 QStringList{"انتقال|اطلاعات قراردادها به سال بعد"});
+
+        const carry_result again = carry_contracts(test::store_login(*here_), running, next_);
+        QCOMPARE(again.carried, 0);
+        QCOMPARE(again.skipped, (QStringList{"ق-2", "ق-4", "ق-5"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM gharar_sanad WHERE company = 1")), QStringList{"5"});
+    }
+
+    // A failure in contract 3 of 5 keeps 1 and 2 whole, nothing of 3, and
+    // names the last contract carried; the run stops there.
+    void a_failure_keeps_what_was_carried()
+    {
+        for (int i = 1; i <= 5; ++i)
+            full_contract(i, running);
+        const carry_result r = carry_contracts(test::store_login(*here_), running, next_, [](const QString& number) {
+            if (number.trimmed() == QStringLiteral("ق-3"))
+                throw db_error(-1, QStringLiteral("test"), QStringLiteral("the disk is full"));
+        });
+        QVERIFY(r.stopped);
+        QCOMPARE(r.carried, 2);
+        QCOMPARE(r.notice, QStringLiteral(" انتقال اطلاعات متوقف گرديد \r\r آخرين قرارداد منتقل شده شماره ق-2"));
+        auto next = there();
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial, number FROM gharar_sanad ORDER BY serial")),
+                 (QStringList{"1|ق-1", "2|ق-2"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT serial FROM gharar_sanad_part ORDER BY serial")),
+                 (QStringList{"1", "1", "2", "2"}));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT COUNT(*) FROM pictures")), QStringList{"6"});
+    }
+
+    // A contract saved, deleted or finalised here meanwhile at another
+    // station (its write holding the contract lock): the carry-over waits
+    // and carries what the write left: the new contract too, the deleted
+    // one not (the later one, moved down, with its own rows), the
+    // finalised one final.
+    void beside_a_write_here_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("carried");
+        QTest::newRow("saved") << "save" << QStringList{"1|ق-1|0|P1", "1|ق-1|0|P2", "2|ق-2|0|P1", "2|ق-2|0|P2", "3|ق-3|0|"};
+        QTest::newRow("deleted") << "delete" << QStringList{"1|ق-2|0|P1", "1|ق-2|0|P2"};
+        QTest::newRow("finalised") << "finalise" << QStringList{"1|ق-1|1|P1", "1|ق-1|1|P2", "2|ق-2|1|P1", "2|ق-2|1|P2"};
+    }
+    void beside_a_write_here()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, carried);
+        full_contract(1, running);
+        full_contract(2, running);
+        QString failure;
+        carry_result theirs;
+        {
+            transaction tx(*here_);
+            lock_number_scope(*here_, QStringLiteral("gharar_sanad"), QStringLiteral("serial"),
+                              {{QStringLiteral("company"), 1}});
+            if (meanwhile == QLatin1String("save")) {
+                contract(*here_, 3, QStringLiteral("ق-3"), running);
+            } else if (meanwhile == QLatin1String("delete")) {
+                for (const char* t : {"gharar_sanad", "gharar_sanad_part", "gharar_sanad_money"})
+                    here_->exec(QStringLiteral("DELETE FROM %1 WHERE serial = 1").arg(QLatin1String(t)));
+                for (const char* t : {"gharar_sanad", "gharar_sanad_part", "gharar_sanad_money"})
+                    here_->exec(QStringLiteral("UPDATE %1 SET serial = 1 WHERE serial = 2").arg(QLatin1String(t)));
+                here_->exec(QStringLiteral("DELETE FROM pictures WHERE sanad = 1"));
+                here_->exec(QStringLiteral("UPDATE pictures SET sanad = 1 WHERE sanad = 2"));
+            } else {
+                here_->exec(QStringLiteral("UPDATE gharar_sanad SET final = '1'"));
+            }
+            QThread* other = test::start_second_station(here_->params(), failure, [&](connection& conn2) {
+                theirs = carry_contracts(test::store_login(conn2), running, next_);
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(!theirs.stopped && !theirs.refused, qPrintable(theirs.failure));
+        auto next = there();
+        QCOMPARE(rows(*next, QStringLiteral("SELECT g.serial, g.number, g.final, p.part FROM gharar_sanad g LEFT JOIN "
+                                            "gharar_sanad_part p ON p.company = g.company AND p.serial = g.serial "
+                                            "ORDER BY g.serial, p.part")),
+                 carried);
+    }
+
+    // The wipe empties the next year of the company's contracts and every
+    // row hanging on them; another company's stay; a missing year says so.
+    void wipe_leaves_another_company()
+    {
+        full_contract(1, running);
+        QVERIFY(!carry_contracts(test::store_login(*here_), running, next_).stopped);
+        auto next = there();
+        contract(*next, 1, QStringLiteral("O-1"), running, 0, 2);
+        next->exec(QStringLiteral("INSERT INTO gharar_sanad_part (serial, part, quantity, fee, amount, company) VALUES (1, 'x', 1, 1, 1, 2)"));
+        next->exec(QStringLiteral("INSERT INTO gharar_sanad_kasr (serial, name, money, company) VALUES (1, 'k', 1, 1)"));
+        next->exec(QStringLiteral("INSERT INTO gharar_sanad_save (sanad, no_sanad, carbar, amal, datetime, company) "
+                                  "VALUES (1, 28, 'x', 'درج', '1403/01/01', 1)"));
+        QCOMPARE(wipe_next_year(test::store_login(*here_), next_), QStringLiteral(" حذف اطلاعات صورت گرفت "));
+        QCOMPARE(rows(*next, QStringLiteral("SELECT number, company FROM gharar_sanad")), QStringList{"O-1|2"});
+        QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM gharar_sanad_part")), QStringList{"2"});
+        for (const char* gone : {"gharar_sanad_money", "gharar_sanad_kasr", "gharar_sanad_save", "pictures", "data_public",
+                                 "gharar_sanad_mot"})
+            QCOMPARE(rows(*next, QStringLiteral("SELECT company FROM %1").arg(QLatin1String(gone))), QStringList{});
+        const QString missing = test::private_year(server_, false);
+        QCOMPARE(wipe_next_year(test::store_login(*here_), missing),
+                 QStringLiteral(" سال مالي ") + missing + QStringLiteral(" وجود ندارد "));
+    }
+
+    // Saving the settings changes the date-order check in place: the
+    // report start and the columns the page does not own keep their values;
+    // the log row goes into the contracts' log.
+    void settings_saved_in_place()
+    {
+        here_->exec(QStringLiteral("INSERT INTO gharar_setup (company, control_date, date_report, control_factor, moein1) "
+                                   "VALUES (1, 1, 0, 0, 'm1')"));
+        store::settings_row row(contract_setup_page_row(), test::store_login(*here_));
+        store::declared_row values = row.load();
+        values.set(QStringLiteral("control_date"), 0);
+        QVERIFY(row.save(values).ok());
+        QCOMPARE(rows(*here_, QStringLiteral("SELECT control_date, date_report, control_factor, moein1 FROM gharar_setup")),
+                 QStringList{"0|0|0|m1"});
+        QCOMPARE(rows(*here_, QStringLiteral("SELECT amal, attach FROM gharar_carbar_control")),
+                 QStringList{"بروزآوري|تنظيمات سيستم قراردادها"});
+    }
+
+    void next_year_names()
+    {
+        QCOMPARE(next_fiscal_year(QStringLiteral("1402")), QStringLiteral("1403"));
+        QCOMPARE(next_fiscal_year(QStringLiteral("14x2")), QString());
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_contract_carry)
+#include "tst_contract_carry.moc"
