@@ -126,6 +126,26 @@ qint64 lock_wait_milliseconds(qint64 timeout_seconds)
     return std::min<qint64>(timeout_seconds, max_timeout_seconds) * 1000;
 }
 
+void statement_cancel::cancel()
+{
+    cancelled_.store(true);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (stop_)
+        stop_();
+}
+
+void statement_cancel::attach(std::function<void()> stop)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    stop_ = std::move(stop);
+}
+
+void statement_cancel::detach()
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    stop_ = nullptr;
+}
+
 statement::statement(QSqlQuery query, QString sql, connection* owner)
     : query_(std::move(query)), sql_(std::move(sql)), owner_(owner) {}
 
@@ -174,8 +194,27 @@ void connection::throw_lost(const QString& reason) const
                    reason.trimmed().isEmpty() ? QStringLiteral("the connection to the server was lost") : reason.trimmed());
 }
 
+void connection::check_cancel() const
+{
+    if (cancel_ && cancel_->cancelled())
+        throw db_error(statement_cancelled_error, QStringLiteral("connection"), QStringLiteral("the work was cancelled"));
+}
+
+std::shared_ptr<statement_cancel> connection::canceller()
+{
+    if (!cancel_) {
+        cancel_ = std::make_shared<statement_cancel>();
+        if (db_.isOpen() && !lost_)
+            cancel_->attach(dialect_->cancel_hook(db_, cancel_->cancelled_));
+    }
+    return cancel_;
+}
+
 void connection::fail_statement(const QSqlError& error, const QString& sql)
 {
+    // A statement stopped by the cancel fails as cancelled, whatever the
+    // engine called it.
+    check_cancel();
     if (dialect_->connection_lost(db_, error)) {
         lost_ = true;
         throw_lost(error.text());
@@ -187,6 +226,7 @@ void connection::fail_statement(const QSqlError& error, const QString& sql)
 
 void connection::ensure_link()
 {
+    check_cancel();
     if (!lost_)
         return;
     // The cut transaction is over only when its guard has ended; until then
@@ -196,19 +236,28 @@ void connection::ensure_link()
     // The kept statements belong to the lost session: let them go while
     // the old link is still the driver's, so nothing reaches the new one.
     forget_statements();
+    if (cancel_)
+        cancel_->detach();
     db_.close();
     if (!db_.open())
         throw_lost(db_.lastError().text());
     lost_ = false;
+    if (cancel_)
+        cancel_->attach(dialect_->cancel_hook(db_, cancel_->cancelled_));
     start_session();
 }
 
 connection::~connection()
 {
+    // Nothing reaches the link once it is being closed; a connection whose
+    // work was cancelled measures nothing as it goes.
+    const bool cancelled = cancel_ && cancel_->cancelled();
+    if (cancel_)
+        cancel_->detach();
     if (db_.isOpen()) {
         if (depth_ > 0)
             db_.exec(QStringLiteral("ROLLBACK"));
-        else if (!lost_)
+        else if (!lost_ && !cancelled)
             dialect_->closing_statistics(db_);
     }
     kept_.clear();

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QHash>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "database/db_error.h"
@@ -51,6 +54,29 @@ private:
 // A statement a connection keeps prepared (connection.cpp).
 struct kept_statement;
 
+// Stops the work of a connection from another thread: the statement it runs
+// now fails on the server, and so does every statement it starts after
+// (with statement_cancelled_error), so a cancel that comes just before a
+// statement starts stops it too. A connection is cancelled for good: it
+// suits a connection of one job (a count in the background), closed once
+// the job has ended. Kept apart from the connection so that the thread
+// that cancels may hold it while the connection's own thread works; once
+// the connection has closed, cancel() does nothing.
+class statement_cancel {
+public:
+    void cancel();
+    bool cancelled() const { return cancelled_.load(); }
+
+private:
+    friend class connection;
+    // The engine's stop, while the connection's link is open.
+    void attach(std::function<void()> stop);
+    void detach();
+    std::mutex mutex_;
+    std::function<void()> stop_;
+    std::atomic<bool> cancelled_{false};
+};
+
 // One open database connection and the engine's dialect. All SQL goes
 // through exec()/prepare(); every user value is a bound parameter.
 class connection {
@@ -95,6 +121,10 @@ public:
     // How many statements the connection keeps prepared now.
     int kept_count() const { return int(kept_.size()); }
 
+    // This connection's cancel (made on the first call, on the connection's
+    // own thread; the cancel may then be used from any thread).
+    std::shared_ptr<statement_cancel> canceller();
+
     // Transaction depth handled by `transaction`; depth > 0 means a caller's
     // transaction is open and nested guards join it.
     int transaction_depth() const { return depth_; }
@@ -129,6 +159,9 @@ private:
     // for its end (PostgreSQL refuses to free one in a failed transaction).
     std::vector<std::shared_ptr<kept_statement>> retired_;
     void let_go(std::shared_ptr<kept_statement> kept);
+    // Throws when the connection was cancelled.
+    void check_cancel() const;
+    std::shared_ptr<statement_cancel> cancel_;
     quint64 kept_clock_ = 0;
     qint64 prepared_ = 0;
     bool lost_ = false;

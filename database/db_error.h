@@ -29,6 +29,9 @@ constexpr long login_refused_error = -12;
 // The number of a statement the engine ended to break a deadlock between
 // two transactions (the whole transaction was rolled back).
 constexpr long deadlock_error = -6;
+// The number of a statement stopped because its connection was cancelled
+// (statement_cancel): the work was given up on purpose, nothing to report.
+constexpr long statement_cancelled_error = -14;
 
 // Where unexpected errors go once a transaction has been rolled back. The
 // services library installs the user-facing reporter; until then errors are

@@ -176,6 +176,13 @@ public:
     virtual bool connection_lost(const QSqlDatabase& db, const QSqlError& error) const = 0;
     // Whether the engine ended the statement to break a deadlock.
     virtual bool deadlock(const QSqlError&) const { return false; }
+    // The engine's way to stop the statement `db` runs now from another
+    // thread (PostgreSQL: a cancel request to the server; SQLite: an
+    // interrupt of the handle). The stop may be called from any thread
+    // while `db` stays open; empty where the engine gives none. An engine
+    // that can also watch `cancelled` while a statement runs stops the
+    // statements that start after it was set (`cancelled` outlives `db`).
+    virtual std::function<void()> cancel_hook(QSqlDatabase& db, const std::atomic<bool>& cancelled) const = 0;
     // Whether a kept prepared statement failed only because the layout of a
     // table it reads changed since it was prepared (its result would take
     // another shape); prepared again it runs. SQLite prepares such a

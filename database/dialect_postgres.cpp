@@ -431,6 +431,29 @@ public:
         return !link || PQstatus(link) == CONNECTION_BAD;
     }
 
+    std::function<void()> cancel_hook(QSqlDatabase& db, const std::atomic<bool>&) const override
+    {
+        if (!db.isOpen() || !db.driver())
+            return {};
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid()
+            || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+            return {};
+        PGconn* link = *static_cast<PGconn* const*>(handle.constData());
+        if (!link)
+            return {};
+        // libpq's cancel object holds what the request needs (the server's
+        // address and the session's key) apart from the connection, and
+        // sending it is safe from any thread.
+        const std::shared_ptr<PGcancel> request(PQgetCancel(link), PQfreeCancel);
+        if (!request)
+            return {};
+        return [request] {
+            char reason[256];
+            PQcancel(request.get(), reason, int(sizeof reason));
+        };
+    }
+
     bool deadlock(const QSqlError& error) const override
     {
         return error.nativeErrorCode() == QLatin1String("40P01");

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+#include <sqlite3.h>
 
 #include "database/connection.h"
 #include "database/dialect.h"
@@ -447,6 +449,25 @@ public:
 
     QString client_address(connection&) const override { return {}; }
     bool connection_lost(const QSqlDatabase&, const QSqlError&) const override { return false; }
+
+    std::function<void()> cancel_hook(QSqlDatabase& db, const std::atomic<bool>& cancelled) const override
+    {
+        if (!db.isOpen() || !db.driver())
+            return {};
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return {};
+        sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+        if (!raw)
+            return {};
+        // An interrupt stops only what runs at that moment: every running
+        // statement also looks at the flag now and then, so one that
+        // starts just after the cancel stops as well.
+        sqlite3_progress_handler(
+            raw, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(&cancelled));
+        return [raw] { sqlite3_interrupt(raw); };
+    }
 
     // A statement prepared on a connection that has not yet run anything
     // since another connection changed a table is planned against the

@@ -245,7 +245,7 @@ void install_grid_tools(main_toolbar& toolbar, QMdiArea* area, login_state& stat
         if (area && area->isAncestorOf(grid) && (!screen || !screen->isAncestorOf(grid)))
             return;
         bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
-        bar->set_rec_count(QString::number(count));
+        bar->set_rec_count(count >= 0 ? QString::number(count) : QString());
     };
     QObject::connect(&kit::grid_positions::instance(), &kit::grid_positions::changed, &toolbar,
                      [report](kit::data_grid* grid, int row, int count) { report(grid, row, count); });
@@ -272,13 +272,15 @@ void install_grid_tools(main_toolbar& toolbar, QMdiArea* area, login_state& stat
         }
         int count = shown->row_count();
         try {
-            count = shown->held_row_count();
+            // As the grid reports it: a long list still being counted in
+            // the background shows its rows read so far.
+            count = shown->position_count();
         } catch (const db_error&) {
             // The rows at hand stand as the count; the grid reports the error itself.
         }
         const int row = shown->current_row();
         bar->set_rec_no(row >= 0 ? QString::number(row + 1) : QString());
-        bar->set_rec_count(QString::number(count));
+        bar->set_rec_count(count >= 0 ? QString::number(count) : QString());
     });
 }
 

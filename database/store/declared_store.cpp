@@ -30,6 +30,14 @@ declared_row::declared_row(std::initializer_list<std::pair<QString, QVariant>> v
         set(column, value);
 }
 
+declared_row::declared_row(QStringList columns, QVariantList values)
+    : columns_(std::move(columns)), values_(std::move(values))
+{
+    while (values_.size() < columns_.size())
+        values_ << QVariant();
+    values_.resize(columns_.size());
+}
+
 int declared_row::index(const QString& column) const
 {
     // Names are nearly always spelled as declared: an exact match first.
@@ -117,6 +125,7 @@ declared_store& declared_store::set_columns(const QStringList& columns)
     QStringList names = columns;
     declare(names);
     view_.columns = names;
+    load_.reset();
     return *this;
 }
 
@@ -206,17 +215,42 @@ QVariantList declared_store::key_values(const declared_row& row) const
 std::optional<declared_row> declared_store::load(const QVariant& key)
 {
     const QVariantList keys = key_values(key);
-    declared_query q = query();
-    for (int i = 0; i < keys.size(); ++i)
-        q.equal(view_.key_columns.at(i), keys.at(i));
-    const routines::record_set rows = q.limit(1).rows();
-    if (rows.empty())
+    bool all_values = true;
+    for (const QVariant& k : keys)
+        all_values = all_values && !is_null(k);
+    QVariantList params;
+    if (all_values && load_) {
+        params = load_->scope_params;
+        declared_query binder(conn_, table_->name);
+        for (int i = 0; i < keys.size(); ++i)
+            params << binder.bound(*table_->column(view_.key_columns.at(i)), keys.at(i));
+    } else {
+        declared_query q = query();
+        for (int i = 0; i < keys.size(); ++i)
+            q.equal(view_.key_columns.at(i), keys.at(i));
+        q.limit(1);
+        params = q.params();
+        load_statement made{q.sql(), params.mid(0, params.size() - keys.size()), q.columns()};
+        if (!all_values) {
+            // A NULL key is spelled in the statement: made for this load.
+            QSqlQuery found = conn_.exec(made.sql, params);
+            if (!found.next())
+                return std::nullopt;
+            QVariantList values;
+            for (int i = 0; i < made.columns.size(); ++i)
+                values << found.value(i);
+            return declared_row(made.columns, std::move(values));
+        }
+        load_ = std::move(made);
+    }
+    QSqlQuery found = conn_.exec(load_->sql, params);
+    if (!found.next())
         return std::nullopt;
-    declared_row row;
-    const QVariantList& values = rows.rows().front();
-    for (int i = 0; i < rows.columns().size(); ++i)
-        row.set(rows.columns().at(i), values.at(i));
-    return row;
+    QVariantList values;
+    values.reserve(load_->columns.size());
+    for (int i = 0; i < load_->columns.size(); ++i)
+        values << found.value(i);
+    return declared_row(load_->columns, std::move(values));
 }
 
 QVariant declared_store::written(const QString& column, const QVariant& value) const

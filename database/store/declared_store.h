@@ -26,6 +26,9 @@ class declared_row {
 public:
     declared_row() = default;
     declared_row(std::initializer_list<std::pair<QString, QVariant>> values);
+    // The row of `columns` (names distinct) holding `values` in their order
+    // (a value missing reads NULL).
+    declared_row(QStringList columns, QVariantList values);
 
     // The value of a column; an invalid QVariant when the row has none.
     QVariant value(const QString& column) const;
@@ -227,6 +230,16 @@ private:
     connection& conn_;
     const table_def* table_;
     table_decl_view view_;
+    // The load statement as the store's query spells it for keys that are
+    // all values, with the scope's bound values: made by the first such
+    // load, so that the next ones bind their keys only (until the read
+    // columns change).
+    struct load_statement {
+        QString sql;
+        QVariantList scope_params;
+        QStringList columns;
+    };
+    std::optional<load_statement> load_;
 };
 
 template <typename Work, typename Plainly>

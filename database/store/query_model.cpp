@@ -7,7 +7,9 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 #include "database/connection.h"
@@ -89,7 +91,41 @@ query_model::query_model(const declared_query& query, QObject* parent)
     endResetModel();
 }
 
-query_model::~query_model() = default;
+// A count taken in the background: what cancels it once its connection
+// is open, and whether it was cancelled before that.
+struct query_model::background_count {
+    std::mutex mutex;
+    std::shared_ptr<statement_cancel> cancel;
+    bool cancelled = false;
+};
+
+namespace {
+std::atomic<int> g_counts_under_way{0};
+}
+
+int query_model::counts_under_way()
+{
+    return g_counts_under_way.load();
+}
+
+void query_model::cancel_count()
+{
+    if (!count_)
+        return;
+    {
+        const std::lock_guard<std::mutex> hold(count_->mutex);
+        count_->cancelled = true;
+        if (count_->cancel)
+            count_->cancel->cancel();
+    }
+    count_.reset();
+    counting_ = -1;
+}
+
+query_model::~query_model()
+{
+    cancel_count();
+}
 
 query_model::column_store::kind query_model::column_store::kind_of(const column_type& t)
 {
@@ -131,6 +167,8 @@ void query_model::reset_storage()
     rows_ = keyed_ ? key_count_ : 0;
     at_end_ = keyed_ && keys_done_;
     total_ = -1;
+    // A count of the rows before is of no use any more.
+    cancel_count();
     ++generation_;
     pages_.clear();
 }
@@ -437,7 +475,7 @@ qint64 query_model::total_rows() const
 
 bool query_model::count_in_background(std::function<void()> done)
 {
-    if (total_known())
+    if (total_known() || total_unavailable())
         return false;
     if (counting_ == generation_)
         return true;
@@ -450,26 +488,57 @@ bool query_model::count_in_background(std::function<void()> done)
     if (statement.sql.isEmpty())
         return false;
     counting_ = generation_;
+    count_ = std::make_shared<background_count>();
     const connection_params where = query_.conn().params();
     const int generation = generation_;
     QPointer<query_model> self(this);
-    QThreadPool::globalInstance()->start([where, statement, generation, self, done = std::move(done)] {
+    ++g_counts_under_way;
+    QThreadPool::globalInstance()->start([where, statement, generation, self, job = count_, done = std::move(done)] {
         std::optional<qint64> counted;
+        std::optional<db_error> failed;
         try {
             const std::unique_ptr<connection> own = connection::open(where);
+            {
+                const std::lock_guard<std::mutex> hold(job->mutex);
+                if (job->cancelled) {
+                    --g_counts_under_way;
+                    return;
+                }
+                job->cancel = own->canceller();
+            }
             counted = own->scalar(statement.sql, statement.params).toLongLong();
-        } catch (const std::exception&) {
-            // Counted again on the list's own connection, where a failure
-            // is reported.
+        } catch (const db_error& e) {
+            failed = e;
+        } catch (const std::exception& e) {
+            failed = db_error(-1, QStringLiteral("count"), QString::fromLocal8Bit(e.what()));
+        }
+        // The connection is closed by now; a cancelled count is over.
+        bool cancelled = false;
+        {
+            const std::lock_guard<std::mutex> hold(job->mutex);
+            cancelled = job->cancelled;
+            job->cancel.reset();
+        }
+        --g_counts_under_way;
+        if (cancelled)
+            return;
+        if (failed) {
+            qWarning("the row count failed: %s", qPrintable(failed->description()));
+            failed = db_error(failed->number(), failed->source(), QString());
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, generation, counted, done] {
+            [self, generation, counted, failed, done] {
                 if (!self || self->generation_ != generation)
                     return;
                 self->counting_ = -1;
+                self->count_.reset();
                 if (counted && !self->total_known())
                     self->total_ = *counted;
+                if (failed) {
+                    self->count_failed_ = generation;
+                    emit self->count_failed(*failed);
+                }
                 if (done)
                     done();
             },

@@ -120,11 +120,19 @@ public:
     // was taken since the last reload, or every row is read).
     bool total_known() const { return at_end_ || total_ >= 0; }
     // Counts the rows on a connection of its own while this thread goes
-    // on, and calls `done` here when the count is known (or could not be
-    // taken: total_rows() then asks again here). False, nothing started,
-    // when the count is known already or cannot be taken apart; a count
-    // already under way for the same rows is not started again.
+    // on, and calls `done` here when the count is known, or when it could
+    // not be taken: count_failed is emitted first and total_unavailable()
+    // holds until the next reload (total_rows() would ask again here).
+    // False, nothing started, when the count is known already or cannot be
+    // taken apart; a count already under way for the same rows is not
+    // started again. A reload, or the model's end (its window closed),
+    // cancels the count on the server and closes its connection; a
+    // cancelled count calls nothing.
     bool count_in_background(std::function<void()> done);
+    // The background count of the rows listed now failed.
+    bool total_unavailable() const { return count_failed_ == generation_; }
+    // Background counts whose thread has not ended yet, of every model.
+    static int counts_under_way();
     // True once the last page has been read.
     bool fully_fetched() const { return at_end_; }
     // Reads every remaining page.
@@ -141,6 +149,9 @@ signals:
     // More keys of a streamed list could not be read: the list ends at the
     // rows read.
     void read_failed(const kavon::db_error& error);
+    // The background count failed; `error` carries the failure's number
+    // and statement, not the engine's words (those go to the debug log).
+    void count_failed(const kavon::db_error& error);
 
 private:
     struct column_store;
@@ -181,6 +192,11 @@ private:
     mutable qint64 total_ = -1;
     int generation_ = 0;     // moves on with every reload: a count of older rows is dropped
     int counting_ = -1;      // the generation being counted in the background
+    int count_failed_ = -1;  // the generation whose background count failed
+    // The count under way (what cancels it), until it ends or is cancelled.
+    struct background_count;
+    std::shared_ptr<background_count> count_;
+    void cancel_count();
 };
 
 } // namespace kavon::store

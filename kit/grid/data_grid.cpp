@@ -80,10 +80,18 @@ data_grid::data_grid(const QString& name, QWidget* parent) : QTableView(parent),
 
 void data_grid::set_source(QAbstractItemModel* model)
 {
-    if (auto* before = qobject_cast<store::query_model*>(proxy_->sourceModel()))
+    if (auto* before = qobject_cast<store::query_model*>(proxy_->sourceModel())) {
         disconnect(before, &store::query_model::read_failed, this, nullptr);
-    if (auto* paged = qobject_cast<store::query_model*>(model))
+        disconnect(before, &store::query_model::count_failed, this, nullptr);
+    }
+    if (auto* paged = qobject_cast<store::query_model*>(model)) {
         connect(paged, &store::query_model::read_failed, this, [](const db_error& e) { report_db_error(e); });
+        // The rows read stay on the screen; the row count box stays empty.
+        connect(paged, &store::query_model::count_failed, this, [this](const db_error& e) {
+            report_db_error(e);
+            report_position();
+        });
+    }
     proxy_->setSourceModel(model);
     restore_once();
     report_position();
@@ -118,6 +126,8 @@ int data_grid::held_row_count() const
     const auto* paged = qobject_cast<const store::query_model*>(proxy_->sourceModel());
     if (!paged || paged->fully_fetched() || proxy_->has_row_filter())
         return row_count();
+    if (paged->total_unavailable())
+        return -1;
     return int(std::min<qint64>(paged->total_rows(), std::numeric_limits<int>::max()));
 }
 
@@ -235,16 +245,23 @@ void data_grid::showEvent(QShowEvent* event)
 int data_grid::count_at_hand()
 {
     const auto* paged = qobject_cast<const store::query_model*>(proxy_->sourceModel());
-    if (!paged || paged->fully_fetched() || proxy_->has_row_filter() || paged->total_known() || !isVisible())
+    if (!paged || paged->fully_fetched() || proxy_->has_row_filter() || paged->total_known()
+        || paged->total_unavailable())
         return held_row_count();
-    // Counting a long query can take seconds: the first page goes on the
-    // screen first.
+    // Counting a long query can take seconds: it is never counted here.
+    // A grid on the screen shows its first page first; a hidden one (a
+    // screen still being built, a tab behind another) has it counted at
+    // once.
     if (!count_waits_) {
         count_waits_ = true;
-        viewport()->update();
-        // A grid that gets no paint (covered by another window) still
-        // counts.
-        QTimer::singleShot(250, this, [this] { count_after_paint(); });
+        if (isVisible()) {
+            viewport()->update();
+            // A grid that gets no paint (covered by another window) still
+            // counts.
+            QTimer::singleShot(250, this, [this] { count_after_paint(); });
+        } else {
+            count_after_paint();
+        }
     }
     return row_count();
 }
@@ -262,10 +279,17 @@ void data_grid::count_after_paint()
         auto* paged = qobject_cast<store::query_model*>(proxy_->sourceModel());
         QPointer<data_grid> self(this);
         if (paged && !proxy_->has_row_filter() && paged->count_in_background([self] {
+                // The count is at hand now, or it failed (reported by
+                // count_failed): nothing is counted here.
                 if (self)
-                    self->count_here();
+                    self->report_position();
             }))
             return;
+        // A count that failed is not taken again here.
+        if (paged && paged->total_unavailable()) {
+            report_position();
+            return;
+        }
         count_here();
     });
 }
@@ -287,6 +311,11 @@ void data_grid::paintEvent(QPaintEvent* event)
     QTableView::paintEvent(event);
     if (count_waits_)
         count_after_paint();
+}
+
+int data_grid::position_count()
+{
+    return count_at_hand();
 }
 
 void data_grid::report_position()

@@ -31,8 +31,13 @@ public:
     int row_count() const;
     // The number of rows the grid holds, as its position reports it: a
     // source that reads its rows a page at a time counts the rows not read
-    // yet too, as long as no filter leaves some of them out.
+    // yet too, as long as no filter leaves some of them out; -1 once the
+    // source's count failed (until it is read again).
     int held_row_count() const;
+    // The row count the grid's position shows now (as position_changed
+    // gives it): a visible grid never counts a paged source here, it has it
+    // counted in the background after its first page is painted.
+    int position_count();
 
     // The column the user chose by its header: the lowest column that is
     // selected as a whole; in a grid without rows the column whose header
@@ -72,7 +77,8 @@ public:
 signals:
     // `row` counts from 0 (-1 without a current row); `count` is
     // held_row_count(); while a visible grid's paged source is still
-    // being counted, the rows read so far (see report_position).
+    // being counted, the rows read so far (see report_position); -1 when
+    // its count could not be taken (the row count box stays empty).
     void position_changed(int row, int count);
 
 protected:
@@ -83,9 +89,10 @@ protected:
 
 private:
     // Reports the current row and the row count when either changed. A
-    // visible grid over a paged source whose rows are not counted yet
-    // reports the rows read so far and counts the rest once its first page
-    // is painted, so a long list shows at once and the count follows.
+    // grid over a paged source whose rows are not counted yet reports the
+    // rows read so far and has the rest counted in the background, a
+    // visible grid once its first page is painted, so a long list shows at
+    // once and the count follows.
     void report_position();
     // The count report_position gives without waiting for the database.
     int count_at_hand();

@@ -176,6 +176,11 @@ public:
     {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
+        // Wide enough for a usual name, as the record screens' lists: a box
+        // sized by its longest row measures every row of a long register
+        // as its screen opens.
+        setMinimumContentsLength(20);
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         if (headings.size() == 2) {
             // The code beside the name; the box shows the name.
             table_ = new QStandardItemModel(0, 2, this);
@@ -197,18 +202,37 @@ public:
             chosen_code = itemData(at).toString();
             chosen_name = itemText(at);
         });
-        read_rows();
+        // Read once the screen is up: a long register's rows are not read
+        // and listed while the screen is being made. A timer of its own
+        // lets what waits for the event loop (painting the screen) go
+        // first.
+        auto* later = new QTimer(this);
+        later->setSingleShot(true);
+        connect(later, &QTimer::timeout, this, [this, later] {
+            later->deleteLater();
+            if (read_once_)
+                return;
+            try {
+                read_rows();
+            } catch (const db_error& e) {
+                report_db_error(e);
+            }
+        });
+        later->start(0);
     }
 
     void read_rows()
     {
         if (read_)
             rows_ = read_(currentText().trimmed());
+        read_once_ = true;
         fill(rows_);
     }
     // The rows whose name holds `text`, every character as typed.
     void narrow(const QString& text)
     {
+        if (!read_once_)
+            read_rows();
         const QString t = text.trimmed();
         if (t.isEmpty()) {
             narrowed_ = false;
@@ -283,6 +307,7 @@ private:
     QStandardItemModel* table_ = nullptr;
     bool narrowed_ = false;
     bool filling_ = false;
+    bool read_once_ = false;
 };
 
 } // namespace

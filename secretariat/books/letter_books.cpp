@@ -266,7 +266,10 @@ const kit::book_decl& letter_book(letter_kind kind)
 
 struct letter_book_source::lists {
     masterdata::base_lists base;
+    // The business correspondents, read by the first party box that asks
+    // (once the book is on the screen, not while it is made).
     std::unique_ptr<outside_party_list> outside;
+    bool has_outside = false;
     QStringList own_persons;
 };
 
@@ -285,8 +288,7 @@ letter_book_source::letter_book_source(const store::login& who, letter_kind kind
     for (const QVariantList& r : own.rows())
         if (const QString name = trimmed(r.value(0)); !name.isEmpty())
             lists_->own_persons << name;
-    if (kind_ != letter_kind::internal)
-        lists_->outside = std::make_unique<outside_party_list>(who_.db(), current_login());
+    lists_->has_outside = kind_ != letter_kind::internal;
 }
 
 letter_book_source::~letter_book_source() = default;
@@ -402,12 +404,16 @@ void letter_book_source::bind_filters(std::vector<kit::filter_decl>& filters) co
         } else if (b == QLatin1String("projeh_list1")) {
             f.read_parties = looked_up(lookup_list::projeh);
             f.party_headings = {QStringLiteral("پروژه"), QStringLiteral("نام")};
-        } else if (f.what == fk::party && l->outside) {
+        } else if (f.what == fk::party && l->has_outside) {
             // The business correspondents when the company has any, else
             // every party of the register, each with its serial.
             f.party_headings = {QStringLiteral("سريال"), QStringLiteral("نام")};
-            f.read_parties = [l](const QString& typed) {
-                l->outside->refresh();
+            f.read_parties = [&conn, l](const QString& typed) {
+                // Made with its rows read; afterwards read afresh.
+                if (!l->outside)
+                    l->outside = std::make_unique<outside_party_list>(conn, current_login());
+                else
+                    l->outside->refresh();
                 l->outside->set_filter(typed);
                 std::vector<kit::filter_decl::named_code> out;
                 for (const party_choice& p : l->outside->visible())

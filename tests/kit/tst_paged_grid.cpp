@@ -40,7 +40,7 @@ private slots:
         grid.set_source(&model);
         QCOMPARE(grid.row_count(), 100);
         QVERIFY(!spy.isEmpty());
-        QCOMPARE(spy.last().at(1).toInt(), rows);
+        QTRY_COMPARE(spy.last().at(1).toInt(), rows);
         model.fetchMore();
         QCOMPARE(grid.held_row_count(), rows);
 
@@ -56,15 +56,15 @@ private slots:
 
     // A grid on the screen shows its first page before the count: it
     // reports the rows read, counts once the page is painted, then reports
-    // every row. A hidden grid, or a source already counted, reports the
-    // whole count at once.
+    // every row. A hidden grid counts at once, in the background as well;
+    // a source already counted reports the whole count at once.
     void shown_grid_counts_after_its_first_page_data()
     {
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("counted_before");
         QTest::addColumn<int>("first_report");
         QTest::newRow("shown") << true << false << 100;
-        QTest::newRow("hidden") << false << false << rows;
+        QTest::newRow("hidden") << false << false << 100;
         QTest::newRow("shown, counted before") << true << true << rows;
     }
 
@@ -102,6 +102,45 @@ private slots:
             QCOMPARE(spy.last().at(1).toInt(), 100);
             QTRY_COMPARE(spy.last().at(1).toInt(), rows - 150);
         }
+    }
+
+    // A count that fails is reported as a failed read is, without the
+    // engine's words, and the row count box stays empty; the list is not
+    // counted on the grid's own connection instead.
+    void a_failed_count_leaves_the_count_empty()
+    {
+        static std::vector<db_error> reported;
+        reported.clear();
+        set_error_reporter([](const db_error& e) { reported.push_back(e); });
+        std::vector<QVariant> keys;
+        for (int k = 1; k <= rows; ++k)
+            keys.push_back(k);
+        store::key_stream stream = store::key_stream::of(std::move(keys));
+        int counted_here = 0;
+        stream.count = [&counted_here] {
+            ++counted_here;
+            return qint64(rows);
+        };
+        stream.counted.sql = QStringLiteral("SELECT COUNT(*) FROM person_pos_missing");
+        store::declared_query q(*conn_, QStringLiteral("person_pos"));
+        q.select({QStringLiteral("serial"), QStringLiteral("name")}).order_by(QStringLiteral("serial"));
+        store::query_model model(q);
+        model.set_page_size(100);
+        model.set_key_stream(stream);
+        kit::data_grid grid;
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy spy(&grid, &kit::data_grid::position_changed);
+        grid.set_source(&model);
+        QCOMPARE(spy.last().at(1).toInt(), 100);
+        QTRY_COMPARE(reported.size(), size_t(1));
+        QCOMPARE(spy.last().at(1).toInt(), -1);
+        QVERIFY(reported.front().description().isEmpty());
+        QCOMPARE(grid.position_count(), -1);
+        QCOMPARE(grid.row_count(), 100);
+        QCOMPARE(counted_here, 0);
+        set_error_reporter(nullptr);
     }
 
 private:

@@ -247,6 +247,42 @@ private slots:
         QVERIFY(panel.conditions().empty());
     }
 
+    // A party box's rows are read once the screen it stands on is up, not
+    // while the screen is being made; F9 before that reads them first.
+    void party_rows_are_read_once_the_screen_is_up_data()
+    {
+        QTest::addColumn<bool>("narrowed_at_once");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("narrowed at once") << true;
+    }
+    void party_rows_are_read_once_the_screen_is_up()
+    {
+        QFETCH(bool, narrowed_at_once);
+        int reads = 0;
+        kit::filter_decl party = filter(fk::party, "party_box", "projeh_code");
+        party.read_parties = [&reads](const QString&) {
+            ++reads;
+            return std::vector<kit::filter_decl::named_code>{{QStringLiteral("P1"), QStringLiteral("الف")},
+                                                             {QStringLiteral("P2"), QStringLiteral("البرز")}};
+        };
+        kit::search_panel panel({party});
+        auto* box = panel.box_as<QComboBox>(QStringLiteral("party_box"));
+        QCOMPARE(reads, 0);
+        QCOMPARE(box->count(), 0);
+        if (narrowed_at_once) {
+            panel.narrow_party(QStringLiteral("party_box"), QStringLiteral("البر"));
+            QCOMPARE(reads, 1);
+            QCOMPARE(box->count(), 1);
+            QCOMPARE(box->itemData(0).toString(), QStringLiteral("P2"));
+        } else {
+            QTRY_COMPARE(box->count(), 2);
+            QCOMPARE(reads, 1);
+        }
+        // Read once: the timer finds the rows there.
+        QCoreApplication::processEvents();
+        QCOMPARE(reads, 1);
+    }
+
     // An equal filter over a date box adds nothing for the empty mask and
     // compares the date text; a number range of digits only drops every
     // other key, where a plain number range keeps commas and points.

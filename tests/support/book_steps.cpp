@@ -42,6 +42,12 @@ bool fill(kit::book_screen& screen, const QString& box, const QString& value)
         return true;
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        // A row is picked from the list dropped down, as a user does (a
+        // party list is read once its screen is up, or as it drops down).
+        if (value.startsWith(QLatin1String("code:"))) {
+            combo->showPopup();
+            combo->hidePopup();
+        }
         for (int i = 0; i < combo->count(); ++i)
             if (value.startsWith(QLatin1String("code:")) && combo->itemData(i).toString() == value.mid(5)) {
                 combo->setCurrentIndex(i);
