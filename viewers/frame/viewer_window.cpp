@@ -204,7 +204,7 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
     for (const viewer_flag& f : decl_.flags)
         if (QCheckBox* box = flag_box(f.box)) {
             box->setChecked(document().header.value(f.column).toInt() == 1);
-            box->setEnabled(document().found);
+            box->setEnabled(rules_->flag_open(f));
         }
     if (decl_.show)
         decl_.show(*this);
