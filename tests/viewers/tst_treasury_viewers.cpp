@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
 
 #include "access/user_rights.h"
+#include "tests/support/second_station.h"
 #include "tests/support/dialogue_recorder.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/frame/viewer_window.h"
@@ -80,6 +82,17 @@ class tst_treasury_viewers : public QObject {
     }
 
     static treasury_panel& panel(viewer_window& w) { return *treasury_panel_of(w); }
+    static void activate(viewer_window& w)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &e);
+    }
+    int column_of(const QString& column, int company, int kind, qint64 serial, qint64 radif) const
+    {
+        return g_.count(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ? AND radif = ?")
+                            .arg(column),
+                        {company, kind, serial, radif});
+    }
     static QString box(viewer_window& w, const char* name)
     {
         return panel(w).box(QString::fromLatin1(name))->text();
@@ -184,12 +197,12 @@ private slots:
         if (asked == QLatin1String("none")) {
             QCOMPARE(box(*w, "MDATE"), QStringLiteral("    /  /  "));
             QVERIFY(!panel(*w).box(QStringLiteral("MDATE"))->isEnabled());
-            QVERIFY(!panel(*w).check(QStringLiteral("mcontrol_green"))->isEnabled());
+            QVERIFY(!panel(*w).flag(QStringLiteral("mcontrol_green"))->isEnabled());
         }
         // The settings rows are made with their defaults, once.
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM nagad_setup WHERE company = 1")), 1);
-        QCOMPARE(panel(*w).check(QStringLiteral("mcontrol_red"))->text(), QStringLiteral("تيروان"));
-        QCOMPARE(panel(*w).check(QStringLiteral("mcontrol_green"))->text(), QStringLiteral("مدير مالي"));
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_red"))->text(), QStringLiteral("تيروان"));
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_green"))->text(), QStringLiteral("مدير مالي"));
         const bool cash = kind == cash_receipt_kind || kind == cash_payment_kind;
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM hasab_setup WHERE company = 1")), cash ? 1 : 0);
     }
@@ -221,11 +234,11 @@ private slots:
         test::treasury_rows::document(*g_.conn, 1, kind, 100,
                                       {{QStringLiteral("control_green"), 1}, {QStringLiteral("control_red"), 0}});
         auto w = open(kind, std::nullopt, 100);
-        QCOMPARE(panel(*w).check(QStringLiteral("mcontrol_green"))->isEnabled(), green);
-        QCOMPARE(panel(*w).check(QStringLiteral("mcontrol_red"))->isEnabled(), red);
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_green"))->isEnabled(), green);
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_red"))->isEnabled(), red);
         // Whoever opens it sees the stored flags.
-        QVERIFY(panel(*w).check(QStringLiteral("mcontrol_green"))->isChecked());
-        QVERIFY(!panel(*w).check(QStringLiteral("mcontrol_red"))->isChecked());
+        QVERIFY(panel(*w).flag(QStringLiteral("mcontrol_green"))->isChecked());
+        QVERIFY(!panel(*w).flag(QStringLiteral("mcontrol_red"))->isChecked());
     }
 
     // The answer through the frame: the referral row, the item, one reply
@@ -335,10 +348,141 @@ private slots:
         auto w = open(cheque_paid_kind, std::nullopt, 60);
         QCOMPARE(panel(*w).check(QStringLiteral("mreturn"))->isChecked(), returned);
         QCOMPARE(panel(*w).check(QStringLiteral("mvosol"))->isChecked(), collected);
-        QVERIFY(panel(*w).check(QStringLiteral("mtahvil"))->isChecked());
+        QVERIFY(panel(*w).flag(QStringLiteral("mtahvil"))->isChecked());
         QCOMPARE(box(*w, "mmoney_pay"), QStringLiteral("1,200"));
         QCOMPARE(box(*w, "mnumber_check"), QStringLiteral("88"));
         QCOMPARE(panel(*w).check(QStringLiteral("mreturn"))->text(), treasury_texts::returned);
+    }
+
+    // A click after the first activation writes its one column on every
+    // line of that document alone; loading and a click before activation
+    // write nothing.
+    void corrections_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind}) {
+            QTest::addRow("kind %d green", kind) << kind << "mcontrol_green" << "control_green";
+            QTest::addRow("kind %d red", kind) << kind << "mcontrol_red" << "control_red";
+        }
+        QTest::newRow("paid cheque handed over") << int(cheque_paid_kind) << "mtahvil" << "tahvil";
+    }
+
+    void corrections()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        // Document 60 of two lines, its column 1 on the first; the same
+        // serial of another kind and of another company.
+        for (qint64 radif : {1, 2})
+            test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), radif}, {column, radif == 1 ? 1 : 0}});
+        test::treasury_rows::document(*g_.conn, 1, kind == 1 ? 2 : 1, 60, {{QStringLiteral("radif"), 1}});
+        test::treasury_rows::document(*g_.conn, 2, kind, 60, {{QStringLiteral("radif"), 1}});
+        auto w = open(kind, std::nullopt, 60);
+        QCheckBox* b = panel(*w).flag(box);
+        QVERIFY(b->isChecked());
+        QVERIFY(b->isEnabled());
+        QCOMPARE(column_of(column, 1, kind, 60, 2), 0);   // the load wrote nothing
+        b->click();   // before the activation: put back
+        QVERIFY(b->isChecked());
+        QCOMPARE(column_of(column, 1, kind, 60, 1), 1);
+        activate(*w);
+        b->click();
+        QVERIFY(!b->isChecked());
+        QCOMPARE(column_of(column, 1, kind, 60, 1), 0);
+        b->click();
+        QCOMPARE(column_of(column, 1, kind, 60, 1), 1);
+        QCOMPARE(column_of(column, 1, kind, 60, 2), 1);
+        QCOMPARE(column_of(column, 1, kind == 1 ? 2 : 1, 60, 1), 0);
+        QCOMPARE(column_of(column, 2, kind, 60, 1), 0);
+        QVERIFY(dialogue_.shown.isEmpty());
+
+        // Gone meanwhile: the write changes no row, the box goes back and says so.
+        g_.conn->exec(QStringLiteral("DELETE FROM nagad_sanad WHERE company = 1 AND no_sanad = ? AND serial = 60"), {kind});
+        b->click();
+        QVERIFY(b->isChecked());
+        QCOMPARE(dialogue_.shown, QStringList{viewer_texts::flag_gone});
+    }
+
+    // The flag right taken away after the load: the write is refused and
+    // the box goes back; the hand-over needs no right.
+    void correction_right_revoked()
+    {
+        test::treasury_rows::document(*g_.conn, 1, cheque_paid_kind, 60, {{QStringLiteral("radif"), 1}});
+        auto w = open(cheque_paid_kind, std::nullopt, 60);
+        activate(*w);
+        grant({});
+        QCheckBox* green = panel(*w).flag(QStringLiteral("mcontrol_green"));
+        green->click();
+        QVERIFY(!green->isChecked());
+        QCOMPARE(column_of(QStringLiteral("control_green"), 1, cheque_paid_kind, 60, 1), 0);
+        QCOMPARE(dialogue_.shown, QStringList{viewer_texts::no_right});
+        panel(*w).flag(QStringLiteral("mtahvil"))->click();
+        QCOMPARE(column_of(QStringLiteral("tahvil"), 1, cheque_paid_kind, 60, 1), 1);
+    }
+
+    // The newest document shown for a gone one is not corrected; nor is
+    // the cash payment, whose flags are only shown.
+    void no_correction()
+    {
+        test::treasury_rows::document(*g_.conn, 1, cheque_received_kind, 120, {{QStringLiteral("radif"), 1}});
+        auto w = open(cheque_received_kind, std::nullopt, 110);
+        QCOMPARE(box(*w, "mserial"), QStringLiteral("120"));
+        QCheckBox* green = panel(*w).flag(QStringLiteral("mcontrol_green"));
+        QVERIFY(!green->isEnabled());
+        activate(*w);
+        green->click();
+        QCOMPARE(column_of(QStringLiteral("control_green"), 1, cheque_received_kind, 120, 1), 0);
+
+        test::treasury_rows::document(*g_.conn, 1, cash_payment_kind, 70, {{QStringLiteral("radif"), 1}});
+        auto pay = open(cash_payment_kind, std::nullopt, 70);
+        QVERIFY(!pay->flag_box(QStringLiteral("mcontrol_green")));
+        activate(*pay);
+        panel(*pay).flag(QStringLiteral("mcontrol_green"))->click();
+        QCOMPARE(column_of(QStringLiteral("control_green"), 1, cash_payment_kind, 70, 1), 0);
+    }
+
+    // Two stations answer one item at once: the first stands, the second
+    // is refused and writes nothing.
+    void answer_race_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            QTest::addRow("kind %d", kind) << kind;
+    }
+
+    void answer_race()
+    {
+        QFETCH(int, kind);
+        test::treasury_rows::document(*g_.conn, 1, kind, 125);
+        test::referral_rows::refer(*g_.conn, 1, item_kind(kind), 125, 40, test::sender, test::recipient);
+        const viewer_descriptor d = treasury_viewer(variant_of(kind));
+        viewer_rules mine(d, *g_.conn, test::viewer_actor(), true);
+        mine.open(test::captured(0, 40, 125, item_kind(kind)), 125);
+        QVERIFY(mine.answer_enabled());
+        QString failure;
+        answer_result first, second;
+        {
+            transaction tx(*g_.conn);
+            first = mine.answer(false, true, QStringLiteral("اول"));
+            QThread* other = test::start_second_station(g_.conn->params(), failure, [&](connection& conn2) {
+                viewer_rules theirs(d, conn2, test::viewer_actor(), true);
+                theirs.open(test::captured(0, 40, 125, item_kind(kind)), 125);
+                second = theirs.answer(true, false, QStringLiteral("دوم"));
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(first.written);
+        QVERIFY(!second.written);
+        QCOMPARE(g_.text(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")), QStringLiteral("اول"));
+        QCOMPARE(g_.count(QStringLiteral("SELECT ok FROM kavon_auto_arja WHERE inbox = 40")), 0);
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE no = '0'")), 1);
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'پاسخ'")), 1);
     }
 
     // The amounts as the viewers show them.

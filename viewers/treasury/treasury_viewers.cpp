@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "access/user_rights.h"
 #include "services/data/persian_date.h"
 #include "services/reports/number_format.h"
 #include "viewers/frame/viewer_window.h"
@@ -135,13 +134,15 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
     auto* marks = new QHBoxLayout;
     marks->addWidget(add_check(QStringLiteral("mbatel"), QStringLiteral("باطل شده")));
     if (variant.no_sanad == cheque_paid_kind) {
-        marks->addWidget(add_check(QStringLiteral("mtahvil"), treasury_texts::handed_over));
+        marks->addWidget(window.flag_box(QStringLiteral("mtahvil")));
         marks->addWidget(add_check(QStringLiteral("mhamel"), QStringLiteral("در وجه حامل")));
         marks->addWidget(add_check(QStringLiteral("mvosol"), QStringLiteral("وصول شده")));
         marks->addWidget(add_check(QStringLiteral("mreturn"), treasury_texts::returned));
     }
-    marks->addWidget(add_check(QStringLiteral("mcontrol_green"), QString()));
-    marks->addWidget(add_check(QStringLiteral("mcontrol_red"), QString()));
+    // The check flags: corrected in place by their rights' holders; the
+    // cash payment's only shown.
+    for (const QString& name : {QStringLiteral("mcontrol_green"), QStringLiteral("mcontrol_red")})
+        marks->addWidget(variant.flags_by_right ? window.flag_box(name) : add_check(name, QString()));
     marks->addStretch(1);
     head->addLayout(marks, at / 3 + 1, 0, 1, 6);
     column->addLayout(head);
@@ -184,8 +185,8 @@ void treasury_panel::show_document()
 {
     const viewer_document& doc = window_.document();
     const store::declared_row setup = window_.rules().settings(QStringLiteral("nagad_setup"));
-    QCheckBox* green = check(QStringLiteral("mcontrol_green"));
-    QCheckBox* red = check(QStringLiteral("mcontrol_red"));
+    QCheckBox* green = flag(QStringLiteral("mcontrol_green"));
+    QCheckBox* red = flag(QStringLiteral("mcontrol_red"));
     green->setText(setup.text(QStringLiteral("title_green")).trimmed());
     red->setText(setup.text(QStringLiteral("title_red")).trimmed());
     for (QLineEdit* b : boxes_)
@@ -197,10 +198,11 @@ void treasury_panel::show_document()
         for (const header_box& b : header_of(variant_.no_sanad))
             set(b.name, b.how(h.value(QString::fromLatin1(b.column))));
         check(QStringLiteral("mbatel"))->setChecked(ticked(h, "batel"));
-        green->setChecked(ticked(h, "control_green"));
-        red->setChecked(ticked(h, "control_red"));
+        if (!variant_.flags_by_right) {
+            green->setChecked(ticked(h, "control_green"));
+            red->setChecked(ticked(h, "control_red"));
+        }
         if (variant_.no_sanad == cheque_paid_kind) {
-            check(QStringLiteral("mtahvil"))->setChecked(ticked(h, "tahvil"));
             check(QStringLiteral("mhamel"))->setChecked(ticked(h, "hamel"));
             // A returned cheque is not collected, whatever `vosol` holds.
             const bool returned = h.value(QStringLiteral("situation")).toInt() == 4;
@@ -215,12 +217,6 @@ void treasury_panel::show_document()
         b->setEnabled(doc.found);
     for (QCheckBox* c : checks_)
         c->setEnabled(doc.found);
-    // The flags are open to their right's holders only (not in the cash payment).
-    if (variant_.flags_by_right) {
-        const right_flags& rights = current_rights().flags();
-        green->setEnabled(doc.found && rights.right_nagad_control_green);
-        red->setEnabled(doc.found && rights.right_nagad_control_red);
-    }
 
     if (!cheques_)
         return;
@@ -288,6 +284,12 @@ void treasury_panel::show_history(int row)
     }
 }
 
+QCheckBox* treasury_panel::flag(const QString& name) const
+{
+    QCheckBox* corrected = window_.flag_box(name);
+    return corrected ? corrected : check(name);
+}
+
 treasury_panel* treasury_panel_of(viewer_window& window)
 {
     return window.findChild<treasury_panel*>(QStringLiteral("treasury_panel"));
@@ -351,6 +353,18 @@ viewer_descriptor treasury_viewer(const treasury_variant& v)
                         account_text(conn, company, line.value(QStringLiteral("bank")).toLongLong()));
         return doc;
     };
+    // The check flags and the paid cheque's hand-over, written on every
+    // line of the document.
+    const QVariantList kinds{v.no_sanad};
+    if (v.flags_by_right) {
+        d.flags.push_back({QStringLiteral("mcontrol_green"), QString(), QString(), QStringLiteral("nagad_sanad"),
+                           QStringLiteral("control_green"), kinds, QStringLiteral("right_nagad_control_green")});
+        d.flags.push_back({QStringLiteral("mcontrol_red"), QString(), QString(), QStringLiteral("nagad_sanad"),
+                           QStringLiteral("control_red"), kinds, QStringLiteral("right_nagad_control_red")});
+    }
+    if (v.no_sanad == cheque_paid_kind)
+        d.flags.push_back({QStringLiteral("mtahvil"), treasury_texts::handed_over, QString(), QStringLiteral("nagad_sanad"),
+                           QStringLiteral("tahvil"), kinds});
     d.settings = v.settings;
     d.paged = false;
     d.layout_files = v.layout_files;

@@ -6,6 +6,7 @@
 #include "viewers/frame/viewer_descriptor.h"
 #include "viewers/frame/viewer_panel.h"
 
+class QCheckBox;
 class QTableWidget;
 
 namespace kavon::viewers::treasury {
@@ -61,6 +62,8 @@ public:
     QTableWidget* cheques() const { return cheques_; }
     QTableWidget* history() const { return history_; }
     const treasury_variant& variant() const { return variant_; }
+    // A check box by name: the frame's corrected flag, else the panel's own.
+    QCheckBox* flag(const QString& name) const;
 
     // The cheque grid's columns.
     enum cheque_column {
