@@ -485,6 +485,48 @@ private slots:
         QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'پاسخ'")), 1);
     }
 
+    // A history row's voucher: a number not found says so, then the right
+    // to view documents, 0 opens nothing, a found one opens the voucher
+    // viewer at its tracking number.
+    void history_voucher_data()
+    {
+        QTest::addColumn<qint64>("voucher");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("found") << qint64(44) << true << QString() << true;
+        QTest::newRow("missing") << qint64(45) << true << viewer_texts::link_missing << false;
+        QTest::newRow("missing, no right") << qint64(45) << false << viewer_texts::link_missing << false;
+        QTest::newRow("no right") << qint64(44) << false << viewer_texts::no_view_right << false;
+        QTest::newRow("zero") << qint64(0) << true << QString() << false;
+    }
+
+    void history_voucher()
+    {
+        QFETCH(qint64, voucher);
+        QFETCH(bool, right);
+        QFETCH(QString, message);
+        QFETCH(bool, opens);
+        test::ledger_rows::voucher(*g_.conn, 1, 70, 44);
+        test::treasury_rows::document(*g_.conn, 1, cheque_received_kind, 125,
+                                      {{QStringLiteral("radif"), 1}, {QStringLiteral("check_hasab"), QStringLiteral("C-1")}});
+        test::treasury_rows::state(*g_.conn, 1, 125, 1, QStringLiteral("C-1"), QStringLiteral("وصول شده"),
+                                   {{QStringLiteral("hasab"), voucher}});
+        auto w = std::make_unique<viewer_window>(treasury_viewer(received_cheques()), *g_.conn, test::viewer_actor(),
+                                                 right, std::nullopt, 125);
+        QCOMPARE(panel(*w).history()->rowCount(), 1);
+        QVERIFY(panel(*w).history()->cellWidget(0, 5));
+        const link_result out = w->rules().follow(voucher_link(), panel(*w).history_rows().front());
+        QCOMPARE(out.message, message);
+        QCOMPARE(out.form, opens ? QStringLiteral("hasab_sanad_view") : QString());
+        QCOMPARE(out.key, opens ? qint64(44) : qint64(0));
+        if (!opens) {
+            // The button says the same and opens nothing.
+            QVERIFY(!panel(*w).open_voucher(0));
+            QCOMPARE(dialogue_.shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        }
+    }
+
     // The amounts as the viewers show them.
     void amounts_data()
     {

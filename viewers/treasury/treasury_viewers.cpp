@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -171,7 +172,7 @@ treasury_panel::treasury_panel(viewer_window& window, const treasury_variant& va
         auto* p = new QVBoxLayout(page);
         history_ = read_only_grid(page, QStringLiteral("SSDBGrid2"),
                                   {QStringLiteral("وضعيت "), QStringLiteral("تاريخ واگذاري"), QStringLiteral("حساب"),
-                                   QStringLiteral("صورتحساب بانك"), QStringLiteral("سند")},
+                                   QStringLiteral("صورتحساب بانك"), QStringLiteral("سند"), QString()},
                                   20);
         history_->horizontalHeader()->setStretchLastSection(true);
         p->addWidget(history_);
@@ -266,6 +267,7 @@ void treasury_panel::show_history(int row)
     if (!history_)
         return;
     history_->setRowCount(0);
+    history_rows_.clear();
     const viewer_document& doc = window_.document();
     if (!doc.found || row < 0 || row >= int(doc.lines.size()))
         return;
@@ -281,8 +283,32 @@ void treasury_panel::show_history(int row)
                                    number_or_empty(h.value(QStringLiteral("hasab")))};
         for (int c = 0; c < cells.size(); ++c)
             history_->setItem(r, c, new QTableWidgetItem(cells[c]));
+        auto* open = new QPushButton(QStringLiteral("..."), history_);
+        open->setObjectName(QStringLiteral("sanad_click"));
+        connect(open, &QPushButton::clicked, this, [this, r] { open_voucher(r); });
+        history_->setCellWidget(r, 5, open);
     }
+    history_rows_ = rows;
 }
+
+const viewer_link& voucher_link()
+{
+    // The number must exist, then the right to view documents; 0 opens nothing.
+    static const viewer_link voucher{QStringLiteral("sanad_click"), QString(), QStringLiteral("hasab"),
+                                     {{QStringLiteral("hasab_sanad_view"), QStringLiteral("hasab_sanad"),
+                                       QStringLiteral("paygir"), {}, {}}},
+                                     {}, link_order::exists_then_right};
+    return voucher;
+}
+
+bool treasury_panel::open_voucher(int row)
+{
+    if (row < 0 || row >= int(history_rows_.size()))
+        return false;
+    return window_.follow(voucher_link(), history_rows_[size_t(row)]);
+}
+
+const std::vector<kit::field_row>& treasury_panel::history_rows() const { return history_rows_; }
 
 QCheckBox* treasury_panel::flag(const QString& name) const
 {

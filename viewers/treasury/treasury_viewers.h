@@ -58,6 +58,9 @@ public:
     void show_document();
     // The state history of the cheque of grid row `row`.
     void show_history(int row);
+    // The voucher of the history's row `row`; true when its viewer opened.
+    bool open_voucher(int row);
+    const std::vector<kit::field_row>& history_rows() const;
 
     QTableWidget* cheques() const { return cheques_; }
     QTableWidget* history() const { return history_; }
@@ -76,9 +79,12 @@ private:
     const treasury_variant& variant_;
     QTableWidget* cheques_ = nullptr;
     QTableWidget* history_ = nullptr;
+    std::vector<kit::field_row> history_rows_;
 };
 
 treasury_panel* treasury_panel_of(viewer_window& window);
+// Where a state's voucher button leads: the voucher viewer at the row's `hasab`.
+const viewer_link& voucher_link();
 
 viewer_descriptor treasury_viewer(const treasury_variant& variant);
 
