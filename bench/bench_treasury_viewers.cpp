@@ -30,21 +30,21 @@ using kavon::bench::median_ms;
 
 namespace {
 
-int documents = 1000000;
+int document_count = 1000000;
 constexpr int items = 1000000;
 constexpr int rounds = 7;
 
 void fill(connection& conn)
 {
     // Document i of kind 1 + i % 4 has 1 + i % 5 lines: line r of it is
-    // generated r times over the first `documents` numbers.
+    // generated r times over the first `document_count` numbers.
     for (int r = 1; r <= 5; ++r)
         bench::fill_generated(
             conn, QStringLiteral("nagad_sanad"),
             QStringLiteral("serial, date, no_sanad, company, radif, final, money_res, check_hasab, situation, person"),
             QStringLiteral("i, '1403/02/01', 1 + i % 4, 1, %1, '0', 100000 * %1, 'C' || i || '-%1', 1 + i % 8, 'P' || (i % 1000)")
                 .arg(r),
-            documents * (6 - r) / 5);
+            document_count * (6 - r) / 5);
     bench::fill_generated(conn, QStringLiteral("nagad_sanad_situation"),
                           QStringLiteral("serial, company, radif, check_hasab, situation_name, date, bank, hasab"),
                           QStringLiteral("i, 1, 1, 'C' || i || '-1', 'چک نزد صندوق', '1403/02/01', 1, i % 100"), items);
@@ -65,7 +65,7 @@ void fill(connection& conn)
 qint64 add_document(connection& conn)
 {
     transaction tx(conn);
-    const qint64 serial = documents + 3;   // kind 1 + serial % 4 == 3 among the generated; this one is set apart
+    const qint64 serial = document_count + 3;   // above every generated serial
     for (int r = 1; r <= 5; ++r) {
         test::treasury_rows::document(conn, 1, 3, serial,
                                       {{QStringLiteral("radif"), r}, {QStringLiteral("check_hasab"), QStringLiteral("B-%1").arg(r)},
@@ -85,10 +85,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc > 1)
-        documents = QString::fromLocal8Bit(argv[1]).toInt();
+        document_count = QString::fromLocal8Bit(argv[1]).toInt();
     return bench::run_benchmark([&] {
         const QStringList tables = test::viewer_tables;
-        auto conn = bench::filled_database(tables, fill, "nagad_sanad", documents * 3, "treasury lines");
+        auto conn = bench::filled_database(tables, fill, "nagad_sanad", document_count * 3, "treasury lines");
         const qint64 serial = add_document(*conn);
         conn->sql().refresh_statistics(*conn);
         rights_result rights;
