@@ -210,8 +210,8 @@ void seed_dashboard(connection& conn, short company, int scale)
     test::ledger_rows::voucher(conn, company, 900, 900, {{QStringLiteral("final"), QStringLiteral("1")}});
     test::ledger_rows::line(conn, company, 900, 1, {{QStringLiteral("number5"), QStringLiteral("40001")}, {QStringLiteral("debit"), 700000 * scale}});
     test::ledger_rows::line(conn, company, 900, 2, {{QStringLiteral("number5"), QStringLiteral("40001")}, {QStringLiteral("credit"), 200000}});
-    test::production_rows::part(conn, company, QStringLiteral("P1"), QStringLiteral("ميز اداري"));
-    test::production_rows::card(conn, company, 1, QStringLiteral("P1"));
+    test::production_rows::part(conn, company, QStringLiteral("M1"), QStringLiteral("ميز اداري"));
+    test::production_rows::card(conn, company, 1, QStringLiteral("M1"));
 }
 
 void seed(connection& conn)
