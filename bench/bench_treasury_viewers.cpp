@@ -117,10 +117,13 @@ int main(int argc, char** argv)
         QCoreApplication::sendEvent(&w, &activate);
         QCheckBox* green = w.flag_box(QStringLiteral("mcontrol_green"));
         const double correct = median_ms(rounds * 3, [&](int) { green->click(); });
-        const int ticked = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM nagad_sanad WHERE company = 1 AND no_sanad = 3 "
-                                                       "AND serial = ? AND control_green = ?"),
-                                        {serial, green->isChecked() ? 1 : 0})
-                               .toInt();
+        // An odd number of clicks: the flag ends ticked on every line.
+        const int ticked = green->isChecked()
+            ? conn->scalar(QStringLiteral("SELECT COUNT(*) FROM nagad_sanad WHERE company = 1 AND no_sanad = 3 "
+                                          "AND serial = ? AND control_green = 1"),
+                           {serial})
+                  .toInt()
+            : 0;
         std::size_t states = 0;
         const double history = median_ms(rounds * 3, [&](int round) {
             states = treasury::cheque_history(*conn, 1, serial, QStringLiteral("B-%1").arg(round % 5 + 1)).size();
