@@ -20,6 +20,8 @@ const flag_entry flag_table[] = {
     {"right_amval_sodor_sanad", &right_flags::right_amval_sodor_sanad},
     {"right_amval_updateable", &right_flags::right_amval_updateable},
     {"right_amval_deleteable", &right_flags::right_amval_deleteable},
+    {"right_nagad_control_green", &right_flags::right_nagad_control_green},
+    {"right_nagad_control_red", &right_flags::right_nagad_control_red},
     {"right_kavon_updateable", &right_flags::right_kavon_updateable},
     {"right_kavon_auto_updateable", &right_flags::right_kavon_auto_updateable},
     {"right_kavon_auto_deleteable", &right_flags::right_kavon_auto_deleteable},

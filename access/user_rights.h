@@ -22,6 +22,8 @@ struct right_flags {
     bool right_amval_sodor_sanad = false;
     bool right_amval_updateable = false;
     bool right_amval_deleteable = false;
+    bool right_nagad_control_green = false;
+    bool right_nagad_control_red = false;
     bool right_kavon_updateable = false;
     bool right_kavon_auto_updateable = false;
     bool right_kavon_auto_deleteable = false;

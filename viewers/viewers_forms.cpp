@@ -7,6 +7,7 @@
 #include "viewers/trade/purchase_viewer.h"
 #include "viewers/trade/sale_viewer.h"
 #include "viewers/dashboard/dashboard_window.h"
+#include "viewers/treasury/treasury_viewers.h"
 #include "kit/opener.h"
 #include "kit/session.h"
 #include "services/login_state.h"
@@ -27,6 +28,9 @@ void register_viewer_forms()
     add_viewer(trade::purchase_invoice_viewer());
     add_viewer(trade::purchase_return_viewer());
     add_viewer(trade::purchase_request_viewer());
+    for (const auto* v : {&treasury::received_cheques(), &treasury::paid_cheques(), &treasury::cash_receipts(),
+                          &treasury::cash_payments()})
+        add_viewer(treasury::treasury_viewer(*v));
     // The toolbar's contract button opens it modal and reads the number it hands back.
     form_registry::instance().add(QStringLiteral("hasab_gharar"), [](const form_args&) -> QWidget* {
         login_state& state = current_login();

@@ -116,7 +116,7 @@ private slots:
     void effect_table_is_reachable_by_deny()
     {
         const auto& effects = right_effects();
-        QCOMPARE(int(effects.size()), 111);
+        QCOMPARE(int(effects.size()), 113);
         QSet<QString> upper;
         for (const QString& k : table())
             upper.insert(k.toUpper());
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(items, 77);
         QCOMPARE(menus, 7);
         QCOMPARE(controls, 5);
-        QCOMPARE(flags, 22);
-        QCOMPARE(right_flags::names().size(), 22);
+        QCOMPARE(flags, 24);
+        QCOMPARE(right_flags::names().size(), 24);
     }
 
     void grant_data()
@@ -160,7 +160,7 @@ private slots:
     void deny_reaches_every_target_and_nothing_else()
     {
         const rights_result none = compute_rights(table(), {});
-        QCOMPARE(int(none.targets.size()), 111);
+        QCOMPARE(int(none.targets.size()), 113);
         for (const auto& t : none.targets)
             QVERIFY(!t.on);
         // Renamed targets: the key names another item.
@@ -175,6 +175,29 @@ private slots:
         // Without the table nothing is denied, so only grants appear.
         const rights_result partial = compute_rights({}, {QStringLiteral("menu_amkan")});
         QCOMPARE(int(partial.targets.size()), 1);
+    }
+
+    // The treasury check flags follow their own keys, each alone.
+    void treasury_check_flags_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("green");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("neither") << QStringList{} << false << false;
+        QTest::newRow("green only") << QStringList{QStringLiteral("menu_nagad_control_green")} << true << false;
+        QTest::newRow("both") << QStringList{QStringLiteral("MENU_NAGAD_CONTROL_GREEN"), QStringLiteral("menu_nagad_control_red")}
+                              << true << true;
+        QTest::newRow("another module's green") << QStringList{QStringLiteral("menu_hasab_control_green")} << false << false;
+    }
+
+    void treasury_check_flags()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, green);
+        QFETCH(bool, red);
+        const rights_result r = compute_rights(table(), stored);
+        QCOMPARE(r.flags.right_nagad_control_green, green);
+        QCOMPARE(r.flags.right_nagad_control_red, red);
     }
 };
 

@@ -431,6 +431,23 @@ void company_rows::company(connection& conn, short serial, const QString& name)
     put_row(conn, QStringLiteral("company"), {{QStringLiteral("serial"), serial}, {QStringLiteral("name"), name}});
 }
 
+void treasury_rows::state(connection& conn, short company, qint64 serial, qint64 radif, const QString& cheque,
+                          const QString& name, const row_values& more)
+{
+    put_row(conn, QStringLiteral("nagad_sanad_situation"),
+            merged({{QStringLiteral("serial"), serial},
+                    {QStringLiteral("company"), company},
+                    {QStringLiteral("radif"), radif},
+                    {QStringLiteral("check_hasab"), cheque},
+                    {QStringLiteral("situation_name"), name}},
+                   more));
+}
+
+void treasury_rows::setup(connection& conn, short company, const row_values& more)
+{
+    put_row(conn, QStringLiteral("nagad_setup"), merged({{QStringLiteral("company"), company}}, more));
+}
+
 void referral_rows::refer(connection& conn, short company, int kind, qint64 number, qint64 serial,
                           const QString& sender, const QString& recipient, const QString& subject)
 {

@@ -113,6 +113,7 @@ void machine(connection& conn, short company, qint64 serial, const QString& name
 namespace treasury_rows {
 // A treasury document (`nagad_sanad`) of kind `no_sanad` (1 cash
 // receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment).
+// A line is a row of its own: give each its `radif` in `more`.
 void document(connection& conn, short company, int no_sanad, qint64 serial, const row_values& more = {});
 // A bank account or cash box (`nagad_bank`).
 void bank(connection& conn, short company, qint64 serial, const QString& bank, const row_values& more = {});
@@ -120,6 +121,11 @@ void bank(connection& conn, short company, qint64 serial, const QString& bank, c
 // `no_sanad`: `more` names the invoice settled (forosh, kharid), the
 // amount, number_check, year, no_kharid_forosh, vagozar.
 void settlement(connection& conn, short company, qint64 serial, int no_sanad, const row_values& more = {});
+// A state of cheque `cheque` of document `serial` (`nagad_sanad_situation`).
+void state(connection& conn, short company, qint64 serial, qint64 radif, const QString& cheque, const QString& name,
+           const row_values& more = {});
+// The treasury settings row of `company`.
+void setup(connection& conn, short company, const row_values& more = {});
 } // namespace treasury_rows
 
 namespace party_rows {

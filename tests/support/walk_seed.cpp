@@ -5,7 +5,8 @@
 // and its counterpart issue and a goods request, and one trade document of
 // each of the seven trade viewers (a sales invoice, return, pro-forma and
 // customer request, a purchase invoice, return and request), all referred
-// by "علي" to "مهدي"; two companies of dashboard figures, both users holding
+// by "علي" to "مهدي", and a received and a paid cheque, a cash receipt and
+// a cash payment referred the same way; two companies of dashboard figures, both users holding
 // every right in each.
 //
 //   build/tests/kavon_walk_seed --home DIR [--server local|host:port] [--year 1405]
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <tuple>
 
 #include "access/right_keys.h"
 #include "access/user_repository.h"
@@ -103,6 +105,52 @@ void seed_trade(connection& conn, short company)
     }
     test::referral_rows::refer(conn, company, 26, 150, ++item, ali, mahdi);
     test::referral_rows::refer(conn, company, 23, 300, ++item, ali, mahdi);
+}
+
+// The treasury documents of the four treasury viewers, each referred by
+// "علي" to "مهدي" (cartable items 30 to 33): a received cheque of three
+// cheques with their states, a paid cheque, a cash receipt and a payment.
+void seed_treasury(connection& conn, short company)
+{
+    const QString ali = QStringLiteral("علي");
+    const QString mahdi = QStringLiteral("مهدي");
+    const auto line = [&](int kind, qint64 serial, qint64 radif, const test::row_values& more) {
+        test::row_values v{{QStringLiteral("radif"), radif},
+                           {QStringLiteral("date"), QStringLiteral("1405/09/27")},
+                           {QStringLiteral("person"), QStringLiteral("C1")},
+                           {QStringLiteral("babat"), QStringLiteral("تسويه فاکتور")},
+                           {QStringLiteral("final"), QStringLiteral("0")}};
+        v.insert(v.end(), more.begin(), more.end());
+        test::treasury_rows::document(conn, company, kind, serial, v);
+    };
+    line(3, 501, 1, {{QStringLiteral("check_hasab"), QStringLiteral("845201")}, {QStringLiteral("money_res"), 1500000},
+                     {QStringLiteral("situation"), 2}, {QStringLiteral("bank"), 1}, {QStringLiteral("pos"), 1},
+                     {QStringLiteral("resead_date"), QStringLiteral("1405/10/15")},
+                     {QStringLiteral("bank_hasab"), QStringLiteral("ملت")}, {QStringLiteral("shoab_hasab"), QStringLiteral("مركزي")}});
+    line(3, 501, 2, {{QStringLiteral("check_hasab"), QStringLiteral("845202")}, {QStringLiteral("money_res"), 2250000},
+                     {QStringLiteral("situation"), 1}, {QStringLiteral("out_of_city"), 1},
+                     {QStringLiteral("resead_date"), QStringLiteral("1405/11/15")}});
+    line(3, 501, 3, {{QStringLiteral("check_hasab"), QStringLiteral("845203")}, {QStringLiteral("money_res"), 750000},
+                     {QStringLiteral("situation"), 4}, {QStringLiteral("resead_date"), QStringLiteral("1405/12/15")}});
+    test::treasury_rows::state(conn, company, 501, 1, QStringLiteral("845201"), QStringLiteral("چک نزد صندوق"),
+                               {{QStringLiteral("date"), QStringLiteral("1405/09/27")}, {QStringLiteral("bank"), 1}});
+    test::treasury_rows::state(conn, company, 501, 2, QStringLiteral("845201"), QStringLiteral("در جريان وصول"),
+                               {{QStringLiteral("date"), QStringLiteral("1405/09/28")}, {QStringLiteral("bank"), 1},
+                                {QStringLiteral("hasab"), 12}});
+    test::treasury_rows::state(conn, company, 501, 1, QStringLiteral("845203"), QStringLiteral("برگشتي"),
+                               {{QStringLiteral("date"), QStringLiteral("1405/09/29")}});
+    line(4, 502, 1, {{QStringLiteral("number_check"), QStringLiteral("771100")}, {QStringLiteral("money_pay"), 800000},
+                     {QStringLiteral("bank"), 1}, {QStringLiteral("situation"), 1},
+                     {QStringLiteral("resead_date"), QStringLiteral("1405/10/01")}});
+    line(1, 503, 1, {{QStringLiteral("money_res"), 3000000}, {QStringLiteral("bank"), 2}, {QStringLiteral("barg"), 17},
+                     {QStringLiteral("attach"), QStringLiteral("دريافت بابت فاکتور F-125")}});
+    line(2, 504, 1, {{QStringLiteral("money_pay"), 400000}, {QStringLiteral("bank"), 2}, {QStringLiteral("daftar"), 8},
+                     {QStringLiteral("no_dollar"), QStringLiteral("دلار")}, {QStringLiteral("dollar_pay"), 125.5}});
+    int item = 29;
+    for (const auto& [kind, serial, subject] :
+         {std::tuple{16, 501, "بررسي دريافت چک"}, std::tuple{17, 502, "بررسي پرداخت چک"},
+          std::tuple{14, 503, "بررسي دريافت نقدي"}, std::tuple{15, 504, "بررسي پرداخت نقدي"}})
+        test::referral_rows::refer(conn, company, kind, serial, ++item, ali, mahdi, QString::fromUtf8(subject));
 }
 
 // The dashboard's figures of a company: parties with open invoices, banks,
@@ -256,6 +304,7 @@ void seed(connection& conn)
                                QStringLiteral("درخواست كالا"));
 
     seed_trade(conn, company);
+    seed_treasury(conn, company);
     seed_dashboard(conn, company, 1);
     seed_dashboard(conn, second, 3);
     tx.commit();

@@ -24,7 +24,9 @@ inline const QStringList viewer_tables = {
     QStringLiteral("stock_request_radif"), QStringLiteral("stock_sanad_save"), QStringLiteral("stock_carbar_control"),
     QStringLiteral("stock_book_radif"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_setup"),
     QStringLiteral("sale_setup"),   QStringLiteral("file_person"),       QStringLiteral("stock_part"),
-    QStringLiteral("stock_stock"),  QStringLiteral("tolid_generate"),    QStringLiteral("tolid_machine")};
+    QStringLiteral("stock_stock"),  QStringLiteral("tolid_generate"),    QStringLiteral("tolid_machine"),
+    QStringLiteral("nagad_sanad"),  QStringLiteral("nagad_sanad_situation"), QStringLiteral("nagad_bank"),
+    QStringLiteral("nagad_setup")};
 
 inline const QString recipient = QStringLiteral("مهدي");
 inline const QString sender = QStringLiteral("علي");

@@ -90,6 +90,9 @@ struct viewer_flag {
     QString table;            // the document's table, keyed by company and serial
     QString column;           // the one column written (1 ticked, 0 cleared)
     QVariantList kinds;       // the values of `no_sanad` the row may have; empty: any
+    // The session's right flag (a right_flags name) its holders alone
+    // correct with, checked at load and again at the write; empty: anyone.
+    QString right{};
 };
 
 // A further tab of scanned pages of the shown document under a page kind

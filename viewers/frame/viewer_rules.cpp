@@ -1,5 +1,6 @@
 #include "viewers/frame/viewer_rules.h"
 
+#include "access/user_rights.h"
 #include "database/connection.h"
 #include "database/module_log.h"
 #include "database/store/declared_query.h"
@@ -228,11 +229,24 @@ answer_result viewer_rules::answer(bool approved, bool rejected, const QString& 
     return out;
 }
 
+bool viewer_rules::flag_open(const viewer_flag& flag) const
+{
+    return document_.found && document_.key == key_
+        && (flag.right.isEmpty() || current_rights().flags().value(flag.right));
+}
+
 flag_result viewer_rules::correct_flag(const viewer_flag& flag, bool ticked)
 {
     flag_result out;
     if (!document_.found) {
         out.message = viewer_texts::flag_gone;
+        return out;
+    }
+    // The newest document shown in place of a gone one was not the user's choice.
+    if (document_.key != key_)
+        return out;
+    if (!flag.right.isEmpty() && !current_rights().flags().value(flag.right)) {
+        out.message = viewer_texts::no_right;
         return out;
     }
     // The declared table and column only: never a name from outside.

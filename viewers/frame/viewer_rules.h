@@ -33,6 +33,7 @@ inline const QString card_missing = QStringLiteral(" اين شماره کارت 
 inline const QString no_view_right = QStringLiteral(" رويت سند امكان پذير نيست ") + u'\r' + u'\r'
     + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
 inline const QString flag_gone = QStringLiteral(" اين شماره سند وجود ندارد ");
+inline const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
 } // namespace viewer_texts
 
 // The answer's longest text, as the referral rows hold it.
@@ -107,7 +108,11 @@ public:
                          const std::vector<kit::field_row>* lines = nullptr);
 
     // Writes the flag's column of the shown document: 1 ticked, 0 cleared.
+    // Refused without the flag's right, and for a document shown in place
+    // of the one asked for.
     flag_result correct_flag(const viewer_flag& flag, bool ticked);
+    // The flag may be corrected: the asked document shown and the right held.
+    bool flag_open(const viewer_flag& flag) const;
 
     // The rows of the change history, oldest first; none without a store.
     std::vector<change_row> change_history();

@@ -204,7 +204,7 @@ void viewer_window::load(const std::optional<documents::captured_item>& item, qi
     for (const viewer_flag& f : decl_.flags)
         if (QCheckBox* box = flag_box(f.box)) {
             box->setChecked(document().header.value(f.column).toInt() == 1);
-            box->setEnabled(document().found);
+            box->setEnabled(rules_->flag_open(f));
         }
     if (decl_.show)
         decl_.show(*this);
@@ -332,24 +332,29 @@ bool viewer_window::follow_link(const QString& button)
             for (auto it = document().lines[size_t(current_line_)].cbegin();
                  it != document().lines[size_t(current_line_)].cend(); ++it)
                 row.insert(it.key(), it.value());
-        link_result out;
-        try {
-            out = rules_->follow(l, row);
-        } catch (const db_error& e) {
-            report_db_error(e);
-            return false;
-        }
-        if (!out.message.isEmpty())
-            msg_box(out.message, this);
-        if (out.form.isEmpty())
-            return false;
-        if (!form_registry::instance().contains(out.form)) {
-            kit::say_not_built(this);
-            return false;
-        }
-        return open_form(out.form, {{QStringLiteral("key"), out.key}});
+        return follow(l, row);
     }
     return false;
+}
+
+bool viewer_window::follow(const viewer_link& link, const kit::field_row& row)
+{
+    link_result out;
+    try {
+        out = rules_->follow(link, row);
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    if (!out.message.isEmpty())
+        msg_box(out.message, this);
+    if (out.form.isEmpty())
+        return false;
+    if (!form_registry::instance().contains(out.form)) {
+        kit::say_not_built(this);
+        return false;
+    }
+    return open_form(out.form, {{QStringLiteral("key"), out.key}});
 }
 
 bool viewer_window::show_opened_key(const QVariant& key)

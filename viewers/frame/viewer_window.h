@@ -52,6 +52,8 @@ public:
     bool store_answer();
     // Follows a link from the shown document; true when its target opened.
     bool follow_link(const QString& button);
+    // Follows a link the viewer keeps itself (a button of a grid row) from `row`.
+    bool follow(const viewer_link& link, const kit::field_row& row);
 
     // An open viewer asked for another document shows it, unless its answer
     // box holds text.

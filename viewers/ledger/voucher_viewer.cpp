@@ -30,19 +30,10 @@ QString number_or_empty(const QVariant& v)
     return n == 0 ? QString() : QString::number(n);
 }
 
-QLabel* caption_label(const QString& text, QWidget* parent, const QString& name = {})
-{
-    auto* l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 } // namespace
 
-voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(window)
+voucher_panel::voucher_panel(viewer_window& window) : viewer_panel(window, QStringLiteral("voucher_panel"))
 {
-    setObjectName(QStringLiteral("voucher_panel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -54,7 +45,7 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
     int at = 0;
     for (const auto& [name, caption] : header) {
         QLineEdit* b = add_box(QString::fromLatin1(name));
-        head->addWidget(caption_label(QString::fromUtf8(caption), this), at / 3, (at % 3) * 2);
+        head->addWidget(add_label(QString::fromUtf8(caption)), at / 3, (at % 3) * 2);
         head->addWidget(b, at / 3, (at % 3) * 2 + 1);
         ++at;
     }
@@ -94,7 +85,7 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
     auto* totals = new QHBoxLayout;
     for (const auto& [name, caption] : {std::pair{"sum_debit", "جمع بدهكار"}, std::pair{"sum_credit", "جمع بستانكار"},
                                         std::pair{"mandeh", "مانده"}}) {
-        totals->addWidget(caption_label(QString::fromUtf8(caption), this, name == std::string_view("mandeh")
+        totals->addWidget(add_label(QString::fromUtf8(caption), name == std::string_view("mandeh")
                                                                                 ? QStringLiteral("Text4")
                                                                                 : QString()));
         totals->addWidget(add_box(QString::fromLatin1(name)));
@@ -114,7 +105,7 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
                                                               {"projehname", "پروژه"}};
     at = 0;
     for (const auto& [name, caption] : name_boxes) {
-        names_grid->addWidget(caption_label(QString::fromUtf8(caption), names), at, 0);
+        names_grid->addWidget(add_label(QString::fromUtf8(caption)), at, 0);
         names_grid->addWidget(add_box(QString::fromLatin1(name)), at, 1);
         ++at;
     }
@@ -125,7 +116,7 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
     at = 0;
     for (const auto& [name, caption] : {std::pair{"mnumber_ataf", "شماره عطف"}, std::pair{"mdate_ataf", "تاريخ عطف"},
                                         std::pair{"mdesc_ataf", "شرح عطف"}}) {
-        ataf_grid->addWidget(caption_label(QString::fromUtf8(caption), ataf), at, 0);
+        ataf_grid->addWidget(add_label(QString::fromUtf8(caption)), at, 0);
         ataf_grid->addWidget(add_box(QString::fromLatin1(name)), at, 1);
         ++at;
     }
@@ -134,8 +125,7 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
     auto* sources = new QWidget;
     auto* src = new QGridLayout(sources);
     const auto source_row = [&](int row, const char* label, const char* number, const char* kind, QWidget* button) {
-        QLabel* l = caption_label(QString(), sources, QString::fromLatin1(label));
-        labels_.push_back(l);
+        QLabel* l = add_label(QString(), QString::fromLatin1(label));
         src->addWidget(l, row, 0);
         src->addWidget(add_box(QString::fromLatin1(number)), row, 1);
         if (kind)
@@ -148,9 +138,9 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
     source_row(2, "Label_anbar", "MANBAR", "MNO_ANBAR", window_.link_button(QStringLiteral("SSCommand12")));
     // The treasury sources open nothing.
     source_row(3, "Label_nagad", "MNAGAD", "MNO_NAGAD", kit::named_button(sources, QStringLiteral("SSCommand10"), QStringLiteral("...")));
-    src->addWidget(caption_label(QStringLiteral("قرارداد"), sources), 4, 0);
+    src->addWidget(add_label(QStringLiteral("قرارداد")), 4, 0);
     src->addWidget(add_box(QStringLiteral("mgharar")), 4, 1);
-    src->addWidget(caption_label(QStringLiteral("تفصيلي2"), sources), 5, 0);
+    src->addWidget(add_label(QStringLiteral("تفصيلي2")), 5, 0);
     src->addWidget(add_box(QStringLiteral("MCHECK")), 5, 1);
     src->addWidget(add_box(QStringLiteral("mno_kharid")), 5, 2);
     src->addWidget(kit::named_button(sources, QStringLiteral("SSCommand11"), QStringLiteral("...")), 5, 3);
@@ -165,31 +155,6 @@ voucher_panel::voucher_panel(viewer_window& window) : QWidget(nullptr), window_(
     attach_->setReadOnly(true);
     r->addWidget(attach_);
     inner->addTab(remarks, QStringLiteral("ملاحظات"));
-}
-
-QLineEdit* voucher_panel::add_box(const QString& name)
-{
-    auto* b = new QLineEdit(this);
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    boxes_.push_back(b);
-    return b;
-}
-
-QLineEdit* voucher_panel::box(const QString& name) const
-{
-    for (QLineEdit* b : boxes_)
-        if (b->objectName() == name)
-            return b;
-    return nullptr;
-}
-
-QLabel* voucher_panel::label(const QString& name) const
-{
-    for (QLabel* l : labels_)
-        if (l->objectName() == name)
-            return l;
-    return nullptr;
 }
 
 void voucher_panel::show_document()

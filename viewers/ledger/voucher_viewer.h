@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
+#include "viewers/frame/viewer_panel.h"
 
 class QCheckBox;
 class QLabel;
@@ -20,7 +21,7 @@ namespace kavon::viewers::ledger {
 
 // The voucher viewer's own part: header, lines, totals and the line's
 // details, on the frame's first tab.
-class voucher_panel : public QWidget {
+class voucher_panel : public viewer_panel {
     Q_OBJECT
 public:
     explicit voucher_panel(viewer_window& window);
@@ -33,21 +34,14 @@ public:
     void toggle_codes();
     bool showing_codes() const { return codes_; }
 
-    QLineEdit* box(const QString& name) const;
     QCheckBox* green() const { return green_; }
     QCheckBox* red() const { return red_; }
     QTableWidget* grid() const { return grid_; }
     QPushButton* codes_button() const { return codes_button_; }
     QPushButton* final_button() const { return final_; }
-    QLabel* label(const QString& name) const;
     QPlainTextEdit* remarks() const { return attach_; }
 
 private:
-    QLineEdit* add_box(const QString& name);
-
-    viewer_window& window_;
-    std::vector<QLineEdit*> boxes_;
-    std::vector<QLabel*> labels_;
     QCheckBox* green_ = nullptr;
     QCheckBox* red_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "database/connection.h"
+#include "viewers/frame/record_texts.h"
 
 namespace kavon::viewers::stock {
 
@@ -41,16 +42,6 @@ QStringList prefixed(const QString& alias, const QStringList& columns)
     for (const QString& c : columns)
         out << alias + u'.' + c;
     return out;
-}
-
-// The display name of a person: family, name and title, blanks between.
-QString person_title(const QVariant& family, const QVariant& name, const QVariant& title)
-{
-    QStringList parts;
-    for (const QVariant& v : {family, name, title})
-        if (!v.toString().trimmed().isEmpty())
-            parts << v.toString().trimmed();
-    return parts.join(u' ');
 }
 
 } // namespace

@@ -65,39 +65,6 @@ public:
 
 // ---------------------------------------------------------------------------
 
-stock_panel::stock_panel(viewer_window& window, const QString& name) : QWidget(nullptr), window_(window)
-{
-    setObjectName(name);
-}
-
-QLineEdit* stock_panel::add_box(const QString& name)
-{
-    auto* b = new QLineEdit(this);
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    boxes_.push_back(b);
-    return b;
-}
-
-QLabel* stock_panel::add_label(const QString& text, const QString& name)
-{
-    auto* l = new QLabel(text, this);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    labels_.push_back(l);
-    return l;
-}
-
-QCheckBox* stock_panel::add_check(const QString& name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, this);
-    c->setObjectName(name);
-    c->setAttribute(Qt::WA_TransparentForMouseEvents);   // shown, never changed here
-    c->setFocusPolicy(Qt::NoFocus);
-    checks_.push_back(c);
-    return c;
-}
-
 QPushButton* stock_panel::add_final()
 {
     final_ = kit::named_button(this, QStringLiteral("final"), QStringLiteral("قطعي نمودن"));
@@ -113,44 +80,6 @@ void stock_panel::set_final(bool shown, const QVariant& final)
     final_->setEnabled(shown);
     final_->setChecked(is_final);
     final_->setIcon(style()->standardIcon(is_final ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
-}
-
-QLineEdit* stock_panel::box(const QString& name) const
-{
-    for (QLineEdit* b : boxes_)
-        if (b->objectName() == name)
-            return b;
-    return nullptr;
-}
-
-QLabel* stock_panel::label(const QString& name) const
-{
-    for (QLabel* l : labels_)
-        if (l->objectName() == name)
-            return l;
-    return nullptr;
-}
-
-QCheckBox* stock_panel::check(const QString& name) const
-{
-    for (QCheckBox* c : checks_)
-        if (c->objectName() == name)
-            return c;
-    return nullptr;
-}
-
-void stock_panel::set(const char* name, const QString& text)
-{
-    box(QString::fromLatin1(name))->setText(text);
-}
-
-void stock_panel::fill(const kit::field_row& row, std::initializer_list<box_column> boxes)
-{
-    for (const box_column& b : boxes) {
-        const QVariant v = row.value(QString::fromLatin1(b.column));
-        set(b.box, b.how == shown::number ? number_or_empty(v) : b.how == shown::trimmed ? v.toString().trimmed()
-                                                                                       : plain_text(v));
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -267,17 +196,17 @@ void document_panel::show_document()
     if (doc.found) {
         fill(h, {{"mserial", "serial"},
                  {"MDATE", "date"},
-                 {"stock_list", "stock_name", shown::trimmed},
+                 {"stock_list", "stock_name", trimmed_value},
                  {"mstock_code", "stock"},
-                 {"min_out", "in_out", shown::trimmed},
-                 {"person_list", "person_name", shown::trimmed},
+                 {"min_out", "in_out", trimmed_value},
+                 {"person_list", "person_name", trimmed_value},
                  {"mperson_code", "person"},
                  {"mno_person", "no_person"},
-                 {"mstation", "station", shown::trimmed},
-                 {"mbarg", "barg", shown::number},
-                 {"mataf", "ataf", shown::number},
-                 {"mtolid", "tolid", shown::number},
-                 {"mkharid_forosh", "kharid_forosh", shown::number},
+                 {"mstation", "station", trimmed_value},
+                 {"mbarg", "barg", number_or_empty},
+                 {"mataf", "ataf", number_or_empty},
+                 {"mtolid", "tolid", number_or_empty},
+                 {"mkharid_forosh", "kharid_forosh", number_or_empty},
                  {"mno_kharid_forosh", "no_kharid_forosh"}});
         for (const auto& [name, column] : delivery_fields)
             set(name, text_of(h, column));
@@ -444,10 +373,10 @@ void request_panel::show_document()
     if (doc.found) {
         fill(h, {{"mserial", "serial"},
                  {"MDATE", "date"},
-                 {"mperson", "person", shown::trimmed},
+                 {"mperson", "person", trimmed_value},
                  {"mserial_pish", "serial_pish"},
-                 {"mname_person", "name_person", shown::trimmed},
-                 {"mname_person_ok", "name_person_ok", shown::trimmed},
+                 {"mname_person", "name_person", trimmed_value},
+                 {"mname_person_ok", "name_person_ok", trimmed_value},
                  {"mtayid_date", "tayid_date"},
                  {"Mvahead", "vahead"}});
         check(QStringLiteral("mtayid"))->setChecked(ticked(h, "tayid"));
@@ -568,13 +497,13 @@ void card_panel::show_document()
                  {"mexpire_date", "expire_date"},
                  {"mlot_number", "lot_number"},
                  {"gharar_list", "gharar"},
-                 {"mdescription", "description", shown::trimmed},
-                 {"part_list", "part_name", shown::trimmed},
-                 {"stock_list", "stock_name", shown::trimmed},
-                 {"stock_pert_list", "stock_pert_name", shown::trimmed},
-                 {"center_list", "center_name", shown::trimmed},
-                 {"projeh_list", "projeh_name", shown::trimmed},
-                 {"machine_list", "machine_name", shown::trimmed}});
+                 {"mdescription", "description", trimmed_value},
+                 {"part_list", "part_name", trimmed_value},
+                 {"stock_list", "stock_name", trimmed_value},
+                 {"stock_pert_list", "stock_pert_name", trimmed_value},
+                 {"center_list", "center_name", trimmed_value},
+                 {"projeh_list", "projeh_name", trimmed_value},
+                 {"machine_list", "machine_name", trimmed_value}});
         set("mtamam", card_cost(h.value(QStringLiteral("tamam"))));
         set("mstandard", card_cost(h.value(QStringLiteral("standard"))));
         attach_->setPlainText(trimmed(h, "attach"));

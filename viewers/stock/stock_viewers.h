@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "viewers/frame/viewer_descriptor.h"
+#include "viewers/frame/viewer_panel.h"
 #include "viewers/stock/stock_rules.h"
 
 class QCheckBox;
@@ -21,41 +22,21 @@ class viewer_window;
 
 namespace kavon::viewers::stock {
 
-// The boxes, labels and check boxes of a stock viewer's own part, by name.
-class stock_panel : public QWidget {
+// A stock viewer's own part: the frame panel's boxes, labels and check
+// boxes, with its grid, remarks and final mark.
+class stock_panel : public viewer_panel {
     Q_OBJECT
 public:
-    explicit stock_panel(viewer_window& window, const QString& name);
+    using viewer_panel::viewer_panel;
 
-    QLineEdit* box(const QString& name) const;
-    QLabel* label(const QString& name) const;
-    QCheckBox* check(const QString& name) const;
     QTableWidget* grid() const { return grid_; }
     QPlainTextEdit* remarks() const { return attach_; }
     QPushButton* final_button() const { return final_; }
 
 protected:
-    QLineEdit* add_box(const QString& name);
-    QLabel* add_label(const QString& text, const QString& name = {});
-    QCheckBox* add_check(const QString& name, const QString& caption);
     QPushButton* add_final();
     void set_final(bool shown, const QVariant& final);
-    // Sets a box's text by name.
-    void set(const char* name, const QString& text);
-    // How a box shows its column.
-    enum class shown { as_stored, trimmed, number };   // number: empty at 0
-    struct box_column {
-        const char* box;
-        const char* column;
-        shown how = shown::as_stored;
-    };
-    // Fills the boxes from their columns of `row`.
-    void fill(const kit::field_row& row, std::initializer_list<box_column> boxes);
 
-    viewer_window& window_;
-    std::vector<QLineEdit*> boxes_;
-    std::vector<QLabel*> labels_;
-    std::vector<QCheckBox*> checks_;
     QTableWidget* grid_ = nullptr;
     QPlainTextEdit* attach_ = nullptr;
     QPushButton* final_ = nullptr;

@@ -1,0 +1,558 @@
+// The treasury's four viewers over the frame: opening on the item, on 0,
+// on a gone document (the newest of the kind) and with none of the kind;
+// the settings rows made; the check boxes by right; the answer's rows
+// byte for byte; the received cheques' grid, total and state history; the
+// paid cheque's marks; the amounts as shown.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QtTest>
+
+#include "access/user_rights.h"
+#include "tests/support/second_station.h"
+#include "tests/support/dialogue_recorder.h"
+#include "tests/viewers/viewer_fixture.h"
+#include "viewers/frame/viewer_window.h"
+#include "viewers/treasury/treasury_records.h"
+#include "viewers/treasury/treasury_viewers.h"
+
+using namespace kavon;
+using namespace kavon::viewers;
+using namespace kavon::viewers::treasury;
+using test::row_values;
+
+namespace {
+
+const treasury_variant& variant_of(int no_sanad)
+{
+    switch (no_sanad) {
+    case cheque_received_kind: return received_cheques();
+    case cheque_paid_kind: return paid_cheques();
+    case cash_receipt_kind: return cash_receipts();
+    default: return cash_payments();
+    }
+}
+
+// The cartable and referral kind of a treasury kind.
+int item_kind(int no_sanad)
+{
+    switch (no_sanad) {
+    case cheque_received_kind: return 16;
+    case cheque_paid_kind: return 17;
+    case cash_receipt_kind: return 14;
+    default: return 15;
+    }
+}
+
+QString phrase(int no_sanad)
+{
+    switch (no_sanad) {
+    case cheque_received_kind: return QStringLiteral("سند دريافت چک به شماره سريال ");
+    case cheque_paid_kind: return QStringLiteral("سند پرداخت چک به شماره سريال ");
+    case cash_receipt_kind: return QStringLiteral("سند دريافت نقدي به شماره سريال ");
+    default: return QStringLiteral("سند پرداخت نقدي به شماره سريال ");
+    }
+}
+
+void grant(const QStringList& keys)
+{
+    rights_result r;
+    r.flags.right_nagad_control_green = keys.contains(QStringLiteral("green"));
+    r.flags.right_nagad_control_red = keys.contains(QStringLiteral("red"));
+    current_rights().set(r);
+}
+
+} // namespace
+
+class tst_treasury_viewers : public QObject {
+    Q_OBJECT
+
+    test::viewer_ground g_;
+    test::dialogue_recorder dialogue_;
+
+    std::unique_ptr<viewer_window> open(int no_sanad, const std::optional<documents::captured_item>& item, qint64 key)
+    {
+        return std::make_unique<viewer_window>(treasury_viewer(variant_of(no_sanad)), *g_.conn, test::viewer_actor(),
+                                               true, item, key);
+    }
+
+    static treasury_panel& panel(viewer_window& w) { return *treasury_panel_of(w); }
+    static void activate(viewer_window& w)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &e);
+    }
+    int column_of(const QString& column, int company, int kind, qint64 serial, qint64 radif) const
+    {
+        return g_.count(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ? AND radif = ?")
+                            .arg(column),
+                        {company, kind, serial, radif});
+    }
+    static QString box(viewer_window& w, const char* name)
+    {
+        return panel(w).box(QString::fromLatin1(name))->text();
+    }
+
+    int seen_rows() const { return g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'رويت'")); }
+
+    // Received cheque 125: cheques on lines 3, 1, 2 stored out of order,
+    // the first with two states, the third without a number.
+    void seed_cheques()
+    {
+        test::treasury_rows::bank(*g_.conn, 1, 7, QStringLiteral(" ملت "),
+                                  {{QStringLiteral("shoab"), QStringLiteral("مركزي ")}, {QStringLiteral("num_hasab"), QStringLiteral("1234")}});
+        test::treasury_rows::bank(*g_.conn, 1, 8, QStringLiteral("ملي"),
+                                  {{QStringLiteral("shoab"), QStringLiteral("بازار")}, {QStringLiteral("num_hasab"), QStringLiteral("99")}});
+        test::party_rows::person(*g_.conn, 1, QStringLiteral("P1"), QStringLiteral("رضايي "),
+                                 {{QStringLiteral("name"), QStringLiteral("حسن")}, {QStringLiteral("laghab"), QStringLiteral("آقاي")}});
+        const auto cheque = [this](qint64 radif, const QString& number, qint64 money, int state, const row_values& more) {
+            row_values v{{QStringLiteral("radif"), radif},      {QStringLiteral("check_hasab"), number},
+                         {QStringLiteral("money_res"), money},  {QStringLiteral("situation"), state},
+                         {QStringLiteral("date"), QStringLiteral("1403/05/09")},
+                         {QStringLiteral("person"), QStringLiteral("P1")}};
+            v.insert(v.end(), more.begin(), more.end());
+            test::treasury_rows::document(*g_.conn, 1, cheque_received_kind, 125, v);
+        };
+        cheque(3, QString(), 0, 9, {});
+        cheque(1, QStringLiteral("C-100"), 1500000, 1,
+               {{QStringLiteral("bank"), 7}, {QStringLiteral("person_trans"), QStringLiteral("P1 ")},
+                {QStringLiteral("out_of_city"), 1}, {QStringLiteral("pos"), 8}});
+        cheque(2, QStringLiteral("C-200"), 2250000, 4,
+               {{QStringLiteral("bank"), 55}, {QStringLiteral("person_trans"), QStringLiteral("P404")}});
+        test::treasury_rows::state(*g_.conn, 1, 125, 2, QStringLiteral("C-100"), QStringLiteral("در جريان وصول "),
+                                   {{QStringLiteral("bank"), 8}, {QStringLiteral("hasab"), 0}});
+        test::treasury_rows::state(*g_.conn, 1, 125, 1, QStringLiteral("C-100"), QStringLiteral("چک نزد صندوق"),
+                                   {{QStringLiteral("bank"), 7}, {QStringLiteral("hasab"), 44}});
+        test::treasury_rows::state(*g_.conn, 1, 125, 1, QStringLiteral("C-200"), QStringLiteral("برگشتي"));
+        // Another document's state of the same cheque number.
+        test::treasury_rows::state(*g_.conn, 1, 126, 1, QStringLiteral("C-100"), QStringLiteral("وصول شده"));
+        test::treasury_rows::state(*g_.conn, 1, 125, 3, QString(), QStringLiteral("بي شماره"));
+    }
+
+private slots:
+    void initTestCase() { g_.open(); }
+    void init()
+    {
+        g_.reset();
+        grant({QStringLiteral("green"), QStringLiteral("red")});
+        dialogue_.start();
+    }
+    void cleanup()
+    {
+        dialogue_.stop();
+        current_rights().clear();
+    }
+
+    // Each viewer on its item, on 0, on a gone document and with none of
+    // its kind, from the cartable's lists and with the cartable closed.
+    void opening_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("asked");   // found, zero, gone, none
+        QTest::addColumn<int>("tab");          // -1: the cartable closed
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            for (const char* asked : {"found", "zero", "gone", "none"})
+                for (int tab : {0, 1, 3, -1})
+                    QTest::addRow("kind %d %s tab %d", kind, asked, tab) << kind << QString::fromLatin1(asked) << tab;
+    }
+
+    void opening()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, asked);
+        QFETCH(int, tab);
+        // Documents 100 and 120 of the kind; 130 of another kind and of
+        // another company, which the newest of the kind never is.
+        if (asked != QLatin1String("none")) {
+            test::treasury_rows::document(*g_.conn, 1, kind, 100, {{QStringLiteral("date"), QStringLiteral("1403/05/01")}});
+            test::treasury_rows::document(*g_.conn, 1, kind, 120, {{QStringLiteral("date"), QStringLiteral("1403/05/02")}});
+        }
+        test::treasury_rows::document(*g_.conn, 1, kind == 1 ? 2 : 1, 130);
+        test::treasury_rows::document(*g_.conn, 2, kind, 130);
+        const qint64 key = asked == QLatin1String("found") ? 100 : asked == QLatin1String("zero") ? 0 : 110;
+        test::referral_rows::refer(*g_.conn, 1, item_kind(kind), key, 40, test::sender, test::recipient);
+        std::optional<documents::captured_item> item;
+        if (tab >= 0)
+            item = test::captured(tab, 40, key, item_kind(kind), QStringLiteral("قبلي"));
+        auto w = open(kind, item, key);
+
+        const bool found = asked == QLatin1String("found");
+        const QString shown = found ? QStringLiteral("100") : asked == QLatin1String("none") ? QStringLiteral("0")
+                                                                                             : QStringLiteral("120");
+        QCOMPARE(box(*w, "mserial"), shown);
+        QCOMPARE(w->windowTitle(), variant_of(kind).caption);
+        QVERIFY(dialogue_.shown.isEmpty());
+        const bool seen = found && tab >= 0;
+        QCOMPARE(seen_rows(), seen ? 1 : 0);
+        if (seen)
+            QCOMPARE(g_.text(QStringLiteral("SELECT attach FROM kavon_carbar_control")),
+                     QStringLiteral(" ") + phrase(kind) + QStringLiteral(" 100 ارجاع شده از علي"));
+        QCOMPARE(w->save_button()->isEnabled(), found && (tab == 0 || tab == 3));
+        QCOMPARE(w->answer_box()->toPlainText(), tab == 1 ? QStringLiteral("قبلي") : QString());
+        if (asked == QLatin1String("none")) {
+            QCOMPARE(box(*w, "MDATE"), QStringLiteral("    /  /  "));
+            QVERIFY(!panel(*w).box(QStringLiteral("MDATE"))->isEnabled());
+            QVERIFY(!panel(*w).flag(QStringLiteral("mcontrol_green"))->isEnabled());
+        }
+        // The settings rows are made with their defaults, once.
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM nagad_setup WHERE company = 1")), 1);
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_red"))->text(), QStringLiteral("تيروان"));
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_green"))->text(), QStringLiteral("مدير مالي"));
+        const bool cash = kind == cash_receipt_kind || kind == cash_payment_kind;
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM hasab_setup WHERE company = 1")), cash ? 1 : 0);
+    }
+
+    // The check boxes open to their rights' holders; the cash payment's
+    // are not the rights' to close.
+    void flags_by_right_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<bool>("green");
+        QTest::addColumn<bool>("red");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind}) {
+            const bool always = kind == cash_payment_kind;
+            QTest::addRow("kind %d neither", kind) << kind << QStringList{} << always << always;
+            QTest::addRow("kind %d green only", kind) << kind << QStringList{QStringLiteral("green")} << true << always;
+            QTest::addRow("kind %d both", kind) << kind << QStringList{QStringLiteral("green"), QStringLiteral("red")}
+                                                << true << true;
+        }
+    }
+
+    void flags_by_right()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, rights);
+        QFETCH(bool, green);
+        QFETCH(bool, red);
+        grant(rights);
+        test::treasury_rows::document(*g_.conn, 1, kind, 100,
+                                      {{QStringLiteral("control_green"), 1}, {QStringLiteral("control_red"), 0}});
+        auto w = open(kind, std::nullopt, 100);
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_green"))->isEnabled(), green);
+        QCOMPARE(panel(*w).flag(QStringLiteral("mcontrol_red"))->isEnabled(), red);
+        // Whoever opens it sees the stored flags.
+        QVERIFY(panel(*w).flag(QStringLiteral("mcontrol_green"))->isChecked());
+        QVERIFY(!panel(*w).flag(QStringLiteral("mcontrol_red"))->isChecked());
+    }
+
+    // The answer through the frame: the referral row, the item, one reply
+    // of kind 0 to the sender and one log row, byte for byte.
+    void answer_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("approved");
+        QTest::newRow("cash receipt approved") << int(cash_receipt_kind) << true;
+        QTest::newRow("received cheque rejected") << int(cheque_received_kind) << false;
+    }
+
+    void answer()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, approved);
+        test::treasury_rows::document(*g_.conn, 1, kind, 125);
+        test::referral_rows::refer(*g_.conn, 1, item_kind(kind), 125, 40, test::sender, test::recipient);
+        const viewer_descriptor d = treasury_viewer(variant_of(kind));
+        {
+            viewer_rules rules(d, *g_.conn, test::viewer_actor(), true);
+            rules.open(test::captured(0, 40, 125, item_kind(kind)), 125);
+            QCOMPARE(rules.answer(true, false, QStringLiteral("   ")).message, viewer_texts::no_text);
+            QVERIFY(rules.answer(approved, !approved, QStringLiteral(" جواب ")).written);
+        }
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_auto_arja")), 1);
+        QCOMPARE(g_.count(QStringLiteral("SELECT ok FROM kavon_auto_arja WHERE inbox = 40")), approved ? 1 : 0);
+        QCOMPARE(g_.text(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")), QStringLiteral("جواب"));
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE no = '0'")), 1);
+        QCOMPARE(g_.text(QStringLiteral("SELECT olaviat FROM Kavon_inbox WHERE no = '0'")), QStringLiteral("فوري"));
+        QCOMPARE(g_.text(QStringLiteral("SELECT girandeh FROM Kavon_inbox WHERE no = '0'")).trimmed(), test::sender);
+        QCOMPARE(g_.text(QStringLiteral("SELECT aghdam FROM Kavon_inbox WHERE no = '0'")),
+                 phrase(kind) + QStringLiteral("125 پاسخ داده شد "));
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'پاسخ'")), 1);
+        // A second answer of the same item is refused and writes nothing.
+        viewer_rules again(d, *g_.conn, test::viewer_actor(), true);
+        again.open(test::captured(0, 40, 125, item_kind(kind)), 125);
+        QVERIFY(!again.answer(true, false, QStringLiteral("دوباره")).written);
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE no = '0'")), 1);
+    }
+
+    // The cheques in line order with their total; the history of the
+    // current cheque, refilled as the row moves; no number, no history.
+    void cheques_and_history()
+    {
+        seed_cheques();
+        auto w = open(cheque_received_kind, std::nullopt, 125);
+        QTableWidget* grid = panel(*w).cheques();
+        QCOMPARE(grid->rowCount(), 3);
+        const auto cell = [grid](int r, int c) { return grid->item(r, c)->text(); };
+        QCOMPARE(cell(0, treasury_panel::col_number), QStringLiteral("C-100"));
+        QCOMPARE(cell(1, treasury_panel::col_number), QStringLiteral("C-200"));
+        QCOMPARE(cell(2, treasury_panel::col_number), QString());
+        QCOMPARE(cell(0, treasury_panel::col_money), QStringLiteral("1,500,000"));
+        QCOMPARE(cell(2, treasury_panel::col_money), QString());
+        QCOMPARE(cell(0, treasury_panel::col_state), QStringLiteral("چک نزد صندوق"));
+        QCOMPARE(cell(1, treasury_panel::col_state), QStringLiteral("برگشتي"));
+        QCOMPARE(cell(2, treasury_panel::col_state), QString());   // state 9
+        QCOMPARE(cell(0, treasury_panel::col_account), QStringLiteral("1234,مركزي,ملت"));
+        QCOMPARE(cell(1, treasury_panel::col_account), QString());   // no such account
+        QCOMPARE(grid->item(0, treasury_panel::col_city)->checkState(), Qt::Checked);
+        QCOMPARE(grid->item(1, treasury_panel::col_city)->checkState(), Qt::Unchecked);
+        QCOMPARE(cell(0, treasury_panel::col_person), QStringLiteral("رضايي حسن آقاي"));
+        QCOMPARE(cell(1, treasury_panel::col_person), QString());   // no such person
+        QCOMPARE(panel(*w).label(QStringLiteral("sum_money"))->text(), QStringLiteral("3,750,000"));
+        QCOMPARE(box(*w, "person_list"), QStringLiteral("رضايي حسن آقاي"));
+        QCOMPARE(box(*w, "pos_list"), QStringLiteral("ملي,بازار,99"));
+
+        QTableWidget* history = panel(*w).history();
+        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(history->item(0, 0)->text(), QStringLiteral("چک نزد صندوق"));
+        QCOMPARE(history->item(0, 2)->text(), QStringLiteral("1234,مركزي,ملت"));
+        QCOMPARE(history->item(0, 4)->text(), QStringLiteral("44"));
+        QCOMPARE(history->item(1, 0)->text(), QStringLiteral("در جريان وصول"));
+        QCOMPARE(history->item(1, 4)->text(), QString());   // voucher 0
+        grid->setCurrentCell(1, 0);
+        QCOMPARE(history->rowCount(), 1);
+        QCOMPARE(history->item(0, 0)->text(), QStringLiteral("برگشتي"));
+        grid->setCurrentCell(2, 0);
+        QCOMPARE(history->rowCount(), 0);
+        grid->setCurrentCell(0, 0);
+        QCOMPARE(history->rowCount(), 2);
+    }
+
+    // The paid cheque's marks: a returned cheque is never shown collected.
+    void paid_marks_data()
+    {
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<int>("vosol");
+        QTest::addColumn<bool>("returned");
+        QTest::addColumn<bool>("collected");
+        QTest::newRow("returned, marked collected") << 4 << 1 << true << false;
+        QTest::newRow("collected") << 3 << 1 << false << true;
+        QTest::newRow("at the desk") << 1 << 0 << false << false;
+    }
+
+    void paid_marks()
+    {
+        QFETCH(int, situation);
+        QFETCH(int, vosol);
+        QFETCH(bool, returned);
+        QFETCH(bool, collected);
+        test::treasury_rows::document(*g_.conn, 1, cheque_paid_kind, 60,
+                                      {{QStringLiteral("situation"), situation}, {QStringLiteral("vosol"), vosol},
+                                       {QStringLiteral("tahvil"), 1}, {QStringLiteral("money_pay"), 1200},
+                                       {QStringLiteral("number_check"), QStringLiteral(" 88 ")}});
+        auto w = open(cheque_paid_kind, std::nullopt, 60);
+        QCOMPARE(panel(*w).check(QStringLiteral("mreturn"))->isChecked(), returned);
+        QCOMPARE(panel(*w).check(QStringLiteral("mvosol"))->isChecked(), collected);
+        QVERIFY(panel(*w).flag(QStringLiteral("mtahvil"))->isChecked());
+        QCOMPARE(box(*w, "mmoney_pay"), QStringLiteral("1,200"));
+        QCOMPARE(box(*w, "mnumber_check"), QStringLiteral("88"));
+        QCOMPARE(panel(*w).check(QStringLiteral("mreturn"))->text(), treasury_texts::returned);
+    }
+
+    // A click after the first activation writes its one column on every
+    // line of that document alone; loading and a click before activation
+    // write nothing.
+    void corrections_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind}) {
+            QTest::addRow("kind %d green", kind) << kind << "mcontrol_green" << "control_green";
+            QTest::addRow("kind %d red", kind) << kind << "mcontrol_red" << "control_red";
+        }
+        QTest::newRow("paid cheque handed over") << int(cheque_paid_kind) << "mtahvil" << "tahvil";
+    }
+
+    void corrections()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        // Document 60 of two lines, its column 1 on the first; the same
+        // serial of another kind and of another company.
+        for (qint64 radif : {1, 2})
+            test::treasury_rows::document(*g_.conn, 1, kind, 60, {{QStringLiteral("radif"), radif}, {column, radif == 1 ? 1 : 0}});
+        test::treasury_rows::document(*g_.conn, 1, kind == 1 ? 2 : 1, 60, {{QStringLiteral("radif"), 1}});
+        test::treasury_rows::document(*g_.conn, 2, kind, 60, {{QStringLiteral("radif"), 1}});
+        auto w = open(kind, std::nullopt, 60);
+        QCheckBox* b = panel(*w).flag(box);
+        QVERIFY(b->isChecked());
+        QVERIFY(b->isEnabled());
+        QCOMPARE(column_of(column, 1, kind, 60, 2), 0);   // the load wrote nothing
+        b->click();   // before the activation: put back
+        QVERIFY(b->isChecked());
+        QCOMPARE(column_of(column, 1, kind, 60, 1), 1);
+        activate(*w);
+        b->click();
+        QVERIFY(!b->isChecked());
+        QCOMPARE(column_of(column, 1, kind, 60, 1), 0);
+        b->click();
+        QCOMPARE(column_of(column, 1, kind, 60, 1), 1);
+        QCOMPARE(column_of(column, 1, kind, 60, 2), 1);
+        QCOMPARE(column_of(column, 1, kind == 1 ? 2 : 1, 60, 1), 0);
+        QCOMPARE(column_of(column, 2, kind, 60, 1), 0);
+        QVERIFY(dialogue_.shown.isEmpty());
+
+        // Gone meanwhile: the write changes no row, the box goes back and says so.
+        g_.conn->exec(QStringLiteral("DELETE FROM nagad_sanad WHERE company = 1 AND no_sanad = ? AND serial = 60"), {kind});
+        b->click();
+        QVERIFY(b->isChecked());
+        QCOMPARE(dialogue_.shown, QStringList{viewer_texts::flag_gone});
+    }
+
+    // The flag right taken away after the load: the write is refused and
+    // the box goes back; the hand-over needs no right.
+    void correction_right_revoked()
+    {
+        test::treasury_rows::document(*g_.conn, 1, cheque_paid_kind, 60, {{QStringLiteral("radif"), 1}});
+        auto w = open(cheque_paid_kind, std::nullopt, 60);
+        activate(*w);
+        grant({});
+        QCheckBox* green = panel(*w).flag(QStringLiteral("mcontrol_green"));
+        green->click();
+        QVERIFY(!green->isChecked());
+        QCOMPARE(column_of(QStringLiteral("control_green"), 1, cheque_paid_kind, 60, 1), 0);
+        QCOMPARE(dialogue_.shown, QStringList{viewer_texts::no_right});
+        panel(*w).flag(QStringLiteral("mtahvil"))->click();
+        QCOMPARE(column_of(QStringLiteral("tahvil"), 1, cheque_paid_kind, 60, 1), 1);
+    }
+
+    // The newest document shown for a gone one is not corrected; nor is
+    // the cash payment, whose flags are only shown.
+    void no_correction()
+    {
+        test::treasury_rows::document(*g_.conn, 1, cheque_received_kind, 120, {{QStringLiteral("radif"), 1}});
+        auto w = open(cheque_received_kind, std::nullopt, 110);
+        QCOMPARE(box(*w, "mserial"), QStringLiteral("120"));
+        QCheckBox* green = panel(*w).flag(QStringLiteral("mcontrol_green"));
+        QVERIFY(!green->isEnabled());
+        activate(*w);
+        green->click();
+        QCOMPARE(column_of(QStringLiteral("control_green"), 1, cheque_received_kind, 120, 1), 0);
+
+        test::treasury_rows::document(*g_.conn, 1, cash_payment_kind, 70, {{QStringLiteral("radif"), 1}});
+        auto pay = open(cash_payment_kind, std::nullopt, 70);
+        QVERIFY(!pay->flag_box(QStringLiteral("mcontrol_green")));
+        activate(*pay);
+        panel(*pay).flag(QStringLiteral("mcontrol_green"))->click();
+        QCOMPARE(column_of(QStringLiteral("control_green"), 1, cash_payment_kind, 70, 1), 0);
+    }
+
+    // Two stations answer one item at once: the first stands, the second
+    // is refused and writes nothing.
+    void answer_race_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {cheque_received_kind, cheque_paid_kind, cash_receipt_kind, cash_payment_kind})
+            QTest::addRow("kind %d", kind) << kind;
+    }
+
+    void answer_race()
+    {
+        QFETCH(int, kind);
+        test::treasury_rows::document(*g_.conn, 1, kind, 125);
+        test::referral_rows::refer(*g_.conn, 1, item_kind(kind), 125, 40, test::sender, test::recipient);
+        const viewer_descriptor d = treasury_viewer(variant_of(kind));
+        viewer_rules mine(d, *g_.conn, test::viewer_actor(), true);
+        mine.open(test::captured(0, 40, 125, item_kind(kind)), 125);
+        QVERIFY(mine.answer_enabled());
+        QString failure;
+        answer_result first, second;
+        {
+            transaction tx(*g_.conn);
+            first = mine.answer(false, true, QStringLiteral("اول"));
+            QThread* other = test::start_second_station(g_.conn->params(), failure, [&](connection& conn2) {
+                viewer_rules theirs(d, conn2, test::viewer_actor(), true);
+                theirs.open(test::captured(0, 40, 125, item_kind(kind)), 125);
+                second = theirs.answer(true, false, QStringLiteral("دوم"));
+            });
+            tx.commit();
+            QVERIFY(other->wait(60000));
+            delete other;
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(first.written);
+        QVERIFY(!second.written);
+        QCOMPARE(g_.text(QStringLiteral("SELECT pasokh FROM Kavon_inbox WHERE serial = 40")), QStringLiteral("اول"));
+        QCOMPARE(g_.count(QStringLiteral("SELECT ok FROM kavon_auto_arja WHERE inbox = 40")), 0);
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM Kavon_inbox WHERE no = '0'")), 1);
+        QCOMPARE(g_.count(QStringLiteral("SELECT COUNT(*) FROM kavon_carbar_control WHERE amal = 'پاسخ'")), 1);
+    }
+
+    // A history row's voucher: a number not found says so, then the right
+    // to view documents, 0 opens nothing, a found one opens the voucher
+    // viewer at its tracking number.
+    void history_voucher_data()
+    {
+        QTest::addColumn<qint64>("voucher");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("found") << qint64(44) << true << QString() << true;
+        QTest::newRow("missing") << qint64(45) << true << viewer_texts::link_missing << false;
+        QTest::newRow("missing, no right") << qint64(45) << false << viewer_texts::link_missing << false;
+        QTest::newRow("no right") << qint64(44) << false << viewer_texts::no_view_right << false;
+        QTest::newRow("zero") << qint64(0) << true << QString() << false;
+    }
+
+    void history_voucher()
+    {
+        QFETCH(qint64, voucher);
+        QFETCH(bool, right);
+        QFETCH(QString, message);
+        QFETCH(bool, opens);
+        test::ledger_rows::voucher(*g_.conn, 1, 70, 44);
+        test::treasury_rows::document(*g_.conn, 1, cheque_received_kind, 125,
+                                      {{QStringLiteral("radif"), 1}, {QStringLiteral("check_hasab"), QStringLiteral("C-1")}});
+        test::treasury_rows::state(*g_.conn, 1, 125, 1, QStringLiteral("C-1"), QStringLiteral("وصول شده"),
+                                   {{QStringLiteral("hasab"), voucher}});
+        auto w = std::make_unique<viewer_window>(treasury_viewer(received_cheques()), *g_.conn, test::viewer_actor(),
+                                                 right, std::nullopt, 125);
+        QCOMPARE(panel(*w).history()->rowCount(), 1);
+        QVERIFY(panel(*w).history()->cellWidget(0, 5));
+        const link_result out = w->rules().follow(voucher_link(), panel(*w).history_rows().front());
+        QCOMPARE(out.message, message);
+        QCOMPARE(out.form, opens ? QStringLiteral("hasab_sanad_view") : QString());
+        QCOMPARE(out.key, opens ? qint64(44) : qint64(0));
+        if (!opens) {
+            // The button says the same and opens nothing.
+            QVERIFY(!panel(*w).open_voucher(0));
+            QCOMPARE(dialogue_.shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        }
+    }
+
+    // The amounts as the viewers show them.
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("amount") << "amount" << QVariant(3750000) << "3,750,000";
+        QTest::newRow("amount 0") << "amount" << QVariant(0) << "";
+        QTest::newRow("currency") << "currency" << QVariant(1234.5) << "1,234.5";
+        QTest::newRow("currency 0") << "currency" << QVariant(0) << "0.0";
+        QTest::newRow("currency name 1200") << "name" << QVariant(QStringLiteral("1200")) << "1,200";
+        QTest::newRow("currency name") << "name" << QVariant(QStringLiteral("دلار")) << "دلار";
+        QTest::newRow("currency name 0") << "name" << QVariant(QStringLiteral("0")) << "";
+    }
+
+    void amounts()
+    {
+        QFETCH(QString, how);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        const QString out = how == QLatin1String("amount") ? amount_text(value)
+            : how == QLatin1String("currency")             ? currency_text(value)
+                                                           : currency_name_text(value);
+        QCOMPARE(out, shown);
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_treasury_viewers)
+#include "tst_treasury_viewers.moc"

@@ -1,0 +1,16 @@
+#include "viewers/frame/record_texts.h"
+
+#include <QStringList>
+
+namespace kavon::viewers {
+
+QString person_title(const QVariant& family, const QVariant& name, const QVariant& title)
+{
+    QStringList parts;
+    for (const QVariant& v : {family, name, title})
+        if (!v.toString().trimmed().isEmpty())
+            parts << v.toString().trimmed();
+    return parts.join(u' ');
+}
+
+} // namespace kavon::viewers

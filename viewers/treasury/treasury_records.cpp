@@ -1,0 +1,119 @@
+#include "viewers/treasury/treasury_records.h"
+
+#include "database/connection.h"
+#include "viewers/frame/record_texts.h"
+
+namespace kavon::viewers::treasury {
+
+namespace {
+
+const QStringList document_columns = {
+    QStringLiteral("serial"),       QStringLiteral("date"),          QStringLiteral("person"),
+    QStringLiteral("person_trans"), QStringLiteral("money_pay"),     QStringLiteral("money_res"),
+    QStringLiteral("dollar_pay"),   QStringLiteral("dollar_res"),    QStringLiteral("no_dollar"),
+    QStringLiteral("dollar_change"), QStringLiteral("bank"),         QStringLiteral("attach"),
+    QStringLiteral("center"),       QStringLiteral("projeh"),        QStringLiteral("hasab"),
+    QStringLiteral("resead_date"),  QStringLiteral("out_of_city"),   QStringLiteral("shoab_hasab"),
+    QStringLiteral("number_hasab"), QStringLiteral("check_hasab"),   QStringLiteral("bank_hasab"),
+    QStringLiteral("batel"),        QStringLiteral("gharar"),        QStringLiteral("vosol"),
+    QStringLiteral("vosol_date"),   QStringLiteral("ruved_bank"),    QStringLiteral("hamel"),
+    QStringLiteral("babat"),        QStringLiteral("final"),         QStringLiteral("situation"),
+    QStringLiteral("situation_date"), QStringLiteral("number_check"), QStringLiteral("ruved"),
+    QStringLiteral("hasab_finding"), QStringLiteral("fish"),         QStringLiteral("barg"),
+    QStringLiteral("pos"),          QStringLiteral("babat_trans"),   QStringLiteral("control_red"),
+    QStringLiteral("control_green"), QStringLiteral("radif"),        QStringLiteral("tahvil"),
+    QStringLiteral("daftar")};
+
+// The rows of one document, by line.
+std::vector<QVariantList> document_rows(connection& conn, short company, int no_sanad, qint64 serial)
+{
+    QStringList select;
+    for (const QString& c : document_columns)
+        select << QStringLiteral("s.") + c;
+    select << QStringLiteral("p.family") << QStringLiteral("p.name") << QStringLiteral("p.laghab")
+           << QStringLiteral("p.no_person") << QStringLiteral("t.family") << QStringLiteral("t.name")
+           << QStringLiteral("t.laghab") << QStringLiteral("t.serial");
+    return conn.rows(QStringLiteral("SELECT %1 FROM nagad_sanad s "
+                                    "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+                                    "LEFT JOIN file_person t ON t.company = s.company AND t.serial = RTRIM(s.person_trans) "
+                                    "WHERE s.company = ? AND s.no_sanad = ? AND s.serial = ? ORDER BY s.radif")
+                         .arg(select.join(QStringLiteral(", "))),
+                     {company, no_sanad, serial});
+}
+
+} // namespace
+
+viewer_document treasury_document(connection& conn, short company, int no_sanad, qint64 serial)
+{
+    viewer_document out;
+    std::vector<QVariantList> rows;
+    if (serial != 0)
+        rows = document_rows(conn, company, no_sanad, serial);
+    if (rows.empty()) {
+        const QVariant newest = conn.scalar(QStringLiteral("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
+                                            {company, no_sanad});
+        if (newest.isNull())
+            return out;
+        serial = newest.toLongLong();
+        rows = document_rows(conn, company, no_sanad, serial);
+        if (rows.empty())
+            return out;
+    }
+    for (const QVariantList& r : rows) {
+        kit::field_row line;
+        int i = 0;
+        for (const QString& c : document_columns)
+            line.insert(c, r.at(i++));
+        const QVariant family = r.at(i++), name = r.at(i++), title = r.at(i++);
+        line.insert(QStringLiteral("person_name"), person_title(family, name, title));
+        line.insert(QStringLiteral("no_person"), r.at(i++));
+        const QVariant t_family = r.at(i++), t_name = r.at(i++), t_title = r.at(i++);
+        const QVariant t_serial = r.at(i++);
+        // The hand-over person: both empty when the line names none or an unknown one.
+        const bool known = !t_serial.isNull() && !line.value(QStringLiteral("person_trans")).toString().trimmed().isEmpty();
+        line.insert(QStringLiteral("person_trans_name"), known ? person_title(t_family, t_name, t_title) : QString());
+        line.insert(QStringLiteral("person_trans_code"), known ? t_serial.toString().trimmed() : QString());
+        out.lines.push_back(line);
+    }
+    out.header = out.lines.front();
+    out.found = true;
+    out.key = out.serial = serial;
+    return out;
+}
+
+QString account_text(connection& conn, short company, qint64 account, bool delivery)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT bank, shoab, num_hasab FROM nagad_bank WHERE company = ? AND serial = ?"),
+                                {company, account});
+    if (rows.empty())
+        return {};
+    const QVariantList& r = rows.front();
+    const QString bank = r.at(0).toString().trimmed(), branch = r.at(1).toString().trimmed(),
+                  number = r.at(2).toString().trimmed();
+    return delivery ? bank + u',' + branch + u',' + number : number + u',' + branch + u',' + bank;
+}
+
+std::vector<kit::field_row> cheque_history(connection& conn, short company, qint64 serial, const QString& cheque)
+{
+    std::vector<kit::field_row> out;
+    const QString number = cheque.trimmed();
+    if (number.isEmpty())
+        return out;
+    const auto rows = conn.rows(QStringLiteral("SELECT situation_name, date, bank, ruved_bank, hasab, radif "
+                                               "FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
+                                               "AND check_hasab = ? ORDER BY radif"),
+                                {company, serial, number});
+    for (const QVariantList& r : rows) {
+        kit::field_row row;
+        row.insert(QStringLiteral("situation_name"), r.at(0).toString().trimmed());
+        row.insert(QStringLiteral("date"), r.at(1).toString().trimmed());
+        row.insert(QStringLiteral("bank"), r.at(2));
+        row.insert(QStringLiteral("account"), account_text(conn, company, r.at(2).toLongLong()));
+        row.insert(QStringLiteral("ruved_bank"), r.at(3).toString().trimmed());
+        row.insert(QStringLiteral("hasab"), r.at(4));
+        out.push_back(row);
+    }
+    return out;
+}
+
+} // namespace kavon::viewers::treasury
