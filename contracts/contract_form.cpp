@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "contracts/contract_admin.h"
@@ -38,6 +39,7 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/ui/look.h"
 
 namespace kavon::contracts {
 
@@ -76,6 +78,11 @@ std::vector<QStringList> item_rows()
     return out;
 }
 
+// Rows shown as given: the ticks as check states from column `ticks_from`
+// on (-1: none).
+void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from = -1);
+void fill_rows(QStandardItemModel* model, const std::vector<QStringList>& rows) { fill(model, rows); }
+
 } // namespace
 
 record::record_screen_declaration contract_form::declaration()
@@ -97,11 +104,16 @@ record::record_screen_declaration contract_form::declaration()
                   u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("متمم ها")};
     d.list_tab_caption = u("ليست اطلاعات ");
     d.list_grid_name = QStringLiteral("SSDBGrid4");
-    d.list_headers = {u("سريال"),      u("شماره قرارداد"), u("تاريخ قرارداد"), u("نوع قرارداد"), u("وضعيت"),
-                      u("مبلغ قرارداد"), u("مركز"),          u("پروژه"),        u("پيمان"),      u("تاريخ شروع"),
-                      u("تاريخ خاتمه"),  u("موضوع قرارداد")};
-    d.list_columns = {l("serial"), l("number"),     l("date"),   l("no"),       l("situation"), l("money"),
-                      l("center"), l("projeh"),     l("payman"), l("date_begin"), l("date_end"),  l("mozoh")};
+    d.list_headers = {u("سريال"),        u("شماره قرارداد"), u("تاريخ قرارداد"), u("طرف قرارداد"), u("نوع قرارداد"),
+                      u("وضعيت"),        u("مبلغ قرارداد"),  u("مركز"),          u("پروژه"),      u("پيمان"),
+                      u("تاريخ شروع"),   u("تاريخ خاتمه"),   u("موضوع قرارداد")};
+    d.list_columns = {l("serial"), l("number"), l("date"),   l("person"),     l("no"),       l("situation"), l("money"),
+                      l("center"), l("projeh"), l("payman"), l("date_begin"), l("date_end"), l("mozoh")};
+    // The party by its name, the amount as "###,###".
+    d.list_fill = [](const routines::record_set& page) {
+        login_state& state = current_login();
+        return contract_list_cells(kit::session_connection(state), state.current_company, page);
+    };
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
     const auto head = [](kit::field_decl f, const char* g) {
@@ -365,6 +377,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     if (inner_tabs())
         inner_tabs()->addTab(files_page, u("ضمائم"));
     add_files(files_, [company](qint64 number) { return contract_files(company, number); }, files_page);
+    add_result_previews();
     if (QPushButton* undo = add_search_button(l("m_undo"), u("پاك كن")))
         connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     // The quick-find boxes, hidden until a double-click asks for them.
@@ -404,6 +417,80 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         kinds->setToolTip(u("ليست کسور"));
     add_finalise_button();
 }
+
+void contract_form::add_result_previews()
+{
+    QTableView* result = list_grid();
+    auto* column = result ? qobject_cast<QVBoxLayout*>(result->parentWidget()->layout()) : nullptr;
+    if (!column)
+        return;
+    // The start and end dates and the subject are listed on asking.
+    dates_shown_ = new QCheckBox(u("تاريخ شروع و خاتمه"), result->parentWidget());
+    dates_shown_->setObjectName(l("code2"));
+    connect(dates_shown_, &QCheckBox::toggled, this, [this](bool on) { show_list_dates(on); });
+    column->addWidget(dates_shown_);
+    // The goods and the schedule of the contract the result's row names.
+    auto* previews = new QHBoxLayout;
+    const auto preview = [&](const char* name, const QString& caption, const QStringList& captions,
+                             QStandardItemModel*& model) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(caption));
+        model = new QStandardItemModel(0, int(captions.size()), this);
+        model->setHorizontalHeaderLabels(captions);
+        auto* view = new kit::data_grid(l(name));
+        view->set_source(model);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        box->addWidget(view);
+        previews->addLayout(box, 1);
+    };
+    preview("SSDBGrid5", u("محصولات قرارداد"), goods_preview_captions(), goods_preview_);
+    preview("SSDBGrid6", u("نحوه دريافت / پرداخت مبلغ قرارداد"), schedule_preview_captions(), schedule_preview_);
+    column->addLayout(previews);
+    if (auto* grid = qobject_cast<kit::data_grid*>(result))
+        connect(grid, &kit::data_grid::position_changed, this, [this](int row, int) { preview_result_row(row); });
+}
+
+void contract_form::preview_result_row(int row)
+{
+    if (!goods_preview_ || !schedule_preview_)
+        return;
+    goods_preview_->setRowCount(0);
+    schedule_preview_->setRowCount(0);
+    QTableView* result = list_grid();
+    if (!result || row < 0 || row >= result->model()->rowCount())
+        return;
+    const QVariant serial = result->model()->index(row, 0).data(Qt::EditRole);
+    if (!serial.isValid() || serial.toLongLong() <= 0)
+        return;
+    try {
+        connection& conn = kit::session_connection(state_);
+        fill_rows(goods_preview_, goods_preview(conn, state_.current_company, serial.toLongLong()));
+        fill_rows(schedule_preview_, schedule_preview(conn, state_.current_company, serial.toLongLong()));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void contract_form::show_list_dates(bool on)
+{
+    auto* grid = qobject_cast<kit::data_grid*>(list_grid());
+    if (!grid)
+        return;
+    const std::pair<const char*, int> shown[] = {{"date_begin", 1000}, {"date_end", 1000}, {"mozoh", 2500}};
+    for (const auto& [name, width] : shown) {
+        const int c = grid->column_of_field(l(name));
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, !on);
+        if (on)
+            grid->setColumnWidth(c, twips(width));
+    }
+}
+
+void contract_form::list_reloaded() { show_list_dates(dates_shown_ && dates_shown_->isChecked()); }
+
+QAbstractItemModel* contract_form::result_goods() const { return goods_preview_; }
+QAbstractItemModel* contract_form::result_schedule() const { return schedule_preview_; }
 
 void contract_form::add_finalise_button()
 {
@@ -540,6 +627,11 @@ void contract_form::clear_search()
         if (auto* box = panel->findChild<QCheckBox*>(l(name)))
             kept.emplace_back(box, box->isChecked());
     panel->clear();
+    if (dates_shown_)
+        dates_shown_->setChecked(false);
+    for (QStandardItemModel* m : {goods_preview_, schedule_preview_})
+        if (m)
+            m->setRowCount(0);
     for (const auto& [box, value] : kept) {
         if (auto* line = qobject_cast<QLineEdit*>(box))
             line->setText(value.toString());
@@ -610,7 +702,7 @@ QAbstractItemModel* contract_form::history() const { return history_; }
 QAbstractItemModel* contract_form::referrals() const { return referrals_; }
 
 namespace {
-void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from = -1)
+void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from)
 {
     model->setRowCount(0);
     for (const QStringList& r : rows) {

@@ -2,6 +2,9 @@
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "services/reports/number_format.h"
+
+#include <map>
 
 namespace kavon::contracts {
 
@@ -143,6 +146,98 @@ std::vector<QStringList> statement_lines(connection& conn, short company, qint64
     std::vector<QStringList> out;
     for (const QVariantList& r : found.rows())
         out.push_back(texts_of(r));
+    return out;
+}
+
+namespace {
+const QString amount_format = QStringLiteral("###,###");
+// A quantity: thousands separated, up to two decimals, nothing for 0.
+QString quantity_text(const QVariant& value)
+{
+    const QString shown = format_value(value, QStringLiteral("###,###.##"));
+    return shown == QLatin1String(".") ? QString() : shown;
+}
+} // namespace
+
+QStringList goods_preview_captions()
+{
+    return {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("تعداد"),
+            QStringLiteral("في"),      QStringLiteral("مبلغ"),     QStringLiteral("توضيحات")};
+}
+
+std::vector<QStringList> goods_preview(connection& conn, short company, qint64 serial)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT l.part, p.name, l.quantity, l.fee, l.amount, l.explain "
+                                               "FROM gharar_sanad_part l INNER JOIN stock_part p "
+                                               "ON p.company = l.company AND p.number = l.part "
+                                               "WHERE l.company = ? AND l.serial = ?"),
+                                {company, serial});
+    std::vector<QStringList> out;
+    out.reserve(rows.size());
+    for (const QVariantList& r : rows)
+        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), quantity_text(r.value(2)),
+                       format_value(r.value(3), amount_format), format_value(r.value(4), amount_format),
+                       r.value(5).toString().trimmed()});
+    return out;
+}
+
+QStringList schedule_preview_captions() { return {QStringLiteral("تاريخ"), QStringLiteral("مبلغ")}; }
+
+std::vector<QStringList> schedule_preview(connection& conn, short company, qint64 serial)
+{
+    store::declared_query q(conn, s("gharar_sanad_money"));
+    q.select({s("date"), s("money")}).equal(s("company"), company).equal(s("serial"), serial);
+    std::vector<QStringList> out;
+    const routines::record_set found = q.rows();
+    for (const QVariantList& r : found.rows())
+        out.push_back({r.value(0).toString().trimmed(), format_value(r.value(1), amount_format)});
+    return out;
+}
+
+std::vector<QVariantList> contract_list_cells(connection& conn, short company, const routines::record_set& page)
+{
+    const int person = page.column(s("person"));
+    const int money = page.column(s("money"));
+    // The page's parties, read at once.
+    std::map<QString, QString> names;
+    if (person >= 0) {
+        QVariantList codes;
+        for (const QVariantList& r : page.rows())
+            if (const QString code = r.value(person).toString().trimmed(); !code.isEmpty() && !names.count(code)) {
+                names.emplace(code, QString());
+                codes << code;
+            }
+        if (!codes.isEmpty()) {
+            store::declared_query q(conn, s("file_person"));
+            q.select({s("serial"), s("family"), s("name"), s("laghab")}).equal(s("company"), company).in_list(s("serial"), codes);
+            const routines::record_set found = q.rows();
+            for (const QVariantList& r : found.rows()) {
+                QStringList parts;
+                for (int i : {1, 2, 3})
+                    if (const QString part = r.value(i).toString().trimmed(); !part.isEmpty())
+                        parts << part;
+                names[r.value(0).toString().trimmed()] = parts.join(u' ');
+            }
+        }
+    }
+    std::vector<QVariantList> out;
+    out.reserve(page.rows().size());
+    for (const QVariantList& r : page.rows()) {
+        QVariantList cells;
+        cells.reserve(r.size());
+        for (int c = 0; c < r.size(); ++c) {
+            const QVariant& v = r.at(c);
+            if (c == person)
+                cells << names[v.toString().trimmed()];
+            else if (c == money)
+                cells << format_value(v, amount_format);
+            else if (v.typeId() == QMetaType::QString)
+                cells << v.toString().trimmed();
+            else
+                cells << v;
+        }
+        out.push_back(std::move(cells));
+    }
     return out;
 }
 
