@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "contracts/contract_admin.h"
@@ -774,6 +775,11 @@ void contract_form::clear_document(bool adding)
     document_screen::clear_document(adding);
     if (adding && deductions())
         deductions()->set_lines(kept);
+    // A new contract has serial 0 until its first save numbers it.
+    if (auto* serial = adding ? field_as<QLineEdit>(l("mserial")) : nullptr) {
+        const QSignalBlocker quiet(serial);
+        serial->setText(QStringLiteral("0"));
+    }
     if (history_)
         history_->setRowCount(0);
     for (QStandardItemModel* m : {referrals_, guarantees_, statements_, statement_lines_})

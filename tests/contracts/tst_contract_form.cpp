@@ -880,6 +880,25 @@ private slots:
         QCOMPARE(form.result_schedule()->rowCount(), 0);
     }
 
+    // A new contract shows serial 0 until its first save numbers it;
+    // cancel shows the stored one again.
+    void new_contract_shows_serial_zero()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        QVERIFY(form.save());
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+        form.append();
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        form.cancel();
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+        type_contract(form, QStringLiteral("ق-2"));
+        QVERIFY(form.save());
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("2"));
+    }
+
     void quoted_contract_is_not_deleted()
     {
         contract_form form(state_);
