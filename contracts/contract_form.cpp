@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <map>
 #include <QHBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -97,6 +98,7 @@ record::record_screen_declaration contract_form::declaration()
     d.key_box = QStringLiteral("mserial");
     d.right_key = contract_rights::update;
     d.escape_closes = false;
+    d.exit_button = true;
     d.delete_question = contract_texts::remove_question;
     d.save_as_new_question = contract_texts::save_as_new;
     d.inner_tabs = QStringLiteral("SSTab2");
@@ -415,7 +417,26 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         });
     }
     if (auto* kinds = findChild<QPushButton*>(l("copyto")))
-        kinds->setToolTip(u("ليست کسور"));
+        kinds->setText(u("ليست کسور"));
+    // Each grid's caption above it.
+    const std::pair<const char*, const char*> captions[] = {
+        {"SSDBGRID1", "تعهدات کالا و خدمات"},
+        {"SSDBGrid2", "نحوه دريافت / پرداخت مبلغ قرارداد"},
+        {"SSDBGrid7", "کسر قانوني بمانند بيمه و ماليات و 000"}};
+    for (const auto& [name, caption] : captions)
+        // Above the row holding it (the grid alone, or with its button).
+        for (QWidget* holder = field(l(name)); holder && holder->parentWidget(); holder = holder->parentWidget())
+            if (auto* form = qobject_cast<QFormLayout*>(holder->parentWidget()->layout())) {
+                auto* label = new QLabel(u(caption), holder->parentWidget());
+                label->setObjectName(l(name) + l("_caption"));
+                form->insertRow(0, label);
+                break;
+            }
+    if (auto* column = qobject_cast<QVBoxLayout*>(files_->parentWidget()->layout())) {
+        auto* label = new QLabel(u("فايلهاي ضمائم"), files_->parentWidget());
+        label->setObjectName(l("SSDBGrid10_caption"));
+        column->insertWidget(0, label);
+    }
     add_finalise_button();
 }
 
@@ -506,6 +527,13 @@ void contract_form::add_finalise_button()
     bar->addWidget(declare_finalise({u("قطعي نمودن"), u("قطعي نمودن"),
                                      [this] { return shown_final_; },
                                      [] { return contract_admin_forms::finalise; }}));
+    // Contracts are not referred from this screen: the button stands, and
+    // does nothing.
+    auto* refer = new QPushButton(u(" ارسال به اتوماسيون"), entry_fields());
+    refer->setObjectName(l("arja"));
+    refer->setAutoDefault(false);
+    refer->setEnabled(false);
+    bar->addWidget(refer);
 }
 
 bool contract_form::open_party_card()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -141,7 +142,8 @@ private slots:
         for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
-        tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif");
+        tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif")
+               << QStringLiteral("nagad_bank");
         fixture_.create(*conn_, tables);
     }
 
@@ -897,6 +899,45 @@ private slots:
         type_contract(form, QStringLiteral("ق-2"));
         QVERIFY(form.save());
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("2"));
+    }
+
+    // The screen's buttons and captions, each with its text; the referral
+    // button stands disabled whatever the state.
+    void screen_texts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exit") << "m_exit" << u("خروج");
+        QTest::newRow("first") << "m_first" << u("اولين");
+        QTest::newRow("cancel") << "m_cancel" << u("برگشت");
+        QTest::newRow("deductions list") << "copyto" << u("ليست کسور");
+        QTest::newRow("referral") << "arja" << u(" ارسال به اتوماسيون");
+        QTest::newRow("search") << "m_search" << u("محاسبه");
+        QTest::newRow("clear search") << "m_undo" << u("پاك كن");
+        QTest::newRow("goods caption") << "SSDBGRID1_caption" << u("تعهدات کالا و خدمات");
+        QTest::newRow("schedule caption") << "SSDBGrid2_caption" << u("نحوه دريافت / پرداخت مبلغ قرارداد");
+        QTest::newRow("deductions caption") << "SSDBGrid7_caption" << u("کسر قانوني بمانند بيمه و ماليات و 000");
+        QTest::newRow("files caption") << "SSDBGrid10_caption" << u("فايلهاي ضمائم");
+    }
+    void screen_texts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        QWidget* w = form.findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            QCOMPARE(button->text(), text);
+        else
+            QCOMPARE(qobject_cast<QLabel*>(w)->text(), text);
+        if (name == QLatin1String("arja")) {
+            QVERIFY(!w->isEnabled());
+            form.append();
+            QVERIFY(!w->isEnabled());
+        }
     }
 
     void quoted_contract_is_not_deleted()
