@@ -42,6 +42,7 @@
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
 #include "services/ui/look.h"
+#include "services/reports/number_format.h"
 
 namespace kavon::contracts {
 
@@ -750,9 +751,27 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 }
 } // namespace
 
+void contract_form::show_amounts(const kit::field_row& row)
+{
+    // The amounts as they are read: the contract's and the rate thousands
+    // separated and nothing for 0, the currency amount with up to two
+    // decimals.
+    for (const char* box : {"mmoney", "mdollar_change"})
+        if (auto* amount = field_as<QLineEdit>(l(box)); amount && amount->text().trimmed() == QLatin1String("0")) {
+            const QSignalBlocker quiet(amount);
+            amount->setText(QString());
+        }
+    if (auto* dollar = field_as<QLineEdit>(l("mdollar"))) {
+        const QSignalBlocker quiet(dollar);
+        const QVariant value = row.value(QStringLiteral("dollar"));
+        dollar->setText(value.isValid() ? format_value(value, QStringLiteral("###,##0.0#")) : QString());
+    }
+}
+
 qint64 contract_form::document_read(const kit::field_row& row)
 {
     const qint64 shown = document_screen::document_read(row);
+    show_amounts(row);
     try {
         shown_final_ = contract_final(kit::session_connection(state_), state_.current_company,
                                       row.value(QStringLiteral("serial")).toLongLong());
@@ -803,6 +822,13 @@ void contract_form::clear_document(bool adding)
     document_screen::clear_document(adding);
     if (adding && deductions())
         deductions()->set_lines(kept);
+    // A new contract starts with its amounts empty.
+    if (adding)
+        for (const char* box : {"mmoney", "mdollar", "mdollar_change"})
+            if (auto* amount = field_as<QLineEdit>(l(box))) {
+                const QSignalBlocker quiet(amount);
+                amount->setText(QString());
+            }
     // A new contract has serial 0 until its first save numbers it.
     if (auto* serial = adding ? field_as<QLineEdit>(l("mserial")) : nullptr) {
         const QSignalBlocker quiet(serial);

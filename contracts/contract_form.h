@@ -88,6 +88,7 @@ protected:
 private:
     login_state& state_;
     void add_result_previews();
+    void show_amounts(const kit::field_row& row);
     void preview_result_row(int row);
     // "code2": the result's start and end dates and subject shown or hidden.
     void show_list_dates(bool on);

@@ -901,6 +901,44 @@ private slots:
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("2"));
     }
 
+    // The amounts of a shown contract as they are read: thousands
+    // separated and nothing for 0, the currency amount with up to two
+    // decimals; a new contract starts with them empty.
+    void amounts_shown_data()
+    {
+        QTest::addColumn<qint64>("money");
+        QTest::addColumn<double>("dollar");
+        QTest::addColumn<qint64>("rate");
+        QTest::addColumn<QStringList>("shown");   // amount, currency amount, rate
+        QTest::newRow("no currency") << qint64(2500000) << 0.0 << qint64(0) << QStringList{"2,500,000", "0.0", ""};
+        QTest::newRow("currency") << qint64(7) << 1234.5 << qint64(425000) << QStringList{"7", "1,234.5", "425,000"};
+        QTest::newRow("two decimals") << qint64(7) << 100.25 << qint64(1) << QStringList{"7", "100.25", "1"};
+        QTest::newRow("amount 0") << qint64(0) << 0.0 << qint64(0) << QStringList{"", "0.0", ""};
+    }
+    void amounts_shown()
+    {
+        QFETCH(qint64, money);
+        QFETCH(double, dollar);
+        QFETCH(qint64, rate);
+        QFETCH(QStringList, shown);
+        store_contract(QStringLiteral("ق-1"), QStringLiteral("11"), 5);
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET money = ?, dollar = ?, dollar_change = ?"),
+                    {qlonglong(money), dollar, qlonglong(rate)});
+        contract_form form(state_);
+        form.show();
+        const auto texts = [&] {
+            QStringList out;
+            for (const char* box : {"mmoney", "mdollar", "mdollar_change"})
+                out << form.field_as<QLineEdit>(QString::fromLatin1(box))->text();
+            return out;
+        };
+        QCOMPARE(texts(), shown);
+        // Shown as read, nothing counts as typed.
+        QVERIFY(!form.has_unsaved_input());
+        form.append();
+        QCOMPARE(texts(), (QStringList{"", "", ""}));
+    }
+
     // The screen's buttons and captions, each with its text; the referral
     // button stands disabled whatever the state.
     void screen_texts_data()
