@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <map>
 #include <QHBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "contracts/contract_admin.h"
@@ -38,6 +41,8 @@
 #include "services/login_state.h"
 #include "services/ui/messages.h"
 #include "services/ui/show_form.h"
+#include "services/ui/look.h"
+#include "services/reports/number_format.h"
 
 namespace kavon::contracts {
 
@@ -76,6 +81,11 @@ std::vector<QStringList> item_rows()
     return out;
 }
 
+// Rows shown as given: the ticks as check states from column `ticks_from`
+// on (-1: none).
+void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from = -1);
+void fill_rows(QStandardItemModel* model, const std::vector<QStringList>& rows) { fill(model, rows); }
+
 } // namespace
 
 record::record_screen_declaration contract_form::declaration()
@@ -89,6 +99,7 @@ record::record_screen_declaration contract_form::declaration()
     d.key_box = QStringLiteral("mserial");
     d.right_key = contract_rights::update;
     d.escape_closes = false;
+    d.exit_button = true;
     d.delete_question = contract_texts::remove_question;
     d.save_as_new_question = contract_texts::save_as_new;
     d.inner_tabs = QStringLiteral("SSTab2");
@@ -97,11 +108,16 @@ record::record_screen_declaration contract_form::declaration()
                   u("کالا و خدمات"), u("تعهدات مالي"), u("کسور قانوني"), u("متمم ها")};
     d.list_tab_caption = u("ليست اطلاعات ");
     d.list_grid_name = QStringLiteral("SSDBGrid4");
-    d.list_headers = {u("سريال"),      u("شماره قرارداد"), u("تاريخ قرارداد"), u("نوع قرارداد"), u("وضعيت"),
-                      u("مبلغ قرارداد"), u("مركز"),          u("پروژه"),        u("پيمان"),      u("تاريخ شروع"),
-                      u("تاريخ خاتمه"),  u("موضوع قرارداد")};
-    d.list_columns = {l("serial"), l("number"),     l("date"),   l("no"),       l("situation"), l("money"),
-                      l("center"), l("projeh"),     l("payman"), l("date_begin"), l("date_end"),  l("mozoh")};
+    d.list_headers = {u("سريال"),        u("شماره قرارداد"), u("تاريخ قرارداد"), u("طرف قرارداد"), u("نوع قرارداد"),
+                      u("وضعيت"),        u("مبلغ قرارداد"),  u("مركز"),          u("پروژه"),      u("پيمان"),
+                      u("تاريخ شروع"),   u("تاريخ خاتمه"),   u("موضوع قرارداد")};
+    d.list_columns = {l("serial"), l("number"), l("date"),   l("person"),     l("no"),       l("situation"), l("money"),
+                      l("center"), l("projeh"), l("payman"), l("date_begin"), l("date_end"), l("mozoh")};
+    // The party by its name, the amount as "###,###".
+    d.list_fill = [](const routines::record_set& page) {
+        login_state& state = current_login();
+        return contract_list_cells(kit::session_connection(state), state.current_company, page);
+    };
 
     const auto on = [](kit::field_decl f, int t) { return f.on_tab(t); };
     const auto head = [](kit::field_decl f, const char* g) {
@@ -365,6 +381,7 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
     if (inner_tabs())
         inner_tabs()->addTab(files_page, u("ضمائم"));
     add_files(files_, [company](qint64 number) { return contract_files(company, number); }, files_page);
+    add_result_previews();
     if (QPushButton* undo = add_search_button(l("m_undo"), u("پاك كن")))
         connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     // The quick-find boxes, hidden until a double-click asks for them.
@@ -401,9 +418,102 @@ contract_form::contract_form(login_state& state, kit::screen_access access, QWid
         });
     }
     if (auto* kinds = findChild<QPushButton*>(l("copyto")))
-        kinds->setToolTip(u("ليست کسور"));
+        kinds->setText(u("ليست کسور"));
+    // Each grid's caption above it.
+    const std::pair<const char*, const char*> captions[] = {
+        {"SSDBGRID1", "تعهدات کالا و خدمات"},
+        {"SSDBGrid2", "نحوه دريافت / پرداخت مبلغ قرارداد"},
+        {"SSDBGrid7", "کسر قانوني بمانند بيمه و ماليات و 000"}};
+    for (const auto& [name, caption] : captions)
+        // Above the row holding it (the grid alone, or with its button).
+        for (QWidget* holder = field(l(name)); holder && holder->parentWidget(); holder = holder->parentWidget())
+            if (auto* form = qobject_cast<QFormLayout*>(holder->parentWidget()->layout())) {
+                auto* label = new QLabel(u(caption), holder->parentWidget());
+                label->setObjectName(l(name) + l("_caption"));
+                form->insertRow(0, label);
+                break;
+            }
+    if (auto* column = qobject_cast<QVBoxLayout*>(files_->parentWidget()->layout())) {
+        auto* label = new QLabel(u("فايلهاي ضمائم"), files_->parentWidget());
+        label->setObjectName(l("SSDBGrid10_caption"));
+        column->insertWidget(0, label);
+    }
     add_finalise_button();
 }
+
+void contract_form::add_result_previews()
+{
+    QTableView* result = list_grid();
+    auto* column = result ? qobject_cast<QVBoxLayout*>(result->parentWidget()->layout()) : nullptr;
+    if (!column)
+        return;
+    // The start and end dates and the subject are listed on asking.
+    dates_shown_ = new QCheckBox(u("تاريخ شروع و خاتمه"), result->parentWidget());
+    dates_shown_->setObjectName(l("code2"));
+    connect(dates_shown_, &QCheckBox::toggled, this, [this](bool on) { show_list_dates(on); });
+    column->addWidget(dates_shown_);
+    // The goods and the schedule of the contract the result's row names.
+    auto* previews = new QHBoxLayout;
+    const auto preview = [&](const char* name, const QString& caption, const QStringList& captions,
+                             QStandardItemModel*& model) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(caption));
+        model = new QStandardItemModel(0, int(captions.size()), this);
+        model->setHorizontalHeaderLabels(captions);
+        auto* view = new kit::data_grid(l(name));
+        view->set_source(model);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        box->addWidget(view);
+        previews->addLayout(box, 1);
+    };
+    preview("SSDBGrid5", u("محصولات قرارداد"), goods_preview_captions(), goods_preview_);
+    preview("SSDBGrid6", u("نحوه دريافت / پرداخت مبلغ قرارداد"), schedule_preview_captions(), schedule_preview_);
+    column->addLayout(previews);
+    if (auto* grid = qobject_cast<kit::data_grid*>(result))
+        connect(grid, &kit::data_grid::position_changed, this, [this](int row, int) { preview_result_row(row); });
+}
+
+void contract_form::preview_result_row(int row)
+{
+    if (!goods_preview_ || !schedule_preview_)
+        return;
+    goods_preview_->setRowCount(0);
+    schedule_preview_->setRowCount(0);
+    QTableView* result = list_grid();
+    if (!result || row < 0 || row >= result->model()->rowCount())
+        return;
+    const QVariant serial = result->model()->index(row, 0).data(Qt::EditRole);
+    if (!serial.isValid() || serial.toLongLong() <= 0)
+        return;
+    try {
+        connection& conn = kit::session_connection(state_);
+        fill_rows(goods_preview_, goods_preview(conn, state_.current_company, serial.toLongLong()));
+        fill_rows(schedule_preview_, schedule_preview(conn, state_.current_company, serial.toLongLong()));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+}
+
+void contract_form::show_list_dates(bool on)
+{
+    auto* grid = qobject_cast<kit::data_grid*>(list_grid());
+    if (!grid)
+        return;
+    const std::pair<const char*, int> shown[] = {{"date_begin", 1000}, {"date_end", 1000}, {"mozoh", 2500}};
+    for (const auto& [name, width] : shown) {
+        const int c = grid->column_of_field(l(name));
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, !on);
+        if (on)
+            grid->setColumnWidth(c, twips(width));
+    }
+}
+
+void contract_form::list_reloaded() { show_list_dates(dates_shown_ && dates_shown_->isChecked()); }
+
+QAbstractItemModel* contract_form::result_goods() const { return goods_preview_; }
+QAbstractItemModel* contract_form::result_schedule() const { return schedule_preview_; }
 
 void contract_form::add_finalise_button()
 {
@@ -418,6 +528,13 @@ void contract_form::add_finalise_button()
     bar->addWidget(declare_finalise({u("قطعي نمودن"), u("قطعي نمودن"),
                                      [this] { return shown_final_; },
                                      [] { return contract_admin_forms::finalise; }}));
+    // Contracts are not referred from this screen: the button stands, and
+    // does nothing.
+    auto* refer = new QPushButton(u(" ارسال به اتوماسيون"), entry_fields());
+    refer->setObjectName(l("arja"));
+    refer->setAutoDefault(false);
+    refer->setEnabled(false);
+    bar->addWidget(refer);
 }
 
 bool contract_form::open_party_card()
@@ -540,6 +657,11 @@ void contract_form::clear_search()
         if (auto* box = panel->findChild<QCheckBox*>(l(name)))
             kept.emplace_back(box, box->isChecked());
     panel->clear();
+    if (dates_shown_)
+        dates_shown_->setChecked(false);
+    for (QStandardItemModel* m : {goods_preview_, schedule_preview_})
+        if (m)
+            m->setRowCount(0);
     for (const auto& [box, value] : kept) {
         if (auto* line = qobject_cast<QLineEdit*>(box))
             line->setText(value.toString());
@@ -610,7 +732,7 @@ QAbstractItemModel* contract_form::history() const { return history_; }
 QAbstractItemModel* contract_form::referrals() const { return referrals_; }
 
 namespace {
-void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from = -1)
+void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int ticks_from)
 {
     model->setRowCount(0);
     for (const QStringList& r : rows) {
@@ -629,9 +751,27 @@ void fill(QStandardItemModel* model, const std::vector<QStringList>& rows, int t
 }
 } // namespace
 
+void contract_form::show_amounts(const kit::field_row& row)
+{
+    // The amounts as they are read: the contract's and the rate thousands
+    // separated and nothing for 0, the currency amount with up to two
+    // decimals.
+    for (const char* box : {"mmoney", "mdollar_change"})
+        if (auto* amount = field_as<QLineEdit>(l(box)); amount && amount->text().trimmed() == QLatin1String("0")) {
+            const QSignalBlocker quiet(amount);
+            amount->setText(QString());
+        }
+    if (auto* dollar = field_as<QLineEdit>(l("mdollar"))) {
+        const QSignalBlocker quiet(dollar);
+        const QVariant value = row.value(QStringLiteral("dollar"));
+        dollar->setText(value.isValid() ? format_value(value, QStringLiteral("###,##0.0#")) : QString());
+    }
+}
+
 qint64 contract_form::document_read(const kit::field_row& row)
 {
     const qint64 shown = document_screen::document_read(row);
+    show_amounts(row);
     try {
         shown_final_ = contract_final(kit::session_connection(state_), state_.current_company,
                                       row.value(QStringLiteral("serial")).toLongLong());
@@ -682,6 +822,18 @@ void contract_form::clear_document(bool adding)
     document_screen::clear_document(adding);
     if (adding && deductions())
         deductions()->set_lines(kept);
+    // A new contract starts with its amounts empty.
+    if (adding)
+        for (const char* box : {"mmoney", "mdollar", "mdollar_change"})
+            if (auto* amount = field_as<QLineEdit>(l(box))) {
+                const QSignalBlocker quiet(amount);
+                amount->setText(QString());
+            }
+    // A new contract has serial 0 until its first save numbers it.
+    if (auto* serial = adding ? field_as<QLineEdit>(l("mserial")) : nullptr) {
+        const QSignalBlocker quiet(serial);
+        serial->setText(QStringLiteral("0"));
+    }
     if (history_)
         history_->setRowCount(0);
     for (QStandardItemModel* m : {referrals_, guarantees_, statements_, statement_lines_})

@@ -3,6 +3,7 @@
 
 #include "documents/screen/document_screen.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QStandardItemModel;
@@ -68,6 +69,10 @@ public:
     // "SSCommand3": the card of the chosen party through the opener (its
     // menu item's right), at the party; false when none opened.
     bool open_party_card();
+    // The previews of the search result's current row: its goods lines and
+    // its schedule.
+    QAbstractItemModel* result_goods() const;
+    QAbstractItemModel* result_schedule() const;
     // The search: an empty amount box becomes "0" (no bound) first.
     bool search() override;
 
@@ -78,8 +83,18 @@ protected:
     qint64 document_read(const kit::field_row& row) override;
     void clear_document(bool adding) override;
 
+    void list_reloaded() override;
+
 private:
     login_state& state_;
+    void add_result_previews();
+    void show_amounts(const kit::field_row& row);
+    void preview_result_row(int row);
+    // "code2": the result's start and end dates and subject shown or hidden.
+    void show_list_dates(bool on);
+    QCheckBox* dates_shown_ = nullptr;
+    QStandardItemModel* goods_preview_ = nullptr;
+    QStandardItemModel* schedule_preview_ = nullptr;
     void add_finalise_button();
     bool shown_final_ = false;
     void quick_find(QLineEdit* box, bool by_serial);

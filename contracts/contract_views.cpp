@@ -2,6 +2,9 @@
 
 #include "database/connection.h"
 #include "database/store/declared_query.h"
+#include "services/reports/number_format.h"
+
+#include <map>
 
 namespace kavon::contracts {
 
@@ -71,30 +74,48 @@ QStringList texts_of(const QVariantList& row)
 
 QStringList guarantee_captions()
 {
-    return {QStringLiteral("مبلغ پرداخت"), QStringLiteral("مبلغ دريافت"), QStringLiteral("پروژه"), QStringLiteral("مركز"),
-            QStringLiteral("بابت"),       QStringLiteral("شخص"),       QStringLiteral("حساب"),  QStringLiteral("سريال"),
-            QStringLiteral("نوع"),        QStringLiteral("تاريخ"),      QStringLiteral("سند")};
+    // The bank's code has no caption of its own: it is named as the bank.
+    return {QStringLiteral("مبلغ پرداخت"), QStringLiteral("مبلغ دريافت"), QStringLiteral("پروژه"),
+            QStringLiteral("مركز"),       QStringLiteral("بابت"),       QStringLiteral("شخص"),
+            QStringLiteral("حساب"),       QStringLiteral("سريال"),      QStringLiteral("نوع"),
+            QStringLiteral("تاريخ"),      QStringLiteral("سند"),        QStringLiteral("تشخيص حساب"),
+            QStringLiteral("سند حسابداري"), QStringLiteral("كد بانك"),   QStringLiteral("قرارداد"),
+            QStringLiteral("تاريخ سررسيد")};
 }
+
+namespace {
+// A person's name as the lists show it: family, name and title joined by
+// blanks.
+const QString person_name_sql = QStringLiteral(
+    "TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, ''))");
+
+QString joined_name(const QVariant& value)
+{
+    return value.toString().simplified();
+}
+} // namespace
 
 contract_guarantees guarantees(connection& conn, short company, const QString& number)
 {
     contract_guarantees out;
     if (number.trimmed().isEmpty())
         return out;
-    store::declared_query q(conn, s("nagad_sanad"));
-    q.select({s("money_pay"), s("money_res"), s("projeh"), s("center"), s("babat"), s("person"), s("bank"),
-              s("number_check"), s("no_sanad"), s("date"), s("serial")})
-        .equal(s("company"), company)
-        .equal(s("gharar"), number.trimmed())
-        .equal(s("batel"), 0)
-        .equal(s("final"), s("1"))
-        .in_list(s("no_sanad"), {7, 8})
-        .order_by(s("serial"));
-    const routines::record_set found = q.rows();
-    for (const QVariantList& r : found.rows()) {
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT t.money_pay, t.money_res, t.projeh, t.center, t.babat, ") + person_name_sql
+            + QStringLiteral(", b.bank, t.number_check, t.no_sanad, t.date, t.serial, t.hasab_finding, t.hasab, t.bank, "
+                             "t.gharar, t.resead_date "
+                             "FROM nagad_sanad t "
+                             "LEFT JOIN file_person p ON p.company = t.company AND p.serial = t.person "
+                             "LEFT JOIN nagad_bank b ON b.company = t.company AND b.serial = t.bank "
+                             "WHERE t.company = ? AND t.gharar = ? AND t.batel = 0 AND t.final = '1' "
+                             "AND t.no_sanad IN (7, 8) ORDER BY t.serial"),
+        {company, number.trimmed()});
+    for (const QVariantList& r : rows) {
         out.paid += r.value(0).toLongLong();
         out.received += r.value(1).toLongLong();
-        out.rows.push_back(texts_of(r));
+        QStringList cells = texts_of(r);
+        cells[5] = joined_name(r.value(5));
+        out.rows.push_back(cells);
     }
     return out;
 }
@@ -103,26 +124,27 @@ QStringList statement_captions()
 {
     return {QStringLiteral("سريال"),      QStringLiteral("تاريخ"), QStringLiteral("تاريخ شروع"), QStringLiteral("تاريخ پايان"),
             QStringLiteral("شماره وضعيت"), QStringLiteral("مبلغ"),  QStringLiteral("مرکز"),      QStringLiteral("پروژه"),
-            QStringLiteral("پيمانکار"),    QStringLiteral("قرارداد"), QStringLiteral("ملاحظات")};
+            QStringLiteral("پيمانکار"),    QStringLiteral("نام پيمانکار"), QStringLiteral("قرارداد"),
+            QStringLiteral("ملاحظات")};
 }
 
 std::vector<QStringList> statement_rows(connection& conn, short company, const QString& number)
 {
     if (number.trimmed().isEmpty())
         return {};
-    store::declared_query q(conn, s("nagad_ruved"));
-    q.select({s("serial"), s("date"), s("date_begin"), s("date_end"), s("number"), s("money"), s("center"), s("projeh"),
-              s("person"), s("gharar"), s("attach")})
-        .distinct()
-        .equal(s("company"), company)
-        .equal(s("gharar"), number.trimmed())
-        .equal(s("batel"), 0)
-        .equal(s("final"), 1)
-        .order_by(s("serial"));
-    const routines::record_set found = q.rows();
+    const auto rows = conn.rows(
+        QStringLiteral("SELECT DISTINCT r.serial, r.date, r.date_begin, r.date_end, r.number, r.money, r.center, "
+                       "r.projeh, r.person, ") + person_name_sql
+            + QStringLiteral(" AS person_name, r.gharar, r.attach FROM nagad_ruved r "
+                             "LEFT JOIN file_person p ON p.company = r.company AND p.serial = r.person "
+                             "WHERE r.company = ? AND r.gharar = ? AND r.batel = 0 AND r.final = 1 ORDER BY r.serial"),
+        {company, number.trimmed()});
     std::vector<QStringList> out;
-    for (const QVariantList& r : found.rows())
-        out.push_back(texts_of(r));
+    for (const QVariantList& r : rows) {
+        QStringList cells = texts_of(r);
+        cells[9] = joined_name(r.value(9));
+        out.push_back(cells);
+    }
     return out;
 }
 
@@ -143,6 +165,98 @@ std::vector<QStringList> statement_lines(connection& conn, short company, qint64
     std::vector<QStringList> out;
     for (const QVariantList& r : found.rows())
         out.push_back(texts_of(r));
+    return out;
+}
+
+namespace {
+const QString amount_format = QStringLiteral("###,###");
+// A quantity: thousands separated, up to two decimals, nothing for 0.
+QString quantity_text(const QVariant& value)
+{
+    const QString shown = format_value(value, QStringLiteral("###,###.##"));
+    return shown == QLatin1String(".") ? QString() : shown;
+}
+} // namespace
+
+QStringList goods_preview_captions()
+{
+    return {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("تعداد"),
+            QStringLiteral("في"),      QStringLiteral("مبلغ"),     QStringLiteral("توضيحات")};
+}
+
+std::vector<QStringList> goods_preview(connection& conn, short company, qint64 serial)
+{
+    const auto rows = conn.rows(QStringLiteral("SELECT l.part, p.name, l.quantity, l.fee, l.amount, l.explain "
+                                               "FROM gharar_sanad_part l INNER JOIN stock_part p "
+                                               "ON p.company = l.company AND p.number = l.part "
+                                               "WHERE l.company = ? AND l.serial = ?"),
+                                {company, serial});
+    std::vector<QStringList> out;
+    out.reserve(rows.size());
+    for (const QVariantList& r : rows)
+        out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), quantity_text(r.value(2)),
+                       format_value(r.value(3), amount_format), format_value(r.value(4), amount_format),
+                       r.value(5).toString().trimmed()});
+    return out;
+}
+
+QStringList schedule_preview_captions() { return {QStringLiteral("تاريخ"), QStringLiteral("مبلغ")}; }
+
+std::vector<QStringList> schedule_preview(connection& conn, short company, qint64 serial)
+{
+    store::declared_query q(conn, s("gharar_sanad_money"));
+    q.select({s("date"), s("money")}).equal(s("company"), company).equal(s("serial"), serial);
+    std::vector<QStringList> out;
+    const routines::record_set found = q.rows();
+    for (const QVariantList& r : found.rows())
+        out.push_back({r.value(0).toString().trimmed(), format_value(r.value(1), amount_format)});
+    return out;
+}
+
+std::vector<QVariantList> contract_list_cells(connection& conn, short company, const routines::record_set& page)
+{
+    const int person = page.column(s("person"));
+    const int money = page.column(s("money"));
+    // The page's parties, read at once.
+    std::map<QString, QString> names;
+    if (person >= 0) {
+        QVariantList codes;
+        for (const QVariantList& r : page.rows())
+            if (const QString code = r.value(person).toString().trimmed(); !code.isEmpty() && !names.count(code)) {
+                names.emplace(code, QString());
+                codes << code;
+            }
+        if (!codes.isEmpty()) {
+            store::declared_query q(conn, s("file_person"));
+            q.select({s("serial"), s("family"), s("name"), s("laghab")}).equal(s("company"), company).in_list(s("serial"), codes);
+            const routines::record_set found = q.rows();
+            for (const QVariantList& r : found.rows()) {
+                QStringList parts;
+                for (int i : {1, 2, 3})
+                    if (const QString part = r.value(i).toString().trimmed(); !part.isEmpty())
+                        parts << part;
+                names[r.value(0).toString().trimmed()] = parts.join(u' ');
+            }
+        }
+    }
+    std::vector<QVariantList> out;
+    out.reserve(page.rows().size());
+    for (const QVariantList& r : page.rows()) {
+        QVariantList cells;
+        cells.reserve(r.size());
+        for (int c = 0; c < r.size(); ++c) {
+            const QVariant& v = r.at(c);
+            if (c == person)
+                cells << names[v.toString().trimmed()];
+            else if (c == money)
+                cells << format_value(v, amount_format);
+            else if (v.typeId() == QMetaType::QString)
+                cells << v.toString().trimmed();
+            else
+                cells << v;
+        }
+        out.push_back(std::move(cells));
+    }
     return out;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 namespace kavon {
 class connection;
+namespace routines {
+class record_set;
 }
+} // namespace kavon
 
 namespace kavon::contracts {
 
@@ -37,6 +41,22 @@ QStringList statement_captions();
 std::vector<QStringList> statement_rows(connection& conn, short company, const QString& number);
 QStringList statement_line_captions();
 std::vector<QStringList> statement_lines(connection& conn, short company, qint64 statement);
+
+// The previews of the search result's current contract: its goods lines
+// (item code, item name, quantity, unit price, amount, description; lines
+// whose item the company has not are left out) and its schedule (date,
+// amount), as stored. Amounts show thousands separated and nothing for 0,
+// a quantity up to two decimals.
+QStringList goods_preview_captions();
+std::vector<QStringList> goods_preview(connection& conn, short company, qint64 serial);
+QStringList schedule_preview_captions();
+std::vector<QStringList> schedule_preview(connection& conn, short company, qint64 serial);
+
+// The cells of a page of the contract list as they are shown: the party's
+// code (`person`) as its name (family, name and title joined by blanks,
+// empty for a code no person of the company has), the amount (`money`)
+// as "###,###", texts trimmed; every other column as read.
+std::vector<QVariantList> contract_list_cells(connection& conn, short company, const routines::record_set& page);
 
 // The kind of the company's person `person` (`no_person`: "1" natural, "2"
 // legal), trimmed; empty when there is no such person.

@@ -696,6 +696,11 @@ void record_screen::reload_list_query(connection& conn)
         query.distinct();
     if (!list_query_model_) {
         list_query_model_ = new store::query_model(query, this);
+        if (declaration_.list_fill) {
+            // The shown columns are the fill's, named as the listed ones.
+            list_query_model_->set_computed_columns(columns, declaration_.list_fill);
+            list_query_model_->show_query_columns(false);
+        }
         list_query_model_->set_headers(captions);
         list_grid_->set_source(list_query_model_);
         // The key read first stands at its listed place.
@@ -712,6 +717,7 @@ void record_screen::reload_list_query(connection& conn)
         list_query_model_->set_keys(navigator().result());
     for (int c = 0; c < int(columns.size()); ++c)
         list_grid_->setColumnHidden(c, c >= int(captions.size()) || (hidden_key && c == 0));
+    list_reloaded();
 }
 
 QVariant record_screen::list_key(int view_row) const

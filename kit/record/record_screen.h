@@ -115,6 +115,11 @@ struct record_screen_declaration {
     // With `list_shows_result`: the listed key column is shown where it is
     // listed, not leading (`list_twips` still count it first).
     bool list_key_in_place = false;
+    // The list tab's cells as shown, a page at a time: given the page read
+    // (the listed columns, the key among them as the list reads it), each
+    // row's cells in that order (a code turned into the name it stands for,
+    // an amount formatted). Empty: the values as read.
+    std::function<std::vector<QVariantList>(const routines::record_set& page)> list_fill;
 };
 
 // The record (card) screen every register shares: the entry tab holding the
@@ -268,6 +273,9 @@ protected:
     virtual void state_changed() {}
     // Input of the register's own widgets typed and not saved.
     virtual bool own_input_changed() const { return false; }
+    // After the list tab read its rows anew (columns shown again as
+    // declared): columns the register shows or hides itself.
+    virtual void list_reloaded() {}
     // The record chosen in the list as the entry tab comes back; false
     // keeps the record shown (the register said why: the chosen one is gone).
     virtual bool list_choice_stored(const QVariant&) { return true; }

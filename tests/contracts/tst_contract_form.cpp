@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -28,6 +29,8 @@
 #include "kit/attach/image_print.h"
 #include "kit/attach/page_set_panel.h"
 #include "kit/grid/line_grid.h"
+#include "kit/grid/data_grid.h"
+#include "services/ui/look.h"
 #include "kit/opener.h"
 #include "kit/widgets/boxes.h"
 #include "kit/widgets/table_combo.h"
@@ -139,7 +142,8 @@ private slots:
         for (const store::usage_place& p : store::usage_registry::domain(QStringLiteral("contract")).places())
             if (!tables.contains(p.table))
                 tables << p.table;
-        tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif");
+        tables << QStringLiteral("sale_book") << QStringLiteral("nagad_ruved") << QStringLiteral("nagad_ruved_radif")
+               << QStringLiteral("nagad_bank");
         fixture_.create(*conn_, tables);
     }
 
@@ -723,6 +727,255 @@ private slots:
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QString::number(shown - 1));
         QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mnumber"))->text().trimmed(), u("ق-%1").arg(shown));
         QCOMPARE(conn_->scalar(QStringLiteral("SELECT count(*) FROM gharar_sanad WHERE takhir <> ''")).toInt(), 0);
+    }
+
+    // Stores a contract through the register: number, party, amount.
+    void store_contract(const QString& number, const QString& person, qint64 money)
+    {
+        store::register_store contracts(*contract_register(), test::store_login(*conn_));
+        store::declared_record r;
+        r.row = {{QStringLiteral("number"), number},           {QStringLiteral("date"), QStringLiteral("1403/01/01")},
+                 {QStringLiteral("date_begin"), QStringLiteral("1403/01/02")}, {QStringLiteral("date_end"), QStringLiteral("1403/12/01")},
+                 {QStringLiteral("person"), person},           {QStringLiteral("money"), money},
+                 {QStringLiteral("no"), u("خريد")},            {QStringLiteral("situation"), u("در حال اجرا")},
+                 {QStringLiteral("mozoh"), u("ساختمان")}};
+        QVERIFY(contracts.save(r, nullptr).ok());
+    }
+
+    // The list of the search result names the party of each contract by
+    // its family, name and title, and shows the amount thousands
+    // separated, nothing for 0.
+    void list_shows_party_and_amount_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<qint64>("money");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("family only") << "11" << qint64(2500000) << u("احمدي") << "2,500,000";
+        QTest::newRow("whole name") << "12" << qint64(999) << u("رضايي علي مهندس") << "999";
+        QTest::newRow("no such person") << "77" << qint64(1234567890123) << QString() << "1,234,567,890,123";
+        QTest::newRow("amount 0") << "11" << qint64(0) << u("احمدي") << "";
+    }
+    void list_shows_party_and_amount()
+    {
+        QFETCH(QString, person);
+        QFETCH(qint64, money);
+        QFETCH(QString, party);
+        QFETCH(QString, amount);
+        test::put_row(*conn_, QStringLiteral("file_person"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("12")},
+                       {QStringLiteral("family"), u("رضايي ")}, {QStringLiteral("name"), u("علي")},
+                       {QStringLiteral("laghab"), u("مهندس")}});
+        // The other company's person of the same code is not the party.
+        test::put_row(*conn_, QStringLiteral("file_person"),
+                      {{QStringLiteral("company"), 2}, {QStringLiteral("serial"), QStringLiteral("77")},
+                       {QStringLiteral("family"), u("ديگري")}});
+        store_contract(QStringLiteral("ق-1"), person, 5);
+        // An amount of 0 is stored by the register only over a typed one.
+        if (money == 0)
+            conn_->exec(QStringLiteral("UPDATE gharar_sanad SET money = 0"));
+        else
+            conn_->exec(QStringLiteral("UPDATE gharar_sanad SET money = ?"), {qlonglong(money)});
+        contract_form form(state_);
+        form.show();
+        QVERIFY(form.search());
+        auto* list = qobject_cast<kit::data_grid*>(form.list_grid());
+        QVERIFY(list);
+        QCOMPARE(list->row_count(), 1);
+        const int party_column = list->column_of_field(QStringLiteral("person"));
+        const int amount_column = list->column_of_field(QStringLiteral("money"));
+        QCOMPARE(list->column_caption(party_column), u("طرف قرارداد"));
+        QCOMPARE(list->model()->index(0, party_column).data().toString(), party);
+        QCOMPARE(list->model()->index(0, amount_column).data().toString(), QString::fromLatin1(amount.toLatin1()));
+    }
+
+    // "تاريخ شروع و خاتمه" shows the start and end dates and the subject of
+    // the listed contracts, and they stay as asked through a new search;
+    // clearing the search clears the box and hides them.
+    void list_dates_on_asking()
+    {
+        store_contract(QStringLiteral("ق-1"), QStringLiteral("11"), 100);
+        contract_form form(state_);
+        form.show();
+        QVERIFY(form.search());
+        auto* list = qobject_cast<kit::data_grid*>(form.list_grid());
+        auto* code2 = form.findChild<QCheckBox*>(QStringLiteral("code2"));
+        QVERIFY(list && code2);
+        QCOMPARE(code2->text(), u("تاريخ شروع و خاتمه"));
+        const QStringList asked{QStringLiteral("date_begin"), QStringLiteral("date_end"), QStringLiteral("mozoh")};
+        const auto hidden = [&] {
+            QList<bool> out;
+            for (const QString& f : asked)
+                out << list->isColumnHidden(list->column_of_field(f));
+            return out;
+        };
+        QCOMPARE(hidden(), (QList<bool>{true, true, true}));
+        QVERIFY(!list->isColumnHidden(list->column_of_field(QStringLiteral("payman"))));
+        code2->setChecked(true);
+        QCOMPARE(hidden(), (QList<bool>{false, false, false}));
+        QCOMPARE(list->columnWidth(list->column_of_field(QStringLiteral("mozoh"))), twips(2500));
+        QCOMPARE(list->model()->index(0, list->column_of_field(QStringLiteral("date_begin"))).data().toString(),
+                 QStringLiteral("1403/01/02"));
+        QVERIFY(form.search());
+        QCOMPARE(hidden(), (QList<bool>{false, false, false}));
+        form.clear_search();
+        QVERIFY(!code2->isChecked());
+        QCOMPARE(hidden(), (QList<bool>{true, true, true}));
+    }
+
+    // The previews beside the result show the goods lines and the schedule
+    // of the contract on the current row, formatted; a line whose item the
+    // company has not is left out; clearing the search empties them.
+    void result_previews_follow_the_row()
+    {
+        test::put_row(*conn_, QStringLiteral("stock_part"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("102")},
+                       {QStringLiteral("name"), u("مهره")}});
+        store_contract(QStringLiteral("ق-1"), QStringLiteral("11"), 100);
+        store_contract(QStringLiteral("ق-2"), QStringLiteral("11"), 200);
+        const auto line = [&](int serial, const char* part, double quantity, qint64 fee, qint64 amount) {
+            test::put_row(*conn_, QStringLiteral("gharar_sanad_part"),
+                          {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), serial},
+                           {QStringLiteral("part"), QString::fromLatin1(part)}, {QStringLiteral("quantity"), quantity},
+                           {QStringLiteral("fee"), fee}, {QStringLiteral("amount"), amount},
+                           {QStringLiteral("explain"), u("شرح ")}});
+        };
+        line(1, "101", 2.5, 1000, 2500);
+        line(1, "999", 1, 1, 1);
+        line(2, "102", 1200, 0, 0);
+        test::put_row(*conn_, QStringLiteral("gharar_sanad_money"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2},
+                       {QStringLiteral("date"), QStringLiteral("1403/05/01")}, {QStringLiteral("money"), 1500000}});
+        contract_form form(state_);
+        form.show();
+        QVERIFY(form.search());
+        QTabWidget* tabs = form.tabs();
+        tabs->setCurrentIndex(form.list_tab());
+        const auto rows = [](const QAbstractItemModel* m) {
+            QList<QStringList> out;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < m->columnCount(); ++c)
+                    cells << m->index(r, c).data().toString();
+                out << cells;
+            }
+            return out;
+        };
+        QTableView* list = form.list_grid();
+        const auto choose = [&](int row) {
+            list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        choose(0);
+        QCOMPARE(rows(form.result_goods()),
+                 (QList<QStringList>{{QStringLiteral("101"), u("پيچ"), QStringLiteral("2.5"), QStringLiteral("1,000"),
+                                      QStringLiteral("2,500"), u("شرح")}}));
+        QCOMPARE(rows(form.result_schedule()), QList<QStringList>{});
+        choose(1);
+        QCOMPARE(rows(form.result_goods()),
+                 (QList<QStringList>{{QStringLiteral("102"), u("مهره"), QStringLiteral("1,200"), QString(), QString(),
+                                      u("شرح")}}));
+        QCOMPARE(rows(form.result_schedule()),
+                 (QList<QStringList>{{QStringLiteral("1403/05/01"), QStringLiteral("1,500,000")}}));
+        form.clear_search();
+        QCOMPARE(form.result_goods()->rowCount(), 0);
+        QCOMPARE(form.result_schedule()->rowCount(), 0);
+    }
+
+    // A new contract shows serial 0 until its first save numbers it;
+    // cancel shows the stored one again.
+    void new_contract_shows_serial_zero()
+    {
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        QVERIFY(form.save());
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+        form.append();
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        form.cancel();
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("1"));
+        type_contract(form, QStringLiteral("ق-2"));
+        QVERIFY(form.save());
+        QCOMPARE(form.field_as<QLineEdit>(QStringLiteral("mserial"))->text().trimmed(), QStringLiteral("2"));
+    }
+
+    // The amounts of a shown contract as they are read: thousands
+    // separated and nothing for 0, the currency amount with up to two
+    // decimals; a new contract starts with them empty.
+    void amounts_shown_data()
+    {
+        QTest::addColumn<qint64>("money");
+        QTest::addColumn<double>("dollar");
+        QTest::addColumn<qint64>("rate");
+        QTest::addColumn<QStringList>("shown");   // amount, currency amount, rate
+        QTest::newRow("no currency") << qint64(2500000) << 0.0 << qint64(0) << QStringList{"2,500,000", "0.0", ""};
+        QTest::newRow("currency") << qint64(7) << 1234.5 << qint64(425000) << QStringList{"7", "1,234.5", "425,000"};
+        QTest::newRow("two decimals") << qint64(7) << 100.25 << qint64(1) << QStringList{"7", "100.25", "1"};
+        QTest::newRow("amount 0") << qint64(0) << 0.0 << qint64(0) << QStringList{"", "0.0", ""};
+    }
+    void amounts_shown()
+    {
+        QFETCH(qint64, money);
+        QFETCH(double, dollar);
+        QFETCH(qint64, rate);
+        QFETCH(QStringList, shown);
+        store_contract(QStringLiteral("ق-1"), QStringLiteral("11"), 5);
+        conn_->exec(QStringLiteral("UPDATE gharar_sanad SET money = ?, dollar = ?, dollar_change = ?"),
+                    {qlonglong(money), dollar, qlonglong(rate)});
+        contract_form form(state_);
+        form.show();
+        const auto texts = [&] {
+            QStringList out;
+            for (const char* box : {"mmoney", "mdollar", "mdollar_change"})
+                out << form.field_as<QLineEdit>(QString::fromLatin1(box))->text();
+            return out;
+        };
+        QCOMPARE(texts(), shown);
+        // Shown as read, nothing counts as typed.
+        QVERIFY(!form.has_unsaved_input());
+        form.append();
+        QCOMPARE(texts(), (QStringList{"", "", ""}));
+    }
+
+    // The screen's buttons and captions, each with its text; the referral
+    // button stands disabled whatever the state.
+    void screen_texts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("exit") << "m_exit" << u("خروج");
+        QTest::newRow("first") << "m_first" << u("اولين");
+        QTest::newRow("cancel") << "m_cancel" << u("برگشت");
+        QTest::newRow("deductions list") << "copyto" << u("ليست کسور");
+        QTest::newRow("referral") << "arja" << u(" ارسال به اتوماسيون");
+        QTest::newRow("search") << "m_search" << u("محاسبه");
+        QTest::newRow("clear search") << "m_undo" << u("پاك كن");
+        QTest::newRow("goods caption") << "SSDBGRID1_caption" << u("تعهدات کالا و خدمات");
+        QTest::newRow("schedule caption") << "SSDBGrid2_caption" << u("نحوه دريافت / پرداخت مبلغ قرارداد");
+        QTest::newRow("deductions caption") << "SSDBGrid7_caption" << u("کسر قانوني بمانند بيمه و ماليات و 000");
+        QTest::newRow("files caption") << "SSDBGrid10_caption" << u("فايلهاي ضمائم");
+    }
+    void screen_texts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        contract_form form(state_);
+        form.show();
+        type_contract(form, QStringLiteral("ق-1"));
+        QVERIFY(form.save());
+        QWidget* w = form.findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            QCOMPARE(button->text(), text);
+        else
+            QCOMPARE(qobject_cast<QLabel*>(w)->text(), text);
+        if (name == QLatin1String("arja")) {
+            QVERIFY(!w->isEnabled());
+            form.append();
+            QVERIFY(!w->isEnabled());
+        }
     }
 
     void quoted_contract_is_not_deleted()

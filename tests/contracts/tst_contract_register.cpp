@@ -124,7 +124,8 @@ private slots:
             + QStringList{QStringLiteral("pictures"),      QStringLiteral("data_public"),
                           QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
                           QStringLiteral("tables_status"), QStringLiteral("nagad_ruved"),
-                          QStringLiteral("nagad_ruved_radif")};
+                          QStringLiteral("nagad_ruved_radif"), QStringLiteral("file_person"),
+                          QStringLiteral("nagad_bank")};
         test::create_tables(*conn_, tables + quoting_tables + film_tables);
     }
 
@@ -133,7 +134,8 @@ private slots:
         for (const QString& t : test::contract_own_tables
                      + QStringList{QStringLiteral("pictures"), QStringLiteral("data_public"),
                                    QStringLiteral("kavon_auto_arja"), QStringLiteral("Kavon_inbox"),
-                                   QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif")}
+                                   QStringLiteral("nagad_ruved"), QStringLiteral("nagad_ruved_radif"),
+                                   QStringLiteral("file_person"), QStringLiteral("nagad_bank")}
                  + quoting_tables + film_tables)
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(t));
         conn_->exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, '101', 'پيچ')"));
@@ -779,6 +781,24 @@ private slots:
         QCOMPARE(g.rows.size(), size_t(2));
         QCOMPARE(g.received, qint64(5000));
         QCOMPARE(g.paid, qint64(300));
+        // The person and the bank by their names, beside the columns read.
+        test::put_row(*conn_, QStringLiteral("file_person"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("11")},
+                       {QStringLiteral("family"), QStringLiteral("احمدي ")}, {QStringLiteral("name"), QStringLiteral("علي")}});
+        test::put_row(*conn_, QStringLiteral("nagad_bank"),
+                      {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 3}, {QStringLiteral("bank"), QStringLiteral("ملت ")}});
+        conn_->exec(QStringLiteral("UPDATE nagad_sanad SET person = '11', bank = 3, resead_date = '1403/09/01', "
+                                   "hasab = 77 WHERE serial = 1"));
+        const QStringList first = guarantees(*conn_, 1, QStringLiteral("ق-1")).rows.front();
+        QCOMPARE(first.size(), guarantee_captions().size());
+        QCOMPARE(first.value(5), QStringLiteral("احمدي علي"));
+        QCOMPARE(first.value(6), QStringLiteral("ملت"));
+        QCOMPARE(first.value(10), QStringLiteral("1"));
+        QCOMPARE(first.value(12), QStringLiteral("77"));
+        QCOMPARE(first.value(13), QStringLiteral("3"));
+        QCOMPARE(first.value(14), QStringLiteral("ق-1"));
+        QCOMPARE(first.value(15), QStringLiteral("1403/09/01"));
+        QCOMPARE(guarantees(*conn_, 1, QStringLiteral("ق-1")).rows.back().value(5), QString());
         test::put_row(*conn_, QStringLiteral("nagad_ruved"),
                       {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 40}, {QStringLiteral("gharar"), QStringLiteral("ق-1")},
                        {QStringLiteral("final"), 1}, {QStringLiteral("batel"), 0}, {QStringLiteral("number"), QStringLiteral("و-1")}});
@@ -789,9 +809,13 @@ private slots:
             test::put_row(*conn_, QStringLiteral("nagad_ruved_radif"),
                           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 40}, {QStringLiteral("radif"), radif},
                            {QStringLiteral("name"), QStringLiteral("رديف %1").arg(radif)}});
+        conn_->exec(QStringLiteral("UPDATE nagad_ruved SET person = '11' WHERE serial = 40"));
         const std::vector<QStringList> statements = statement_rows(*conn_, 1, QStringLiteral("ق-1"));
         QCOMPARE(statements.size(), size_t(1));
         QCOMPARE(statements.front().value(4), QStringLiteral("و-1"));
+        QCOMPARE(statements.front().size(), statement_captions().size());
+        QCOMPARE(statements.front().value(8), QStringLiteral("11"));
+        QCOMPARE(statements.front().value(9), QStringLiteral("احمدي علي"));
         const std::vector<QStringList> lines = statement_lines(*conn_, 1, 40);
         QCOMPARE(lines.size(), size_t(2));
         QCOMPARE(lines.front().value(0), QStringLiteral("رديف 1"));
