@@ -1,5 +1,7 @@
 #include "contracts/reports/contract_reports.h"
 
+#include "contracts/reports/contract_report_tree.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -254,6 +256,7 @@ const kit::report_decl& purchase_status_report()
 
 void register_contract_reports()
 {
+    register_contract_report_tree();
     kit::register_report(sale_status_report());
     kit::register_report(purchase_status_report());
 }
