@@ -99,19 +99,21 @@ kit::report_derived remainder(const QString& of)
 }
 
 // The treasury documents of the current contract in every year: final,
-// not void rows quoting its number and party.
-kit::report_detail treasury_detail(const QString& column)
+// not void rows of the kinds given quoting its number and party.
+kit::report_detail treasury_detail(const QString& column, const QString& tab, const QVariantList& kinds)
 {
     kit::report_detail d;
-    d.grid = QStringLiteral("SSDBGrid2");
-    d.tab = QStringLiteral("اسناد خزانه ");
-    d.columns = {{QStringLiteral("year"), QStringLiteral("سال")},
-                 {QStringLiteral("serial"), QStringLiteral("شماره سند")},
-                 {QStringLiteral("date"), QStringLiteral("تاريخ")},
-                 {column, QStringLiteral("مبلغ"), report_shows::amount},
-                 {QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::cheque_state},
-                 {QStringLiteral("babat"), QStringLiteral("بابت")}};
-    d.rows = [column](connection&, kit::report_years& years, short company, const QVariantMap& row) {
+    d.grid = QStringLiteral("SSDBGrid5");
+    d.tab = tab;
+    d.columns = {{QStringLiteral("year"), QStringLiteral("سال"), report_shows::text, 600},
+                 {QStringLiteral("serial"), QStringLiteral("سريال"), report_shows::text, 800},
+                 {QStringLiteral("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
+                 {QStringLiteral("no"), QStringLiteral("نوع"), report_shows::text, 1000},
+                 {QStringLiteral("resead_date"), QStringLiteral("سر رسيد"), report_shows::text, 1100},
+                 {QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::cheque_state, 1200},
+                 {QStringLiteral("babat"), QStringLiteral("بابت"), report_shows::text, 2500},
+                 {column, QStringLiteral("مبلغ"), report_shows::amount, 1500}};
+    d.rows = [column, kinds](connection&, kit::report_years& years, short company, const QVariantMap& row) {
         std::vector<QVariantList> out;
         for (const QString& year : years.years()) {
             connection* conn = years.at(year);
@@ -119,9 +121,10 @@ kit::report_detail treasury_detail(const QString& column)
                 continue;
             try {
                 store::declared_query q(*conn, QStringLiteral("nagad_sanad"));
-                q.select({QStringLiteral("serial"), QStringLiteral("date"), column, QStringLiteral("situation"),
-                          QStringLiteral("babat")})
+                q.select({QStringLiteral("serial"), QStringLiteral("date"), QStringLiteral("no"),
+                          QStringLiteral("resead_date"), QStringLiteral("situation"), QStringLiteral("babat"), column})
                     .equal(QStringLiteral("company"), company)
+                    .in_list(QStringLiteral("no_sanad"), kinds)
                     .equal(QStringLiteral("final"), QStringLiteral("1"))
                     .equal(QStringLiteral("batel"), 0)
                     .equal(QStringLiteral("gharar"), row.value(QStringLiteral("number")).toString().trimmed())
@@ -154,19 +157,28 @@ kit::report_decl status_report(const QString& form, const QString& caption, cons
                  performed_figure(QStringLiteral("money_tahod"), invoice_kind)};
     d.derived = {remainder(QStringLiteral("money_tahod"))};
     d.red_when_negative = QStringLiteral("mandeh");
-    d.columns = {{QStringLiteral("serial"), QStringLiteral("سريال"), report_shows::text, 700},
+    d.columns = {{QStringLiteral("serial"), QStringLiteral("serial"), report_shows::text, 700},
                  {QStringLiteral("number"), QStringLiteral("شماره قرارداد"), report_shows::text, 1200},
-                 {QStringLiteral("date"), QStringLiteral("تاريخ"), report_shows::text, 1100},
+                 {QStringLiteral("date"), QStringLiteral("تاريخ قرارداد"), report_shows::text, 1100},
                  {QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), report_shows::text, 2500},
                  {QStringLiteral("money"), QStringLiteral("مبلغ قرارداد"), report_shows::amount, 1500},
-                 {collected_column, invoice_kind == 1 ? QStringLiteral("دريافتي") : QStringLiteral("پرداختي"),
+                 {collected_column, invoice_kind == 1 ? QStringLiteral("مبلغ دريافتي") : QStringLiteral("مبلغ پرداختي"),
                   report_shows::amount, 1500},
-                 {QStringLiteral("money_tahod"), QStringLiteral("انجام تعهد"), report_shows::amount, 1500},
+                 {QStringLiteral("money_tahod"), QStringLiteral("تعهد انجام شده"), report_shows::amount, 1500},
                  {QStringLiteral("mandeh"), QStringLiteral("مانده تعهد"), report_shows::amount, 1500},
                  {QStringLiteral("situation"), QStringLiteral("وضعيت"), report_shows::text, 1200},
                  {QStringLiteral("person"), QStringLiteral("person"), report_shows::text, 0, true},
                  {QStringLiteral("no_person"), QStringLiteral("no_person"), report_shows::text, 0, true}};
-    d.details = {treasury_detail(collected_column)};
+    const bool sale = invoice_kind == 1;
+    d.details = {treasury_detail(collected_column, sale ? QStringLiteral("اسناد دريافتي") : QStringLiteral("اسناد پرداختي"),
+                                 sale ? QVariantList{1, 3} : QVariantList{2, 4})};
+    const QString key = form.toUpper();
+    const QString prefix = sale ? QStringLiteral("gharar_SALE_situation") : QStringLiteral("gharar_kharid_situation");
+    d.prints = {{QStringLiteral("SSDBGrid1"), prefix + QStringLiteral("_rep"), key, caption, true,
+                 QStringLiteral(":از تاريخ قرارداد "), QStringLiteral(":تا تاريخ قرارداد ")},
+                {QStringLiteral("SSDBGrid5"), prefix + QStringLiteral("5_rep"), key, caption, false,
+                 QStringLiteral(":شماره قرارداد "), QStringLiteral(":طرف قرارداد "),
+                 sale ? QStringLiteral("ليست اسناد دريافتي") : QStringLiteral("ليست اسناد پرداختي")}};
     return d;
 }
 

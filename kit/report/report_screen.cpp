@@ -16,6 +16,8 @@
 #include "database/year_store.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/report/report_print.h"
+#include "services/reports/print_registry.h"
 #include "kit/session.h"
 #include "services/data/persian_date_edit.h"
 #include "services/login_state.h"
@@ -63,12 +65,12 @@ QStringList computed_names(const report_decl& decl)
 
 } // namespace
 
-report_rows::report_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent)
+report_shown_rows::report_shown_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent)
     : QIdentityProxyModel(parent), columns_(columns), red_(std::move(red_when_negative))
 {
 }
 
-void report_rows::setSourceModel(QAbstractItemModel* source)
+void report_shown_rows::setSourceModel(QAbstractItemModel* source)
 {
     beginResetModel();
     if (sourceModel())
@@ -80,7 +82,7 @@ void report_rows::setSourceModel(QAbstractItemModel* source)
     endResetModel();
 }
 
-int report_rows::source_column(const QString& name) const
+int report_shown_rows::source_column(const QString& name) const
 {
     if (!sourceModel())
         return -1;
@@ -96,7 +98,7 @@ int report_rows::source_column(const QString& name) const
     return -1;
 }
 
-void report_rows::map_columns()
+void report_shown_rows::map_columns()
 {
     map_.clear();
     for (const report_column& c : columns_)
@@ -104,12 +106,12 @@ void report_rows::map_columns()
     red_column_ = red_.isEmpty() ? -1 : source_column(red_);
 }
 
-int report_rows::columnCount(const QModelIndex& parent) const
+int report_shown_rows::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
-QModelIndex report_rows::index(int row, int column, const QModelIndex& parent) const
+QModelIndex report_shown_rows::index(int row, int column, const QModelIndex& parent) const
 {
     if (parent.isValid() || row < 0 || column < 0 || column >= columnCount() || !sourceModel()
         || row >= sourceModel()->rowCount())
@@ -117,7 +119,7 @@ QModelIndex report_rows::index(int row, int column, const QModelIndex& parent) c
     return createIndex(row, column);
 }
 
-QModelIndex report_rows::mapToSource(const QModelIndex& proxy) const
+QModelIndex report_shown_rows::mapToSource(const QModelIndex& proxy) const
 {
     if (!proxy.isValid() || !sourceModel())
         return {};
@@ -127,7 +129,7 @@ QModelIndex report_rows::mapToSource(const QModelIndex& proxy) const
     return sourceModel()->index(proxy.row(), c);
 }
 
-QModelIndex report_rows::mapFromSource(const QModelIndex& source) const
+QModelIndex report_shown_rows::mapFromSource(const QModelIndex& source) const
 {
     if (!source.isValid())
         return {};
@@ -137,7 +139,7 @@ QModelIndex report_rows::mapFromSource(const QModelIndex& source) const
     return createIndex(source.row(), int(it - map_.begin()));
 }
 
-QVariant report_rows::named(int source_row, const QString& name) const
+QVariant report_shown_rows::named(int source_row, const QString& name) const
 {
     const int c = source_column(name);
     if (c < 0 || !sourceModel())
@@ -145,7 +147,7 @@ QVariant report_rows::named(int source_row, const QString& name) const
     return sourceModel()->index(source_row, c).data(Qt::EditRole);
 }
 
-QVariant report_rows::data(const QModelIndex& index, int role) const
+QVariant report_shown_rows::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !sourceModel())
         return {};
@@ -163,7 +165,7 @@ QVariant report_rows::data(const QModelIndex& index, int role) const
     return source.isValid() ? source.data(role) : QVariant();
 }
 
-QVariant report_rows::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant report_shown_rows::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size()))
         return QIdentityProxyModel::headerData(section, orientation, role);
@@ -245,7 +247,7 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     column->addWidget(grid_, 3);
-    shown_ = new report_rows(decl_.columns, decl_.red_when_negative, this);
+    shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
     if (!decl_.details.empty()) {
         tabs_ = new QTabWidget(this);
         tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -258,7 +260,7 @@ report_screen::report_screen(const report_decl& decl, login_state& state, QWidge
                 v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].caption);
                 v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].name, Qt::UserRole);
             }
-            v.shown = new report_rows(d.columns, decl_.red_when_negative, v.grid);
+            v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
             v.shown->setSourceModel(v.rows);
             v.grid->set_source(v.shown);
             lay_out(v.grid, d.columns);
@@ -294,6 +296,16 @@ data_grid* report_screen::detail_grid(const QString& name) const
 {
     for (const detail_view& v : details_)
         if (v.grid->objectName() == name)
+            return v.grid;
+    return nullptr;
+}
+
+data_grid* report_screen::named_grid(const QString& name) const
+{
+    if (name.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
+        return grid_;
+    for (const detail_view& v : details_)
+        if (name.compare(v.grid->objectName(), Qt::CaseInsensitive) == 0)
             return v.grid;
     return nullptr;
 }
@@ -448,6 +460,11 @@ bool report_screen::open_party()
 
 void register_report(const report_decl& decl)
 {
+    for (const report_print& p : decl.prints)
+        print_form_registry::instance().add_for<const report_screen>(
+            p.form, [&p](const report_screen& screen, const report_context& context) {
+                return show_report_print(screen, context, p);
+            });
     form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
         auto* screen = new report_screen(decl, current_login());
         mark_child_screen(screen);

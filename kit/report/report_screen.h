@@ -65,6 +65,20 @@ struct report_detail {
         rows;
 };
 
+// A print form of one of the screen's grids: its rows in the grid's sort
+// and filter under " گزارش " and the title of `title_key`, the report's
+// columns as the grid declares them (amounts totalled per page and so far),
+// and the header echoing the period or the current contract.
+struct report_print {
+    QString grid;          // "SSDBGrid1" ...
+    QString form;          // the print form, also its layout file's name
+    QString title_key;     // the report key the title is read by
+    QString title;         // the built-in title
+    bool echo_dates = true;   // `mDATE1`/`mDATE2`; else `mGHARAR`/`mPERSON`
+    QString first_label, second_label;   // the echoes' captions
+    QString subtitle{};                  // a line under the title (empty: none)
+};
+
 // A computed report screen, declared once per report: its filters, the
 // main query and its figures over every year, display rules, detail grids
 // and the drill buttons. The screen is the same for every report.
@@ -98,16 +112,17 @@ struct report_decl {
     // its `no_person`.
     bool party_button = true;
     QString party_caption = QStringLiteral("اشخاص حقيقي");
+    std::vector<report_print> prints;
     int page_size = 200;
 };
 
 // A report grid's rows as shown: the declared columns in order, each
 // value's text by its kind, the whole row red when the declared column is
 // below 0. The values themselves (Qt::EditRole) pass through for sorting.
-class report_rows : public QIdentityProxyModel {
+class report_shown_rows : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    report_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent = nullptr);
+    report_shown_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent = nullptr);
     void setSourceModel(QAbstractItemModel* source) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -141,6 +156,8 @@ public:
 
     const report_decl& declaration() const { return decl_; }
     search_panel* panel() const { return panel_; }
+    // The grid of that name: the main grid or a detail grid.
+    data_grid* named_grid(const QString& name) const;
     data_grid* grid() const { return grid_; }
     data_grid* year_grid() const { return year_grid_; }
     data_grid* detail_grid(const QString& name) const;
@@ -175,11 +192,11 @@ private:
     QStandardItemModel* year_rows_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     store::query_model* model_ = nullptr;
-    report_rows* shown_ = nullptr;
+    report_shown_rows* shown_ = nullptr;
     struct detail_view {
         data_grid* grid = nullptr;
         QStandardItemModel* rows = nullptr;
-        report_rows* shown = nullptr;
+        report_shown_rows* shown = nullptr;
     };
     std::vector<detail_view> details_;
     bool partial_ = false;

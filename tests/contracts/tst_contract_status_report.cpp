@@ -3,7 +3,9 @@
 // performed on each in both years, the remainder red when negative, the
 // treasury documents of the current contract, and the drill buttons under
 // their rights.
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "access/user_rights.h"
@@ -13,7 +15,12 @@
 #include "database/year_store.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
+#include "kit/report/report_print.h"
 #include "kit/report/report_screen.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_document.h"
+#include "services/reports/report_windows.h"
+#include "tests/support/pdf_text.h"
 #include "services/data/persian_date_edit.h"
 #include "tests/support/admin_session.h"
 #include "tests/support/dialogue_recorder.h"
@@ -161,7 +168,7 @@ private slots:
         QVERIFY(!screen->partial());
 
         // The treasury documents of C-1 from both years, the void one left out.
-        kit::data_grid* docs = screen->detail_grid(QStringLiteral("SSDBGrid2"));
+        kit::data_grid* docs = screen->detail_grid(QStringLiteral("SSDBGrid5"));
         QCOMPARE(docs->row_count(), 3);
         QCOMPARE(shown(docs, 0, "year"), y1);
         QCOMPARE(shown(docs, 1, "money_res"), QStringLiteral("700,000"));
@@ -182,7 +189,7 @@ private slots:
         screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1402/12/29"));
         QVERIFY(screen->calculate());
         QCOMPARE(screen->grid()->row_count(), 0);
-        QCOMPARE(screen->detail_grid(QStringLiteral("SSDBGrid2"))->row_count(), 0);
+        QCOMPARE(screen->detail_grid(QStringLiteral("SSDBGrid5"))->row_count(), 0);
     }
 
     // The contract and the party open only under their rights; a legal
@@ -215,6 +222,43 @@ private slots:
         screen->open_party();
         QCOMPARE(opened_contract.isValid() ? QVariant(opened_contract.toInt()) : QVariant(), contract);
         QCOMPARE(opened_party_form, party_form);
+    }
+
+    // The contract grid prints its rows with the remainder signed, the
+    // period echoed and the running totals; the treasury grid echoes the
+    // selected contract and prints the states' texts; an empty grid prints
+    // nothing.
+    void prints()
+    {
+        kit::report_decl decl = contracts::sale_status_report();
+        auto screen = open(decl);
+        QCOMPARE(decl.prints.size(), size_t(2));
+        QCOMPARE(decl.prints[0].form, QStringLiteral("gharar_SALE_situation_rep"));
+        report_context context;
+        QTemporaryDir dir;
+        std::unique_ptr<QWidget> shown(kit::show_report_print(*screen, context, decl.prints[0]));
+        auto* preview = qobject_cast<report_preview*>(shown.get());
+        QVERIFY(preview);
+        QString text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("main.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("1403/01/05")) && text.contains(QStringLiteral("1403/03/01")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("-150,000")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("550,000")), qPrintable(text));     // the remainders' total
+        QVERIFY2(text.contains(QStringLiteral("1,100,000")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("1,100,000")), qPrintable(text));
+
+        // The header echoes the contract by field after the columns moved.
+        screen->grid()->horizontalHeader()->moveSection(1, 5);
+        const kit::report_print_header echo = kit::report_print_header_of(*screen, decl.prints[1]);
+        QCOMPARE(echo.first, QStringLiteral("C-1"));
+        QCOMPARE(echo.second, QStringLiteral("احمدي علي"));
+        shown.reset(kit::show_report_print(*screen, context, decl.prints[1]));
+        preview = qobject_cast<report_preview*>(shown.get());
+        QVERIFY(preview);
+        text = test::pdf_text(*preview->document(), dir.filePath(QStringLiteral("docs.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("C-1")) && text.contains(QStringLiteral("700,000")), qPrintable(text));
+
+        screen->grid()->setCurrentIndex(screen->grid()->model()->index(1, 0));
+        QVERIFY(!kit::show_report_print(*screen, context, decl.prints[1]));
     }
 
     // The purchase screen lists the purchase contract only.
