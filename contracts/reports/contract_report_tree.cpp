@@ -1,29 +1,15 @@
 #include "contracts/reports/contract_report_tree.h"
 
-#include "kit/opener.h"
-#include "masterdata/lists/launcher_tree.h"
-#include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/report_launcher_form.h"
-#include "services/login_state.h"
 
 namespace kavon::contracts {
 
 namespace {
 
-struct report_node {
-    const char* text;
-    const char* form;
-};
-
-struct report_group {
-    const char* text;
-    std::initializer_list<report_node> reports;
-};
-
 // The contract reports in their groups, each named as its report right and
 // its chosen-report row name it. The film reports' screens come with the
 // film contracts.
-const report_group report_groups[] = {
+const masterdata::report_group report_groups[] = {
     {"دفاتر",
      {
          {"دفتر قراردادها", "gharar_book"},
@@ -67,32 +53,16 @@ const report_group report_groups[] = {
 
 QString contract_report_tree_form() { return QStringLiteral("gharar_report"); }
 
-void declare_contract_report_tree()
+masterdata::launcher_declaration contract_report_tree()
 {
-    masterdata::launcher_declaration tree;
-    tree.form = contract_report_tree_form();
-    tree.caption = QStringLiteral("ليست گزارشات قراردادها");
-    tree.may_open = masterdata::report_right_rule(QStringLiteral("gharar"));
-    tree.refusal = masterdata::opener_refusal();
-    tree.refusal_as_notice = true;
-    tree.row_height = 20;
-    tree.software = QStringLiteral("GHARAR");
-    for (const report_group& g : report_groups) {
-        masterdata::launcher_root root{QString::fromUtf8(g.text), {}};
-        for (const report_node& n : g.reports)
-            root.leaves.push_back({QString::fromUtf8(n.text), QString::fromLatin1(n.form), {}});
-        tree.roots.push_back(std::move(root));
-    }
-    masterdata::add_launcher(std::move(tree));
+    return masterdata::report_tree({contract_report_tree_form(), QStringLiteral("ليست گزارشات قراردادها"),
+                                    QStringLiteral("gharar"), QStringLiteral("GHARAR")},
+                                   report_groups);
 }
 
 void register_contract_report_tree()
 {
-    declare_contract_report_tree();
-    form_registry::instance().add(contract_report_tree_form(), [](const form_args&) -> QWidget* {
-        return new masterdata::report_launcher_form(*masterdata::find_launcher(contract_report_tree_form()),
-                                                    current_login());
-    });
+    masterdata::register_report_tree(contract_report_tree());
 }
 
 } // namespace kavon::contracts

@@ -14,6 +14,7 @@
 #include "database/db_error.h"
 #include "database/store/query_model.h"
 #include "database/year_store.h"
+#include "kit/child_screen.h"
 #include "kit/grid/data_grid.h"
 #include "kit/opener.h"
 #include "kit/report/report_print.h"
@@ -36,8 +37,7 @@ const QStringList situation_entries = {QStringLiteral("در حال اجرا"), Q
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    QPushButton* b = named_button(parent, name, caption);
     b->setAutoDefault(false);
     return b;
 }
@@ -179,11 +179,7 @@ QVariant report_shown_rows::headerData(int section, Qt::Orientation orientation,
 report_screen::report_screen(const report_decl& decl, login_state& state, QWidget* parent)
     : QWidget(parent), decl_(decl), state_(state)
 {
-    setObjectName(decl_.form_name);
-    setWindowTitle(decl_.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    set_child_form(this);
-    auto* column = new QVBoxLayout(this);
+    QVBoxLayout* column = begin_child_screen(this, decl_.form_name, decl_.caption);
 
     // The filters and the buttons.
     std::vector<filter_decl> filters;
