@@ -4,6 +4,7 @@
 // treasury documents of the current contract, and the drill buttons under
 // their rights.
 #include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -178,6 +179,37 @@ private slots:
         // The next row's documents replace them.
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(docs->row_count(), 0);
+    }
+
+    // A year whose database lacks the documents' tables is named once,
+    // left out, and the run is partial; the other years still sum.
+    void a_year_without_tables_is_reported_and_skipped()
+    {
+        const QString bare = test::private_year(server, true);
+        kit::report_decl decl = contracts::sale_status_report();
+        decl.year_list = [this, bare](login_state&) { return QStringList{y1, bare, y2}; };
+        kit::report_screen screen(decl, current_login());
+        QVERIFY(screen.partial());
+        QCOMPARE(screen.years().failed(), QStringList{bare});
+        QCOMPARE(dialogues_.shown.size(), 1);
+        QVERIFY(dialogues_.shown.first().contains(bare));
+        QCOMPARE(shown(screen.grid(), 0, "money_res"), QStringLiteral("1,100,000"));
+    }
+
+    // A click on the only row fills its details again.
+    void one_row_click()
+    {
+        kit::report_decl decl = contracts::sale_status_report();
+        auto screen = open(decl);
+        screen->panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/05"));
+        QVERIFY(screen->calculate());
+        QCOMPARE(screen->grid()->row_count(), 1);
+        auto* docs = qobject_cast<QStandardItemModel*>(
+            static_cast<kit::report_shown_rows*>(screen->detail_grid(QStringLiteral("SSDBGrid5"))->source())->sourceModel());
+        QVERIFY(docs);
+        docs->setRowCount(0);
+        emit screen->grid()->clicked(screen->grid()->model()->index(0, 0));
+        QCOMPARE(screen->detail_grid(QStringLiteral("SSDBGrid5"))->row_count(), 3);
     }
 
     // A period finding nothing empties the grid and the details.
