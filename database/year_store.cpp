@@ -120,10 +120,15 @@ void year_store::drop(const server_entry& server, const QString& year, int timeo
 
 QStringList year_store::years(const server_entry& server, int timeout_seconds)
 {
+    const connection_params p = params(server, QStringLiteral("0000"), timeout_seconds);
+    return years_among(dialect::make(p.engine)->database_names(p));
+}
+
+QStringList year_store::years_among(const QStringList& database_names)
+{
     QStringList out;
     static const QRegularExpression name(QStringLiteral("^account([0-9]{4})$"));
-    const connection_params p = params(server, QStringLiteral("0000"), timeout_seconds);
-    for (const QString& database : dialect::make(p.engine)->database_names(p)) {
+    for (const QString& database : database_names) {
         const auto m = name.match(database);
         if (m.hasMatch())
             out << m.captured(1);

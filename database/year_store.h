@@ -43,6 +43,9 @@ public:
     static void drop(const server_entry& server, const QString& year, int timeout_seconds = 0);
     // Years present on the server, ascending.
     static QStringList years(const server_entry& server, int timeout_seconds = 0);
+    // The years among database names, in their order: `account` followed
+    // by exactly four digits; any other name is no year.
+    static QStringList years_among(const QStringList& database_names);
     // A second connection on another year of the same server, for reads
     // across years (no statement ever spans two years).
     static std::unique_ptr<connection> open_other_year(const connection& current, const QString& year);

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "database/db_error.h"
+#include "kit/opener.h"
 #include "kit/session.h"
+#include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/report_favourites.h"
 #include "services/login_state.h"
 #include "services/ui/look.h"
@@ -155,6 +157,35 @@ bool report_launcher_form::delete_chosen()
     reset_chosen_root();
     show_notice(QStringLiteral("حذف شد "));
     return true;
+}
+
+launcher_declaration report_tree(const report_tree_text& text, std::span<const report_group> groups)
+{
+    launcher_declaration tree;
+    tree.form = text.form;
+    tree.caption = text.caption;
+    tree.may_open = report_right_rule(text.module_word);
+    tree.refusal = opener_refusal();
+    tree.refusal_as_notice = true;
+    tree.expanded = text.expanded;
+    tree.row_height = 20;
+    tree.software = text.software;
+    for (const report_group& g : groups) {
+        launcher_root root{QString::fromUtf8(g.text), {}};
+        for (const report_entry& r : g.reports)
+            root.leaves.push_back({QString::fromUtf8(r.text), QString::fromLatin1(r.form), {}});
+        tree.roots.push_back(std::move(root));
+    }
+    return tree;
+}
+
+void register_report_tree(launcher_declaration tree)
+{
+    const QString form = tree.form;
+    add_launcher(std::move(tree));
+    form_registry::instance().add(form, [form](const form_args&) -> QWidget* {
+        return new report_launcher_form(*find_launcher(form), current_login());
+    });
 }
 
 } // namespace kavon::masterdata

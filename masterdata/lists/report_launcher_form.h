@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
+#include <span>
 
 #include "masterdata/lists/launcher_tree.h"
 
@@ -56,5 +58,29 @@ private:
     QPushButton* store_ = nullptr;
     QPushButton* delete_ = nullptr;
 };
+
+// A module's report tree written as data: its groups in order, each with
+// its reports' names (also their report rights' and chosen rows' names) and
+// the screens they open.
+struct report_entry {
+    const char* text;
+    const char* form;
+};
+struct report_group {
+    const char* text;
+    std::initializer_list<report_entry> reports;
+};
+struct report_tree_text {
+    QString form;          // the tree's screen
+    QString caption;
+    QString module_word;   // of the report rights ("kavon", "gharar")
+    QString software;      // of the chosen reports ("KAVON", "GHARAR")
+    bool expanded = true;
+};
+// The tree: its reports opened under the current user's report right of
+// the module word, refused with the opener's notice; rows 20 pixels high.
+launcher_declaration report_tree(const report_tree_text& text, std::span<const report_group> groups);
+// Adds the tree to the launchers and its screen to the opener.
+void register_report_tree(launcher_declaration tree);
 
 } // namespace kavon::masterdata

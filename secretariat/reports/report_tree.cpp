@@ -1,29 +1,14 @@
 #include "secretariat/reports/report_tree.h"
 
-#include "masterdata/lists/launcher_tree.h"
-#include "kit/opener.h"
-#include "masterdata/lists/list_definitions.h"
 #include "masterdata/lists/report_launcher_form.h"
-#include "services/login_state.h"
-#include "services/ui/show_form.h"
 
 namespace kavon::secretariat::reports {
 
 namespace {
 
-struct report_node {
-    const char* text;
-    const char* form;
-};
-
-struct report_group {
-    const char* text;
-    std::initializer_list<report_node> reports;
-};
-
 // The secretariat's reports in their groups, each named as its report right
 // and its chosen-report row name it.
-const report_group report_groups[] = {
+const masterdata::report_group report_groups[] = {
     {"دفاتر",
      {
          {"دفتر نامه هاي وارده", "kavon_book_in"},
@@ -68,32 +53,25 @@ const report_group report_groups[] = {
 
 QString report_tree_form() { return QStringLiteral("kavon_report"); }
 
+namespace {
+
+masterdata::launcher_declaration secretariat_report_tree()
+{
+    return masterdata::report_tree({report_tree_form(), QStringLiteral("ليست گزارشات کاونخانه و پيگيري مكاتبات"),
+                                    QStringLiteral("kavon"), QStringLiteral("KAVON"), false},
+                                   report_groups);
+}
+
+} // namespace
+
 void declare_report_tree()
 {
-    masterdata::launcher_declaration tree;
-    tree.form = report_tree_form();
-    tree.caption = QStringLiteral("ليست گزارشات کاونخانه و پيگيري مكاتبات");
-    tree.may_open = masterdata::report_right_rule(QStringLiteral("kavon"));
-    tree.refusal = masterdata::opener_refusal();
-    tree.refusal_as_notice = true;
-    tree.expanded = false;
-    tree.row_height = 20;
-    tree.software = QStringLiteral("KAVON");
-    for (const report_group& g : report_groups) {
-        masterdata::launcher_root root{QString::fromUtf8(g.text), {}};
-        for (const report_node& n : g.reports)
-            root.leaves.push_back({QString::fromUtf8(n.text), QString::fromLatin1(n.form), {}});
-        tree.roots.push_back(std::move(root));
-    }
-    masterdata::add_launcher(std::move(tree));
+    masterdata::add_launcher(secretariat_report_tree());
 }
 
 void register_report_tree()
 {
-    declare_report_tree();
-    form_registry::instance().add(report_tree_form(), [](const form_args&) -> QWidget* {
-        return new masterdata::report_launcher_form(*masterdata::find_launcher(report_tree_form()), current_login());
-    });
+    masterdata::register_report_tree(secretariat_report_tree());
 }
 
 } // namespace kavon::secretariat::reports

@@ -59,6 +59,25 @@ private slots:
         QTEST(year_store::valid_year(year), "valid");
     }
 
+    // The server's databases that are years: `account` and four digits,
+    // in the server's order; the bare name and other tails are none.
+    void years_among_names_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("years");
+        QTest::newRow("two years among others")
+            << QStringList{"account1402", "account1403", "account", "accountXYZ", "postgres"}
+            << QStringList{"1402", "1403"};
+        QTest::newRow("five digits, spliced") << QStringList{"account14033", "account1403x", "xaccount1403"}
+                                              << QStringList{};
+    }
+
+    void years_among_names()
+    {
+        QFETCH(QStringList, names);
+        QTEST(year_store::years_among(names), "years");
+    }
+
     void missing_year_is_not_made_unasked()
     {
         const QString year = test::private_year(server, false);

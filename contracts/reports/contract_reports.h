@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+namespace kavon::kit {
+struct report_decl;
+struct report_figure;
+}
+
+namespace kavon::contracts {
+
+// The contract status reports: the final contracts of a kind in a period
+// with what has been collected and performed on each across every fiscal
+// year, and the treasury documents of the current contract.
+const kit::report_decl& sale_status_report();       // "gharar_sale_situation"
+const kit::report_decl& purchase_status_report();   // "gharar_kharid_situation"
+
+// The money collected on a contract (`money_res`, or paid: `money_pay`):
+// final, collected, not void treasury rows quoting its number and party.
+kit::report_figure collected_figure(const QString& name, const QString& column);
+// The performed commitment: the line amounts of final, not void invoices
+// of kind `kind` (1 sale, 2 purchase) outside the pass-through ones, whose
+// lines quote the number and whose header names the party.
+kit::report_figure performed_figure(const QString& name, int kind);
+
+// Adds the contract reports to the opener.
+void register_contract_reports();
+
+} // namespace kavon::contracts

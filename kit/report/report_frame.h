@@ -1,0 +1,130 @@
+#pragma once
+// The rules of a computed report screen, without widgets: the fiscal years
+// it reads, each on a connection of its own; the figures of a page of rows
+// summed over every year, one grouped statement per year and figure; the
+// opening period; how a figure is shown and when a row is red; what the
+// party button opens.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "database/routines/routine.h"
+#include "database/store/declared_query.h"
+
+namespace kavon {
+class connection;
+namespace store {
+struct login;
+}
+}
+
+namespace kavon::kit {
+
+// The fiscal years a report reads. Each year is opened once, on a
+// connection of its own, when a run first needs it, and kept; a year that
+// cannot be opened or read is named in failed() and left out of the sums
+// of that run, which is then partial.
+class report_years {
+public:
+    using opener = std::function<std::unique_ptr<connection>(const QString& year)>;
+    report_years(QStringList years, opener open);
+    // The years beside `current` on its server, each opened beside it.
+    static report_years beside(connection& current, const QStringList& years);
+
+    const QStringList& years() const { return years_; }
+    // The year's connection; nullptr when it could not be opened (named in
+    // failed()).
+    connection* at(const QString& year);
+    void fail(const QString& year);
+    const QStringList& failed() const { return failed_; }
+    bool partial() const { return !failed_.isEmpty(); }
+    // A new run: the failures forgotten (a year that failed is tried again).
+    void start_run();
+
+private:
+    QStringList years_;
+    opener open_;
+    std::map<QString, std::unique_ptr<connection>> open_years_;
+    QStringList failed_;
+};
+
+// One figure of a report row summed over every year: the documents of a
+// year quoting the row, matched to it by the row's `match` columns.
+struct report_figure {
+    QString name;        // the computed column
+    QStringList match;   // the page row's columns the documents quote
+    // The sums of one year for the distinct match values of a page: one
+    // row per match found, its match values in order, then the sum. A
+    // statement that fails throws db_error.
+    std::function<std::vector<QVariantList>(connection& year, short company, const std::vector<QVariantList>& match)>
+        read;
+};
+
+// The common figure: the `summed` column of the rows `rows` selects in a
+// year, narrowed to the page's values of the first key and grouped by
+// every key (the table's columns matching `match` in order), in one
+// grouped statement.
+report_figure summed_figure(const QString& name, const QStringList& match, const QStringList& keys,
+                            const QString& summed,
+                            std::function<store::declared_query(connection& year, short company)> rows);
+
+// A column worked out of a row's values and figures by name.
+struct report_derived {
+    QString name;
+    std::function<QVariant(const QVariantMap& row)> value;
+};
+
+// The key a row is matched by: its values' texts trimmed, joined.
+QString match_key(const QVariantList& values);
+
+// The computed values of each row of `page` (the figures, then the
+// derived columns): the query model's page hook. Every year is read once
+// per figure for the whole page.
+std::vector<QVariantList> fill_report_page(const routines::record_set& page, short company,
+                                           const std::vector<report_figure>& figures,
+                                           const std::vector<report_derived>& derived, report_years& years);
+
+// The opening period of a report: from the first (rule 1) or the last
+// contract date to the last; blank masks when there is none.
+struct report_period {
+    QString from, to;
+};
+struct date_span {
+    QString first, last;
+};
+report_period default_period(const std::optional<date_span>& span, int rule);
+// The setting `date_report` of a company's settings table (`gharar_setup`,
+// `stock_setup`), read without making the row: the table's default when
+// the company has none.
+int period_rule(const store::login& who, const QString& setup_table);
+
+// How a report column shows its value.
+enum class report_shows {
+    text,           // as stored, trimmed
+    amount,         // "###,###", zero empty; on screen without its sign
+    signed_amount,  // "###,###", zero empty, the sign kept on screen too
+    quantity,       // "###,###" when whole, else "###,###.##"
+    cheque_state,   // the state code's text
+};
+QString report_text(report_shows shows, const QVariant& value, bool print = false);
+// The text of a treasury line's state code; any other code as stored.
+QString cheque_state_text(const QVariant& code);
+// The print format of a quantity or price: "###,###" when whole, else
+// "###,###.##".
+QString quantity_format(const QVariant& value);
+
+// What a row's party button opens: the natural-person screen for kind 1,
+// the legal-person screen for kind 2, each under its menu right; nothing
+// for another kind.
+struct party_screen {
+    QString form;
+    QString right;
+};
+std::optional<party_screen> party_screen_of(const QVariant& no_person);
+
+} // namespace kavon::kit

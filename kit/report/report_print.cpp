@@ -1,0 +1,118 @@
+#include "kit/report/report_print.h"
+
+#include "kit/grid/data_grid.h"
+#include "kit/report/report_screen.h"
+#include "services/data/persian_date_edit.h"
+#include "services/reports/print_form.h"
+#include "services/reports/report_windows.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::kit {
+
+namespace {
+
+const QString amount_format = QStringLiteral("###,###");
+
+const std::vector<report_column>* columns_of(const report_decl& decl, const QString& grid)
+{
+    if (grid.compare(QStringLiteral("SSDBGrid1"), Qt::CaseInsensitive) == 0)
+        return &decl.columns;
+    for (const report_detail& d : decl.details)
+        if (grid.compare(d.grid, Qt::CaseInsensitive) == 0)
+            return &d.columns;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<register_column> report_print_columns(const std::vector<report_column>& columns)
+{
+    std::vector<register_column> out;
+    for (const report_column& c : columns) {
+        if (c.hidden)
+            continue;
+        register_column p;
+        p.caption = c.caption;
+        p.field = c.name;
+        p.width = c.twips > 0 ? c.twips : 1500;
+        switch (c.shows) {
+        case report_shows::amount:
+        case report_shows::signed_amount:
+            p.format = amount_format;
+            p.total = true;
+            break;
+        case report_shows::quantity:
+            p.format = QStringLiteral("###,###.##");
+            break;
+        case report_shows::cheque_state:
+            for (int code = 0; code <= 5; ++code)
+                p.texts.insert(QString::number(code), cheque_state_text(code));
+            break;
+        case report_shows::text:
+            break;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+print_form_def report_print_def(const report_print& print, const std::vector<report_column>& columns)
+{
+    print_form_def def;
+    def.name = print.form;
+    def.title_key = print.title_key;
+    def.layout = [print, columns] {
+        register_outline outline;
+        outline.title = print.title;
+        outline.columns = report_print_columns(columns);
+        outline.report_totals_every_page = true;
+        const int box_left = 7900, label_left = 9500;
+        const QString first = print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR");
+        const QString second = print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON");
+        outline.header_fields = {{first, box_left, 1500, 1500}, {second, box_left - 1500, 1800, 3000}};
+        report_layout layout = register_layout(print.form, outline);
+        if (report_band* header = layout.band(band_kind::page_header)) {
+            header->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label105"), print.first_label,
+                                                   label_left, 1500, 1500, 285, text_align::right));
+            header->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label106"), print.second_label,
+                                                   label_left, 1800, 1500, 285, text_align::right));
+            if (!print.subtitle.isEmpty())
+                header->controls.push_back(placed_text(control_kind::label, QStringLiteral("Label107"), print.subtitle,
+                                                       box_left - 3000, 2100, 4500, 285, text_align::center));
+        }
+        return layout;
+    };
+    return def;
+}
+
+report_print_header report_print_header_of(const report_screen& screen, const report_print& print)
+{
+    if (print.echo_dates) {
+        auto* from = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate1"));
+        auto* to = screen.panel()->box_as<persian_date_edit>(QStringLiteral("mdate2"));
+        return {from ? from->date_text() : QString(), to ? to->date_text() : QString()};
+    }
+    // The selected contract, read by field whatever the grid's column order.
+    const QVariantMap row = screen.current_row();
+    return {row.value(QStringLiteral("number")).toString().trimmed(),
+            row.value(QStringLiteral("person_name")).toString().trimmed()};
+}
+
+QWidget* show_report_print(const report_screen& screen, const report_context& context, const report_print& print)
+{
+    data_grid* grid = screen.named_grid(print.grid);
+    const std::vector<report_column>* columns = columns_of(screen.declaration(), print.grid);
+    if (!grid || !columns || !grid->model() || grid->row_count() == 0)
+        return nullptr;
+    auto form = std::make_unique<print_form>(report_print_def(print, *columns), context);
+    const report_print_header header = report_print_header_of(screen, print);
+    form->set_text(print.echo_dates ? QStringLiteral("mDATE1") : QStringLiteral("mGHARAR"), header.first);
+    form->set_text(print.echo_dates ? QStringLiteral("mDATE2") : QStringLiteral("mPERSON"), header.second);
+    // The values themselves: the layout formats them, signs kept.
+    form->bind_rows(*grid->model(), Qt::EditRole);
+    auto* preview = new report_preview(std::move(form));
+    show_form(preview);
+    return preview;
+}
+
+} // namespace kavon::kit

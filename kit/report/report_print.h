@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "services/reports/register_layout.h"
+
+class QWidget;
+
+namespace kavon {
+struct print_form_def;
+struct report_context;
+}
+
+namespace kavon::kit {
+
+struct report_column;
+struct report_print;
+class report_screen;
+
+// The print columns of a report grid: its shown columns in order, amounts
+// "###,###" with page and running totals, quantities in each row's own
+// format, cheque states by their texts.
+std::vector<register_column> report_print_columns(const std::vector<report_column>& columns);
+// The print form: the standard register with the running "جمع گزارش" on
+// every page and the header fields the form echoes.
+print_form_def report_print_def(const report_print& print, const std::vector<report_column>& columns);
+
+// The header texts of a print: the period, or the current contract's
+// number and party.
+struct report_print_header {
+    QString first, second;
+};
+report_print_header report_print_header_of(const report_screen& screen, const report_print& print);
+
+// The print form over the grid's rows, in its sort and filter, in its
+// preview window; null (nothing shown) while the grid lists nothing.
+QWidget* show_report_print(const report_screen& screen, const report_context& context, const report_print& print);
+
+} // namespace kavon::kit

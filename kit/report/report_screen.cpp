@@ -1,0 +1,471 @@
+#include "kit/report/report_screen.h"
+
+#include <QBrush>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "access/user_rights.h"
+#include "database/connection.h"
+#include "database/db_error.h"
+#include "database/store/query_model.h"
+#include "database/year_store.h"
+#include "kit/child_screen.h"
+#include "kit/grid/data_grid.h"
+#include "kit/opener.h"
+#include "kit/report/report_print.h"
+#include "services/reports/print_registry.h"
+#include "kit/session.h"
+#include "services/data/persian_date_edit.h"
+#include "services/login_state.h"
+#include "services/ui/busy.h"
+#include "services/ui/grid_layout.h"
+#include "services/ui/look.h"
+#include "services/ui/messages.h"
+#include "services/ui/show_form.h"
+
+namespace kavon::kit {
+
+namespace {
+
+const QStringList situation_entries = {QStringLiteral("در حال اجرا"), QStringLiteral("پايان يافته"),
+                                       QStringLiteral("معوق شده")};
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    QPushButton* b = named_button(parent, name, caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void lay_out(data_grid* grid, const std::vector<report_column>& columns)
+{
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns[size_t(c)].twips > 0)
+            grid->setColumnWidth(c, twips(columns[size_t(c)].twips));
+        grid->setColumnHidden(c, columns[size_t(c)].hidden);
+    }
+}
+
+QStringList computed_names(const report_decl& decl)
+{
+    QStringList out;
+    for (const report_lookup& l : decl.lookups)
+        out << l.names;
+    for (const report_figure& f : decl.figures)
+        out << f.name;
+    for (const report_derived& d : decl.derived)
+        out << d.name;
+    return out;
+}
+
+} // namespace
+
+report_shown_rows::report_shown_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent)
+    : QIdentityProxyModel(parent), columns_(columns), red_(std::move(red_when_negative))
+{
+}
+
+void report_shown_rows::setSourceModel(QAbstractItemModel* source)
+{
+    beginResetModel();
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    QIdentityProxyModel::setSourceModel(source);
+    map_columns();
+    if (source)
+        connect(source, &QAbstractItemModel::modelReset, this, [this] { map_columns(); });
+    endResetModel();
+}
+
+int report_shown_rows::source_column(const QString& name) const
+{
+    if (!sourceModel())
+        return -1;
+    for (int c = 0; c < sourceModel()->columnCount(); ++c) {
+        const QVariant field = sourceModel()->headerData(c, Qt::Horizontal, Qt::UserRole);
+        const QString n = field.isValid() ? field.toString()
+                                          : sourceModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    if (auto* q = qobject_cast<store::query_model*>(sourceModel()))
+        return q->column_of(name);
+    return -1;
+}
+
+void report_shown_rows::map_columns()
+{
+    map_.clear();
+    for (const report_column& c : columns_)
+        map_.push_back(source_column(c.name));
+    red_column_ = red_.isEmpty() ? -1 : source_column(red_);
+}
+
+int report_shown_rows::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QModelIndex report_shown_rows::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || column >= columnCount() || !sourceModel()
+        || row >= sourceModel()->rowCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex report_shown_rows::mapToSource(const QModelIndex& proxy) const
+{
+    if (!proxy.isValid() || !sourceModel())
+        return {};
+    const int c = proxy.column() < int(map_.size()) ? map_[size_t(proxy.column())] : -1;
+    if (c < 0)
+        return {};
+    return sourceModel()->index(proxy.row(), c);
+}
+
+QModelIndex report_shown_rows::mapFromSource(const QModelIndex& source) const
+{
+    if (!source.isValid())
+        return {};
+    const auto it = std::find(map_.begin(), map_.end(), source.column());
+    if (it == map_.end())
+        return {};
+    return createIndex(source.row(), int(it - map_.begin()));
+}
+
+QVariant report_shown_rows::named(int source_row, const QString& name) const
+{
+    const int c = source_column(name);
+    if (c < 0 || !sourceModel())
+        return {};
+    return sourceModel()->index(source_row, c).data(Qt::EditRole);
+}
+
+QVariant report_shown_rows::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !sourceModel())
+        return {};
+    if (role == Qt::ForegroundRole) {
+        if (red_column_ >= 0 && sourceModel()->index(index.row(), red_column_).data(Qt::EditRole).toDouble() < 0)
+            return QBrush(Qt::red);
+        return {};
+    }
+    const QModelIndex source = mapToSource(index);
+    const QVariant value = source.isValid() ? source.data(Qt::EditRole) : QVariant();
+    if (role == Qt::DisplayRole)
+        return report_text(columns_[size_t(index.column())].shows, value);
+    if (role == Qt::EditRole)
+        return value;
+    return source.isValid() ? source.data(role) : QVariant();
+}
+
+QVariant report_shown_rows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size()))
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return columns_[size_t(section)].caption;
+    if (role == Qt::UserRole)
+        return columns_[size_t(section)].name;
+    return {};
+}
+
+report_screen::report_screen(const report_decl& decl, login_state& state, QWidget* parent)
+    : QWidget(parent), decl_(decl), state_(state)
+{
+    QVBoxLayout* column = begin_child_screen(this, decl_.form_name, decl_.caption);
+
+    // The filters and the buttons.
+    std::vector<filter_decl> filters;
+    filters.push_back(date_range_filter(QStringLiteral("mdate1"), QStringLiteral("mdate2"), QStringLiteral("SSCommand1"),
+                                        decl_.date_label, QStringLiteral("date")));
+    if (decl_.situations) {
+        filter_decl s;
+        s.what = filter_decl::kind::choice;
+        s.box = QStringLiteral("msituation");
+        s.caption = QStringLiteral("وضعيت");
+        s.column = QStringLiteral("situation");
+        s.choices = situation_entries;
+        filters.push_back(s);
+    }
+    for (const filter_decl& f : decl_.filters)
+        filters.push_back(f);
+    auto* top = new QHBoxLayout;
+    panel_ = new search_panel(filters, this);
+    top->addWidget(panel_, 1);
+    auto* buttons = new QVBoxLayout;
+    auto* m_calc = button(this, QStringLiteral("m_calc"), QStringLiteral("محاسبه"));
+    auto* m_sanad = button(this, QStringLiteral("m_sanad"), QStringLiteral("سند قرارداد"));
+    buttons->addWidget(m_calc);
+    buttons->addWidget(m_sanad);
+    connect(m_calc, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(m_sanad, &QPushButton::clicked, this, [this] { open_contract(); });
+    if (decl_.party_button) {
+        auto* mperson = button(this, QStringLiteral("mperson"), decl_.party_caption);
+        buttons->addWidget(mperson);
+        connect(mperson, &QPushButton::clicked, this, [this] { open_party(); });
+    }
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+
+    // The fiscal years.
+    QStringList years;
+    if (decl_.read_years) {
+        try {
+            years = decl_.year_list ? decl_.year_list(state_)
+                                    : year_store::years(server_entry::parse(state_.server_name));
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        year_grid_ = new data_grid(QStringLiteral("SSDBGrid3"), this);
+        year_grid_->set_reports_position(false);
+        year_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        year_rows_ = new QStandardItemModel(int(years.size()), 1, year_grid_);
+        year_rows_->setHeaderData(0, Qt::Horizontal, QStringLiteral("سال مالي"));
+        for (int r = 0; r < years.size(); ++r)
+            year_rows_->setData(year_rows_->index(r, 0), years.at(r));
+        year_grid_->set_source(year_rows_);
+        year_grid_->setMaximumWidth(twips(1400));
+        top->addWidget(year_grid_);
+    }
+    column->addLayout(top);
+    connection& current = *state_.shared_connection;
+    years_ = std::make_unique<report_years>(report_years::beside(current, years));
+
+    // The main grid and the details.
+    grid_ = new data_grid(QStringLiteral("SSDBGrid1"), this);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    column->addWidget(grid_, 3);
+    shown_ = new report_shown_rows(decl_.columns, decl_.red_when_negative, this);
+    if (!decl_.details.empty()) {
+        tabs_ = new QTabWidget(this);
+        tabs_->setObjectName(QStringLiteral("SSTab1"));
+        for (const report_detail& d : decl_.details) {
+            detail_view v;
+            v.grid = new data_grid(d.grid, tabs_);
+            v.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            v.rows = new QStandardItemModel(0, int(d.columns.size()), v.grid);
+            for (int c = 0; c < int(d.columns.size()); ++c) {
+                v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].caption);
+                v.rows->setHeaderData(c, Qt::Horizontal, d.columns[size_t(c)].name, Qt::UserRole);
+            }
+            v.shown = new report_shown_rows(d.columns, decl_.red_when_negative, v.grid);
+            v.shown->setSourceModel(v.rows);
+            v.grid->set_source(v.shown);
+            lay_out(v.grid, d.columns);
+            tabs_->addTab(v.grid, d.tab);
+            details_.push_back(v);
+        }
+        column->addWidget(tabs_, 2);
+    }
+
+    // The opening period.
+    report_period period{QStringLiteral("    /  /  "), QStringLiteral("    /  /  ")};
+    try {
+        const store::login who = store_login(state_);
+        std::optional<date_span> span;
+        if (decl_.span)
+            span = decl_.span(current, who.company);
+        period = default_period(span, period_rule(who, decl_.setup_table));
+    } catch (const db_error& e) {
+        report_db_error(e);
+    }
+    if (auto* from = panel_->box_as<persian_date_edit>(QStringLiteral("mdate1")))
+        from->set_date_text(period.from);
+    if (auto* to = panel_->box_as<persian_date_edit>(QStringLiteral("mdate2")))
+        to->set_date_text(period.to);
+
+    if (decl_.run_at_opening)
+        calculate();
+}
+
+report_screen::~report_screen() = default;
+
+data_grid* report_screen::detail_grid(const QString& name) const
+{
+    for (const detail_view& v : details_)
+        if (v.grid->objectName() == name)
+            return v.grid;
+    return nullptr;
+}
+
+data_grid* report_screen::named_grid(const QString& name) const
+{
+    if (name.compare(grid_->objectName(), Qt::CaseInsensitive) == 0)
+        return grid_;
+    for (const detail_view& v : details_)
+        if (name.compare(v.grid->objectName(), Qt::CaseInsensitive) == 0)
+            return v.grid;
+    return nullptr;
+}
+
+report_request report_screen::request() const
+{
+    report_request r;
+    if (auto* from = panel_->box_as<persian_date_edit>(QStringLiteral("mdate1")))
+        r.from = from->date_text();
+    if (auto* to = panel_->box_as<persian_date_edit>(QStringLiteral("mdate2")))
+        r.to = to->date_text();
+    if (decl_.situations)
+        r.situation = panel_->choice_text(QStringLiteral("msituation"));
+    r.extra = panel_->conditions();
+    return r;
+}
+
+bool report_screen::calculate()
+{
+    if (!panel_->check_boxes())
+        return false;
+    busy_guard busy;
+    years_->start_run();
+    try {
+        const store::login who = store_login(state_);
+        const store::declared_query query = decl_.rows(who, request());
+        if (!model_) {
+            model_ = new store::query_model(query, this);
+            model_->set_page_size(decl_.page_size);
+            model_->set_trimmed(true);
+            const short company = who.company;
+            model_->set_computed_columns(computed_names(decl_), [this, company](const routines::record_set& page) {
+                std::vector<QVariantList> out(page.rows().size());
+                connection& current = *state_.shared_connection;
+                // The look-ups first, then the figures and derived columns,
+                // which may read them.
+                QStringList names = page.columns();
+                std::vector<QVariantList> rows = page.rows();
+                for (const report_lookup& l : decl_.lookups) {
+                    const std::vector<QVariantList> found = l.read(current, company, page);
+                    for (size_t r = 0; r < rows.size(); ++r)
+                        for (int c = 0; c < l.names.size(); ++c) {
+                            const QVariant v = r < found.size() ? found[r].value(c) : QVariant();
+                            rows[r] << v;
+                            out[r] << v;
+                        }
+                    names << l.names;
+                }
+                const routines::record_set widened(names, rows);
+                const std::vector<QVariantList> figures =
+                    fill_report_page(widened, company, decl_.figures, decl_.derived, *years_);
+                for (size_t r = 0; r < out.size() && r < figures.size(); ++r)
+                    out[r] << figures[r];
+                if (years_->partial())
+                    partial_ = true;
+                return out;
+            });
+            shown_->setSourceModel(model_);
+            grid_->set_source(shown_);
+            lay_out(grid_, decl_.columns);
+            connect(grid_, &data_grid::position_changed, this, [this](int, int) { main_row_changed(); });
+            connect(grid_, &QAbstractItemView::clicked, this, [this] {
+                // A click on the only row fills the details as a change of row would.
+                if (grid_->row_count() == 1)
+                    fill_details();
+            });
+        } else {
+            model_->set_query(query);
+        }
+        ran_ = true;
+        partial_ = years_->partial();
+        if (grid_->row_count() > 0)
+            grid_->setCurrentIndex(shown_->index(0, 0));
+    } catch (const db_error& e) {
+        report_db_error(e);
+        return false;
+    }
+    fill_details();
+    if (partial_)
+        show_notice(QStringLiteral("اطلاعات اين سالها خوانده نشد و در گزارش نيامده است: ")
+                    + years_->failed().join(QStringLiteral("، ")));
+    return true;
+}
+
+void report_screen::main_row_changed()
+{
+    fill_details();
+}
+
+QVariantMap report_screen::current_row() const
+{
+    QVariantMap out;
+    if (!model_ || grid_->row_count() == 0)
+        return out;
+    const int view_row = std::max(grid_->current_row(), 0);
+    const int row = grid_->source_row(view_row);
+    if (row < 0)
+        return out;
+    const QVariantList values = model_->row_values(row);
+    const QStringList& names = model_->columns();
+    for (int c = 0; c < names.size() && c < values.size(); ++c)
+        out.insert(names.at(c), values.at(c));
+    return out;
+}
+
+void report_screen::fill_details()
+{
+    const QVariantMap row = current_row();
+    for (size_t d = 0; d < details_.size(); ++d) {
+        QStandardItemModel* rows = details_[d].rows;
+        rows->setRowCount(0);
+        if (row.isEmpty() || !decl_.details[d].rows)
+            continue;
+        busy_guard busy;
+        try {
+            const store::login who = store_login(state_);
+            const std::vector<QVariantList> found =
+                decl_.details[d].rows(*state_.shared_connection, *years_, who.company, row);
+            rows->setRowCount(int(found.size()));
+            for (int r = 0; r < int(found.size()); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    rows->setData(rows->index(r, c), found[size_t(r)].value(c), Qt::EditRole);
+        } catch (const db_error& e) {
+            report_db_error(e);
+        }
+        if (years_->partial())
+            partial_ = true;
+    }
+}
+
+bool report_screen::open_contract()
+{
+    const QVariantMap row = current_row();
+    if (row.isEmpty() || !has_right(decl_.contract_right))
+        return false;
+    const QVariant key = row.value(decl_.contract_key);
+    if (!key.isValid() || key.toString().trimmed().isEmpty())
+        return false;
+    return open_form(decl_.contract_form, {{QStringLiteral("key"), key}});
+}
+
+bool report_screen::open_party()
+{
+    const QVariantMap row = current_row();
+    if (row.isEmpty())
+        return false;
+    const auto screen = party_screen_of(row.value(QStringLiteral("no_person")));
+    if (!screen || !has_right(screen->right))
+        return false;
+    return open_form(screen->form, {{QStringLiteral("key"), row.value(QStringLiteral("person")).toString().trimmed()}});
+}
+
+void register_report(const report_decl& decl)
+{
+    for (const report_print& p : decl.prints)
+        print_form_registry::instance().add_for<const report_screen>(
+            p.form, [&p](const report_screen& screen, const report_context& context) {
+                return show_report_print(screen, context, p);
+            });
+    form_registry::instance().add(decl.form_name, [&decl](const form_args&) -> QWidget* {
+        auto* screen = new report_screen(decl, current_login());
+        mark_child_screen(screen);
+        return screen;
+    });
+}
+
+} // namespace kavon::kit

@@ -1,0 +1,210 @@
+#pragma once
+#include <QIdentityProxyModel>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "database/store/declared_query.h"
+#include "kit/report/report_frame.h"
+#include "kit/search/search_panel.h"
+
+class QStandardItemModel;
+class QTabWidget;
+
+namespace kavon {
+struct login_state;
+namespace store {
+struct login;
+class query_model;
+}
+}
+
+namespace kavon::kit {
+
+class data_grid;
+
+// One column of a report grid: the row's value of `name` (a column of the
+// query, of a look-up, a figure or a derived column) shown as `shows`.
+struct report_column {
+    QString name;
+    QString caption;
+    report_shows shows = report_shows::text;
+    int twips = 0;
+    bool hidden = false;
+};
+
+// Columns read for a page from the current year beside the query's own
+// (a party's name): one list per page row, in the order of `names`.
+struct report_lookup {
+    QStringList names;
+    std::function<std::vector<QVariantList>(connection& current, short company, const routines::record_set& page)>
+        read;
+};
+
+// What a run asks for, as the boxes stand.
+struct report_request {
+    QString from, to;      // as typed; the empty mask: no bound
+    QString situation;     // trimmed; empty: every situation
+    std::vector<search_condition> extra;   // the declaration's further filters
+};
+
+// A grid filled for the main grid's current row, on a tab of its own.
+struct report_detail {
+    QString grid;          // "SSDBGrid2" ...
+    QString tab;
+    std::vector<report_column> columns;
+    // The rows of the current main row (its values by name), each in the
+    // order of `columns`.
+    std::function<std::vector<QVariantList>(connection& current, report_years& years, short company,
+                                            const QVariantMap& row)>
+        rows;
+};
+
+// A print form of one of the screen's grids: its rows in the grid's sort
+// and filter under " گزارش " and the title of `title_key`, the report's
+// columns as the grid declares them (amounts totalled per page and so far),
+// and the header echoing the period or the current contract.
+struct report_print {
+    QString grid;          // "SSDBGrid1" ...
+    QString form;          // the print form, also its layout file's name
+    QString title_key;     // the report key the title is read by
+    QString title;         // the built-in title
+    bool echo_dates = true;   // `mDATE1`/`mDATE2`; else `mGHARAR`/`mPERSON`
+    QString first_label, second_label;   // the echoes' captions
+    QString subtitle{};                  // a line under the title (empty: none)
+};
+
+// A computed report screen, declared once per report: its filters, the
+// main query and its figures over every year, display rules, detail grids
+// and the drill buttons. The screen is the same for every report.
+struct report_decl {
+    QString form_name;
+    QString caption;
+    QString date_label = QStringLiteral("از تاريخ");
+    bool situations = true;             // `msituation`
+    std::vector<filter_decl> filters;   // further filters after the date pair and situations
+    QString setup_table = QStringLiteral("gharar_setup");   // where `date_report` is read
+    // The first and last dates of the register (nullopt: none).
+    std::function<std::optional<date_span>(connection& current, short company)> span;
+    bool run_at_opening = true;
+    bool read_years = true;             // the fiscal-year grid
+    // The years listed; unset: the server's year databases.
+    std::function<QStringList(login_state& state)> year_list;
+    // The main rows, ordered; their first selected column is the key.
+    std::function<store::declared_query(const store::login& who, const report_request& request)> rows;
+    std::vector<report_column> columns;
+    std::vector<report_lookup> lookups;
+    std::vector<report_figure> figures;
+    std::vector<report_derived> derived;
+    QString red_when_negative;          // the row is drawn red when this column is below 0
+    std::vector<report_detail> details;
+    // The contract button `m_sanad` opens `contract_form` at the row's
+    // `contract_key` under `contract_right`.
+    QString contract_form = QStringLiteral("gharar_sanad");
+    QString contract_right = QStringLiteral("menu_gharar_sanad");
+    QString contract_key = QStringLiteral("serial");
+    // The party button `mperson` opens the party of the row's `person` by
+    // its `no_person`.
+    bool party_button = true;
+    QString party_caption = QStringLiteral("اشخاص حقيقي");
+    std::vector<report_print> prints;
+    int page_size = 200;
+};
+
+// A report grid's rows as shown: the declared columns in order, each
+// value's text by its kind, the whole row red when the declared column is
+// below 0. The values themselves (Qt::EditRole) pass through for sorting.
+class report_shown_rows : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    report_shown_rows(const std::vector<report_column>& columns, QString red_when_negative, QObject* parent = nullptr);
+    void setSourceModel(QAbstractItemModel* source) override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex& proxy) const override;
+    QModelIndex mapFromSource(const QModelIndex& source) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The source's value of a named column in a source row.
+    QVariant named(int source_row, const QString& name) const;
+
+private:
+    int source_column(const QString& name) const;
+    void map_columns();
+
+    const std::vector<report_column>& columns_;
+    QString red_;
+    std::vector<int> map_;   // declared column -> source column (-1 none)
+    int red_column_ = -1;
+};
+
+// The report screen: the filter row (`mdate1`, `mdate2` with the copy
+// button `SSCommand1`, `msituation`, further filters), the fiscal-year grid
+// `SSDBGrid3`, the main grid `SSDBGrid1` read a page at a time with its
+// figures, the detail grids on the tabs of `SSTab1`, and the buttons
+// `m_calc`, `m_sanad` and `mperson`.
+class report_screen : public QWidget {
+    Q_OBJECT
+public:
+    report_screen(const report_decl& decl, login_state& state, QWidget* parent = nullptr);
+    ~report_screen() override;
+
+    const report_decl& declaration() const { return decl_; }
+    search_panel* panel() const { return panel_; }
+    // The grid of that name: the main grid or a detail grid.
+    data_grid* named_grid(const QString& name) const;
+    data_grid* grid() const { return grid_; }
+    data_grid* year_grid() const { return year_grid_; }
+    data_grid* detail_grid(const QString& name) const;
+    QTabWidget* tabs() const { return tabs_; }
+    store::query_model* rows() const { return model_; }
+    report_years& years() { return *years_; }
+
+    report_request request() const;
+    // "محاسبه": the rows of the boxes listed afresh; false when a box is
+    // refused or the query fails. A year that fails is named once in a
+    // notice and the run is marked partial.
+    bool calculate();
+    bool partial() const { return partial_; }
+    // The detail grids filled for the main grid's current row (emptied
+    // without one).
+    void fill_details();
+    // The values of the main grid's current row by name; empty without one.
+    QVariantMap current_row() const;
+    // `m_sanad` and `mperson`: nothing without a row or the right.
+    bool open_contract();
+    bool open_party();
+
+private:
+    void main_row_changed();
+
+    const report_decl& decl_;
+    login_state& state_;
+    std::unique_ptr<report_years> years_;
+    search_panel* panel_ = nullptr;
+    data_grid* grid_ = nullptr;
+    data_grid* year_grid_ = nullptr;
+    QStandardItemModel* year_rows_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    store::query_model* model_ = nullptr;
+    report_shown_rows* shown_ = nullptr;
+    struct detail_view {
+        data_grid* grid = nullptr;
+        QStandardItemModel* rows = nullptr;
+        report_shown_rows* shown = nullptr;
+    };
+    std::vector<detail_view> details_;
+    bool partial_ = false;
+    bool ran_ = false;
+};
+
+// Registers the report with the opener under its form name, as a child
+// window of the main window.
+void register_report(const report_decl& decl);
+
+} // namespace kavon::kit

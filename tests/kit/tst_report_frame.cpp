@@ -1,0 +1,223 @@
+// The computed report frame without its screen: figures of a page summed
+// over two fiscal years, a year that fails left out and named, the opening
+// period, the texts of figures and states, the party a row opens.
+#include <QTest>
+
+#include "database/connection.h"
+#include "database/store/declared_query.h"
+#include "database/store/register_store.h"
+#include "database/year_store.h"
+#include "kit/report/report_frame.h"
+#include "tests/support/fixture_rows.h"
+#include "tests/support/test_database.h"
+
+using namespace kavon;
+using kit::report_shows;
+
+namespace {
+
+// Collected money of a contract: final, collected, not void treasury rows
+// quoting its number and its party.
+kit::report_figure collected()
+{
+    return kit::summed_figure(
+        QStringLiteral("money_res"), {QStringLiteral("number"), QStringLiteral("person")},
+        {QStringLiteral("gharar"), QStringLiteral("person")}, QStringLiteral("money_res"),
+        [](connection& year, short company) {
+            store::declared_query q(year, QStringLiteral("nagad_sanad"));
+            q.equal(QStringLiteral("company"), company)
+                .equal(QStringLiteral("final"), QStringLiteral("1"))
+                .equal(QStringLiteral("vosol"), 1)
+                .equal(QStringLiteral("batel"), 0);
+            return q;
+        });
+}
+
+kit::report_derived remainder()
+{
+    return {QStringLiteral("mandeh"), [](const QVariantMap& row) {
+                return QVariant(row.value(QStringLiteral("money")).toLongLong()
+                                - row.value(QStringLiteral("money_res")).toLongLong());
+            }};
+}
+
+} // namespace
+
+class tst_report_frame : public QObject {
+    Q_OBJECT
+
+    server_entry server;
+    QString y1, y2, y3;   // two years with documents, one without the table
+    std::unique_ptr<connection> current;
+
+    kit::report_years years() { return kit::report_years::beside(*current, {y1, y2, y3}); }
+
+    static routines::record_set contracts()
+    {
+        return routines::record_set({"number", "person", "money"},
+                                    {{"C-1", "10", qint64(1000000)},
+                                     {"C-2 ", "11", qint64(500000)},
+                                     {"C-3", "12", qint64(0)}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server = server_entry::parse(test::test_server_text());
+        y1 = test::private_year(server, true);
+        y2 = test::private_year(server, true);
+        y3 = test::private_year(server, true);
+        current = year_store::open(server, y2);
+        using test::treasury_rows::document;
+        for (const QString& y : {y1, y2}) {
+            auto c = year_store::open(server, y);
+            test::create_tables(*c, {QStringLiteral("nagad_sanad")});
+        }
+        auto a = year_store::open(server, y1);
+        auto b = year_store::open(server, y2);
+        // C-1: 400,000 in one year and 700,000 in the other against
+        // 1,000,000; a void collected row, an uncollected cheque, another
+        // party's row, a draft row and another company's row count nowhere.
+        document(*a, 1, 1, 1, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 400000}, {"vosol", 1}, {"final", "1"}});
+        document(*b, 1, 3, 1, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 700000}, {"vosol", 1}, {"final", "1"}});
+        document(*b, 1, 1, 2, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 5}, {"vosol", 1}, {"final", "1"}, {"batel", 1}});
+        document(*b, 1, 3, 3, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 7}, {"vosol", 0}, {"final", "1"}});
+        document(*b, 1, 1, 4, {{"gharar", "C-1"}, {"person", "99"}, {"money_res", 11}, {"vosol", 1}, {"final", "1"}});
+        document(*b, 1, 1, 5, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 13}, {"vosol", 1}, {"final", "0"}});
+        document(*b, 2, 1, 6, {{"gharar", "C-1"}, {"person", "10"}, {"money_res", 17}, {"vosol", 1}, {"final", "1"}});
+        // C-2 is quoted with its number trimmed.
+        document(*a, 1, 1, 7, {{"gharar", "C-2"}, {"person", "11"}, {"money_res", 200000}, {"vosol", 1}, {"final", "1"}});
+    }
+
+    // Figures summed over the years that read; the year without the table
+    // is named and the run is partial; derived columns follow the figures.
+    void figures_over_years()
+    {
+        kit::report_years y = years();
+        const auto rows = kit::fill_report_page(contracts(), 1, {collected()}, {remainder()}, y);
+        QCOMPARE(rows.size(), size_t(3));
+        QCOMPARE(rows[0], (QVariantList{qint64(1100000), qint64(-100000)}));
+        QCOMPARE(rows[1], (QVariantList{qint64(200000), qint64(300000)}));
+        QCOMPARE(rows[2], (QVariantList{qint64(0), qint64(0)}));
+        QCOMPARE(y.failed(), QStringList{y3});
+        QVERIFY(y.partial());
+        // A new run tries the failed year again.
+        y.start_run();
+        QVERIFY(!y.partial());
+    }
+
+    // A year that cannot be opened is named too; the others still sum.
+    void a_year_that_cannot_open()
+    {
+        kit::report_years y({y1, y2, QStringLiteral("0001")}, [this](const QString& year) -> std::unique_ptr<connection> {
+            if (year == QStringLiteral("0001"))
+                throw db_error(-1, QStringLiteral("test"), QStringLiteral("no such year"));
+            return year_store::open_other_year(*current, year);
+        });
+        const auto rows = kit::fill_report_page(contracts(), 1, {collected()}, {}, y);
+        QCOMPARE(rows[0].value(0).toLongLong(), 1100000);
+        QCOMPARE(y.failed(), QStringList{QStringLiteral("0001")});
+    }
+
+    void empty_page()
+    {
+        kit::report_years y = years();
+        QVERIFY(kit::fill_report_page(routines::record_set({"number", "person", "money"}, {}), 1, {collected()},
+                                      {remainder()}, y)
+                    .empty());
+    }
+
+    void opening_period_data()
+    {
+        QTest::addColumn<bool>("any");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("first date") << true << 1 << "1402/01/05" << "1403/11/20";
+        QTest::newRow("last date") << true << 0 << "1403/11/20" << "1403/11/20";
+        QTest::newRow("no contract") << false << 1 << "    /  /  " << "    /  /  ";
+    }
+
+    void opening_period()
+    {
+        QFETCH(bool, any);
+        QFETCH(int, rule);
+        std::optional<kit::date_span> span;
+        if (any)
+            span = kit::date_span{QStringLiteral("1402/01/05"), QStringLiteral("1403/11/20")};
+        const kit::report_period p = kit::default_period(span, rule);
+        QTEST(p.from, "from");
+        QTEST(p.to, "to");
+    }
+
+    // The rule is read without making the row: the default 1, then what
+    // the company's row holds.
+    void period_rule_read()
+    {
+        auto c = test::fresh_database();
+        test::create_tables(*c, {QStringLiteral("gharar_setup"), QStringLiteral("stock_setup")});
+        store::login who;
+        who.conn = c.get();
+        who.company = 1;
+        QCOMPARE(kit::period_rule(who, QStringLiteral("gharar_setup")), 1);
+        QCOMPARE(c->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_setup")).toInt(), 0);
+        c->exec(QStringLiteral("INSERT INTO stock_setup (company, date_report) VALUES (1, 0)"));
+        QCOMPARE(kit::period_rule(who, QStringLiteral("stock_setup")), 0);
+        QCOMPARE(kit::period_rule(who, QStringLiteral("gharar_setup")), 1);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<int>("shows");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QString>("text");
+        const int amount = int(report_shows::amount), quantity = int(report_shows::quantity),
+                  state = int(report_shows::cheque_state);
+        QTest::newRow("negative on screen") << amount << QVariant(qint64(-100000)) << false << "100,000";
+        QTest::newRow("negative in print") << amount << QVariant(qint64(-100000)) << true << "-100,000";
+        QTest::newRow("zero empty") << amount << QVariant(qint64(0)) << false << "";
+        QTest::newRow("signed on screen") << int(report_shows::signed_amount) << QVariant(qint64(-5)) << false << "-5";
+        QTest::newRow("whole quantity") << quantity << QVariant(2.0) << false << "2";
+        QTest::newRow("decimal quantity") << quantity << QVariant(1.5) << false << "1.5";
+        QTest::newRow("large quantity") << quantity << QVariant(1234567.25) << true << "1,234,567.25";
+        QTest::newRow("state 0") << state << QVariant(0) << false << "وصول شده";
+        QTest::newRow("state 1") << state << QVariant(1) << false << "نزد صندوق";
+        QTest::newRow("state 2") << state << QVariant(2) << false << "در جريان وصول";
+        QTest::newRow("state 3") << state << QVariant(3) << false << "وصول شده";
+        QTest::newRow("state 4") << state << QVariant(4) << false << "برگشتي";
+        QTest::newRow("state 5") << state << QVariant(5) << false << "دايره حقوقي";
+        QTest::newRow("state 6") << state << QVariant(6) << false << "6";
+        QTest::newRow("text trimmed") << int(report_shows::text) << QVariant(" C-1 ") << false << "C-1";
+    }
+
+    void texts()
+    {
+        QFETCH(int, shows);
+        QFETCH(QVariant, value);
+        QFETCH(bool, print);
+        QTEST(kit::report_text(report_shows(shows), value, print), "text");
+    }
+
+    void party_screens_data()
+    {
+        QTest::addColumn<QVariant>("kind");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("natural") << QVariant(1) << "FILE_real" << "menu_file_real";
+        QTest::newRow("legal") << QVariant("2") << "FILE_unreal" << "menu_file_unreal";
+        QTest::newRow("none") << QVariant(0) << "" << "";
+        QTest::newRow("other") << QVariant(3) << "" << "";
+    }
+
+    void party_screens()
+    {
+        QFETCH(QVariant, kind);
+        const auto screen = kit::party_screen_of(kind);
+        QTEST(screen ? screen->form : QString(), "form");
+        QTEST(screen ? screen->right : QString(), "right");
+    }
+};
+
+KAVON_DB_TEST_MAIN(tst_report_frame)
+#include "tst_report_frame.moc"
