@@ -106,7 +106,7 @@ finalise_range period_finalise::proposal() const
     const auto read_over = [&](const char* what, const QString& of, const QString& flag, int value) {
         const QVariant flag_value = member_.text_flag ? QVariant(QString::number(value)) : QVariant(value);
         const bool highest = qstrcmp(what, "MAX") == 0;
-        const QString scope = where.join(QStringLiteral(" AND "));
+        const QString scope = where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND "));
         const auto answer = [](const QVariant& v) {
             return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
         };
@@ -145,9 +145,22 @@ finalise_range period_finalise::proposal() const
         // final for good is shown.
         const QString ultimate = name_of(member_.ultimate_column);
         const std::optional<QString> last_ultimate = read_over("MAX", range, ultimate, 1);
-        r.last_final = member_.ultimate_number.isEmpty()
-                           ? last_ultimate.value_or(none)
-                           : read_over("MAX", name_of(member_.ultimate_number), ultimate, 1).value_or(QString());
+        // Where no record with a range value is final for good, only those
+        // without one (found through the range's index) may hold a number.
+        const auto highest_number = [&] {
+            const QString number = name_of(member_.ultimate_number);
+            if (last_ultimate)
+                return read_over("MAX", number, ultimate, 1).value_or(QString());
+            QVariantList p = params;
+            p << (member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1));
+            const QStringList conditions = QStringList(where) << range + QStringLiteral(" IS NULL")
+                                                              << ultimate + QStringLiteral(" = ?");
+            const QVariant v = who_.db().scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
+                                                    .arg(number, table.name, conditions.join(QStringLiteral(" AND "))),
+                                                p);
+            return !v.isValid() || v.isNull() ? QString() : v.toString();
+        };
+        r.last_final = member_.ultimate_number.isEmpty() ? last_ultimate.value_or(none) : highest_number();
         if (last_ultimate) {
             r.from = *last_ultimate;
             r.to = read("MAX", 1).value_or(*last_ultimate);

@@ -195,6 +195,39 @@ private slots:
         QCOMPARE(shown(period_finalise(m, who(true), period_action::unfinalise).proposal()), unfinalise);
     }
 
+    // Final-finalising shows the highest number among the records final
+    // for good, those without a date too; none where none is.
+    void the_highest_number_final_for_good_data()
+    {
+        QTest::addColumn<QString>("kept");      // numbers final for good
+        QTest::addColumn<QString>("undated");   // numbers whose date is cleared
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("dated") << "2 9" << "" << "9";
+        QTest::newRow("undated alone") << "10" << "10" << "10";
+        QTest::newRow("undated beside dated") << "2 10" << "10" << "10";
+    }
+
+    void the_highest_number_final_for_good()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, undated);
+        QFETCH(QString, shown);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
+        for (const QString& n : kept.split(u' ', Qt::SkipEmptyParts))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 1 WHERE daftar_num = ?"), {n.toInt()});
+        for (const QString& n : undated.split(u' ', Qt::SkipEmptyParts))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET daftar_date = NULL WHERE daftar_num = ?"), {n.toInt()});
+        finalise_member m = by_number();
+        m.range_column = QStringLiteral("daftar_date");
+        m.range = finalise_range_kind::date;
+        m.ultimate_set = {{QStringLiteral("final_final"), 1}};
+        m.ultimate_only = {{QStringLiteral("final"), 1}};
+        m.ultimate_column = QStringLiteral("final_final");
+        m.ultimate_number = QStringLiteral("daftar_num");
+        QCOMPARE(period_finalise(m, who(true), period_action::final_finalise).proposal().last_final, shown);
+    }
+
     // Un-finalising the same member: the run of final codes is proposed;
     // the range reopens its final records but those the member keeps
     // (`final_final`), under its own right and log text.
