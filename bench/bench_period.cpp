@@ -29,6 +29,7 @@
 #include "bench/bench_figures.h"
 #include "database/connection.h"
 #include "database/dialect_extra_bulk.h"
+#include "database/schema.h"
 #include "kit/finalise/period_finalise.h"
 #include "secretariat/finalise/period_finalise.h"
 #include "tests/support/test_database.h"
@@ -194,6 +195,11 @@ int main(int argc, char** argv)
             sound = sound && ok;
             std::printf("round %d: plain %s %.0f ms\n", round + 1, name, ms);
         };
+        // The room the pages leave for a run's new row versions costs disk.
+        if (pg)
+            std::printf("the letters' table holds %.0f MB (fillfactor %d)\n",
+                        conn->scalar(QStringLiteral("SELECT pg_relation_size('kavon_sanad')")).toDouble() / 1048576.0,
+                        schema::year().table(QStringLiteral("kavon_sanad")).fill_factor);
         const kit::finalise_member& automation = *secretariat::finalise_member_of_kind(1);
         const kit::finalise_member& plain = secretariat::secretariat_finalise_members().front();
         // Each action in the order a year's close takes them, then the same

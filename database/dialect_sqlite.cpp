@@ -396,10 +396,18 @@ public:
         catalogue out;
         const QStringList statements = catalogue_sql();
         QSqlQuery q = conn.exec(statements.at(0));
+        // The rows come table by table: the table is looked up once.
+        QString table;
+        catalogue_table* at = nullptr;
         while (q.next()) {
-            catalogue_table& t = out[q.value(0).toString().toLower()];
-            if (t.name.isEmpty())
-                t.name = q.value(0).toString();
+            const QString name = q.value(0).toString();
+            if (!at || name != table) {
+                table = name;
+                at = &out[name.toLower()];
+                if (at->name.isEmpty())
+                    at->name = name;
+            }
+            catalogue_table& t = *at;
             catalogue_column c;
             c.name = q.value(1).toString();
             c.type = q.value(2).toString().toLower();

@@ -70,15 +70,71 @@ finalise_range period_finalise::proposal() const
         return c->name;
     };
     const QString final_column = name_of(member_.final_column);
+    // An index that holds the kind's records in the order of `of`: its key
+    // begins with the equalities' columns (any order) and `of` follows.
+    const auto ordered_by = [&](const QString& of) {
+        QStringList scope;
+        if (!member_.company_column.isEmpty())
+            scope << name_of(member_.company_column).toLower();
+        for (const auto& [column, value] : member_.kind)
+            scope << name_of(column).toLower();
+        for (const index_def& i : table.indexes) {
+            if (i.contains || i.columns.size() <= scope.size())
+                continue;
+            QStringList lead;
+            for (qsizetype k = 0; k < scope.size(); ++k)
+                lead << i.columns.at(k).toLower();
+            if (i.columns.at(scope.size()).toLower() != of.toLower())
+                continue;
+            bool same = true;
+            for (const QString& c : scope)
+                same = same && lead.contains(c);
+            if (same)
+                return true;
+        }
+        return false;
+    };
+    // The highest (MAX) or lowest (MIN) `of` among the kind's records whose
+    // `flag` holds `value`. A flag is no index key (a period run rewrites
+    // every record in place), so the planner can only guess how far an
+    // ordered walk must go before it meets the flag: over a kind where none
+    // holds it, a walk in index order through every record costs seconds.
+    // The walk is bounded instead: the nearest records of the kind's end
+    // answer when one of them holds the value (the usual case), and a plain
+    // pass over the kind answers otherwise.
+    constexpr int window = 256;
     const auto read_over = [&](const char* what, const QString& of, const QString& flag, int value) {
-        QVariantList p = params;
-        p << (member_.text_flag ? QVariant(QString::number(value)) : QVariant(value));
-        const QStringList conditions = QStringList(where) << flag + QStringLiteral(" = ?");
-        const QVariant v = who_.db().scalar(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4")
-                                                .arg(QLatin1String(what), of, table.name,
-                                                     conditions.join(QStringLiteral(" AND "))),
-                                            p);
-        return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+        const QVariant flag_value = member_.text_flag ? QVariant(QString::number(value)) : QVariant(value);
+        const bool highest = qstrcmp(what, "MAX") == 0;
+        const QString scope = where.isEmpty() ? QStringLiteral("1 = 1") : where.join(QStringLiteral(" AND "));
+        const auto answer = [](const QVariant& v) {
+            return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+        };
+        if (ordered_by(of)) {
+            QVariantList wp;
+            wp << flag_value;
+            wp += params;
+            const std::vector<QVariantList> near = who_.db().rows(
+                QStringLiteral("SELECT %1(CASE WHEN w.flag = ? THEN w.v END), COUNT(*) FROM "
+                               "(SELECT %2 AS v, %3 AS flag FROM %4 WHERE %5 AND %2 IS NOT NULL ORDER BY %2 %6 LIMIT %7) w")
+                    .arg(QLatin1String(what), of, flag, table.name, scope,
+                         highest ? QStringLiteral("DESC") : QStringLiteral("ASC"))
+                    .arg(window),
+                wp);
+            if (!near.empty()) {
+                if (const std::optional<QString> found = answer(near.front().at(0)))
+                    return found;
+                // The window held the whole kind.
+                if (near.front().at(1).toInt() < window)
+                    return std::optional<QString>();
+            }
+        }
+        QVariantList ap;
+        ap << flag_value;
+        ap += params;
+        return answer(who_.db().scalar(QStringLiteral("SELECT %1(CASE WHEN %2 = ? THEN %3 END) FROM %4 WHERE %5")
+                                           .arg(QLatin1String(what), flag, of, table.name, scope),
+                                       ap));
     };
     const auto read = [&](const char* what, int final) { return read_over(what, range, final_column, final); };
     const QString none = empty_value();
@@ -89,9 +145,22 @@ finalise_range period_finalise::proposal() const
         // final for good is shown.
         const QString ultimate = name_of(member_.ultimate_column);
         const std::optional<QString> last_ultimate = read_over("MAX", range, ultimate, 1);
-        r.last_final = member_.ultimate_number.isEmpty()
-                           ? last_ultimate.value_or(none)
-                           : read_over("MAX", name_of(member_.ultimate_number), ultimate, 1).value_or(QString());
+        // Where no record with a range value is final for good, only those
+        // without one (found through the range's index) may hold a number.
+        const auto highest_number = [&] {
+            const QString number = name_of(member_.ultimate_number);
+            if (last_ultimate)
+                return read_over("MAX", number, ultimate, 1).value_or(QString());
+            QVariantList p = params;
+            p << (member_.text_flag ? QVariant(QStringLiteral("1")) : QVariant(1));
+            const QStringList conditions = QStringList(where) << range + QStringLiteral(" IS NULL")
+                                                              << ultimate + QStringLiteral(" = ?");
+            const QVariant v = who_.db().scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
+                                                    .arg(number, table.name, conditions.join(QStringLiteral(" AND "))),
+                                                p);
+            return !v.isValid() || v.isNull() ? QString() : v.toString();
+        };
+        r.last_final = member_.ultimate_number.isEmpty() ? last_ultimate.value_or(none) : highest_number();
         if (last_ultimate) {
             r.from = *last_ultimate;
             r.to = read("MAX", 1).value_or(*last_ultimate);

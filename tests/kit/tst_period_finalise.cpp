@@ -155,6 +155,79 @@ private slots:
         }
     }
 
+    // A kind longer than the stretch of its ends the proposal looks at
+    // first: final records deep inside it, or none, are still found (or
+    // not) exactly, finalising and un-finalising alike.
+    void a_long_kind_data()
+    {
+        QTest::addColumn<int>("first_final");
+        QTest::addColumn<int>("last_final");
+        QTest::addColumn<QString>("finalise");     // last final, from, to
+        QTest::addColumn<QString>("unfinalise");   // last final, from, to
+        // Codes 1, 2, 9, 10 and 11 to 1010, all open but the run given.
+        QTest::newRow("none final") << 0 << 0 << " 1 1010" << " 1 1010";
+        QTest::newRow("a final run in the middle") << 400 << 600 << "600 600 1010" << "600 400 600";
+        QTest::newRow("one final far from either end") << 700 << 700 << "700 700 1010" << "700 700 700";
+        QTest::newRow("a final run near the end") << 900 << 950 << "950 950 1010" << "950 900 950";
+        QTest::newRow("final up to the end") << 500 << 1010 << "1010 1010 499" << "1010 500 1010";
+        QTest::newRow("final from the start") << 1 << 300 << "300 300 1010" << "300 1 300";
+    }
+
+    void a_long_kind()
+    {
+        QFETCH(int, first_final);
+        QFETCH(int, last_final);
+        QFETCH(QString, finalise);
+        QFETCH(QString, unfinalise);
+        conn_->exec(QStringLiteral("INSERT INTO kavon_sanad (daftar_num, no_sanad, company, nameh_num, daftar_date, "
+                                   "nameh_date, mozoh, final, vahead_gir, vahead_faras) "
+                                   "WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n WHERE i < 1010) "
+                                   "SELECT i, 2, 1, 'n', '1403/01/01', '1403/01/01', 'm', 0, 'd', 'd' FROM n"));
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = CASE WHEN daftar_num BETWEEN ? AND ? THEN 1 ELSE 0 END "
+                                   "WHERE no_sanad = 2 AND company = 1"),
+                    {first_final, last_final});
+        // The neighbours in another kind and company stay final.
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1 WHERE no_sanad <> 2 OR company <> 1"));
+        const auto shown = [](const finalise_range& r) { return QStringList{r.last_final, r.from, r.to}.join(u' '); };
+        finalise_member m = by_number();
+        m.proposal = finalise_proposal::from_last_final;
+        QCOMPARE(shown(period_finalise(m, who(true)).proposal()), finalise);
+        QCOMPARE(shown(period_finalise(m, who(true), period_action::unfinalise).proposal()), unfinalise);
+    }
+
+    // Final-finalising shows the highest number among the records final
+    // for good, those without a date too; none where none is.
+    void the_highest_number_final_for_good_data()
+    {
+        QTest::addColumn<QString>("kept");      // numbers final for good
+        QTest::addColumn<QString>("undated");   // numbers whose date is cleared
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("dated") << "2 9" << "" << "9";
+        QTest::newRow("undated alone") << "10" << "10" << "10";
+        QTest::newRow("undated beside dated") << "2 10" << "10" << "10";
+    }
+
+    void the_highest_number_final_for_good()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, undated);
+        QFETCH(QString, shown);
+        conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final = 1"));
+        for (const QString& n : kept.split(u' ', Qt::SkipEmptyParts))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET final_final = 1 WHERE daftar_num = ?"), {n.toInt()});
+        for (const QString& n : undated.split(u' ', Qt::SkipEmptyParts))
+            conn_->exec(QStringLiteral("UPDATE kavon_sanad SET daftar_date = NULL WHERE daftar_num = ?"), {n.toInt()});
+        finalise_member m = by_number();
+        m.range_column = QStringLiteral("daftar_date");
+        m.range = finalise_range_kind::date;
+        m.ultimate_set = {{QStringLiteral("final_final"), 1}};
+        m.ultimate_only = {{QStringLiteral("final"), 1}};
+        m.ultimate_column = QStringLiteral("final_final");
+        m.ultimate_number = QStringLiteral("daftar_num");
+        QCOMPARE(period_finalise(m, who(true), period_action::final_finalise).proposal().last_final, shown);
+    }
+
     // Un-finalising the same member: the run of final codes is proposed;
     // the range reopens its final records but those the member keeps
     // (`final_final`), under its own right and log text.
