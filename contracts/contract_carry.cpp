@@ -55,7 +55,29 @@ struct table_copy {
     int key_at = -1;
     QString select;
     QString insert;
+    bool binary = false;   // holds files or pages: written as bytes
 };
+
+// Finds a contract of the situation by its number: its serial, then for
+// each carried table after the contract's own whether the contract has
+// rows there (a table it has none in is not read).
+QString probe_sql(const std::vector<table_copy>& tables)
+{
+    QString sql = QStringLiteral("SELECT g.serial");
+    for (size_t i = 1; i < tables.size(); ++i) {
+        const carried_table& t = *tables[i].of;
+        QString where = QStringLiteral("x.company = g.company AND x.%1 = g.serial").arg(t.key);
+        if (!t.kind_column.isEmpty()) {
+            QStringList kinds;
+            for (int k : t.kinds)
+                kinds << QString::number(k);
+            where += QStringLiteral(" AND x.%1 IN (%2)").arg(t.kind_column, kinds.join(u','));
+        }
+        sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM %1 x WHERE %2) THEN 1 ELSE 0 END")
+                   .arg(schema::year().table(t.table).name, where);
+    }
+    return sql + QStringLiteral(" FROM gharar_sanad g WHERE g.company = ? AND g.number = ? AND g.situation = ?");
+}
 
 std::vector<table_copy> copies()
 {
@@ -68,6 +90,8 @@ std::vector<table_copy> copies()
             if (col.name.compare(QLatin1String("ROWGUID"), Qt::CaseInsensitive) != 0)
                 c.columns << col.name;
         c.key_at = int(c.columns.indexOf(def.column(t.key)->name));
+        for (const column_def& col : def.columns)
+            c.binary = c.binary || col.type.kind == column_type::base::image;
         QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key);
         if (!t.kind_column.isEmpty()) {
             QStringList kinds;
@@ -144,6 +168,7 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
         return r;
     }
     const std::vector<table_copy> tables = copies();
+    const QString probe = probe_sql(tables);
     const number_scope company{{QStringLiteral("company"), who.company}};
     try {
         other_year_writer next(here, next_year);
@@ -158,10 +183,9 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                     // at all; it is found again by its number.
                     transaction reading(here);
                     lock_number_scope(here, contract_table, serial, company);
-                    const QVariant now = here.scalar(QStringLiteral("SELECT serial FROM gharar_sanad WHERE company = ? "
-                                                                    "AND number = ? AND situation = ?"),
-                                                     {who.company, number, wanted});
-                    gone = !now.isValid() || now.isNull();
+                    const std::vector<QVariantList> found = here.rows(probe, {who.company, number, wanted});
+                    gone = found.empty();
+                    const QVariant now = gone ? QVariant() : found.front().at(0);
                     if (!gone)
                         next.write([&](connection& there) {
                             // A save there numbers under this lock too.
@@ -173,14 +197,16 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                                 return;
                             }
                             const qint64 to = next_number(there, contract_table, serial, company);
-                            for (const table_copy& t : tables) {
-                                const std::vector<QVariantList> rows = here.rows(t.select, {who.company, now});
-                                if (rows.empty())
+                            for (size_t i = 0; i < tables.size(); ++i) {
+                                const table_copy& t = tables[i];
+                                if (i > 0 && found.front().at(int(i)).toInt() == 0)
                                     continue;
-                                statement insert = there.prepare(t.insert);
-                                for (QVariantList row : rows) {
+                                for (QVariantList row : here.rows(t.select, {who.company, now})) {
                                     row[t.key_at] = to;
-                                    insert.exec(row);
+                                    if (t.binary)
+                                        there.exec_binary(t.insert, row);
+                                    else
+                                        there.exec(t.insert, row);
                                 }
                             }
                             if (each)
