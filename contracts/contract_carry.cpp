@@ -58,9 +58,9 @@ struct table_copy {
     bool binary = false;   // holds files or pages: written as bytes
 };
 
-// Finds a contract of the situation by its number: its serial, then for
-// each carried table after the contract's own whether the contract has
-// rows there (a table it has none in is not read).
+// Finds a contract of the situation by its number: its serial, for each
+// carried table after the contract's own whether the contract has rows
+// there (a table it has none in is not read), then its own row.
 QString probe_sql(const std::vector<table_copy>& tables)
 {
     QString sql = QStringLiteral("SELECT g.serial");
@@ -76,6 +76,8 @@ QString probe_sql(const std::vector<table_copy>& tables)
         sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM %1 x WHERE %2) THEN 1 ELSE 0 END")
                    .arg(schema::year().table(t.table).name, where);
     }
+    for (const QString& column : tables.front().columns)
+        sql += QStringLiteral(", g.") + column;
     return sql + QStringLiteral(" FROM gharar_sanad g WHERE g.company = ? AND g.number = ? AND g.situation = ?");
 }
 
@@ -199,9 +201,13 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                             const qint64 to = next_number(there, contract_table, serial, company);
                             for (size_t i = 0; i < tables.size(); ++i) {
                                 const table_copy& t = tables[i];
-                                if (i > 0 && found.front().at(int(i)).toInt() == 0)
-                                    continue;
-                                for (QVariantList row : here.rows(t.select, {who.company, now})) {
+                                const QVariantList& probed = found.front();
+                                std::vector<QVariantList> rows;
+                                if (i == 0)
+                                    rows.push_back(probed.mid(qsizetype(tables.size())));
+                                else if (probed.at(int(i)).toInt() != 0)
+                                    rows = here.rows(t.select, {who.company, now});
+                                for (QVariantList row : rows) {
                                     row[t.key_at] = to;
                                     if (t.binary)
                                         there.exec_binary(t.insert, row);
