@@ -58,6 +58,18 @@ struct table_copy {
     bool binary = false;   // holds files or pages: written as bytes
 };
 
+// The condition on the table's kinds (" AND <alias><kind column> IN (...)"),
+// empty where it names none.
+QString of_kinds(const carried_table& t, const QString& alias)
+{
+    if (t.kind_column.isEmpty())
+        return {};
+    QStringList kinds;
+    for (int k : t.kinds)
+        kinds << QString::number(k);
+    return QStringLiteral(" AND %1%2 IN (%3)").arg(alias, t.kind_column, kinds.join(u','));
+}
+
 // Finds a contract of the situation by its number: its serial, for each
 // carried table after the contract's own whether the contract has rows
 // there (a table it has none in is not read), then its own row.
@@ -66,13 +78,7 @@ QString probe_sql(const std::vector<table_copy>& tables)
     QString sql = QStringLiteral("SELECT g.serial");
     for (size_t i = 1; i < tables.size(); ++i) {
         const carried_table& t = *tables[i].of;
-        QString where = QStringLiteral("x.company = g.company AND x.%1 = g.serial").arg(t.key);
-        if (!t.kind_column.isEmpty()) {
-            QStringList kinds;
-            for (int k : t.kinds)
-                kinds << QString::number(k);
-            where += QStringLiteral(" AND x.%1 IN (%2)").arg(t.kind_column, kinds.join(u','));
-        }
+        const QString where = QStringLiteral("x.company = g.company AND x.%1 = g.serial").arg(t.key) + of_kinds(t, QStringLiteral("x."));
         sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM %1 x WHERE %2) THEN 1 ELSE 0 END")
                    .arg(schema::year().table(t.table).name, where);
     }
@@ -94,13 +100,7 @@ std::vector<table_copy> copies()
         c.key_at = int(c.columns.indexOf(def.column(t.key)->name));
         for (const column_def& col : def.columns)
             c.binary = c.binary || col.type.kind == column_type::base::image;
-        QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key);
-        if (!t.kind_column.isEmpty()) {
-            QStringList kinds;
-            for (int k : t.kinds)
-                kinds << QString::number(k);
-            where += QStringLiteral(" AND %1 IN (%2)").arg(t.kind_column, kinds.join(u','));
-        }
+        const QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key) + of_kinds(t, QString());
         c.select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.columns.join(QStringLiteral(", ")), def.name, where);
         QStringList marks;
         for (qsizetype i = 0; i < c.columns.size(); ++i)
