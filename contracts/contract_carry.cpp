@@ -17,6 +17,7 @@ namespace {
 const QString contract_table = QStringLiteral("gharar_sanad");
 const QString serial = QStringLiteral("serial");
 constexpr int page_size = 500;
+constexpr size_t batch = 20;   // rows of one table an insert
 
 // One table of the carried set: the rows of a contract are those of its
 // company and serial (in `key`), and of one of `kinds` in `kind_column`
@@ -54,7 +55,8 @@ struct table_copy {
     QStringList columns;
     int key_at = -1;
     QString select;
-    QString insert;
+    QString insert;   // up to `batch` rows a statement: the rows' marks follow "VALUES "
+    QString marks;    // one row's "(?, ?, ...)"
     bool binary = false;   // holds files or pages: written as bytes
 };
 
@@ -105,8 +107,8 @@ std::vector<table_copy> copies()
         QStringList marks;
         for (qsizetype i = 0; i < c.columns.size(); ++i)
             marks << QStringLiteral("?");
-        c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(def.name, c.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(def.name, c.columns.join(QStringLiteral(", ")));
+        c.marks = u'(' + marks.join(QStringLiteral(", ")) + u')';
         out.push_back(std::move(c));
     }
     return out;
@@ -207,12 +209,20 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                                     rows.push_back(probed.mid(qsizetype(tables.size())));
                                 else if (probed.at(int(i)).toInt() != 0)
                                     rows = here.rows(t.select, {who.company, now});
-                                for (QVariantList row : rows) {
-                                    row[t.key_at] = to;
+                                // A contract's rows of a table a few statements in all.
+                                for (size_t at = 0; at < rows.size(); at += batch) {
+                                    QVariantList values;
+                                    QStringList marks;
+                                    for (size_t k = at; k < std::min(rows.size(), at + batch); ++k) {
+                                        rows[k][t.key_at] = to;
+                                        values += rows[k];
+                                        marks << t.marks;
+                                    }
+                                    const QString sql = t.insert + marks.join(QStringLiteral(", "));
                                     if (t.binary)
-                                        there.exec_binary(t.insert, row);
+                                        there.exec_binary(sql, values);
                                     else
-                                        there.exec(t.insert, row);
+                                        there.exec(sql, values);
                                 }
                             }
                             if (each)
