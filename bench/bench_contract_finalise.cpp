@@ -1,7 +1,9 @@
 // Finalising and un-finalising a year of contracts: N contracts (default
 // 100,000; the full size is 1,000,000) spread over the days of 1403, all
 // open; the whole year finalised (a history row per contract, the log row)
-// and then un-finalised, each one run in one transaction.
+// and then un-finalised, each one run in one transaction. On PostgreSQL
+// the share of the contracts' row updates made in place (no index
+// touched) is printed for each run.
 //
 //   build/bench/bench_contract_finalise [contracts]                         (SQLite)
 //   KAVON_TEST_ENGINE=pg KAVON_TEST_PG='host=... port=... user=...' build/bench/bench_contract_finalise [contracts]
@@ -59,14 +61,24 @@ int main(int argc, char** argv)
     const auto proposal = kit::period_finalise(contracts::contract_finalise_member(), who).proposal();
     const double propose_ms = double(t.nsecsElapsed()) / 1e6;
     sound = proposal.from == QLatin1String("1403/01/01");
+    const QString contracts_table = QStringLiteral("gharar_sanad");
+    const auto in_place_share = [&](const std::pair<double, double>& before) {
+        const std::pair<double, double> after = bench::row_update_counts(*conn, contracts_table);
+        const double updated = after.first - before.first;
+        return updated > 0 ? 100.0 * (after.second - before.second) / updated : 0.0;
+    };
+    auto counts = bench::row_update_counts(*conn, contracts_table);
     t.restart();
     store::save_outcome out = kit::period_finalise(contracts::contract_finalise_member(), who).run(from, to);
     const double finalise_ms = double(t.nsecsElapsed()) / 1e6;
+    const double finalise_in_place = in_place_share(counts);
+    counts = bench::row_update_counts(*conn, contracts_table);
     sound = sound && out.ok();
     finalised = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad WHERE final = '1'")).toLongLong();
     t.restart();
     out = kit::period_finalise(contracts::contract_finalise_member(), who, kit::period_action::unfinalise).run(from, to);
     const double unfinalise_ms = double(t.nsecsElapsed()) / 1e6;
+    const double unfinalise_in_place = in_place_share(counts);
     sound = sound && out.ok();
     reopened = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad WHERE final = '0'")).toLongLong();
     const qint64 history = conn->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad_save")).toLongLong();
@@ -75,6 +87,12 @@ int main(int argc, char** argv)
     bench::engine_figure("finalise dialog's proposal", propose_ms, "ms", "<", 300, propose_ms < 300);
     bench::engine_figure("finalising the year", finalise_ms / 1000, "s", "<", 10, finalise_ms < 10000);
     bench::engine_figure("un-finalising the year", unfinalise_ms / 1000, "s", "<", 10, unfinalise_ms < 10000);
+    if (conn->engine() == engine_kind::postgres) {
+        bench::engine_figure("finalising: row updates made in place", finalise_in_place, "%", ">=", 99,
+                             finalise_in_place >= 99);
+        bench::engine_figure("un-finalising: row updates made in place", unfinalise_in_place, "%", ">=", 99,
+                             unfinalise_in_place >= 99);
+    }
     if (!sound) {
         std::printf("the run gave a wrong answer: %lld finalised, %lld reopened, %lld history rows\n",
                     qlonglong(finalised), qlonglong(reopened), qlonglong(history));

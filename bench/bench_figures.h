@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "database/connection.h"
@@ -205,6 +206,22 @@ inline void time_contains_index(connection& conn, const QString& table, int rows
         std::printf("engine %s: contains-search index %s built over %d rows in %.1f s\n",
                     qPrintable(test::engine_label()), qPrintable(i.name), rows, double(t.elapsed()) / 1000.0);
     }
+}
+
+// A table's row updates so far on PostgreSQL, all and those made in place
+// (no index touched: pg_stat_user_tables' n_tup_upd, n_tup_hot_upd), this
+// session's counts flushed first; {0, 0} on SQLite.
+inline std::pair<double, double> row_update_counts(connection& conn, const QString& table)
+{
+    if (conn.engine() != engine_kind::postgres)
+        return {0, 0};
+    conn.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    conn.exec(QStringLiteral("SELECT 1"));
+    conn.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    const std::vector<QVariantList> counts =
+        conn.rows(QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = ?"), {table});
+    return counts.empty() ? std::pair<double, double>{0, 0}
+                          : std::pair<double, double>{counts.front().at(0).toDouble(), counts.front().at(1).toDouble()};
 }
 
 } // namespace kavon::bench

@@ -102,17 +102,7 @@ int main(int argc, char** argv)
         const bool pg = conn->engine() == engine_kind::postgres;
         // The server's counts of the letters' row updates so far, all and
         // those made in place (PostgreSQL; this session's counts flushed).
-        const auto update_counts = [&]() -> std::pair<double, double> {
-            if (!pg)
-                return {0, 0};
-            conn->exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-            conn->exec(QStringLiteral("SELECT 1"));
-            conn->exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-            const std::vector<QVariantList> counts = conn->rows(QStringLiteral(
-                "SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relname = 'kavon_sanad'"));
-            return counts.empty() ? std::pair<double, double>{0, 0}
-                                  : std::pair<double, double>{counts.front().at(0).toDouble(), counts.front().at(1).toDouble()};
-        };
+        const auto update_counts = [&] { return bench::row_update_counts(*conn, QStringLiteral("kavon_sanad")); };
         // What one kind of step measured over the rounds: its times, and
         // the row updates it made (all, in place).
         struct measured {

@@ -17,6 +17,7 @@ namespace {
 const QString contract_table = QStringLiteral("gharar_sanad");
 const QString serial = QStringLiteral("serial");
 constexpr int page_size = 500;
+constexpr size_t batch = 20;   // rows of one table an insert
 
 // One table of the carried set: the rows of a contract are those of its
 // company and serial (in `key`), and of one of `kinds` in `kind_column`
@@ -54,8 +55,39 @@ struct table_copy {
     QStringList columns;
     int key_at = -1;
     QString select;
-    QString insert;
+    QString insert;   // up to `batch` rows a statement: the rows' marks follow "VALUES "
+    QString marks;    // one row's "(?, ?, ...)"
+    bool binary = false;   // holds files or pages: written as bytes
 };
+
+// The condition on the table's kinds (" AND <alias><kind column> IN (...)"),
+// empty where it names none.
+QString of_kinds(const carried_table& t, const QString& alias)
+{
+    if (t.kind_column.isEmpty())
+        return {};
+    QStringList kinds;
+    for (int k : t.kinds)
+        kinds << QString::number(k);
+    return QStringLiteral(" AND %1%2 IN (%3)").arg(alias, t.kind_column, kinds.join(u','));
+}
+
+// Finds a contract of the situation by its number: its serial, for each
+// carried table after the contract's own whether the contract has rows
+// there (a table it has none in is not read), then its own row.
+QString probe_sql(const std::vector<table_copy>& tables)
+{
+    QString sql = QStringLiteral("SELECT g.serial");
+    for (size_t i = 1; i < tables.size(); ++i) {
+        const carried_table& t = *tables[i].of;
+        const QString where = QStringLiteral("x.company = g.company AND x.%1 = g.serial").arg(t.key) + of_kinds(t, QStringLiteral("x."));
+        sql += QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM %1 x WHERE %2) THEN 1 ELSE 0 END")
+                   .arg(schema::year().table(t.table).name, where);
+    }
+    for (const QString& column : tables.front().columns)
+        sql += QStringLiteral(", g.") + column;
+    return sql + QStringLiteral(" FROM gharar_sanad g WHERE g.company = ? AND g.number = ? AND g.situation = ?");
+}
 
 std::vector<table_copy> copies()
 {
@@ -68,19 +100,15 @@ std::vector<table_copy> copies()
             if (col.name.compare(QLatin1String("ROWGUID"), Qt::CaseInsensitive) != 0)
                 c.columns << col.name;
         c.key_at = int(c.columns.indexOf(def.column(t.key)->name));
-        QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key);
-        if (!t.kind_column.isEmpty()) {
-            QStringList kinds;
-            for (int k : t.kinds)
-                kinds << QString::number(k);
-            where += QStringLiteral(" AND %1 IN (%2)").arg(t.kind_column, kinds.join(u','));
-        }
+        for (const column_def& col : def.columns)
+            c.binary = c.binary || col.type.kind == column_type::base::image;
+        const QString where = QStringLiteral("company = ? AND %1 = ?").arg(t.key) + of_kinds(t, QString());
         c.select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.columns.join(QStringLiteral(", ")), def.name, where);
         QStringList marks;
         for (qsizetype i = 0; i < c.columns.size(); ++i)
             marks << QStringLiteral("?");
-        c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(def.name, c.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        c.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(def.name, c.columns.join(QStringLiteral(", ")));
+        c.marks = u'(' + marks.join(QStringLiteral(", ")) + u')';
         out.push_back(std::move(c));
     }
     return out;
@@ -144,6 +172,7 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
         return r;
     }
     const std::vector<table_copy> tables = copies();
+    const QString probe = probe_sql(tables);
     const number_scope company{{QStringLiteral("company"), who.company}};
     try {
         other_year_writer next(here, next_year);
@@ -158,10 +187,9 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                     // at all; it is found again by its number.
                     transaction reading(here);
                     lock_number_scope(here, contract_table, serial, company);
-                    const QVariant now = here.scalar(QStringLiteral("SELECT serial FROM gharar_sanad WHERE company = ? "
-                                                                    "AND number = ? AND situation = ?"),
-                                                     {who.company, number, wanted});
-                    gone = !now.isValid() || now.isNull();
+                    const std::vector<QVariantList> found = here.rows(probe, {who.company, number, wanted});
+                    gone = found.empty();
+                    const QVariant now = gone ? QVariant() : found.front().at(0);
                     if (!gone)
                         next.write([&](connection& there) {
                             // A save there numbers under this lock too.
@@ -173,14 +201,28 @@ carry_result carry_contracts(const store::login& who, const QString& situation, 
                                 return;
                             }
                             const qint64 to = next_number(there, contract_table, serial, company);
-                            for (const table_copy& t : tables) {
-                                const std::vector<QVariantList> rows = here.rows(t.select, {who.company, now});
-                                if (rows.empty())
-                                    continue;
-                                statement insert = there.prepare(t.insert);
-                                for (QVariantList row : rows) {
-                                    row[t.key_at] = to;
-                                    insert.exec(row);
+                            for (size_t i = 0; i < tables.size(); ++i) {
+                                const table_copy& t = tables[i];
+                                const QVariantList& probed = found.front();
+                                std::vector<QVariantList> rows;
+                                if (i == 0)
+                                    rows.push_back(probed.mid(qsizetype(tables.size())));
+                                else if (probed.at(int(i)).toInt() != 0)
+                                    rows = here.rows(t.select, {who.company, now});
+                                // A contract's rows of a table a few statements in all.
+                                for (size_t at = 0; at < rows.size(); at += batch) {
+                                    QVariantList values;
+                                    QStringList marks;
+                                    for (size_t k = at; k < std::min(rows.size(), at + batch); ++k) {
+                                        rows[k][t.key_at] = to;
+                                        values += rows[k];
+                                        marks << t.marks;
+                                    }
+                                    const QString sql = t.insert + marks.join(QStringLiteral(", "));
+                                    if (t.binary)
+                                        there.exec_binary(sql, values);
+                                    else
+                                        there.exec(sql, values);
                                 }
                             }
                             if (each)

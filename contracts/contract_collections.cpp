@@ -3,6 +3,7 @@
 #include "contracts/contract_register.h"
 #include "database/connection.h"
 #include "database/dialect.h"
+#include "database/schema.h"
 #include "services/login_state.h"
 
 namespace kavon::contracts {
@@ -70,11 +71,28 @@ std::vector<store::collection_member> listed_contracts_near(connection& conn, sh
     QString from;
     const QString text = typed.trimmed();
     if (!text.isEmpty()) {
-        // The first number holding the text, in the list's order.
-        const QVariant first = conn.scalar(QStringLiteral("SELECT g.number ") + listed_from + QStringLiteral(" AND ")
-                                               + conn.sql().plain_like_sql(QStringLiteral("g.number"))
-                                               + QStringLiteral(" ORDER BY g.number LIMIT 1"),
-                                           {company, QStringLiteral("%") + escaped_like(text) + u'%'});
+        // The first number holding the text, in the list's order: the
+        // numbers' contains-search index proposes the contracts, the plain
+        // condition (the text's wildcard characters standing for
+        // themselves) decides.
+        const table_def& contracts = schema::year().table(QStringLiteral("gharar_sanad"));
+        const index_def* search = nullptr;
+        for (const index_def& i : contracts.indexes)
+            if (i.contains && i.columns.contains(QStringLiteral("number"), Qt::CaseInsensitive))
+                search = &i;
+        QVariantList params{company};
+        bool lead = false;
+        const QString proposed = search ? conn.sql().indexed_like_sql(contracts.name, *search, QStringLiteral("number"),
+                                                                      u'%' + text + u'%', params, lead)
+                                        : QStringLiteral("1 = 1");
+        params << QStringLiteral("%") + escaped_like(text) + u'%';
+        const QVariant first = conn.scalar(
+            QStringLiteral("SELECT g.number FROM (SELECT number, person, company FROM %1 WHERE company = ? AND final = '1' "
+                           "AND %2 AND %3) g INNER JOIN file_person p ON p.company = g.company AND p.serial = g.person "
+                           "ORDER BY g.number LIMIT 1")
+                .arg(lead ? conn.sql().lead_table_sql(contracts.name) : contracts.name, proposed,
+                     conn.sql().plain_like_sql(QStringLiteral("number"))),
+            params);
         if (first.isValid() && !first.isNull())
             from = first.toString();
     }

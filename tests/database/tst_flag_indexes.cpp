@@ -1,7 +1,8 @@
 // Finalising a year flips final and final_final over every letter of a
 // kind: neither is a key of an index of the letters, and an older database
 // that has such indexes loses them at its upgrade (at login too), keeping
-// an index for the kind's dates in their place.
+// an index for the kind's dates in their place. The contracts' final flag
+// is no index key either.
 #include <QTest>
 
 #include "database/connection.h"
@@ -84,6 +85,45 @@ private slots:
                      .toInt(),
                  1);
         // Current now: a second upgrade finds nothing to do.
+        QVERIFY(plan_table_layouts(*conn).empty());
+    }
+
+    void no_contract_flag_is_an_index_key()
+    {
+        for (const index_def& index : schema::year().table(QStringLiteral("gharar_sanad")).indexes)
+            QVERIFY2(!index.columns.contains(QStringLiteral("final"), Qt::CaseInsensitive), qPrintable(index.name));
+    }
+
+    void an_older_database_loses_the_contract_flag_index_data()
+    {
+        an_older_database_loses_the_flag_indexes_data();
+    }
+
+    void an_older_database_loses_the_contract_flag_index()
+    {
+        QFETCH(bool, at_login);
+        auto conn = test::fresh_database();
+        create_year_tables(*conn);
+        const dialect& sql = conn->sql();
+        const QString contracts = QStringLiteral("gharar_sanad");
+        const index_def old{QStringLiteral("company_final_number"), {"company", "final", "number"}, false, false};
+        for (const QString& statement : sql.create_index_sql(contracts, old))
+            conn->exec(statement);
+        conn->exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, final, company) "
+                                  "VALUES (1, 'G1', '1', 1), (2, 'G2', '0', 1)"));
+        conn->exec(QStringLiteral("DELETE FROM layout_stamp"));   // left by an older program
+        QVERIFY(sql.index_exists(*conn, contracts, old.name));
+
+        if (at_login)
+            upgrade_at_login(*conn);
+        else
+            upgrade_schema(*conn);
+
+        QVERIFY(!sql.index_exists(*conn, contracts, old.name));
+        QVERIFY(sql.index_exists(*conn, contracts, QStringLiteral("company_number")));
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT number FROM gharar_sanad WHERE company = ? AND final = ?"), {1, QStringLiteral("1")})
+                     .toString(),
+                 QStringLiteral("G1"));
         QVERIFY(plan_table_layouts(*conn).empty());
     }
 };
